@@ -1,0 +1,178 @@
+#pragma once
+// The keyed-archive library: the Vmx calls the whole program reads and writes
+// its archives through, over SQLite.
+//
+// An archive is named by a path without extension ("/dati/2002ABiv"); its files
+// all begin with that name: "<name>.isd" holds the records (one SQLite
+// database), "<name>.isd-journal" is the rollback journal while a write is in
+// progress, "<name>.lck" carries the record locks and the open marks.
+//
+// Statuses (every call returns one; the callers keep it in `statoisam`):
+//   0  done / found
+//   1  not found, or past either end of the key order
+//   2  key exists (insert)
+//   3  record locked by another handle or process (VmxLock)
+//   4  handle not open (never opened, closed, or a failed open)
+//   5  bad argument: key number not indexed, unknown operation or mode,
+//      field specification that does not parse, wrong password
+//   6  primary key empty or longer than the archive's primary-key length
+//   7  record does not match the archive's field specification
+//   8  the archive exists already (VmxCreate never replaces one)
+//   10 transaction refused (nested, too many archives, handles of other
+//      directories, or a call that needs no transaction)
+//   11 disk full
+//   12 out of memory
+//   13 any other operating-system error (missing file or directory, no
+//      permission, I/O error)
+//   14 archive damaged (not an archive, or failed SQLite's checks)
+//   15 archive busy beyond the wait (another process held it for longer than
+//      the busy timeout); a busy archive is otherwise waited for
+//   18 too many open files
+//
+// Key order: key 0 orders by primary key, key n by the value of field n
+// (1-based, an array counting as one field) cut to its key length in
+// characters, then by primary key. Values compare as plain UTF-8 bytes:
+// case-sensitive, "B" before "a", and every accented letter after "z". The
+// search pop-ups show their lists in exactly this order.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// The fixed archive password that every open passes.
+inline constexpr const char* VmxPassword = "KD58RAVOLUB2270464Z";
+
+// ---- field specification -------------------------------------------------
+
+enum class VmxTipo : char { testo = '$', doppio = '#', intero16 = '%', intero32 = '&' };
+
+struct VmxCampo {
+    VmxTipo tipo = VmxTipo::testo;
+    int lunghezzachiave = 0;  // > 0: indexed with a key of this many characters
+    bool xmaiuscola = false;  // written "X<n>" in place of "x<n>"
+    int elementi = 0;         // > 0: an array of this many elements ("A<n>")
+};
+
+// "x30$,$,#,A31$" ... also the comma-less form "#############".
+std::optional<std::vector<VmxCampo>> VmxAnalizzaSpecifica(const QString& specifica);
+// The inverse: fields joined by `separatore`.
+QString VmxComponiSpecifica(const std::vector<VmxCampo>& campi, const QString& separatore = QStringLiteral(","));
+
+// ---- records -------------------------------------------------------------
+
+// One record of any specification, as the archive stores it: each element of
+// each field in order, each with its type tag. Record types are written with
+// VmxScrittura and read back with VmxLettura, field by field in their order.
+struct VmxRecord {
+    QByteArray dati;
+};
+
+class VmxScrittura {
+public:
+    void testo(const QString& s);
+    void doppio(double d);
+    void intero16(qint16 v);
+    void intero32(qint32 v);
+    VmxRecord record() const { return VmxRecord{dati_}; }
+
+private:
+    QByteArray dati_;
+};
+
+class VmxLettura {
+public:
+    explicit VmxLettura(const VmxRecord& r) : dati_(r.dati) {}
+    explicit VmxLettura(const QByteArray& d) : dati_(d) {}
+    // Each returns false (and leaves its argument alone) when the next element
+    // is missing or of another type; a failed read makes ok() false for good.
+    bool testo(QString& s);
+    bool doppio(double& d);
+    bool intero16(qint16& v);
+    bool intero32(qint32& v);
+    bool ok() const { return ok_; }
+    bool finito() const { return ok_ && pos_ == dati_.size(); }
+
+private:
+    bool prendi(char tag, int n, const char*& p);
+    QByteArray dati_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+// A decoded view, for the maintenance tools and the tests.
+using VmxValore = std::variant<QString, double, qint16, qint32>;
+std::optional<std::vector<std::vector<VmxValore>>> VmxDecodifica(const VmxRecord& r,
+                                                                 const std::vector<VmxCampo>& campi);
+
+// ---- the calls -----------------------------------------------------------
+
+// apertura and condivisione are the classic 0 and 3; they are not read.
+qint16 VmxOpen(const QString& nome, qint16 apertura, qint16 condivisione, qint32& handle, const QString& password);
+qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qint16 riservato1, qint16 riservato2,
+                 const QString& specifica);
+qint16 VmxClose(qint32 handle);
+qint16 VmxFlush(qint32 handle);
+// Removes every file "<nome>.<anything>": data, journal, lock file.
+qint16 VmxKill(const QString& nome);
+// operazione: 1 seek, 2 next, 4 previous, 0 reread by primary key (`chiave`).
+qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave, QString& chiavetrovata,
+              QString& chiaveprimaria, VmxRecord& buffer);
+qint16 VmxBOF(qint32 handle, qint16 numerochiave);
+// modo: 1 insert, 2 rewrite, 0 insert or replace.
+qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);
+qint16 VmxDelete(qint32 handle, const QString& chiaveprimaria);
+// A lock is held by the handle that took it: another handle, of this process
+// or of another, gets status 3 at once. Locking again a key the handle holds
+// is granted (0); one unlock releases it. A key with no record can be locked.
+// A lock dies with its handle's close and with its process.
+qint16 VmxLock(qint32 handle, const QString& chiaveprimaria);
+// 1 when the handle does not hold that lock.
+qint16 VmxUnlock(qint32 handle, const QString& chiaveprimaria);
+
+// ---- transactions --------------------------------------------------------
+// A posting writes through several archives all or nothing: VmxBeginTrans
+// names the open handles it will write, all of one data directory. Until
+// VmxCommitTrans or VmxRollbackTrans every call on those handles works inside
+// the transaction: what is written is seen by this process only, VmxFlush
+// commits nothing, and record locks taken through any handle (enlisted or
+// not) are held until the end and then released; a key already locked by
+// this process inside the transaction is granted again. SQLite joins at most
+// 11 database files in one atomic commit, so a transaction names at most 11
+// archives (a posting touches at most seven). Archives are joined in the
+// order of their file names, so two workstations never wait on each other in
+// a circle.
+qint16 VmxBeginTrans(const std::vector<qint32>& handles);
+qint16 VmxCommitTrans();
+qint16 VmxRollbackTrans();
+bool VmxInTrans();
+// Durable commits done by this process (each autocommitted write and each
+// transaction count one).
+std::uint64_t VmxCommitCount();
+
+// ---- maintenance helpers -------------------------------------------------
+
+// Case-insensitive match of a file name against a mask with * and ?.
+bool VmxMaschera(const QString& nomefile, const QString& maschera);
+// The archive names (paths without extension) in `cartella` whose data file
+// matches the mask (masks such as "*.IS?", "2002AB*.*").
+std::vector<QString> VmxArchivi(const QString& cartella, const QString& maschera = QStringLiteral("*.isd"));
+// True when any handle, of any process, has the archive open.
+bool VmxInUso(const QString& nome);
+// A consistent copy of the archive's data file at `destinazione` (a file
+// path), taken under the archive's read lock while others may be writing.
+qint16 VmxCopia(const QString& nome, const QString& destinazione);
+// The field specification and primary-key length the archive was created with.
+qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave);
+
+// Verification, index rebuild and repair. The archive is named without
+// extension or by its ".isd" path. VTVal fills `messaggio` with one item per
+// finding, each ended by a comma; an item that VTRepair can mend carries
+// "Grp=" and its group number (1: indexes out of step, 2: damaged file).
+qint16 VTVal(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato);
+qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato1,
+                 qint32& risultato2);
+qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo);

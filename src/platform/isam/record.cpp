@@ -1,0 +1,166 @@
+// Field specifications and the storage encoding of records.
+#include "platform/isam/isam.h"
+
+#include <cstring>
+
+std::optional<std::vector<VmxCampo>> VmxAnalizzaSpecifica(const QString& specifica) {
+    std::vector<VmxCampo> campi;
+    const QByteArray s = specifica.toLatin1();
+    qsizetype i = 0;
+    auto numero = [&](int& out) {
+        qsizetype inizio = i;
+        long v = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            v = v * 10 + (s[i] - '0');
+            if (v > 100000) return false;
+            ++i;
+        }
+        out = int(v);
+        return i > inizio && v > 0;
+    };
+    while (i < s.size()) {
+        VmxCampo c;
+        for (;;) {
+            if (i >= s.size()) return std::nullopt;
+            char ch = s[i];
+            if (ch == 'x' || ch == 'X') {
+                if (c.lunghezzachiave) return std::nullopt;
+                c.xmaiuscola = (ch == 'X');
+                ++i;
+                if (!numero(c.lunghezzachiave)) return std::nullopt;
+            } else if (ch == 'A') {
+                if (c.elementi) return std::nullopt;
+                ++i;
+                if (!numero(c.elementi)) return std::nullopt;
+            } else {
+                break;
+            }
+        }
+        switch (s[i]) {
+        case '$': c.tipo = VmxTipo::testo; break;
+        case '#': c.tipo = VmxTipo::doppio; break;
+        case '%': c.tipo = VmxTipo::intero16; break;
+        case '&': c.tipo = VmxTipo::intero32; break;
+        default: return std::nullopt;
+        }
+        ++i;
+        // Only strings can be indexed, and never an array.
+        if (c.lunghezzachiave && (c.tipo != VmxTipo::testo || c.elementi)) return std::nullopt;
+        campi.push_back(c);
+        if (i < s.size() && s[i] == ',') {
+            ++i;
+            if (i == s.size()) return std::nullopt;
+        }
+    }
+    if (campi.empty()) return std::nullopt;
+    return campi;
+}
+
+QString VmxComponiSpecifica(const std::vector<VmxCampo>& campi, const QString& separatore) {
+    QString out;
+    for (size_t n = 0; n < campi.size(); ++n) {
+        const auto& c = campi[n];
+        if (n) out += separatore;
+        if (c.lunghezzachiave) out += QString(c.xmaiuscola ? "X%1" : "x%1").arg(c.lunghezzachiave);
+        if (c.elementi) out += QString("A%1").arg(c.elementi);
+        out += QChar(char(c.tipo));
+    }
+    return out;
+}
+
+// Encoding: for every element a tag byte ('$', '#', '%', '&') and its value;
+// strings as a LEB128 byte length and their UTF-8 bytes, numbers little-endian.
+void VmxScrittura::testo(const QString& s) {
+    const QByteArray u = s.toUtf8();
+    dati_.append('$');
+    quint64 n = quint64(u.size());
+    do {
+        char b = char(n & 0x7f);
+        n >>= 7;
+        if (n) b = char(b | 0x80);
+        dati_.append(b);
+    } while (n);
+    dati_.append(u);
+}
+
+template <typename T>
+static void aggiungi(QByteArray& d, char tag, T v) {
+    d.append(tag);
+    char buf[sizeof(T)];
+    std::memcpy(buf, &v, sizeof(T));  // x86/ARM little-endian; archives never cross endianness here
+    d.append(buf, sizeof(T));
+}
+
+void VmxScrittura::doppio(double v) { aggiungi(dati_, '#', v); }
+void VmxScrittura::intero16(qint16 v) { aggiungi(dati_, '%', v); }
+void VmxScrittura::intero32(qint32 v) { aggiungi(dati_, '&', v); }
+
+bool VmxLettura::prendi(char tag, int n, const char*& p) {
+    if (!ok_ || pos_ + 1 + n > dati_.size() || dati_[pos_] != tag) {
+        ok_ = false;
+        return false;
+    }
+    p = dati_.constData() + pos_ + 1;
+    pos_ += 1 + n;
+    return true;
+}
+
+bool VmxLettura::testo(QString& s) {
+    if (!ok_ || pos_ >= dati_.size() || dati_[pos_] != '$') return ok_ = false;
+    qsizetype p = pos_ + 1;
+    quint64 n = 0;
+    int shift = 0;
+    for (;;) {
+        if (p >= dati_.size() || shift > 35) return ok_ = false;
+        unsigned char b = static_cast<unsigned char>(dati_[p++]);
+        n |= quint64(b & 0x7f) << shift;
+        shift += 7;
+        if (!(b & 0x80)) break;
+    }
+    if (n > quint64(dati_.size() - p)) return ok_ = false;
+    s = QString::fromUtf8(dati_.constData() + p, qsizetype(n));
+    pos_ = p + qsizetype(n);
+    return true;
+}
+
+template <typename T>
+static bool leggi(VmxLettura& l, const char* p, T& v) {
+    std::memcpy(&v, p, sizeof(T));
+    (void)l;
+    return true;
+}
+
+bool VmxLettura::doppio(double& d) {
+    const char* p;
+    return prendi('#', 8, p) && leggi(*this, p, d);
+}
+bool VmxLettura::intero16(qint16& v) {
+    const char* p;
+    return prendi('%', 2, p) && leggi(*this, p, v);
+}
+bool VmxLettura::intero32(qint32& v) {
+    const char* p;
+    return prendi('&', 4, p) && leggi(*this, p, v);
+}
+
+std::optional<std::vector<std::vector<VmxValore>>> VmxDecodifica(const VmxRecord& r,
+                                                                 const std::vector<VmxCampo>& campi) {
+    VmxLettura l(r);
+    std::vector<std::vector<VmxValore>> out;
+    out.reserve(campi.size());
+    for (const auto& c : campi) {
+        std::vector<VmxValore> el;
+        const int n = c.elementi ? c.elementi : 1;
+        for (int k = 0; k < n; ++k) {
+            switch (c.tipo) {
+            case VmxTipo::testo: { QString s; if (!l.testo(s)) return std::nullopt; el.emplace_back(s); break; }
+            case VmxTipo::doppio: { double d; if (!l.doppio(d)) return std::nullopt; el.emplace_back(d); break; }
+            case VmxTipo::intero16: { qint16 v; if (!l.intero16(v)) return std::nullopt; el.emplace_back(v); break; }
+            case VmxTipo::intero32: { qint32 v; if (!l.intero32(v)) return std::nullopt; el.emplace_back(v); break; }
+            }
+        }
+        out.push_back(std::move(el));
+    }
+    if (!l.finito()) return std::nullopt;
+    return out;
+}

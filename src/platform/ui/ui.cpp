@@ -1,0 +1,71 @@
+#include "platform/ui/ui.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+Risponditore* risponditore = nullptr;
+QDate oggifisso;
+
+QMessageBox::Icon iconaqt(Icona i) {
+    switch (i) {
+    case critico: return QMessageBox::Critical;
+    case domanda: return QMessageBox::Question;
+    case esclamazione: return QMessageBox::Warning;
+    case informazione: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct Bottone { QString testo; Risposta r; };
+
+std::vector<Bottone> bottoni(Pulsanti p) {
+    switch (p) {
+    case okannulla: return {{"OK", rok}, {"Annulla", rannulla}};
+    case interrompiriprovaignora: return {{"Interrompi", rinterrompi}, {"Riprova", rriprova}, {"Ignora", rignora}};
+    case sinoannulla: return {{"Sì", rsi}, {"No", rno}, {"Annulla", rannulla}};
+    case sino: return {{"Sì", rsi}, {"No", rno}};
+    case riprovaannulla: return {{"Riprova", rriprova}, {"Annulla", rannulla}};
+    default: return {{"OK", rok}};
+    }
+}
+}  // namespace
+
+QString titoloapplicazione() { return QStringLiteral("Vesko"); }
+
+Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,
+                   int predefinito) {
+    Messaggio m{icona, titolo, testo, pulsanti, predefinito};
+    if (risponditore) return risponditore->messaggio(m);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return bottoni(pulsanti).front().r;
+    QMessageBox box(iconaqt(icona), titolo, QString(testo).replace('\r', '\n'), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const auto bs = bottoni(pulsanti);
+    std::vector<std::pair<QPushButton*, Risposta>> mappa;
+    for (const auto& b : bs) {
+        auto ruolo = (b.r == rannulla || b.r == rno) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        mappa.emplace_back(box.addButton(b.testo, ruolo), b.r);
+    }
+    if (predefinito >= 1 && predefinito <= int(mappa.size())) box.setDefaultButton(mappa[predefinito - 1].first);
+    box.exec();
+    for (const auto& [bottone, r] : mappa)
+        if (box.clickedButton() == bottone) return r;
+    // Closed with Escape or the close box: the cancelling answer.
+    for (const auto& b : bs)
+        if (b.r == rannulla || b.r == rno) return b.r;
+    return bs.front().r;
+}
+
+void beep() {
+    if (risponditore) return risponditore->beep();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void installarisponditore(Risponditore* r) { risponditore = r; }
+
+QDate oggi() { return oggifisso.isValid() ? oggifisso : QDate::currentDate(); }
+void impostaoggi(const QDate& d) { oggifisso = d; }
+
+}  // namespace ui
