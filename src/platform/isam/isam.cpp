@@ -312,10 +312,12 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
         }
         if (verso > 0 && a->cachefine) {
             a->stato = Archivio::fine;
+            a->cacheidx = int(a->cache.size());
             return 1;
         }
         if (verso < 0 && a->cacheinizio) {
             a->stato = Archivio::inizio;
+            a->cacheidx = -1;
             return 1;
         }
         a->batch = std::min(a->batch * 2, kBatchMax);
