@@ -1,5 +1,7 @@
 // SQLite plumbing of the archive layer: opening, settings, description,
 // schema, error mapping.
+#include <unistd.h>
+
 #include <cerrno>
 
 #include <QFile>
@@ -40,10 +42,18 @@ qint16 statodasqlite(int rc, sqlite3* db) {
     }
 }
 
+// A busy archive is waited for in short steps, so that a reader finds the
+// gaps between the commits of a busy writer; after about 10 s it gives up.
+static int attesa(void*, int volte) {
+    if (volte >= 8000) return 0;
+    ::usleep(volte < 50 ? 200 : 1250);
+    return 1;
+}
+
 int impostadb(sqlite3* db) {
     // Rollback journal (no WAL: the data directory may be a network share),
     // every commit synced, and a busy archive waited for.
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_handler(db, attesa, nullptr);
     return sqlite3_exec(db,
                         "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA locking_mode=NORMAL;",
                         nullptr, nullptr, nullptr);

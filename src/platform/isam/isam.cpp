@@ -480,8 +480,12 @@ qint16 prendiblocco(Archivio* a, const QByteArray& k) {
 void rilasciablocco(Archivio* a, const QByteArray& k) {
     auto it = a->blocchi.find(k);
     if (it == a->blocchi.end()) return;
+    // Under the mutex: a claimer must never see the slot emptied while its
+    // byte is still held, or two slots could end up bound to one key.
+    const bool mutex = lockofd(a->fdlock, F_WRLCK, kMutex, true);
     scrivislot(a->fdlock, it->second, QByteArray());
     lockofd(a->fdlock, F_UNLCK, kSlotLock + it->second, false);
+    if (mutex) lockofd(a->fdlock, F_UNLCK, kMutex, false);
     a->blocchi.erase(it);
 }
 
