@@ -56,10 +56,10 @@ struct ScontoCassa {
 };
 ScontoCassa scontocassa(double totale, int percentuale, bool ineuro);
 
-// The total split into instalments: each share is total / n (euro: to the
-// ten-thousandth, ties to even, then cut to the cent; lire: cut to the lira),
-// cut toward zero, and what the shares leave of the total goes on the first.
-// No instalments (or fewer) give one share of the whole total.
+// The total split into n instalments: each share is total / n, in euro
+// rounded to the ten-thousandth (ties to even) and cut to the cent, in lire
+// cut to the lira, cuts toward zero; what the shares leave of the total goes
+// on the first. n below 1 gives one share of the whole total.
 std::vector<double> quoterate(double totale, int numerorate, bool ineuro);
 
 // Lire to euro at `cambiolire`, to the cent with halves away from zero,
