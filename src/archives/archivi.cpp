@@ -1,0 +1,217 @@
+#include "archives/archivi.h"
+
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+
+#include <array>
+
+qint32 hdataz = 0, hciva = 0, hparam = 0, hcpag = 0, hmodulo = 0, hgg = 0, hssmod = 0;
+qint32 hct = 0, hpc = 0, hpr = 0, hiv = 0, hia = 0, hic = 0, htt = 0, hsi = 0, hsd = 0, hsf = 0, hma = 0, hmm = 0,
+       hxx = 0;
+
+recazienda bufdatazr, bufdatazw;
+reccodiceiva bufcivar, bufcivaw;
+recparametri bufparamr, bufparamw;
+reccondizionepagamento bufcpagr, bufcpagw;
+recmodulo bufmodulor, bufmodulow;
+recagenda bufggr, bufggw;
+recsceltamodulo bufssmodr, bufssmodw;
+recesercizio bufctr, bufctw;
+recconto bufpcr, bufpcw;
+recprogressivo bufprr, bufprw;
+recivavendite bufivr, bufivw;
+recivaacquisti bufiar, bufiaw;
+recivacorrispettivi buficr, buficw;
+recrigaregistrazione bufttr, bufttw;
+recsaldiiva bufsir, bufsiw;
+recscadenzacliente bufsdr, bufsdw;
+recscadenzafornitore bufsfr, bufsfw;
+recarticolo bufmar, bufmaw;
+recmovimento bufmmr, bufmmw;
+recdocumento bufxxr, bufxxw;
+
+qint16 statoisam = 0;
+
+// ---- catalogue -------------------------------------------------------------
+
+const std::vector<VoceCatalogo>& catalogo() {
+    using A = Ambito;
+    // Primary keys of the installation archives: "civa" holds "0" ... "24",
+    // "cpag" "0001" ... "2000", "param" "1", "modulo" layout names of up to
+    // 40 characters, "gg" eight digits and the user name.
+    static const std::vector<VoceCatalogo> voci = {
+        {"dataz", A::installazione, 3, 2, 0, specificacreazione<recazienda>(), &hdataz},
+        {"civa", A::installazione, 9, 2, 0, specificacreazione<reccodiceiva>(), &hciva},
+        {"param", A::installazione, 22, 1, 0, specificacreazione<recparametri>(), &hparam},
+        {"cpag", A::installazione, 20, 4, 0, specificacreazione<reccondizionepagamento>(), &hcpag},
+        {"modulo", A::installazione, 23, 40, 0, specificacreazione<recmodulo>(), &hmodulo},
+        {"gg", A::installazione, 21, 30, 0, specificacreazione<recagenda>(), &hgg},
+        {"ssmod", A::azienda, 24, 1, 0, specificacreazione<recsceltamodulo>(), &hssmod},
+        {"ct", A::annoazienda, 2, 1, 0, specificacreazione<recesercizio>(), &hct},
+        {"pc", A::annoazienda, 1, 5, 0, specificacreazione<recconto>(), &hpc},
+        {"pr", A::annoazienda, 4, 10, 0, specificacreazione<recprogressivo>(), &hpr},
+        {"iv", A::annoazienda, 5, 8, 0, specificacreazione<recivavendite>(), &hiv},
+        {"ia", A::annoazienda, 6, 8, 0, specificacreazione<recivaacquisti>(), &hia},
+        {"ic", A::annoazienda, 7, 8, 0, specificacreazione<recivacorrispettivi>(), &hic},
+        {"tt", A::annoazienda, 25, 8, 0, specificacreazione<recrigaregistrazione>(), &htt},
+        {"si", A::annoazienda, 11, 1, 0, specificacreazione<recsaldiiva>(), &hsi},
+        {"sd", A::annoazienda, 17, 8, 0, specificacreazione<recscadenzacliente>(), &hsd},
+        {"sf", A::annoazienda, 19, 8, 0, specificacreazione<recscadenzafornitore>(), &hsf},
+        {"ma", A::annoazienda, 14, 15, 0, specificacreazione<recarticolo>(), &hma},
+        {"mm", A::annoazienda, 15, 8, 5120, specificacreazione<recmovimento>(), &hmm},
+        {"xx", A::annoazienda, 12, 8, 5120, specificacreazione<recdocumento>(), &hxx},
+    };
+    return voci;
+}
+
+const VoceCatalogo* vocecatalogo(const QString& codice) {
+    for (const auto& v : catalogo())
+        if (v.codice == codice) return &v;
+    return nullptr;
+}
+
+QString nomearchivio(const QString& codice, const QString& anno, const QString& azienda) {
+    const VoceCatalogo* v = vocecatalogo(codice);
+    const Ambito ambito = v ? v->ambito : Ambito::annoazienda;
+    switch (ambito) {
+    case Ambito::installazione: return dirdati + codice;
+    case Ambito::azienda: return dirdati + azienda + codice;
+    case Ambito::annoazienda: break;
+    }
+    return dirdati + anno + azienda + codice;
+}
+
+QString nomearchivio(const QString& codice) { return nomearchivio(codice, annolavoro, codazienda); }
+
+// ---- error report ----------------------------------------------------------
+
+QString strnumero(qint64 n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
+
+namespace {
+
+const std::array<const char*, 8> testioperazione = {
+    "", "creazione archivi", "apertura file", "chiusura file", "registrazione dati",
+    "lettura dati", "cancellazione dati", "cancellazione archivi",
+};
+
+const std::array<const char*, 33> testiarchivio = {
+    "",
+    "piano conti", "ct", "azienda", "progressivi", "iva vendite", "iva acquisti", "iva corrisp.",
+    "mov. contabili", "codici iva", "auto prima nota", "saldi iva", "documenti", "fatt.", "magazzino",
+    "movim. magazzino", "agente", "scad. clienti rd", "scad. clienti rb", "scad. fornitori", "codici pag.",
+    "agenda", "parametri", "modulo", "scelta modulo", "tt", "schema documento", "bilancio cee", "lifo",
+    "modulo rb", "prodotto finito", "componente", "movimento componenti",
+};
+
+template <std::size_t N>
+QString testo(const std::array<const char*, N>& tabella, qint16 n) {
+    return n >= 1 && std::size_t(n) < N ? QString::fromUtf8(tabella[std::size_t(n)]) : QString();
+}
+
+}  // namespace
+
+void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
+    if (statoisam == 0) return;
+    ui::beep();
+    const QString messaggio = QStringLiteral("Errore: ") + strnumero(statoisam) +
+                              QStringLiteral("\rOperazione: ") + testo(testioperazione, operazione) +
+                              QStringLiteral("\rArchivio: ") + testo(testiarchivio, archivio) +
+                              QStringLiteral("\rPosizione: ") + strnumero(posizione);
+    switch (statoisam) {
+    case 12: ui::messaggio("OUT OF MEMORY", ui::ok, ui::critico, "Vesko"); break;
+    case 11: ui::messaggio("DISCO PIENO", ui::ok, ui::critico, "Errore"); break;
+    case 13: ui::messaggio("ERRORE DOS", ui::ok, ui::critico, "Errore"); break;
+    case 14: ui::messaggio("ERRORE DISCO", ui::ok, ui::critico, "Errore"); break;
+    case 18: ui::messaggio("TROPPI FILE APERTI", ui::ok, ui::critico, "Errore"); break;
+    default: break;
+    }
+    ui::messaggio(messaggio, ui::ok, ui::esclamazione, "Errore durante operazione sugli archivi");
+}
+
+// ---- open and close --------------------------------------------------------
+
+void apriarchivio(const QString& nome, qint32& handle, qint16 archivio, qint16 posizione) {
+    statoisam = VmxOpen(nome, 0, 3, handle, QString::fromLatin1(VmxPassword));
+    erroriarchivi(2, archivio, posizione);
+}
+
+void chiudiarchivio(qint32 handle, qint16 archivio, qint16 posizione) {
+    statoisam = VmxClose(handle);
+    erroriarchivi(3, archivio, posizione);
+}
+
+namespace {
+void apri(const char* codice, qint16 posizione) {
+    const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+    apriarchivio(nomearchivio(v.codice), *v.handle, v.numero, posizione);
+}
+void chiudi(const char* codice, qint16 posizione) {
+    const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+    chiudiarchivio(*v.handle, v.numero, posizione);
+}
+}  // namespace
+
+void apriparam() { apri("param", 1310); }
+void chiudiparam() { chiudi("param", 1313); }
+void apricpag() { apri("cpag", 21); }
+void chiudicpag() { chiudi("cpag", 40); }
+void aprimodulo() { apri("modulo", 29); }
+void chiudimodulo() { chiudi("modulo", 48); }
+void aprissmod() { apri("ssmod", 30); }
+void chiudissmod() { chiudi("ssmod", 49); }
+void apriiv() { apri("iv", 25); }
+void chiudiiv() { chiudi("iv", 44); }
+void apriia() { apri("ia", 23); }
+void chiudiia() { chiudi("ia", 42); }
+void apriic() { apri("ic", 24); }
+void chiudiic() { chiudi("ic", 43); }
+void apritt() { apri("tt", 36); }
+void chiuditt() { chiudi("tt", 54); }
+void aprisi() { apri("si", 34); }
+void chiudisi() { chiudi("si", 52); }
+void aprisd() { apri("sd", 32); }
+void chiudisd() { chiudi("sd", 50); }
+void aprisf() { apri("sf", 33); }
+void chiudisf() { chiudi("sf", 51); }
+void aprima() { apri("ma", 26); }
+void chiudima() { chiudi("ma", 45); }
+void aprimm() { apri("mm", 28); }
+void chiudimm() { chiudi("mm", 47); }
+void aprixx() { apri("xx", 37); }
+void chiudixx() { chiudi("xx", 55); }
+
+// ---- buffer procedures -----------------------------------------------------
+
+void azzeraarticolo() {
+    azzeracampi(bufmaw, 1, 37);
+    for (indice = 1; indice <= 50; ++indice) bufmaw.listino[indice] = 0;
+}
+
+void copiaarticolo() {
+    copiacampi(bufmar, bufmaw, 1, 37);
+    copiaelementi(bufmar, bufmaw, 38, 38, 1, 50);
+}
+
+void copiaconto() {
+    copiacampi(bufpcr, bufpcw, 1, 21);
+    copiaelementi(bufpcr, bufpcw, 22, 24, 1, 30);
+}
+
+void copiadocumento() {
+    copiacampi(bufxxr, bufxxw, 1, 43);
+    copiaelementi(bufxxr, bufxxw, 44, 53, 1, 100);
+    copiacampi(bufxxr, bufxxw, 54, 59);  // the four VAT-slot arrays whole, slot 0 included
+    copiacampi(bufxxr, bufxxw, 60, 77);
+    copiacampi(bufxxr, bufxxw, 79, 79);
+}
+
+void copiaparametri() {
+    for (indice = 1; indice <= 50; ++indice) {
+        bufparamw.riservato1[indice] = bufparamr.riservato1[indice];
+        bufparamw.riservato2[indice] = bufparamr.riservato2[indice];
+        bufparamw.riservato3[indice] = bufparamr.riservato3[indice];
+    }
+    copiacampi(bufparamr, bufparamw, 4, 48);  // coloresfondo ... decimaliprezzo
+    bufparamw.zoom = bufparamr.zoom;
+    for (indice = 1; indice <= 20; ++indice) bufparamw.riservato51[indice] = bufparamr.riservato51[indice];
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The archive catalogue and the shared archive state: one handle per archive,
+// one read and one write buffer per record type, the status of the last
+// archive call, the open and close procedures, the archive error report and
+// the procedures that clear or copy a record buffer.
+//
+// Handles, buffers and `statoisam` are run-wide: every window and shared
+// procedure uses the same ones, and a buffer holds what its last user left in
+// it (a write sends every field, also those the writer did not set).
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+#include "archives/tracciati.h"
+
+// ---- catalogue -------------------------------------------------------------
+
+enum class Ambito {
+    installazione,  // dirdati + code
+    azienda,        // dirdati + company + code ("ssmod")
+    annoazienda,    // dirdati + year + company + code
+};
+
+struct VoceCatalogo {
+    QString codice;           // "dataz", "pc", ...
+    Ambito ambito;
+    qint16 numero;            // archive number in erroriarchivi
+    qint16 lunghezzachiave;   // primary-key length
+    qint32 opzioni;           // creation option (5120 for "mm" and "xx")
+    QString specifica;        // creation specification, from the record type
+    qint32* handle;           // the shared handle
+};
+
+// Every archive, installation archives first.
+const std::vector<VoceCatalogo>& catalogo();
+// nullptr for a code not in the catalogue.
+const VoceCatalogo* vocecatalogo(const QString& codice);
+
+// The archive's name for the current `dirdati`, `annolavoro`, `codazienda`.
+// A code outside the catalogue (the "mc" the year deletion removes) is named
+// as a company-and-year archive.
+QString nomearchivio(const QString& codice);
+// The same for another year or company (year and company are used only by
+// the scopes that need them).
+QString nomearchivio(const QString& codice, const QString& anno, const QString& azienda);
+
+// ---- handles ---------------------------------------------------------------
+
+extern qint32 hdataz, hciva, hparam, hcpag, hmodulo, hgg, hssmod;
+extern qint32 hct, hpc, hpr, hiv, hia, hic, htt, hsi, hsd, hsf, hma, hmm, hxx;
+
+// ---- record buffers --------------------------------------------------------
+
+extern recazienda bufdatazr, bufdatazw;
+extern reccodiceiva bufcivar, bufcivaw;
+extern recparametri bufparamr, bufparamw;
+extern reccondizionepagamento bufcpagr, bufcpagw;
+extern recmodulo bufmodulor, bufmodulow;
+extern recagenda bufggr, bufggw;
+extern recsceltamodulo bufssmodr, bufssmodw;
+extern recesercizio bufctr, bufctw;
+extern recconto bufpcr, bufpcw;
+extern recprogressivo bufprr, bufprw;
+extern recivavendite bufivr, bufivw;
+extern recivaacquisti bufiar, bufiaw;
+extern recivacorrispettivi buficr, buficw;
+extern recrigaregistrazione bufttr, bufttw;
+extern recsaldiiva bufsir, bufsiw;
+extern recscadenzacliente bufsdr, bufsdw;
+extern recscadenzafornitore bufsfr, bufsfw;
+extern recarticolo bufmar, bufmaw;
+extern recmovimento bufmmr, bufmmw;
+extern recdocumento bufxxr, bufxxw;
+
+// Status of the last archive call; 0 is success.
+extern qint16 statoisam;
+
+// ---- error report ----------------------------------------------------------
+
+// Reports `statoisam` when it is not 0: a beep, for statuses 12, 11, 13, 14
+// and 18 a critical box of its own, then the warning with the status, the
+// operation (1-7), the archive (1-32) and the call site's position. Changes
+// nothing; the caller goes on.
+void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
+
+// A number as the classic Str() writes it: one leading blank when it is not
+// negative, the minus sign otherwise (13 -> " 13", -1 -> "-1").
+QString strnumero(qint64 n);
+
+// ---- open and close --------------------------------------------------------
+
+// The two steps every open and close takes: the Vmx call, its status into
+// `statoisam`, the error report (operation 2 or 3) with the given numbers.
+// For the archives opened by name outside the procedures below (start-up, the
+// company choice, the maintenance windows, the agenda).
+void apriarchivio(const QString& nome, qint32& handle, qint16 archivio, qint16 posizione);
+void chiudiarchivio(qint32 handle, qint16 archivio, qint16 posizione);
+
+void apriparam();
+void chiudiparam();
+void apricpag();
+void chiudicpag();
+void aprimodulo();
+void chiudimodulo();
+void aprissmod();
+void chiudissmod();
+void apriiv();
+void chiudiiv();
+void apriia();
+void chiudiia();
+void apriic();
+void chiudiic();
+void apritt();
+void chiuditt();
+void aprisi();
+void chiudisi();
+void aprisd();
+void chiudisd();
+void aprisf();
+void chiudisf();
+void aprima();
+void chiudima();
+void aprimm();
+void chiudimm();
+void aprixx();
+void chiudixx();
+
+// ---- buffer procedures -----------------------------------------------------
+
+// Fields 1-37 of `bufmaw` to "" or 0, `listino` 1-50 to 0 (loop on `indice`,
+// left at 51). Element 0 of `listino` and fields 39-42 keep their content.
+void azzeraarticolo();
+// `bufmar` to `bufmaw`: fields 1-37 and `listino` 1-50.
+void copiaarticolo();
+// `bufpcr` to `bufpcw`: fields 1-21 and elements 1-30 of the destination arrays.
+void copiaconto();
+// `bufxxr` to `bufxxw`: every field but 78 and 80; lines 1-100, VAT slots 0-24.
+void copiadocumento();
+// `bufparamr` to `bufparamw`: the named parameters, `zoom` and elements 1-50
+// and 1-20 of the reserved arrays (loops on `indice`, left at 21).
+void copiaparametri();
