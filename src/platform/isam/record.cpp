@@ -124,23 +124,22 @@ bool VmxLettura::testo(QString& s) {
 }
 
 template <typename T>
-static bool leggi(VmxLettura& l, const char* p, T& v) {
+static bool leggi(const char* p, T& v) {
     std::memcpy(&v, p, sizeof(T));
-    (void)l;
     return true;
 }
 
 bool VmxLettura::doppio(double& d) {
     const char* p;
-    return prendi('#', 8, p) && leggi(*this, p, d);
+    return prendi('#', 8, p) && leggi(p, d);
 }
 bool VmxLettura::intero16(qint16& v) {
     const char* p;
-    return prendi('%', 2, p) && leggi(*this, p, v);
+    return prendi('%', 2, p) && leggi(p, v);
 }
 bool VmxLettura::intero32(qint32& v) {
     const char* p;
-    return prendi('&', 4, p) && leggi(*this, p, v);
+    return prendi('&', 4, p) && leggi(p, v);
 }
 
 std::optional<std::vector<std::vector<VmxValore>>> VmxDecodifica(const VmxRecord& r,

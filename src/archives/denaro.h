@@ -1,0 +1,68 @@
+#pragma once
+// Money. Amounts are doubles in the records (whole lire, or euro with two
+// decimals), but every rounding and every cut below is done on an exact count
+// of ten-thousandths, never on x * 100 in double (where 0.29 * 100 is 28.999...).
+#include <QtGlobal>
+
+#include <compare>
+#include <vector>
+
+// An exact amount: a signed count of ten-thousandths of a euro (or of a lira).
+struct Importo {
+    qint64 decimillesimi = 0;
+
+    // Nearest ten-thousandth of the decimal that the double stands for (the
+    // shortest text that reads back as it), ties to even: 0.29 is 2900 and
+    // 2.675 is 26750. NaN gives 0; amounts are held within +-900 billion.
+    static Importo dadouble(double valore);
+    double adouble() const;
+
+    friend Importo operator+(Importo a, Importo b) { return {a.decimillesimi + b.decimillesimi}; }
+    friend Importo operator-(Importo a, Importo b) { return {a.decimillesimi - b.decimillesimi}; }
+    friend auto operator<=>(Importo a, Importo b) = default;
+};
+
+// Down to the cent, toward minus infinity (the cut of Int).
+double troncaacentesimi(double importo);
+// To the nearest cent, halves away from zero.
+double arrotondaacentesimi(double importo);
+// Down to the whole lira, toward minus infinity.
+double troncaalire(double importo);
+// To the nearest whole lira, halves away from zero.
+double arrotondaalire(double importo);
+// To `decimali` decimals, halves away from zero, as the number patterns of
+// the prints round ("###,###,##0.00"); any number of decimals.
+double arrotondaadecimali(double valore, int decimali);
+
+// VAT on a taxable amount at a rate in percent. Euro: to the cent, halves
+// toward plus infinity; lire: any fraction of a lira from 0.1 up is a whole lira.
+double ivasuimponibile(double imponibile, double aliquota, bool ineuro);
+
+// VAT taken out of an amount that includes it: the net is gross / (1 + rate
+// / 100) to the cent (euro) or to the lira (lire), halves toward plus
+// infinity; the VAT is the gross less the net.
+struct Scorporo {
+    double imponibile = 0;
+    double iva = 0;
+};
+Scorporo scorporoiva(double lordo, double aliquota, bool ineuro);
+
+// Cash discount of a whole percentage on the goods total. Euro: the discount
+// to the ten-thousandth, the net cut to the cent (toward minus infinity);
+// lire: the discount to the lira, halves toward plus infinity.
+struct ScontoCassa {
+    double sconto = 0;
+    double netto = 0;
+};
+ScontoCassa scontocassa(double totale, int percentuale, bool ineuro);
+
+// The total split into n instalments: each share is total / n, in euro
+// rounded to the ten-thousandth (ties to even) and cut to the cent, in lire
+// cut to the lira, cuts toward zero; what the shares leave of the total goes
+// on the first. n below 1 gives one share of the whole total.
+std::vector<double> quoterate(double totale, int numerorate, bool ineuro);
+
+// Lire to euro at `cambiolire`, to the cent with halves away from zero,
+// decided by the thousandths digit of the cut quotient. The result is stored
+// into the argument too. A rate of 0 or below is set back to the legal 1936.27.
+double lireineuro(double& importo);

@@ -1,0 +1,179 @@
+// SQLite plumbing of the archive layer: opening, settings, description,
+// schema, error mapping.
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <QFile>
+
+#include "platform/isam/interno.h"
+
+namespace isam {
+
+qint16 statodaerrno(int e) {
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT: return 11;
+    case ENOMEM: return 12;
+    case EMFILE:
+    case ENFILE: return 18;
+    default: return 13;
+    }
+}
+
+qint16 statodasqlite(int rc, sqlite3* db) {
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return 0;
+    case SQLITE_FULL: return 11;
+    case SQLITE_NOMEM: return 12;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA: return 14;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return 15;
+    case SQLITE_CONSTRAINT: return 2;
+    default: {
+        int e = db ? sqlite3_system_errno(db) : 0;
+        return e ? statodaerrno(e) : 13;
+    }
+    }
+}
+
+// A busy archive is waited for in short steps, so that a reader finds the
+// gaps between the commits of a busy writer; after about 10 s it gives up.
+static int attesa(void*, int volte) {
+    if (volte >= 8000) return 0;
+    ::usleep(volte < 50 ? 200 : 1250);
+    return 1;
+}
+
+int impostadb(sqlite3* db) {
+    // Rollback journal (no WAL: the data directory may be a network share),
+    // every commit synced, and a busy archive waited for.
+    sqlite3_busy_handler(db, attesa, nullptr);
+    return sqlite3_exec(db,
+                        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA locking_mode=NORMAL;",
+                        nullptr, nullptr, nullptr);
+}
+
+sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
+    sqlite3* db = nullptr;
+    const QByteArray f = file.toUtf8();
+    int flags = (scrittura ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    errno = 0;
+    if (!QFile::exists(file)) {
+        stato = 13;
+        return nullptr;
+    }
+    int rc = sqlite3_open_v2(f.constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) rc = impostadb(db);
+    if (rc != SQLITE_OK) {
+        stato = statodasqlite(rc, db);
+        if (stato == 0 || stato == 2) stato = 13;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    stato = 0;
+    return db;
+}
+
+bool leggimeta(sqlite3* db, const char* schema, Meta& m) {
+    sqlite3_stmt* st = nullptr;
+    QByteArray sql = QByteArray("SELECT nome, valore FROM ") + schema + ".meta";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    bool haspec = false, haklen = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray nome(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString valore = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (nome == "specifica") {
+            m.specifica = valore;
+            haspec = true;
+        } else if (nome == "lunghezzachiave") {
+            m.lunghezzachiave = valore.toInt();
+            haklen = true;
+        } else if (nome == "opzioni") {
+            m.opzioni = valore.toInt();
+        }
+    }
+    int rc = sqlite3_finalize(st);
+    if (rc != SQLITE_OK || !haspec || !haklen || m.lunghezzachiave <= 0) return false;
+    auto campi = VmxAnalizzaSpecifica(m.specifica);
+    if (!campi) return false;
+    m.campi = *campi;
+    m.indici.clear();
+    for (size_t i = 0; i < m.campi.size(); ++i)
+        if (m.campi[i].lunghezzachiave) m.indici.push_back(int(i) + 1);
+    return true;
+}
+
+bool valoriindice(const Meta& m, const VmxRecord& r, std::vector<QByteArray>& valori) {
+    valori.clear();
+    VmxLettura l(r);
+    for (const auto& c : m.campi) {
+        const int n = c.elementi ? c.elementi : 1;
+        for (int k = 0; k < n; ++k) {
+            bool ok = true;
+            switch (c.tipo) {
+            case VmxTipo::testo: {
+                QString s;
+                ok = l.testo(s);
+                if (ok && c.lunghezzachiave) valori.push_back(s.left(c.lunghezzachiave).toUtf8());
+                break;
+            }
+            case VmxTipo::doppio: { double d; ok = l.doppio(d); break; }
+            case VmxTipo::intero16: { qint16 v; ok = l.intero16(v); break; }
+            case VmxTipo::intero32: { qint32 v; ok = l.intero32(v); break; }
+            }
+            if (!ok) return false;
+        }
+    }
+    return l.finito();
+}
+
+int creaschema(sqlite3* db, const Meta& m) {
+    QByteArray sql = "CREATE TABLE meta(nome TEXT PRIMARY KEY, valore TEXT) WITHOUT ROWID;"
+                     "CREATE TABLE r(pk TEXT PRIMARY KEY NOT NULL, dati BLOB NOT NULL";
+    for (int n : m.indici) sql += ", k" + QByteArray::number(n) + " TEXT NOT NULL";
+    sql += ") WITHOUT ROWID;";
+    for (int n : m.indici)
+        sql += "CREATE INDEX i" + QByteArray::number(n) + " ON r(k" + QByteArray::number(n) + ", pk);";
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO meta VALUES(?1, ?2)", -1, &st, nullptr);
+        const std::pair<const char*, QByteArray> righe[] = {
+            {"formato", "1"},
+            {"specifica", m.specifica.toUtf8()},
+            {"lunghezzachiave", QByteArray::number(m.lunghezzachiave)},
+            {"opzioni", QByteArray::number(m.opzioni)},
+        };
+        for (const auto& [nome, valore] : righe) {
+            if (rc != SQLITE_OK) break;
+            sqlite3_bind_text(st, 1, nome, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, valore.constData(), int(valore.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    else sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+QString filedati(const QString& nome) { return nome + QStringLiteral(".isd"); }
+
+QString nomearchivio(const QString& archivio) {
+    if (archivio.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive)) return archivio.left(archivio.size() - 4);
+    return archivio;
+}
+
+}  // namespace isam

@@ -1,0 +1,45 @@
+#pragma once
+// Internals shared by the files of the archive layer.
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/isam/isam.h"
+
+namespace isam {
+
+// Maps an SQLite result (and the OS error behind it) to an archive status.
+qint16 statodasqlite(int rc, sqlite3* db);
+// Maps an errno value to an archive status.
+qint16 statodaerrno(int e);
+
+// Opens an archive's data file with our pragmas; nullptr and a status on failure.
+sqlite3* apridb(const QString& file, bool scrittura, qint16& stato);
+// Applies the connection settings: rollback journal, full sync, busy wait.
+int impostadb(sqlite3* db);
+
+struct Meta {
+    QString specifica;
+    std::vector<VmxCampo> campi;
+    int lunghezzachiave = 0;
+    qint32 opzioni = 0;
+    std::vector<int> indici;  // 1-based numbers of the indexed fields
+};
+// Reads the archive's description from the schema `schema` of `db`.
+bool leggimeta(sqlite3* db, const char* schema, Meta& m);
+
+// The index values of a record: for each indexed field, its value cut to the
+// key length. False when the record does not match the specification.
+bool valoriindice(const Meta& m, const VmxRecord& r, std::vector<QByteArray>& valori);
+
+// Creates the tables of an archive in `db` (already open on a new file).
+int creaschema(sqlite3* db, const Meta& m);
+
+QString filedati(const QString& nome);  // "<nome>.isd"
+QString nomearchivio(const QString& archivio);  // strips a trailing ".isd"
+
+}  // namespace isam

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "archives/denaro.h"
+#include "archives/variabili.h"
+
+namespace {
+
+TEST(Denaro, DaDoubleAlDecimoDiMillesimo) {
+    struct Caso { double valore; qint64 decimillesimi; };
+    const Caso casi[] = {
+        {0.29, 2900},   {-0.29, -2900}, {2.675, 26750}, {1.005, 10050}, {0.1 + 0.2, 3000},
+        {0.00005, 0},   {0.00015, 2},   {3.00004, 30000}, {1936.27, 19362700},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 999'999'999'999'999},
+        {-std::numeric_limits<double>::infinity(), -999'999'999'999'999},
+    };
+    for (const auto& c : casi) EXPECT_EQ(c.decimillesimi, Importo::dadouble(c.valore).decimillesimi) << c.valore;
+    EXPECT_EQ(0.29, Importo{2900}.adouble());
+    EXPECT_EQ(Importo{3000}, Importo::dadouble(0.1) + Importo::dadouble(0.2));
+}
+
+TEST(Denaro, TagliEArrotondamenti) {
+    struct Caso { double (*f)(double); double da; double a; };
+    const Caso casi[] = {
+        {troncaacentesimi, 0.29, 0.29},  // Int(0.29 * 100) in double gives 28
+        {troncaacentesimi, 1.005, 1.00},
+        {troncaacentesimi, 97.0097, 97.00},
+        {troncaacentesimi, -0.001, -0.01},
+        {arrotondaacentesimi, 1.005, 1.01},
+        {arrotondaacentesimi, 2.675, 2.68},
+        {arrotondaacentesimi, -2.675, -2.68},
+        {arrotondaacentesimi, 0.125, 0.13},
+        {arrotondaacentesimi, -0.125, -0.13},
+        {arrotondaacentesimi, 1.0049, 1.00},
+        {troncaalire, 1999.9, 1999},
+        {troncaalire, -0.5, -1},
+        {arrotondaalire, 359.1, 359},
+        {arrotondaalire, 2.5, 3},
+        {arrotondaalire, -2.5, -3},
+        {arrotondaalire, 0.4999, 0},
+    };
+    for (const auto& c : casi) EXPECT_EQ(c.a, c.f(c.da)) << c.da;
+}
+
+TEST(Denaro, ArrotondamentoDeiFormati) {
+    struct Caso { double valore; int decimali; double atteso; };
+    const Caso casi[] = {
+        {1.005, 2, 1.01},       {2.675, 2, 2.68},         {-2.675, 2, -2.68},   {1000.5, 0, 1001},
+        {-1000.5, 0, -1001},    {1.234565, 5, 1.23457},   {0.125, 2, 0.13},     {999.995, 2, 1000},
+        {1.00049, 3, 1.000},    {1e20, 2, 1e20},          {12.5, -1, 13},
+    };
+    for (const auto& c : casi) EXPECT_EQ(c.atteso, arrotondaadecimali(c.valore, c.decimali)) << c.valore;
+    EXPECT_FALSE(std::signbit(arrotondaadecimali(-0.004, 2)));  // no "-0,00" on a print
+}
+
+TEST(Denaro, IvaSuImponibile) {
+    struct Caso { double imponibile; double aliquota; bool ineuro; double iva; };
+    const Caso casi[] = {
+        {33.33, 22, true, 7.33},   // 7.3326
+        {10.05, 10, true, 1.01},   // 1.005: in double the half cent is lost
+        {0.25, 10, true, 0.03},
+        {-0.25, 10, true, -0.02},  // halves go toward plus infinity
+        {100.00, 22, true, 22.00},
+        {0, 22, true, 0},
+        {359, 20, false, 72},      // 71.8
+        {1000, 20, false, 200},
+        {14381, 5, false, 719},    // 719.05
+        {-359, 20, false, -71},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(c.iva, ivasuimponibile(c.imponibile, c.aliquota, c.ineuro)) << c.imponibile << " " << c.aliquota;
+}
+
+TEST(Denaro, ScorporoIva) {
+    struct Caso { double lordo; double aliquota; bool ineuro; double imponibile; double iva; };
+    const Caso casi[] = {
+        {122.00, 22, true, 100.00, 22.00},
+        {10.00, 22, true, 8.20, 1.80},   // 8.1967
+        {1.17, 4, true, 1.13, 0.04},     // 1.125: in double it falls to 1.12
+        {1200, 20, false, 1000, 200},
+        {1000, 20, false, 833, 167},     // 833.33
+        {10.00, 0, true, 10.00, 0},
+        {10.00, -100, true, 10.00, 0},   // no division by zero
+    };
+    for (const auto& c : casi) {
+        const Scorporo s = scorporoiva(c.lordo, c.aliquota, c.ineuro);
+        EXPECT_EQ(c.imponibile, s.imponibile) << c.lordo << " " << c.aliquota;
+        EXPECT_EQ(c.iva, s.iva) << c.lordo << " " << c.aliquota;
+    }
+}
+
+TEST(Denaro, ScontoCassa) {
+    struct Caso { double totale; int percentuale; bool ineuro; double sconto; double netto; };
+    const Caso casi[] = {
+        {1000001, 5, false, 50000, 950001},  // 50000.05
+        {1000010, 5, false, 50001, 950009},  // 50000.5
+        {100.01, 3, true, 3.0003, 97.00},    // 97.0097 cut to the cent
+        {0.29, 0, true, 0, 0.29},
+    };
+    for (const auto& c : casi) {
+        const ScontoCassa s = scontocassa(c.totale, c.percentuale, c.ineuro);
+        EXPECT_EQ(c.sconto, s.sconto) << c.totale;
+        EXPECT_EQ(c.netto, s.netto) << c.totale;
+    }
+}
+
+TEST(Denaro, QuoteRate) {
+    struct Caso { double totale; int rate; bool ineuro; std::vector<double> quote; };
+    const Caso casi[] = {
+        {100.00, 3, true, {33.34, 33.33, 33.33}},
+        {0.58, 2, true, {0.29, 0.29}},  // not 0.30 + 0.28
+        {0.05, 4, true, {0.02, 0.01, 0.01, 0.01}},
+        {100000, 3, false, {33334, 33333, 33333}},
+        {0, 2, true, {0, 0}},
+        {-100.00, 3, true, {-33.34, -33.33, -33.33}},
+        {150.50, 0, true, {150.50}},
+        {150.50, -1, false, {150.50}},
+    };
+    for (const auto& c : casi) EXPECT_EQ(c.quote, quoterate(c.totale, c.rate, c.ineuro)) << c.totale << " " << c.rate;
+}
+
+TEST(Denaro, LireInEuro) {
+    cambiolire = 1936.27;
+    struct Caso { double lire; double euro; };
+    const Caso casi[] = {
+        {10, 0.01},  {9, 0},          {1, 0},         {0, 0},         {1000, 0.52},
+        {10000, 5.16}, {9681, 5.00}, {1936270, 1000.00}, {-1000, -0.52}, {-10, -0.01},
+    };
+    for (const auto& c : casi) {
+        double importo = c.lire;
+        EXPECT_EQ(c.euro, lireineuro(importo)) << c.lire;
+        EXPECT_EQ(c.euro, importo) << c.lire;  // the argument holds the result
+    }
+}
+
+TEST(Denaro, LireInEuroSenzaCambio) {
+    for (double cambio : {0.0, -5.0, 0.00001}) {
+        cambiolire = cambio;
+        double importo = 1000;
+        EXPECT_EQ(0.52, lireineuro(importo)) << cambio;
+        EXPECT_EQ(1936.27, cambiolire);
+    }
+}
+
+}  // namespace

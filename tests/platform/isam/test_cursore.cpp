@@ -1,0 +1,125 @@
+#include "fixture.h"
+
+class Cursore : public ArchivioTest {
+protected:
+    void SetUp() override {
+        ArchivioTest::SetUp();
+        // Equal names on purpose: they come in primary-key order.
+        metti("00000003", "BIANCHI");
+        metti("00000001", "ROSSI");
+        metti("00000002", "BIANCHI");
+        metti("00000005", "VERDI");
+        metti("00000004", "azzurri");  // lower case sorts after every capital
+    }
+};
+
+// A table of reading sequences: each line one call and what it must give.
+TEST_F(Cursore, SequenzeDiLettura) {
+    struct Passo { int k, op; const char* chiave; const char* atteso; };
+    const std::vector<std::vector<Passo>> sequenze = {
+        // freshly opened: next gives the first of the order
+        {{1, 2, "", "0 00000002 BIANC"}, {1, 2, "", "0 00000003 BIANC"}, {1, 2, "", "0 00000001 ROSSI"},
+         {1, 2, "", "0 00000005 VERDI"}, {1, 2, "", "0 00000004 azzur"}, {1, 2, "", "1"}, {1, 2, "", "1"},
+         {1, 4, "", "0 00000004 azzur"}},
+        // seek hit: the first record holding the value, then the one after it
+        {{1, 1, "BIANCHI", "0 00000002 BIANC"}, {1, 2, "", "0 00000003 BIANC"}, {1, 4, "", "0 00000002 BIANC"},
+         {1, 4, "", "1"}, {1, 4, "", "1"}, {1, 2, "", "0 00000002 BIANC"}},
+        // seek miss: next the least greater, previous the greatest smaller
+        {{1, 1, "PIPPO", "1"}, {1, 2, "", "0 00000001 ROSSI"}},
+        {{1, 1, "PIPPO", "1"}, {1, 4, "", "0 00000003 BIANC"}},
+        {{1, 1, "zzz", "1"}, {1, 2, "", "1"}, {1, 4, "", "0 00000004 azzur"}},
+        {{1, 1, "zzz", "1"}, {1, 4, "", "0 00000004 azzur"}},
+        {{1, 1, "A", "1"}, {1, 4, "", "1"}},
+        // a sought value longer than the key is cut to the key length
+        {{1, 1, "VERDINI", "0 00000005 VERDI"}},
+        // primary key order, seek and reread
+        {{0, 1, "00000002", "0 00000002 00000002"}, {0, 2, "", "0 00000003 00000003"}},
+        {{0, 1, "00000002x", "0 00000002 00000002"}},
+        {{0, 1, "000000025", "0 00000002 00000002"}},
+        {{0, 0, "00000005", "0 00000005 00000005"}, {0, 2, "", "1"}},
+        {{1, 0, "00000001", "0 00000001 ROSSI"}, {1, 2, "", "0 00000005 VERDI"}},
+        {{0, 0, "00000009", "1"}},
+        // a change of key order goes on from the record last read
+        {{0, 1, "00000003", "0 00000003 00000003"}, {1, 2, "", "0 00000001 ROSSI"}},
+    };
+    int n = 0;
+    for (const auto& seq : sequenze) {
+        ASSERT_EQ(VmxBOF(h, 1), 0);
+        for (const auto& p : seq) EXPECT_EQ(leggi(p.k, p.op, p.chiave), p.atteso) << "sequenza " << n;
+        ++n;
+    }
+}
+
+TEST_F(Cursore, BOFEPrimaLetturaDopoApertura) {
+    EXPECT_EQ(leggi(1, 2), "0 00000002 BIANC");
+    EXPECT_EQ(leggi(1, 2), "0 00000003 BIANC");
+    EXPECT_EQ(VmxBOF(h, 1), 0);
+    EXPECT_EQ(leggi(1, 4), "1");
+    EXPECT_EQ(VmxBOF(h, 0), 0);
+    EXPECT_EQ(leggi(0, 2), "0 00000001 00000001");
+}
+
+TEST_F(Cursore, LaRicercaMancataLasciaIlBufferEDaLaChiaveInvariata) {
+    EXPECT_EQ(leggi(1, 1, "ROSSI"), "0 00000001 ROSSI");
+    const QByteArray prima = buf.dati;
+    QString chiave = "PLUTO", trovata = "x", primaria = "y";
+    EXPECT_EQ(VmxGet(h, 1, 1, chiave, trovata, primaria, buf), 1);
+    EXPECT_EQ(buf.dati, prima);
+    EXPECT_EQ(chiave, QString("PLUTO"));
+    EXPECT_EQ(nomedi(buf), QString("ROSSI"));
+}
+
+TEST_F(Cursore, DopoRiscritturaOCancellazioneIlSuccessivoEQuelloDopo) {
+    EXPECT_EQ(leggi(1, 1, "BIANCHI"), "0 00000002 BIANC");
+    // Rewrite moving the record far away in the order: next still follows the old place.
+    ASSERT_EQ(VmxPut(h, "00000002", rec("ZETA"), 2), 0);
+    EXPECT_EQ(leggi(1, 2), "0 00000003 BIANC");
+    ASSERT_EQ(VmxDelete(h, "00000003"), 0);
+    EXPECT_EQ(leggi(1, 2), "0 00000001 ROSSI");
+    EXPECT_EQ(leggi(1, 2), "0 00000005 VERDI");
+    EXPECT_EQ(leggi(1, 2), "0 00000002 ZETA");
+    // A scan that deletes every record it reads.
+    ASSERT_EQ(VmxBOF(h, 0), 0);
+    int letti = 0;
+    QString t, p;
+    while (VmxGet(h, 0, 2, "", t, p, buf) == 0) {
+        ASSERT_EQ(VmxDelete(h, p), 0);
+        ++letti;
+    }
+    EXPECT_EQ(letti, 4);
+    EXPECT_EQ(leggi(0, 1, ""), "1");
+}
+
+TEST_F(Cursore, UnaScansioneLungaAttraversaIBlocchiDiLettura) {
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 0; i < 3000; ++i) {
+        VmxScrittura w;
+        w.testo(QString("N%1").arg(i % 7));
+        w.testo("");
+        w.doppio(i);
+        ASSERT_EQ(VmxPut(h, QString("9%1").arg(i, 7, 10, QChar('0')), w.record(), 1), 0);
+    }
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    QString t, p, ultimoV, ultimoP;
+    ASSERT_EQ(VmxBOF(h, 1), 0);
+    int n = 0;
+    while (VmxGet(h, 1, 2, "", t, p, buf) == 0) {
+        EXPECT_TRUE(ultimoV < t || (ultimoV == t && ultimoP < p)) << t.toStdString() << p.toStdString();
+        ultimoV = t;
+        ultimoP = p;
+        ++n;
+    }
+    EXPECT_EQ(n, 3005);
+    // And back again.
+    int m = 0;
+    while (VmxGet(h, 1, 4, "", t, p, buf) == 0) ++m;
+    EXPECT_EQ(m, 3005);
+}
+
+TEST_F(Cursore, ValoriUnicodeOrdinatiPerByte) {
+    metti("00000010", "Àlfa");
+    metti("00000011", "Zeta");
+    EXPECT_EQ(leggi(1, 1, "Zeta"), "0 00000011 Zeta");
+    EXPECT_EQ(leggi(1, 2), "0 00000004 azzur");
+    EXPECT_EQ(leggi(1, 2), "0 00000010 Àlfa");
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/isam/isam.h"
+
+// Every creation string the archives use must parse and compose back unchanged.
+TEST(Specifica, OgniStringaDelCatalogoSiAnalizzaESiRicompone) {
+    struct Caso { const char* spec; size_t campi; const char* sep; };
+    const Caso casi[] = {
+        {"$,$,$,$,$,$", 6, ","},
+        {"x30$,$,$,$,$,$,x16$,$,$,$,x2$,$,x10$,$,$,$,%,%,%,%,%,A31$,A31$,A31$,$,$,$,#,#,#,#,#,#,$", 34, ","},
+        {"&,$", 2, ","},
+        {"$,x5$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$", 18, ","},
+        {"$,x5$,$,$,x5$,#,$,$,#,$,#,x5$,$,x13$,x8$,#,#,$,$", 19, ","},
+        {"$,x8$,$,#,$,$,#,#,x5$,x8$,#,#,$,$", 14, ","},
+        {"x8$,$,$,$,$", 5, ","},
+        {"#############", 13, ""},
+        {"$,$,x5$,#,x8$,$,x13$,$,$,$,$,#,#", 13, ","},
+        {"$,$,x5$,#,x8$,$,x13$,$,$,$", 10, ","},
+        {"x13$,x13$,x13$,x30$,x10$,$,$,#,$,#,#,#,#,#,#,#,#,#,#,#,#,#,#,#,$,$,#,#,#,$,$,#,#,$,$,$,$,A51#,$,$,#,#", 42, ","},
+        {"x2$,x8$,$,x13$,#,#,x5$,$,$,$,X10$,$,$,$,$,$", 16, ","},
+        {"$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$,$", 26, ","},
+        {"x6$,x6$,x6$,x6$,x6$,x7$,x6$,x6$,x7$,x6$,x6$,x6$,$,$,$,$,$,$,$,$,$,$,$,$,%,x5$,x5$,x6$,#,#,#,#,%,$,%,%,#,$,$,$,$,$,$,A101$,A101$,A101#,A101#,A101%,A101%,A101%,A101#,A101$,A101$,#,%,A25$,A25#,A25#,A25#,#,#,$,$,%,%,$,$,$,%,#,#,$,$,$,$,$,#,#,%,%", 80, ","},
+        {"x40$,$,$,$,%,%,$", 7, ","},
+        {"$,$", 2, ","},
+    };
+    for (const auto& c : casi) {
+        auto campi = VmxAnalizzaSpecifica(c.spec);
+        ASSERT_TRUE(campi) << c.spec;
+        EXPECT_EQ(campi->size(), c.campi) << c.spec;
+        EXPECT_EQ(VmxComponiSpecifica(*campi, c.sep).toStdString(), c.spec);
+    }
+    auto mm = *VmxAnalizzaSpecifica("x2$,x8$,$,x13$,#,#,x5$,$,$,$,X10$,$,$,$,$,$");
+    EXPECT_EQ(mm[10].lunghezzachiave, 10);
+    EXPECT_TRUE(mm[10].xmaiuscola);
+    auto xx = *VmxAnalizzaSpecifica("x6$,A101#,A25$,&");
+    EXPECT_EQ(xx[1].elementi, 101);
+    EXPECT_EQ(xx[1].tipo, VmxTipo::doppio);
+    EXPECT_EQ(xx[3].tipo, VmxTipo::intero32);
+}
+
+TEST(Specifica, StringheMalformateRifiutate) {
+    for (const char* s : {"", ",", "$,", "x$", "x0$", "A$", "q", "$,,$", "x5#", "x5A3$", "A3x5$", "x5x5$"})
+        EXPECT_FALSE(VmxAnalizzaSpecifica(s)) << s;
+}
+
+TEST(Record, CodificaEDecodificaRispettanoTipiEOrdine) {
+    VmxScrittura w;
+    w.testo("Società àèìòù");
+    w.doppio(0.29);
+    w.intero16(-7);
+    w.intero32(123456789);
+    w.testo("");
+    const auto campi = *VmxAnalizzaSpecifica("$,#,%,&,$");
+    auto d = VmxDecodifica(w.record(), campi);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(std::get<QString>((*d)[0][0]), QString("Società àèìòù"));
+    EXPECT_EQ(std::get<double>((*d)[1][0]), 0.29);
+    EXPECT_EQ(std::get<qint16>((*d)[2][0]), -7);
+    EXPECT_EQ(std::get<qint32>((*d)[3][0]), 123456789);
+    // A record of another shape does not decode.
+    EXPECT_FALSE(VmxDecodifica(w.record(), *VmxAnalizzaSpecifica("$,#,%,&")));
+    EXPECT_FALSE(VmxDecodifica(w.record(), *VmxAnalizzaSpecifica("$,#,&,%,$")));
+    VmxLettura l(w.record());
+    double x = 5;
+    EXPECT_FALSE(l.doppio(x));
+    EXPECT_EQ(x, 5);
+    EXPECT_FALSE(l.ok());
+}

@@ -1,0 +1,180 @@
+#include <QFile>
+
+#include "fixture.h"
+
+TEST_F(ArchivioTest, ScrittureEStati) {
+    EXPECT_EQ(VmxPut(h, "00000001", rec("ROSSI", "a"), 1), 0);
+    EXPECT_EQ(VmxPut(h, "00000001", rec("VERDI", "b"), 1), 2);  // exists: nothing written
+    EXPECT_EQ(leggi(0, 0, "00000001"), "0 00000001 00000001");
+    EXPECT_EQ(nomedi(buf), QString("ROSSI"));
+    EXPECT_EQ(VmxPut(h, "00000001", rec("VERDI"), 2), 0);
+    EXPECT_EQ(leggi(1, 1, "VERDI"), "0 00000001 VERDI");
+    EXPECT_EQ(leggi(1, 1, "ROSSI"), "1");                      // the old index value is gone
+    EXPECT_EQ(VmxPut(h, "00000009", rec("X"), 2), 1);          // rewrite of a missing record
+    EXPECT_EQ(VmxPut(h, "00000009", rec("X"), 0), 0);          // mode 0 inserts
+    EXPECT_EQ(VmxPut(h, "00000009", rec("Y"), 0), 0);          // ... and replaces
+    EXPECT_EQ(leggi(0, 0, "00000009"), "0 00000009 00000009");
+    EXPECT_EQ(nomedi(buf), QString("Y"));
+    EXPECT_EQ(VmxPut(h, "000000091", rec("Z"), 0), 6);         // primary key too long
+    EXPECT_EQ(VmxPut(h, "", rec("Z"), 0), 6);
+    EXPECT_EQ(VmxPut(h, "1", rec("Z"), 3), 5);                 // unknown mode
+    VmxScrittura sbagliato;
+    sbagliato.testo("solo un campo");
+    EXPECT_EQ(VmxPut(h, "1", sbagliato.record(), 0), 7);
+    EXPECT_EQ(VmxDelete(h, "00000009"), 0);
+    EXPECT_EQ(VmxDelete(h, "00000009"), 1);
+    QString t, p;
+    EXPECT_EQ(VmxGet(h, 2, 1, "x", t, p, buf), 5);             // field 2 is not indexed
+    EXPECT_EQ(VmxGet(h, 1, 3, "x", t, p, buf), 5);             // unknown operation
+}
+
+TEST_F(ArchivioTest, HandleChiusiOMaiApertiNonFannoDanni) {
+    ASSERT_EQ(VmxClose(h), 0);
+    QString t, p;
+    EXPECT_EQ(VmxClose(h), 4);
+    EXPECT_EQ(VmxGet(h, 0, 2, "", t, p, buf), 4);
+    EXPECT_EQ(VmxPut(h, "1", rec("A"), 0), 4);
+    EXPECT_EQ(VmxDelete(h, "1"), 4);
+    EXPECT_EQ(VmxLock(h, "1"), 4);
+    EXPECT_EQ(VmxUnlock(h, "1"), 4);
+    EXPECT_EQ(VmxFlush(h), 4);
+    EXPECT_EQ(VmxBOF(h, 0), 4);
+    EXPECT_EQ(VmxGet(0, 0, 2, "", t, p, buf), 4);
+    EXPECT_EQ(VmxGet(987654, 0, 2, "", t, p, buf), 4);
+    // Reopening gives a new number: the old one never names another archive.
+    qint32 h2 = h;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2, VmxPassword), 0);
+    EXPECT_NE(h2, h);
+    EXPECT_EQ(VmxGet(h, 0, 2, "", t, p, buf), 4);
+    // Opening through a handle still open closes the old archive first.
+    qint32 h3 = h2;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h3, VmxPassword), 0);
+    EXPECT_EQ(VmxGet(h2, 0, 2, "", t, p, buf), 4);
+    EXPECT_EQ(VmxClose(h3), 0);
+    h = 0;
+}
+
+TEST_F(ArchivioTest, CreazioneEAperturaFallite) {
+    qint32 x = 0;
+    EXPECT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,$,#"), 8);  // never replaces
+    EXPECT_EQ(VmxPut(h, "00000001", rec("ANCORA"), 1), 0); // the existing archive is untouched
+    EXPECT_EQ(VmxOpen(dir.filePath("manca"), 0, 3, x, VmxPassword), 13);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(VmxOpen(dir.filePath("nessuna/cartella/ct"), 0, 3, x, VmxPassword), 13);
+    EXPECT_EQ(VmxCreate(dir.filePath("nessuna/cartella/ct"), 1, 0, 0, 0, "$"), 13);
+    EXPECT_EQ(VmxCreate(dir.filePath("bad"), 1, 0, 0, 0, "x$"), 5);
+    EXPECT_EQ(VmxOpen(nome, 0, 3, x, "altra"), 5);
+    QFile rotto(dir.filePath("rotto.isd"));
+    ASSERT_TRUE(rotto.open(QIODevice::WriteOnly));
+    rotto.write(QByteArray(8192, 'z'));
+    rotto.close();
+    EXPECT_EQ(VmxOpen(dir.filePath("rotto"), 0, 3, x, VmxPassword), 14);
+}
+
+TEST_F(ArchivioTest, KillRimuoveSoloIFileDellArchivio) {
+    const QString altro = dir.filePath("2002ABzzz");  // same prefix, another archive
+    ASSERT_EQ(VmxCreate(altro, 8, 0, 0, 0, "$"), 0);
+    ASSERT_EQ(VmxLock(h, "00000001"), 0);  // makes the lock file
+    EXPECT_EQ(VmxKill(nome), 0);
+    EXPECT_FALSE(QFile::exists(nome + ".isd"));
+    EXPECT_FALSE(QFile::exists(nome + ".lck"));
+    EXPECT_TRUE(QFile::exists(altro + ".isd"));
+    EXPECT_EQ(VmxKill(nome), 13);
+    h = 0;
+}
+
+TEST_F(ArchivioTest, MaschereSenzaDistinzioneDiMaiuscole) {
+    EXPECT_TRUE(VmxMaschera("2002ABiv.isd", "*.IS?"));
+    EXPECT_TRUE(VmxMaschera("dataz.isd", "DATAZ.*"));
+    EXPECT_TRUE(VmxMaschera("2002ABiv.isd", "2002ab*.*"));
+    EXPECT_FALSE(VmxMaschera("2002ABiv.lck", "*.IS?"));
+    EXPECT_FALSE(VmxMaschera("x2002ABiv.isd", "2002AB*"));
+    auto a = VmxArchivi(dir.path(), "2002*");
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0], nome);
+}
+
+TEST_F(ArchivioTest, InUsoECopiaCoerente) {
+    EXPECT_TRUE(VmxInUso(nome));
+    ASSERT_EQ(VmxPut(h, "00000001", rec("ROSSI"), 1), 0);
+    const QString copia = dir.filePath("copia.isd");
+    ASSERT_EQ(VmxCopia(nome, copia), 0);
+    qint32 hc = 0;
+    ASSERT_EQ(VmxOpen(dir.filePath("copia"), 0, 3, hc, VmxPassword), 0);
+    QString t, p;
+    EXPECT_EQ(VmxGet(hc, 1, 1, "ROSSI", t, p, buf), 0);
+    QString spec;
+    qint16 lung = 0;
+    EXPECT_EQ(VmxDescrizione(hc, spec, lung), 0);
+    EXPECT_EQ(spec, QString("x5$,$,#"));
+    EXPECT_EQ(lung, 8);
+    VmxClose(hc);
+    VmxClose(h);
+    EXPECT_FALSE(VmxInUso(nome));
+    h = 0;
+}
+
+TEST_F(ArchivioTest, BlocchiNelloStessoProcesso) {
+    qint32 h2 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2, VmxPassword), 0);
+    EXPECT_EQ(VmxLock(h, "conto"), 0);   // a key with no record
+    EXPECT_EQ(VmxLock(h, "conto"), 0);   // again through the same handle: granted
+    EXPECT_EQ(VmxLock(h2, "conto"), 3);  // another handle: refused at once
+    EXPECT_EQ(VmxLock(h2, "conto2"), 0); // keys never collide
+    EXPECT_EQ(VmxUnlock(h, "conto"), 0); // one unlock releases it
+    EXPECT_EQ(VmxUnlock(h, "conto"), 1);
+    EXPECT_EQ(VmxLock(h2, "conto"), 0);
+    EXPECT_EQ(VmxLock(h, "conto"), 3);
+    VmxClose(h2);                         // a close releases its locks
+    EXPECT_EQ(VmxLock(h, "conto"), 0);
+    EXPECT_EQ(VmxLock(h, "123456789"), 6);
+}
+
+TEST_F(ArchivioTest, TransazioneConfermataOAnnullata) {
+    const QString nome2 = dir.filePath("2002ABpr");
+    ASSERT_EQ(VmxCreate(nome2, 10, 0, 0, 0, "&,$"), 0);
+    qint32 hpr = 0, altro = 0;
+    ASSERT_EQ(VmxOpen(nome2, 0, 3, hpr, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nome, 0, 3, altro, VmxPassword), 0);
+    auto contatore = [](qint32 v) {
+        VmxScrittura w;
+        w.intero32(v);
+        w.testo("");
+        return w.record();
+    };
+    const auto commit0 = VmxCommitCount();
+    ASSERT_EQ(VmxBeginTrans({h, hpr}), 0);
+    EXPECT_EQ(VmxBeginTrans({h}), 10);
+    EXPECT_EQ(VmxLock(hpr, "xx"), 0);
+    EXPECT_EQ(VmxLock(hpr, "xx"), 0);
+    EXPECT_EQ(VmxPut(h, "00000001", rec("ROSSI"), 1), 0);
+    EXPECT_EQ(VmxPut(hpr, "xx", contatore(1), 0), 0);
+    EXPECT_EQ(VmxUnlock(hpr, "xx"), 0);   // held until the end
+    EXPECT_EQ(leggi(1, 1, "ROSSI"), "0 00000001 ROSSI");  // seen inside
+    QString t, p;
+    qint32 hprfuori = 0;
+    ASSERT_EQ(VmxOpen(nome2, 0, 3, hprfuori, VmxPassword), 0);  // opened inside: joins it
+    EXPECT_EQ(VmxGet(hprfuori, 0, 1, "xx", t, p, buf), 0);
+    EXPECT_EQ(VmxClose(hprfuori), 0);
+    EXPECT_EQ(VmxCommitTrans(), 0);
+    EXPECT_EQ(VmxCommitCount(), commit0 + 1);
+    EXPECT_EQ(VmxGet(altro, 1, 1, "ROSSI", t, p, buf), 0);
+    EXPECT_EQ(VmxLock(altro, "00000001"), 0);
+    qint32 hpr2 = 0;
+    ASSERT_EQ(VmxOpen(nome2, 0, 3, hpr2, VmxPassword), 0);
+    EXPECT_EQ(VmxLock(hpr2, "xx"), 0);  // released at the commit
+    EXPECT_EQ(VmxUnlock(hpr2, "xx"), 0);
+
+    ASSERT_EQ(VmxBeginTrans({h, hpr}), 0);
+    EXPECT_EQ(VmxPut(h, "00000002", rec("VERDI"), 1), 0);
+    EXPECT_EQ(VmxDelete(h, "00000001"), 0);
+    EXPECT_EQ(VmxLock(hpr, "xx"), 0);
+    EXPECT_EQ(VmxRollbackTrans(), 0);
+    EXPECT_EQ(leggi(1, 1, "VERDI"), "1");
+    EXPECT_EQ(leggi(1, 1, "ROSSI"), "0 00000001 ROSSI");
+    EXPECT_EQ(VmxLock(hpr2, "xx"), 0);
+    EXPECT_EQ(VmxCommitTrans(), 10);
+    VmxClose(hpr);
+    VmxClose(hpr2);
+    VmxClose(altro);
+}
