@@ -1,0 +1,290 @@
+// Verification, index rebuild and repair of an archive file.
+//
+// Findings come back as items ended by a comma. Group 1 (indexes out of step
+// with their records) is mended by rebuilding the index values from the
+// records; group 2 (a damaged file or unreadable records) by copying every
+// readable record into a new file that then takes the old one's place.
+#include <QFile>
+#include <QFileInfo>
+
+#include <set>
+
+#include "platform/isam/interno.h"
+
+using namespace isam;
+
+namespace {
+
+struct Esame {
+    bool file = true;       // SQLite's own checks pass
+    bool meta = true;       // the description is readable
+    int illeggibili = 0;    // records that do not decode
+    int disallineati = 0;   // records whose index values differ
+    int record = 0;
+};
+
+QString trovafile(const QString& archivio, qint16& stato) {
+    const QString f = filedati(nomearchivio(archivio));
+    stato = QFileInfo::exists(f) ? 0 : 13;
+    return f;
+}
+
+Esame esamina(sqlite3* db) {
+    Esame e;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW || QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) != "ok")
+            e.file = false;
+    } else {
+        e.file = false;
+    }
+    sqlite3_finalize(st);
+    Meta m;
+    if (!leggimeta(db, "main", m)) {
+        e.meta = false;
+        return e;
+    }
+    QByteArray sql = "SELECT dati";
+    for (int n : m.indici) sql += ", k" + QByteArray::number(n);
+    sql += " FROM r";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        e.file = false;
+        return e;
+    }
+    int rc;
+    std::vector<QByteArray> valori;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++e.record;
+        VmxRecord r{QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0))};
+        if (!valoriindice(m, r, valori)) {
+            ++e.illeggibili;
+            continue;
+        }
+        for (size_t i = 0; i < valori.size(); ++i) {
+            const QByteArray k(reinterpret_cast<const char*>(sqlite3_column_text(st, int(i) + 1)),
+                               sqlite3_column_bytes(st, int(i) + 1));
+            if (k != valori[i]) {
+                ++e.disallineati;
+                break;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) e.file = false;
+    sqlite3_finalize(st);
+    return e;
+}
+
+// Recomputes every index value from its record.
+qint16 ricostruisci(sqlite3* db, int& aggiornati) {
+    aggiornati = 0;
+    Meta m;
+    if (!leggimeta(db, "main", m)) return 14;
+    if (m.indici.empty()) return sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 14;
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return statodasqlite(rc, db);
+    QByteArray upd = "UPDATE r SET ";
+    for (size_t i = 0; i < m.indici.size(); ++i)
+        upd += (i ? ", k" : "k") + QByteArray::number(m.indici[i]) + " = ?" + QByteArray::number(i + 2);
+    upd += " WHERE pk = ?1";
+    sqlite3_stmt *sel = nullptr, *st = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT pk, dati FROM r", -1, &sel, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, upd.constData(), -1, &st, nullptr);
+    std::vector<std::pair<QByteArray, std::vector<QByteArray>>> nuovi;
+    std::vector<QByteArray> valori;
+    while (sel && st && (rc = sqlite3_step(sel)) == SQLITE_ROW) {
+        VmxRecord r{QByteArray(static_cast<const char*>(sqlite3_column_blob(sel, 1)), sqlite3_column_bytes(sel, 1))};
+        if (valoriindice(m, r, valori))
+            nuovi.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(sel, 0)),
+                                          sqlite3_column_bytes(sel, 0)),
+                               valori);
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    for (const auto& [pk, v] : nuovi) {
+        if (rc != SQLITE_OK) break;
+        sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+        for (size_t i = 0; i < v.size(); ++i)
+            sqlite3_bind_text(st, int(i) + 2, v[i].constData(), int(v[i].size()), SQLITE_STATIC);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(st);
+        ++aggiornati;
+    }
+    sqlite3_finalize(sel);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        qint16 s = statodasqlite(rc, db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return s ? s : 14;
+    }
+    return 0;
+}
+
+// Every record that can still be read, by every road into the file: the
+// table in key order (starting again past a damaged stretch), then each
+// index, whose entries name records the table walk may have missed.
+std::vector<std::pair<QByteArray, QByteArray>> recupera(sqlite3* db, const Meta& m) {
+    std::map<QByteArray, QByteArray> trovati;
+    auto leggiuno = [&](const QByteArray& pk) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT dati FROM r WHERE pk = ?1", -1, &st, nullptr) != SQLITE_OK) return;
+        sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            trovati[pk] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+        sqlite3_finalize(st);
+    };
+    QByteArray dopo;
+    for (int giri = 0; giri < 100000; ++giri) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT pk, dati FROM r WHERE pk > ?1 ORDER BY pk", -1, &st, nullptr) != SQLITE_OK)
+            break;
+        sqlite3_bind_text(st, 1, dopo.constData(), int(dopo.size()), SQLITE_STATIC);
+        int rc;
+        bool avanzato = false;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QByteArray pk(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+            trovati[pk] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+            dopo = pk;
+            avanzato = true;
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_DONE) break;
+        // Past the damage: skip a little further along the key space.
+        if (!avanzato) dopo += '\x01';
+    }
+    for (int n : m.indici) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT pk FROM r INDEXED BY i" + QByteArray::number(n);
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
+        std::vector<QByteArray> pks;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            pks.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        sqlite3_finalize(st);
+        for (const auto& pk : pks)
+            if (!trovati.count(pk)) leggiuno(pk);
+    }
+    std::vector<std::pair<QByteArray, QByteArray>> out;
+    std::vector<QByteArray> valori;
+    for (auto& [pk, dati] : trovati)
+        if (valoriindice(m, VmxRecord{dati}, valori) && !pk.isEmpty() && QString::fromUtf8(pk).size() <= m.lunghezzachiave)
+            out.emplace_back(pk, dati);
+    return out;
+}
+
+qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
+    qint16 stato = 0;
+    sqlite3* db = apridb(file, false, stato);
+    if (!db) return stato;
+    Meta m;
+    if (!leggimeta(db, "main", m)) {
+        sqlite3_close_v2(db);
+        messaggio = QStringLiteral("Descrizione dell'archivio illeggibile: riparazione impossibile,");
+        return 14;
+    }
+    const auto righe = recupera(db, m);
+    sqlite3_close_v2(db);
+    // The new file is built beside the old one, then renamed over it.
+    const QString nuovo = nome + QStringLiteral(".isr");
+    QFile::remove(nuovo);
+    QFile::remove(nuovo + QStringLiteral("-journal"));
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(nuovo.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = impostadb(dst);
+    if (rc == SQLITE_OK) rc = creaschema(dst, m);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "BEGIN", nullptr, nullptr, nullptr);
+    QByteArray ins = "INSERT INTO r(pk, dati";
+    QByteArray val = "?1, ?2";
+    for (size_t i = 0; i < m.indici.size(); ++i) {
+        ins += ", k" + QByteArray::number(m.indici[i]);
+        val += ", ?" + QByteArray::number(i + 3);
+    }
+    ins += ") VALUES(" + val + ")";
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(dst, ins.constData(), -1, &st, nullptr);
+    std::vector<QByteArray> valori;
+    for (const auto& [pk, dati] : righe) {
+        if (rc != SQLITE_OK) break;
+        valoriindice(m, VmxRecord{dati}, valori);
+        sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, dati.constData(), int(dati.size()), SQLITE_STATIC);
+        for (size_t i = 0; i < valori.size(); ++i)
+            sqlite3_bind_text(st, int(i) + 3, valori[i].constData(), int(valori[i].size()), SQLITE_STATIC);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "COMMIT", nullptr, nullptr, nullptr);
+    stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
+    sqlite3_close_v2(dst);
+    if (stato == 0 && std::rename(nuovo.toUtf8().constData(), file.toUtf8().constData()) != 0) stato = 13;
+    if (stato) {
+        QFile::remove(nuovo);
+        return stato;
+    }
+    QFile::remove(file + QStringLiteral("-journal"));
+    messaggio = QStringLiteral("Recuperati %1 record,").arg(righe.size());
+    return 0;
+}
+
+}  // namespace
+
+qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risultato) {
+    messaggio.clear();
+    risultato = 0;
+    qint16 stato = 0;
+    const QString file = trovafile(archivio, stato);
+    if (stato) {
+        messaggio = QStringLiteral("Archivio non trovato,");
+        return stato;
+    }
+    sqlite3* db = apridb(file, false, stato);
+    if (!db) {
+        messaggio = stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,");
+        return stato;
+    }
+    const Esame e = esamina(db);
+    sqlite3_close_v2(db);
+    risultato = e.record;
+    if (!e.meta) messaggio += QStringLiteral("Descrizione dell'archivio illeggibile,");
+    if (!e.file) messaggio += QStringLiteral("File danneggiato Grp=2,");
+    if (e.illeggibili) messaggio += QStringLiteral("Record illeggibili: %1 Grp=2,").arg(e.illeggibili);
+    if (e.disallineati) messaggio += QStringLiteral("Indici non allineati: %1 Grp=1,").arg(e.disallineati);
+    if (messaggio.isEmpty()) {
+        messaggio = QStringLiteral("Nessun errore rilevato,");
+        return 0;
+    }
+    return 14;
+}
+
+qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& risultato1, qint32& risultato2) {
+    risultato1 = risultato2 = 0;
+    qint16 stato = 0;
+    const QString file = trovafile(archivio, stato);
+    if (stato) return stato;
+    if (VmxInUso(nomearchivio(archivio))) return 15;
+    sqlite3* db = apridb(file, true, stato);
+    if (!db) return stato;
+    int n = 0;
+    stato = ricostruisci(db, n);
+    sqlite3_close_v2(db);
+    risultato1 = n;
+    messaggio = stato ? QString() : QStringLiteral("Indici ricostruiti,");
+    return stato;
+}
+
+qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo) {
+    qint16 stato = 0;
+    const QString file = trovafile(archivio, stato);
+    if (stato) return stato;
+    const QString nome = nomearchivio(archivio);
+    if (VmxInUso(nome)) return 15;
+    if (gruppo == 1) {
+        qint32 a = 0, b = 0;
+        return VTRebuild(archivio, messaggio, 0, a, b);
+    }
+    if (gruppo == 2) return ripara(file, nome, messaggio);
+    return 5;
+}

@@ -1,0 +1,96 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include "fixture.h"
+
+namespace {
+
+void riempi(const QString& nome, int quanti) {
+    ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,$,#"), 0);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 0; i < quanti; ++i)
+        ASSERT_EQ(VmxPut(h, QString("%1").arg(i, 8, 10, QChar('0')),
+                         rec(QString("N%1").arg(i % 50), QString(300, QChar('x')), i), 1),
+                  0);
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    ASSERT_EQ(VmxClose(h), 0);
+}
+
+int conta(const QString& nome) {
+    qint32 h = 0;
+    if (VmxOpen(nome, 0, 3, h, VmxPassword)) return -1;
+    VmxRecord r;
+    QString t, p;
+    int n = 0;
+    while (VmxGet(h, 1, 2, "", t, p, r) == 0) ++n;
+    VmxClose(h);
+    return n;
+}
+
+}  // namespace
+
+TEST(Manutenzione, ArchivioSanoEIndiciDisallineati) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002ABpc");
+    riempi(nome, 200);
+    QString msg;
+    qint32 ris = 0;
+    EXPECT_EQ(VTVal(nome, msg, 0, ris), 0);
+    EXPECT_EQ(msg, QString("Nessun errore rilevato,"));
+    EXPECT_EQ(VTVal(nome + ".isd", msg, 0, ris), 0);  // named by its file too
+    // Put one index value out of step behind the layer's back.
+    sqlite3* db = nullptr;
+    sqlite3_open((nome + ".isd").toUtf8().constData(), &db);
+    sqlite3_exec(db, "UPDATE r SET k1 = 'ZZZZZ' WHERE pk = '00000007'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(VTVal(nome, msg, 0, ris), 14);
+    EXPECT_EQ(msg, QString("Indici non allineati: 1 Grp=1,"));
+    // An archive in use is not touched.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    EXPECT_EQ(VTRepair(nome, msg, 0, 1), 15);
+    VmxClose(h);
+    EXPECT_EQ(VTRepair(nome, msg, 0, 1), 0);
+    EXPECT_EQ(VTVal(nome, msg, 0, ris), 0);
+    qint32 a = 0, b = 0;
+    EXPECT_EQ(VTRebuild(nome, msg, 0, a, b), 0);
+    EXPECT_EQ(conta(nome), 200);
+    EXPECT_EQ(VTVal(dir.filePath("manca"), msg, 0, ris), 13);
+}
+
+TEST(Manutenzione, FileDanneggiatoRiparatoRecuperandoIRecordLeggibili) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002ABmm");
+    riempi(nome, 2000);
+    QFile f(nome + ".isd");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 dim = f.size();
+    ASSERT_GT(dim, 4096 * 40);
+    // Scribble over a few pages in the middle of the table.
+    for (qint64 pagina : {dim / 4096 / 2, dim / 4096 / 2 + 3}) {
+        f.seek(pagina * 4096);
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    f.close();
+    QString msg;
+    qint32 ris = 0;
+    EXPECT_EQ(VTVal(nome, msg, 0, ris), 14);
+    EXPECT_TRUE(msg.contains("Grp=2,")) << msg.toStdString();
+    EXPECT_TRUE(msg.endsWith(',')) << msg.toStdString();
+    EXPECT_EQ(VTRepair(nome, msg, 0, 2), 0);
+    EXPECT_TRUE(msg.startsWith("Recuperati ")) << msg.toStdString();
+    EXPECT_EQ(VTVal(nome, msg, 0, ris), 0) << msg.toStdString();
+    const int rimasti = conta(nome);
+    EXPECT_GT(rimasti, 1800);
+    EXPECT_LE(rimasti, 2000);
+    // The repaired archive takes writes as before.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    EXPECT_EQ(VmxPut(h, "99999999", rec("NUOVO"), 1), 0);
+    VmxClose(h);
+    EXPECT_FALSE(QFile::exists(nome + ".isr"));
+}
