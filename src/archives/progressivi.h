@@ -31,7 +31,9 @@ void copiaprogressivo();
 // On failure nothing is written and false is returned after the report
 // through `erroriarchivi`: a lock not granted or a failed read (a missing
 // counter included) as operation 5, a failed write as operation 4, archive
-// 4, at the caller's positions. The lock is always released.
+// 4, at the caller's positions. The lock is always released, so this is not
+// for a counter whose lock the caller holds through `hpr` for a longer work
+// (the "xx" of a document issue): the unlock would end the caller's lock too.
 bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posizionescrittura, qint32& valore,
                        qint32 minimo = 0);
 

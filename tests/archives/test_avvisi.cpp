@@ -108,7 +108,7 @@ TEST_F(Avvisi, TotaleIvaConto) {
     scrivi("ic", " 7", riga<recivacorrispettivi>("00070", 12.5, 0));
     scrivi("ic", " 8", riga<recivacorrispettivi>("00070", 7.5, 0.25));
     scrivi("ia", " 9", riga<recivaacquisti>("00080", 0.1, 0));
-    scrivi("iv", "10", riga<recivavendite>("00080", 0.2, 0));
+    scrivi("iv", " 10", riga<recivavendite>("00080", 0.2, 0));
     struct Caso {
         const char* conto;
         double totale;
