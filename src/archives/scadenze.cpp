@@ -25,9 +25,9 @@ void avvisocondizione(const QString& motivo) {
                   ui::esclamazione, QStringLiteral("Errore"));
 }
 
-// Moves (anno, mese) on by `mesi` months; the year follows.
-void avanza(int& anno, int& mese, int mesi) {
-    int totale = anno * 12 + (mese - 1) + mesi;
+// Moves (anno, mese) on by `quanti` months; the year follows.
+void avanza(int& anno, int& mese, int quanti) {
+    int totale = anno * 12 + (mese - 1) + quanti;
     if (totale < 0) totale = 0;
     anno = totale / 12;
     mese = totale % 12 + 1;
