@@ -1,0 +1,85 @@
+#include "archives/avvisi.h"
+
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/denaro.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+// Reads the final-print mark `nome` of "pr" into `bufprr`; a failure is
+// reported and leaves no mark to compare with.
+bool leggisegno(const QString& nome) {
+    QString trovata, primaria;
+    statoisam = VmxGet(hpr, 0, 1, nome, trovata, primaria, bufprr);
+    erroriarchivi(5, 4, 56);
+    return statoisam == 0;
+}
+
+void avviso(const QString& testo) {
+    ui::beep();
+    ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("ATTENZIONE"));
+}
+
+bool duecifre(const QString& t) { return t.size() == 2 && t[0].isDigit() && t[1].isDigit(); }
+
+// Sums taxable and other amounts of the rows of one register whose account
+// (field `chiave`) is `conto`, exactly.
+template <class R>
+Importo totaleregistro(qint32 handle, qint16 chiave, R& buffer, const QString& conto) {
+    Importo totale;
+    QString trovata, primaria;
+    auto aggiungi = [&] {
+        totale = totale + Importo::dadouble(buffer.imponibile) + Importo::dadouble(buffer.altriimporti);
+    };
+    if (VmxGet(handle, chiave, 1, conto, trovata, primaria, buffer) == 0) aggiungi();
+    statoisam = 0;
+    while (statoisam == 0) {
+        statoisam = VmxGet(handle, chiave, 2, conto, trovata, primaria, buffer);
+        if (statoisam == 0 && buffer.contropartita != conto) break;
+        if (statoisam == 0) aggiungi();
+    }
+    return totale;
+}
+
+}  // namespace
+
+void avvisoregistroacquisti(QString& data) {
+    QString segno;
+    const QString contatore = contatoreprotocollo;
+    if (contatore.size() == 5 && contatore.startsWith(QLatin1String("prot")) && contatore[4] >= u'1' &&
+        contatore[4] <= u'9')
+        segno = QStringLiteral("regia") + contatore[4];
+    if (!leggisegno(segno)) return;
+    const QString stampato = bufprr.testo;
+    const QString mese = data.mid(3, 2);
+    if (!duecifre(stampato) || !duecifre(mese)) return;
+    const int indicemese = stampato.toInt();
+    if (indicemese < 1 || indicemese > 12) return;
+    if (mese <= stampato)
+        avviso(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") + mesi[indicemese]);
+}
+
+void avvisogiornale(QString& data) {
+    if (!leggisegno(QStringLiteral("giornale"))) return;
+    const QString stampato = bufprr.testo;
+    if (stampato.isEmpty()) return;
+    if (dataachiave(data) <= stampato)
+        avviso(QStringLiteral("Il giornale di contabilità è stato stampato al ") +
+               formattadata(chiaveadata(stampato)));
+}
+
+void totaleivaconto() {
+    Importo totale;
+    apriia();
+    totale = totale + totaleregistro(hia, 12, bufiar, appoggio2);
+    chiudiia();
+    apriiv();
+    totale = totale + totaleregistro(hiv, 11, bufivr, appoggio2);
+    chiudiiv();
+    apriic();
+    totale = totale + totaleregistro(hic, 9, buficr, appoggio2);
+    chiudiic();
+    totaleconto = totale.adouble();
+}

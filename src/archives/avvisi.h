@@ -1,0 +1,22 @@
+#pragma once
+// Warnings shown while a registration is entered into a period of a register
+// already printed finally, and the VAT registers' total of one account.
+#include <QString>
+
+// Warns when the month of `data` (dd/mm/yyyy) lies within the months of the
+// purchases VAT register already printed finally: the mark "regia1" ...
+// "regia9" that follows `contatoreprotocollo` ("prot1" ... "prot9"). A mark
+// that cannot be read is reported; a mark that is not a month 01-12, or a
+// date without a two-digit month, gives no warning.
+void avvisoregistroacquisti(QString& data);
+
+// Warns when `data` (dd/mm/yyyy, possibly emptied by the date check) is not
+// after the date up to which the journal was printed (mark "giornale",
+// yyyymmdd). An empty mark gives no warning; a mark that cannot be read is
+// reported and gives none either.
+void avvisogiornale(QString& data);
+
+// `totaleconto` = what the purchases, sales and receipts VAT registers
+// posted to the account `appoggio2`: taxable plus other amounts of every row,
+// credit notes with their negative amounts.
+void totaleivaconto();

@@ -1,0 +1,136 @@
+#include "archives/progressivi.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+
+int attesablocco = 10000;
+
+namespace {
+
+// Collisions absorbed before an insert is given up. After the first one the
+// number jumps past the archive's last key, so a second one needs another
+// workstation writing at the same moment.
+constexpr int tentativimassimi = 10;
+
+constexpr auto pausablocco = std::chrono::milliseconds(10);
+
+}  // namespace
+
+qint16 bloccarecord(qint32 handle, const QString& chiave) {
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        const qint16 stato = VmxLock(handle, chiave);
+        if (stato != 3 || tempo.elapsed() >= attesablocco) return stato;
+        std::this_thread::sleep_for(pausablocco);
+    }
+}
+
+void copiaprogressivo() { bufprw.valore = bufprr.valore; }
+
+bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posizionescrittura, qint32& valore,
+                       qint32 minimo) {
+    statoisam = bloccarecord(hpr, nome);
+    if (statoisam != 0) {
+        erroriarchivi(5, 4, posizionelettura);
+        return false;
+    }
+    QString trovata, primaria;
+    // A counter that cannot be read is never raised from what the buffer
+    // held before: that would restart it over numbers in use.
+    statoisam = VmxGet(hpr, 0, 1, nome, trovata, primaria, bufprr);
+    bool fatto = statoisam == 0;
+    if (!fatto) {
+        erroriarchivi(5, 4, posizionelettura);
+    } else {
+        bufprr.valore = std::max(bufprr.valore + 1, minimo);
+        copiaprogressivo();
+        statoisam = VmxPut(hpr, nome, bufprw, 0);
+        fatto = statoisam == 0;
+        if (!fatto) erroriarchivi(4, 4, posizionescrittura);
+        VmxFlush(hpr);
+    }
+    const qint16 stato = statoisam;
+    VmxUnlock(hpr, nome);
+    statoisam = stato;
+    if (fatto) valore = bufprr.valore;
+    return fatto;
+}
+
+QString chiaveotto(qint32 valore) { return QStringLiteral("%1").arg(valore, 8, 10, QLatin1Char('0')); }
+
+qint32 ultimonumero(qint32 handle) {
+    const QString massimo = QStringLiteral("99999999");
+    QString trovata, primaria;
+    VmxRecord letto;
+    qint16 stato = VmxGet(handle, 0, 1, massimo, trovata, primaria, letto);
+    if (stato == 0) return 99999999;
+    if (stato == 1) stato = VmxGet(handle, 0, 4, massimo, trovata, primaria, letto);
+    if (stato == 1) return 0;
+    if (stato != 0) return -1;
+    bool ok = false;
+    const qint32 n = primaria.toInt(&ok);
+    return ok ? n : -1;
+}
+
+QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxRecord& record,
+                          const PosizioniNumerazione& posizioni) {
+    qint32 minimo = 0;
+    for (int tentativo = 0; tentativo < tentativimassimi; ++tentativo) {
+        qint32 valore = 0;
+        if (!prendiprogressivo(contatore, posizioni.lettura, posizioni.scrittura, valore, minimo)) return {};
+        const QString chiave = chiaveotto(valore);
+        statoisam = VmxPut(handle, chiave, record, 1);
+        if (statoisam == 0) return chiave;
+        if (statoisam != 2) break;
+        minimo = ultimonumero(handle) + 1;
+    }
+    erroriarchivi(4, posizioni.archivio, posizioni.inserimento);
+    return {};
+}
+
+bool registramovimento() {
+    appoggio.clear();
+    aprimm();
+    if (statoisam != 0) return false;
+    // Article codes are stored without the blanks around them (blanks only,
+    // as the code fields pad them).
+    QString& codice = bufmmw.codicearticolo;
+    qsizetype inizio = 0, fine = codice.size();
+    while (inizio < fine && codice[inizio] == u' ') ++inizio;
+    while (fine > inizio && codice[fine - 1] == u' ') --fine;
+    codice = codice.mid(inizio, fine - inizio);
+    appoggio = inseriscinumerato(hmm, QStringLiteral("mm"), codifica(bufmmw), {58, 59, 15, 60});
+    const bool fatto = !appoggio.isEmpty();
+    chiudimm();
+    return fatto;
+}
+
+bool scrivixx() {
+    aprixx();
+    for (int tentativo = 0; tentativo < tentativimassimi; ++tentativo) {
+        statoisam = VmxPut(hxx, iddocumento, bufxxw, 1);
+        if (statoisam != 2) break;
+        // The id is in use (the counter is behind the archive): the caller
+        // holds the lock on "xx", so the number after the last is free.
+        const qint32 prossimo = std::max(iddocumento.toInt() + 1, ultimonumero(hxx) + 1);
+        iddocumento = chiaveotto(prossimo);
+    }
+    const bool fatto = statoisam == 0;
+    erroriarchivi(4, 12, 84);
+    chiudixx();
+    return fatto;
+}
+
+void leggixx() {
+    aprixx();
+    QString trovata, primaria;
+    esitolettura = VmxGet(hxx, numerochiave, 1, appoggio, trovata, primaria, bufxxr);
+    chiudixx();
+}

@@ -1,0 +1,148 @@
+#include "archives/scadenze.h"
+
+#include <algorithm>
+
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/denaro.h"
+#include "archives/progressivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+QString datachiave(int anno, int mese, int giorno) {
+    return QStringLiteral("%1%2%3")
+        .arg(anno, 4, 10, QLatin1Char('0'))
+        .arg(mese, 2, 10, QLatin1Char('0'))
+        .arg(giorno, 2, 10, QLatin1Char('0'));
+}
+
+// The condition of the account just read cannot be used.
+void avvisocondizione(const QString& motivo) {
+    ui::beep();
+    ui::messaggio(QStringLiteral("La condizione di pagamento ") + bufpcr.pagamento + motivo, ui::ok,
+                  ui::esclamazione, QStringLiteral("Errore"));
+}
+
+// Moves (anno, mese) on by `quanti` months; the year follows.
+void avanza(int& anno, int& mese, int quanti) {
+    int totale = anno * 12 + (mese - 1) + quanti;
+    if (totale < 0) totale = 0;
+    anno = totale / 12;
+    mese = totale % 12 + 1;
+}
+
+// One deadline archive: its handle, open and close procedures, counter and
+// reporting positions (single deadline, instalments).
+struct Destinazione {
+    qint32& handle;
+    void (*apri)();
+    void (*chiudi)();
+    const char* contatore;
+    PosizioniNumerazione singola;
+    PosizioniNumerazione rate;
+};
+
+template <class R>
+bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, const std::vector<double>& quote,
+                    const std::vector<QString>& date, const QString& numerodoc, const QString& datadoc) {
+    d.apri();
+    if (statoisam != 0) return false;
+    const PosizioniNumerazione& posizioni = bufcpagr.numerorate == 0 ? d.singola : d.rate;
+    bool fatto = true;
+    for (std::size_t i = 0; i < quote.size() && fatto; ++i) {
+        buffer.numerofattura = numerodoc;
+        buffer.datafattura = datadoc;
+        buffer.intestatario = codice;
+        buffer.importo = quote[i];
+        buffer.datascadenza = date[i];
+        buffer.datapagamento.clear();
+        buffer.chiaveconto = codice + date[i];
+        buffer.tipo = bufcpagr.tipo;
+        fatto = !inseriscinumerato(d.handle, QString::fromLatin1(d.contatore), codifica(buffer), posizioni).isEmpty();
+    }
+    d.chiudi();
+    return fatto;
+}
+
+}  // namespace
+
+std::vector<QString> datescadenze(const reccondizionepagamento& c, const QString& datadoc) {
+    int anno = datadoc.mid(0, 4).toInt();
+    int mese = datadoc.mid(4, 2).toInt();
+    const int giornofattura = datadoc.mid(6, 2).toInt();
+    if (c.numerorate < 1) return {datachiave(anno, mese, giornofattura)};
+
+    const int regola = c.giornoscadenza;
+    const bool regolagiorno = regola == 10 || regola == 15 || regola == 20;
+    int lavoro = giornofattura;
+    avanza(anno, mese, c.primarata);
+    std::vector<QString> date;
+    for (int rata = 1; rata <= c.numerorate; ++rata) {
+        if (c.saltaagosto == 1 && mese == 8) mese = 9;
+        if (regola == 30) {
+            lavoro = giornidelmese(anno, mese);
+        } else if (regolagiorno) {
+            // Only the first instalment can move: afterwards the working day
+            // stays at the rule's day.
+            if (lavoro <= regola) lavoro = regola;
+            if (lavoro > regola) {
+                lavoro = regola;
+                avanza(anno, mese, 1);
+            }
+        }
+        int giorno = lavoro;
+        if (c.agosto == 1 && mese == 8) {
+            giorno = 31;
+        } else if (c.agosto == 2 && (mese == 8 || mese == 12)) {
+            avanza(anno, mese, 1);
+            giorno = 15;
+        }
+        date.push_back(datachiave(anno, mese, std::min(giorno, giornidelmese(anno, mese))));
+        avanza(anno, mese, 1);
+    }
+    return date;
+}
+
+bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
+                    const QString& datadoc) {
+    QString trovata, codice;
+    statoisam = VmxGet(hpc, 1, 1, nomeintestatario, trovata, codice, bufpcr);
+    if (statoisam != 0) {
+        // Never deadlines for whatever account the buffer held before.
+        erroriarchivi(5, 1, 64);
+        return false;
+    }
+    if (bufpcr.pagamento.isEmpty()) return true;
+
+    apricpag();
+    QString codicecondizione;
+    const qint16 letta = VmxGet(hcpag, 1, 1, bufpcr.pagamento, trovata, codicecondizione, bufcpagr);
+    if (letta != 0) {
+        avvisocondizione(QStringLiteral(" non risulta più registrata"));
+        chiudicpag();
+        return false;
+    }
+    chiudicpag();
+    if (bufcpagr.tipo.isEmpty()) return true;
+    if (bufcpagr.numerorate < 0 || bufcpagr.numerorate > 4) {
+        avvisocondizione(QStringLiteral(" non è valida: il numero delle rate deve essere da 0 a 4"));
+        return false;
+    }
+    if (importo < 0) {
+        bufcpagr.numerorate = 0;
+        bufcpagr.tipo = QStringLiteral("rd");
+    }
+    const std::vector<double> quote = quoterate(importo, bufcpagr.numerorate, euro == 1);
+    const std::vector<QString> date = datescadenze(bufcpagr, datadoc);
+
+    const QString& tipo = bufpcr.tipo;
+    if (tipo == QLatin1String("c"))
+        return scriviscadenze(bufsdw, {hsd, aprisd, chiudisd, "scaclird", {66, 67, 17, 68}, {69, 70, 17, 71}},
+                              codice, quote, date, numerodoc, datadoc);
+    if (tipo == QLatin1String("f") || tipo == QLatin1String("ag"))
+        return scriviscadenze(bufsfw, {hsf, aprisf, chiudisf, "scafornrd", {78, 79, 19, 80}, {81, 82, 19, 83}},
+                              codice, quote, date, numerodoc, datadoc);
+    return true;
+}

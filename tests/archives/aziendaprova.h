@@ -1,0 +1,96 @@
+#pragma once
+// A company "AB" and year 2003 in a temporary data directory: every archive
+// of the year and the installation's "cpag" created empty, "pc" and "pr" open
+// in their shared handles as after the company choice, and the counters the
+// shared procedures rely on at 0.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+#include "archives/archivi.h"
+#include "archives/progressivi.h"
+#include "archives/variabili.h"
+
+template <Tracciato R>
+struct Letto {
+    QString chiave;
+    R record;
+};
+
+class AziendaProva : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        dirdati = dir.path() + '/';
+        annolavoro = "2003";
+        codazienda = "AB";
+        euro = 1;
+        statoisam = 0;
+        for (const auto& v : catalogo()) {
+            if (v.ambito != Ambito::annoazienda && v.codice != "cpag") continue;
+            ASSERT_EQ(VmxCreate(nomearchivio(v.codice), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica), 0)
+                << v.codice.toStdString();
+        }
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+        for (const char* nome : {"mm", "scaclird", "scafornrd", "xx", "giornale", "regia1", "regia2"})
+            scriviprogressivo(nome, 0);
+        bufprw = recprogressivo{};
+    }
+
+    void TearDown() override {
+        VmxClose(hpc);
+        VmxClose(hpr);
+        attesablocco = 10000;
+    }
+
+    // Writes a record straight into an archive of this company and year (or
+    // "cpag"), under a handle of its own.
+    template <Tracciato R>
+    void scrivi(const QString& codice, const QString& chiave, const R& record) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxPut(h, chiave, record, 0), 0);
+        VmxClose(h);
+    }
+
+    void scriviprogressivo(const QString& nome, qint32 valore, const QString& testo = QString()) {
+        recprogressivo p;
+        p.valore = valore;
+        p.testo = testo;
+        scrivi("pr", nome, p);
+    }
+
+    // Every record of an archive in primary-key order.
+    template <Tracciato R>
+    std::vector<Letto<R>> tutti(const QString& codice) {
+        std::vector<Letto<R>> letti;
+        qint32 h = 0;
+        EXPECT_EQ(VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword), 0);
+        VmxBOF(h, 0);
+        Letto<R> l;
+        QString trovata;
+        while (VmxGet(h, 0, 2, QString(), trovata, l.chiave, l.record) == 0) letti.push_back(l);
+        VmxClose(h);
+        return letti;
+    }
+
+    // The counter as stored; -1 when it does not exist.
+    qint32 progressivo(const QString& nome) {
+        for (const auto& l : tutti<recprogressivo>("pr"))
+            if (l.chiave == nome) return l.record.valore;
+        return -1;
+    }
+
+    QTemporaryDir dir;
+};
+
+// The archive error report's warning for a status, operation, archive and
+// position, as erroriarchivi words it.
+inline QString rapporto(int stato, const char* operazione, const char* archivio, int posizione) {
+    return QStringLiteral("Errore: %1\rOperazione: %2\rArchivio: %3\rPosizione: %4")
+        .arg(strnumero(stato), QString::fromUtf8(operazione), QString::fromUtf8(archivio), strnumero(posizione));
+}
