@@ -49,8 +49,8 @@ constexpr int kBatchMin = 16;
 constexpr int kBatchMax = 512;
 
 struct Riga {
-    QByteArray v;
-    QByteArray pk;
+    QString v;
+    QString pk;
     QByteArray dati;
 };
 
@@ -88,13 +88,14 @@ struct Archivio {
     // Cursor.
     enum Stato { inizio, su, fine } stato = inizio;
     int chiavepos = 0;
-    QByteArray posv, pospk;
+    QString posv, pospk;
     std::vector<Riga> cache;
     int cacheidx = -1;
     bool cachefine = false, cacheinizio = false;
     int cachechiave = -1;
     quint32 cacheversione = 0;
     quint64 cachegenerazione = 0;
+    quint64* generazione = nullptr;  // this file's write generation
     int batch = kBatchMin;
 
     Accesso& accesso() { return tx ? *tx : *proprio; }
@@ -122,13 +123,8 @@ Archivio* trova(qint32 h) {
     return it == archivi.end() ? nullptr : it->second.get();
 }
 
-quint64 generazione(const QString& p) {
-    auto it = generazioni.find(p);
-    return it == generazioni.end() ? 0 : it->second;
-}
-
 void scritto(Archivio* a) {
-    ++generazioni[a->percorso];
+    ++*a->generazione;
     a->cache.clear();
     if (!trans) ++commitdurevoli;
 }
@@ -202,8 +198,9 @@ sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, i
 
 // Fetches up to `quanti` rows after (verso 1) or before (verso -1) the pair
 // (v, pk), or the last rows of the order (verso 0); always in ascending order.
-qint16 leggirighe(Archivio* a, int chiave, int verso, const QByteArray& v, const QByteArray& pk, int quanti,
+qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti,
                   std::vector<Riga>& out) {
+    const QByteArray v = valore.toUtf8(), pk = primaria.toUtf8();
     qint16 stato = 0;
     Accesso& ac = a->accesso();
     auto& mappa = verso > 0 ? ac.avanti : verso < 0 ? ac.indietro : ac.dafine;
@@ -218,8 +215,8 @@ qint16 leggirighe(Archivio* a, int chiave, int verso, const QByteArray& v, const
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Riga r;
-        r.v = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-        r.pk = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
+        r.v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        r.pk = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
         r.dati = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
         out.push_back(std::move(r));
     }
@@ -237,7 +234,7 @@ qint16 leggirighe(Archivio* a, int chiave, int verso, const QByteArray& v, const
 bool cachevalida(Archivio* a, int chiave) {
     if (a->cache.empty() && !a->cachefine && !a->cacheinizio) return false;
     if (a->cachechiave != chiave) return false;
-    if (a->cachegenerazione != generazione(a->percorso)) return false;
+    if (a->cachegenerazione != *a->generazione) return false;
     if (!a->tx && a->cacheversione != versione(a)) return false;
     return true;
 }
@@ -255,15 +252,15 @@ void impostacache(Archivio* a, int chiave, std::vector<Riga>&& righe, bool fine,
     a->cacheinizio = inizio;
     a->cachechiave = chiave;
     a->cacheversione = ver;
-    a->cachegenerazione = generazione(a->percorso);
+    a->cachegenerazione = *a->generazione;
 }
 
 void consegna(Archivio* a, const Riga& r, QString& trovata, QString& primaria, VmxRecord& buffer) {
     a->stato = Archivio::su;
     a->posv = r.v;
     a->pospk = r.pk;
-    trovata = QString::fromUtf8(r.v);
-    primaria = QString::fromUtf8(r.pk);
+    trovata = r.v;
+    primaria = r.pk;
     buffer.dati = r.dati;
 }
 
@@ -282,11 +279,12 @@ qint16 cambiachiave(Archivio* a, int chiave) {
     (void)vecchia;
     Accesso& ac = a->accesso();
     sqlite3_stmt* st = ac.leggi;
-    sqlite3_bind_text(st, 1, a->pospk.constData(), int(a->pospk.size()), SQLITE_STATIC);
+    const QByteArray pk = a->pospk.toUtf8();
+    sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         int col = 1 + int(std::find(a->meta.indici.begin(), a->meta.indici.end(), chiave) - a->meta.indici.begin());
-        a->posv = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+        a->posv = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
     }
     sqlite3_reset(st);
     if (rc == SQLITE_DONE) {
@@ -327,7 +325,7 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
     qint16 s;
     if (verso > 0) {
         const bool dainizio = a->stato == Archivio::inizio;
-        s = leggirighe(a, chiave, 1, dainizio ? QByteArray("") : a->posv, dainizio ? QByteArray("") : a->pospk,
+        s = leggirighe(a, chiave, 1, dainizio ? QString() : a->posv, dainizio ? QString() : a->pospk,
                        a->batch, righe);
     } else {
         const bool dafine = a->stato == Archivio::fine;
@@ -353,11 +351,11 @@ qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, Q
     a->chiavepos = chiave;
     a->batch = kBatchMin;
     const int lunghezza = chiave == 0 ? a->meta.lunghezzachiave : a->meta.campi[size_t(chiave - 1)].lunghezzachiave;
-    const QByteArray v = valore.left(lunghezza).toUtf8();
+    const QString v = valore.left(lunghezza);
     const quint32 ver = a->tx ? 0 : versione(a);
     std::vector<Riga> righe;
     // (v, "") stands before every record holding v: primary keys are never empty.
-    if (qint16 s = leggirighe(a, chiave, 1, v, QByteArray(""), a->batch, righe)) return s;
+    if (qint16 s = leggirighe(a, chiave, 1, v, QString(), a->batch, righe)) return s;
     const bool corte = int(righe.size()) < a->batch;
     const bool trovato = !righe.empty() && righe.front().v == v;
     impostacache(a, chiave, std::move(righe), corte, false, ver);
@@ -369,7 +367,7 @@ qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, Q
     a->cacheidx = -1;
     a->stato = Archivio::su;
     a->posv = v;
-    a->pospk = QByteArray("");
+    a->pospk = QString();
     return 1;
 }
 
@@ -385,13 +383,13 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
         return statodasqlite(rc, ac.db);
     }
     Riga r;
-    r.pk = k;
+    r.pk = pk;
     r.dati = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
     if (chiave == 0) {
-        r.v = k;
+        r.v = pk;
     } else {
         int col = 1 + int(std::find(a->meta.indici.begin(), a->meta.indici.end(), chiave) - a->meta.indici.begin());
-        r.v = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+        r.v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
     }
     sqlite3_reset(st);
     svuotacache(a);
@@ -590,6 +588,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
     auto a = std::make_unique<Archivio>();
     a->nome = nome;
     a->percorso = QFileInfo(file).absoluteFilePath();
+    a->generazione = &generazioni[a->percorso];
     a->db = db;
     if (!leggimeta(db, "main", a->meta)) {
         sqlite3_close_v2(db);
