@@ -21,6 +21,58 @@ void RisponditoreScriptato::verifica() {
         ADD_FAILURE() << "messaggio atteso e non mostrato: [" << a.titolo.toStdString() << "] "
                       << a.testo.toStdString();
     attesi_.clear();
+    auto avanzi = [](const auto& coda, const char* cosa) {
+        if (!coda.empty()) ADD_FAILURE() << coda.size() << " risposte a " << cosa << " non usate";
+    };
+    avanzi(input_, "input box");
+    avanzi(file_, "dialoghi file");
+    avanzi(colori_, "dialoghi colore");
+    avanzi(caratteri_, "dialoghi carattere");
+    avanzi(stampanti_, "dialoghi stampante");
+    input_.clear();
+    file_.clear();
+    colori_.clear();
+    caratteri_.clear();
+    stampanti_.clear();
+}
+
+namespace {
+// The next queued answer, or a failure and "cancelled" when none is queued.
+template <typename Coda>
+typename Coda::value_type prossima(Coda& coda, const char* cosa, typename Coda::value_type vuoto) {
+    if (coda.empty()) {
+        ADD_FAILURE() << cosa << " inatteso";
+        return vuoto;
+    }
+    std::swap(vuoto, coda.front());
+    coda.pop_front();
+    return vuoto;
+}
+}  // namespace
+
+std::optional<QString> RisponditoreScriptato::inputbox(const ui::Inputbox& r) {
+    inputricevuti.push_back(r);
+    return prossima(input_, "input box", std::optional<QString>());
+}
+
+std::optional<QString> RisponditoreScriptato::dialogofile(const ui::DialogoFile& d) {
+    filericevuti.push_back(d);
+    return prossima(file_, "dialogo file", std::optional<QString>());
+}
+
+std::optional<QColor> RisponditoreScriptato::dialogocolore(const QColor& iniziale) {
+    coloriricevuti.push_back(iniziale);
+    return prossima(colori_, "dialogo colore", std::optional<QColor>());
+}
+
+std::optional<ui::Carattere> RisponditoreScriptato::dialogocarattere(const ui::Carattere& c) {
+    caratteriricevuti.push_back(c);
+    return prossima(caratteri_, "dialogo carattere", std::optional<ui::Carattere>());
+}
+
+bool RisponditoreScriptato::dialogostampante(QPrinter&) {
+    ++stampantiricevute;
+    return prossima(stampanti_, "dialogo stampante", false);
 }
 
 ui::Risposta RisponditoreScriptato::messaggio(const ui::Messaggio& m) {

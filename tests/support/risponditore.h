@@ -2,8 +2,12 @@
 // Scripted stand-in for the person at the screen. Each expected message is
 // queued with the answer to give; a message that was not expected, or that
 // differs from the next expected one, fails the test, and so does an
-// expected message that never came.
+// expected message that never came. Input boxes and dialogs answer from
+// their own queues (nullopt: the user cancels); one that comes with its
+// queue empty fails the test, and so does an answer left unused. The
+// clipboard, the pointer and the programs started are recorded.
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -17,14 +21,42 @@ public:
     // Verifies that every expected message came; called by the destructor too.
     void verifica();
 
+    void rispostainput(std::optional<QString> r) { input_.push_back(r); verificato_ = false; }
+    void rispostafile(std::optional<QString> r) { file_.push_back(r); verificato_ = false; }
+    void rispostacolore(std::optional<QColor> r) { colori_.push_back(r); verificato_ = false; }
+    void rispostacarattere(std::optional<ui::Carattere> r) { caratteri_.push_back(r); verificato_ = false; }
+    void rispostastampante(bool r) { stampanti_.push_back(r); verificato_ = false; }
+
     ui::Risposta messaggio(const ui::Messaggio& m) override;
     void beep() override { ++beeps; }
+    std::optional<QString> inputbox(const ui::Inputbox& r) override;
+    std::optional<QString> dialogofile(const ui::DialogoFile& d) override;
+    std::optional<QColor> dialogocolore(const QColor& iniziale) override;
+    std::optional<ui::Carattere> dialogocarattere(const ui::Carattere& c) override;
+    bool dialogostampante(QPrinter&) override;
+    QString appunti() override { return testoappunti; }
+    void impostaappunti(const QString& t) override { testoappunti = t; }
+    void impostapuntatore(ui::Puntatore p) override { puntatori.push_back(p); }
+    void avvia(const ui::Avvio& a) override { avviati.push_back(a); }
 
     int beeps = 0;
     std::vector<ui::Messaggio> ricevuti;
+    std::vector<ui::Inputbox> inputricevuti;
+    std::vector<ui::DialogoFile> filericevuti;
+    std::vector<QColor> coloriricevuti;           // the colour each colour dialog started from
+    std::vector<ui::Carattere> caratteriricevuti;  // the values each font dialog started from
+    int stampantiricevute = 0;
+    QString testoappunti;                    // the clipboard
+    std::vector<ui::Puntatore> puntatori;    // every pointer change, in order
+    std::vector<ui::Avvio> avviati;          // every outside program started
 
 private:
     struct Atteso { ui::Icona icona; QString titolo; QString testo; ui::Risposta risposta; };
     std::deque<Atteso> attesi_;
+    std::deque<std::optional<QString>> input_;
+    std::deque<std::optional<QString>> file_;
+    std::deque<std::optional<QColor>> colori_;
+    std::deque<std::optional<ui::Carattere>> caratteri_;
+    std::deque<bool> stampanti_;
     bool verificato_ = false;
 };

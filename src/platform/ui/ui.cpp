@@ -64,6 +64,7 @@ void beep() {
 }
 
 void installarisponditore(Risponditore* r) { risponditore = r; }
+Risponditore* risponditoreinstallato() { return risponditore; }
 
 QDate oggi() { return oggifisso.isValid() ? oggifisso : QDate::currentDate(); }
 void impostaoggi(const QDate& d) { oggifisso = d; }

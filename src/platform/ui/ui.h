@@ -1,9 +1,16 @@
 #pragma once
 // The one seam between the program and the person at the screen: message
-// boxes, beep and the clock. The program shows Qt dialogs; a test installs a
-// Risponditore that records each call and answers from a script.
+// boxes, beep, input box, file, colour, font and printer dialogs, clipboard,
+// mouse pointer, outside programs, the clock and the program directory. The
+// program shows Qt dialogs; a test installs a Risponditore that records each
+// call and answers from a script.
+#include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+class QPrinter;
 
 namespace ui {
 
@@ -20,11 +27,62 @@ struct Messaggio {
     int predefinito = 1;  // 1-based: which button is preselected
 };
 
+struct Inputbox {
+    QString richiesta;
+    QString titolo;
+    QString predefinito;
+};
+
+// File dialog settings, as the callers set them: a filter in the
+// "Descrizione(*.est)|*.est|..." form, the 1-based filter index, a file name
+// and a starting folder (both may be empty).
+struct DialogoFile {
+    QString filtro;
+    int indicefiltro = 1;
+    QString nomefile;
+    QString cartellainiziale;
+    QString titolo;
+    bool salvataggio = false;  // save dialog instead of open dialog
+};
+
+// Font name, size in points, effects and colour: what the font dialog edits.
+struct Carattere {
+    QString nome;
+    double dimensione = 0;
+    bool grassetto = false;
+    bool corsivo = false;
+    bool barrato = false;
+    bool sottolineato = false;
+    QColor colore = Qt::black;
+    bool operator==(const Carattere&) const = default;
+};
+
+enum Puntatore { normale = 0, clessidra = 11 };
+
+enum Programma { calcolatrice, browser, guida };
+struct Avvio {
+    Programma programma;
+    QString argomento;  // the address for the browser, the file for the help
+};
+
+// Everything a test can answer in place of the user. The defaults answer as a
+// user who cancels every dialog, with an empty clipboard, so that responders
+// written for messages alone keep working.
 class Risponditore {
 public:
     virtual ~Risponditore() = default;
     virtual Risposta messaggio(const Messaggio& m) = 0;
     virtual void beep() = 0;
+    // nullopt: the user cancelled.
+    virtual std::optional<QString> inputbox(const Inputbox&) { return std::nullopt; }
+    virtual std::optional<QString> dialogofile(const DialogoFile&) { return std::nullopt; }
+    virtual std::optional<QColor> dialogocolore(const QColor&) { return std::nullopt; }
+    virtual std::optional<Carattere> dialogocarattere(const Carattere&) { return std::nullopt; }
+    virtual bool dialogostampante(QPrinter&) { return false; }
+    virtual QString appunti() { return {}; }
+    virtual void impostaappunti(const QString&) {}
+    virtual void impostapuntatore(Puntatore) {}
+    virtual void avvia(const Avvio&) {}
 };
 
 // The application title, shown by boxes that give no title of their own.
@@ -35,12 +93,53 @@ Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const Q
                    int predefinito = 1);
 void beep();
 
+// The input box: the text typed, or an empty text when the user cancels (the
+// classic input box cannot tell the two apart; annullato can).
+QString inputbox(const QString& richiesta, const QString& titolo = {}, const QString& predefinito = {},
+                 bool* annullato = nullptr);
+
+// Open or save dialog: the full path chosen, empty when cancelled.
+QString dialogofile(const DialogoFile& d);
+// "Backup(*.zip)|*.zip|Tutti(*.*)|*.*" -> "Backup (*.zip);;Tutti (*.*)": pairs of
+// description and pattern list; the description's own "(...)" is kept as it is.
+QStringList filtriqt(const QString& filtro);
+
+// Colour dialog from an initial colour. Cancelled, it returns the colour it
+// started from, as the classic dialog leaves its colour property unchanged.
+QColor dialogocolore(const QColor& iniziale, bool* confermato = nullptr);
+
+// Font dialog with effects (strike-through, underline) and colour. Returns
+// false when cancelled, leaving c as it was.
+bool dialogocarattere(Carattere& c);
+
+// Printer dialog on the given printer; false when cancelled.
+bool dialogostampante(QPrinter& stampante);
+
+// Clipboard, text only: an empty text when it holds no text.
+QString appunti();
+void impostaappunti(const QString& testo);
+
+// Mouse pointer for the whole application: clessidra while working.
+void impostapuntatore(Puntatore p);
+
+// Outside programs; silently nothing when none is installed.
+void avviacalcolatrice();
+void apriindirizzo(const QString& url);
+void apriguida(const QString& file);
+
 // nullptr restores the real dialogs.
 void installarisponditore(Risponditore* r);
+Risponditore* risponditoreinstallato();
 
 // The clock: today's date, fixed by tests through impostaoggi (an invalid
 // date restores the real clock).
 QDate oggi();
 void impostaoggi(const QDate& d);
+
+// The program directory, without a trailing separator: the folder of the
+// executable, or the folder set by impostacartellaprogramma (an empty text
+// restores the executable's folder).
+QString cartellaprogramma();
+void impostacartellaprogramma(const QString& cartella);
 
 }  // namespace ui

@@ -1,0 +1,39 @@
+#include "platform/controls/calendario.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+namespace controlli {
+namespace {
+const QStringList mesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                          "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+}  // namespace
+
+Calendario::Calendario(QWidget* parent) : QCalendarWidget(parent) {
+    setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    setFirstDayOfWeek(Qt::Sunday);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    connect(this, &QCalendarWidget::selectionChanged, this, [this] { emit cambiato(selectedDate()); });
+    // The month names of the locale have no capitals: the header shows ours.
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this] { nomimesi(); });
+    nomimesi();
+}
+
+void Calendario::impostadata(const QDate& d) {
+    setSelectedDate(d);
+    setCurrentPage(d.year(), d.month());
+    nomimesi();
+}
+
+void Calendario::nomimesi() {
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
+        b->setText(mesi.value(monthShown() - 1));
+        if (QMenu* m = b->menu()) {
+            const auto voci = m->actions();
+            for (int i = 0; i < voci.size() && i < 12; ++i) voci[i]->setText(mesi[i]);
+        }
+    }
+}
+
+}  // namespace controlli

@@ -1,0 +1,45 @@
+#pragma once
+// The numeric field: at most `cifreintere` digits before the comma and
+// `cifredecimali` after it, a minus sign only when the lower bound is
+// negative, and values beyond the bounds refused as they are typed. The
+// keypad's decimal key types ",".
+#include <QValidator>
+
+#include "platform/controls/campotesto.h"
+
+namespace controlli {
+
+// How far a typed text is from a number the field takes: Acceptable, or
+// Intermediate when more typing can make it one (empty, "-", "1," ...), or
+// Invalid.
+QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
+                              double massimo);
+// The value of a field's text: comma as decimal separator, empty or "-" is 0.
+double valoretesto(const QString& testo);
+// The value as the field shows it: fixed decimals, comma, no grouping.
+QString testovalore(double valore, int cifredecimali);
+
+class CampoNumerico : public CampoTesto {
+    Q_OBJECT
+public:
+    explicit CampoNumerico(QWidget* parent = nullptr);
+
+    void impostacifre(int cifreintere, int cifredecimali);
+    void impostalimiti(double minimo, double massimo);
+    int cifreintere() const { return intere_; }
+    int cifredecimali() const { return decimali_; }
+
+    double valore() const { return valoretesto(text()); }
+    void impostavalore(double v) { setText(testovalore(v, decimali_)); }
+
+protected:
+    int carattere(const QKeyEvent* e) const override;
+
+private:
+    int intere_ = 9;
+    int decimali_ = 0;
+    double minimo_ = -1e15;
+    double massimo_ = 1e15;
+};
+
+}  // namespace controlli

@@ -1,0 +1,42 @@
+#pragma once
+// The rich-text box of the notes: a text edit whose content goes in and out
+// as RTF, with the selection's font and the paragraph alignment for the
+// formatting buttons, and the change, key-down, key-press and mouse-down
+// events as signals.
+#include <QTextEdit>
+
+#include "platform/ui/ui.h"
+
+namespace controlli {
+
+class CampoRicco : public QTextEdit {
+    Q_OBJECT
+public:
+    // Alignment values as the windows use them.
+    enum Allineamento { sinistra = 0, destra = 1, centro = 2 };
+
+    explicit CampoRicco(QWidget* parent = nullptr);
+
+    QString testortf() const;
+    void impostatestortf(const QString& rtf);
+    QString testo() const { return toPlainText(); }
+
+    // The selection's font: each property on which the selection is uniform
+    // takes its value there, the others keep the value of `precedente`.
+    ui::Carattere caratteresel(const ui::Carattere& precedente) const;
+    // Applies every property to the selection (at the caret: to what is typed next).
+    void impostacaratteresel(const ui::Carattere& c);
+    void impostaallineamento(Allineamento a);
+
+signals:
+    void cambiato();
+    void tastogiu(int& codice, int maiuscole);
+    void tastopremuto(int& carattere);
+    void mousegiu(int pulsante, int maiuscole, QPoint punto);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+}  // namespace controlli

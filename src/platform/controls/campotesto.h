@@ -1,0 +1,45 @@
+#pragma once
+// The masked text field: a line edit that may follow a mask where "%" stands
+// for a digit and every other character stays in place ("%%/%%/%%%%" for
+// dates). An empty place reads "_", so an empty date field reads
+// "__/__/____". It raises the change, key-down, key-press and mouse-down
+// events of the windows as signals; key handlers may change or cancel (0)
+// the code they receive.
+#include <QLineEdit>
+
+namespace controlli {
+
+// "%%/%%/%%%%" -> "00/00/0000;_" (a Qt input mask); "" stays "".
+QString mascheraqt(const QString& maschera);
+
+class CampoTesto : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CampoTesto(QWidget* parent = nullptr);
+
+    void impostamaschera(const QString& maschera);
+    QString maschera() const { return maschera_; }
+    // The text as the user sees it, with "_" in the empty places of a mask.
+    QString testo() const;
+    void impostatesto(const QString& testo);
+    // Only digits (and Backspace) can be typed or pasted.
+    void impostasolonumeri(bool solonumeri);
+
+signals:
+    void cambiato();
+    void tastogiu(int& codice, int maiuscole);
+    void tastopremuto(int& carattere);
+    void mousegiu(int pulsante, int maiuscole, QPoint punto);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    // What a key types in this field; the numeric field turns the keypad's
+    // decimal key into a comma.
+    virtual int carattere(const QKeyEvent* e) const;
+
+private:
+    QString maschera_;
+};
+
+}  // namespace controlli

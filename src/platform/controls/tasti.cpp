@@ -1,0 +1,70 @@
+#include "platform/controls/tasti.h"
+
+namespace controlli {
+
+int codicetasto(int tastoqt, Qt::KeyboardModifiers modificatori) {
+    const bool tastierino = modificatori & Qt::KeypadModifier;
+    if (tastoqt >= Qt::Key_0 && tastoqt <= Qt::Key_9) return (tastierino ? 96 : 48) + (tastoqt - Qt::Key_0);
+    if (tastierino && (tastoqt == Qt::Key_Period || tastoqt == Qt::Key_Comma)) return 110;
+    if (tastoqt >= Qt::Key_A && tastoqt <= Qt::Key_Z) return 65 + (tastoqt - Qt::Key_A);
+    if (tastoqt >= Qt::Key_F1 && tastoqt <= Qt::Key_F24) return 112 + (tastoqt - Qt::Key_F1);
+    switch (tastoqt) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Asterisk: return tastierino ? 106 : 0;
+    case Qt::Key_Plus: return tastierino ? 107 : 0;
+    case Qt::Key_Minus: return tastierino ? 109 : 0;
+    case Qt::Key_Slash: return tastierino ? 111 : 0;
+    default: return 0;
+    }
+}
+
+int statomaiuscole(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int codicepulsante(Qt::MouseButton p) {
+    switch (p) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+void gestiscitasto(QKeyEvent* e, int carattere, const std::function<void(int&, int)>& tastogiu,
+                   const std::function<void(int&)>& tastopremuto, const std::function<void(QKeyEvent*)>& base) {
+    int codice = codicetasto(e->key(), e->modifiers());
+    if (codice != 0) {
+        tastogiu(codice, statomaiuscole(e->modifiers()));
+        if (codice == 0) return e->accept();
+    }
+    // Delete types nothing: it has no key-press, as with the classic controls.
+    if (carattere <= 0 || carattere == 127) return base(e);
+    int dopo = carattere;
+    tastopremuto(dopo);
+    if (dopo == 0) return e->accept();
+    if (dopo == carattere && e->text() == QString(QChar(carattere))) return base(e);
+    QKeyEvent sostituto(e->type(), e->key(), e->modifiers() & ~Qt::KeypadModifier, QString(QChar(dopo)),
+                        e->isAutoRepeat(), e->count());
+    base(&sostituto);
+    e->setAccepted(sostituto.isAccepted());
+}
+
+}  // namespace controlli

@@ -1,0 +1,22 @@
+#pragma once
+// Keys and mouse buttons as the windows test them: the classic key codes
+// (F5 = 116, Escape = 27, the keypad's decimal key = 110 ...), the shift state
+// (1 Shift, 2 Ctrl, 4 Alt) and the buttons (1 left, 2 right, 4 middle).
+#include <QKeyEvent>
+#include <functional>
+
+namespace controlli {
+
+// 0 for a key without a classic code.
+int codicetasto(int tastoqt, Qt::KeyboardModifiers modificatori);
+int statomaiuscole(Qt::KeyboardModifiers modificatori);
+int codicepulsante(Qt::MouseButton pulsante);
+
+// Runs a control's key-down and key-press handlers on a key event, then hands
+// the key on to the control: unchanged, replaced by the character the
+// key-press handler left, or not at all when a handler set the code to 0.
+// carattere is what the key types (the control may already have translated it).
+void gestiscitasto(QKeyEvent* e, int carattere, const std::function<void(int&, int)>& tastogiu,
+                   const std::function<void(int&)>& tastopremuto, const std::function<void(QKeyEvent*)>& base);
+
+}  // namespace controlli

@@ -1,0 +1,81 @@
+// Spin, calendar and the rich-text box's formatting.
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "platform/controls/calendario.h"
+#include "platform/controls/camporicco.h"
+#include "platform/controls/spin.h"
+
+using namespace controlli;
+
+TEST(Spin, FrecceDentroILimiti) {
+    Spin s;
+    s.impostalimiti(0, 2);
+    QSignalSpy cambi(&s, &Spin::cambiato);
+    auto* su = s.findChild<QToolButton*>("su");
+    auto* giu = s.findChild<QToolButton*>("giu");
+    QTest::mouseClick(giu, Qt::LeftButton);
+    EXPECT_EQ(s.valore(), 0);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(su, Qt::LeftButton);
+    EXPECT_EQ(s.valore(), 2);
+    EXPECT_EQ(cambi.count(), 2);
+    s.impostalimiti(0, 1);
+    EXPECT_EQ(s.valore(), 1);
+}
+
+TEST(Calendario, GiorniEMesiInItaliano) {
+    Calendario c;
+    QSignalSpy cambi(&c, &Calendario::cambiato);
+    c.impostadata(QDate(2024, 3, 5));
+    EXPECT_EQ(c.data(), QDate(2024, 3, 5));
+    EXPECT_EQ(cambi.count(), 1);
+    auto* mese = c.findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_TRUE(mese);
+    EXPECT_EQ(mese->text(), "Marzo");
+    c.showNextMonth();
+    EXPECT_EQ(mese->text(), "Aprile");
+    auto* tabella = c.findChild<QTableView*>();
+    ASSERT_TRUE(tabella);
+    QString iniziali;
+    for (int col = 0; col < 7; ++col) iniziali += tabella->model()->data(tabella->model()->index(0, col)).toString();
+    EXPECT_EQ(iniziali, "DLMMGVS");
+}
+
+TEST(CampoRicco, CarattereDellaSelezioneEAllineamento) {
+    CampoRicco campo;
+    campo.document()->setDefaultFont(QFont("DejaVu Sans", 10));
+    campo.setPlainText("uno due");
+    QTextCursor c = campo.textCursor();
+    c.setPosition(0);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    campo.setTextCursor(c);
+    ui::Carattere grassetto{"Liberation Mono", 12, true, false, false, true, QColor(Qt::red)};
+    campo.impostacaratteresel(grassetto);
+    EXPECT_EQ(campo.caratteresel({}), grassetto);
+    // Over both words the uniform properties come from the text, the mixed ones
+    // keep the previous values.
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    campo.setTextCursor(c);
+    ui::Carattere precedente{"X", 99, true, true, true, true, QColor(Qt::green)};
+    const ui::Carattere misto = campo.caratteresel(precedente);
+    EXPECT_EQ(misto.nome, "X");
+    EXPECT_EQ(misto.dimensione, 99);
+    EXPECT_TRUE(misto.grassetto);
+    EXPECT_FALSE(misto.corsivo);
+    EXPECT_FALSE(misto.barrato);
+    EXPECT_EQ(misto.colore, QColor(Qt::green));
+    campo.impostaallineamento(CampoRicco::centro);
+
+    CampoRicco altro;
+    altro.document()->setDefaultFont(campo.document()->defaultFont());
+    QSignalSpy cambialtro(&altro, &CampoRicco::cambiato);
+    altro.impostatestortf(campo.testortf());
+    EXPECT_EQ(cambialtro.count(), 1);
+    EXPECT_EQ(altro.testo(), "uno due");
+    EXPECT_EQ(altro.document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(altro.testortf(), campo.testortf());
+}

@@ -1,0 +1,140 @@
+// The masked text field and the numeric field, driven by keys as a user does.
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/tasti.h"
+
+using namespace controlli;
+
+TEST(CampoTesto, MascheraDataVuotaEDigitata) {
+    CampoTesto campo;
+    campo.impostamaschera("%%/%%/%%%%");
+    EXPECT_EQ(campo.testo(), "__/__/____");
+    campo.impostatesto("__/__/2024");
+    EXPECT_EQ(campo.testo(), "__/__/2024");
+    campo.setCursorPosition(0);
+    QTest::keyClicks(&campo, "0503");
+    EXPECT_EQ(campo.testo(), "05/03/2024");
+    // Letters have no place in a date.
+    campo.impostatesto("");
+    campo.setCursorPosition(0);
+    QTest::keyClicks(&campo, "1a2x");
+    EXPECT_EQ(campo.testo(), "12/__/____");
+}
+
+TEST(CampoTesto, MascheraQt) {
+    EXPECT_EQ(mascheraqt("%%/%%/%%%%"), "00/00/0000;_");
+    EXPECT_EQ(mascheraqt("A-%"), "\\A-0;_");
+    EXPECT_EQ(mascheraqt(""), "");
+}
+
+TEST(CampoTesto, SoloNumeri) {
+    CampoTesto campo;
+    campo.impostasolonumeri(true);
+    QTest::keyClicks(&campo, "12a,3");
+    EXPECT_EQ(campo.testo(), "123");
+    QTest::keyClick(&campo, Qt::Key_Backspace);
+    EXPECT_EQ(campo.testo(), "12");
+    campo.selectAll();
+    campo.insert("4x");  // a paste of letters is refused too
+    EXPECT_EQ(campo.testo(), "12");
+}
+
+TEST(CampoTesto, EventiDiTastieraMouseECambio) {
+    CampoTesto campo;
+    QSignalSpy cambi(&campo, &CampoTesto::cambiato);
+    QSignalSpy mouse(&campo, &CampoTesto::mousegiu);
+    std::vector<std::pair<int, int>> giu;
+    std::vector<int> premuti;
+    QObject::connect(&campo, &CampoTesto::tastogiu, [&](int& c, int m) { giu.push_back({c, m}); });
+    QObject::connect(&campo, &CampoTesto::tastopremuto, [&](int& c) {
+        premuti.push_back(c);
+        if (c == 'x') c = 0;                          // cancelled by the handler
+        if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';  // upper case by the handler
+    });
+    QTest::keyClick(&campo, Qt::Key_F5);
+    QTest::keyClick(&campo, Qt::Key_F6, Qt::ShiftModifier);
+    QTest::keyClicks(&campo, "axb");
+    EXPECT_EQ(campo.testo(), "AB");
+    // Shift has a key-down of its own (16) before F6.
+    EXPECT_EQ(giu.at(0), std::make_pair(116, 0));
+    EXPECT_EQ(giu.at(1), std::make_pair(16, 1));
+    EXPECT_EQ(giu.at(2), std::make_pair(117, 1));
+    EXPECT_EQ(premuti, (std::vector<int>{'a', 'x', 'b'}));
+    EXPECT_EQ(cambi.count(), 2);
+    QTest::mouseClick(&campo, Qt::RightButton, Qt::ShiftModifier, QPoint(3, 3));
+    ASSERT_EQ(mouse.count(), 1);
+    EXPECT_EQ(mouse.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(mouse.at(0).at(1).toInt(), 1);
+}
+
+TEST(CampoTesto, TastoGiuAnnullatoNonArrivaAlCampo) {
+    CampoTesto campo;
+    QObject::connect(&campo, &CampoTesto::tastogiu, [](int& c, int) {
+        if (c == 'A') c = 0;
+    });
+    QTest::keyClicks(&campo, "bab");
+    EXPECT_EQ(campo.testo(), "bb");
+}
+
+TEST(Tasti, CodiciClassici) {
+    struct Caso { int tasto; Qt::KeyboardModifiers mod; int codice; };
+    const Caso casi[] = {
+        {Qt::Key_F5, Qt::NoModifier, 116}, {Qt::Key_F8, Qt::NoModifier, 119},
+        {Qt::Key_Escape, Qt::NoModifier, 27}, {Qt::Key_Return, Qt::NoModifier, 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, 13}, {Qt::Key_Period, Qt::KeypadModifier, 110},
+        {Qt::Key_Period, Qt::NoModifier, 0}, {Qt::Key_5, Qt::KeypadModifier, 101},
+        {Qt::Key_5, Qt::NoModifier, 53}, {Qt::Key_Q, Qt::ShiftModifier, 81},
+        {Qt::Key_Delete, Qt::NoModifier, 46}, {Qt::Key_Down, Qt::NoModifier, 40},
+    };
+    for (const auto& c : casi) EXPECT_EQ(codicetasto(c.tasto, c.mod), c.codice) << c.tasto;
+    EXPECT_EQ(statomaiuscole(Qt::ShiftModifier | Qt::AltModifier), 5);
+}
+
+TEST(CampoNumerico, StatoDelTestoDigitato) {
+    using S = QValidator::State;
+    struct Caso { const char* testo; int intere, decimali; double min, max; S atteso; };
+    const Caso casi[] = {
+        {"", 2, 1, -9, 99, S::Intermediate},   {"-", 2, 1, -9, 99, S::Intermediate},
+        {"99", 2, 1, -9, 99, S::Acceptable},   {"100", 2, 1, -9, 99, S::Invalid},
+        {"9,5", 2, 1, -9, 99, S::Acceptable},  {"9,55", 2, 1, -9, 99, S::Invalid},
+        {"-9", 2, 1, -9, 99, S::Acceptable},   {"-10", 2, 1, -9, 99, S::Invalid},
+        {"-1", 5, 0, 0, 99999, S::Invalid},    {"1,", 5, 0, 0, 99999, S::Invalid},
+        {"1,", 9, 2, -1e9, 1e9, S::Acceptable}, {"1.5", 9, 2, -1e9, 1e9, S::Invalid},
+        {"1,2,3", 9, 2, -1e9, 1e9, S::Invalid}, {"0", 5, 0, 1, 99999, S::Intermediate},
+        {"12a", 5, 0, 0, 99999, S::Invalid},   {"١", 5, 0, 0, 99999, S::Invalid},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(statonumero(QString::fromUtf8(c.testo), c.intere, c.decimali, c.min, c.max), c.atteso) << c.testo;
+}
+
+TEST(CampoNumerico, ValoreETesto) {
+    EXPECT_EQ(valoretesto("1234,56"), 1234.56);
+    EXPECT_EQ(valoretesto(""), 0);
+    EXPECT_EQ(valoretesto("-"), 0);
+    EXPECT_EQ(testovalore(0, 1), "0,0");
+    EXPECT_EQ(testovalore(-0.001, 2), "0,00");
+    EXPECT_EQ(testovalore(1234.5, 2), "1234,50");
+    EXPECT_EQ(testovalore(7, 0), "7");
+}
+
+TEST(CampoNumerico, DigitazioneConVirgolaDelTastierino) {
+    CampoNumerico campo;
+    campo.impostacifre(5, 2);
+    campo.impostalimiti(0, 99999.99);
+    QTest::keyClicks(&campo, "123");
+    QTest::keyClick(&campo, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(&campo, "456");  // the third decimal is refused
+    EXPECT_EQ(campo.text(), "123,45");
+    EXPECT_DOUBLE_EQ(campo.valore(), 123.45);
+    QTest::keyClicks(&campo, "-");
+    EXPECT_EQ(campo.text(), "123,45");
+    campo.clear();
+    QTest::keyClicks(&campo, "1234567");
+    EXPECT_EQ(campo.text(), "12345");
+    campo.impostavalore(3);
+    EXPECT_EQ(campo.text(), "3,00");
+}

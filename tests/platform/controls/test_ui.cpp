@@ -1,0 +1,95 @@
+// The user-interface seam: filters, program directory and the routing of
+// every dialog to the scripted responder.
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#include "platform/ui/ui.h"
+#include "support/risponditore.h"
+
+TEST(Ui, FiltriNelFormatoQt) {
+    struct Caso { const char* filtro; QStringList attesi; };
+    const Caso casi[] = {
+        {"Backup(*.zip)|*.zip", {"Backup (*.zip)"}},
+        {"Figure(*.bmp;*.wmf)|*.bmp;*.wmf", {"Figure (*.bmp *.wmf)"}},
+        {"(Vesko-Negozio.exe)|Vesko-Negozio.exe", {"(Vesko-Negozio.exe)"}},
+        {"Archivio(*.isd)|*.isd|Tutti|*.*", {"Archivio (*.isd)", "Tutti (*.*)"}},
+        {"", {}},
+        {"Senza modello", {}},
+    };
+    for (const auto& c : casi) EXPECT_EQ(ui::filtriqt(c.filtro), c.attesi) << c.filtro;
+}
+
+TEST(Ui, CartellaProgrammaFissataDaUnTest) {
+    const QString reale = ui::cartellaprogramma();
+    EXPECT_FALSE(reale.isEmpty());
+    ui::impostacartellaprogramma("/tmp/prova/");
+    EXPECT_EQ(ui::cartellaprogramma(), "/tmp/prova");
+    ui::impostacartellaprogramma({});
+    EXPECT_EQ(ui::cartellaprogramma(), reale);
+}
+
+TEST(Ui, DialoghiRispondonoDalloScript) {
+    RisponditoreScriptato r;
+    r.rispostainput(QString("12"));
+    r.rispostainput(std::nullopt);
+    bool annullato = true;
+    EXPECT_EQ(ui::inputbox("N. copie:", "Stampa", "1", &annullato), "12");
+    EXPECT_FALSE(annullato);
+    EXPECT_EQ(ui::inputbox("N. copie:", "Stampa", "1", &annullato), "");
+    EXPECT_TRUE(annullato);
+    ASSERT_EQ(r.inputricevuti.size(), 2u);
+    EXPECT_EQ(r.inputricevuti[0].richiesta, "N. copie:");
+    EXPECT_EQ(r.inputricevuti[0].predefinito, "1");
+
+    r.rispostafile(QString("/tmp/a.zip"));
+    r.rispostafile(std::nullopt);
+    ui::DialogoFile d;
+    d.filtro = "Backup(*.zip)|*.zip";
+    EXPECT_EQ(ui::dialogofile(d), "/tmp/a.zip");
+    EXPECT_EQ(ui::dialogofile(d), "");
+    EXPECT_EQ(r.filericevuti.at(0).filtro, "Backup(*.zip)|*.zip");
+
+    // A cancelled colour dialog gives back the colour it started from.
+    r.rispostacolore(QColor(Qt::red));
+    r.rispostacolore(std::nullopt);
+    bool confermato = false;
+    EXPECT_EQ(ui::dialogocolore(Qt::blue, &confermato), QColor(Qt::red));
+    EXPECT_TRUE(confermato);
+    EXPECT_EQ(ui::dialogocolore(Qt::blue, &confermato), QColor(Qt::blue));
+    EXPECT_FALSE(confermato);
+
+    ui::Carattere c{"Arial", 10, false, false, false, false, Qt::black};
+    ui::Carattere scelto = c;
+    scelto.grassetto = true;
+    r.rispostacarattere(scelto);
+    r.rispostacarattere(std::nullopt);
+    ui::Carattere dato = c;
+    EXPECT_TRUE(ui::dialogocarattere(dato));
+    EXPECT_EQ(dato, scelto);
+    EXPECT_FALSE(ui::dialogocarattere(dato));
+    EXPECT_EQ(dato, scelto);
+    EXPECT_EQ(r.caratteriricevuti.at(1), scelto);
+
+    QPrinter stampante;
+    r.rispostastampante(true);
+    EXPECT_TRUE(ui::dialogostampante(stampante));
+}
+
+TEST(Ui, AppuntiPuntatoreEProgrammiRegistrati) {
+    RisponditoreScriptato r;
+    ui::impostaappunti("testo");
+    EXPECT_EQ(r.testoappunti, "testo");
+    EXPECT_EQ(ui::appunti(), "testo");
+    ui::impostapuntatore(ui::clessidra);
+    ui::impostapuntatore(ui::normale);
+    EXPECT_EQ(r.puntatori, (std::vector<ui::Puntatore>{ui::clessidra, ui::normale}));
+    ui::avviacalcolatrice();
+    ui::apriindirizzo("https://example.org/");
+    ui::apriguida("/tmp/vesko95.hlp");
+    ASSERT_EQ(r.avviati.size(), 3u);
+    EXPECT_EQ(r.avviati[0].programma, ui::calcolatrice);
+    EXPECT_EQ(r.avviati[1].programma, ui::browser);
+    EXPECT_EQ(r.avviati[1].argomento, "https://example.org/");
+    EXPECT_EQ(r.avviati[2].programma, ui::guida);
+    EXPECT_EQ(r.avviati[2].argomento, "/tmp/vesko95.hlp");
+}
