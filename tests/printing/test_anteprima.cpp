@@ -10,7 +10,7 @@
 #include "archives/variabili.h"
 #include "platform/print/superficie.h"
 #include "printing/anteprima.h"
-#include "raccolta.h"
+#include "platform/print/raccolta.h"
 #include "shell/finestraprincipale.h"
 
 namespace {

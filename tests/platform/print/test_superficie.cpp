@@ -4,23 +4,11 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
+#include "platform/print/raccolta.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
 
 namespace {
-
-// Collects what would go to the printer.
-struct Raccolta {
-    Raccolta() {
-        stampa::installadestinazione([this](const stampa::Documento& d, stampa::Modo m) {
-            documenti.push_back(d);
-            modi.push_back(m);
-        });
-    }
-    ~Raccolta() { stampa::installadestinazione({}); }
-    std::vector<stampa::Documento> documenti;
-    std::vector<stampa::Modo> modi;
-};
 
 std::vector<QStringList> pagine(std::initializer_list<QStringList> p) { return p; }
 
