@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "archives/aziendaprova.h"
+#include "archivistampa.h"
 #include "platform/print/raccolta.h"
 #include "printing/moduli.h"
 #include "printing/stampamodulo.h"
@@ -9,15 +9,10 @@
 
 namespace {
 
-class StampaModulo : public AziendaProva {
+class StampaModulo : public ArchiviStampa {
 protected:
     void SetUp() override {
-        AziendaProva::SetUp();
-        for (const char* codice : {"modulo", "ssmod", "civa"}) {
-            const VoceCatalogo* v = vocecatalogo(codice);
-            ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
-        }
-        ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+        ArchiviStampa::SetUp();
         fontstampa = "Courier New";
         dimensionefont = 10;
         bufparamr.impostastampante = 0;
@@ -39,10 +34,7 @@ protected:
         scrivi("modulo", "FATTURA", m);
         recsceltamodulo scelta;
         scelta.nomemodulo[8] = "FATTURA";
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, h, VmxPassword), 0);
-        ASSERT_EQ(VmxPut(h, "1", scelta, 0), 0);
-        VmxClose(h);
+        scriviscelta(scelta);
 
         recconto cliente;
         cliente.descrizione = "Rossi Mario";
@@ -58,11 +50,6 @@ protected:
         iddocumento = "00000001";
         codicestampa = "fa";
     }
-    void TearDown() override {
-        VmxClose(hciva);
-        AziendaProva::TearDown();
-    }
-
     void riga(int n, const char* codice, double quantita) {
         documento.codice[n] = codice;
         documento.quantita[n] = quantita;
