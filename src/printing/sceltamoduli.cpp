@@ -33,12 +33,16 @@ SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
     setObjectName("SCELTAMO");
     setWindowTitle("Scelta moduli di stampa");
     setFixedSize(4980 / 15, 6015 / 15);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
 
     for (const Riga& r : righe) {
         auto* l = new QLabel(r.didascalia, this);
         l->setObjectName(QString("Label1(%1)").arg(r.slot));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(twip(120, r.y, 1335, 255));
+        // Right edge as designed; the left edge leaves room for this font.
+        l->setGeometry(twip(0, r.y, 1530, 255));
         auto* c = new QComboBox(this);
         c->setObjectName(QString("Combo1(%1)").arg(r.lista));
         c->setGeometry(twip(1560, r.y, 3135, 315));
