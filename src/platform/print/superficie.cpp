@@ -1,0 +1,232 @@
+#include "platform/print/superficie.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include "platform/ui/ui.h"
+
+namespace stampa {
+namespace {
+
+Destinazione destinazione;
+QString cartella;
+
+QFont carattere(const QString& nome, double dimensione) {
+    QFont f(nome);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(dimensione > 0 ? dimensione : 10);
+    return f;
+}
+
+void stampasu(QPagedPaintDevice& dispositivo, const Documento& d) {
+    QPainter p(&dispositivo);
+    for (int i = 0; i < int(d.pagine.size()); ++i) {
+        if (i > 0) dispositivo.newPage();
+        disegnapagina(p, d, i);
+    }
+}
+
+// The file a print without printer goes to: one new name per print.
+QString nuovofilepdf() {
+    const QString base = cartellapdf() + "/stampa-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    QString nome = base + ".pdf";
+    for (int n = 2; QFileInfo::exists(nome); ++n) nome = base + '-' + QString::number(n) + ".pdf";
+    return nome;
+}
+
+// The printer dialog; another seam may take its place once the message seam
+// offers one.
+bool sceglistampante(QPrinter& stampante) {
+    QPrintDialog dialogo(&stampante);
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+void stampante(const Documento& d, Modo m) {
+    if (m == Modo::predefinita && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const QString file = nuovofilepdf();
+        if (scrivipdf(d, file))
+            ui::messaggio("Nessuna stampante installata: la stampa è stata salvata nel file\r" +
+                              QDir::toNativeSeparators(file),
+                          ui::ok, ui::informazione, ui::titoloapplicazione());
+        else
+            ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(file), ui::ok,
+                          ui::critico, ui::titoloapplicazione());
+        return;
+    }
+    QPrinter pr(QPrinter::HighResolution);
+    pr.setPageLayout(impaginazione());
+    if (m == Modo::dialogo && !sceglistampante(pr)) return;
+    stampasu(pr, d);
+}
+
+}  // namespace
+
+void installadestinazione(Destinazione d) { destinazione = std::move(d); }
+
+void invia(const Documento& d, Modo m) {
+    if (destinazione)
+        destinazione(d, m);
+    else
+        stampante(d, m);
+}
+
+QPageLayout impaginazione() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+double passoriga(const QString& nome, double dimensione) {
+    // Measured at printer resolution, so the count does not depend on the screen.
+    static QImage campione = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(47244);  // 1200 dpi
+        i.setDotsPerMeterY(47244);
+        return i;
+    }();
+    const QFontMetricsF m(carattere(nome, dimensione), &campione);
+    return m.lineSpacing() * 72.0 / campione.logicalDpiY();
+}
+
+int righeperpagina(const QString& nome, double dimensione) {
+    const double altezza = impaginazione().paintRect(QPageLayout::Point).height();
+    return std::max(1, int(altezza / passoriga(nome, dimensione)));
+}
+
+void disegnapagina(QPainter& p, const Documento& d, int pagina) {
+    if (pagina < 0 || pagina >= int(d.pagine.size())) return;
+    const double unita = p.device()->logicalDpiY() / 72.0;
+    const QFont f = carattere(d.carattere, d.dimensione);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    const double passo = passoriga(d.carattere, d.dimensione) * unita;
+    const double ascesa = QFontMetricsF(f, p.device()).ascent();
+    const QStringList& righe = d.pagine[pagina];
+    for (int i = 0; i < righe.size(); ++i) p.drawText(QPointF(0, ascesa + i * passo), righe[i]);
+}
+
+bool scrivipdf(const Documento& d, const QString& file) {
+    QPdfWriter pdf(file);
+    if (!pdf.setPageLayout(impaginazione())) return false;
+    pdf.setCreator(ui::titoloapplicazione());
+    {
+        QPainter p(&pdf);
+        if (!p.isActive()) return false;
+        for (int i = 0; i < int(d.pagine.size()); ++i) {
+            if (i > 0) pdf.newPage();
+            disegnapagina(p, d, i);
+        }
+    }
+    return QFileInfo(file).size() > 0;
+}
+
+QString cartellapdf() {
+    if (!cartella.isEmpty()) return cartella;
+    QString c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (c.isEmpty() || !QDir().mkpath(c)) c = QDir::homePath();
+    return c;
+}
+
+void impostacartellapdf(const QString& c) { cartella = c; }
+
+}  // namespace stampa
+
+// ---- the preview -----------------------------------------------------------
+
+class FoglioAnteprima : public QWidget {
+public:
+    explicit FoglioAnteprima(const SuperficieStampa* s) : s_(s) {}
+
+    // The sheet in screen pixels at the surface's zoom.
+    QSize dimensione() const {
+        const QRectF pagina = stampa::impaginazione().fullRect(QPageLayout::Point);
+        const double scala = logicalDpiX() / 72.0 * s_->zoom() / 100.0;
+        return QSize(int(pagina.width() * scala) + 2 * bordo, int(pagina.height() * scala) + 2 * bordo);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const double z = s_->zoom() / 100.0;
+        const QPageLayout l = stampa::impaginazione();
+        const double unita = logicalDpiX() / 72.0;
+        const QRectF foglio(bordo, bordo, l.fullRect(QPageLayout::Point).width() * unita * z,
+                            l.fullRect(QPageLayout::Point).height() * unita * z);
+        p.fillRect(foglio.translated(3, 3), Qt::darkGray);
+        p.fillRect(foglio, Qt::white);
+        p.translate(foglio.topLeft() + l.paintRect(QPageLayout::Point).topLeft() * unita * z);
+        p.scale(z, z);
+        p.setClipRect(QRectF(QPointF(0, 0), l.paintRect(QPageLayout::Point).size() * unita));
+        stampa::disegnapagina(p, s_->documento(), s_->paginamostrata() - 1);
+    }
+
+private:
+    static constexpr int bordo = 10;
+    const SuperficieStampa* s_;
+};
+
+SuperficieStampa::SuperficieStampa(QWidget* parent) : QScrollArea(parent), foglio_(new FoglioAnteprima(this)) {
+    setBackgroundRole(QPalette::Dark);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setWidget(foglio_);
+    aggiornafoglio();
+}
+
+void SuperficieStampa::iniziadocumento() {
+    documento_.pagine.assign(1, QStringList());
+    aperto_ = true;
+    paginamostrata_ = 1;
+    aggiornafoglio();
+}
+
+void SuperficieStampa::impostacarattere(const QString& nome) { documento_.carattere = nome; }
+
+void SuperficieStampa::impostadimensione(double punti) {
+    if (punti > 0) documento_.dimensione = punti;
+}
+
+void SuperficieStampa::scriviriga(const QString& testo) {
+    if (documento_.pagine.empty()) documento_.pagine.emplace_back();
+    if (documento_.pagine.back().size() >= stampa::righeperpagina(documento_.carattere, documento_.dimensione))
+        documento_.pagine.emplace_back();
+    documento_.pagine.back().append(testo);
+}
+
+void SuperficieStampa::nuovapagina() { documento_.pagine.emplace_back(); }
+
+void SuperficieStampa::finedocumento() {
+    if (documento_.pagine.empty()) documento_.pagine.emplace_back();
+    const bool eraaperto = aperto_;
+    aperto_ = false;
+    aggiornafoglio();
+    if (eraaperto && !anteprima_) stampa::invia(documento_, stampa::Modo::predefinita);
+}
+
+void SuperficieStampa::impostapaginamostrata(int pagina) {
+    paginamostrata_ = std::clamp(pagina, 1, std::max(1, numeropagine()));
+    foglio_->update();
+}
+
+void SuperficieStampa::impostazoom(int percento) {
+    zoom_ = std::clamp(percento, 0, 500);
+    aggiornafoglio();
+    emit zoomcambiato();
+}
+
+void SuperficieStampa::stampa() { stampa::invia(documento_, stampa::Modo::predefinita); }
+
+void SuperficieStampa::stampaconfinestra() { stampa::invia(documento_, stampa::Modo::dialogo); }
+
+void SuperficieStampa::aggiornafoglio() {
+    foglio_->resize(foglio_->dimensione());
+    foglio_->update();
+}

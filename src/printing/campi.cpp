@@ -1,0 +1,350 @@
+#include "printing/campi.h"
+
+#include <cmath>
+#include <functional>
+
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/denaro.h"
+#include "archives/variabili.h"
+#include "printing/valoristampa.h"
+
+namespace {
+
+using Valore = std::function<QString(int larghezza)>;
+
+struct Definizione {
+    VoceCampo voce;
+    Valore valore;
+};
+
+QString spazi(int n) { return QString(n, ' '); }
+
+// A text left-aligned in its field; a longer text is cut to the field.
+QString testo(const QString& s, int w) { return s.left(w).leftJustified(w); }
+
+// A number through its pattern, right-aligned; 0 leaves the field blank and
+// a longer text keeps its first characters.
+QString modello(double v, const char* m, int w) {
+    if (v == 0) return spazi(w);
+    const QString s = formattanumero(v, QString::fromLatin1(m));
+    return s.size() > w ? s.left(w) : s.rightJustified(w);
+}
+
+// The number written plainly: a blank or the minus sign, no grouping, "."
+// before the decimals.
+QString numerotesto(double v) {
+    const QString s = QString::number(v, 'g', 15);
+    return v < 0 ? s : ' ' + s;
+}
+
+// The leading number of a text, as far as it reads as one ("00012" is 12,
+// "05/03/2003" is 5, "__.__" is 0).
+double valnumerico(const QString& s) {
+    int i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    const int inizio = i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    while (i < s.size() && s[i].isDigit()) ++i;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i].isDigit()) ++i;
+    }
+    return s.mid(inizio, i - inizio).toDouble();
+}
+
+// Line and article fields need a line: in a header or footer row, where no
+// line is current, they print blanks.
+bool rigacorrente() { return indiceriga >= 1 && indiceriga <= 100; }
+
+bool rigaditesto() {
+    const QString& c = bufxxr.codice[indiceriga];
+    return c == "*" || c == "**";
+}
+
+// A value of the current line, blank on text lines.
+Valore diriga(std::function<QString()> f) {
+    return [f](int w) { return rigacorrente() && !rigaditesto() ? testo(f(), w) : spazi(w); };
+}
+// A value of the current line printed on text lines too.
+Valore ditesto(std::function<QString()> f) {
+    return [f](int w) { return rigacorrente() ? testo(f(), w) : spazi(w); };
+}
+Valore numerodiriga(std::function<double()> f, const char* m) {
+    return [f, m](int w) { return rigacorrente() ? modello(f(), m, w) : spazi(w); };
+}
+Valore numero(std::function<double()> f, const char* m) {
+    return [f, m](int w) { return modello(f(), m, w); };
+}
+Valore semplice(std::function<QString()> f) {
+    return [f](int w) { return testo(f(), w); };
+}
+
+QString sconto(int s) {
+    const QString t = s == 0 ? QString() : s > 0 ? '+' + QString::number(s) : QString::number(s);
+    return t.size() > 3 ? t.left(3) : t.rightJustified(3);
+}
+
+QString destinazione(const std::array<QString, 31>& elenco) {
+    const int d = bufxxr.destinazione;
+    return d >= 0 && d <= 30 ? elenco[d] : QString();
+}
+
+std::vector<Definizione> costruisci() {
+    const auto& x = bufxxr;
+    const auto& pc = bufpcr;
+    const auto& ma = bufmar;
+    const auto& az = bufdatazr;
+    const auto r = [] { return indiceriga; };
+    std::vector<Definizione> t = {
+        {{1, "Ragione sociale (propria azienda)", 40}, semplice([&] { return az.ragionesociale; })},
+        {{2, "Indirizzo (propria azienda)", 40}, semplice([&] { return az.indirizzo; })},
+        {{3, "Città (propria azienda)", 40}, semplice([&] { return az.citta; })},
+        {{4, "Partita iva (propria azienda)", 16}, semplice([&] { return az.partitaiva; })},
+        {{6, "Numero documento", 5}, semplice([] {
+             bool ok = false;
+             const double n = numerostampa.trimmed().toDouble(&ok);
+             if (!ok) return numerostampa;
+             return n == 0 ? QString() : formattanumero(n, "#####");
+         })},
+        {{7, "Data documento", 10}, semplice([] { return datastampa; })},
+        {{10, "Pagina", 5}, semplice([] { return strnumero(pagina); })},
+        {{11, "Ragione sociale 1°rigo", 30}, semplice([&] { return pc.descrizione; })},
+        {{12, "Ragione sociale 2°rigo", 30}, semplice([&] { return pc.descrizione2; })},
+        {{13, "Indirizzo", 30}, semplice([&] { return pc.indirizzo; })},
+        {{14, "C.A.P.", 5}, semplice([&] { return pc.cap; })},
+        {{15, "Città", 25}, semplice([&] { return pc.citta; })},
+        {{16, "Provincia", 5}, semplice([&] { return pc.provincia; })},
+        {{17, "Partita iva", 11}, semplice([&] { return pc.partitaiva; })},
+        {{19, "Codice fiscale", 16}, semplice([&] { return pc.codicefiscale; })},
+        {{20, "Destinazione merce 1°rigo", 30}, semplice([&] { return destinazione(pc.destinazionenome); })},
+        {{21, "Destinazione merce 2°rigo", 30}, semplice([&] { return destinazione(pc.destinazioneindirizzo); })},
+        {{22, "Destinazione merce 3°rigo", 30}, semplice([&] { return destinazione(pc.destinazionecitta); })},
+        {{24, "", 30}, spazi},
+        {{25, "", 30}, spazi},
+        {{26, "Condizioni di pagamento", 30}, semplice([&] { return pc.pagamento; })},
+        {{34, "Telefono", 30}, semplice([&] { return pc.telefono; })},
+        {{35, "Fax", 30}, semplice([&] { return pc.fax; })},
+        {{45, "Codice articolo (rigo movimento)", 13}, diriga([&] { return x.codice[r()]; })},
+        {{46, "Codice articolo max 7 caratteri (rigo mov.)", 7}, diriga([&] { return x.codice[r()].left(7); })},
+        {{47, "Codice articolo max 10 caratteri (rigo mov.)", 10}, diriga([&] { return x.codice[r()].left(10); })},
+        {{48, "Descrizione articolo (rigo movimento)", 30}, ditesto([&] { return x.descrizione[r()]; })},
+        {{49, "Descrizione articolo aggiuntiva", 30}, diriga([&] { return ma.descrizionealternativa; })},
+        {{50, "", 30}, diriga([&] { return ma.descrizionealternativa2; })},
+        {{51, "Codice fornitore (rigo movimento)", 13}, diriga([&] { return ma.codicefornitore; })},
+        {{52, "Codice a barre (rigo movimento)", 13}, diriga([&] { return ma.codicebarre; })},
+        {{53, "Categoria (rigo movimento)", 10}, diriga([&] { return ma.categoria; })},
+        {{54, "Definizione libero 1° art. magazzino (rigo mov.)", 10}, diriga([&] { return ma.campolibero1; })},
+        {{55, "Definizione libero 2° art. magazzino (rigo mov.)", 10}, diriga([&] { return ma.campolibero2; })},
+        {{56, "Unità di misura (rigo movimento)", 5}, diriga([&] { return ma.unitamisura; })},
+        {{57, "Quantità formato nnnnnn (rigo movimento)", 6}, numerodiriga([&] { return x.quantita[r()]; }, "######")},
+        {{58, "Quantità formato nnn.nnn (rigo movimento)", 7}, numerodiriga([&] { return x.quantita[r()]; }, "###,###")},
+        {{59, "Quantità formato nnnnnn,00 (rigo movimento)", 9},
+         numerodiriga([&] { return x.quantita[r()]; }, "#####0.00")},
+        {{60, "Quantità formato nnnn,00 (rigo movimento)", 7}, numerodiriga([&] { return x.quantita[r()]; }, "###0.00")},
+        {{61, "Prezzo formato nnnnnnnnn (rigo movimento)", 9}, numerodiriga([&] { return x.prezzo[r()]; }, "#########")},
+        {{62, "Prezzo formato nnn.nnn.nnn (rigo movimento)", 11},
+         numerodiriga([&] { return x.prezzo[r()]; }, "###,###,###")},
+        {{63, "Prezzo formato nnnnnnn (rigo movimento)", 7}, numerodiriga([&] { return x.prezzo[r()]; }, "#######")},
+        {{64, "Prezzo formato n.nnn.nnn (rigo movimento)", 9}, numerodiriga([&] { return x.prezzo[r()]; }, "#,###,###")},
+        {{65, "Prezzo formato nnnnnnnnn,00 (rigo movimento)", 12},
+         numerodiriga([&] { return x.prezzo[r()]; }, "########0.00")},
+        {{66, "Prezzo formato nnnnn,00 (rigo movimento)", 8}, numerodiriga([&] { return x.prezzo[r()]; }, "####0.00")},
+        {{67, "Prezzo formato nnn.nnn,00 (rigo movimento)", 10},
+         numerodiriga([&] { return x.prezzo[r()]; }, "###,##0.00")},
+        {{68, "Sconto 1° + sconto 2° (rigo movimento)", 6},
+         [&](int w) { return rigacorrente() ? sconto(x.sconto1[r()]) + sconto(x.sconto2[r()]) : spazi(w); }},
+        {{69, "Sconto 1° + sconto 2° + sconto 3° (rigo mov.)", 9},
+         [&](int w) {
+             return rigacorrente() ? sconto(x.sconto1[r()]) + sconto(x.sconto2[r()]) + sconto(x.sconto3[r()])
+                                   : spazi(w);
+         }},
+        {{70, "Importo formato nnnnnnnnnnn (rigo movimento)", 11},
+         numerodiriga([&] { return x.importo[r()]; }, "###########")},
+        {{71, "Importo formato nnnnnnnnn (rigo movimento)", 9}, numerodiriga([&] { return x.importo[r()]; }, "#########")},
+        {{72, "Importo formato nnn.nnn.nnn (rigo movimento)", 11},
+         numerodiriga([&] { return x.importo[r()]; }, "###,###,###")},
+        {{73, "Importo formato nnnnnnnnn,00 (rigo mov.)", 12},
+         numerodiriga([&] { return x.importo[r()]; }, "########0.00")},
+        {{74, "Importo formato nnnnnnn,00 (rigo movimento)", 10},
+         numerodiriga([&] { return x.importo[r()]; }, "######0.00")},
+        {{75, "Importo formato n.nnn.nnn,00 (rigo mov.)", 12},
+         numerodiriga([&] { return x.importo[r()]; }, "#,###,##0.00")},
+        {{76, "Codice iva (rigo movimento)", 5}, diriga([&] { return x.codiceiva[r()]; })},
+    };
+    // The four additional amounts, four patterns each; not offered.
+    const std::array<const double*, 4> aggiuntivi = {&x.importoaggiuntivo1, &x.importoaggiuntivo2,
+                                                     &x.importoaggiuntivo3, &x.importoaggiuntivo4};
+    for (int a = 0; a < 4; ++a) {
+        const double* v = aggiuntivi[a];
+        const int c = 77 + 4 * a;
+        t.push_back({{c, "", 8}, numero([v] { return *v; }, "########")});
+        t.push_back({{c + 1, "", 10}, numero([v] { return *v; }, "##,###,###")});
+        t.push_back({{c + 2, "", 11}, numero([v] { return *v; }, "#######0.00")});
+        t.push_back({{c + 3, "", 13}, numero([v] { return *v; }, "##,###,##0.00")});
+    }
+    const auto totale = [&t](int c, const char* nome, const double* v) {
+        t.push_back({{c, QString("%1 formato nn.nnn.nnn.nnn").arg(nome), 14}, numero([v] { return *v; }, "##,###,###,###")});
+        t.push_back(
+            {{c + 1, QString("%1 formato nnn.nnn.nnn,00").arg(nome), 14}, numero([v] { return *v; }, "###,###,##0.00")});
+    };
+    totale(93, "Totale importo merce", &x.totalemerce);
+    totale(95, "Totale imponibile", &totaleimponibile);
+    totale(97, "Totale iva", &totaleiva);
+    totale(99, "Totale fattura", &totaledocumento);
+    t.push_back({{101, "Sconto cassa (percentuale)", 5},
+                 [&](int w) { return x.scontocassa == 0 ? spazi(w) : testo(strnumero(x.scontocassa), w); }});
+    t.push_back({{102, "Sconto cassa (importo) formato nnn.nnn.nnn", 11},
+                 numero([] { return importoscontocassa; }, "###,###,###")});
+    t.push_back({{103, "Sconto cassa (importo) formato nnn.nnn.nnn,00", 14},
+                 numero([] { return importoscontocassa; }, "###,###,##0.00")});
+    t.push_back({{104, "Totale merce - sconto cassa nn.nnn.nnn.nnn", 14},
+                 numero([] { return mercenetta; }, "##,###,###,###")});
+    t.push_back({{105, "Totale merce - sconto cassa nnn.nnn.nnn,00", 14},
+                 numero([] { return mercenetta; }, "###,###,##0.00")});
+    for (int n = 1; n <= 5; ++n)
+        t.push_back({{105 + n, QString("Codice iva %1°").arg(n), 5}, semplice([n] { return riepilogoiva[n].codice; })});
+    for (int n = 1; n <= 5; ++n)
+        t.push_back({{110 + n, QString("Aliquota iva %1°").arg(n), 5}, [n](int w) {
+                         const double a = riepilogoiva[n].aliquota;
+                         return a == 0 ? spazi(w) : numerotesto(a).rightJustified(w).left(w);
+                     }});
+    for (int n = 1; n <= 5; ++n)
+        t.push_back(
+            {{115 + n, QString("Descrizione iva %1°").arg(n), 15}, semplice([n] { return riepilogoiva[n].descrizione; })});
+    const auto riepilogo = [&t](int c, int n, const char* nome, double VoceRiepilogoIva::*campo) {
+        const auto v = [n, campo] { return riepilogoiva[n].*campo; };
+        t.push_back({{c, QString("%1 %2° formato nn.nnn.nnn.nnn").arg(nome).arg(n), 14}, numero(v, "##,###,###,###")});
+        t.push_back({{c + 1, QString("%1 %2° formato nnn.nnn.nnn").arg(nome).arg(n), 11}, numero(v, "###,###,###")});
+        t.push_back({{c + 2, QString("%1 %2° formato nnn.nnn.nnn,00").arg(nome).arg(n), 14}, numero(v, "###,###,##0.00")});
+    };
+    for (int n = 1; n <= 5; ++n) riepilogo(118 + 3 * n, n, "Imponibile iva", &VoceRiepilogoIva::imponibile);
+    for (int n = 1; n <= 5; ++n) riepilogo(133 + 3 * n, n, "Importo iva", &VoceRiepilogoIva::imposta);
+    std::vector<Definizione> coda = {
+        {{151, "Porto (franco/assegnato)", 16}, semplice([] { return spedporto; })},
+        {{152, "Trasporto a mezzo (mittente/vettore/destin.)", 12}, semplice([] { return spedamezzo; })},
+        {{153, "Aspetto esteriore dei colli", 20}, semplice([] { return spedaspetto; })},
+        {{154, "Numero colli", 5}, semplice([] { return spedcolli; })},
+        {{155, "Peso netto", 7}, semplice([] { return spedpesonetto; })},
+        {{156, "Peso lordo", 7}, semplice([] { return spedpesolordo; })},
+        {{157, "Causale trasporto", 20}, semplice([] { return spedcausale; })},
+        {{158, "Data inizio trasporto", 10},
+         [](int w) { return valnumerico(speddata) == 0 ? spazi(w) : testo(speddata, w); }},
+        {{159, "Orario inizio trasporto", 5},
+         [](int w) { return spedora.isEmpty() || spedora == "__.__" ? spazi(w) : testo(spedora, w); }},
+        {{160, "Nome vettore", 30}, semplice([] { return spedvettore; })},
+        {{161, "Indirizzo vettore", 30}, semplice([] { return spedvettorevia; })},
+        {{162, "Riferimento numero bolla di vendita", 5},
+         semplice([&] { return QString::number(valnumerico(x.numero[4]), 'g', 15); })},
+        {{163, "Riferimento data bolla di vendita", 10},
+         [&](int w) {
+             const QString d = formattadata(chiaveadata(x.data[4]));
+             return d.isEmpty() || d == "//" ? spazi(w) : testo(d, w);
+         }},
+        {{164, "Quantità espressa in lettere senza decimali", 6}, [](int w) {
+             const QString q = quantitainlettere();
+             return testo(q.isEmpty() ? q : q.left(q.size() - 3), w);
+         }},
+        {{165, "Quantità espressa in lettere con decimali", 9}, [](int w) { return testo(quantitainlettere(), w); }},
+        {{171, "Riga di note", 50}, semplice([&] { return x.riganote; })},
+        {{172, "Totale quantità", 6}, numero([] { return totalequantita; }, "######")},
+        {{185, "Descrizione articolo max 20 caratteri", 20}, ditesto([&] { return x.descrizione[r()].left(20); })},
+        {{186, "Descrizione articolo aggiunt.1° max 10 carat.", 10},
+         diriga([&] { return ma.descrizionealternativa.left(10); })},
+        {{187, "Descrizione articolo aggiunt.1° max 15 carat.", 15},
+         diriga([&] { return ma.descrizionealternativa.left(15); })},
+        {{188, "Totale fattura in Euro", 13}, numero([] {
+             double copia = totaledocumento;
+             return lireineuro(copia);
+         }, "###,###,##0.00")},
+        {{190, "Prezzo formato nnnnnn,000 (rigo movimento)", 10},
+         numerodiriga([&] { return x.prezzo[r()]; }, "#####0.000")},
+        {{191, "Prezzo formato nnnnnn,0000 (rigo movimento)", 11},
+         numerodiriga([&] { return x.prezzo[r()]; }, "#####0.0000")},
+        {{192, "Prezzo formato nnnnnn,00000 (rigo movimento)", 12},
+         numerodiriga([&] { return x.prezzo[r()]; }, "#####0.00000")},
+    };
+    t.insert(t.end(), coda.begin(), coda.end());
+    return t;
+}
+
+const std::vector<Definizione>& campi() {
+    static const std::vector<Definizione> t = costruisci();
+    return t;
+}
+
+const Definizione* campo(const QString& codice) {
+    if (codice.size() != 3 || !codice[0].isDigit() || !codice[1].isDigit() || !codice[2].isDigit()) return nullptr;
+    const int n = codice.toInt();
+    for (const Definizione& c : campi())
+        if (c.voce.codice == n) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<VoceCampo>& tabellacampi() {
+    static const std::vector<VoceCampo> t = [] {
+        std::vector<VoceCampo> v;
+        for (const Definizione& c : campi()) v.push_back(c.voce);
+        return v;
+    }();
+    return t;
+}
+
+std::vector<VoceCampo> elencocampi() {
+    std::vector<VoceCampo> v;
+    for (const VoceCampo& c : tabellacampi())
+        if (!c.didascalia.isEmpty()) v.push_back(c);
+    return v;
+}
+
+QString testovoce(const VoceCampo& v) {
+    return v.didascalia.leftJustified(46, ' ', true) + QString("[%1]").arg(v.codice, 3, 10, QChar('0')) + ' ' +
+           QString("(%1)").arg(v.larghezza, 2, 10, QChar('0'));
+}
+
+void valorecampo() {
+    const Definizione* c = campo(codicecampo);
+    if (!c) {
+        indice += 1;
+        return;
+    }
+    rigastampa += c->valore(c->voce.larghezza);
+    indice += c->voce.larghezza;
+}
+
+QString quantitainlettere() {
+    if (!rigacorrente()) return QString();
+    const double q = bufxxr.quantita[indiceriga];
+    if (q == 0) return QString();
+    static const char lettere[] = "ZAEGHMPSTK";
+    QString s;
+    for (QChar ch : formattanumero(q, "#####0.00")) {
+        if (ch.isDigit())
+            s += QChar(lettere[ch.digitValue()]);
+        else if (ch == ',')
+            s += ch;
+    }
+    return s;
+}
+
+QString formattanumero(double valore, const QString& m) {
+    const int punto = m.indexOf('.');
+    const int decimali = punto < 0 ? 0 : int(m.size()) - punto - 1;
+    const QString parteintera = punto < 0 ? m : m.left(punto);
+    const bool gruppi = parteintera.contains(',');
+    const int minime = int(parteintera.count('0'));
+
+    const double arrotondato = arrotondaadecimali(valore, decimali);
+    QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
+    QString intero = cifre.section('.', 0, 0);
+    const QString frazione = cifre.section('.', 1, 1);
+    while (intero.startsWith('0')) intero.remove(0, 1);
+    if (intero.size() < minime) intero = intero.rightJustified(minime, '0');
+    if (gruppi)
+        for (int i = int(intero.size()) - 3; i > 0; i -= 3) intero.insert(i, '.');
+    QString s = intero;
+    if (decimali > 0) s += ',' + frazione;
+    return arrotondato < 0 ? '-' + s : s;
+}

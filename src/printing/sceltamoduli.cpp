@@ -1,0 +1,93 @@
+#include "printing/sceltamoduli.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "archives/archivi.h"
+#include "printing/moduli.h"
+
+namespace {
+
+struct Riga {
+    int y;
+    const char* didascalia;
+    int lista;
+    int slot;
+};
+
+const Riga righe[] = {
+    {480, "Offerta:", 11, 0},           {840, "Conferma ordine:", 1, 1},    {1200, "Bolla vendita:", 2, 3},
+    {1560, "Bolla reso:", 3, 5},        {1920, "Fattura vendita:", 4, 7},   {2280, "Fattura accomp.:", 5, 8},
+    {2640, "Nota di credito:", 6, 9},   {3000, "Ordine fornitore:", 7, 10}, {3360, "Bolla carico:", 8, 11},
+    {3720, "Corrispett./ric.fisc.:", 9, 12}, {4080, "Scarico interno::", 10, 6},
+};
+
+QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+
+}  // namespace
+
+SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
+    setObjectName("SCELTAMO");
+    setWindowTitle("Scelta moduli di stampa");
+    setFixedSize(4980 / 15, 6015 / 15);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+
+    for (const Riga& r : righe) {
+        auto* l = new QLabel(r.didascalia, this);
+        l->setObjectName(QString("Label1(%1)").arg(r.slot));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Right edge as designed; the left edge leaves room for this font.
+        l->setGeometry(twip(0, r.y, 1530, 255));
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString("Combo1(%1)").arg(r.lista));
+        c->setGeometry(twip(1560, r.y, 3135, 315));
+        Combo1[r.lista] = c;
+    }
+    for (int y : {5280, 5295}) {
+        auto* linea = new QFrame(this);
+        linea->setFrameShape(QFrame::HLine);
+        linea->setGeometry(0, y / 15, width(), 1);
+    }
+    Command1 = new QPushButton("OK", this);
+    Command1->setObjectName("Command1");
+    Command1->setGeometry(twip(2040, 5520, 1215, 375));
+    Command1->setDefault(true);
+    Command2 = new QPushButton("&Annulla", this);
+    Command2->setObjectName("Command2");
+    Command2->setGeometry(twip(3360, 5520, 1215, 375));
+    connect(Command1, &QPushButton::clicked, this, &SCELTAMO::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &SCELTAMO::Command2_Click);
+    for (auto tasto : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(tasto, this), &QShortcut::activated, Command1, &QPushButton::click);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+
+    // Loading: every list offers every layout; each shows the one its slot names.
+    const QStringList nomi = elencomoduli();
+    aprissmod();
+    QString trovata, primaria;
+    // A company that never saved its choice starts with every list empty.
+    if (VmxGet(hssmod, 0, 1, "1", trovata, primaria, bufssmodr) != 0) bufssmodr = recsceltamodulo{};
+    chiudissmod();
+    for (const Riga& r : righe) {
+        QComboBox* c = Combo1[r.lista];
+        c->addItems(nomi);
+        c->setCurrentIndex(c->findText(bufssmodr.nomemodulo[r.slot], Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void SCELTAMO::Command1_Click() {
+    bufssmodw = recsceltamodulo{};
+    for (const Riga& r : righe) bufssmodw.nomemodulo[r.slot] = Combo1[r.lista]->currentText();
+    aprissmod();
+    statoisam = VmxPut(hssmod, "1", bufssmodw, 0);
+    erroriarchivi(4, 24, 1482);
+    chiudissmod();
+    close();
+}
+
+void SCELTAMO::Command2_Click() { close(); }

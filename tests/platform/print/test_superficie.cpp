@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include "platform/print/raccolta.h"
+#include "platform/print/superficie.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+std::vector<QStringList> pagine(std::initializer_list<QStringList> p) { return p; }
+
+}  // namespace
+
+TEST(SuperficieStampa, KeepsEveryPageAsItsLinesAndPrintsWhenPreviewIsOff) {
+    Raccolta r;
+    SuperficieStampa s;
+    s.iniziadocumento();
+    s.impostacarattere("Courier New");
+    s.impostadimensione(10);
+    s.scriviriga("Prima riga");
+    s.scriviriga("");
+    s.nuovapagina();
+    s.scriviriga("  Pag. 2");
+    s.finedocumento();
+
+    EXPECT_EQ(s.numeropagine(), 2);
+    EXPECT_EQ(s.documento().pagine, pagine({{"Prima riga", ""}, {"  Pag. 2"}}));
+    ASSERT_EQ(r.documenti.size(), 1u);
+    EXPECT_EQ(r.modi[0], stampa::Modo::predefinita);
+    EXPECT_EQ(r.documenti[0].pagine, s.documento().pagine);
+    EXPECT_EQ(r.documenti[0].carattere, "Courier New");
+    EXPECT_EQ(r.documenti[0].dimensione, 10);
+}
+
+TEST(SuperficieStampa, PreviewHoldsTheDocumentUntilAskedToPrint) {
+    Raccolta r;
+    SuperficieStampa s;
+    s.impostaanteprima(true);
+    s.iniziadocumento();
+    s.scriviriga("riga");
+    s.finedocumento();
+    EXPECT_TRUE(r.documenti.empty());
+
+    s.stampa();
+    s.stampaconfinestra();
+    ASSERT_EQ(r.documenti.size(), 2u);
+    EXPECT_EQ(r.modi[0], stampa::Modo::predefinita);
+    EXPECT_EQ(r.modi[1], stampa::Modo::dialogo);
+    EXPECT_EQ(r.documenti[1].pagine, pagine({{"riga"}}));
+}
+
+TEST(SuperficieStampa, AFullPageGoesOnToANewPageByItself) {
+    Raccolta r;
+    SuperficieStampa s;
+    s.impostaanteprima(true);
+    s.iniziadocumento();
+    s.impostacarattere("Courier New");
+    s.impostadimensione(12);
+    const int n = stampa::righeperpagina("Courier New", 12);
+    ASSERT_GT(n, 20);
+    EXPECT_GT(stampa::righeperpagina("Courier New", 8), n);
+    for (int i = 1; i <= n + 1; ++i) s.scriviriga(QString::number(i));
+    s.finedocumento();
+
+    ASSERT_EQ(s.numeropagine(), 2);
+    EXPECT_EQ(s.documento().pagine[0].size(), n);
+    EXPECT_EQ(s.documento().pagine[0].back(), QString::number(n));
+    EXPECT_EQ(s.documento().pagine[1], QStringList{QString::number(n + 1)});
+}
+
+TEST(SuperficieStampa, PageShownAndZoomStayWithinTheirBounds) {
+    SuperficieStampa s;
+    s.impostaanteprima(true);
+    s.iniziadocumento();
+    s.scriviriga("a");
+    s.nuovapagina();
+    s.scriviriga("b");
+    s.finedocumento();
+    struct Caso { int chiesta, mostrata; };
+    for (const Caso c : {Caso{2, 2}, Caso{3, 2}, Caso{0, 1}, Caso{1, 1}}) {
+        s.impostapaginamostrata(c.chiesta);
+        EXPECT_EQ(s.paginamostrata(), c.mostrata) << c.chiesta;
+    }
+    int notifiche = 0;
+    QObject::connect(&s, &SuperficieStampa::zoomcambiato, [&] { ++notifiche; });
+    s.impostazoom(85);
+    EXPECT_EQ(s.zoom(), 85);
+    s.impostazoom(-5);
+    EXPECT_EQ(s.zoom(), 0);
+    EXPECT_EQ(notifiche, 2);
+}
+
+TEST(SuperficieStampa, WritesAPdfWithOnePagePerPage) {
+    QTemporaryDir dir;
+    stampa::Documento d{"Courier New", 10, {{"Vesko"}, {"seconda"}, {}}};
+    const QString file = dir.filePath("prova.pdf");
+    ASSERT_TRUE(stampa::scrivipdf(d, file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    EXPECT_TRUE(dati.startsWith("%PDF"));
+    EXPECT_TRUE(dati.contains("/Count 3"));
+}
+
+TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir dir;
+    stampa::impostacartellapdf(dir.path());
+    // The file name carries the time of the print: record the message as it comes.
+    struct : ui::Risponditore {
+        ui::Risposta messaggio(const ui::Messaggio& m) override {
+            ricevuti.push_back(m);
+            return ui::rok;
+        }
+        void beep() override {}
+        std::vector<ui::Messaggio> ricevuti;
+    } r;
+    ui::installarisponditore(&r);
+    SuperficieStampa s;
+    s.iniziadocumento();
+    s.scriviriga("riga");
+    s.finedocumento();
+    stampa::impostacartellapdf(QString());
+    ui::installarisponditore(nullptr);
+    ASSERT_EQ(r.ricevuti.size(), 1u);
+    const QString testo = r.ricevuti[0].testo;
+    EXPECT_EQ(r.ricevuti[0].titolo, "Vesko");
+    EXPECT_EQ(r.ricevuti[0].icona, ui::informazione);
+    const QString prefisso = "Nessuna stampante installata: la stampa è stata salvata nel file\r";
+    ASSERT_TRUE(testo.startsWith(prefisso)) << testo.toStdString();
+    EXPECT_TRUE(QFile::exists(testo.mid(prefisso.size())));
+    EXPECT_TRUE(testo.mid(prefisso.size()).startsWith(dir.path()));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The archives a print reads besides those of the company and year:
+// "modulo", "ssmod" and "civa" (open in its shared handle, as from start-up).
+#include "archives/aziendaprova.h"
+
+class ArchiviStampa : public AziendaProva {
+protected:
+    void SetUp() override {
+        AziendaProva::SetUp();
+        for (const char* codice : {"modulo", "ssmod", "civa"}) {
+            const VoceCatalogo* v = vocecatalogo(codice);
+            ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+        }
+        ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+    }
+    void TearDown() override {
+        VmxClose(hciva);
+        AziendaProva::TearDown();
+    }
+    void scriviscelta(const recsceltamodulo& s) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxPut(h, "1", s, 0), 0);
+        VmxClose(h);
+    }
+};

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "archivistampa.h"
+#include "printing/moduli.h"
+#include "printing/sceltamoduli.h"
+
+namespace {
+
+class SceltaModuli : public ArchiviStampa {
+protected:
+    void SetUp() override {
+        ArchiviStampa::SetUp();
+        for (const char* nome : {"FATTURA", "BOLLA", "OFFERTA"}) scrivi("modulo", nome, recmodulo{});
+    }
+    QComboBox* lista(QWidget& w, int n) {
+        auto* c = w.findChild<QComboBox*>(QString("Combo1(%1)").arg(n));
+        EXPECT_NE(c, nullptr) << n;
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(SceltaModuli, ListsEveryLayoutAndShowsTheChosenOnes) {
+    recsceltamodulo s;
+    s.nomemodulo[7] = "FATTURA";
+    s.nomemodulo[0] = "offerta";  // differs in case: no selection
+    s.nomemodulo[3] = "CANCELLATO";
+    scriviscelta(s);
+    SCELTAMO w;
+    EXPECT_EQ(w.windowTitle(), "Scelta moduli di stampa");
+    for (int n = 1; n <= 11; ++n) {
+        ASSERT_EQ(lista(w, n)->count(), 3);
+        EXPECT_EQ(lista(w, n)->itemText(0), "BOLLA");
+    }
+    EXPECT_EQ(lista(w, 4)->currentText(), "FATTURA");
+    EXPECT_EQ(lista(w, 11)->currentIndex(), -1);
+    EXPECT_EQ(lista(w, 2)->currentIndex(), -1);
+}
+
+TEST_F(SceltaModuli, OkSavesEveryListInItsSlotAndEmptiesTheOthers) {
+    recsceltamodulo s;
+    s.nomemodulo[7] = "FATTURA";
+    s.nomemodulo[2] = "BOLLA";
+    s.nomemodulo[13] = "OFFERTA";
+    scriviscelta(s);
+    SCELTAMO w;
+    lista(w, 11)->setCurrentText("OFFERTA");
+    lista(w, 10)->setCurrentText("BOLLA");
+    QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+
+    const auto letti = tutti<recsceltamodulo>("ssmod");
+    ASSERT_EQ(letti.size(), 1u);
+    EXPECT_EQ(letti[0].chiave, "1");
+    recsceltamodulo atteso;
+    atteso.nomemodulo[0] = "OFFERTA";
+    atteso.nomemodulo[6] = "BOLLA";
+    atteso.nomemodulo[7] = "FATTURA";
+    EXPECT_EQ(letti[0].record.nomemodulo, atteso.nomemodulo);
+}
+
+TEST_F(SceltaModuli, AnnullaSavesNothing) {
+    SCELTAMO w;
+    lista(w, 1)->setCurrentText("BOLLA");
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(tutti<recsceltamodulo>("ssmod").empty());
+}
+
+TEST_F(SceltaModuli, LayoutsAreListedAndStoredUnderFortyCharacters) {
+    bufmodulow = recmodulo{};
+    bufmodulow.colonne = 80;
+    scrivimodulo(QString(45, 'M'));
+    EXPECT_TRUE(elencomoduli().contains(QString(40, 'M')));
+    EXPECT_TRUE(leggimodulo(QString(40, 'M')));
+    EXPECT_EQ(bufmodulor.colonne, 80);
+    eliminamodulo(QString(40, 'M'));
+    EXPECT_EQ(elencomoduli(), (QStringList{"BOLLA", "FATTURA", "OFFERTA"}));
+}

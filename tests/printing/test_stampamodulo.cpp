@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "archivistampa.h"
+#include "platform/print/raccolta.h"
+#include "printing/moduli.h"
+#include "printing/stampamodulo.h"
+#include "shell/finestraprincipale.h"
+#include "support/risponditore.h"
+
+namespace {
+
+class StampaModulo : public ArchiviStampa {
+protected:
+    void SetUp() override {
+        ArchiviStampa::SetUp();
+        fontstampa = "Courier New";
+        dimensionefont = 10;
+        bufparamr.impostastampante = 0;
+        anteprima = 0;
+        modulialternativi = 0;
+
+        recmodulo m;
+        m.colonne = 40;
+        m.righetesta = 2;
+        m.righecentrali = 2;
+        m.righecoda = 1;
+        m.testa.fill(" ");
+        m.coda.fill(" ");
+        m.testa[1] = "Fattura n.[006] del [007]     ";  // 30 columns
+        m.testa[2] = "[011]                         Pag.[010]";
+        m.testa[3] = "not printed";
+        m.rigacentrale = "[045]        [059]    ";
+        m.coda[1] = "Totale [172] |";
+        scrivi("modulo", "FATTURA", m);
+        recsceltamodulo scelta;
+        scelta.nomemodulo[8] = "FATTURA";
+        scriviscelta(scelta);
+
+        recconto cliente;
+        cliente.descrizione = "Rossi Mario";
+        scrivi("pc", "00001", cliente);
+        for (const char* codice : {"A1", "A2"}) {
+            recarticolo a;
+            a.codice = codice;
+            scrivi("ma", codice, a);
+        }
+        documento.numero[6] = "2003/00007";
+        documento.data[6] = "20030305";
+        documento.intestatario = "00001";
+        iddocumento = "00000001";
+        codicestampa = "fa";
+    }
+    void riga(int n, const char* codice, double quantita) {
+        documento.codice[n] = codice;
+        documento.quantita[n] = quantita;
+    }
+
+    void stampa() {
+        scrivi("xx", "00000001", documento);
+        stampamodulo();
+    }
+
+    recdocumento documento;
+    Raccolta r;
+};
+
+}  // namespace
+
+TEST_F(StampaModulo, PrintsHeaderBodyAndFooterPageByPage) {
+    riga(1, "A1", 2);
+    riga(2, "*", 0);  // text lines are left out of invoices
+    riga(3, "A2", 3);
+    riga(4, "A1", 1.5);
+    riga(6, "A2", 9);  // after the first empty line: not a line of the document
+    stampa();
+
+    ASSERT_EQ(r.documenti.size(), 1u);
+    EXPECT_EQ(r.modi[0], stampa::Modo::predefinita);
+    const std::vector<QStringList> attese = {
+        {"Fattura n.7     del 05/03/2003", "Rossi Mario                   Pag. 1   ",
+         "A1                2,00", "A2                3,00"},
+        {"Fattura n.7     del 05/03/2003", "Rossi Mario                   Pag. 2   ",
+         "A1                1,50", "", "Totale      7|"},
+    };
+    EXPECT_EQ(r.documenti[0].pagine, attese);
+}
+
+TEST_F(StampaModulo, ADocumentWithoutLinesFillsItsBodyWithEmptyLines) {
+    documento.intestatario.clear();
+    bufpcr.descrizione = "left by another window";
+    stampa();
+    ASSERT_EQ(r.documenti.size(), 1u);
+    const std::vector<QStringList> attese = {
+        {"Fattura n.7     del 05/03/2003", QString(30, ' ') + "Pag. 1   ", "", "", "Totale       |"}};
+    EXPECT_EQ(r.documenti[0].pagine, attese);
+}
+
+TEST_F(StampaModulo, NothingIsPrintedWithoutLayoutDocumentOrParty) {
+    struct Caso { const char* codice; const char* intestatario; const char* id; const char* titolo; const char* testo; };
+    const Caso casi[] = {
+        {"bp", "00001", "00000001", "Vesko", "Il modulo di stampa non è registrato"},
+        {"xy", "00001", "00000001", "Vesko", "Il modulo di stampa non è registrato"},
+        {"fa", "99999", "00000001", "Errore", "Non è stato trovato nel piano dei conti il nominativo corrispondente"},
+        {"fa", "00001", "00000002", nullptr, nullptr},
+    };
+    for (const Caso& c : casi) {
+        RisponditoreScriptato risposte;
+        if (c.testo) risposte.atteso(ui::esclamazione, c.titolo, c.testo);
+        codicestampa = c.codice;
+        documento.intestatario = c.intestatario;
+        scrivi("xx", "00000001", documento);
+        iddocumento = c.id;
+        stampamodulo();
+        risposte.verifica();
+        EXPECT_EQ(risposte.beeps, c.testo ? 1 : 0) << c.codice;
+        EXPECT_TRUE(r.documenti.empty()) << c.codice;
+    }
+}
+
+TEST_F(StampaModulo, WithThePrinterSetupParameterTheDocumentGoesThroughThePrinterDialog) {
+    bufparamr.impostastampante = 1;
+    riga(1, "A1", 1);
+    stampa();
+    ASSERT_EQ(r.documenti.size(), 1u);
+    EXPECT_EQ(r.modi[0], stampa::Modo::dialogo);
+    EXPECT_FALSE(finestracaricata("ANTEP")->isVisible());
+}
+
+TEST(SlotModulo, PrintCodesFindTheirSlotInEitherSet) {
+    struct Caso { const char* codice; int normale, alternativo; };
+    for (const Caso c : {Caso{"of", 0, 13}, Caso{"bv", 3, 3}, Caso{"fa", 8, 8}, Caso{"fv", 7, 20}, Caso{"rr", 12, 12},
+                         Caso{"bc", 11, 24}, Caso{"FA", -1, -1}, Caso{"", -1, -1}}) {
+        EXPECT_EQ(slotmodulo(c.codice, 0), c.normale) << c.codice;
+        EXPECT_EQ(slotmodulo(c.codice, 1), c.alternativo) << c.codice;
+        EXPECT_EQ(slotmodulo(c.codice, 2), -1) << c.codice;
+    }
+}
