@@ -1,5 +1,6 @@
 #include "admin/registroaziende.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -106,4 +107,22 @@ bool leggiwww(QString& nome) {
     if (fine >= 0) riga.truncate(fine);
     nome = primocampo(riga);
     return true;
+}
+
+QStringList annidellazienda(const QString& nome, qint16 posizione) {
+    QString codice;
+    if (!cercaazienda(nome, codice)) {
+        erroriarchivi(5, 3, posizione);
+        return {};
+    }
+    return annidisponibili(codice);
+}
+
+void preparaelenco(QComboBox* elenco, const QString& nome) {
+    elenco->setObjectName(nome);
+    elenco->setEditable(false);
+    QFont f(QStringLiteral("Courier New"));
+    f.setPointSizeF(9.75);
+    elenco->setFont(f);
+    elenco->setMinimumContentsLength(40);
 }

@@ -57,3 +57,12 @@ QString primocampo(const QString& riga);
 // The name in `dirdati` + "www"; false when the file is missing, empty or
 // unreadable.
 bool leggiwww(QString& nome);
+
+// The years of the company named `nome`: its code sought on key 1 (a failure
+// reported as reading the register at `posizione`), then its years. Leaves
+// the company's record in `bufdatazr`.
+QStringList annidellazienda(const QString& nome, qint16 posizione);
+
+// The shared look of the company and year lists.
+class QComboBox;
+void preparaelenco(QComboBox* elenco, const QString& nome);
