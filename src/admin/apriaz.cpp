@@ -19,8 +19,7 @@
 Apriaz::Apriaz(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("APRIAZ"));
     setWindowTitle(QStringLiteral("Apertura archivi nuova azienda"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    bordofisso(this, Qt::Dialog);
     setModal(true);
 
     text5 = campotesto(this, QStringLiteral("text5"), 4);
@@ -65,10 +64,7 @@ bool Apriaz::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    if (o == text5 && e->type() == QEvent::FocusOut) {
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) text5_LostFocus();
-    }
+    if (o == text5 && uscitadalcampo(e)) text5_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 
@@ -90,13 +86,7 @@ void Apriaz::Command1_Click() {
         text5->setFocus();
         return;
     }
-    if (text1->text().isEmpty()) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("La ragione sociale non è stata inserita"), ui::ok, ui::esclamazione,
-                      QStringLiteral("Errore"));
-        text1->setFocus();
-        return;
-    }
+    if (ragionesocialevuota(text1)) return;
     QString codice;
     if (cercaazienda(text1->text(), codice)) {
         ui::beep();

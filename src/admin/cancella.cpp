@@ -78,8 +78,7 @@ Cancell1::Cancell1(QWidget* parent) : QDialog(parent) {
 Cancella::Cancella(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("cancella"));
     setWindowTitle(QStringLiteral("Cancellazione archivi"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    bordofisso(this, Qt::Dialog);
     setModal(true);
 
     Combo1 = new QComboBox(this);
@@ -113,10 +112,7 @@ Cancella::Cancella(QWidget* parent) : QDialog(parent) {
 }
 
 bool Cancella::eventFilter(QObject* o, QEvent* e) {
-    if (o == Combo1 && e->type() == QEvent::FocusOut) {
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) Combo1_LostFocus();
-    }
+    if (o == Combo1 && uscitadalcampo(e)) Combo1_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 
@@ -126,9 +122,7 @@ void Cancella::Combo1_LostFocus() { elencaanni(419); }
 
 void Cancella::elencaanni(qint16 posizione) {
     if (Combo1->currentText().isEmpty()) return;
-    Combo2->clear();
-    Combo2->addItems(annidellazienda(Combo1->currentText(), posizione));
-    Combo2->setCurrentIndex(-1);
+    riempianni(Combo2, Combo1->currentText(), posizione, QString());
 }
 
 void Cancella::Command1_Click() {

@@ -17,8 +17,7 @@
 Regdati::Regdati(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGDATI"));
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    bordofisso(this, Qt::Window);
 
     auto* f = new QFormLayout;
     text1 = campotesto(this, QStringLiteral("text1"), 0);
@@ -52,13 +51,7 @@ Regdati::Regdati(QWidget* parent) : QWidget(parent) {
 }
 
 void Regdati::Command1_Click() {
-    if (text1->text().isEmpty()) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("La ragione sociale non è stata inserita"), ui::ok, ui::esclamazione,
-                      QStringLiteral("Errore"));
-        text1->setFocus();
-        return;
-    }
+    if (ragionesocialevuota(text1)) return;
     if (text1->text() != nomecaricato) {
         // The seek reads into the current company record: keep it intact.
         const recazienda corrente = bufdatazr;

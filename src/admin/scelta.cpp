@@ -17,8 +17,7 @@
 Scelta::Scelta(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SCELTA"));
     setWindowTitle(QStringLiteral("Scelte iniziali"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    bordofisso(this, Qt::Dialog);
 
     auto* Label1 = new QLabel(QStringLiteral("Azienda"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -69,10 +68,7 @@ void Scelta::keyPressEvent(QKeyEvent* e) {
 }
 
 bool Scelta::eventFilter(QObject* o, QEvent* e) {
-    if (o == Combo1 && e->type() == QEvent::FocusOut) {
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) Combo1_LostFocus();
-    }
+    if (o == Combo1 && uscitadalcampo(e)) Combo1_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 
@@ -82,9 +78,7 @@ void Scelta::Combo1_LostFocus() { elencaanni(1295); }
 
 void Scelta::elencaanni(qint16 posizione) {
     if (Combo1->currentText().isEmpty()) return;
-    Combo2->clear();
-    Combo2->addItems(annidellazienda(Combo1->currentText(), posizione));
-    Combo2->setCurrentIndex(Combo2->findText(QString::number(ui::oggi().year())));
+    riempianni(Combo2, Combo1->currentText(), posizione, QString::number(ui::oggi().year()));
 }
 
 void Scelta::archivinonaperti() {
