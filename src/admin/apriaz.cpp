@@ -24,6 +24,7 @@ Apriaz::Apriaz(QWidget* parent) : QDialog(parent) {
 
     text5 = campotesto(this, QStringLiteral("text5"), 4);
     text5->setMinimumWidth(60);
+    text5->setMaximumWidth(60);
     text5->setText(QString::number(ui::oggi().year()));
     text1 = campotesto(this, QStringLiteral("text1"), 40);
     text2 = campotesto(this, QStringLiteral("text2"), 40);
