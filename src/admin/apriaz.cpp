@@ -1,0 +1,126 @@
+#include "admin/apriaz.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "admin/archiviazienda.h"
+#include "admin/finestreadmin.h"
+#include "admin/registroaziende.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+
+Apriaz::Apriaz(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("APRIAZ"));
+    setWindowTitle(QStringLiteral("Apertura archivi nuova azienda"));
+    bordofisso(this, Qt::Dialog);
+    setModal(true);
+
+    text5 = campotesto(this, QStringLiteral("text5"), 4);
+    text5->setMinimumWidth(60);
+    text5->setMaximumWidth(60);
+    text5->setText(QString::number(ui::oggi().year()));
+    text1 = campotesto(this, QStringLiteral("text1"), 40);
+    text2 = campotesto(this, QStringLiteral("text2"), 40);
+    text3 = campotesto(this, QStringLiteral("text3"), 40);
+    text4 = campotesto(this, QStringLiteral("text4"), 16);
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Anno contabile:"), text5);
+    f->addRow(QStringLiteral("Ragione sociale:"), text1);
+    f->addRow(QStringLiteral("Indirizzo:"), text2);
+    f->addRow(QStringLiteral("Città:"), text3);
+    f->addRow(QStringLiteral("Partita iva:"), text4);
+    auto* linea = new QFrame(this);
+    linea->setFrameShape(QFrame::HLine);
+    linea->setFrameShadow(QFrame::Sunken);
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1->setDefault(true);
+    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addWidget(linea);
+    v->addLayout(rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Command1, &QPushButton::clicked, this, &Apriaz::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    text5->installEventFilter(this);
+    centra(this, 2);
+}
+
+bool Apriaz::eventFilter(QObject* o, QEvent* e) {
+    if (o == text5 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        const bool cifra = t.size() == 1 && t[0] >= '0' && t[0] <= '9';
+        const bool testo = !t.isEmpty() && t[0].isPrint();
+        // Only digits are typed; editing and moving keys keep working.
+        if (testo && !cifra) {
+            ui::beep();
+            return true;
+        }
+    }
+    if (o == text5 && uscitadalcampo(e)) text5_LostFocus();
+    return QDialog::eventFilter(o, e);
+}
+
+void Apriaz::rifiutaanno() {
+    ui::beep();
+    // Queued: the focus cannot be taken back while it is still leaving.
+    QMetaObject::invokeMethod(text5, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+}
+
+void Apriaz::text5_LostFocus() {
+    const int anno = text5->text().toInt();
+    if (anno != 0 && (anno < 1990 || anno > 2030)) rifiutaanno();
+}
+
+void Apriaz::Command1_Click() {
+    const int anno = text5->text().toInt();
+    if (anno == 0 || anno < 1990 || anno > 2030) {
+        ui::beep();
+        text5->setFocus();
+        return;
+    }
+    if (ragionesocialevuota(text1)) return;
+    QString codice;
+    if (cercaazienda(text1->text(), codice)) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Archivi già creati"), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        return;
+    }
+    int conteggio = 0;
+    codice = cercaslot(leggislot(), conteggio);
+    if (codice.isEmpty() || conteggio == 100) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non si possono aprire più aziende"), ui::ok, ui::esclamazione,
+                      QStringLiteral("Vesko"));
+        return;
+    }
+
+    bufdatazw = recazienda{};
+    bufdatazw.ragionesociale = text1->text();
+    bufdatazw.indirizzo = text2->text();
+    bufdatazw.citta = text3->text();
+    bufdatazw.partitaiva = text4->text();
+    bufdatazw.usata = 1;
+    bufdatazw.attiva = 1;
+    statoisam = VmxPut(hdataz, codice, bufdatazw, 2);
+    erroriarchivi(4, 3, 654);
+    chiudiarchivio(hpc, 1, 655);
+    chiudiarchivio(hpr, 4, 656);
+    chiudiarchivio(hct, 2, 657);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    creaannoazienda(pianonuovaazienda(), QString::number(anno), codice);
+    apriarchivio(nomearchivio(QStringLiteral("pc")), hpc, 1, 770);
+    apriarchivio(nomearchivio(QStringLiteral("pr")), hpr, 4, 771);
+    apriarchivio(nomearchivio(QStringLiteral("ct")), hct, 2, 772);
+    leggiazienda(codazienda);
+    QApplication::restoreOverrideCursor();
+    accept();
+}

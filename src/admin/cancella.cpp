@@ -1,0 +1,180 @@
+#include "admin/cancella.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "admin/finestreadmin.h"
+#include "admin/registroaziende.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+void mostracancell1() {
+    Cancell1 c;
+    c.exec();
+}
+
+// The year's archives in removal order, with archive number and position.
+struct Rimozione {
+    const char* codice;
+    qint16 archivio;
+    qint16 posizione;
+};
+constexpr Rimozione rimozioni[] = {
+    {"ct", 2, 422}, {"pc", 1, 423},  {"pr", 4, 424},  {"mc", 8, 425},  {"tt", 25, 426},
+    {"ia", 6, 427}, {"iv", 5, 428},  {"ic", 7, 429},  {"si", 11, 430}, {"sd", 17, 437},
+    {"sf", 19, 441}, {"ma", 14, 1},  {"mm", 15, 439}, {"xx", 12, 440},
+};
+
+}  // namespace
+
+void (*confermacancellazione)() = mostracancell1;
+
+Cancell1::Cancell1(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("cancell1"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(4890 / 15, 2040 / 15);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::red);
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
+    auto* v = new QVBoxLayout(this);
+    for (const char* riga : {"ATTENZIONE", "Gli archivi indicati saranno distrutti", "CONFERMA:"}) {
+        auto* l = new QLabel(QString::fromUtf8(riga), this);
+        l->setAlignment(Qt::AlignCenter);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        v->addWidget(l);
+    }
+    auto* si = pulsante(this, QStringLiteral("Command1"), QStringLiteral("SI"));
+    auto* no = pulsante(this, QStringLiteral("Command2"), QStringLiteral("NO"));
+    no->setDefault(true);
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(si);
+    h->addWidget(no);
+    h->addStretch();
+    v->addLayout(h);
+    connect(si, &QPushButton::clicked, this, [this] {
+        appoggio = QStringLiteral("si");
+        accept();
+    });
+    connect(no, &QPushButton::clicked, this, [this] {
+        appoggio = QStringLiteral("no");
+        reject();
+    });
+    no->setFocus();
+}
+
+Cancella::Cancella(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("cancella"));
+    setWindowTitle(QStringLiteral("Cancellazione archivi"));
+    bordofisso(this, Qt::Dialog);
+    setModal(true);
+
+    Combo1 = new QComboBox(this);
+    preparaelenco(Combo1, QStringLiteral("Combo1"));
+    Combo2 = new QComboBox(this);
+    preparaelenco(Combo2, QStringLiteral("Combo2"));
+    Combo2->setMinimumContentsLength(6);
+    auto* f = new QFormLayout;
+    f->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    f->addRow(QStringLiteral("Azienda"), Combo1);
+    f->addRow(QStringLiteral("Anno di lavoro"), Combo2);
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1->setAutoDefault(false);
+    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command2->setAutoDefault(false);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Combo1, &QComboBox::activated, this, &Cancella::Combo1_Click);
+    connect(Command1, &QPushButton::clicked, this, &Cancella::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    Combo1->installEventFilter(this);
+
+    Combo1->addItems(elencoaziende());
+    if (!leggiazienda(codazienda)) erroriarchivi(5, 3, 444);
+    const int corrente = Combo1->findText(bufdatazr.ragionesociale, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (corrente >= 0) Combo1->removeItem(corrente);
+    Combo1->setCurrentIndex(-1);
+    centra(this, 2);
+}
+
+bool Cancella::eventFilter(QObject* o, QEvent* e) {
+    if (o == Combo1 && uscitadalcampo(e)) Combo1_LostFocus();
+    return QDialog::eventFilter(o, e);
+}
+
+void Cancella::Combo1_Click() { elencaanni(418); }
+
+void Cancella::Combo1_LostFocus() { elencaanni(419); }
+
+void Cancella::elencaanni(qint16 posizione) {
+    if (Combo1->currentText().isEmpty()) return;
+    riempianni(Combo2, Combo1->currentText(), posizione, QString());
+}
+
+void Cancella::Command1_Click() {
+    if (Combo1->currentIndex() < 0) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non è stata selezionata l'azienda"), ui::ok, ui::esclamazione,
+                      QStringLiteral("Errore"));
+        return;
+    }
+    if (Combo2->currentIndex() < 0) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non è stato selezionato l'anno"), ui::ok, ui::esclamazione,
+                      QStringLiteral("Errore"));
+        return;
+    }
+    const QString nome = Combo1->currentText();
+    const QString anno = Combo2->currentText();
+    QString codice;
+    if (!cercaazienda(nome, codice)) {
+        // Without its code nothing can be named safely: remove nothing.
+        erroriarchivi(5, 3, 420);
+        return;
+    }
+    appoggio.clear();
+    confermacancellazione();
+    if (appoggio != QStringLiteral("si")) {
+        reject();
+        return;
+    }
+    for (const auto& r : rimozioni) {
+        const QString archivio = nomearchivio(QString::fromLatin1(r.codice), anno, codice);
+        // "mc" belongs to an older layout and is usually absent: its absence
+        // is no failure worth an error box.
+        if (QString::fromLatin1(r.codice) == "mc" && VmxArchivi(dirdati, QFileInfo(archivio).fileName() + ".*").empty())
+            continue;
+        statoisam = VmxKill(archivio);
+        erroriarchivi(7, r.archivio, r.posizione);
+    }
+    if (Combo2->count() <= 1) {
+        statoisam = VmxKill(nomearchivio(QStringLiteral("ssmod"), anno, codice));
+        erroriarchivi(7, 24, 440);
+        if (!cercaazienda(nome, codice)) erroriarchivi(5, 3, 442);
+        bufdatazw = recazienda{};
+        bufdatazw.usata = 1;
+        bufdatazw.attiva = 0;
+        statoisam = VmxPut(hdataz, codice, bufdatazw, 2);
+        erroriarchivi(4, 3, 443);
+    }
+    accept();
+}
+
+void Cancella::done(int r) {
+    leggiazienda(codazienda);
+    QDialog::done(r);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// "Cancellazione archivi": removes one working year of a company other than
+// the current one, and with its last year its layout choice and its slot in
+// the register. `cancell1` asks before anything goes; its answer travels in
+// `appoggio` ("si" or "no").
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+
+class Cancell1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Cancell1(QWidget* parent = nullptr);
+};
+
+class Cancella : public QDialog {
+    Q_OBJECT
+public:
+    explicit Cancella(QWidget* parent = nullptr);
+    // Every way out reads the current company back into `bufdatazr`.
+    void done(int r) override;
+
+private slots:
+    void Combo1_Click();
+    void Combo1_LostFocus();
+    void Command1_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void elencaanni(qint16 posizione);
+
+    QComboBox* Combo1;
+    QComboBox* Combo2;
+    QPushButton* Command1;
+    QPushButton* Command2;
+};
+
+// Shows the confirmation; tests replace it to answer without a window.
+extern void (*confermacancellazione)();

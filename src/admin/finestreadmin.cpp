@@ -1,0 +1,79 @@
+#include "admin/finestreadmin.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "admin/apriaz.h"
+#include "admin/cancella.h"
+#include "admin/regdati.h"
+#include "admin/registroaziende.h"
+#include "admin/scelta.h"
+#include "platform/ui/ui.h"
+#include "shell/finestraprincipale.h"
+
+QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(nome);
+    if (massimo > 0) t->setMaxLength(massimo);
+    t->setMinimumWidth(300);
+    return t;
+}
+
+QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo) {
+    auto* p = new QPushButton(testo, padre);
+    p->setObjectName(nome);
+    return p;
+}
+
+QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla) {
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(ok);
+    h->addWidget(annulla);
+    return h;
+}
+
+void centra(QWidget* w, int frazione) {
+    w->adjustSize();
+    if (const QScreen* s = w->screen()) {
+        const QRect r = s->availableGeometry();
+        w->move(r.x() + (r.width() - w->width()) / 2, r.y() + (r.height() - w->height()) / frazione);
+    }
+}
+
+void bordofisso(QWidget* w, Qt::WindowType tipo) {
+    w->setWindowFlags(tipo | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                      Qt::MSWindowsFixedSizeDialogHint);
+}
+
+bool uscitadalcampo(QEvent* e) {
+    if (e->type() != QEvent::FocusOut) return false;
+    const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QString& preselezione) {
+    anni->clear();
+    anni->addItems(annidellazienda(nome, posizione));
+    anni->setCurrentIndex(preselezione.isEmpty() ? -1 : anni->findText(preselezione));
+}
+
+bool ragionesocialevuota(QLineEdit* nome) {
+    if (!nome->text().isEmpty()) return false;
+    ui::beep();
+    ui::messaggio(QStringLiteral("La ragione sociale non è stata inserita"), ui::ok, ui::esclamazione,
+                  QStringLiteral("Errore"));
+    nome->setFocus();
+    return true;
+}
+
+void registraadmin() {
+    registrafinestra(QStringLiteral("SCELTA"), [] { return new Scelta; });
+    registrafinestra(QStringLiteral("REGDATI"), [] { return new Regdati; });
+    registrafinestra(QStringLiteral("APRIAZ"), [] { return new Apriaz; });
+    registrafinestra(QStringLiteral("cancella"), [] { return new Cancella; });
+}

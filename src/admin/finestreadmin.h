@@ -1,0 +1,38 @@
+#pragma once
+// Small builders the company windows share, and the registration of every
+// window of the company administration with the main window.
+#include <QString>
+#include <Qt>
+
+class QComboBox;
+class QEvent;
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// A plain text box; `massimo` 0 means no limit.
+QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo);
+QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo);
+// The buttons at the bottom right, under an etched line.
+QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla);
+// Places a window as it loads: centred across, at 1/`frazione` of the free
+// height from the top (2 for separate windows, 8 for child windows).
+void centra(QWidget* w, int frazione);
+
+// Fixed border, title and close box, no minimise or maximise.
+void bordofisso(QWidget* w, Qt::WindowType tipo);
+// A focus that leaves the field for another control of the window (not for
+// another window or a pop-up): the field's LostFocus.
+bool uscitadalcampo(QEvent* e);
+// Fills `anni` with the years of the company `nome` (see annidellazienda)
+// and selects `preselezione` when listed, nothing otherwise.
+void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QString& preselezione);
+// An empty company name: beep, the warning, the focus on the name. True when
+// the name is empty.
+bool ragionesocialevuota(QLineEdit* nome);
+
+// Registers "SCELTA", "REGDATI", "APRIAZ" and "cancella" with the main
+// window's registry. To be called once from main before the main window loads.
+void registraadmin();

@@ -1,0 +1,84 @@
+#include "admin/regdati.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "admin/finestreadmin.h"
+#include "admin/registroaziende.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+#include "shell/finestraprincipale.h"
+
+Regdati::Regdati(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("REGDATI"));
+    setWindowTitle(QStringLiteral("Variazione dati aziendali"));
+    bordofisso(this, Qt::Window);
+
+    auto* f = new QFormLayout;
+    text1 = campotesto(this, QStringLiteral("text1"), 0);
+    text2 = campotesto(this, QStringLiteral("text2"), 0);
+    text3 = campotesto(this, QStringLiteral("text3"), 0);
+    text4 = campotesto(this, QStringLiteral("text4"), 0);
+    f->addRow(QStringLiteral("Ragione sociale:"), text1);
+    f->addRow(QStringLiteral("Indirizzo:"), text2);
+    f->addRow(QStringLiteral("Città:"), text3);
+    f->addRow(QStringLiteral("Partita iva:"), text4);
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Command1, &QPushButton::clicked, this, &Regdati::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Regdati::Command2_Click);
+    // A child window has no default button of its own: Enter confirms,
+    // Escape cancels.
+    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(k, this), &QShortcut::activated, Command1, &QPushButton::click);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+
+    if (!leggiazienda(codazienda)) erroriarchivi(5, 3, 446);
+    text1->setText(bufdatazr.ragionesociale);
+    text2->setText(bufdatazr.indirizzo);
+    text3->setText(bufdatazr.citta);
+    text4->setText(bufdatazr.partitaiva);
+    nomecaricato = bufdatazr.ragionesociale;
+}
+
+void Regdati::Command1_Click() {
+    if (ragionesocialevuota(text1)) return;
+    if (text1->text() != nomecaricato) {
+        // The seek reads into the current company record: keep it intact.
+        const recazienda corrente = bufdatazr;
+        QString codice;
+        const bool trovata = cercaazienda(text1->text(), codice);
+        bufdatazr = corrente;
+        if (trovata) {
+            ui::beep();
+            ui::messaggio(QStringLiteral("Ragione sociale già registrata"), ui::ok, ui::esclamazione,
+                          QStringLiteral("Errore"));
+            return;
+        }
+    }
+    bufdatazw = bufdatazr;
+    bufdatazw.ragionesociale = text1->text();
+    bufdatazw.indirizzo = text2->text();
+    bufdatazw.citta = text3->text();
+    bufdatazw.partitaiva = text4->text();
+    bufdatazw.riservato7.clear();
+    statoisam = VmxPut(hdataz, codazienda, bufdatazw, 2);
+    erroriarchivi(4, 3, 445);
+    bufdatazr.ragionesociale = bufdatazw.ragionesociale;
+    bufdatazr.indirizzo = bufdatazw.indirizzo;
+    bufdatazr.citta = bufdatazw.citta;
+    bufdatazr.partitaiva = bufdatazw.partitaiva;
+    impostapannello(8, bufdatazr.ragionesociale);
+    close();
+}
+
+void Regdati::Command2_Click() { close(); }

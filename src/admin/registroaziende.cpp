@@ -1,0 +1,128 @@
+#include "admin/registroaziende.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+
+const QStringList& codiciaziende() {
+    static const QStringList codici = [] {
+        const QString prime = QStringLiteral("ABCDEFGHILMNPQRSTUZ");
+        const QString seconde = QStringLiteral("BCDEFGHILMNOPQRSTUVZ");
+        QStringList c;
+        for (QChar p : prime)
+            for (QChar s : seconde) c << QString(p) + s;
+        return c;
+    }();
+    return codici;
+}
+
+QStringList elencoaziende() {
+    QStringList nomi;
+    QString nome, codice;
+    recazienda letto;
+    VmxBOF(hdataz, 1);
+    // Free slots sort first under key 1 (empty name): pass over them.
+    while (VmxGet(hdataz, 1, 2, QString(), nome, codice, letto) == 0)
+        if (!letto.ragionesociale.isEmpty()) nomi << letto.ragionesociale;
+    return nomi;
+}
+
+bool cercaazienda(const QString& nome, QString& codice) {
+    if (nome.isEmpty()) {
+        statoisam = 1;
+        return false;
+    }
+    QString trovata, primaria;
+    statoisam = VmxGet(hdataz, 1, 1, nome, trovata, primaria, bufdatazr);
+    if (statoisam == 0) codice = primaria;
+    return statoisam == 0;
+}
+
+bool leggiazienda(const QString& codice) {
+    QString trovata, primaria;
+    statoisam = VmxGet(hdataz, 0, 1, codice, trovata, primaria, bufdatazr);
+    return statoisam == 0;
+}
+
+bool esisteanno(const QString& anno, const QString& codice) {
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio("ct", anno, codice), 0, 3, h, VmxPassword) != 0) return false;
+    VmxClose(h);
+    return true;
+}
+
+QStringList annidisponibili(const QString& codice) {
+    QStringList anni;
+    for (int anno = 1990; anno <= 2030; ++anno) {
+        const QString a = QString::number(anno);
+        if (esisteanno(a, codice)) anni << a;
+    }
+    return anni;
+}
+
+QString cercaslot(const std::vector<SlotAzienda>& slot, int& conteggio) {
+    conteggio = 0;
+    for (const auto& s : slot) {
+        ++conteggio;
+        if (s.nome.isEmpty() && s.usata == 0) return s.codice;
+    }
+    for (const auto& s : slot) {
+        ++conteggio;
+        if (s.nome.isEmpty()) return s.codice;
+    }
+    return QString();
+}
+
+std::vector<SlotAzienda> leggislot() {
+    std::vector<SlotAzienda> slot;
+    QString trovata, codice;
+    recazienda letto;
+    VmxBOF(hdataz, 0);
+    while (VmxGet(hdataz, 0, 2, QString(), trovata, codice, letto) == 0)
+        slot.push_back({codice, letto.ragionesociale, letto.usata});
+    return slot;
+}
+
+QString primocampo(const QString& riga) {
+    qsizetype i = 0;
+    while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t')) ++i;
+    if (i < riga.size() && riga[i] == '"') {
+        const qsizetype fine = riga.indexOf('"', i + 1);
+        return fine < 0 ? riga.mid(i + 1) : riga.mid(i + 1, fine - i - 1);
+    }
+    const qsizetype virgola = riga.indexOf(',', i);
+    return virgola < 0 ? riga.mid(i) : riga.mid(i, virgola - i);
+}
+
+bool leggiwww(QString& nome) {
+    QFile f(dirdati + QStringLiteral("www"));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray tutto = f.readAll();
+    if (tutto.isEmpty()) return false;
+    QString riga = QString::fromUtf8(tutto);
+    const qsizetype fine = riga.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (fine >= 0) riga.truncate(fine);
+    nome = primocampo(riga);
+    return true;
+}
+
+QStringList annidellazienda(const QString& nome, qint16 posizione) {
+    QString codice;
+    if (!cercaazienda(nome, codice)) {
+        erroriarchivi(5, 3, posizione);
+        return {};
+    }
+    return annidisponibili(codice);
+}
+
+void preparaelenco(QComboBox* elenco, const QString& nome) {
+    elenco->setObjectName(nome);
+    elenco->setEditable(false);
+    QFont f(QStringLiteral("Courier New"));
+    f.setPointSizeF(9.75);
+    elenco->setFont(f);
+    elenco->setMinimumContentsLength(40);
+}

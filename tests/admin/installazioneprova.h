@@ -1,0 +1,76 @@
+#pragma once
+// A fresh installation in a temporary data directory: the register "dataz"
+// open in `hdataz` as at start-up, and company "AB" with year 2003 chosen,
+// its "ct", "pc" and "pr" open in the shared handles.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "admin/installazione.h"
+#include "admin/registroaziende.h"
+#include "archives/aziendaprova.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+
+// Every record of the archive `nome`, in primary-key order.
+template <Tracciato R>
+std::vector<Letto<R>> tutti(const QString& nome) {
+    std::vector<Letto<R>> letti;
+    qint32 h = 0;
+    EXPECT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
+    VmxBOF(h, 0);
+    Letto<R> l;
+    QString trovata;
+    while (VmxGet(h, 0, 2, QString(), trovata, l.chiave, l.record) == 0) letti.push_back(l);
+    VmxClose(h);
+    return letti;
+}
+
+inline bool esistearchivio(const QString& nome) {
+    qint32 h = 0;
+    if (VmxOpen(nome, 0, 3, h, VmxPassword) != 0) return false;
+    VmxClose(h);
+    return true;
+}
+
+class InstallazioneProva : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        dirdati = dir.path() + '/';
+        ui::impostaoggi(QDate(2003, 5, 14));
+        ASSERT_EQ(crearegistroaziende(dirdati), 0);
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AB"), 0);
+        ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
+        codazienda = "AB";
+        annolavoro = "2003";
+        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+        ASSERT_TRUE(leggiazienda("AB"));
+        statoisam = 0;
+    }
+
+    void TearDown() override {
+        for (qint32* h : {&hct, &hpc, &hpr, &hdataz}) {
+            VmxClose(*h);
+            *h = 0;
+        }
+        ui::impostaoggi(QDate());
+    }
+
+    // Writes a slot of the register as it stands after a new company or a
+    // deletion.
+    void scrivislot(const QString& codice, const QString& nome, qint16 usata, qint16 attiva) {
+        recazienda r;
+        r.ragionesociale = nome;
+        r.usata = usata;
+        r.attiva = attiva;
+        ASSERT_EQ(VmxPut(hdataz, codice, r, 2), 0);
+    }
+
+    QTemporaryDir dir;
+};

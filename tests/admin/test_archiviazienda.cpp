@@ -1,0 +1,117 @@
+#include <QDir>
+
+#include <set>
+
+#include "admin/archiviazienda.h"
+#include "installazioneprova.h"
+#include "support/risponditore.h"
+
+namespace {
+
+std::map<QString, ProgressivoIniziale> perNome(const PianoCreazione& p) {
+    std::map<QString, ProgressivoIniziale> m;
+    for (const auto& c : p.progressivi) m[c.nome] = c;
+    return m;
+}
+
+}  // namespace
+
+TEST(PianoCreazione, OrdiniEProgressivi) {
+    const PianoCreazione a = pianonuovaazienda();
+    EXPECT_EQ(a.ordine, QStringList({"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "ma", "mm", "ssmod", "xx",
+                                     "sf", "pr"}));
+    const PianoCreazione n = pianonuovoanno(137);
+    EXPECT_EQ(n.ordine, QStringList({"ct", "pc", "iv", "ia", "ic", "tt", "ma", "mm", "xx", "si", "sd", "sf", "pr"}));
+    for (const auto* p : {&a, &n})
+        for (const QString& c : p->ordine) EXPECT_TRUE(p->creazione.count(c)) << c.toStdString();
+
+    const auto ma = perNome(a), mn = perNome(n);
+    EXPECT_EQ(a.progressivi.size(), 66u);
+    EXPECT_EQ(ma.size(), 66u);
+    EXPECT_EQ(n.progressivi.size(), 68u);
+    EXPECT_EQ(mn.size(), 68u);
+    for (const char* s : {"codpag"}) EXPECT_TRUE(ma.count(s) && !mn.count(s)) << s;
+    for (const char* s : {"yy", "agente", "mp"}) EXPECT_TRUE(!ma.count(s) && mn.count(s)) << s;
+    for (const auto& c : a.progressivi) EXPECT_EQ(c.valore, c.nome == "conto" ? 50 : 0) << c.nome.toStdString();
+    for (const auto& c : n.progressivi) EXPECT_EQ(c.valore, c.nome == "conto" ? 137 : 0) << c.nome.toStdString();
+
+    const struct { const PianoCreazione* piano; const char* nome; int posizione; } posizioni[] = {
+        {&a, "rr", 715},  {&a, "conto", 721}, {&a, "codpag", 731}, {&a, "fv9", 741},  {&a, "prot7", 748},
+        {&a, "prot8", 750}, {&a, "co1", 2431}, {&a, "regiv1", 752}, {&a, "regiv2", 752}, {&a, "regiv3", 753},
+        {&a, "regia9", 768}, {&a, "xx", 723}, {&n, "of", 887},   {&n, "ic", 899},    {&n, "conto", 901},
+        {&n, "giornale", 909}, {&n, "mp", 3200}, {&n, "fv1", 914}, {&n, "co9", 2449}, {&n, "regia9", 949},
+    };
+    for (const auto& p : posizioni) EXPECT_EQ(perNome(*p.piano).at(p.nome).posizione, p.posizione) << p.nome;
+    EXPECT_EQ(a.progressivi.front().nome, "rr");
+    EXPECT_EQ(a.progressivi.back().nome, "xx");
+    EXPECT_EQ(n.progressivi.front().nome, "of");
+    EXPECT_EQ(n.progressivi.back().nome, "regia9");
+}
+
+TEST_F(InstallazioneProva, NuovaAziendaCreaOgniArchivioConLaSuaSpecifica) {
+    const PianoCreazione piano = pianonuovaazienda();
+    for (const QString& codice : piano.ordine) {
+        const VoceCatalogo* v = vocecatalogo(codice);
+        const QString nome = codice == "ssmod" ? dirdati + "ABssmod" : dirdati + "2003AB" + codice;
+        EXPECT_EQ(nomearchivio(codice, "2003", "AB"), nome);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
+        QString specifica;
+        qint16 lunghezza = 0;
+        EXPECT_EQ(VmxDescrizione(h, specifica, lunghezza), 0);
+        EXPECT_EQ(specifica, v->specifica) << codice.toStdString();
+        EXPECT_EQ(lunghezza, v->lunghezzachiave) << codice.toStdString();
+        VmxClose(h);
+    }
+    EXPECT_EQ(vocecatalogo("si")->specifica, "#############");
+    EXPECT_EQ(vocecatalogo("mm")->specifica, "x2$,x8$,$,x13$,#,#,x5$,$,$,$,X10$,$,$,$,$,$");
+
+    const auto ct = tutti<recesercizio>(dirdati + "2003ABct");
+    ASSERT_EQ(ct.size(), 1u);
+    EXPECT_EQ(ct[0].chiave, "1");
+    EXPECT_TRUE(ct[0].record.scadenzetrasferite.isEmpty() && ct[0].record.documentitrasferiti.isEmpty());
+    const auto si = tutti<recsaldiiva>(dirdati + "2003ABsi");
+    ASSERT_EQ(si.size(), 1u);
+    EXPECT_EQ(si[0].chiave, "1");
+    for (int k = 1; k <= 13; ++k) EXPECT_EQ(si[0].record.saldo[k], 0.0);
+    EXPECT_TRUE(tutti<recsceltamodulo>(dirdati + "ABssmod").empty());
+    EXPECT_TRUE(tutti<recconto>(dirdati + "2003ABpc").empty());
+
+    const auto pr = tutti<recprogressivo>(dirdati + "2003ABpr");
+    ASSERT_EQ(pr.size(), 66u);
+    for (const auto& p : pr) {
+        EXPECT_EQ(p.record.valore, p.chiave == "conto" ? 50 : 0) << p.chiave.toStdString();
+        EXPECT_TRUE(p.record.testo.isEmpty());
+    }
+}
+
+TEST_F(InstallazioneProva, UnPassoFallitoSiSegnalaConLaSuaPosizioneEIlRestoProsegue) {
+    // "ia" of the new year is in the way: its creation fails, the rest is made.
+    const VoceCatalogo* v = vocecatalogo("ia");
+    ASSERT_EQ(VmxCreate(dirdati + "2004ADia", v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  8\rOperazione: creazione archivi\rArchivio: iva acquisti\rPosizione:  664");
+    creaannoazienda(pianonuovaazienda(), "2004", "AD");
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(tutti<recprogressivo>(dirdati + "2004ADpr").size(), 66u);
+    EXPECT_TRUE(esistearchivio(dirdati + "ADssmod"));
+}
+
+TEST_F(InstallazioneProva, ProgressiviNonScrittiSegnalatiUnoPerUno) {
+    // A "pr" of another layout in the way: its creation and every counter
+    // write report, each with its own position.
+    const VoceCatalogo* v = vocecatalogo("ct");
+    ASSERT_EQ(VmxCreate(dirdati + "2005ACpr", v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+    std::vector<PassoCreazione> passi;
+    creaannoazienda(pianonuovoanno(137), "2005", "AC", [&](const PassoCreazione& p) { passi.push_back(p); });
+    ASSERT_EQ(passi.size(), 69u);
+    EXPECT_EQ(passi[0].operazione, 1);
+    EXPECT_EQ(passi[0].archivio, 4);
+    EXPECT_EQ(passi[0].posizione, 885);
+    EXPECT_EQ(passi[1].operazione, 4);
+    EXPECT_EQ(passi[1].posizione, 887);
+    EXPECT_EQ(passi.back().posizione, 949);
+    EXPECT_TRUE(esistearchivio(dirdati + "2005ACsi"));
+}

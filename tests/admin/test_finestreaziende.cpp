@@ -1,0 +1,238 @@
+// New company, company data and archive deletion, driven as a user would.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "admin/apriaz.h"
+#include "admin/cancella.h"
+#include "admin/regdati.h"
+#include "installazioneprova.h"
+#include "shell/finestraprincipale.h"
+#include "support/risponditore.h"
+
+namespace {
+
+void scrivi(QWidget& w, const char* campo, const QString& testo) {
+    auto* t = w.findChild<QLineEdit*>(campo);
+    t->clear();
+    QTest::keyClicks(t, testo);
+}
+
+void ok(QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton); }
+
+recazienda slot(const QString& codice) {
+    recazienda r;
+    QString t, k;
+    EXPECT_EQ(VmxGet(hdataz, 0, 1, codice, t, k, r), 0);
+    return r;
+}
+
+// The shared handles still serve the chosen company and year.
+void correnteintatta() {
+    EXPECT_EQ(codazienda, "AB");
+    EXPECT_EQ(annolavoro, "2003");
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+    recprogressivo p;
+    recesercizio e;
+    QString t, k;
+    EXPECT_EQ(VmxGet(hpr, 0, 1, "conto", t, k, p), 0);
+    EXPECT_EQ(VmxGet(hct, 0, 1, "1", t, k, e), 0);
+    EXPECT_EQ(VmxBOF(hpc, 0), 0);
+}
+
+}  // namespace
+
+TEST_F(InstallazioneProva, NuovaAziendaRifiuti) {
+    const struct { const char* anno; const char* nome; const char* messaggio; } casi[] = {
+        {"", "Rossi", nullptr},
+        {"0000", "Rossi", nullptr},
+        {"1989", "Rossi", nullptr},
+        {"2031", "Rossi", nullptr},
+        {"2003", "", "La ragione sociale non è stata inserita"},
+        {"2003", "Azienda di prova", "Archivi già creati"},
+    };
+    for (const auto& c : casi) {
+        RisponditoreScriptato r;
+        if (c.messaggio) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
+        Apriaz w;
+        scrivi(w, "text5", c.anno);
+        scrivi(w, "text1", QString::fromUtf8(c.nome));
+        ok(w);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1) << c.anno << c.nome;
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(slot("AD").ragionesociale.isEmpty());
+    }
+    EXPECT_EQ(VmxArchivi(dirdati, "*AD*.isd").size(), 0u);
+}
+
+TEST_F(InstallazioneProva, NuovaAziendaNelPrimoSlotLibero) {
+    RisponditoreScriptato r;
+    Apriaz w;
+    EXPECT_EQ(w.windowTitle(), "Apertura archivi nuova azienda");
+    EXPECT_EQ(w.findChild<QLineEdit*>("text5")->text(), "2003");
+    // Only digits go into the year.
+    scrivi(w, "text5", "20x30");
+    EXPECT_EQ(w.findChild<QLineEdit*>("text5")->text(), "2030");
+    EXPECT_EQ(r.beeps, 1);
+    scrivi(w, "text1", "Rossi srl");
+    scrivi(w, "text2", "Via Roma 1");
+    scrivi(w, "text3", "Pisa");
+    scrivi(w, "text4", "01234567890");
+    ok(w);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    const recazienda s = slot("AD");
+    EXPECT_EQ(s.ragionesociale, "Rossi srl");
+    EXPECT_EQ(s.indirizzo, "Via Roma 1");
+    EXPECT_EQ(s.citta, "Pisa");
+    EXPECT_EQ(s.partitaiva, "01234567890");
+    EXPECT_EQ(s.usata, 1);
+    EXPECT_EQ(s.attiva, 1);
+    EXPECT_EQ(tutti<recprogressivo>(dirdati + "2030ADpr").size(), 66u);
+    EXPECT_TRUE(esistearchivio(dirdati + "ADssmod"));
+    EXPECT_EQ(annidisponibili("AD"), QStringList({"2030"}));
+    correnteintatta();
+    EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Azienda di prova", "Rossi srl"}));
+}
+
+TEST_F(InstallazioneProva, NuovaAziendaAlCentesimoSlotRifiutata) {
+    // The 99 slots before "EZ" named or once used: "EZ" is never given out,
+    // and a slot freed below it is not reused.
+    for (int i = 2; i < 99; ++i) scrivislot(codiciaziende()[i], "Azienda " + QString::number(i), 1, 1);
+    scrivislot("AC", "", 1, 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Vesko", "Non si possono aprire più aziende");
+    Apriaz w;
+    scrivi(w, "text1", "Rossi");
+    ok(w);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(slot("EZ").ragionesociale.isEmpty());
+    EXPECT_TRUE(slot("AC").ragionesociale.isEmpty());
+}
+
+TEST_F(InstallazioneProva, DatiAziendali) {
+    RisponditoreScriptato r;
+    {
+        Regdati w;
+        EXPECT_EQ(w.windowTitle(), "Variazione dati aziendali");
+        EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "Azienda di prova");
+        scrivi(w, "text1", "");
+        r.atteso(ui::esclamazione, "Errore", "La ragione sociale non è stata inserita");
+        ok(w);
+        r.verifica();
+        scrivi(w, "text1", "Azienda AAAAAAAAA");
+        r.atteso(ui::esclamazione, "Errore", "Ragione sociale già registrata");
+        ok(w);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 2);
+        EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+        EXPECT_EQ(slot("AB").ragionesociale, "Azienda di prova");
+    }
+    // The name kept is the company's own; the other texts are rewritten.
+    Regdati w;
+    w.show();
+    scrivi(w, "text2", "Via Roma 1");
+    scrivi(w, "text4", "01234567890");
+    ok(w);
+    EXPECT_FALSE(w.isVisible());
+    const recazienda s = slot("AB");
+    EXPECT_EQ(s.ragionesociale, "Azienda di prova");
+    EXPECT_EQ(s.indirizzo, "Via Roma 1");
+    EXPECT_EQ(s.partitaiva, "01234567890");
+    EXPECT_EQ(s.usata, 1);
+    EXPECT_EQ(s.attiva, 1);
+    EXPECT_EQ(bufdatazr.indirizzo, "Via Roma 1");
+    // A new name: register, current record and panel 8.
+    Regdati w2;
+    scrivi(w2, "text1", "Prova spa");
+    ok(w2);
+    EXPECT_EQ(slot("AB").ragionesociale, "Prova spa");
+    EXPECT_EQ(bufdatazr.ragionesociale, "Prova spa");
+    EXPECT_EQ(testopannello(8), "Prova spa");
+    EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Prova spa"}));
+}
+
+namespace {
+
+class CancellazioneProva : public InstallazioneProva {
+public:
+    void SetUp() override {
+        InstallazioneProva::SetUp();
+        for (const char* anno : {"2002", "2003"}) ASSERT_EQ(creaarchiviazienda(dirdati, anno, "AC"), 0);
+        confermacancellazione = [] { appoggio = risposta; };
+    }
+    void TearDown() override {
+        confermacancellazione = nullptr;
+        InstallazioneProva::TearDown();
+    }
+
+    static void scegli(Cancella& w, const QString& azienda, const QString& anno) {
+        auto* c1 = w.findChild<QComboBox*>("Combo1");
+        c1->setCurrentIndex(c1->findText(azienda));
+        emit c1->activated(c1->currentIndex());
+        auto* c2 = w.findChild<QComboBox*>("Combo2");
+        c2->setCurrentIndex(c2->findText(anno));
+    }
+
+    static inline QString risposta;
+};
+
+}  // namespace
+
+TEST_F(CancellazioneProva, ElencoSenzaAziendaCorrenteERifiuti) {
+    RisponditoreScriptato r;
+    Cancella w;
+    auto* c1 = w.findChild<QComboBox*>("Combo1");
+    ASSERT_EQ(c1->count(), 1);
+    EXPECT_EQ(c1->itemText(0), "Azienda AAAAAAAAA");
+    r.atteso(ui::esclamazione, "Errore", "Non è stata selezionata l'azienda");
+    ok(w);
+    r.verifica();
+    scegli(w, "Azienda AAAAAAAAA", "");
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->count(), 2);
+    r.atteso(ui::esclamazione, "Errore", "Non è stato selezionato l'anno");
+    ok(w);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 2);
+}
+
+TEST_F(CancellazioneProva, NoNonCancellaNulla) {
+    RisponditoreScriptato r;
+    risposta = "no";
+    Cancella w;
+    scegli(w, "Azienda AAAAAAAAA", "2002");
+    ok(w);
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2002", "2003"}));
+}
+
+TEST_F(CancellazioneProva, UnAnnoPoiLUltimo) {
+    // No error box: the absent "mc" of an older layout is passed over.
+    RisponditoreScriptato r;
+    risposta = "si";
+    {
+        Cancella w;
+        scegli(w, "Azienda AAAAAAAAA", "2002");
+        ok(w);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(VmxArchivi(dirdati, "2002AC*.isd").size(), 0u);
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2003"}));
+    EXPECT_TRUE(esistearchivio(dirdati + "ACssmod"));
+    EXPECT_EQ(slot("AC").ragionesociale, "Azienda AAAAAAAAA");
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+    {
+        Cancella w;
+        scegli(w, "Azienda AAAAAAAAA", "2003");
+        ok(w);
+    }
+    EXPECT_EQ(VmxArchivi(dirdati, "*AC*.isd").size(), 0u);
+    const recazienda s = slot("AC");
+    EXPECT_TRUE(s.ragionesociale.isEmpty());
+    EXPECT_EQ(s.usata, 1);
+    EXPECT_EQ(s.attiva, 0);
+    EXPECT_EQ(elencoaziende(), QStringList({"Azienda di prova"}));
+    correnteintatta();
+}
