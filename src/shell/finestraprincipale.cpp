@@ -363,7 +363,6 @@ QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
     if (!w || w->property("vesko_posto").toBool()) return w;
     w->setProperty("vesko_posto", true);
     if (figlia) {
-        const bool nascosta = w->isHidden();
         QMdiSubWindow* cornice = area_->addSubWindow(w);
         cornice->setAttribute(Qt::WA_DeleteOnClose);
         connect(w, &QObject::destroyed, cornice, &QObject::deleteLater);
@@ -371,7 +370,9 @@ QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
         // Centred across, one eighth of the free height from the top.
         cornice->move(qMax(0, (area_->width() - cornice->width()) / 2),
                       qMax(0, (area_->height() - cornice->height()) / 8));
-        if (nascosta) cornice->hide();
+        // Loaded, not shown: the caller shows it (or keeps it hidden).
+        w->hide();
+        cornice->hide();
     } else if (!w->parentWidget()) {
         w->setParent(this, w->windowFlags() | (qobject_cast<QDialog*>(w) ? Qt::Dialog : Qt::Window));
     }
