@@ -1,22 +1,16 @@
-// Vesko. Until the main window exists the program checks its data directory:
-// it resolves it as start-up does and lists the archives found there.
-#include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
-#include <QTextStream>
+// Vesko: the application and its main window.
+#include <QApplication>
 
-#include "platform/isam/isam.h"
+#include "shell/finestraprincipale.h"
+
+// Every subsystem registers its windows here, one call each.
+static void registratutto() {}
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QString dir = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dir.isEmpty()) dir = QDir::homePath() + "/.local/share";
-    dir += "/vesko/";
-    QDir().mkpath(dir);
-    const auto archivi = VmxArchivi(dir);
-    out << "Vesko: cartella dati " << dir << "\n";
-    out << "Archivi presenti: " << archivi.size() << "\n";
-    for (const auto& a : archivi) out << "  " << QFileInfo(a).fileName() << (VmxInUso(a) ? " (in uso)" : "") << "\n";
-    return 0;
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Vesko"));
+    registratutto();
+    MDIForm1 finestra;
+    if (!finestra.avvio() || programmaterminato()) return 0;
+    return app.exec();
 }

@@ -1,5 +1,8 @@
+// The registry of windows by name and the services of the main window that
+// other windows call without holding it.
 #include <QApplication>
-#include <QMap>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 
 #include "shell/finestraprincipale.h"
@@ -17,9 +20,21 @@ QMap<int, QString>& pannelli() {
     static QMap<int, QString> m;
     return m;
 }
+std::function<void(int)> terminazione;
+bool terminato = false;
 }  // namespace
 
-void registrafinestra(const QString& nome, CreaFinestra crea) { fabbriche()[nome] = std::move(crea); }
+// Shared with finestraprincipale.cpp.
+MDIForm1* principale = nullptr;
+bool notacreditofornitore = true;
+std::function<QMenu*(QWidget*)> creamenumodifica;
+
+MDIForm1* finestraprincipale() { return principale; }
+
+void registrafinestra(const QString& nome, CreaFinestra crea) {
+    fabbriche()[nome] = std::move(crea);
+    if (principale) principale->aggiornavoci();
+}
 
 bool finestraregistrata(const QString& nome) { return fabbriche().contains(nome); }
 
@@ -41,15 +56,70 @@ QWidget* caricafinestra(const QString& nome) {
     return w;
 }
 
-void impostapannello(int pannello, const QString& testo) { pannelli()[pannello] = testo; }
+QMap<QString, QWidget*> finestrecaricate() {
+    QMap<QString, QWidget*> m;
+    for (auto it = caricate().cbegin(); it != caricate().cend(); ++it)
+        if (*it) m.insert(it.key(), it->data());
+    return m;
+}
+
+void azzeraregistro() {
+    fabbriche().clear();
+    caricate().clear();
+    pannelli().clear();
+    notacreditofornitore = true;
+    creamenumodifica = nullptr;
+}
+
+void impostapannello(int pannello, const QString& testo) {
+    pannelli()[pannello] = testo;
+    if (principale) principale->aggiornapannello(pannello, testo);
+}
 QString testopannello(int pannello) { return pannelli().value(pannello); }
 void puliscistato() { impostapannello(2, QString()); }
 void statoricercaf5() { impostapannello(2, QStringLiteral("F5 ricerca facilitata")); }
 void statoricercaf5f6() { impostapannello(2, QStringLiteral("F5 F6 ricerca facilitata")); }
 
 int contafinestre() {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) ++n;
+    int n = principale && !principale->isHidden() ? 1 : 0;
+    for (QWidget* w : finestrecaricate()) {
+        // A child window's visible flag is its frame's: a minimized frame
+        // stays shown, a hidden window hides its frame.
+        auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!(cornice ? cornice->isHidden() : w->isHidden())) ++n;
+    }
     return n;
+}
+
+QWidget* mostrafinestra(const QString& nome, Schema schema, int varianti) {
+    return principale ? principale->mostra(nome, schema, varianti) : nullptr;
+}
+
+void abilitanotacreditofornitore(bool abilitata) {
+    notacreditofornitore = abilitata;
+    if (principale) principale->aggiornavoci();
+}
+
+void applicaparametri() {
+    if (principale) principale->applicaparametri();
+}
+
+void registramenumodifica(std::function<QMenu*(QWidget*)> crea) { creamenumodifica = std::move(crea); }
+QMenu* menumodifica() { return principale ? principale->menumodifica() : nullptr; }
+QMenu* menugrafico() { return principale ? principale->menugrafico() : nullptr; }
+
+void terminasubito(int codice) {
+    terminato = true;
+    if (terminazione) {
+        terminazione(codice);
+        return;
+    }
+    // Every event loop (a modal window's among them) returns; main() then
+    // leaves without running the exit steps.
+    QCoreApplication::exit(codice);
+}
+bool programmaterminato() { return terminato; }
+void impostaterminazione(std::function<void(int)> f) {
+    terminazione = std::move(f);
+    terminato = false;
 }

@@ -1,0 +1,83 @@
+// Start-up computations that need no window.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "shell/avvio.h"
+
+namespace {
+
+struct CasoRr {
+    const char* nome;
+    bool esiste;
+    QByteArray contenuto;
+    QString atteso;  // "@" stands for the program directory
+};
+
+TEST(Avvio, CartellaDatiDalFileRr) {
+    const CasoRr casi[] = {
+        {"mancante", false, "", "@/"},
+        {"vuoto", true, "", "@/"},
+        {"riga vuota", true, "\r\n", "@/"},
+        {"mono", true, "mono\r\n", "@/"},
+        {"MONO è un nome di cartella", true, "MONO\r\n", "MONO"},
+        {"Mono è un nome di cartella", true, "Mono", "Mono"},
+        {"percorso", true, "/srv/vesko/\r\n", "/srv/vesko/"},
+        {"percorso senza barra finale", true, "/srv/vesko\r\n", "/srv/vesko"},
+        {"percorso con virgola", true, "/srv/a,b/\r\n", "/srv/a"},
+        {"percorso tra virgolette", true, "\"/srv/a,b/\"\r\n", "/srv/a,b/"},
+        {"spazi iniziali e finali", true, "   /srv/x/  \r\n", "/srv/x/"},
+        {"solo la prima riga", true, "/srv/uno/\r\n/srv/due/\r\n", "/srv/uno/"},
+    };
+    for (const CasoRr& c : casi) {
+        QTemporaryDir programma;
+        ASSERT_TRUE(programma.isValid());
+        if (c.esiste) {
+            QFile rr(programma.path() + "/rr");
+            ASSERT_TRUE(rr.open(QIODevice::WriteOnly));
+            rr.write(c.contenuto);
+        }
+        QString atteso = c.atteso;
+        atteso.replace("@", programma.path());
+        EXPECT_EQ(leggidirdati(programma.path()).toStdString(), atteso.toStdString()) << c.nome;
+    }
+}
+
+TEST(Avvio, CarattereDiStampa) {
+    struct Caso {
+        QString font;
+        QStringList presenti;
+        QString atteso;
+        bool avviso;
+    };
+    const Caso casi[] = {
+        {"Liberation Mono", {"Liberation Mono", "Courier New"}, "Liberation Mono", false},
+        {"Lucida Console", {"Courier New"}, "Courier New", false},
+        {"Lucida Console", {"Liberation Mono"}, "Lucida Console", true},
+        {"courier new", {"Courier New"}, "Courier New", false},  // names compare case-sensitively
+        {"", {}, "", true},
+    };
+    for (const Caso& c : casi) {
+        bool avviso = false;
+        const QString f = controllacarattere(c.font, [&](const QString& n) { return c.presenti.contains(n); }, avviso);
+        EXPECT_EQ(f, c.atteso) << c.font.toStdString();
+        EXPECT_EQ(avviso, c.avviso) << c.font.toStdString();
+    }
+}
+
+TEST(Avvio, CourierNewSiTrovaComeLiberationMono) {
+    // The installation's fonts: "Courier New" resolves to Liberation Mono.
+    EXPECT_TRUE(caratterepresente("Liberation Mono"));
+    EXPECT_TRUE(caratterepresente("Courier New"));
+    EXPECT_FALSE(caratterepresente("Carattere Che Non Esiste"));
+}
+
+TEST(Avvio, ColoreDelloSfondo) {
+    EXPECT_EQ(coloreparametro(0x0000FF), QColor(255, 0, 0));  // stored as blue-green-red
+    EXPECT_EQ(coloreparametro(0x804020), QColor(0x20, 0x40, 0x80));
+    EXPECT_EQ(coloreparametro(0), QColor(0, 0, 0));
+    EXPECT_FALSE(coloreparametro(qint32(0x8000000C)).isValid());
+}
+
+}  // namespace

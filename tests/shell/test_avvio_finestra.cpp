@@ -1,0 +1,205 @@
+// Start-up of the main window against real archive files.
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "principale.h"
+
+namespace {
+
+const QString testodataz = QString::fromUtf8(
+    "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
+    "percorso, inserito nei parametri, della directory di Vesko sul server e verificare che sia stata "
+    "effettuata la condivisione e che il disco rigido del server sia connesso alla rete.");
+const QString testoricavi = QString::fromUtf8(
+    "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture. Vedi Parametri di "
+    "gestione. Questo dato è molto importante per l'emissione di documenti.");
+
+recparametri parametri() {
+    recparametri p;
+    p.toolbar = 1;
+    p.barrastato = 1;
+    p.fontstampa = "Liberation Mono";
+    p.dimensionefont = 11;
+    p.righepagina = 62;
+    p.euro = 1;
+    p.maxdescrizioni = 12;
+    p.coloresfondo = 0x204080;
+    return p;
+}
+
+TEST_F(Principale, DatazMancanteTerminaSenzaScrivereWww) {
+    scrivirr(dirdati.toUtf8() + "\r\n");
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  13\rOperazione: apertura file\rArchivio: azienda\rPosizione:  113");
+    r.atteso(ui::critico, "", testodataz);
+    MDIForm1 f;
+    EXPECT_FALSE(f.avvio());
+    EXPECT_TRUE(terminato());
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_FALSE(QFile::exists(dirdati + "www"));
+}
+
+TEST_F(Principale, RrConPercorsoSenzaBarraFinale) {
+    // The path is used as it stands: the archives are sought as "<path>dataz".
+    installa(parametri());
+    scrivirr(dati.path().toUtf8() + "\r\n");
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  13\rOperazione: apertura file\rArchivio: azienda\rPosizione:  113");
+    r.atteso(ui::critico, "", testodataz);
+    MDIForm1 f;
+    EXPECT_FALSE(f.avvio());
+    EXPECT_EQ(dirdati, dati.path());
+}
+
+TEST_F(Principale, ParametriApplicati) {
+    recparametri p = parametri();
+    p.maxdescrizioni = 0;
+    installa(p);
+    MDIForm1 f;
+    RisponditoreScriptato r;  // nothing to say
+    ASSERT_TRUE(f.avvio());
+    EXPECT_FALSE(terminato());
+    EXPECT_EQ(dirdati, dati.path() + '/');
+    EXPECT_FALSE(f.findChild<QToolBar*>("Toolbar1")->isHidden());
+    EXPECT_FALSE(f.findChild<QStatusBar*>("StatusBar1")->isHidden());
+    EXPECT_EQ(f.area()->background().color(), QColor(0x80, 0x40, 0x20));
+    EXPECT_EQ(fontstampa, "Liberation Mono");
+    EXPECT_EQ(dimensionefont, 11);
+    EXPECT_EQ(righepagina, 62);
+    EXPECT_EQ(euro, 1);
+    EXPECT_EQ(bufparamr.maxdescrizioni, 30);
+    EXPECT_EQ(cambiolire, 1936.27);
+    EXPECT_EQ(oggi, "06/05/2003");
+    EXPECT_EQ(utente, "amministratore");
+    EXPECT_EQ(mesi[1], "Gennaio");
+    EXPECT_EQ(mesi[12], "Dicembre");
+    EXPECT_EQ(mesi[0], "");
+    // The stored record keeps its 0.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(dirdati + "param", 0, 3, h, VmxPassword), 0);
+    recparametri letto;
+    QString t, k;
+    ASSERT_EQ(VmxGet(h, 0, 1, "1", t, k, letto), 0);
+    VmxClose(h);
+    EXPECT_EQ(letto.maxdescrizioni, 0);
+    // "dataz" and "civa" stay open.
+    EXPECT_EQ(VmxFlush(hdataz), 0);
+    EXPECT_EQ(VmxFlush(hciva), 0);
+}
+
+TEST_F(Principale, BarreVisibiliSoloConUno) {
+    const struct { qint16 toolbar, barrastato; } casi[] = {{1, 0}, {0, 1}, {2, -1}, {-1, 2}};
+    for (const auto& c : casi) {
+        recparametri p = parametri();
+        p.toolbar = c.toolbar;
+        p.barrastato = c.barrastato;
+        QTemporaryDir d;
+        dirdati = d.path() + '/';
+        installa(p);
+        MDIForm1 f;
+        ASSERT_TRUE(f.avvio());
+        EXPECT_EQ(!f.findChild<QToolBar*>("Toolbar1")->isHidden(), c.toolbar == 1) << c.toolbar;
+        EXPECT_EQ(!f.findChild<QStatusBar*>("StatusBar1")->isHidden(), c.barrastato == 1) << c.barrastato;
+        VmxClose(hdataz);
+        VmxClose(hciva);
+    }
+}
+
+TEST_F(Principale, CarattereMancanteDiventaCourierNew) {
+    recparametri p = parametri();
+    p.fontstampa = "Carattere Che Non Esiste";
+    installa(p);
+    MDIForm1 f;
+    ASSERT_TRUE(f.avvio());
+    EXPECT_EQ(fontstampa, "Courier New");
+}
+
+TEST_F(Principale, ParametriMancantiSegnalatiEAvvioProsegue) {
+    scrivirr(dirdati.toUtf8() + "\r\n");
+    crea("dataz");
+    crea("civa");
+    crea("param");  // without record "1"
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  1\rOperazione: lettura dati\rArchivio: parametri\rPosizione:  110");
+    MDIForm1 f;
+    EXPECT_TRUE(f.avvio());
+    EXPECT_TRUE(f.findChild<QToolBar*>("Toolbar1")->isHidden());
+    EXPECT_EQ(bufparamr.maxdescrizioni, 30);
+}
+
+TEST_F(Principale, SceltaAziendaEContoRicavi) {
+    recparametri p = parametri();
+    p.descrizionecontoricavi = "Merci c/vendite";
+    installa(p);
+    int scelte = 0;
+    registrafinestra("SCELTA", [&] {
+        return dialogochesichiude(true, [&] {
+            ++scelte;
+            aziendaaperta();
+        });
+    });
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Attenzione", testoricavi);
+    MDIForm1 f;
+    EXPECT_TRUE(f.avvio());
+    EXPECT_EQ(scelte, 1);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(contoricavi, "");
+    r.verifica();
+
+    // With the account registered the code is taken silently.
+    recconto conto;
+    conto.descrizione = "Merci c/vendite";
+    ASSERT_EQ(VmxPut(hpc, "00042", conto, 0), 0);
+    VmxClose(hdataz);
+    VmxClose(hciva);
+    for (qint32 h : {hct, hpc, hpr}) VmxClose(h);
+    registrafinestra("SCELTA", [&] {
+        return dialogochesichiude(true, [&] {
+            for (const char* c : {"ct", "pc", "pr"})
+                VmxOpen(nomearchivio(c), 0, 3, *vocecatalogo(c)->handle, VmxPassword);
+        });
+    });
+    MDIForm1 g;
+    EXPECT_TRUE(g.avvio());
+    EXPECT_EQ(contoricavi, "00042");
+}
+
+TEST_F(Principale, SceltaChiusaColPulsanteDiChiusuraTermina) {
+    installa(parametri());
+    registrafinestra("SCELTA", [] { return dialogochesichiude(false); });
+    bool agenda = false;
+    registrafinestra("AGENDA", [&] {
+        agenda = true;
+        return new QWidget;
+    });
+    MDIForm1 f;
+    EXPECT_FALSE(f.avvio());
+    EXPECT_TRUE(terminato());
+    EXPECT_FALSE(agenda);
+    EXPECT_FALSE(QFile::exists(dirdati + "www"));
+}
+
+TEST_F(Principale, EmdocCaricataNascostaEAgendaAperta) {
+    recparametri p = parametri();
+    p.agendaavvio = 1;
+    installa(p);
+    registrafinestra("EMDOC", [] { return new QWidget; });
+    registrafinestra("AGENDA", [] { return new QWidget; });
+    MDIForm1 f;
+    ASSERT_TRUE(f.avvio());
+    ASSERT_NE(finestracaricata("EMDOC"), nullptr);
+    ASSERT_NE(finestracaricata("AGENDA"), nullptr);
+    EXPECT_TRUE(finestracaricata("EMDOC")->isHidden());
+    EXPECT_FALSE(finestracaricata("AGENDA")->isHidden());
+    // The hidden window does not count, the agenda does.
+    EXPECT_EQ(contafinestre(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The installation tool, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+
+namespace {
+
+QString esegui(const QString& cartella, int* codice) {
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + "/installa", {cartella});
+    EXPECT_TRUE(p.waitForFinished(-1));
+    *codice = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+template <Tracciato R>
+QMap<QString, R> tutti(const QString& nome) {
+    QMap<QString, R> m;
+    qint32 h = 0;
+    EXPECT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
+    VmxBOF(h, 0);
+    R r;
+    QString t, k;
+    while (VmxGet(h, 0, 2, QString(), t, k, r) == 0) m.insert(k, r);
+    VmxClose(h);
+    return m;
+}
+
+QMap<QString, QByteArray> contenuti(const QString& cartella) {
+    QMap<QString, QByteArray> m;
+    for (const QString& n : QDir(cartella).entryList({"*.isd"}, QDir::Files)) {
+        QFile f(cartella + n);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        m.insert(n, f.readAll());
+    }
+    return m;
+}
+
+TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
+    QTemporaryDir d;
+    const QString cartella = d.path() + "/dati/";
+    int codice = -1;
+    const QString anno = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(esegui(cartella, &codice).toStdString(),
+              QString("Creato l'archivio civa\nCreato l'archivio param\nCreato l'archivio cpag\n"
+                      "Creato l'archivio modulo\nCreato l'archivio gg\n"
+                      "Registro delle aziende: non ancora disponibile\n"
+                      "Archivi dell'azienda di prova: non ancora disponibili\n"
+                      "Installazione pronta in " + cartella + "\n").toStdString());
+    EXPECT_EQ(codice, 0);
+
+    const auto iva = tutti<reccodiceiva>(cartella + "civa");
+    QStringList chiavi = iva.keys();
+    EXPECT_EQ(chiavi.size(), 25);
+    EXPECT_EQ(chiavi.value(0), "0");
+    EXPECT_EQ(chiavi.value(1), "01");
+    EXPECT_EQ(chiavi.value(24), "24");
+    for (const auto& s : iva) EXPECT_TRUE(s.codice.isEmpty());
+
+    const auto par = tutti<recparametri>(cartella + "param");
+    ASSERT_EQ(par.keys(), QStringList{"1"});
+    const recparametri& p = par["1"];
+    EXPECT_EQ(p.fontstampa, "Liberation Mono");
+    EXPECT_EQ(p.dimensionefont, 10);
+    EXPECT_EQ(p.righepagina, 60);
+    EXPECT_EQ(p.euro, 1);
+    EXPECT_EQ(p.maxdescrizioni, 30);
+    EXPECT_EQ(p.toolbar, 1);
+    EXPECT_EQ(p.barrastato, 1);
+    EXPECT_EQ(p.zoom, "100");
+
+    const auto pag = tutti<reccondizionepagamento>(cartella + "cpag");
+    ASSERT_EQ(pag.keys(), QStringList{"0001"});
+    EXPECT_EQ(pag["0001"].descrizione, "Rimessa diretta a vista");
+    EXPECT_EQ(pag["0001"].tipo, "rd");
+    EXPECT_EQ(pag["0001"].numerorate, 0);
+
+    EXPECT_TRUE(tutti<recmodulo>(cartella + "modulo").isEmpty());
+    EXPECT_TRUE(tutti<recagenda>(cartella + "gg").isEmpty());
+
+    const auto prima = contenuti(cartella);
+    EXPECT_EQ(esegui(cartella, &codice).toStdString(),
+              QString("L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"
+                      "L'archivio cpag esiste già: non modificato\nL'archivio modulo esiste già: non modificato\n"
+                      "L'archivio gg esiste già: non modificato\n"
+                      "Registro delle aziende: non ancora disponibile\n"
+                      "Archivi dell'azienda di prova: non ancora disponibili\n"
+                      "Nessuna modifica: l'installazione in " + cartella + " è già completa\n").toStdString());
+    EXPECT_EQ(codice, 0);
+    EXPECT_EQ(contenuti(cartella), prima);
+}
+
+TEST(Installa, NonSostituisceUnArchivioEsistente) {
+    QTemporaryDir d;
+    const QString cartella = d.path() + '/';
+    const VoceCatalogo* v = vocecatalogo("param");
+    ASSERT_EQ(VmxCreate(cartella + "param", v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(cartella + "param", 0, 3, h, VmxPassword), 0);
+    recparametri mio;
+    mio.fontstampa = "DejaVu Sans Mono";
+    mio.righepagina = 72;
+    ASSERT_EQ(VmxPut(h, "1", mio, 0), 0);
+    VmxClose(h);
+
+    int codice = -1;
+    const QString uscita = esegui(cartella, &codice);
+    EXPECT_TRUE(uscita.contains("L'archivio param esiste già: non modificato\n"));
+    EXPECT_TRUE(uscita.contains("Creato l'archivio civa\n"));
+    const auto par = tutti<recparametri>(cartella + "param");
+    EXPECT_EQ(par["1"].fontstampa, "DejaVu Sans Mono");
+    EXPECT_EQ(par["1"].righepagina, 72);
+}
+
+TEST(Installa, SenzaCartellaSpiegaLUso) {
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + "/installa", {});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Uso: installa <cartella dati>\n"));
+}
+
+}  // namespace

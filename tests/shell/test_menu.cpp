@@ -1,0 +1,297 @@
+// The menu bar, the opening patterns, the toolbar and the status bar.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "principale.h"
+
+namespace {
+
+const char* const tuttechiuse = "Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta";
+
+// Every element of the menu bar in order: container, name, caption.
+const struct { const char* contenitore; const char* nome; const char* testo; } menu[] = {
+    {"", "ma", "&Azienda"}, {"ma", "ma1", "&Scelta azienda"}, {"ma", "max1", "-"}, {"ma", "ma3", "&Nuova azienda"},
+    {"ma", "max", "-"}, {"ma", "ma2", "&Esci"},
+    {"", "mb", "&Registrazioni"}, {"mb", "mbb2", "Fattura &vendita"}, {"mb", "mbb3", "Fattura &acquisto"},
+    {"mb", "mbb4", "&Corrispettivo"}, {"mb", "mbb5", "Nota c&redito cliente"}, {"mb", "mbb6", "Nota cr&edito fornitore"},
+    {"mb", "mbb9", "&Importi fuori iva"}, {"mb", "mb3", "R&evisione e annullamento"},
+    {"", "mc", "&Contabilità"}, {"mc", "mc6", "&Riepilogo costi e ricavi"}, {"mc", "mc666", "R&iepilogo generale"},
+    {"mc", "mc8", "&Progressivi contabili"}, {"mc", "mc12", "&Dati aziendali"},
+    {"", "MD", "P&iano conti"}, {"MD", "md1", "&Registrazione"}, {"MD", "md2", "&Variazione"},
+    {"MD", "md4", "&Annullamento"}, {"MD", "MD5", "&Stampa"}, {"MD", "MD55", "S&truttura piano dei conti"},
+    {"", "me", "I&va"}, {"me", "me1", "&Registrazione tabella"}, {"me", "me2", "&Visualizzazione tabella"},
+    {"me", "me3", "R&egistro iva vendite"}, {"me", "me4", "Re&gistro iva acquisti"},
+    {"me", "me13", "Registr&o iva corrispettivi"}, {"me", "me5", "&Liquidazione "}, {"me", "me6", "L&iquidazione annuale"},
+    {"me", "me7", "&Situazione iva"}, {"me", "m277", "Rie&pilogo corrispettivi"},
+    {"me", "me8", "Registra&z. credito anno prec."}, {"me", "me9", "&Allegato clienti"},
+    {"me", "me10", "Allega&to fornitori"}, {"me", "me200", "Variazione numero &protocollo"},
+    {"", "SS", "&Scadenzari"}, {"SS", "ss1", "&Registrazione"}, {"SS", "ss2", "&Variazione"},
+    {"SS", "ss3", "V&isualizzazione"}, {"SS", "SS4", "&Stampa"}, {"SS", "SS40", "R&egistrazione pagamento"},
+    {"", "mq", "C&lienti"}, {"mq", "mq1", "&Visualizzazione"}, {"mq", "mq2", "&Registrazione"},
+    {"mq", "mq4", "V&ariazione"}, {"mq", "mq3", "&Stampa parametrica "},
+    {"", "mr", "&Fornitori"}, {"mr", "mr1", "&Visualizzazione"}, {"mr", "mr2", "&Registrazione"},
+    {"mr", "mr3", "V&ariazione"}, {"mr", "mr4", "&Stampa parametrica"},
+    {"", "mag", "&Magazzino"}, {"mag", "ma1m", "&Visualizzazione"}, {"mag", "ma2m", "&Registrazione articolo"},
+    {"mag", "ma3m", "V&ariazione articolo"}, {"mag", "ma4", "A&nnullamento articolo"},
+    {"mag", "ma5", "R&egistrazione movimenti"}, {"mag", "ma66", "Registra&zione veloce scarico"},
+    {"mag", "ma6", "V&isualizzazione movimenti"}, {"mag", "ma7", "&Stampa movimenti"},
+    {"mag", "ma8", "Ann&ullamento movimenti"}, {"mag", "ma9", "Re&gistraz. esistenza iniziale"},
+    {"mag", "ma10", "Registraz. scor&ta minima"}, {"mag", "ma11", "Sta&mpa parametrica"},
+    {"mag", "ma12", "Stam&pa fuori scorta"}, {"mag", "ma13", "Stampa in&ventario"},
+    {"mag", "ma14", "Ri&costruzione magazzino"}, {"mag", "ma15", "Gestione &listini"},
+    {"ma15", "ma15a", "&Variazione prezzo"}, {"ma15", "ma15b", "&Stampa listino"}, {"ma15", "ma15c", "&Aggiorna listino"},
+    {"ma15", "ma15d", "S&tampa listino calcolato"}, {"ma15", "ma15e", "&Copia listino"},
+    {"mag", "ma16", "Statistic&he"}, {"ma16", "ma16a", "&Venduto per articolo"},
+    {"ma16", "ma16b", "V&enduto per cliente"}, {"ma16", "ma16c", "Ve&nduto articoli per cliente"},
+    {"ma16", "ma16d", "Ven&duto per periodo"}, {"ma16", "ma16e", "&Acquistato per articolo"},
+    {"ma16", "ma16f", "A&cquistato per fornitore"},
+    {"", "doc", "&Documenti"}, {"doc", "doc1", "&Emissione"}, {"doc", "doc2", "E&missione da doc. precedente"},
+    {"doc", "doc3", "&Visualizzazione"}, {"doc", "doc4", "&Revisione"}, {"doc", "doc5", "R&istampa"},
+    {"doc", "doc6", "&Annullamento"}, {"doc", "doc7", "&Documenti sospesi"},
+    {"doc", "doc8", "D&ocumento scarico interno/Corrisp. ric.fiscale"},
+    {"", "m7", "Vari&e"}, {"m7", "magend", "&Agenda"}, {"m7", "m7aa", "&Parametri"},
+    {"m7", "mf", "&Gestione fine/inizio anno"}, {"mf", "mf1", "&Apertura archivi nuovo anno"},
+    {"mf", "mf5", "&Trasferimento scadenzario"}, {"mf", "mf66", "T&rasferimento documenti"},
+    {"m7", "moduli", "&Moduli"}, {"moduli", "mod1", "&Registrazione"}, {"moduli", "mod2", "&Scelta"},
+    {"moduli", "mod3", "S&tampa tracciato"}, {"m7", "g2", "C&ondizioni pagamento"}, {"m7", "mf7", "Cop&ia archivi"},
+    {"m7", "m7dd", "-"}, {"m7", "m7c", "Ca&ncellazione archivi"}, {"m7", "mdlll", "-"},
+    {"m7", "back10", "&Backup archivi"}, {"m7", "back20", "&Ripristino archivi"}, {"m7", "lll99", "-"},
+    {"m7", "val1", "&Verifica archivi"}, {"m7", "val2", "Ricostru&zione indici"}, {"m7", "val3", "Ripara arc&hivi"},
+    {"", "m8", "?"}, {"m8", "fff1", "Guida               F1"}, {"m8", "m8b", "&Informazioni su ..."},
+    {"m8", "quorva1", "&Quorva Home Page"}, {"m8", "quorva2", "Quorva Live &Update"},
+};
+
+// What a menu holds, in order, as "name caption" lines.
+QStringList contenuto(const QWidget* contenitore) {
+    QStringList righe;
+    for (QAction* a : contenitore->actions()) {
+        if (a->menu()) righe << a->menu()->objectName() + " " + a->menu()->title();
+        else righe << a->objectName() + " " + (a->isSeparator() ? QString("-") : a->text());
+    }
+    return righe;
+}
+
+TEST_F(Principale, VociDelMenu) {
+    MDIForm1 f;
+    QMap<QString, QStringList> attesi;
+    for (const auto& m : menu)
+        attesi[m.contenitore] << QString::fromUtf8(m.nome) + " " + QString::fromUtf8(m.testo);
+    EXPECT_EQ(attesi[""].size(), 12);
+    for (auto it = attesi.cbegin(); it != attesi.cend(); ++it) {
+        const QWidget* w = it.key().isEmpty() ? static_cast<QWidget*>(f.menuBar()) : f.findChild<QMenu*>(it.key());
+        ASSERT_NE(w, nullptr) << it.key().toStdString();
+        EXPECT_EQ(contenuto(w).join('\n').toStdString(), it->join('\n').toStdString()) << it.key().toStdString();
+    }
+}
+
+TEST_F(Principale, VociSenzaFinestraRegistrataDisabilitate) {
+    registrafinestra("mcfv", [] { return new QWidget; });
+    MDIForm1 f;
+    auto abilitata = [&](const char* n) { return f.findChild<QAction*>(n)->isEnabled(); };
+    EXPECT_TRUE(abilitata("mbb2"));
+    EXPECT_TRUE(abilitata("pn2"));
+    EXPECT_FALSE(abilitata("mbb3"));
+    EXPECT_FALSE(abilitata("pn3"));
+    EXPECT_FALSE(abilitata("ma1"));
+    EXPECT_TRUE(abilitata("ma2"));
+    EXPECT_TRUE(abilitata("p4"));
+    EXPECT_TRUE(abilitata("m8b"));  // the about box is the shell's own
+    // A registration made later enables its entry and button.
+    registrafinestra("MCCA", [] { return new QWidget; });
+    EXPECT_TRUE(abilitata("mbb6"));
+    EXPECT_TRUE(abilitata("pn5"));
+    abilitanotacreditofornitore(false);
+    EXPECT_FALSE(abilitata("mbb6"));
+    EXPECT_FALSE(abilitata("pn5"));
+    abilitanotacreditofornitore(true);
+    EXPECT_TRUE(abilitata("mbb6"));
+    EXPECT_TRUE(abilitata("pn5"));
+}
+
+TEST_F(Principale, BarraDegliStrumenti) {
+    MDIForm1 f;
+    const char* const attesi[][2] = {
+        {"p4", "Esci"}, {"p5", "Parametri"}, {"p7", "Riepilogo ricavi e costi"}, {"p9", "Agenda"},
+        {"p10", "Calcolatrice"}, {"P20", "Struttura piano dei conti"}, {"p11", "Disponi finestre"},
+        {"pn2", "Fattura vendita"}, {"pn3", "Fattura acquisto"}, {"pn4", "Nota credito cliente"},
+        {"pn5", "Nota credito fornitore"}, {"pn8", "Corrispettivo"},
+        {"pn9", "Importi non soggetti a registrazione iva"},
+    };
+    QStringList visti, voluti;
+    for (QAction* a : f.findChild<QToolBar*>("Toolbar1")->actions())
+        if (!a->isSeparator()) visti << a->objectName() + " " + a->toolTip();
+    for (const auto& a : attesi) voluti << QString(a[0]) + " " + a[1];
+    EXPECT_EQ(visti, voluti);
+}
+
+TEST_F(Principale, PulsantiChiamanoLeVociDelMenu) {
+    int create = 0;
+    registrafinestra("mccv", [&] {
+        ++create;
+        return new QWidget;
+    });
+    registrafinestra("RIEP1", [&] {
+        ++create;
+        return new QWidget;
+    });
+    MDIForm1 f;
+    f.show();
+    f.findChild<QAction*>("pn4")->trigger();
+    ASSERT_NE(finestracaricata("mccv"), nullptr);
+    f.findChild<QAction*>("p7")->trigger();
+    f.findChild<QAction*>("p7")->trigger();  // already open: to the front, not loaded again
+    EXPECT_EQ(create, 2);
+    EXPECT_EQ(f.area()->activeSubWindow()->widget(), finestracaricata("RIEP1"));
+    f.findChild<QAction*>("p10")->trigger();
+    EXPECT_EQ(esterni.size(), 1);
+    EXPECT_TRUE(esterni.value(0).startsWith("gnome-calculator|"));
+}
+
+TEST_F(Principale, PannelliDellaBarraDiStato) {
+    MDIForm1 f;
+    f.show();
+    const int larghezze[8] = {13, 309, 13, 46, 13, 46, 13, 309};  // twips / 15
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(f.findChild<QLabel*>(QString("pannello%1").arg(i + 1))->width(), larghezze[i]) << i + 1;
+    statoricercaf5f6();
+    EXPECT_EQ(f.findChild<QLabel*>("pannello2")->text(), "F5 F6 ricerca facilitata");
+    statoricercaf5();
+    EXPECT_EQ(f.findChild<QLabel*>("pannello2")->text(), "F5 ricerca facilitata");
+    puliscistato();
+    EXPECT_EQ(f.findChild<QLabel*>("pannello2")->text(), "");
+    impostapannello(8, "Ferramenta Rossi");
+    EXPECT_EQ(f.findChild<QLabel*>("pannello8")->text(), "Ferramenta Rossi");
+
+    codazienda = "AB";
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Codice azienda: AB");
+    QTest::mouseDClick(f.findChild<QLabel*>("pannello3"), Qt::LeftButton);  // a spacer panel too
+}
+
+TEST_F(Principale, EsclusivaSoloSenzaAltreFinestre) {
+    int backup = 0;
+    registrafinestra("BACK1", [&] {
+        ++backup;
+        return dialogochesichiude(true);
+    });
+    registrafinestra("VISMAG", [] { return new QWidget; });
+    registrafinestra("SCELTA", [] { return dialogochesichiude(true); });
+    registrafinestra("APRIAZ", [] { return dialogochesichiude(true); });
+    MDIForm1 f;
+    f.show();
+    EXPECT_EQ(contafinestre(), 1);
+    f.findChild<QAction*>("back10")->trigger();
+    EXPECT_EQ(backup, 1);
+
+    f.findChild<QAction*>("ma1m")->trigger();
+    auto* cornice = qobject_cast<QMdiSubWindow*>(finestracaricata("VISMAG")->parentWidget());
+    for (bool minimizzata : {false, true}) {
+        if (minimizzata) cornice->showMinimized();
+        EXPECT_EQ(contafinestre(), 2);
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Vesko", tuttechiuse);
+        r.atteso(ui::esclamazione, "Vesko", "Tutte le finestre devono essere chiuse");
+        r.atteso(ui::esclamazione, "Vesko", "Tutte le finestre devono essere chiuse");
+        f.findChild<QAction*>("back10")->trigger();
+        f.findChild<QAction*>("ma1")->trigger();
+        f.findChild<QAction*>("ma3")->trigger();
+        EXPECT_EQ(r.beeps, 3);
+        EXPECT_EQ(backup, 1);
+    }
+    // The entry of a minimized window that restores it.
+    registrafinestra("vistiva", [] { return new QWidget; });
+    f.findChild<QAction*>("me2")->trigger();
+    auto* tabella = qobject_cast<QMdiSubWindow*>(finestracaricata("vistiva")->parentWidget());
+    tabella->showMinimized();
+    f.findChild<QAction*>("me2")->trigger();
+    EXPECT_FALSE(tabella->isMinimized());
+
+    cornice->close();
+    tabella->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(contafinestre(), 1);
+    f.findChild<QAction*>("back10")->trigger();
+    EXPECT_EQ(backup, 2);
+}
+
+TEST_F(Principale, CambioAziendaChiudePcPrCtPoiSceglie) {
+    // Handles that were never opened make each close report its position.
+    hpc = 901;
+    hpr = 902;
+    hct = 903;
+    int scelte = 0;
+    registrafinestra("SCELTA", [&] {
+        ++scelte;
+        return dialogochesichiude(true);
+    });
+    MDIForm1 f;
+    f.show();
+    RisponditoreScriptato r;
+    const char* const fmt = "Errore:  4\rOperazione: chiusura file\rArchivio: %1\rPosizione:  %2";
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", QString(fmt).arg("piano conti").arg(106));
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", QString(fmt).arg("progressivi").arg(107));
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", QString(fmt).arg("ct").arg(108));
+    f.findChild<QAction*>("ma1")->trigger();
+    EXPECT_EQ(scelte, 1);
+    EXPECT_FALSE(terminato());
+    hpc = hpr = hct = 0;
+}
+
+TEST_F(Principale, CambioAziendaChiudeGliArchiviDellAzienda) {
+    aziendaaperta();
+    const qint32 pc = hpc, pr = hpr, ct = hct;
+    registrafinestra("SCELTA", [] { return dialogochesichiude(false); });
+    MDIForm1 f;
+    f.show();
+    f.findChild<QAction*>("ma1")->trigger();
+    for (qint32 h : {pc, pr, ct}) EXPECT_EQ(VmxFlush(h), 4);
+    // Closed with its close box: the program ends.
+    EXPECT_TRUE(terminato());
+    hpc = hpr = hct = 0;
+}
+
+TEST_F(Principale, FinestraCheNonSiCarica) {
+    for (const char* n : {"mcfv", "BACK1", "VALL2", "LISTAPC", "VISCLI"}) registrafinestra(n, [] { return nullptr; });
+    MDIForm1 f;
+    f.show();
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Vesko", "Impossibile caricare il modulo.  364");
+    r.atteso(ui::critico, "Vesko", "Impossibile caricare il modulo. Leggere la guida alla voce backup per istruzioni.");
+    r.atteso(ui::critico, "Vesko", "Errore nel caricamento del modulo");
+    r.atteso(ui::critico, "Vesko", "Impossibile caricare il modulo.  364");
+    for (const char* n : {"mbb2", "back10", "val2", "MD55", "mq1"}) f.findChild<QAction*>(n)->trigger();
+}
+
+TEST_F(Principale, InformazioniEGuida) {
+    MDIForm1 f;
+    f.show();
+    f.findChild<QAction*>("m8b")->trigger();
+    QWidget* primo = finestracaricata("primo");
+    ASSERT_NE(primo, nullptr);
+    EXPECT_EQ(primo->windowTitle(), "Informazioni su Vesko");
+    QStringList testi;
+    for (QLabel* l : primo->findChildren<QLabel*>()) testi << l->text();
+    EXPECT_TRUE(testi.contains("Versione 3.0.13"));
+    EXPECT_TRUE(testi.contains("Vesko"));
+    QTest::mouseClick(primo->findChild<QWidget*>("Command1"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(finestracaricata("primo"), nullptr);
+
+    f.findChild<QAction*>("fff1")->trigger();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClick(&f, Qt::Key_F1);
+    const QString guida = "|" + QUrl::fromLocalFile(programma.path() + "/guida.html").toString();
+    EXPECT_EQ(esterni, QStringList({guida, guida}));
+    f.findChild<QAction*>("quorva2")->trigger();  // nothing visible
+    EXPECT_EQ(esterni.size(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// installa <cartella dati>: creates the installation archives of a new data
+// directory with ready-to-use values, then the company register and the
+// sample company's archives for the current year. An archive that exists is
+// never touched, so running it again changes nothing.
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include "admin/installazione.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+
+namespace {
+
+QTextStream uscita(stdout);
+
+// The first values of an installation.
+recparametri parametriiniziali() {
+    recparametri p;
+    // "Courier New" is what fontconfig maps to Liberation Mono.
+    p.fontstampa = QFontDatabase::families().contains(QStringLiteral("Liberation Mono"))
+                       ? QStringLiteral("Liberation Mono")
+                       : QStringLiteral("Courier New");
+    p.coloresfondo = 0x808080;
+    p.dimensionefont = 10;
+    p.righepagina = 60;
+    p.euro = 1;
+    p.maxdescrizioni = 30;
+    p.toolbar = 1;
+    p.barrastato = 1;
+    p.decimaliprezzo = 2;
+    p.zoom = QStringLiteral("100");
+    return p;
+}
+
+QString chiaveslot(int n) { return n == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+// Writes the first records of a new archive; 0 or the failing status.
+qint16 riempi(const QString& codice, qint32 h) {
+    qint16 stato = 0;
+    if (codice == QLatin1String("civa")) {
+        for (int n = 0; n < 25 && stato == 0; ++n) stato = VmxPut(h, chiaveslot(n), reccodiceiva{}, 1);
+    } else if (codice == QLatin1String("param")) {
+        stato = VmxPut(h, QStringLiteral("1"), parametriiniziali(), 1);
+    } else if (codice == QLatin1String("cpag")) {
+        reccondizionepagamento c;
+        c.descrizione = QStringLiteral("Rimessa diretta a vista");
+        c.tipo = QStringLiteral("rd");
+        stato = VmxPut(h, QStringLiteral("0001"), c, 1);
+    }
+    if (stato == 0) stato = VmxFlush(h);
+    return stato;
+}
+
+enum class Esito { creato, presente, nondisponibile, errore };
+
+Esito creaarchivio(const QString& codice) {
+    const VoceCatalogo* v = vocecatalogo(codice);
+    const QString nome = dirdati + codice;
+    qint16 stato = VmxCreate(nome, v->lunghezzachiave, v->opzioni, 0, 0, v->specifica);
+    if (stato == 8) return Esito::presente;
+    if (stato == 0) {
+        qint32 h = 0;
+        stato = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
+        if (stato == 0) {
+            stato = riempi(codice, h);
+            const qint16 chiusura = VmxClose(h);
+            if (stato == 0) stato = chiusura;
+        }
+        if (stato == 0) return Esito::creato;
+        // A half-filled archive would stop the next run from completing it.
+        VmxKill(nome);
+    }
+    uscita << "Impossibile creare l'archivio " << codice << " (errore " << stato << ")\n";
+    return Esito::errore;
+}
+
+Esito esitoamministrazione(qint16 stato) {
+    switch (stato) {
+    case 0: return Esito::creato;
+    case 8: return Esito::presente;
+    case 13: return Esito::nondisponibile;
+    default: return Esito::errore;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The font list needs a platform; none is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "Uso: installa <cartella dati>\n";
+        return 2;
+    }
+    QString cartella = QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1]));
+    if (!cartella.endsWith('/')) cartella += '/';
+    if (!QDir().mkpath(cartella)) {
+        uscita << "Impossibile creare la cartella " << cartella << "\n";
+        return 1;
+    }
+    dirdati = cartella;
+    const QString anno = QString::number(QDate::currentDate().year());
+
+    int creati = 0, errori = 0;
+    auto riporta = [&](Esito e, const QString& creato, const QString& presente, const QString& nondisponibile) {
+        switch (e) {
+        case Esito::creato: ++creati; uscita << creato << "\n"; break;
+        case Esito::presente: uscita << presente << "\n"; break;
+        case Esito::nondisponibile: uscita << nondisponibile << "\n"; break;
+        case Esito::errore: ++errori; break;
+        }
+    };
+
+    for (const char* c : {"civa", "param", "cpag", "modulo", "gg"}) {
+        const QString codice = QString::fromLatin1(c);
+        riporta(creaarchivio(codice), QStringLiteral("Creato l'archivio ") + codice,
+                QStringLiteral("L'archivio ") + codice + QStringLiteral(" esiste già: non modificato"), QString());
+    }
+
+    const qint16 registro = crearegistroaziende(cartella);
+    if (esitoamministrazione(registro) == Esito::errore)
+        uscita << "Impossibile creare l'archivio dataz (errore " << registro << ")\n";
+    riporta(esitoamministrazione(registro), QStringLiteral("Creato l'archivio dataz"),
+            QStringLiteral("L'archivio dataz esiste già: non modificato"),
+            QStringLiteral("Registro delle aziende: non ancora disponibile"));
+
+    const qint16 azienda = creaarchiviazienda(cartella, anno, QStringLiteral("AB"));
+    if (esitoamministrazione(azienda) == Esito::errore)
+        uscita << "Impossibile creare gli archivi dell'azienda AB (errore " << azienda << ")\n";
+    riporta(esitoamministrazione(azienda),
+            QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
+            QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
+                QStringLiteral(" esistono già: non modificati"),
+            QStringLiteral("Archivi dell'azienda di prova: non ancora disponibili"));
+
+    if (errori) {
+        uscita << "Installazione incompleta in " << cartella << "\n";
+        return 1;
+    }
+    if (creati == 0) uscita << "Nessuna modifica: l'installazione in " << cartella << " è già completa\n";
+    else uscita << "Installazione pronta in " << cartella << "\n";
+    return 0;
+}
