@@ -1,4 +1,5 @@
 #include "admin/registroaziende.h"
+#include "shell/avvio.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -84,17 +85,6 @@ std::vector<SlotAzienda> leggislot() {
     while (VmxGet(hdataz, 0, 2, QString(), trovata, codice, letto) == 0)
         slot.push_back({codice, letto.ragionesociale, letto.usata});
     return slot;
-}
-
-QString primocampo(const QString& riga) {
-    qsizetype i = 0;
-    while (i < riga.size() && (riga[i] == ' ' || riga[i] == '\t')) ++i;
-    if (i < riga.size() && riga[i] == '"') {
-        const qsizetype fine = riga.indexOf('"', i + 1);
-        return fine < 0 ? riga.mid(i + 1) : riga.mid(i + 1, fine - i - 1);
-    }
-    const qsizetype virgola = riga.indexOf(',', i);
-    return virgola < 0 ? riga.mid(i) : riga.mid(i, virgola - i);
 }
 
 bool leggiwww(QString& nome) {

@@ -49,10 +49,6 @@ QString cercaslot(const std::vector<SlotAzienda>& slot, int& conteggio);
 // Every slot of the open `hdataz` in code order.
 std::vector<SlotAzienda> leggislot();
 
-// The first field of a line read as delimited input: leading blanks skipped;
-// a field opening with a double quote runs to the closing quote, any other to
-// the first comma or the end of the line.
-QString primocampo(const QString& riga);
 
 // The name in `dirdati` + "www"; false when the file is missing, empty or
 // unreadable.

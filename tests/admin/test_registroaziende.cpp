@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "installazioneprova.h"
+#include "shell/avvio.h"
 
 TEST(RegistroAziende, TrecentottantaCodiciInOrdineDiChiave) {
     const QStringList& c = codiciaziende();

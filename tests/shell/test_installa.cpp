@@ -50,9 +50,8 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     const QString anno = QString::number(QDate::currentDate().year());
     EXPECT_EQ(esegui(cartella, &codice).toStdString(),
               QString("Creato l'archivio civa\nCreato l'archivio param\nCreato l'archivio cpag\n"
-                      "Creato l'archivio modulo\nCreato l'archivio gg\n"
-                      "Registro delle aziende: non ancora disponibile\n"
-                      "Archivi dell'azienda di prova: non ancora disponibili\n"
+                      "Creato l'archivio modulo\nCreato l'archivio gg\nCreato l'archivio dataz\n"
+                      "Creati gli archivi dell'azienda AB per l'anno " + anno + "\n"
                       "Installazione pronta in " + cartella + "\n").toStdString());
     EXPECT_EQ(codice, 0);
 
@@ -90,8 +89,8 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
               QString("L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"
                       "L'archivio cpag esiste già: non modificato\nL'archivio modulo esiste già: non modificato\n"
                       "L'archivio gg esiste già: non modificato\n"
-                      "Registro delle aziende: non ancora disponibile\n"
-                      "Archivi dell'azienda di prova: non ancora disponibili\n"
+                      "L'archivio dataz esiste già: non modificato\n"
+                      "Gli archivi dell'azienda AB per l'anno " + anno + " esistono già: non modificati\n"
                       "Nessuna modifica: l'installazione in " + cartella + " è già completa\n").toStdString());
     EXPECT_EQ(codice, 0);
     EXPECT_EQ(contenuti(cartella), prima);

@@ -55,7 +55,7 @@ qint16 riempi(const QString& codice, qint32 h) {
     return stato;
 }
 
-enum class Esito { creato, presente, nondisponibile, errore };
+enum class Esito { creato, presente, errore };
 
 Esito creaarchivio(const QString& codice) {
     const VoceCatalogo* v = vocecatalogo(codice);
@@ -82,7 +82,6 @@ Esito esitoamministrazione(qint16 stato) {
     switch (stato) {
     case 0: return Esito::creato;
     case 8: return Esito::presente;
-    case 13: return Esito::nondisponibile;
     default: return Esito::errore;
     }
 }
@@ -107,11 +106,10 @@ int main(int argc, char** argv) {
     const QString anno = QString::number(QDate::currentDate().year());
 
     int creati = 0, errori = 0;
-    auto riporta = [&](Esito e, const QString& creato, const QString& presente, const QString& nondisponibile) {
+    auto riporta = [&](Esito e, const QString& creato, const QString& presente) {
         switch (e) {
         case Esito::creato: ++creati; uscita << creato << "\n"; break;
         case Esito::presente: uscita << presente << "\n"; break;
-        case Esito::nondisponibile: uscita << nondisponibile << "\n"; break;
         case Esito::errore: ++errori; break;
         }
     };
@@ -119,15 +117,14 @@ int main(int argc, char** argv) {
     for (const char* c : {"civa", "param", "cpag", "modulo", "gg"}) {
         const QString codice = QString::fromLatin1(c);
         riporta(creaarchivio(codice), QStringLiteral("Creato l'archivio ") + codice,
-                QStringLiteral("L'archivio ") + codice + QStringLiteral(" esiste già: non modificato"), QString());
+                QStringLiteral("L'archivio ") + codice + QStringLiteral(" esiste già: non modificato"));
     }
 
     const qint16 registro = crearegistroaziende(cartella);
     if (esitoamministrazione(registro) == Esito::errore)
         uscita << "Impossibile creare l'archivio dataz (errore " << registro << ")\n";
     riporta(esitoamministrazione(registro), QStringLiteral("Creato l'archivio dataz"),
-            QStringLiteral("L'archivio dataz esiste già: non modificato"),
-            QStringLiteral("Registro delle aziende: non ancora disponibile"));
+            QStringLiteral("L'archivio dataz esiste già: non modificato"));
 
     const qint16 azienda = creaarchiviazienda(cartella, anno, QStringLiteral("AB"));
     if (esitoamministrazione(azienda) == Esito::errore)
@@ -135,8 +132,7 @@ int main(int argc, char** argv) {
     riporta(esitoamministrazione(azienda),
             QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
             QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
-                QStringLiteral(" esistono già: non modificati"),
-            QStringLiteral("Archivi dell'azienda di prova: non ancora disponibili"));
+                QStringLiteral(" esistono già: non modificati"));
 
     if (errori) {
         uscita << "Installazione incompleta in " << cartella << "\n";
