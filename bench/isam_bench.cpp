@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <set>
 #include <vector>
 
@@ -30,12 +31,20 @@ using orologio = std::chrono::steady_clock;
 
 double secondi(orologio::time_point a, orologio::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// CPU time of this process: steadier than the wall clock on a busy machine,
+// and the scans wait on nothing else.
+double cpu() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 const char* kSpec = "x13$,x30$,$,#,#";
 
 VmxRecord articolo(int i) {
     VmxScrittura w;
-    w.testo(QString("C%1").arg((i * 7919) % 1000003, 8, 10, QChar('0')));
-    w.testo(QString("DESCRIZIONE ARTICOLO %1").arg((i * 104729) % 99991, 6, 10, QChar('0')));
+    w.testo(QString("C%1").arg((qint64(i) * 7919) % 1000003, 8, 10, QChar('0')));
+    w.testo(QString("DESCRIZIONE ARTICOLO %1").arg((qint64(i) * 104729) % 99991, 6, 10, QChar('0')));
     w.testo(QStringLiteral("Nota di prova per l'articolo"));
     w.doppio(i * 1.5);
     w.doppio(i % 97);
@@ -50,13 +59,13 @@ double scanvmx(const QString& nome) {
     VmxRecord r;
     QString t, p;
     long n = 0;
-    const auto a = orologio::now();
+    const double a = cpu();
     VmxBOF(h, 2);
     while (VmxGet(h, 2, 2, "", t, p, r) == 0) ++n;
-    const auto b = orologio::now();
+    const double b = cpu();
     VmxClose(h);
     if (n != 200000) std::fprintf(stderr, "scan: %ld record letti\n", n);
-    return secondi(a, b);
+    return b - a;
 }
 
 double scanraw(const QString& nome) {
@@ -65,16 +74,16 @@ double scanraw(const QString& nome) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT k2, pk, dati FROM r ORDER BY k2, pk", -1, &st, nullptr);
     long n = 0, byte = 0;
-    const auto a = orologio::now();
+    const double a = cpu();
     while (sqlite3_step(st) == SQLITE_ROW) {
         byte += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 2);
         ++n;
     }
-    const auto b = orologio::now();
+    const double b = cpu();
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (n != 200000 || byte == 0) std::fprintf(stderr, "scan raw: %ld record letti\n", n);
-    return secondi(a, b);
+    return b - a;
 }
 
 // Durable inserts, alternating blocks of ours and raw SQLite's so that the
@@ -105,8 +114,8 @@ std::pair<double, double> put(const QString& cartella) {
             const int j = i - 25 + k;
             const QByteArray pk = chiave(j).toUtf8();
             const VmxRecord r = articolo(j);
-            const QByteArray k1 = QString("C%1").arg((j * 7919) % 1000003, 8, 10, QChar('0')).toUtf8();
-            const QByteArray k2 = QString("DESCRIZIONE ARTICOLO %1").arg((j * 104729) % 99991, 6, 10, QChar('0')).left(30).toUtf8();
+            const QByteArray k1 = QString("C%1").arg((qint64(j) * 7919) % 1000003, 8, 10, QChar('0')).toUtf8();
+            const QByteArray k2 = QString("DESCRIZIONE ARTICOLO %1").arg((qint64(j) * 104729) % 99991, 6, 10, QChar('0')).left(30).toUtf8();
             sqlite3_bind_text(ins, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
             sqlite3_bind_blob(ins, 2, r.dati.constData(), int(r.dati.size()), SQLITE_STATIC);
             sqlite3_bind_text(ins, 3, k1.constData(), int(k1.size()), SQLITE_STATIC);
@@ -204,7 +213,7 @@ int main(int argc, char** argv) {
     }
     scanraw(scan);  // warm the cache for both
     double sv = 1e9, sr = 1e9;
-    for (int giro = 0; giro < 3; ++giro) {
+    for (int giro = 0; giro < 5; ++giro) {
         sv = std::min(sv, scanvmx(scan));
         sr = std::min(sr, scanraw(scan));
     }

@@ -55,7 +55,8 @@ int impostadb(sqlite3* db) {
     // every commit synced, and a busy archive waited for.
     sqlite3_busy_handler(db, attesa, nullptr);
     return sqlite3_exec(db,
-                        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA locking_mode=NORMAL;",
+                        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA locking_mode=NORMAL;"
+                        "PRAGMA cache_size=-16384;",
                         nullptr, nullptr, nullptr);
 }
 

@@ -20,6 +20,8 @@
 // lock, and the slot's byte is what is locked: different keys never share a
 // slot, so they never collide.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -78,7 +80,7 @@ struct Archivio {
     QString nome;
     QString percorso;  // absolute path of the data file
     sqlite3* db = nullptr;
-    sqlite3_file* file = nullptr;
+    const volatile unsigned char* intestazione = nullptr;  // mapped database header; null: no batches
     Meta meta;
     std::unique_ptr<Accesso> proprio;
     Accesso* tx = nullptr;  // owned by the transaction while one is running
@@ -115,6 +117,7 @@ struct Transazione {
     std::vector<std::pair<qint32, QByteArray>> sblocchi;  // unlocks deferred to the end
     std::vector<std::pair<qint32, QByteArray>> presi;     // locks taken inside
     std::vector<int> fddachiudere;                        // lock files of handles closed inside
+    std::set<QString> mappate;                            // files whose descriptor it keeps open
 };
 std::unique_ptr<Transazione> trans;
 
@@ -129,12 +132,68 @@ void scritto(Archivio* a) {
     if (!trans) ++commitdurevoli;
 }
 
-// The file change counter, read straight from the database header.
+// The database header of each data file this process has open, mapped once
+// and read without a system call. The descriptor stays open until the last
+// user of the file in this process is gone: closing any descriptor of a file
+// drops every POSIX lock the process holds on it, SQLite's included.
+struct Mappa {
+    int fd = -1;
+    void* p = MAP_FAILED;
+    int utenti = 0;
+};
+std::unordered_map<QString, Mappa> mappe;
+
+// On a network file system a mapping or a plain read may show a header older
+// than the file's: there every read asks SQLite, which takes its lock first.
+bool suarete(const QString& file) {
+    struct statfs fs;
+    if (statfs(file.toUtf8().constData(), &fs) != 0) return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x517B:      // SMB
+    case 0x65735546:  // FUSE
+    case 0x564c:      // NCP
+    case 0x73757245:  // Coda
+    case 0x5346414F:  // AFS
+        return true;
+    default:
+        return false;
+    }
+}
+
+const volatile unsigned char* mappaintestazione(const QString& percorso) {
+    Mappa& m = mappe[percorso];
+    if (m.utenti == 0) {
+        if (suarete(percorso)) return nullptr;
+        m.fd = ::open(percorso.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+        if (m.fd < 0) return nullptr;
+        m.p = mmap(nullptr, 100, PROT_READ, MAP_SHARED, m.fd, 0);
+        if (m.p == MAP_FAILED) {
+            ::close(m.fd);
+            m.fd = -1;
+            return nullptr;
+        }
+    }
+    ++m.utenti;
+    return static_cast<const volatile unsigned char*>(m.p);
+}
+
+void rilasciaintestazione(const QString& percorso) {
+    auto it = mappe.find(percorso);
+    if (it == mappe.end() || it->second.utenti == 0) return;
+    if (--it->second.utenti == 0) {
+        munmap(it->second.p, 100);
+        ::close(it->second.fd);
+        mappe.erase(it);
+    }
+}
+
+// The file change counter (header bytes 24-27), raised by every commit.
 quint32 versione(Archivio* a) {
-    unsigned char b[4] = {0, 0, 0, 0};
-    if (a->file && a->file->pMethods && a->file->pMethods->xRead(a->file, b, 4, 24) == SQLITE_OK)
-        return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
-    return 0xffffffffu;
+    const volatile unsigned char* b = a->intestazione + 24;
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
 }
 
 QByteArray colonna(int chiave) { return chiave == 0 ? QByteArray("pk") : "k" + QByteArray::number(chiave); }
@@ -235,6 +294,7 @@ bool cachevalida(Archivio* a, int chiave) {
     if (a->cache.empty() && !a->cachefine && !a->cacheinizio) return false;
     if (a->cachechiave != chiave) return false;
     if (a->cachegenerazione != *a->generazione) return false;
+    if (!a->intestazione) return false;
     if (!a->tx && a->cacheversione != versione(a)) return false;
     return true;
 }
@@ -320,7 +380,7 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
         }
         a->batch = std::min(a->batch * 2, kBatchMax);
     }
-    const quint32 ver = a->tx ? 0 : versione(a);
+    const quint32 ver = (a->tx || !a->intestazione) ? 0 : versione(a);
     std::vector<Riga> righe;
     qint16 s;
     if (verso > 0) {
@@ -352,7 +412,7 @@ qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, Q
     a->batch = kBatchMin;
     const int lunghezza = chiave == 0 ? a->meta.lunghezzachiave : a->meta.campi[size_t(chiave - 1)].lunghezzachiave;
     const QString v = valore.left(lunghezza);
-    const quint32 ver = a->tx ? 0 : versione(a);
+    const quint32 ver = (a->tx || !a->intestazione) ? 0 : versione(a);
     std::vector<Riga> righe;
     // (v, "") stands before every record holding v: primary keys are never empty.
     if (qint16 s = leggirighe(a, chiave, 1, v, QString(), a->batch, righe)) return s;
@@ -508,6 +568,8 @@ void chiudiarchivio(Archivio* a) {
     a->proprio.reset();
     if (a->db) sqlite3_close_v2(a->db);
     a->db = nullptr;
+    if (a->intestazione) rilasciaintestazione(a->percorso);
+    a->intestazione = nullptr;
     if (a->fdlock >= 0) ::close(a->fdlock);
     a->fdlock = -1;
 }
@@ -517,6 +579,8 @@ void finetransazione() {
     for (const auto& [path, schema] : trans->schemi) ++generazioni[path];
     trans->accessi.clear();
     sqlite3_close_v2(trans->db);
+    for (const auto& [path, schema] : trans->schemi)
+        if (trans->mappate.count(path)) rilasciaintestazione(path);
     std::set<std::pair<qint32, QByteArray>> fatti;
     for (const auto& [h, k] : trans->presi)
         if (Archivio* a = trova(h); a && fatti.insert({h, k}).second) rilasciablocco(a, k);
@@ -594,7 +658,6 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
         sqlite3_close_v2(db);
         return 14;
     }
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &a->file);
     a->proprio = creaaccesso(db, "main", a->meta, stato);
     if (!a->proprio) {
         sqlite3_close_v2(db);
@@ -610,6 +673,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
     }
     // The open mark: a shared lock that tells others the archive is in use.
     lockofd(a->fdlock, F_RDLCK, kAperto, true);
+    a->intestazione = mappaintestazione(a->percorso);
     a->handle = ++ultimohandle;
     handle = a->handle;
     Archivio* p = a.get();
@@ -802,6 +866,10 @@ qint16 VmxBeginTrans(const std::vector<qint32>& handles) {
         return stato ? stato : 13;
     }
     trans = std::move(t);
+    // Keep this process's descriptors of the files open while the transaction
+    // holds SQLite's locks on them.
+    for (const auto& [path, schema] : trans->schemi)
+        if (mappaintestazione(path)) trans->mappate.insert(path);
     for (auto& [h, a] : archivi) {
         if (qint16 s = arruola(a.get())) {
             sqlite3_exec(trans->db, "ROLLBACK", nullptr, nullptr, nullptr);
