@@ -88,7 +88,7 @@ double scanraw(const QString& nome) {
 
 // Durable inserts, alternating blocks of ours and raw SQLite's so that the
 // disk's moods fall on both alike.
-std::pair<double, double> put(const QString& cartella) {
+double put(const QString& cartella) {
     const QString nome = cartella + "/put";
     VmxCreate(nome, 8, 0, 0, 0, kSpec);
     qint32 h = 0;
@@ -102,16 +102,18 @@ std::pair<double, double> put(const QString& cartella) {
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO r(pk, dati, k1, k2) VALUES(?1, ?2, ?3, ?4)", -1, &ins, nullptr);
-    double tv = 0, tr = 0;
+    // Paired blocks, ours then raw, and the median of their ratios: a passing
+    // stall of the disk spoils one pair, not the figure.
+    std::vector<double> rapporti;
     int i = 0;
-    for (int blocco = 0; blocco < 20; ++blocco) {
+    for (int blocco = 0; blocco < 40; ++blocco) {
         auto a = orologio::now();
-        for (int k = 0; k < 25; ++k, ++i) VmxPut(h, chiave(i), articolo(i), 1);
+        for (int k = 0; k < 10; ++k, ++i) VmxPut(h, chiave(i), articolo(i), 1);
         auto b = orologio::now();
-        tv += secondi(a, b);
+        const double tv = secondi(a, b);
         a = orologio::now();
-        for (int k = 0; k < 25; ++k) {
-            const int j = i - 25 + k;
+        for (int k = 0; k < 10; ++k) {
+            const int j = i - 10 + k;
             const QByteArray pk = chiave(j).toUtf8();
             const VmxRecord r = articolo(j);
             const QByteArray k1 = QString("C%1").arg((qint64(j) * 7919) % 1000003, 8, 10, QChar('0')).toUtf8();
@@ -124,12 +126,13 @@ std::pair<double, double> put(const QString& cartella) {
             sqlite3_reset(ins);
         }
         b = orologio::now();
-        tr += secondi(a, b);
+        rapporti.push_back(tv / secondi(a, b));
     }
+    std::sort(rapporti.begin(), rapporti.end());
     sqlite3_finalize(ins);
     sqlite3_close(db);
     VmxClose(h);
-    return {tv, tr};
+    return rapporti[rapporti.size() / 2];
 }
 
 VmxRecord contatore(qint32 v) {
@@ -224,8 +227,7 @@ int main(int argc, char** argv) {
     // Durable inserts.
     VmxKill(cartella + "/put");
     QFile::remove(cartella + "/raw.db");
-    const auto [pv, pr] = put(cartella);
-    std::printf("put_ratio %.2f\n", pv / pr);
+    std::printf("put_ratio %.2f\n", put(cartella));
     std::fflush(stdout);
 
     // Counters.
