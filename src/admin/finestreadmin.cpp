@@ -76,4 +76,5 @@ void registraadmin() {
     registrafinestra(QStringLiteral("REGDATI"), [] { return new Regdati; });
     registrafinestra(QStringLiteral("APRIAZ"), [] { return new Apriaz; });
     registrafinestra(QStringLiteral("cancella"), [] { return new Cancella; });
+    registracercacontoricavi(cercacontoricavi);
 }
