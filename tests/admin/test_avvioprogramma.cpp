@@ -66,7 +66,7 @@ public:
 
 TEST_F(AvvioProgramma, LeVociDelleFinestreRegistrateSonoAbilitate) {
     MDIForm1 f;
-    for (const char* voce : {"ma1", "ma3", "mc12", "m7c", "mod2"})
+    for (const char* voce : {"ma1", "ma3", "mc12", "m7c", "mod2", "mc8", "m7aa", "p5"})
         EXPECT_TRUE(f.findChild<QAction*>(voce)->isEnabled()) << voce;
 }
 
