@@ -1,10 +1,15 @@
 // Vesko: the application and its main window.
 #include <QApplication>
 
+#include "admin/finestreadmin.h"
+#include "printing/registraprinting.h"
 #include "shell/finestraprincipale.h"
 
 // Every subsystem registers its windows here, one call each.
-static void registratutto() {}
+static void registratutto() {
+    registraprinting();
+    registraadmin();
+}
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -9,6 +9,8 @@
 
 #include "admin/apriaz.h"
 #include "admin/cancella.h"
+#include "admin/parametri.h"
+#include "admin/progressivicontabili.h"
 #include "admin/regdati.h"
 #include "admin/registroaziende.h"
 #include "admin/scelta.h"
@@ -76,4 +78,7 @@ void registraadmin() {
     registrafinestra(QStringLiteral("REGDATI"), [] { return new Regdati; });
     registrafinestra(QStringLiteral("APRIAZ"), [] { return new Apriaz; });
     registrafinestra(QStringLiteral("cancella"), [] { return new Cancella; });
+    registrafinestra(QStringLiteral("PROGRES"), [] { return new Progres; });
+    registrafinestra(QStringLiteral("Parges"), [] { return new Parges; });
+    registracercacontoricavi(cercacontoricavi);
 }

@@ -33,6 +33,6 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 // the name is empty.
 bool ragionesocialevuota(QLineEdit* nome);
 
-// Registers "SCELTA", "REGDATI", "APRIAZ" and "cancella" with the main
+// Registers "SCELTA", "REGDATI", "APRIAZ", "cancella", "PROGRES" and "Parges" with the main
 // window's registry. To be called once from main before the main window loads.
 void registraadmin();

@@ -18,23 +18,20 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
-#include "shell/piattaforma.h"
 #include "shell/primo.h"
 #include "shell/voci.h"
 
 extern MDIForm1* principale;
 extern bool notacreditofornitore;
-extern std::function<QMenu*(QWidget*)> creamenumodifica;
+extern std::function<void()> cercacontoricavi;
 
 namespace {
 
 const char* const testoesclusiva = "Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta";
 const char* const testoazienda = "Tutte le finestre devono essere chiuse";
-const char* const testocontoricavi =
-    "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture. Vedi Parametri di "
-    "gestione. Questo dato è molto importante per l'emissione di documenti.";
 const char* const testodataz =
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
     "percorso, inserito nei parametri, della directory di Vesko sul server e verificare che sia stata "
@@ -204,14 +201,6 @@ void MDIForm1::pop2(const char* metodo, int tipo) {
     else QMetaObject::invokeMethod(grafico, metodo);
 }
 
-QMenu* MDIForm1::menumodifica() {
-    if (!pop1_ && creamenumodifica) {
-        pop1_ = creamenumodifica(this);
-        if (pop1_) pop1_->setObjectName(QStringLiteral("pop1"));
-    }
-    return pop1_;
-}
-
 void MDIForm1::aggiornavoci() {
     for (const VoceMenu& v : vocimenu()) {
         QAction* a = azioni_.value(QString::fromLatin1(v.nome));
@@ -255,7 +244,7 @@ bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
 // ---- start-up ---------------------------------------------------------------
 
 void MDIForm1::fatale(const QString& testo) {
-    shell::puntatorenormale();
+    ui::impostapuntatore(ui::normale);
     ui::messaggio(testo, ui::ok, ui::critico, QString());
     terminato_ = true;
     terminasubito(1);
@@ -264,9 +253,9 @@ void MDIForm1::fatale(const QString& testo) {
 bool MDIForm1::avvio() {
     showMaximized();
 
-    dirdati = leggidirdati(shell::cartellaprogramma());
+    dirdati = leggidirdati(ui::cartellaprogramma());
 
-    shell::puntatoreattesa();
+    ui::impostapuntatore(ui::clessidra);
     cambiolire = 1936.27;
     oggi = ui::oggi().toString(QStringLiteral("dd/MM/yyyy"));
 
@@ -296,7 +285,7 @@ bool MDIForm1::avvio() {
     }
     bool avviso = false;
     fontstampa = controllacarattere(fontstampa, caratterepresente, avviso);
-    shell::puntatorenormale();
+    ui::impostapuntatore(ui::normale);
     if (avviso)
         ui::messaggio(QStringLiteral("Prima di effettuare una stampa selezionare il carattere di stampa"), ui::ok,
                       ui::informazione, QStringLiteral("ATTENZIONE"));
@@ -307,26 +296,20 @@ bool MDIForm1::avvio() {
         return false;
     }
 
-    if (finestraregistrata(QStringLiteral("SCELTA"))) {
-        if (!sceltaazienda()) return false;
-        QString chiave, trovata2;
-        statoisam = VmxGet(hpc, 1, 1, bufparamr.descrizionecontoricavi, trovata2, chiave, bufpcr);
-        if (statoisam != 0) {
-            ui::beep();
-            ui::messaggio(QString::fromUtf8(testocontoricavi), ui::ok, ui::esclamazione, QStringLiteral("Attenzione"));
-        }
-        contoricavi = chiave;
-    }
+    if (!sceltaazienda()) return false;
+    // Without a company chosen (the choice could not load) there is no chart
+    // of accounts to look in.
+    if (!codazienda.isEmpty() && cercacontoricavi) cercacontoricavi();
 
     if (bufparamr.agendaavvio == 1 && finestraregistrata(QStringLiteral("AGENDA"))) {
-        shell::puntatoreattesa();
+        ui::impostapuntatore(ui::clessidra);
         QWidget* agenda = prepara(QStringLiteral("AGENDA"), true);
         if (!agenda) {
             fatale(QStringLiteral("Stampante non collegata"));
             return false;
         }
         agenda->show();
-        shell::puntatorenormale();
+        ui::impostapuntatore(ui::normale);
     }
     aggiornavoci();
     return !terminato_;
@@ -338,6 +321,8 @@ bool MDIForm1::sceltaazienda() {
     QWidget* w = prepara(QStringLiteral("SCELTA"), false);
     if (!w) {
         erroreCaricamento(0);
+        // The archives of the previous company are closed: none is current.
+        codazienda.clear();
         return true;
     }
     const bool dialogo = qobject_cast<QDialog*>(w) != nullptr;
@@ -407,15 +392,15 @@ QWidget* MDIForm1::mostra(const QString& nome, Schema schema, int varianti) {
         ui::messaggio(QString::fromUtf8(testoesclusiva), ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
         return nullptr;
     }
-    if (schema == Schema::figlia) shell::puntatoreattesa();
+    if (schema == Schema::figlia) ui::impostapuntatore(ui::clessidra);
     if (varianti & svuotanominativo) nominativo.clear();
     QWidget* w = prepara(nome, figlia && !(varianti & separata));
     if (!w) {
         if (varianti & silenziosa) return nullptr;
         const bool primabox = schema == Schema::figlia && (varianti & boxprimapuntatore);
-        if (!primabox) shell::puntatorenormale();
+        if (!primabox) ui::impostapuntatore(ui::normale);
         erroreCaricamento(varianti);
-        shell::puntatorenormale();
+        ui::impostapuntatore(ui::normale);
         return nullptr;
     }
     if (figlia) {
@@ -430,11 +415,11 @@ QWidget* MDIForm1::mostra(const QString& nome, Schema schema, int varianti) {
             w->raise();
             w->activateWindow();
         }
-        if (schema == Schema::figlia) shell::puntatorenormale();
+        if (schema == Schema::figlia) ui::impostapuntatore(ui::normale);
         return w;
     }
     eseguimodale(w);
-    if (varianti & resetpuntatore) shell::puntatorenormale();
+    if (varianti & resetpuntatore) ui::impostapuntatore(ui::normale);
     return nullptr;
 }
 
@@ -458,11 +443,11 @@ void MDIForm1::cambioazienda() {
         ui::messaggio(QString::fromUtf8(testoazienda), ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
         return;
     }
-    shell::puntatoreattesa();
+    ui::impostapuntatore(ui::clessidra);
     chiudiarchivio(hpc, 1, 106);
     chiudiarchivio(hpr, 4, 107);
     chiudiarchivio(hct, 2, 108);
-    shell::puntatorenormale();
+    ui::impostapuntatore(ui::normale);
     sceltaazienda();
 }
 
@@ -499,8 +484,7 @@ void MDIForm1::Toolbar1_ButtonClick(QAction* pulsante) {
                 }
             }
         } else if (chiave == QLatin1String("p10")) {
-            for (const char* calcolatrice : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
-                if (shell::avviaprogramma(QString::fromLatin1(calcolatrice), {})) break;
+            ui::avviacalcolatrice();
         } else if (chiave == QLatin1String("p11")) {
             area_->cascadeSubWindows();
         }
@@ -508,12 +492,12 @@ void MDIForm1::Toolbar1_ButtonClick(QAction* pulsante) {
     }
 }
 
-void MDIForm1::guida() { shell::apriindirizzo(QUrl::fromLocalFile(shell::cartellaprogramma() + "/guida.html")); }
+void MDIForm1::guida() { ui::apriguida(ui::cartellaprogramma() + QStringLiteral("/guida.html")); }
 
-void MDIForm1::homepage() { shell::apriindirizzo(QUrl(QStringLiteral("https://www.example.com/vesko/"))); }
+void MDIForm1::homepage() { ui::apriindirizzo(QStringLiteral("https://www.example.com/vesko/")); }
 
 void MDIForm1::liveupdate() {
-    aggiornamentoinlinea("VSK-30", ui::titoloapplicazione().toLocal8Bit(), shell::cartellaprogramma().toLocal8Bit());
+    aggiornamentoinlinea("VSK-30", ui::titoloapplicazione().toLocal8Bit(), ui::cartellaprogramma().toLocal8Bit());
 }
 
 void MDIForm1::informazioni() { mostra(QStringLiteral("primo"), Schema::figlia, 0); }
@@ -564,7 +548,7 @@ bool MDIForm1::terminaprogramma(bool* annulla) {
 }
 
 void MDIForm1::chiuditutto() {
-    shell::puntatoreattesa();
+    ui::impostapuntatore(ui::clessidra);
     chiudiarchivio(hdataz, 3, 85);
     chiudiarchivio(hciva, 9, 86);
     // Without a company chosen in this run there is nothing of one to close.
@@ -578,7 +562,7 @@ void MDIForm1::chiuditutto() {
     bool scritto = www.open(QIODevice::WriteOnly | QIODevice::Truncate) && www.write(riga) == riga.size();
     if (www.isOpen()) scritto = www.flush() && scritto;
     www.close();
-    shell::puntatorenormale();
+    ui::impostapuntatore(ui::normale);
     if (!scritto)
         ui::messaggio(QStringLiteral("Non è stato possibile scrivere il file ") + www.fileName() +
                           QStringLiteral(": al prossimo avvio non sarà proposta l'azienda in uso."),

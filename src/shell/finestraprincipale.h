@@ -79,9 +79,12 @@ void abilitanotacreditofornitore(bool abilitata);
 // and the parameters window when it saves.
 void applicaparametri();
 
-// The shared edit menu `pop1`: built by the edit-control pack, which registers
-// its factory here; nullptr until then.
-void registramenumodifica(std::function<QMenu*(QWidget* genitore)> crea);
+// The second look-up of the revenue account after the company choice at
+// start-up, given by the company administration.
+void registracercacontoricavi(std::function<void()> cerca);
+
+// The shared edit menu `pop1` of the edit-control pack. Every window the main
+// window loads gets it on a right click of its edit fields.
 QMenu* menumodifica();
 // The chart menu `pop2`: its actions go to the chart `VtChart1` of the active
 // window through the slots impostatipo(int) (1 bars, 3 lines), copia() and
@@ -114,7 +117,6 @@ public:
     void aggiornavoci();
     void applicaparametri();
     void aggiornapannello(int pannello, const QString& testo);
-    QMenu* menumodifica();
     QMenu* menugrafico() const { return pop2_; }
 
 public slots:
@@ -149,7 +151,6 @@ private:
     QToolBar* Toolbar1_ = nullptr;
     QStatusBar* StatusBar1_ = nullptr;
     QLabel* pannelli_[8] = {};
-    QMenu* pop1_ = nullptr;
     QMenu* pop2_ = nullptr;
     QMap<QString, QAction*> azioni_;    // menu entries by name
     QMap<QString, QAction*> pulsanti_;  // toolbar buttons by key

@@ -7,6 +7,8 @@
 
 #include "shell/finestraprincipale.h"
 
+#include "platform/controls/menumodifica.h"
+
 namespace {
 QMap<QString, CreaFinestra>& fabbriche() {
     static QMap<QString, CreaFinestra> m;
@@ -27,7 +29,7 @@ bool terminato = false;
 // Shared with finestraprincipale.cpp.
 MDIForm1* principale = nullptr;
 bool notacreditofornitore = true;
-std::function<QMenu*(QWidget*)> creamenumodifica;
+std::function<void()> cercacontoricavi;
 
 MDIForm1* finestraprincipale() { return principale; }
 
@@ -51,6 +53,8 @@ QWidget* caricafinestra(const QString& nome) {
     if (w) {
         w->setObjectName(nome);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // Every edit field of a loaded window offers the shared edit menu.
+        controlli::installamenumodifica(w);
         caricate()[nome] = w;
     }
     return w;
@@ -68,7 +72,7 @@ void azzeraregistro() {
     caricate().clear();
     pannelli().clear();
     notacreditofornitore = true;
-    creamenumodifica = nullptr;
+    cercacontoricavi = nullptr;
 }
 
 void impostapannello(int pannello, const QString& testo) {
@@ -104,8 +108,8 @@ void applicaparametri() {
     if (principale) principale->applicaparametri();
 }
 
-void registramenumodifica(std::function<QMenu*(QWidget*)> crea) { creamenumodifica = std::move(crea); }
-QMenu* menumodifica() { return principale ? principale->menumodifica() : nullptr; }
+void registracercacontoricavi(std::function<void()> cerca) { cercacontoricavi = std::move(cerca); }
+QMenu* menumodifica() { return controlli::menumodifica(); }
 QMenu* menugrafico() { return principale ? principale->menugrafico() : nullptr; }
 
 void terminasubito(int codice) {

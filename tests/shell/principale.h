@@ -1,6 +1,6 @@
 #pragma once
 // A program directory and a data directory of their own for each test, the
-// ending of the program and the outside world recorded instead of done.
+// ending of the program recorded instead of done.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -11,8 +11,19 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "shell/finestraprincipale.h"
-#include "shell/piattaforma.h"
 #include "support/risponditore.h"
+
+// A modal window that closes itself as soon as it shows: accepted (a
+// confirmed choice) or rejected (the close box).
+inline QDialog* dialogochesichiude(bool accetta, std::function<void()> alcaricamento = nullptr) {
+    auto* d = new QDialog;
+    QTimer::singleShot(0, d, [d, accetta, alcaricamento] {
+        if (alcaricamento) alcaricamento();
+        if (accetta) d->accept();
+        else d->reject();
+    });
+    return d;
+}
 
 class Principale : public ::testing::Test {
 public:
@@ -20,12 +31,11 @@ public:
         ASSERT_TRUE(programma.isValid());
         ASSERT_TRUE(dati.isValid());
         azzeraregistro();
-        shell::impostacartellaprogramma(programma.path());
+        ui::impostacartellaprogramma(programma.path());
         impostaterminazione([this](int c) { codicefine = c; });
-        shell::impostaesterno([this](const QString& p, const QStringList& a) {
-            esterni << (p + "|" + a.join(' '));
-            return true;
-        });
+        // Start-up always shows the company choice: by default one that is
+        // confirmed without choosing anything.
+        registrafinestra("SCELTA", [] { return dialogochesichiude(true); });
         ui::impostaoggi(QDate(2003, 5, 6));
         dirdati = dati.path() + '/';
         codazienda.clear();
@@ -40,8 +50,7 @@ public:
     void TearDown() override {
         for (qint32 h : {hdataz, hciva, hct, hpc, hpr}) VmxClose(h);
         impostaterminazione(nullptr);
-        shell::impostacartellaprogramma(QString());
-        shell::impostaesterno(nullptr);
+        ui::impostacartellaprogramma(QString());
         ui::impostaoggi(QDate());
     }
 
@@ -88,17 +97,5 @@ public:
 
     QTemporaryDir programma, dati;
     int codicefine = -1;
-    QStringList esterni;
 };
 
-// A modal window that closes itself as soon as it shows: accepted (a
-// confirmed choice) or rejected (the close box).
-inline QDialog* dialogochesichiude(bool accetta, std::function<void()> alcaricamento = nullptr) {
-    auto* d = new QDialog;
-    QTimer::singleShot(0, d, [d, accetta, alcaricamento] {
-        if (alcaricamento) alcaricamento();
-        if (accetta) d->accept();
-        else d->reject();
-    });
-    return d;
-}

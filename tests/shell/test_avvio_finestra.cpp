@@ -11,9 +11,6 @@ const QString testodataz = QString::fromUtf8(
     "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
     "percorso, inserito nei parametri, della directory di Vesko sul server e verificare che sia stata "
     "effettuata la condivisione e che il disco rigido del server sia connesso alla rete.");
-const QString testoricavi = QString::fromUtf8(
-    "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture. Vedi Parametri di "
-    "gestione. Questo dato è molto importante per l'emissione di documenti.");
 
 recparametri parametri() {
     recparametri p;
@@ -133,42 +130,22 @@ TEST_F(Principale, ParametriMancantiSegnalatiEAvvioProsegue) {
     EXPECT_EQ(bufparamr.maxdescrizioni, 30);
 }
 
-TEST_F(Principale, SceltaAziendaEContoRicavi) {
-    recparametri p = parametri();
-    p.descrizionecontoricavi = "Merci c/vendite";
-    installa(p);
-    int scelte = 0;
-    registrafinestra("SCELTA", [&] {
-        return dialogochesichiude(true, [&] {
-            ++scelte;
-            aziendaaperta();
-        });
-    });
-    RisponditoreScriptato r;
-    r.atteso(ui::esclamazione, "Attenzione", testoricavi);
+TEST_F(Principale, DopoLaSceltaDiUnAziendaCercaIlContoRicavi) {
+    installa(parametri());
+    int ricerche = 0;
+    registracercacontoricavi([&] { ++ricerche; });
+    {
+        // Confirmed without a company (nothing to look in): no look-up.
+        MDIForm1 f;
+        EXPECT_TRUE(f.avvio());
+        EXPECT_EQ(ricerche, 0);
+        VmxClose(hdataz);
+        VmxClose(hciva);
+    }
+    registrafinestra("SCELTA", [&] { return dialogochesichiude(true, [&] { aziendaaperta(); }); });
     MDIForm1 f;
     EXPECT_TRUE(f.avvio());
-    EXPECT_EQ(scelte, 1);
-    EXPECT_EQ(r.beeps, 1);
-    EXPECT_EQ(contoricavi, "");
-    r.verifica();
-
-    // With the account registered the code is taken silently.
-    recconto conto;
-    conto.descrizione = "Merci c/vendite";
-    ASSERT_EQ(VmxPut(hpc, "00042", conto, 0), 0);
-    VmxClose(hdataz);
-    VmxClose(hciva);
-    for (qint32 h : {hct, hpc, hpr}) VmxClose(h);
-    registrafinestra("SCELTA", [&] {
-        return dialogochesichiude(true, [&] {
-            for (const char* c : {"ct", "pc", "pr"})
-                VmxOpen(nomearchivio(c), 0, 3, *vocecatalogo(c)->handle, VmxPassword);
-        });
-    });
-    MDIForm1 g;
-    EXPECT_TRUE(g.avvio());
-    EXPECT_EQ(contoricavi, "00042");
+    EXPECT_EQ(ricerche, 1);
 }
 
 TEST_F(Principale, SceltaChiusaColPulsanteDiChiusuraTermina) {

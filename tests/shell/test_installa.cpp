@@ -84,6 +84,11 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_TRUE(tutti<recmodulo>(cartella + "modulo").isEmpty());
     EXPECT_TRUE(tutti<recagenda>(cartella + "gg").isEmpty());
 
+    // The company choice offers the sample company first.
+    QFile www(cartella + "www");
+    ASSERT_TRUE(www.open(QIODevice::ReadOnly));
+    EXPECT_EQ(www.readAll(), "Azienda di prova\r\n");
+
     const auto prima = contenuti(cartella);
     EXPECT_EQ(esegui(cartella, &codice).toStdString(),
               QString("L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"

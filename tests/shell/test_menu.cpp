@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -100,7 +101,7 @@ TEST_F(Principale, VociSenzaFinestraRegistrataDisabilitate) {
     EXPECT_TRUE(abilitata("pn2"));
     EXPECT_FALSE(abilitata("mbb3"));
     EXPECT_FALSE(abilitata("pn3"));
-    EXPECT_FALSE(abilitata("ma1"));
+    EXPECT_FALSE(abilitata("ma3"));
     EXPECT_TRUE(abilitata("ma2"));
     EXPECT_TRUE(abilitata("p4"));
     EXPECT_TRUE(abilitata("m8b"));  // the about box is the shell's own
@@ -150,9 +151,10 @@ TEST_F(Principale, PulsantiChiamanoLeVociDelMenu) {
     f.findChild<QAction*>("p7")->trigger();  // already open: to the front, not loaded again
     EXPECT_EQ(create, 2);
     EXPECT_EQ(f.area()->activeSubWindow()->widget(), finestracaricata("RIEP1"));
+    RisponditoreScriptato r;
     f.findChild<QAction*>("p10")->trigger();
-    EXPECT_EQ(esterni.size(), 1);
-    EXPECT_TRUE(esterni.value(0).startsWith("gnome-calculator|"));
+    ASSERT_EQ(r.avviati.size(), 1u);
+    EXPECT_EQ(r.avviati[0].programma, ui::calcolatrice);
 }
 
 TEST_F(Principale, PannelliDellaBarraDiStato) {
@@ -285,13 +287,48 @@ TEST_F(Principale, InformazioniEGuida) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(finestracaricata("primo"), nullptr);
 
+    RisponditoreScriptato r;
     f.findChild<QAction*>("fff1")->trigger();
     QApplication::setActiveWindow(&f);
     QTest::keyClick(&f, Qt::Key_F1);
-    const QString guida = "|" + QUrl::fromLocalFile(programma.path() + "/guida.html").toString();
-    EXPECT_EQ(esterni, QStringList({guida, guida}));
     f.findChild<QAction*>("quorva2")->trigger();  // nothing visible
-    EXPECT_EQ(esterni.size(), 2);
+    f.findChild<QAction*>("quorva1")->trigger();
+    ASSERT_EQ(r.avviati.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(r.avviati[i].programma, ui::guida);
+        EXPECT_EQ(r.avviati[i].argomento, programma.path() + "/guida.html");
+    }
+    EXPECT_EQ(r.avviati[2].programma, ui::browser);
+    EXPECT_EQ(r.avviati[2].argomento, "https://www.example.com/vesko/");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Principale, MenuModificaSuiCampiDelleFinestreAperte) {
+    registrafinestra("mccv", [] {
+        auto* w = new QWidget;
+        auto* campo = new QLineEdit(w);
+        campo->setObjectName("text1");
+        campo->setText("Rossi Mario");
+        return w;
+    });
+    MDIForm1 f;
+    f.show();
+    RisponditoreScriptato r;
+    f.findChild<QAction*>("pn4")->trigger();
+    auto* campo = finestracaricata("mccv")->findChild<QLineEdit*>("text1");
+    ASSERT_NE(campo, nullptr);
+    campo->selectAll();
+    QTest::mouseClick(campo, Qt::RightButton, {}, QPoint(5, 5));
+    QMenu* pop1 = menumodifica();
+    ASSERT_NE(pop1, nullptr);
+    EXPECT_EQ(pop1->objectName(), "pop1");
+    EXPECT_TRUE(pop1->isVisible());
+    pop1->findChild<QAction*>("popcopia")->trigger();
+    pop1->hide();
+    EXPECT_EQ(r.testoappunti, "Rossi Mario");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // never touched, so running it again changes nothing.
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -133,6 +134,15 @@ int main(int argc, char** argv) {
             QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
             QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
                 QStringLiteral(" esistono già: non modificati"));
+
+    // A fresh register: the company choice offers its sample company first.
+    if (esitoamministrazione(registro) == Esito::creato && !QFileInfo::exists(cartella + QStringLiteral("www"))) {
+        QFile www(cartella + QStringLiteral("www"));
+        if (!www.open(QIODevice::WriteOnly) || www.write("Azienda di prova\r\n") < 0 || !www.flush()) {
+            uscita << "Impossibile scrivere il file " << www.fileName() << "\n";
+            ++errori;
+        }
+    }
 
     if (errori) {
         uscita << "Installazione incompleta in " << cartella << "\n";

@@ -54,6 +54,13 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
 void CampoTesto::mousePressEvent(QMouseEvent* e) {
     emit mousegiu(codicepulsante(e->button()), statomaiuscole(e->modifiers()), e->position().toPoint());
     QLineEdit::mousePressEvent(e);
+    // A click beyond what was typed in a masked field would leave the cursor
+    // after the last place, where typing does nothing: it goes to the first
+    // empty place instead (the start of an empty field).
+    if (!maschera_.isEmpty() && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) {
+        const qsizetype vuoto = displayText().indexOf(QLatin1Char('_'));
+        if (vuoto >= 0 && cursorPosition() > vuoto) setCursorPosition(int(vuoto));
+    }
 }
 
 }  // namespace controlli

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
@@ -44,13 +43,6 @@ QString nuovofilepdf() {
     return nome;
 }
 
-// The printer dialog; another seam may take its place once the message seam
-// offers one.
-bool sceglistampante(QPrinter& stampante) {
-    QPrintDialog dialogo(&stampante);
-    return dialogo.exec() == QDialog::Accepted;
-}
-
 void stampante(const Documento& d, Modo m) {
     if (m == Modo::predefinita && QPrinterInfo::availablePrinterNames().isEmpty()) {
         const QString file = nuovofilepdf();
@@ -65,7 +57,7 @@ void stampante(const Documento& d, Modo m) {
     }
     QPrinter pr(QPrinter::HighResolution);
     pr.setPageLayout(impaginazione());
-    if (m == Modo::dialogo && !sceglistampante(pr)) return;
+    if (m == Modo::dialogo && !ui::dialogostampante(pr)) return;
     stampasu(pr, d);
 }
 

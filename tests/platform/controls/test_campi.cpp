@@ -25,6 +25,23 @@ TEST(CampoTesto, MascheraDataVuotaEDigitata) {
     EXPECT_EQ(campo.testo(), "12/__/____");
 }
 
+TEST(CampoTesto, ClicDopoLAnnoPortaAlPrimoPostoVuoto) {
+    CampoTesto campo;
+    campo.impostamaschera("%%/%%/%%%%");
+    campo.resize(200, 24);
+    campo.show();
+    const struct { QString prima; QString digitato; QString dopo; } casi[] = {
+        {"__/__/2024", "0503", "05/03/2024"},
+        {"12/__/2024", "07", "12/07/2024"},
+    };
+    for (const auto& c : casi) {
+        campo.impostatesto(c.prima);
+        QTest::mouseClick(&campo, Qt::LeftButton, {}, QPoint(190, 12));
+        QTest::keyClicks(&campo, c.digitato);
+        EXPECT_EQ(campo.testo(), c.dopo) << c.prima.toStdString();
+    }
+}
+
 TEST(CampoTesto, MascheraQt) {
     EXPECT_EQ(mascheraqt("%%/%%/%%%%"), "00/00/0000;_");
     EXPECT_EQ(mascheraqt("A-%"), "\\A-0;_");

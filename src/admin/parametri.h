@@ -1,0 +1,66 @@
+#pragma once
+// "Parametri gestione": the installation's parameters record and this
+// workstation's start-up file "rr".
+#include <QColor>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QGroupBox;
+namespace controlli {
+class CampoNumerico;
+class CampoTesto;
+}
+
+// The line "rr" holds for a network path ending with the program file name
+// ("" when the path does not end with it, letter case aside).
+QString cartelladirete(const QString& percorso);
+// The program file the network path must name.
+extern const char* const fileprogramma;
+
+class Parges : public QWidget {
+    Q_OBJECT
+public:
+    explicit Parges(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private slots:
+    void Command1_Click();
+    void Command2_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Option_Click();
+    void SSTab1_Click(int scheda);
+
+private:
+    QWidget* ambiente();
+    QWidget* stampante();
+    QWidget* contabile();
+    QWidget* rete();
+    void carica();
+    void mostracolore(const QColor& c);
+    void Text30_F5();
+    void Text30_LostFocus();
+
+    QTabWidget* SSTab1;
+    QCheckBox *Check10, *Check11, *Check12, *Check2, *Check9, *Check1;
+    controlli::CampoNumerico *text100, *text50, *text51, *text1;
+    QComboBox *Combo7, *Combo5;
+    QLabel* Label22;
+    QPushButton* Command8;
+    QListWidget* List3;
+    controlli::CampoTesto* Text30;
+    QRadioButton *Option1, *Option2;
+    QGroupBox* Frame1;
+    QLabel *Label28, *Label29;
+    QPushButton *Command9, *Command1, *Command2;
+    QColor colore_;          // the swatch
+    QColor coloredialogo_ = Qt::black;  // what the colour dialog holds
+};

@@ -1,0 +1,225 @@
+// The parameters window and the accounting counters window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
+
+#include "admin/parametri.h"
+#include "admin/progressivicontabili.h"
+#include "installazioneprova.h"
+#include "platform/controls/camponumerico.h"
+#include "shell/finestraprincipale.h"
+#include "support/risponditore.h"
+
+namespace {
+
+const QString testoricavi = "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture";
+
+class ParametriProva : public InstallazioneProva {
+public:
+    void SetUp() override {
+        InstallazioneProva::SetUp();
+        ASSERT_TRUE(programma.isValid());
+        ui::impostacartellaprogramma(programma.path());
+        const VoceCatalogo* v = vocecatalogo("param");
+        ASSERT_EQ(VmxCreate(nomearchivio("param"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+        salvati.descrizionecontoricavi = "Merci c/vendite";
+        salvati.notacreditomagazzino = 1;
+        salvati.quantitauno = 1;
+        salvati.mostrascheda = 1;
+        salvati.decimaliprezzo = 7;
+        salvati.zoom = "75";
+        salvati.riservato1[3] = "tenuto";
+        scriviparametri(salvati);
+        conto("00051", "Merci c/vendite", "cc");
+        conto("00052", "Rossi Mario", "c");
+        bufparamr = recparametri{};
+        contoricavi.clear();
+    }
+    void TearDown() override {
+        ui::impostacartellaprogramma(QString());
+        InstallazioneProva::TearDown();
+    }
+
+    void scriviparametri(const recparametri& p) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("param"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxPut(h, "1", p, 0), 0);
+        VmxClose(h);
+    }
+    static recparametri parametri() {
+        const auto letti = tutti<recparametri>(nomearchivio("param"));
+        return letti.empty() ? recparametri{} : letti[0].record;
+    }
+    void conto(const QString& codice, const QString& nome, const QString& tipo) {
+        recconto c;
+        c.descrizione = nome;
+        c.tipo = tipo;
+        ASSERT_EQ(VmxPut(hpc, codice, c, 0), 0);
+    }
+    QByteArray rr() {
+        QFile f(programma.path() + "/rr");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+    }
+    template <class T = QWidget>
+    static T* controllo(QWidget& w, const char* nome) {
+        T* c = w.findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    QTemporaryDir programma;
+    recparametri salvati;
+};
+
+TEST_F(ParametriProva, SalvaIValoriDellaFinestraEScriveRr) {
+    RisponditoreScriptato r;
+    Parges p;
+    EXPECT_EQ(bufparamr.maxdescrizioni, 50) << "0 stored shows 50";
+    EXPECT_EQ(controllo<QComboBox>(p, "Combo7")->currentText(), "2");
+    EXPECT_TRUE(controllo<QRadioButton>(p, "Option1")->isChecked());
+    controllo<QListWidget>(p, "List3")->clearSelection();
+    for (const char* n : {"text50", "text51", "text100"})
+        controllo<controlli::CampoNumerico>(p, n)->impostavalore(0);
+    controllo<QCheckBox>(p, "Check10")->setChecked(true);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(r.beeps, 0);
+
+    const recparametri s = parametri();
+    EXPECT_EQ(s.fontstampa, "Courier New");
+    EXPECT_EQ(s.dimensionefont, 10);
+    EXPECT_EQ(s.righepagina, 65);
+    EXPECT_EQ(s.maxdescrizioni, 2);
+    EXPECT_EQ(s.decimaliprezzo, 2);
+    EXPECT_EQ(s.toolbar, 1);
+    EXPECT_EQ(s.zoom, "75");
+    EXPECT_EQ(s.quantitauno, 0);
+    EXPECT_EQ(s.mostrascheda, 0);
+    EXPECT_EQ(s.notacreditomagazzino, 1);
+    EXPECT_EQ(s.riservato1[3], "tenuto");
+    EXPECT_EQ(s.descrizionecontoricavi, "Merci c/vendite");
+    EXPECT_EQ(bufparamr.righepagina, 65) << "read back into the running program";
+    EXPECT_EQ(contoricavi, "00051");
+    EXPECT_EQ(rr(), "mono\r\n");
+}
+
+TEST_F(ParametriProva, RetePercorsoDelProgramma) {
+    {
+        QFile f(programma.path() + "/rr");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("/srv/prog/\r\n");
+    }
+    RisponditoreScriptato r;
+    Parges p;
+    EXPECT_TRUE(controllo<QRadioButton>(p, "Option2")->isChecked());
+    EXPECT_EQ(controllo<QLabel>(p, "Label29")->text(), "/srv/prog/Vesko-Negozio.exe");
+    r.rispostafile(QString("/mnt/f/PROG/VESKO-negozio.EXE"));
+    QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(rr(), "/mnt/f/PROG/\r\n");
+}
+
+TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
+    const struct {
+        const char* percorso;  // nullptr: single user
+        const char* conto;
+        const char* titolo;
+        QString testo;
+        int beep;
+    } casi[] = {
+        {"/srv/prog/vesko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {"exe", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {nullptr, "", "Errore", testoricavi, 1},
+        {nullptr, "Inesistente", "Errore", testoricavi, 1},
+    };
+    for (const auto& c : casi) {
+        RisponditoreScriptato r;
+        Parges p;
+        if (c.percorso) {
+            r.rispostafile(QString(c.percorso));
+            controllo<QRadioButton>(p, "Option2")->click();
+            QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
+        }
+        controllo<QLineEdit>(p, "Text30")->setText(c.conto);
+        controllo<QCheckBox>(p, "Check10")->setChecked(true);
+        r.atteso(ui::esclamazione, c.titolo, c.testo);
+        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, c.beep) << c.conto;
+        EXPECT_EQ(parametri().toolbar, 0);
+        EXPECT_EQ(rr(), "(manca)");
+    }
+}
+
+TEST_F(ParametriProva, ContoRicaviMancanteAlCaricamento) {
+    salvati.descrizionecontoricavi = "Rossi";
+    scriviparametri(salvati);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore", testoricavi);
+    Parges p;
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(controllo<QLineEdit>(p, "Text30")->text(), "Rossi");
+}
+
+class ProgressiviProva : public InstallazioneProva {
+public:
+    void scrivi(const QString& nome, qint32 valore, const QString& testo) {
+        recprogressivo p;
+        p.valore = valore;
+        p.testo = testo;
+        ASSERT_EQ(VmxPut(hpr, nome, p, 0), 0);
+    }
+    QMap<QString, recprogressivo> contatori() {
+        QMap<QString, recprogressivo> m;
+        for (const auto& l : tutti<recprogressivo>(nomearchivio("pr"))) m.insert(l.chiave, l.record);
+        return m;
+    }
+};
+
+TEST_F(ProgressiviProva, EscSenzaVariazioneNonScrive) {
+    scrivi("fv1", 12, "x");
+    scrivi("regia1", 0, "03");
+    mesi[3] = "Marzo";
+    const auto prima = contatori();
+    RisponditoreScriptato r;
+    Progres w;
+    EXPECT_EQ(w.findChild<QLineEdit*>("fv")->text(), "12");
+    EXPECT_EQ(w.findChild<QLabel*>("ria")->text(), "Marzo");
+    EXPECT_EQ(w.findChild<QLabel*>("riv")->text(), "");
+    EXPECT_TRUE(w.findChild<QLineEdit*>("fv")->isReadOnly());
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(contatori().size(), prima.size());
+    EXPECT_EQ(contatori()["fv1"].valore, 12);
+}
+
+TEST_F(ProgressiviProva, VariazioneRiscriveISetteContatoriConIlTesto) {
+    scrivi("fv1", 12, "testo");
+    scrivi("bc", 3, "");
+    RisponditoreScriptato r;
+    Progres w;
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    auto* fv = w.findChild<controlli::CampoNumerico*>("fv");
+    ASSERT_FALSE(fv->isReadOnly());
+    fv->impostavalore(40);
+    QTest::keyClick(&w, Qt::Key_Escape);  // Escape presses "OK"
+    const auto c = contatori();
+    EXPECT_EQ(c["fv1"].valore, 40);
+    EXPECT_EQ(c["fv1"].testo, "testo");
+    EXPECT_EQ(c["bc"].valore, 3);
+    for (const char* n : {"prot1", "bv", "co", "co1", "or"}) EXPECT_TRUE(c.contains(n)) << n;
+}
+
+TEST(Progressivi, MeseStampato) {
+    for (int m = 1; m <= 12; ++m) mesi[m] = QString("mese%1").arg(m);
+    const struct { const char* testo; const char* mese; } casi[] = {
+        {"01", "mese1"}, {"12", "mese12"}, {"", ""}, {"13", ""}, {"00", ""}, {"ab", ""}};
+    for (const auto& c : casi) EXPECT_EQ(mesestampato(c.testo), c.mese) << c.testo;
+}
+
+}  // namespace
