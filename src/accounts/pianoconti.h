@@ -92,3 +92,14 @@ struct ParametriStampa {
 // The pages of the chart print, each a list of lines. `totale` gives the
 // amount registered on an account code.
 std::vector<QStringList> pagine_pianoconti(const ParametriStampa& p, const std::function<double(const QString&)>& totale);
+
+// ---- deletion checks -------------------------------------------------------
+
+// Entries of "pc" whose `mastro` is `codice`, the mastro itself included.
+int contaassociati(const QString& codice);
+
+// True when a row of the working year's VAT registers refers to `codice`:
+// as the row's account in "ia", "iv" or "ic", as the supplier of a purchase
+// or the customer of a sale. Each register is opened and closed around its
+// look-ups.
+bool registrazionipresenti(const QString& codice);

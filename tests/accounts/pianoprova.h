@@ -2,7 +2,16 @@
 // Company "AB", year 2003, with a chart of accounts written straight into
 // "pc" and the counter "conto" at 50.
 #include "accounts/pianoconti.h"
+#include "accounts/finestreconti.h"
 #include "archives/aziendaprova.h"
+#include "shell/finestraprincipale.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 class PianoProva : public AziendaProva {
 public:
@@ -36,3 +45,42 @@ public:
 
     int quante() { return int(tutti<recconto>("pc").size()); }
 };
+
+// A chart with a predefined account, a revenue mastro with one account, an
+// empty cost mastro and two customers; the counter "conto" at 55. The
+// windows of the chart are registered with the shell.
+class ContiProva : public PianoProva {
+public:
+    void SetUp() override {
+        PianoProva::SetUp();
+        voce("00010", "Predefinito", "cc", "00051", "r");
+        voce("00051", "Ricavi vendite", "m", {}, "r");
+        voce("00052", "Vendite merci", "cc", "00051", "r");
+        voce("00053", "Spese generali", "m", {}, "c");
+        voce("00054", "Rossi", "c");
+        voce("00055", "ROSSI", "c");
+        scriviprogressivo("conto", 55);
+        registraaccounts();
+    }
+    void TearDown() override {
+        azzeraregistro();
+        PianoProva::TearDown();
+    }
+};
+
+// Runs `azione` on the modal window that opens next (once the event loop
+// turns), as the user would answer it.
+inline void almodale(std::function<void(QWidget*)> azione) {
+    QTimer::singleShot(0, [azione] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        azione(w);
+    });
+}
+
+inline void esci(QWidget* campo) {
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &e);
+}
+
+inline bool stessorecord(const recconto& a, const recconto& b) { return codifica(a).dati == codifica(b).dati; }
