@@ -1,6 +1,7 @@
 #include "accounts/finestreconti.h"
 
 #include "accounts/anpc.h"
+#include "accounts/rcliente.h"
 #include "accounts/ricerca.h"
 #include "accounts/rpc.h"
 #include "accounts/varpc.h"
@@ -26,6 +27,7 @@ void registraaccounts() {
     registrafinestra(QStringLiteral("VARPC"), [] { return new VARPC; });
     registrafinestra(QStringLiteral("anpc"), [] { return new anpc; });
     registrafinestra(QStringLiteral("anpc1"), [] { return new anpc1; });
+    registrafinestra(QStringLiteral("RCLIENTE"), [] { return new RCLIENTE; });
     for (const char* nome : {"ricerca1", "ricerca2", "ricerca3", "ricerca5"}) {
         const QString n = QString::fromLatin1(nome);
         registrafinestra(n, [n] { return new Ricerca(n, tiporicerca(n)); });
