@@ -4,6 +4,7 @@
 #include "accounts/rcliente.h"
 #include "accounts/ricerca.h"
 #include "accounts/rpc.h"
+#include "accounts/stpc.h"
 #include "accounts/varpc.h"
 #include "platform/controls/campotesto.h"
 #include "platform/ui/ui.h"
@@ -28,6 +29,7 @@ void registraaccounts() {
     registrafinestra(QStringLiteral("anpc"), [] { return new anpc; });
     registrafinestra(QStringLiteral("anpc1"), [] { return new anpc1; });
     registrafinestra(QStringLiteral("RCLIENTE"), [] { return new RCLIENTE; });
+    registrafinestra(QStringLiteral("STPC"), [] { return new STPC; });
     for (const char* nome : {"ricerca1", "ricerca2", "ricerca3", "ricerca5"}) {
         const QString n = QString::fromLatin1(nome);
         registrafinestra(n, [n] { return new Ricerca(n, tiporicerca(n)); });
