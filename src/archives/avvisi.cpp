@@ -70,6 +70,12 @@ void avvisogiornale(QString& data) {
                formattadata(chiaveadata(stampato)));
 }
 
+double totaleivacontoaperto(const QString& conto) {
+    const Importo totale = totaleregistro(hia, 12, bufiar, conto) + totaleregistro(hiv, 11, bufivr, conto) +
+                           totaleregistro(hic, 9, buficr, conto);
+    return totale.adouble();
+}
+
 void totaleivaconto() {
     Importo totale;
     apriia();

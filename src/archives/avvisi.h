@@ -20,3 +20,7 @@ void avvisogiornale(QString& data);
 // posted to the account `appoggio2`: taxable plus other amounts of every row,
 // credit notes with their negative amounts.
 void totaleivaconto();
+
+// The same total over the registers already open in `hia`, `hiv` and `hic`:
+// for a report that sums many accounts and opens the registers once.
+double totaleivacontoaperto(const QString& conto);

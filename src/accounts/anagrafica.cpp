@@ -1,0 +1,203 @@
+#include "accounts/anagrafica.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "accounts/finestreconti.h"
+#include "accounts/pianoconti.h"
+#include "admin/finestreadmin.h"
+#include "archives/archivi.h"
+#include "platform/controls/camporicco.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/pulsantecomando.h"
+
+qint16 valoresconto(const QString& testo) {
+    bool ok = false;
+    const int v = testo.trimmed().toInt(&ok);
+    return ok ? qint16(v) : qint16(0);
+}
+
+namespace {
+
+controlli::CampoTesto* campo(QWidget* padre, const char* nome, int massimo) {
+    auto* t = new controlli::CampoTesto(padre);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setMaxLength(massimo);
+    return t;
+}
+
+}  // namespace
+
+AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
+    setObjectName(QStringLiteral("SSTab1"));
+    auto* anag = new QWidget(this);
+    text1 = campo(anag, "text1", 30);
+    text2 = campo(anag, "text2", 30);
+    text3 = campo(anag, "text3", 30);
+    text5 = campo(anag, "text5", 25);
+    text6 = campo(anag, "text6", 2);
+    text4 = campo(anag, "text4", 5);
+    TEXT7 = campo(anag, "TEXT7", 11);
+    text9 = campo(anag, "text9", 16);
+    text13 = campo(anag, "text13", 24);
+    text14 = campo(anag, "text14", 24);
+    sconto1 = campo(anag, "sconto1", 3);
+    sconto2 = campo(anag, "sconto2", 3);
+    sconto3 = campo(anag, "sconto3", 3);
+    for (auto* s : {sconto1, sconto2, sconto3}) {
+        s->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9]{0,2}")), s));
+        s->setFixedWidth(40);
+    }
+    Check1 = new QCheckBox(QStringLiteral("Automatico"), anag);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    List1 = new QListWidget(anag);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFixedHeight(90);
+    Combo1 = new QComboBox(anag);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    for (int i = 0; i <= 50; ++i) Combo1->addItem(QString::number(i));
+    Combo1->setCurrentIndex(0);
+
+    auto* g = new QGridLayout(anag);
+    auto etichetta = [anag](const char* t) { return new QLabel(QString::fromUtf8(t), anag); };
+    g->addWidget(etichetta("Ragione sociale"), 0, 0);
+    g->addWidget(text1, 0, 1, 1, 3);
+    g->addWidget(text2, 1, 1, 1, 3);
+    g->addWidget(etichetta("Indirizzo"), 2, 0);
+    g->addWidget(text3, 2, 1, 1, 3);
+    g->addWidget(etichetta("Città"), 3, 0);
+    g->addWidget(text5, 3, 1);
+    g->addWidget(etichetta("Prov."), 3, 2);
+    g->addWidget(text6, 3, 3);
+    g->addWidget(etichetta("CAP"), 4, 0);
+    g->addWidget(text4, 4, 1);
+    g->addWidget(etichetta("Partita iva"), 5, 0);
+    g->addWidget(TEXT7, 5, 1);
+    g->addWidget(etichetta("Codice fiscale"), 5, 2);
+    g->addWidget(text9, 5, 3);
+    g->addWidget(etichetta("Tel."), 6, 0);
+    g->addWidget(text13, 6, 1);
+    g->addWidget(etichetta("Fax"), 6, 2);
+    g->addWidget(text14, 6, 3);
+    auto* sconti = new QHBoxLayout;
+    sconti->addWidget(sconto1);
+    sconti->addWidget(sconto2);
+    sconti->addWidget(sconto3);
+    sconti->addWidget(Check1);
+    sconti->addStretch();
+    g->addWidget(etichetta("Sconti/Maggiorazioni"), 7, 0);
+    g->addLayout(sconti, 7, 1, 1, 3);
+    g->addWidget(etichetta("Condizioni di pagamento"), 8, 0);
+    g->addWidget(List1, 8, 1, 2, 1);
+    g->addWidget(etichetta("Listino prezzi"), 8, 2);
+    g->addWidget(Combo1, 8, 3);
+    addTab(anag, QStringLiteral("Anagrafica"));
+
+    auto* note = new QWidget(this);
+    RichTextBox1 = new controlli::CampoRicco(note);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    CSCmdBtn1 = new controlli::PulsanteComando(note, QStringLiteral("Caratteri e colori"), {}, QStringLiteral("A"));
+    CSCmdBtn2 = new controlli::PulsanteComando(note, QStringLiteral("Allinea a sinistra"), {}, QStringLiteral("<"));
+    CSCmdBtn3 = new controlli::PulsanteComando(note, QStringLiteral("Centra"), {}, QStringLiteral("="));
+    CSCmdBtn4 = new controlli::PulsanteComando(note, QStringLiteral("Allinea a destra"), {}, QStringLiteral(">"));
+    CSCmdBtn1->setObjectName(QStringLiteral("CSCmdBtn1"));
+    CSCmdBtn2->setObjectName(QStringLiteral("CSCmdBtn2"));
+    CSCmdBtn3->setObjectName(QStringLiteral("CSCmdBtn3"));
+    CSCmdBtn4->setObjectName(QStringLiteral("CSCmdBtn4"));
+    auto* pulsanti = new QHBoxLayout;
+    for (auto* b : {CSCmdBtn1, CSCmdBtn2, CSCmdBtn3, CSCmdBtn4}) pulsanti->addWidget(b);
+    pulsanti->addStretch();
+    auto* vn = new QVBoxLayout(note);
+    vn->addLayout(pulsanti);
+    vn->addWidget(RichTextBox1);
+    addTab(note, QStringLiteral("Note"));
+
+    connect(text4, &controlli::CampoTesto::tastopremuto, this, &AnagraficaNote::solocifre);
+    connect(TEXT7, &controlli::CampoTesto::tastopremuto, this, &AnagraficaNote::solocifre);
+    for (auto* t : {text1, text6, text9}) t->installEventFilter(this);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &AnagraficaNote::List1_DblClick);
+    connect(CSCmdBtn1, &QToolButton::clicked, this, &AnagraficaNote::CSCmdBtn1_Click);
+    connect(CSCmdBtn2, &QToolButton::clicked, this,
+            [this] { RichTextBox1->impostaallineamento(controlli::CampoRicco::sinistra); });
+    connect(CSCmdBtn3, &QToolButton::clicked, this,
+            [this] { RichTextBox1->impostaallineamento(controlli::CampoRicco::centro); });
+    connect(CSCmdBtn4, &QToolButton::clicked, this,
+            [this] { RichTextBox1->impostaallineamento(controlli::CampoRicco::destra); });
+}
+
+bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
+    if (uscitadalcampo(e)) {
+        if (o == text6) text6->setText(text6->text().toUpper());
+        if (o == text9) text9->setText(text9->text().toUpper());
+        if (o == text1 && !text1->text().isEmpty() && cercanome(text1->text())) {
+            avviso(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+            text1->setFocus();
+            emit nomeregistrato();
+        }
+    }
+    return QTabWidget::eventFilter(o, e);
+}
+
+void AnagraficaNote::solocifre(int& carattere) {
+    if ((carattere >= '0' && carattere <= '9') || carattere == 8) return;
+    carattere = 0;
+    ui::beep();
+}
+
+void AnagraficaNote::caricapagamenti() {
+    List1->clear();
+    apricpag();
+    QString trovata, primaria;
+    VmxBOF(hcpag, 1);
+    while ((statoisam = VmxGet(hcpag, 1, 2, QString(), trovata, primaria, bufcpagr)) == 0)
+        List1->addItem(bufcpagr.descrizione);
+    chiudicpag();
+    List1->setCurrentRow(-1);
+}
+
+void AnagraficaNote::pagamentopredefinito() {
+    const auto trovate = List1->findItems(QStringLiteral("Rimessa diretta a vista"), Qt::MatchExactly);
+    if (!trovate.isEmpty()) List1->setCurrentItem(trovate.first());
+}
+
+void AnagraficaNote::List1_DblClick() { caricapagamenti(); }
+
+void AnagraficaNote::CSCmdBtn1_Click() {
+    carattere_ = RichTextBox1->caratteresel(carattere_);
+    ui::dialogocarattere(carattere_);
+    // Applied however the dialog closed.
+    RichTextBox1->impostacaratteresel(carattere_);
+}
+
+void AnagraficaNote::registra(recconto& r) const {
+    r.descrizione = text1->text();
+    r.descrizione2 = text2->text();
+    r.indirizzo = text3->text();
+    r.citta = text5->text();
+    r.provincia = text6->text();
+    r.cap = text4->text();
+    r.partitaiva = TEXT7->text();
+    r.codicefiscale = text9->text();
+    r.note = RichTextBox1->testortf();
+    const QListWidgetItem* p = List1->currentItem();
+    r.pagamento = p && p->isSelected() ? p->text() : QString();
+    r.telefono = text13->text();
+    r.fax = text14->text();
+    r.sconto1 = valoresconto(sconto1->text());
+    r.sconto2 = valoresconto(sconto2->text());
+    r.sconto3 = valoresconto(sconto3->text());
+    r.automatico = Check1->isChecked() ? 1 : 0;
+    r.listino = qint16(Combo1->currentIndex() < 0 ? 0 : Combo1->currentIndex());
+}
+
+void AnagraficaNote::svuota() {
+    for (auto* t : {text1, text2, text3, text5, text6, text4, TEXT7, text9, text13, text14, sconto1, sconto2, sconto3})
+        t->clear();
+    RichTextBox1->clear();
+}

@@ -1,0 +1,37 @@
+#include "accounts/finestreconti.h"
+
+#include "accounts/anpc.h"
+#include "accounts/rcliente.h"
+#include "accounts/ricerca.h"
+#include "accounts/rpc.h"
+#include "accounts/stpc.h"
+#include "accounts/varpc.h"
+#include "platform/controls/campotesto.h"
+#include "platform/ui/ui.h"
+#include "shell/finestraprincipale.h"
+
+void avviso(const QString& testo, const QString& titolo) {
+    ui::beep();
+    ui::messaggio(testo, ui::ok, ui::esclamazione, titolo);
+}
+
+controlli::CampoTesto* camponome(QWidget* padre, const QString& nome) {
+    auto* t = new controlli::CampoTesto(padre);
+    t->setObjectName(nome);
+    t->setMaxLength(30);
+    t->setMinimumWidth(300);
+    return t;
+}
+
+void registraaccounts() {
+    registrafinestra(QStringLiteral("RPC"), [] { return new RPC; });
+    registrafinestra(QStringLiteral("VARPC"), [] { return new VARPC; });
+    registrafinestra(QStringLiteral("anpc"), [] { return new anpc; });
+    registrafinestra(QStringLiteral("anpc1"), [] { return new anpc1; });
+    registrafinestra(QStringLiteral("RCLIENTE"), [] { return new RCLIENTE; });
+    registrafinestra(QStringLiteral("STPC"), [] { return new STPC; });
+    for (const char* nome : {"ricerca1", "ricerca2", "ricerca3", "ricerca5"}) {
+        const QString n = QString::fromLatin1(nome);
+        registrafinestra(n, [n] { return new Ricerca(n, tiporicerca(n)); });
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The rules of the chart of accounts that need no window: the kinds of
+// entry and the mastro, class and ordering key each kind gets, the look-up
+// of a name, the taking of a new code from counter "conto", the lists of the
+// search pop-ups and the lines of the chart print.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+#include "archives/tracciati.h"
+
+namespace tipoconto {
+inline const QString mastro = QStringLiteral("m");
+inline const QString conto = QStringLiteral("cc");
+inline const QString cliente = QStringLiteral("c");
+inline const QString fornitore = QStringLiteral("f");
+inline const QString agente = QStringLiteral("ag");
+}  // namespace tipoconto
+
+// Fixed mastro codes of customers and suppliers.
+inline const QString mastroclienti = QStringLiteral("00001");
+inline const QString mastrofornitori = QStringLiteral("00002");
+
+// Codes below this are predefined entries that cannot be deleted.
+constexpr int primocodicelibero = 50;
+// Codes have five digits: the counter never goes past this.
+constexpr qint32 codicemassimo = 99999;
+
+// Mastro, class and ordering key of a new entry.
+struct Collocazione {
+    QString mastro;
+    QString classe;
+    QString ordinamento;
+};
+
+// The placing of a new entry of kind `tipo` under `codice`. A mastro takes
+// `classe` ("c" or "r"); an account takes its mastro's code and class
+// (`mastro` is the mastro's record); customers and suppliers go under their
+// fixed mastri with no class. Agents get nothing.
+Collocazione collocazione(const QString& tipo, const QString& codice, const QString& classe = {},
+                          const recconto& mastro = {});
+
+// A code as the five digits of the key: 51 -> "00051".
+QString codicecinque(qint32 valore);
+
+// Fields 1 to 24 of `bufpcw` empty and 0 (destination elements 1 to 30),
+// and the reserved fields 25 to 34 too: they are written empty and 0.
+void azzeraconto();
+
+// Exact look-up of `nome` on key 1 of "pc" into `bufpcr`; the code found in
+// `codice`. True when an entry has exactly that name.
+bool cercanome(const QString& nome, QString* codice = nullptr);
+
+// Takes the next code from counter "conto" of "pr": lock (bounded wait),
+// read, raise by one, write, with `flush` the flush of "pr", release. At
+// 99999 nothing is raised: the lock is released, a beep and "Raggiunto il
+// numero massimo di codici del piano dei conti" (title "Errore"). A failed
+// lock, read or write is reported (archive 4, the given positions). Returns
+// the five-digit code, or "" when no code was taken.
+QString nuovocodiceconto(bool flush, qint16 posizionelettura, qint16 posizionescrittura);
+
+// ---- search pop-ups --------------------------------------------------------
+
+struct ListaRicerca {
+    QStringList righe;     // in the name key's order
+    int selezionata = -1;  // line selected, -1 none
+};
+
+// The list of a search pop-up around `testo` on the name key of "pc": every
+// kind when `tipo` is empty (`ricerca1`: N + 1 reads each side, failed reads
+// counted), only entries of `tipo` otherwise (N names each side, other kinds
+// passed over, a failed read ends the walk). Earlier names only with
+// `precedenti`. Leaves the number of earlier names in `conteggio` and empties
+// `sceltaricerca`.
+ListaRicerca listaricerca(const QString& tipo, const QString& testo, int n, bool precedenti);
+
+// ---- chart print -----------------------------------------------------------
+
+enum class OrdineStampa { alfabetico, permastro };
+
+struct ParametriStampa {
+    OrdineStampa ordine = OrdineStampa::permastro;
+    int righepagina = 60;
+    bool ineuro = true;
+    QString data;     // dd/mm/yyyy
+    QString azienda;  // the company line
+};
+
+// The pages of the chart print, each a list of lines. `totale` gives the
+// amount registered on an account code.
+std::vector<QStringList> pagine_pianoconti(const ParametriStampa& p, const std::function<double(const QString&)>& totale);
+
+// ---- deletion checks -------------------------------------------------------
+
+// Entries of "pc" whose `mastro` is `codice`, the mastro itself included.
+int contaassociati(const QString& codice);
+
+// True when a row of the working year's VAT registers refers to `codice`:
+// as the row's account in "ia", "iv" or "ic", as the supplier of a purchase
+// or the customer of a sale. Each register is opened and closed around its
+// look-ups.
+bool registrazionipresenti(const QString& codice);

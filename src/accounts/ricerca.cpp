@@ -1,0 +1,76 @@
+#include "accounts/ricerca.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "accounts/pianoconti.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "shell/finestraprincipale.h"
+
+QString tiporicerca(const QString& nome) {
+    if (nome == QLatin1String("ricerca2")) return tipoconto::cliente;
+    if (nome == QLatin1String("ricerca3")) return tipoconto::fornitore;
+    if (nome == QLatin1String("ricerca5")) return tipoconto::conto;
+    return {};
+}
+
+Ricerca::Ricerca(const QString& nome, const QString& tipo, QWidget* parent) : QDialog(parent) {
+    setObjectName(nome);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    // Twips at 15 per pixel.
+    setFixedSize(nome == QLatin1String("ricerca2") ? 289 : 287, 151);
+    move(354, 205);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(8, 8, 273, 132);
+    QFont f(QStringLiteral("Courier New"));
+    f.setPointSizeF(9.75);
+    List1->setFont(f);
+    List1->installEventFilter(this);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &Ricerca::List1_DblClick);
+
+    const ListaRicerca lista = listaricerca(tipo, chiavericerca, bufparamr.maxdescrizioni,
+                                            bufparamr.descrizioniprecedenti == 1);
+    List1->addItems(lista.righe);
+    if (lista.selezionata >= 0) List1->setCurrentRow(lista.selezionata);
+    else List1->setCurrentRow(-1);
+}
+
+bool Ricerca::eventFilter(QObject* o, QEvent* e) {
+    if (o == List1 && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            scegli();
+            return true;
+        }
+        if (k == Qt::Key_Escape) {
+            esci();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Ricerca::List1_DblClick() { scegli(); }
+
+void Ricerca::scegli() {
+    const QListWidgetItem* riga = List1->currentItem();
+    sceltaricerca = riga && riga->isSelected() ? riga->text() : QString();
+    close();
+}
+
+void Ricerca::esci() {
+    sceltaricerca.clear();
+    close();
+}
+
+void ricercafacilitata(QLineEdit* campo, const QString& popup) {
+    chiavericerca = campo->text();
+    campo->clear();
+    sceltaricerca.clear();
+    if (auto* d = qobject_cast<QDialog*>(caricafinestra(popup))) d->exec();
+    campo->setText(sceltaricerca);
+}

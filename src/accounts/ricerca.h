@@ -1,0 +1,37 @@
+#pragma once
+// The search pop-ups `ricerca1` (every entry), `ricerca2` (customers),
+// `ricerca3` (suppliers) and `ricerca5` (accounts): a modal list of names of
+// the chart around `chiavericerca`; the name chosen goes to `sceltaricerca`
+// ("" when the user leaves). And the caller's side, `ricercafacilitata`.
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+class Ricerca : public QDialog {
+    Q_OBJECT
+public:
+    // `tipo`: the kind listed, "" for every kind.
+    Ricerca(const QString& nome, const QString& tipo, QWidget* parent = nullptr);
+
+    QListWidget* List1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private slots:
+    void List1_DblClick();
+
+private:
+    void scegli();
+    void esci();
+};
+
+// The kind a pop-up lists by its name ("ricerca2" -> "c"); "" for ricerca1.
+QString tiporicerca(const QString& nome);
+
+// F5 in a searchable name field: the text goes to `chiavericerca`, the field
+// is emptied, the pop-up `popup` is shown modally and the field receives
+// `sceltaricerca`, also when that is empty.
+void ricercafacilitata(QLineEdit* campo, const QString& popup);

@@ -1,0 +1,78 @@
+#include "accounts/stpc.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "accounts/pianoconti.h"
+#include "admin/finestreadmin.h"
+#include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+#include "printing/anteprima.h"
+
+STPC::STPC(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("STPC"));
+    setWindowTitle(QStringLiteral("Stampa Piano dei Conti"));
+    bordofisso(this, Qt::Window);
+    auto* Frame1 = new QGroupBox(QStringLiteral("Ordine"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Option1 = new QRadioButton(QStringLiteral("Alfabetico"), Frame1);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option2 = new QRadioButton(QStringLiteral("Per mastro"), Frame1);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setChecked(true);
+    auto* vf = new QVBoxLayout(Frame1);
+    vf->addWidget(Option1);
+    vf->addWidget(Option2);
+    Check3 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
+    Check3->setObjectName(QStringLiteral("Check3"));
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Frame1);
+    v->addWidget(Check3);
+    v->addLayout(rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Command1, &QPushButton::clicked, this, &STPC::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &STPC::Command2_Click);
+    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(k, this), &QShortcut::activated, Command1, &QPushButton::click);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+    centra(this, 8);
+}
+
+void STPC::Command1_Click() {
+    ui::impostapuntatore(ui::clessidra);
+    const bool anteprima = Check3->isChecked();
+    ParametriStampa p;
+    p.ordine = Option1->isChecked() ? OrdineStampa::alfabetico : OrdineStampa::permastro;
+    p.righepagina = righepagina;
+    p.ineuro = euro == 1;
+    p.data = ui::oggi().toString(QStringLiteral("dd/MM/yyyy"));
+    p.azienda = bufdatazr.ragionesociale;
+    // The three registers stay open for the whole print: one seek per
+    // account and register, not an open and a close.
+    apriia();
+    apriiv();
+    apriic();
+    const auto pagine = pagine_pianoconti(p, [](const QString& codice) { return totaleivacontoaperto(codice); });
+    chiudiia();
+    chiudiiv();
+    chiudiic();
+
+    iniziadocumento(anteprima);
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        if (i > 0) nuovapagina();
+        for (const QString& riga : pagine[i]) stampariga(riga);
+    }
+    ui::impostapuntatore(ui::normale);
+    chiudidocumento(anteprima);
+    close();
+}
+
+void STPC::Command2_Click() { close(); }

@@ -1,0 +1,122 @@
+#include "accounts/varpc.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "accounts/finestreconti.h"
+#include "accounts/pianoconti.h"
+#include "accounts/ricerca.h"
+#include "admin/finestreadmin.h"
+#include "archives/archivi.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/ui/ui.h"
+#include "shell/finestraprincipale.h"
+
+VARPC::VARPC(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("VARPC"));
+    setWindowTitle(QStringLiteral("Variazione conti"));
+    bordofisso(this, Qt::Window);
+    Label2 = new QLabel(QStringLiteral("Mastro/Conto"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    text7 = camponome(this, QStringLiteral("text7"));
+    Label1 = new QLabel(QStringLiteral("Descrizione:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    text1 = camponome(this, QStringLiteral("text1"));
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Label2);
+    v->addWidget(text7);
+    v->addWidget(Label1);
+    v->addWidget(text1);
+    v->addLayout(rigapulsanti(Command1, Command3));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    text7->installEventFilter(this);
+    text1->installEventFilter(this);
+    connect(text7, &controlli::CampoTesto::tastogiu, this, &VARPC::text7_KeyDown);
+    connect(Command1, &QPushButton::clicked, this, &VARPC::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &VARPC::Command3_Click);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command3, &QPushButton::click);
+    controlli::installamenumodifica(this);
+    centra(this, 8);
+}
+
+bool VARPC::eventFilter(QObject* o, QEvent* e) {
+    if (o == text7 && e->type() == QEvent::FocusIn) text7_GotFocus();
+    if (o == text7 && uscitadalcampo(e)) text7_LostFocus();
+    if (o == text1 && e->type() == QEvent::FocusIn) text1->selectAll();
+    return QWidget::eventFilter(o, e);
+}
+
+void VARPC::closeEvent(QCloseEvent* e) {
+    puliscistato();
+    QWidget::closeEvent(e);
+}
+
+void VARPC::text7_GotFocus() {
+    statoricercaf5();
+    text1->clear();
+}
+
+void VARPC::text7_LostFocus() {
+    puliscistato();
+    if (text7->text().isEmpty()) return;
+    QString codice;
+    if (cercanome(text7->text(), &codice)) {
+        codice_ = codice;
+        return;
+    }
+    ui::beep();
+    text7->setFocus();
+}
+
+void VARPC::text7_KeyDown(int& codice, int) {
+    if (codice == 116) ricercafacilitata(text7, QStringLiteral("ricerca1"));
+}
+
+void VARPC::Command1_Click() {
+    const QString nuovo = text1->text();
+    if (nuovo.trimmed().isEmpty()) {
+        avviso(QStringLiteral("Non è stata inserita la descrizione"), QStringLiteral("Errore"));
+        text1->setFocus();
+        return;
+    }
+    // Nothing found yet: there is no entry to rename.
+    if (codice_.isEmpty()) {
+        ui::beep();
+        text7->setFocus();
+        return;
+    }
+    // The key tells cases apart: a case-only change can still meet another
+    // entry's name, so the look-up runs always and only the entry itself passes.
+    QString trovato;
+    if (cercanome(nuovo, &trovato) && trovato != codice_) {
+        avviso(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+        text1->setFocus();
+        return;
+    }
+    QString chiave, primaria;
+    statoisam = VmxGet(hpc, 0, 1, codice_, chiave, primaria, bufpcr);
+    if (statoisam != 0) {
+        // Never rewrite from what the buffer held before.
+        erroriarchivi(5, 1, 199);
+        return;
+    }
+    azzeraconto();
+    copiaconto();
+    bufpcw.descrizione = nuovo;
+    statoisam = VmxPut(hpc, codice_, bufpcw, 2);
+    erroriarchivi(4, 1, 199);
+    statoisam = VmxFlush(hpc);
+    erroriarchivi(4, 1, 200);
+    text1->clear();
+    text7->clear();
+    text7->setEnabled(true);
+    text7->setFocus();
+}
+
+void VARPC::Command3_Click() { close(); }

@@ -1,0 +1,271 @@
+// Registration, change and deletion of chart entries, driven as a user would.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
+
+#include "accounts/anpc.h"
+#include "accounts/rpc.h"
+#include "accounts/varpc.h"
+#include "platform/controls/campotesto.h"
+#include "pianoprova.h"
+#include "support/risponditore.h"
+
+namespace {
+
+template <class T = QWidget>
+T* figlio(QWidget& w, const char* nome) {
+    T* c = w.findChild<T*>(nome);
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+void digita(QWidget& w, const char* campo, const QString& testo) {
+    auto* t = figlio<QLineEdit>(w, campo);
+    t->clear();
+    QTest::keyClicks(t, testo);
+}
+
+// Shown and active, as a window the user works in: access keys and focus
+// moves need it.
+void attiva(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// On the button's own mark: a radio button wider than its text takes clicks
+// only there.
+void clicca(QWidget& w, const char* nome) {
+    auto* b = figlio<QAbstractButton>(w, nome);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+QStringList righe(QListWidget* l) {
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}
+
+void seleziona(QListWidget* l, const QString& testo) {
+    const auto trovati = l->findItems(testo, Qt::MatchExactly);
+    ASSERT_EQ(trovati.size(), 1);
+    l->setCurrentItem(trovati[0]);
+}
+
+}  // namespace
+
+TEST_F(ContiProva, RegistrazioneRifiuti) {
+    const struct { bool mastro; bool conmastro; const char* nome; const char* messaggio; } casi[] = {
+        {false, false, "Rossi", "Descrizione già registrata"},
+        {true, false, "Vendite merci", "Descrizione già registrata"},
+        {false, false, "", "Non è stato associato nessun mastro"},
+        {false, true, "", "Non è stata inserita nessuna descrizione"},
+        {true, false, "", "Non è stata inserita nessuna descrizione"},
+    };
+    for (const auto& c : casi) {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
+        RPC w;
+        if (c.mastro) clicca(w, "Option1");
+        if (c.conmastro) seleziona(w.List1, "Ricavi vendite");
+        digita(w, "text1", QString::fromUtf8(c.nome));
+        clicca(w, "Command1");
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1) << c.messaggio;
+        EXPECT_EQ(quante(), 6);
+        EXPECT_EQ(progressivo("conto"), 55);
+    }
+}
+
+TEST_F(ContiProva, RegistraMastroEPoiUnSuoConto) {
+    RisponditoreScriptato r;
+    RPC w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Registrazione piano dei conti");
+    EXPECT_TRUE(w.Option2->isChecked());
+    EXPECT_FALSE(w.Frame2->isVisible());
+    EXPECT_EQ(righe(w.List1), QStringList({"Ricavi vendite", "Spese generali"}));
+
+    digita(w, "text1", "xx");
+    clicca(w, "Option1");
+    EXPECT_TRUE(w.Option5->isChecked());
+    EXPECT_TRUE(w.Frame2->isVisible());
+    EXPECT_FALSE(w.List1->isVisible());
+    EXPECT_EQ(w.text1->text(), "");
+    digita(w, "text1", "Costi auto");
+    clicca(w, "Command1");
+    recconto m;
+    m.descrizione = "Costi auto";
+    m.tipo = "m";
+    m.mastro = "00056";
+    m.classe = "c";
+    m.ordinamento = "0005600000";
+    EXPECT_TRUE(stessorecord(*leggi("00056"), m));
+    EXPECT_EQ(w.text1->text(), "");
+
+    clicca(w, "Option2");
+    EXPECT_FALSE(w.Option5->isChecked());
+    EXPECT_FALSE(w.Option6->isChecked());
+    seleziona(w.List1, "Costi auto");
+    digita(w, "text1", "Carburante");
+    clicca(w, "Command1");
+    recconto c;
+    c.descrizione = "Carburante";
+    c.tipo = "cc";
+    c.mastro = "00056";
+    c.classe = "c";
+    c.ordinamento = "0005600057";
+    EXPECT_TRUE(stessorecord(*leggi("00057"), c));
+    EXPECT_EQ(progressivo("conto"), 57);
+    EXPECT_EQ(r.beeps, 0);
+}
+
+TEST_F(ContiProva, MastroSparitoNonSiAssocia) {
+    RisponditoreScriptato r;
+    RPC w;
+    ASSERT_EQ(VmxDelete(hpc, "00053"), 0);
+    seleziona(w.List1, "Spese generali");
+    digita(w, "text1", "Cancelleria");
+    r.atteso(ui::esclamazione, "Errore", "Non è stato associato nessun mastro");
+    clicca(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(righe(w.List1), QStringList({"Ricavi vendite"}));
+    EXPECT_EQ(quante(), 5);
+    EXPECT_EQ(progressivo("conto"), 55);
+}
+
+TEST_F(ContiProva, VariazioneCambiaSoloIlNome) {
+    recconto rossi = *leggi("00054");
+    rossi.indirizzo = "Via Roma 1";
+    rossi.sconto2 = -5;
+    rossi.destinazionenome[3] = "Magazzino";
+    ASSERT_EQ(VmxPut(hpc, "00054", rossi, 2), 0);
+
+    RisponditoreScriptato r;
+    VARPC w;
+    EXPECT_EQ(w.windowTitle(), "Variazione conti");
+    digita(w, "text7", "Rossi");
+    esci(w.text7);
+    digita(w, "text1", "  Rossi Mario");
+    clicca(w, "Command1");
+    rossi.descrizione = "  Rossi Mario";
+    EXPECT_TRUE(stessorecord(*leggi("00054"), rossi));
+    EXPECT_EQ(w.text7->text(), "");
+    EXPECT_EQ(w.text1->text(), "");
+    // Again without a new choice: the same entry.
+    digita(w, "text1", "Rossi Mario");
+    clicca(w, "Command1");
+    EXPECT_EQ(leggi("00054")->descrizione, "Rossi Mario");
+    // Only the letter case of its own name.
+    digita(w, "text7", "Spese generali");
+    esci(w.text7);
+    digita(w, "text1", "SPESE GENERALI");
+    clicca(w, "Command1");
+    EXPECT_EQ(leggi("00053")->descrizione, "SPESE GENERALI");
+    EXPECT_EQ(r.beeps, 0);
+}
+
+TEST_F(ContiProva, VariazioneRifiuti) {
+    const struct { const char* voce; const char* nuovo; const char* messaggio; } casi[] = {
+        {"Rossi", "   ", "Non è stata inserita la descrizione"},
+        {"Rossi", "Vendite merci", "Descrizione già registrata"},
+        // The key tells cases apart: "Rossi" -> "ROSSI" meets another entry.
+        {"Rossi", "ROSSI", "Descrizione già registrata"},
+        {"", "Nuovo nome", nullptr},  // no entry found: nothing to rename
+    };
+    for (const auto& c : casi) {
+        RisponditoreScriptato r;
+        if (c.messaggio) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
+        VARPC w;
+        digita(w, "text7", c.voce);
+        esci(w.text7);
+        digita(w, "text1", c.nuovo);
+        clicca(w, "Command1");
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1) << c.nuovo;
+        EXPECT_EQ(leggi("00054")->descrizione, "Rossi");
+        EXPECT_EQ(leggi("00055")->descrizione, "ROSSI");
+    }
+}
+
+TEST_F(ContiProva, VariazioneNomeInesistenteTieneIlCampo) {
+    RisponditoreScriptato r;
+    VARPC w;
+    attiva(w);
+    w.text7->setFocus();
+    digita(w, "text7", "Bianchi");
+    w.text1->setFocus();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.text7->hasFocus());
+}
+
+TEST_F(ContiProva, F5ScegliePerNome) {
+    RisponditoreScriptato r;
+    bufparamr.descrizioniprecedenti = 1;
+    VARPC w;
+    attiva(w);
+    digita(w, "text7", "S");
+    almodale([](QWidget* p) {
+        EXPECT_EQ(p->objectName(), "ricerca1");
+        auto* l = p->findChild<QListWidget*>("List1");
+        EXPECT_EQ(righe(l), QStringList({"Predefinito", "ROSSI", "Ricavi vendite", "Rossi", "Spese generali", "Vendite merci"}));
+        EXPECT_EQ(l->currentItem()->text(), "Spese generali");
+        QTest::keyClick(l, Qt::Key_Return);
+    });
+    QTest::keyClick(w.text7, Qt::Key_F5);
+    EXPECT_EQ(w.text7->text(), "Spese generali");
+    EXPECT_EQ(chiavericerca, "S");
+
+    almodale([](QWidget* p) { QTest::keyClick(p->findChild<QListWidget*>("List1"), Qt::Key_Escape); });
+    QTest::keyClick(w.text7, Qt::Key_F5);
+    EXPECT_EQ(w.text7->text(), "");
+}
+
+TEST_F(ContiProva, AnnullamentoRifiuti) {
+    recivavendite riga;
+    riga.contropartita = "00052";
+    scrivi("iv", "00000001", riga);
+    const struct { const char* nome; const char* titolo; const char* messaggio; } casi[] = {
+        {"Predefinito", "ATTENZIONE", "Un conto predefinito non può essere annullato"},
+        {"Ricavi vendite", "Attenzione", "Non può essere annullato - Risultano registrati conti associati"},
+        {"Vendite merci", "Attenzione", "Non può essere annullato - Risultano effettuate delle registrazioni"},
+    };
+    for (const auto& c : casi) {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, c.titolo, QString::fromUtf8(c.messaggio));
+        anpc w;
+        attiva(w);
+        digita(w, "text1", c.nome);
+        // Through the access key: no focus change runs the field's check.
+        w.text1->setFocus();
+        QTest::keyClick(w.text1, Qt::Key_E, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&r] { return !r.ricevuti.empty(); }));
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1) << c.nome;
+        EXPECT_EQ(quante(), 6);
+    }
+}
+
+TEST_F(ContiProva, AnnullamentoConfermato) {
+    for (const bool si : {false, true}) {
+        RisponditoreScriptato r;
+        auto* w = qobject_cast<anpc*>(caricafinestra("anpc"));
+        w->show();
+        digita(*w, "text1", "Spese generali");
+        QString etichetta;
+        almodale([&etichetta, si](QWidget* p) {
+            EXPECT_EQ(p->objectName(), "anpc1");
+            etichetta = p->findChild<QLabel*>("Label2")->text();
+            QTest::mouseClick(p->findChild<QPushButton*>(si ? "Command1" : "Command2"), Qt::LeftButton);
+        });
+        clicca(*w, "Command1");
+        EXPECT_EQ(etichetta, "Spese generali");
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(leggi("00053").has_value(), !si);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
