@@ -3,12 +3,14 @@
 
 #include "admin/finestreadmin.h"
 #include "printing/registraprinting.h"
+#include "accounts/finestreconti.h"
 #include "shell/finestraprincipale.h"
 
 // Every subsystem registers its windows here, one call each.
 static void registratutto() {
     registraprinting();
     registraadmin();
+    registraaccounts();
 }
 
 int main(int argc, char** argv) {
