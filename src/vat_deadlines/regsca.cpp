@@ -109,7 +109,7 @@ REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
                        static_cast<QWidget*>(text5)})
         w->installEventFilter(this);
     connect(text1, &controlli::CampoTesto::tastogiu, this, [this](int& codice, int) {
-        if (codice == Qt::Key_F5) {
+        if (codice == 116) {  // F5
             codice = 0;
             ricercanome();
         }
