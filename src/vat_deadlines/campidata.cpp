@@ -2,12 +2,35 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QPointer>
 
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "shell/finestraprincipale.h"
+
+QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {
+    auto* o = new QRadioButton(QString::fromUtf8(testo), padre);
+    o->setObjectName(QLatin1String(nome));
+    return o;
+}
+
+QGroupBox* gruppo(QWidget* padre, std::initializer_list<QRadioButton**> opzioni,
+                  std::initializer_list<std::pair<const char*, const char*>> nomi) {
+    auto* g = new QGroupBox(padre);
+    auto* l = new QVBoxLayout(g);
+    auto nome = nomi.begin();
+    for (QRadioButton** o : opzioni) {
+        *o = opzione(g, nome->first, nome->second);
+        l->addWidget(*o);
+        ++nome;
+    }
+    (*opzioni.begin())[0]->setChecked(true);
+    return g;
+}
 
 controlli::CampoTesto* campodata(QWidget* padre, const QString& nome) {
     auto* c = new controlli::CampoTesto(padre);

@@ -3,12 +3,22 @@
 // field with its pick list, the amount field by money mode.
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
+class QGroupBox;
+class QRadioButton;
 class QWidget;
 namespace controlli {
 class CampoNumerico;
 class CampoTesto;
 }  // namespace controlli
 
+// An option button, and a frame without caption holding options one under
+// the other.
+QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo);
+QGroupBox* gruppo(QWidget* padre, std::initializer_list<QRadioButton**> opzioni,
+                  std::initializer_list<std::pair<const char*, const char*>> nomi);
 // A date field: on every entry the mask "%%/%%/%%%%" and `mascheradata`.
 controlli::CampoTesto* campodata(QWidget* padre, const QString& nome);
 // Called on the field's focus-in.

@@ -5,6 +5,7 @@
 #include "vat_deadlines/regpag.h"
 #include "vat_deadlines/regpf.h"
 #include "vat_deadlines/regsca.h"
+#include "vat_deadlines/stscad.h"
 #include "vat_deadlines/varsca.h"
 #include "vat_deadlines/vissca.h"
 
@@ -16,4 +17,5 @@ void registravat() {
     registrafinestra(QStringLiteral("VISSCA"), [] { return new VISSCA; });
     registrafinestra(QStringLiteral("VARSCA"), [] { return new VARSCA; });
     registrafinestra(QStringLiteral("REGPF"), [] { return new REGPF; });
+    registrafinestra(QStringLiteral("STSCAD"), [] { return new STSCAD; });
 }

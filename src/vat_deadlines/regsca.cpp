@@ -24,12 +24,6 @@
 
 namespace {
 
-QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {
-    auto* o = new QRadioButton(QString::fromUtf8(testo), padre);
-    o->setObjectName(QLatin1String(nome));
-    return o;
-}
-
 QLabel* etichetta(QWidget* padre, const char* nome, const char* testo) {
     auto* l = new QLabel(QString::fromUtf8(testo), padre);
     l->setObjectName(QLatin1String(nome));
@@ -47,20 +41,9 @@ REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGSCA"));
     setWindowTitle(QStringLiteral("Registrazione scadenzario"));
 
-    auto* cornice1 = new QGroupBox(this);
-    Option1 = opzione(cornice1, "Option1", "Clienti");
-    Option2 = opzione(cornice1, "Option2", "Fornitori");
-    auto* l1 = new QVBoxLayout(cornice1);
-    l1->addWidget(Option1);
-    l1->addWidget(Option2);
-    auto* cornice2 = new QGroupBox(this);
-    Option3 = opzione(cornice2, "Option3", "Rimesse dirette");
-    Option4 = opzione(cornice2, "Option4", "Ricevute bancarie");
-    auto* l2 = new QVBoxLayout(cornice2);
-    l2->addWidget(Option3);
-    l2->addWidget(Option4);
-    Option1->setChecked(true);
-    Option3->setChecked(true);
+    QGroupBox* cornice1 = gruppo(this, {&Option1, &Option2}, {{"Option1", "Clienti"}, {"Option2", "Fornitori"}});
+    QGroupBox* cornice2 =
+        gruppo(this, {&Option3, &Option4}, {{"Option3", "Rimesse dirette"}, {"Option4", "Ricevute bancarie"}});
 
     Label1 = etichetta(this, "Label1", "Cliente:");
     text1 = new controlli::CampoTesto(this);

@@ -118,14 +118,18 @@ QString inserisciscadenza(bool fornitori) {
 
 QString rigascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome, double importo,
                      const QString& datascadenza) {
-    bool numerico = false;
-    const double numero = numerofattura.trimmed().toDouble(&numerico);
-    const QString numerotesto = numerico ? formattanumero(numero, QStringLiteral("######")) : numerofattura;
     const QString modello = euro == 1 ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
-    return numerotesto.leftJustified(6, QLatin1Char(' '), true) + QLatin1Char(' ') +
+    return numerofatturasei(numerofattura) + QLatin1Char(' ') +
            formattadata(chiaveadata(datafattura)) + QLatin1Char(' ') + nome.leftJustified(30, QLatin1Char(' '), true) +
            formattanumero(importo, modello).rightJustified(14, QLatin1Char(' '), true) + QLatin1Char(' ') +
            formattadata(chiaveadata(datascadenza));
+}
+
+QString numerofatturasei(const QString& numerofattura) {
+    bool numerico = false;
+    const double numero = numerofattura.trimmed().toDouble(&numerico);
+    const QString testo = numerico ? formattanumero(numero, QStringLiteral("######")) : numerofattura;
+    return testo.leftJustified(6, QLatin1Char(' '), true);
 }
 
 QString nomeintestatario(const QString& codice) {

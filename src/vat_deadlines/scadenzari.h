@@ -34,6 +34,10 @@ struct Scansione {
 QString rigascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome, double importo,
                      const QString& datascadenza);
 
+// An invoice number as the lists and the print show it: through "######"
+// (leading zeros dropped, zero empty), left in 6 columns.
+QString numerofatturasei(const QString& numerofattura);
+
 // The name of the account `codice` of "pc" (30 blanks' worth of nothing when
 // it does not exist): `bufpcr.descrizione` is emptied before the read.
 QString nomeintestatario(const QString& codice);
