@@ -1,0 +1,76 @@
+#include "vat_deadlines/campidata.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QPointer>
+
+#include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "shell/finestraprincipale.h"
+
+QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {
+    auto* o = new QRadioButton(QString::fromUtf8(testo), padre);
+    o->setObjectName(QLatin1String(nome));
+    return o;
+}
+
+QGroupBox* gruppo(QWidget* padre, std::initializer_list<QRadioButton**> opzioni,
+                  std::initializer_list<std::pair<const char*, const char*>> nomi) {
+    auto* g = new QGroupBox(padre);
+    auto* l = new QVBoxLayout(g);
+    auto nome = nomi.begin();
+    for (QRadioButton** o : opzioni) {
+        *o = opzione(g, nome->first, nome->second);
+        l->addWidget(*o);
+        ++nome;
+    }
+    (*opzioni.begin())[0]->setChecked(true);
+    return g;
+}
+
+controlli::CampoTesto* campodata(QWidget* padre, const QString& nome) {
+    auto* c = new controlli::CampoTesto(padre);
+    c->setObjectName(nome);
+    c->impostamaschera(QStringLiteral("%%/%%/%%%%"));
+    c->setFixedWidth(90);
+    return c;
+}
+
+void entratadata(controlli::CampoTesto* campo) {
+    campo->impostamaschera(QStringLiteral("%%/%%/%%%%"));
+    campo->impostatesto(mascheradata);
+    campo->setCursorPosition(0);
+}
+
+bool datavuota(const QString& testo) {
+    return testo.isEmpty() || testo == mascheradata || testo == QLatin1String("__/__/____");
+}
+
+void impostaimporto(controlli::CampoNumerico* campo) {
+    if (euro == 1) {
+        campo->impostacifre(6, 2);
+        campo->impostalimiti(-999999.99, 999999.99);
+    } else {
+        campo->impostacifre(11, 0);
+        campo->impostalimiti(-99999999999.0, 99999999999.0);
+    }
+}
+
+QString sceltadallalista(const QString& nome, const QString& testo) {
+    chiavericerca = testo;
+    sceltaricerca.clear();
+    QWidget* w = caricafinestra(nome);
+    if (auto* d = qobject_cast<QDialog*>(w)) {
+        d->exec();
+    } else if (w) {
+        QPointer<QWidget> lista(w);
+        lista->setWindowModality(Qt::ApplicationModal);
+        lista->show();
+        while (lista && lista->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return sceltaricerca;
+}

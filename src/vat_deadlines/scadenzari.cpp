@@ -1,0 +1,185 @@
+#include "vat_deadlines/scadenzari.h"
+
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/progressivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+#include "printing/campi.h"
+
+namespace {
+
+struct Archivio {
+    qint32& handle;
+    void (*apri)();
+    void (*chiudi)();
+    qint16 numero;       // in erroriarchivi
+    qint16 lettura;      // position of the read by key before a rewrite
+    qint16 riscrittura;  // position of the rewrite
+};
+
+Archivio archivio(bool fornitori) {
+    if (fornitori) return {hsf, aprisf, chiudisf, 19, 1805, 1806};
+    return {hsd, aprisd, chiudisd, 17, 1801, 1802};
+}
+
+bool passa(const QString& datapagamento, const QString& tipo, Filtro f) {
+    switch (f) {
+    case Filtro::nessuno: return true;
+    case Filtro::aperte: return datapagamento.isEmpty();
+    case Filtro::aperterd: return datapagamento.isEmpty() && tipo == QLatin1String("rd");
+    case Filtro::aperterb: return datapagamento.isEmpty() && tipo == QLatin1String("rb");
+    }
+    return false;
+}
+
+template <class R>
+QString riga(const R& r, const QString& chiave, Coda coda) {
+    QString s = rigascadenza(r.numerofattura, r.datafattura, nomeintestatario(r.intestatario), r.importo,
+                             r.datascadenza);
+    switch (coda) {
+    case Coda::nessuna: break;
+    case Coda::tipo: s += QLatin1Char(' ') + r.tipo; break;
+    case Coda::variazione: {
+        QString pagata = formattadata(chiaveadata(r.datapagamento));
+        // An empty payment date converts to "//", whose number is zero.
+        if (pagata.left(2).toInt() == 0) pagata = QString(10, QLatin1Char(' '));
+        s += QLatin1Char(' ') + pagata + QString(9, QLatin1Char(' ')) + chiave;
+        break;
+    }
+    case Coda::pagamento: s += QString(9, QLatin1Char(' ')) + chiave; break;
+    }
+    return s;
+}
+
+template <class R>
+QStringList scansione(R& buffer, const QString& seek, const Scansione& s) {
+    QStringList righe;
+    const Archivio a = archivio(s.fornitori);
+    ui::impostapuntatore(ui::clessidra);
+    a.apri();
+    QString trovata, chiave;
+    statoisam = VmxGet(a.handle, 5, 1, seek, trovata, chiave, buffer);
+    if (statoisam == 0 && passa(buffer.datapagamento, buffer.tipo, s.filtro)) righe << riga(buffer, chiave, s.coda);
+    for (indice = 0; indice < s.limite;) {
+        statoisam = VmxGet(a.handle, 5, 2, QString(), trovata, chiave, buffer);
+        if (statoisam != 0) break;
+        if (!passa(buffer.datapagamento, buffer.tipo, s.filtro)) continue;
+        righe << riga(buffer, chiave, s.coda);
+        ++indice;
+    }
+    a.chiudi();
+    ui::impostapuntatore(ui::normale);
+    return righe;
+}
+
+// Reads the deadline `chiave` and rewrites it after `cambia` has set the
+// write buffer. A failed read writes nothing.
+template <class R, class F>
+bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia) {
+    const Archivio a = archivio(fornitori);
+    a.apri();
+    QString trovata, primaria;
+    statoisam = VmxGet(a.handle, 0, 1, chiave, trovata, primaria, letto);
+    erroriarchivi(5, a.numero, a.lettura);
+    bool fatto = false;
+    if (statoisam == 0) {
+        scritto.numerofattura = letto.numerofattura;
+        scritto.datafattura = letto.datafattura;
+        scritto.intestatario = letto.intestatario;
+        scritto.importo = letto.importo;
+        scritto.datascadenza = letto.datascadenza;
+        scritto.datapagamento = letto.datapagamento;
+        scritto.chiaveconto = letto.chiaveconto;
+        scritto.tipo = letto.tipo;
+        cambia(scritto);
+        statoisam = VmxPut(a.handle, chiave, scritto, 2);
+        erroriarchivi(4, a.numero, a.riscrittura);
+        fatto = statoisam == 0;
+    }
+    a.chiudi();
+    return fatto;
+}
+
+}  // namespace
+
+QString inserisciscadenza(bool fornitori) {
+    const Archivio a = archivio(fornitori);
+    a.apri();
+    if (statoisam != 0) return {};
+    QString chiave;
+    if (fornitori)
+        chiave = inseriscinumerato(hsf, QStringLiteral("scafornrd"), codifica(bufsfw), {1143, 1144, 19, 1145});
+    else
+        chiave = inseriscinumerato(hsd, QStringLiteral("scaclird"), codifica(bufsdw), {1137, 1138, 17, 1139});
+    a.chiudi();
+    return chiave;
+}
+
+QString rigascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome, double importo,
+                     const QString& datascadenza) {
+    const QString modello = euro == 1 ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
+    return numerofatturasei(numerofattura) + QLatin1Char(' ') +
+           formattadata(chiaveadata(datafattura)) + QLatin1Char(' ') + nome.leftJustified(30, QLatin1Char(' '), true) +
+           formattanumero(importo, modello).rightJustified(14, QLatin1Char(' '), true) + QLatin1Char(' ') +
+           formattadata(chiaveadata(datascadenza));
+}
+
+QString numerofatturasei(const QString& numerofattura) {
+    bool numerico = false;
+    const double numero = numerofattura.trimmed().toDouble(&numerico);
+    const QString testo = numerico ? formattanumero(numero, QStringLiteral("######")) : numerofattura;
+    return testo.leftJustified(6, QLatin1Char(' '), true);
+}
+
+QString nomeintestatario(const QString& codice) {
+    bufpcr.descrizione.clear();
+    QString trovata, primaria;
+    VmxGet(hpc, 0, 1, codice, trovata, primaria, bufpcr);
+    return bufpcr.descrizione;
+}
+
+QStringList scansionescadenze(const QString& data, const Scansione& s) {
+    const QString seek = dataa8cifre(data);
+    return s.fornitori ? scansione(bufsfr, seek, s) : scansione(bufsdr, seek, s);
+}
+
+QString chiaveriga(const QString& riga) { return riga.right(8); }
+
+bool controlladalla(QString& data) {
+    if (data == mascheradata || data == QLatin1String("__/__/____")) data = oggi;
+    QString controllo = data;
+    return controlladata(controllo);
+}
+
+double importoditesto(const QString& testo) {
+    QString t = testo.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+bool variascadenza(bool fornitori, const QString& chiave, double importo, const QString& datascadenza) {
+    auto cambia = [&](auto& w) {
+        w.importo = importo;
+        w.datascadenza = datascadenza;
+        w.chiaveconto = w.intestatario + datascadenza;
+    };
+    return fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia) : riscrivi(false, bufsdr, bufsdw, chiave, cambia);
+}
+
+bool eliminascadenza(bool fornitori, const QString& chiave) {
+    const Archivio a = archivio(fornitori);
+    a.apri();
+    statoisam = VmxDelete(a.handle, chiave);
+    const bool fatto = statoisam == 0;
+    a.chiudi();
+    return fatto;
+}
+
+bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {
+    auto cambia = [&](auto& w) { w.datapagamento = datapagamento; };
+    return fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia) : riscrivi(false, bufsdr, bufsdw, chiave, cambia);
+}

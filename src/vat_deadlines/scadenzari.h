@@ -1,0 +1,72 @@
+#pragma once
+// The deadlines of "sd" (customers) and "sf" (suppliers): the manual insert,
+// the scan from a due date, the list line and its tails, the change, the
+// deletion and the payment of one deadline.
+#include <QString>
+#include <QStringList>
+
+// The insert of a deadline whose fields 1-8 stand in `bufsdw` (customers) or
+// `bufsfw` (suppliers): the key is the next value of "scaclird" or
+// "scafornrd", taken under the counter's lock with a bounded wait; a key
+// already in use makes it take the next one. Opens and closes the archive.
+// The key written, or "" after a reported failure (nothing written).
+QString inserisciscadenza(bool fornitori);
+
+// The record lists of the deadline windows.
+enum class Filtro { nessuno, aperte, aperterd, aperterb };
+enum class Coda {
+    nessuna,     // the 73 columns alone
+    tipo,        // blank and the kind: 76 columns
+    variazione,  // blank, payment date or 10 blanks, 9 blanks, key: 101 columns
+    pagamento,   // 9 blanks and the key: 90 columns
+};
+
+struct Scansione {
+    bool fornitori = false;
+    Filtro filtro = Filtro::nessuno;
+    int limite = 500;
+    Coda coda = Coda::nessuna;
+};
+
+// The 73 columns of a deadline line: number left in 6, invoice date, name
+// left in 30, amount right in 14 (euro "###,###,##0.00", lire
+// "##,###,###,###"), due date. Dates come as yyyymmdd.
+QString rigascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome, double importo,
+                     const QString& datascadenza);
+
+// An invoice number as the lists and the print show it: through "######"
+// (leading zeros dropped, zero empty), left in 6 columns.
+QString numerofatturasei(const QString& numerofattura);
+
+// The name of the account `codice` of "pc" (30 blanks' worth of nothing when
+// it does not exist): `bufpcr.descrizione` is emptied before the read.
+QString nomeintestatario(const QString& codice);
+
+// The lines of the deadlines due from `data` (dd/mm/yyyy, through
+// dataa8cifre) on: the exact hit of the seek first when it passes the filter
+// (not counted), then up to `limite` next records that pass it.
+QStringList scansionescadenze(const QString& data, const Scansione& s);
+
+// The record key a list line ends with.
+QString chiaveriga(const QString& riga);
+
+// The "Dalla scadenza:" field left: the bare mask becomes today's date, then
+// controlladata checks it. The text to scan from goes back in `data`; false
+// when the check failed (the warning has been shown).
+bool controlladalla(QString& data);
+
+// A typed amount with the Italian signs: "1.234,50" -> 1234.5,
+// "1.234.567" -> 1234567; blanks around are ignored, "" is 0.
+double importoditesto(const QString& testo);
+
+// Rewrites the deadline `chiave` with a new amount and due date (yyyymmdd),
+// its other fields as read. Nothing is written when the read fails. True
+// when rewritten; failures are reported (positions 1801/1802, 1805/1806).
+bool variascadenza(bool fornitori, const QString& chiave, double importo, const QString& datascadenza);
+
+// Deletes the deadline `chiave`: true when done.
+bool eliminascadenza(bool fornitori, const QString& chiave);
+
+// Sets the payment date (yyyymmdd) of the deadline `chiave`. Nothing is
+// written when the read fails; true when rewritten.
+bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento);

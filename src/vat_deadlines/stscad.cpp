@@ -1,0 +1,227 @@
+#include "vat_deadlines/stscad.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "admin/finestreadmin.h"
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/denaro.h"
+#include "archives/variabili.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/ui/ui.h"
+#include "printing/anteprima.h"
+#include "printing/campi.h"
+#include "vat_deadlines/campidata.h"
+#include "vat_deadlines/scadenzari.h"
+
+namespace {
+
+QString modelloimporto() {
+    return euro == 1 ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
+}
+
+QString datastampata(const QString& chiave) { return formattadata(chiaveadata(chiave)); }
+
+struct Intestazione {
+    QString riga;
+    QString datastampa;
+    QString azienda;
+    QString titolo;
+    QString colonne;
+
+    void stampa(qint16 pagina) const {
+        stampariga(riga);
+        stampariga(QStringLiteral("Data: ") + datastampa + QString(10, QLatin1Char(' ')) + titolo +
+                   QStringLiteral("Pag. ") + strnumero(pagina));
+        stampariga(azienda);
+        stampariga(riga);
+        stampariga(colonne);
+    }
+};
+
+bool passa(const QString& datapagamento, FiltroStampa f) {
+    switch (f) {
+    case FiltroStampa::tutte: return true;
+    case FiltroStampa::nonpagate: return datapagamento.isEmpty();
+    case FiltroStampa::pagate: return !datapagamento.isEmpty();
+    }
+    return false;
+}
+
+template <class R>
+void leggiestampa(R& buffer, qint32 handle, FiltroStampa filtro, const QString& inizio, const QString& fine,
+                  const Intestazione& testa) {
+    qint16 pagina = 1;
+    Importo totale;
+    indice = 5;
+    auto gestisci = [&] {
+        if (!passa(buffer.datapagamento, filtro) || buffer.datascadenza > fine) return;
+        stampariga(rigastampascadenza(buffer.numerofattura, buffer.datafattura,
+                                      nomeintestatario(buffer.intestatario), buffer.importo, buffer.datascadenza,
+                                      buffer.datapagamento, buffer.tipo));
+        totale = totale + Importo::dadouble(buffer.importo);
+        ++indice;
+    };
+    QString trovata, chiave;
+    statoisam = VmxGet(handle, 5, 1, inizio, trovata, chiave, buffer);
+    if (statoisam == 0) gestisci();
+    statoisam = 0;
+    while (statoisam == 0) {
+        statoisam = VmxGet(handle, 5, 2, QString(), trovata, chiave, buffer);
+        if (statoisam == 0) gestisci();
+        if (indice > righepagina) {
+            stampariga(testa.riga);
+            nuovapagina();
+            ++pagina;
+            testa.stampa(pagina);
+            indice = 5;
+        }
+    }
+    stampariga(testa.riga);
+    stampariga(QStringLiteral("Totale importo: ") + formattanumero(totale.adouble(), modelloimporto()));
+}
+
+}  // namespace
+
+QString rigastampascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome,
+                           double importo, const QString& datascadenza, const QString& datapagamento,
+                           const QString& tipo) {
+    QString pagata = datastampata(datapagamento);
+    if (pagata.left(2).toInt() == 0) pagata = QString(10, QLatin1Char(' '));
+    return numerofatturasei(numerofattura) + QLatin1Char(' ') + datastampata(datafattura) +
+           QStringLiteral("  ") + nome.leftJustified(30, QLatin1Char(' '), true) +
+           formattanumero(importo, modelloimporto()).rightJustified(14, QLatin1Char(' '), true) +
+           QStringLiteral("  ") + datastampata(datascadenza) + QLatin1Char(' ') + pagata + QStringLiteral("   ") + tipo;
+}
+
+void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio, const QString& fine,
+                       bool anteprima) {
+    ui::impostapuntatore(ui::clessidra);
+    iniziadocumento(anteprima);
+    Intestazione testa;
+    testa.riga = QString(92, QChar(0x00AF));
+    testa.datastampa = ui::oggi().toString(QStringLiteral("dd/MM/yyyy"));
+    testa.azienda = bufdatazr.ragionesociale;
+    if (fornitori) {
+        testa.titolo = QStringLiteral("SCADENZARIO FORNITORI") + QString(20, QLatin1Char(' '));
+        testa.colonne = QStringLiteral(
+            " N. e data fatt.   Fornitore                            Importo  Scadenza   Data pag.   Tipo");
+    } else {
+        testa.titolo = QStringLiteral("     SCADENZARIO CLIENTI           ") + QString(15, QLatin1Char(' '));
+        testa.colonne = QStringLiteral(
+            " N. e data fatt.   Cliente                              Importo  Scadenza   Data pag.   Tipo");
+    }
+    testa.stampa(1);
+    if (fornitori) {
+        aprisf();
+        leggiestampa(bufsfr, hsf, filtro, inizio, fine, testa);
+        chiudisf();
+    } else {
+        aprisd();
+        leggiestampa(bufsdr, hsd, filtro, inizio, fine, testa);
+        chiudisd();
+    }
+    ui::impostapuntatore(ui::normale);
+    chiudidocumento(anteprima);
+}
+
+STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("STSCAD"));
+    setWindowTitle(QStringLiteral("Stampa scadenzario"));
+    QGroupBox* lato = gruppo(this, {&Option1, &Option3}, {{"Option1", "Clienti"}, {"Option3", "Fornitori"}});
+    QGroupBox* filtro = gruppo(this, {&Option2, &Option4, &Option5},
+                               {{"Option2", "Tutte"}, {"Option4", "Non pagate"}, {"Option5", "Pagate"}});
+    text1 = campodata(this, QStringLiteral("text1"));
+    text1->impostamaschera(QString());
+    text2 = campodata(this, QStringLiteral("text2"));
+    text2->impostamaschera(QString());
+    Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto* opzioni = new QHBoxLayout;
+    opzioni->addWidget(lato);
+    opzioni->addWidget(filtro);
+    auto* date = new QFormLayout;
+    date->addRow(QStringLiteral("Dalla scadenza:"), text1);
+    date->addRow(QStringLiteral("Alla scadenza:"), text2);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(opzioni);
+    v->addLayout(date);
+    v->addWidget(Check1);
+    v->addLayout(pulsanti);
+
+    text1->installEventFilter(this);
+    text2->installEventFilter(this);
+    connect(Command1, &QPushButton::clicked, this, &STSCAD::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &STSCAD::Command2_Click);
+    controlli::installamenumodifica(this);
+    centra(this, 8);
+}
+
+void STSCAD::Command1_Click() {
+    QString alla = text2->testo();
+    if (!controlladata(alla)) {
+        text2->setFocus();
+        return;
+    }
+    // The start date is checked again: a click does not always pass through
+    // the field's exit check.
+    QString dalla = text1->testo();
+    if (!controlladalla(dalla)) {
+        text1->setFocus();
+        return;
+    }
+    text1->impostatesto(dalla);
+    const QString inizio = dataa8cifre(dalla);
+    const QString fine = dataa8cifre(text2->testo());
+    if (fine < inizio) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("La data finale è minore della data iniziale"), ui::ok, ui::esclamazione,
+                      QStringLiteral("Errore"));
+        text2->setFocus();
+        return;
+    }
+    const FiltroStampa f = Option4->isChecked()   ? FiltroStampa::nonpagate
+                           : Option5->isChecked() ? FiltroStampa::pagate
+                                                  : FiltroStampa::tutte;
+    stampascadenzario(Option3->isChecked(), f, inizio, fine, Check1->isChecked());
+}
+
+void STSCAD::Command2_Click() { close(); }
+
+bool STSCAD::eventFilter(QObject* o, QEvent* e) {
+    if ((o == text1 || o == text2) && e->type() == QEvent::FocusIn) {
+        entratadata(static_cast<controlli::CampoTesto*>(o));
+    } else if (o == text1 && uscitadalcampo(e)) {
+        QString d = text1->testo();
+        const bool valida = controlladalla(d);
+        text1->impostatesto(d);
+        if (!valida) text1->setFocus();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void STSCAD::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// `STSCAD` and its print: the customer or supplier deadlines due between two
+// dates, all, unpaid or paid, with the total of their amounts.
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+namespace controlli {
+class CampoTesto;
+}
+
+enum class FiltroStampa { tutte, nonpagate, pagate };
+
+// The print on the surface of the preview window, from key `inizio` to key
+// `fine` (yyyymmdd); into the preview when `anteprima`.
+void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio, const QString& fine,
+                       bool anteprima);
+
+// One detail line of the print (91 columns); dates as yyyymmdd.
+QString rigastampascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome,
+                           double importo, const QString& datascadenza, const QString& datapagamento,
+                           const QString& tipo);
+
+class STSCAD : public QWidget {
+    Q_OBJECT
+public:
+    explicit STSCAD(QWidget* parent = nullptr);
+
+public slots:
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QRadioButton *Option1 = nullptr, *Option3 = nullptr;
+    QRadioButton *Option2 = nullptr, *Option4 = nullptr, *Option5 = nullptr;
+    controlli::CampoTesto* text1 = nullptr;
+    controlli::CampoTesto* text2 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr;
+};

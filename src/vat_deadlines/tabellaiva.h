@@ -1,0 +1,34 @@
+#pragma once
+// The 25-slot VAT code table of "civa": slot keys, the repeated-code check of
+// the editing window, the reading and writing of all slots.
+#include <QString>
+
+#include <array>
+
+#include "archives/tracciati.h"
+
+constexpr int slotiva = 25;
+
+using TabellaIva = std::array<reccodiceiva, slotiva>;
+
+// Slot n (0-24) is keyed "0" for the first slot, then "01" ... "24".
+QString chiaveslotiva(int n);
+
+// The warning for the first code in slot order that stands in more than one
+// slot, compared in upper case and untrimmed ("A" and "A " differ, a blank is
+// a code): "Il codice A è stato inserito  2 volte". Empty when none repeats.
+QString codiceripetuto(const std::array<QString, slotiva>& codici);
+
+// All slots in slot order through `hciva`. A slot that cannot be read is
+// reported (operation 5, archive 9, position `posizionebase` + n) and given
+// back as a free slot, never as what the buffer held from the slot before.
+// A slot whose code is empty is free whatever its other fields hold.
+TabellaIva leggitabellaiva(qint16 posizionebase);
+
+// Writes every slot with mode 0, as given, reporting each failed write
+// (operation 4, archive 9, position 139 + n) and going on with the next; then
+// flushes "civa". True when every slot was written.
+bool scrivitabellaiva(const TabellaIva& tabella);
+
+// A rate as the view shows it: 20 -> "20", 4.5 -> "4,5", -9 -> "-9".
+QString testoaliquota(double aliquota);

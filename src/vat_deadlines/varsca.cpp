@@ -1,0 +1,144 @@
+#include "vat_deadlines/varsca.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "admin/finestreadmin.h"
+#include "archives/date.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/ui/ui.h"
+#include "vat_deadlines/campidata.h"
+
+namespace {
+
+void avviso(const char* testo) {
+    ui::beep();
+    ui::messaggio(QString::fromUtf8(testo), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+}
+
+}  // namespace
+
+VARSCA::VARSCA(QWidget* parent)
+    : ElencoScadenze(QStringLiteral("VARSCA"), QStringLiteral("Variazione scadenzario"),
+                     {{"Option1", "Clienti "}, {"Option3", "Fornitori"}}, parent) {
+    azzeraentrando = true;
+    auto* Label3 = new QLabel(QStringLiteral("Importo:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    text2 = new controlli::CampoNumerico(this);
+    text2->setObjectName(QStringLiteral("text2"));
+    impostaimporto(text2);
+    auto* Label4 = new QLabel(QStringLiteral("Scadenza:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    text3 = campodata(this, QStringLiteral("text3"));
+    text3->impostatesto(QString());
+    text3->installEventFilter(this);
+    Command1 = new QPushButton(QStringLiteral("&Varia"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&Elimina"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command3 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+
+    auto* campi = new QHBoxLayout;
+    campi->addWidget(Label3);
+    campi->addWidget(text2);
+    campi->addWidget(Label4);
+    campi->addWidget(text3);
+    campi->addStretch();
+    auto* Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command2);
+    pulsanti->addWidget(Command3);
+    corpo->addLayout(campi);
+    corpo->addWidget(Line1);
+    corpo->addLayout(pulsanti);
+
+    connect(List1, &QListWidget::itemClicked, this, &VARSCA::List1_Click);
+    connect(Command1, &QPushButton::clicked, this, &VARSCA::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &VARSCA::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &VARSCA::Command3_Click);
+    finiscicostruzione(101);
+}
+
+Scansione VARSCA::scansione() const { return {fornitori(), Filtro::nessuno, 1000, Coda::variazione}; }
+
+QString VARSCA::intestazione(bool fornitori) const {
+    return fornitori
+               ? QStringLiteral(" N. e data fatt.   Fornitore                           Importo  Scadenza   Data pag.")
+               : QStringLiteral(" N. e data fatt.   Cliente                             Importo  Scadenza   Data pag.");
+}
+
+void VARSCA::azzeraelenco() {
+    List1->clear();
+    text2->clear();
+    text3->impostatesto(QString());
+}
+
+void VARSCA::List1_Click() {
+    QListWidgetItem* voce = List1->currentItem();
+    if (!voce) return;
+    // The amount as shown ("1.234,50"): read back with the Italian signs.
+    text2->impostavalore(importoditesto(voce->text().mid(48, 14)));
+    text3->impostatesto(voce->text().mid(63, 10));
+}
+
+void VARSCA::Command1_Click() {
+    QListWidgetItem* voce = List1->currentItem();
+    if (!voce || !voce->isSelected()) {
+        ui::beep();
+        return;
+    }
+    if (text2->valore() == 0) {
+        avviso("Non è stato inserito l'importo");
+        text2->setFocus();
+        return;
+    }
+    QString data = text3->testo();
+    if (datavuota(data)) {
+        avviso("Non è stata inserita la data");
+        text3->setFocus();
+        return;
+    }
+    // A click does not always pass through the field's exit check.
+    if (!controlladata(data)) {
+        text3->setFocus();
+        return;
+    }
+    variascadenza(fornitori(), chiaveriga(voce->text()), text2->valore(), dataachiave(data));
+    azzeraelenco();
+    carica();
+}
+
+void VARSCA::Command2_Click() {
+    QListWidgetItem* voce = List1->currentItem();
+    if (!voce || !voce->isSelected()) {
+        ui::beep();
+        return;
+    }
+    if (!eliminascadenza(fornitori(), chiaveriga(voce->text()))) {
+        avviso("L'operazione non è stata effettuata");
+        return;
+    }
+    delete voce;
+    text2->clear();
+    text3->impostatesto(QString());
+}
+
+void VARSCA::Command3_Click() { close(); }
+
+bool VARSCA::eventFilter(QObject* o, QEvent* e) {
+    if (o == text3 && uscitadalcampo(e)) {
+        QString d = text3->testo();
+        if (!controlladata(d)) text3->setFocus();
+    }
+    return ElencoScadenze::eventFilter(o, e);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Company "AB", year 2003, with one customer and one supplier, today fixed at
+// 14/05/2003, and deadlines written straight into "sd" and "sf".
+#include <QFocusEvent>
+#include <QApplication>
+#include <QWidget>
+
+#include "archives/aziendaprova.h"
+#include "stampaqstring.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+#include "support/risponditore.h"
+
+class ScadenzeProva : public AziendaProva {
+public:
+    void SetUp() override {
+        AziendaProva::SetUp();
+        mascheradata = "__/__/2003";
+        oggi = "14/05/2003";
+        ui::impostaoggi(QDate(2003, 5, 14));
+        conto("00051", "Rossi Mario", "c");
+        conto("00052", "Bianchi Srl", "f");
+    }
+    void TearDown() override {
+        ui::impostaoggi(QDate());
+        euro = 1;
+        AziendaProva::TearDown();
+    }
+
+    void conto(const QString& codice, const QString& nome, const char* tipo) {
+        recconto c;
+        c.descrizione = nome;
+        c.tipo = tipo;
+        scrivi("pc", codice, c);
+    }
+
+    template <class R = recscadenzacliente>
+    static R scadenza(const QString& numero, const QString& intestatario, double importo, const QString& scadenza,
+                      const char* tipo = "rd", const QString& pagamento = QString()) {
+        R r;
+        r.numerofattura = numero;
+        r.datafattura = "20030320";
+        r.intestatario = intestatario;
+        r.importo = importo;
+        r.datascadenza = scadenza;
+        r.datapagamento = pagamento;
+        r.chiaveconto = intestatario + scadenza;
+        r.tipo = tipo;
+        return r;
+    }
+
+    // Many records in one transaction.
+    template <class R>
+    void scrivitutte(const QString& archivio, qint32 primo, const std::vector<R>& record) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio(archivio), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxBeginTrans({h}), 0);
+        for (std::size_t i = 0; i < record.size(); ++i)
+            ASSERT_EQ(VmxPut(h, chiaveotto(primo + qint32(i)), record[i], 1), 0);
+        ASSERT_EQ(VmxCommitTrans(), 0);
+        VmxClose(h);
+    }
+
+    static void entra(QWidget* w) {
+        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+    static void lascia(QWidget* w) {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
+
+    RisponditoreScriptato risposte;
+};

@@ -1,0 +1,146 @@
+// The deadline list lines, the scan from a due date and its tails, the
+// amount read back from a line, the insert under the counter.
+#include "scadenzeprova.h"
+#include "vat_deadlines/scadenzari.h"
+
+TEST(RigaScadenza, Colonne) {
+    struct Caso {
+        qint16 euro;
+        const char* numero;
+        const char* nome;
+        double importo;
+        const char* attesa;
+    };
+    const Caso casi[] = {
+        {1, "00012", "Rossi Mario", 1234.5,
+         "12     20/03/2003 Rossi Mario                         1.234,50 15/04/2003"},
+        {1, "000123", "", 0, "123    20/03/2003                                         0,00 15/04/2003"},
+        {0, "12", "Rossi Mario", 1234567, "12     20/03/2003 Rossi Mario                        1.234.567 15/04/2003"},
+        {0, "00000", "Rossi Mario", 0, "       20/03/2003 Rossi Mario                                  15/04/2003"},
+        {1, "7", "Un nome molto lungo che non ci sta", -50,
+         "7      20/03/2003 Un nome molto lungo che non ci        -50,00 15/04/2003"},
+    };
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        const QString riga = rigascadenza(c.numero, "20030320", QString::fromUtf8(c.nome), c.importo, "20030415");
+        EXPECT_EQ(riga, QString::fromUtf8(c.attesa));
+        EXPECT_EQ(riga.size(), 73);
+    }
+    euro = 1;
+}
+
+TEST(ImportoDiTesto, SegniItaliani) {
+    EXPECT_EQ(importoditesto("      1.234,50"), 1234.5);
+    EXPECT_EQ(importoditesto("     1.234.567"), 1234567);
+    EXPECT_EQ(importoditesto("-50,00"), -50);
+    EXPECT_EQ(importoditesto("              "), 0);
+}
+
+namespace {
+class Scansioni : public ScadenzeProva {};
+}  // namespace
+
+TEST_F(Scansioni, FiltriECode) {
+    scrivitutte<recscadenzacliente>(
+        "sd", 1,
+        {scadenza("00001", "00051", 100, "20030601", "rd"), scadenza("00002", "00051", 200, "20030601", "rb"),
+         scadenza("00003", "00099", 300, "20030610", "rd"),
+         scadenza("00004", "00051", 400, "20030615", "rd", "20030520"), scadenza("00005", "00051", 500, "20030501")});
+    scrivitutte<recscadenzafornitore>("sf", 1,
+                                      {scadenza<recscadenzafornitore>("12", "00052", 10, "20030601", "rb"),
+                                       scadenza<recscadenzafornitore>("13", "00052", 20, "20030602", "rd")});
+    const QString r1 = "1      20/03/2003 Rossi Mario                           100,00 01/06/2003";
+    const QString r2 = "2      20/03/2003 Rossi Mario                           200,00 01/06/2003";
+    const QString r3 = "3      20/03/2003                                       300,00 10/06/2003";
+    const QString r4 = "4      20/03/2003 Rossi Mario                           400,00 15/06/2003";
+    struct Caso {
+        Scansione s;
+        QStringList righe;
+    };
+    const Caso casi[] = {
+        {{false, Filtro::aperterd, 500, Coda::nessuna}, {r1, r3}},
+        {{false, Filtro::aperterb, 500, Coda::nessuna}, {r2}},
+        {{true, Filtro::aperte, 500, Coda::tipo},
+         {"12     20/03/2003 Bianchi Srl                            10,00 01/06/2003 rb",
+          "13     20/03/2003 Bianchi Srl                            20,00 02/06/2003 rd"}},
+        {{false, Filtro::nessuno, 1000, Coda::variazione},
+         {r1 + QString(11, ' ') + QString(9, ' ') + "00000001", r2 + QString(11, ' ') + QString(9, ' ') + "00000002",
+          r3 + QString(11, ' ') + QString(9, ' ') + "00000003", r4 + " 20/05/2003" + QString(9, ' ') + "00000004"}},
+        {{false, Filtro::aperte, 1000, Coda::pagamento},
+         {r1 + QString(9, ' ') + "00000001", r2 + QString(9, ' ') + "00000002", r3 + QString(9, ' ') + "00000003"}},
+    };
+    for (const Caso& c : casi) {
+        const QStringList righe = scansionescadenze("01/06/2003", c.s);
+        EXPECT_EQ(righe, c.righe);
+    }
+    EXPECT_EQ(casi[2].righe[0].size(), 76);
+    EXPECT_EQ(casi[3].righe[0].size(), 101);
+    EXPECT_EQ(casi[4].righe[0].size(), 90);
+    EXPECT_EQ(chiaveriga(casi[3].righe[3]), "00000004");
+}
+
+TEST_F(Scansioni, LimiteERecordEsatto) {
+    std::vector<recscadenzacliente> molte;
+    for (int i = 0; i < 600; ++i) molte.push_back(scadenza("00001", "00051", 1, i % 2 ? "20030702" : "20030701"));
+    scrivitutte("sd", 1, molte);
+    const Scansione s{false, Filtro::aperterd, 500, Coda::nessuna};
+    EXPECT_EQ(scansionescadenze("30/06/2003", s).size(), 500);
+    scrivitutte("sd", 601, std::vector<recscadenzacliente>{scadenza("00002", "00051", 1, "20030630")});
+    const QStringList righe = scansionescadenze("30/06/2003", s);
+    EXPECT_EQ(righe.size(), 501);
+    EXPECT_TRUE(righe[0].endsWith("30/06/2003"));
+    EXPECT_TRUE(righe[1].endsWith("01/07/2003"));
+}
+
+TEST_F(Scansioni, DataDel1985PartedaQuellAnno) {
+    scrivitutte<recscadenzacliente>("sd", 1,
+                                    {scadenza("00001", "00051", 1, "19850301"), scadenza("00002", "00051", 2, "20030301"),
+                                     scadenza("00003", "00051", 3, "19841231")});
+    const QStringList righe = scansionescadenze("01/01/1985", {false, Filtro::aperterd, 500, Coda::nessuna});
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_TRUE(righe[0].endsWith("01/03/1985"));
+}
+
+TEST_F(Scansioni, ContatoreIndietroNonPerdeLaScadenza) {
+    scrivitutte<recscadenzacliente>("sd", 1, {scadenza("00001", "00051", 1, "20030301")});
+    bufsdw = scadenza("00002", "00051", 2, "20030401");
+    EXPECT_EQ(inserisciscadenza(false), "00000002");
+    const auto letti = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(letti.size(), 2u);
+    EXPECT_EQ(letti[1].record.numerofattura, "00002");
+    EXPECT_EQ(progressivo("scaclird"), 2);
+}
+
+TEST_F(Scansioni, VariazioneEPagamento) {
+    scrivitutte<recscadenzafornitore>("sf", 1,
+                                      {scadenza<recscadenzafornitore>("12", "00052", 10, "20030601", "rb", "20030520")});
+    EXPECT_TRUE(variascadenza(true, "00000001", 1234.5, "20030710"));
+    auto r = tutti<recscadenzafornitore>("sf")[0].record;
+    EXPECT_EQ(r.importo, 1234.5);
+    EXPECT_EQ(r.datascadenza, "20030710");
+    EXPECT_EQ(r.chiaveconto, "0005220030710");
+    EXPECT_EQ(r.datapagamento, "20030520");
+    EXPECT_EQ(r.numerofattura, "12");
+    EXPECT_EQ(r.tipo, "rb");
+    EXPECT_TRUE(pagascadenza(true, "00000001", "20030612"));
+    r = tutti<recscadenzafornitore>("sf")[0].record;
+    EXPECT_EQ(r.datapagamento, "20030612");
+    EXPECT_EQ(r.importo, 1234.5);
+}
+
+TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
+    scrivitutte<recscadenzacliente>("sd", 1, {scadenza("00001", "00051", 1, "20030301")});
+    bufsdr = scadenza("00009", "00051", 99, "20030909");
+    for (int i = 0; i < 2; ++i)
+        risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                        rapporto(1, "lettura dati", "scad. clienti rd", 1801));
+    EXPECT_FALSE(variascadenza(false, "00000002", 5, "20030401"));
+    EXPECT_FALSE(pagascadenza(false, "00000002", "20030401"));
+    risposte.verifica();
+    const auto letti = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(letti.size(), 1u);
+    EXPECT_EQ(letti[0].record.importo, 1);
+    EXPECT_FALSE(eliminascadenza(false, "00000002"));
+    EXPECT_TRUE(eliminascadenza(false, "00000001"));
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+}

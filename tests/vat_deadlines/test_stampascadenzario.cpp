@@ -1,0 +1,126 @@
+// The deadline print: its pages line by line, the range checks of its window.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/controls/campotesto.h"
+#include "platform/print/superficie.h"
+#include "scadenzeprova.h"
+#include "vat_deadlines/stscad.h"
+
+namespace {
+
+const QString riga = QString(92, QChar(0x00AF));
+const QString testaclienti =
+    " N. e data fatt.   Cliente                              Importo  Scadenza   Data pag.   Tipo";
+const QString testafornitori =
+    " N. e data fatt.   Fornitore                            Importo  Scadenza   Data pag.   Tipo";
+const QString titoloclienti = "Data: 14/05/2003               SCADENZARIO CLIENTI                          Pag.  ";
+const QString titolofornitori = "Data: 14/05/2003          SCADENZARIO FORNITORI                    Pag.  ";
+
+class Stampa : public ScadenzeProva {
+public:
+    void SetUp() override {
+        ScadenzeProva::SetUp();
+        fontstampa = "Courier New";
+        dimensionefont = 10;
+        righepagina = 7;
+        bufdatazr.ragionesociale = "Ditta Prova Srl";
+        stampa::installadestinazione([this](const stampa::Documento& d, stampa::Modo) { documenti.push_back(d); });
+        scrivitutte<recscadenzacliente>(
+            "sd", 1,
+            {scadenza("00001", "00051", 1234.5, "20030601", "rd"),
+             scadenza("00002", "00099", 200, "20030610", "rb", "20030520"),
+             scadenza("00003", "00051", 300, "20030615", "rd"), scadenza("00004", "00051", 0.29, "20030620", "rd"),
+             scadenza("00005", "00051", 999, "20030701", "rd"), scadenza("00006", "00051", 5, "20030530", "rd"),
+             scadenza("00007", "00051", 1, "19850301", "rd")});
+        w = std::make_unique<STSCAD>();
+    }
+    void TearDown() override {
+        w.reset();
+        stampa::installadestinazione({});
+        ScadenzeProva::TearDown();
+    }
+    void stampa(const QString& dalla, const QString& alla) {
+        w->findChild<controlli::CampoTesto*>("text1")->impostatesto(dalla);
+        w->findChild<controlli::CampoTesto*>("text2")->impostatesto(alla);
+        w->findChild<QPushButton*>("Command1")->click();
+    }
+    static QStringList testa(bool clienti, int pagina) {
+        return {riga, (clienti ? titoloclienti : titolofornitori) + QString::number(pagina), "Ditta Prova Srl", riga,
+                clienti ? testaclienti : testafornitori};
+    }
+
+    std::vector<stampa::Documento> documenti;
+    std::unique_ptr<STSCAD> w;
+};
+
+}  // namespace
+
+TEST_F(Stampa, DuePagineClienti) {
+    stampa("01/06/2003", "30/06/2003");
+    ASSERT_EQ(documenti.size(), 1u);
+    const auto& pagine = documenti[0].pagine;
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(pagine[0], (testa(true, 1) + QStringList{
+        "1      20/03/2003  Rossi Mario                         1.234,50  01/06/2003              rd",
+        "2      20/03/2003                                        200,00  10/06/2003 20/05/2003   rb",
+        "3      20/03/2003  Rossi Mario                           300,00  15/06/2003              rd", riga}));
+    EXPECT_EQ(pagine[1], (testa(true, 2) + QStringList{
+        "4      20/03/2003  Rossi Mario                             0,29  20/06/2003              rd", riga,
+        "Totale importo: 1.734,79"}));
+}
+
+TEST_F(Stampa, FiltriPagateENonPagate) {
+    w->findChild<QRadioButton*>("Option5")->click();
+    stampa("01/06/2003", "30/06/2003");
+    w->findChild<QRadioButton*>("Option4")->click();
+    stampa("10/06/2003", "10/06/2003");
+    ASSERT_EQ(documenti.size(), 2u);
+    EXPECT_EQ(documenti[0].pagine[0], (testa(true, 1) + QStringList{
+        "2      20/03/2003                                        200,00  10/06/2003 20/05/2003   rb", riga,
+        "Totale importo: 200,00"}));
+    EXPECT_EQ(documenti[1].pagine[0], (testa(true, 1) + QStringList{riga, "Totale importo: 0,00"}));
+}
+
+TEST_F(Stampa, FornitoriInLireConImportoZero) {
+    euro = 0;
+    scrivitutte<recscadenzafornitore>("sf", 1, {scadenza<recscadenzafornitore>("12", "00052", 0, "20030601")});
+    w->findChild<QRadioButton*>("Option3")->click();
+    stampa("01/06/2003", "30/06/2003");
+    stampa("01/07/2003", "30/07/2003");
+    ASSERT_EQ(documenti.size(), 2u);
+    EXPECT_EQ(documenti[0].pagine[0], (testa(false, 1) + QStringList{
+        "12     20/03/2003  Bianchi Srl                                   01/06/2003              rd", riga,
+        "Totale importo: "}));
+    EXPECT_EQ(documenti[1].pagine[0], (testa(false, 1) + QStringList{riga, "Totale importo: "}));
+}
+
+TEST_F(Stampa, Dal1985) {
+    stampa("01/01/1985", "31/12/1985");
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0], (testa(true, 1) + QStringList{
+        "7      20/03/2003  Rossi Mario                             1,00  01/03/1985              rd", riga,
+        "Totale importo: 1,00"}));
+}
+
+TEST_F(Stampa, DateRifiutate) {
+    struct Caso {
+        const char* dalla;
+        const char* alla;
+        const char* messaggio;
+        const char* fuoco;
+    };
+    const Caso casi[] = {
+        {"10/06/2003", "09/06/2003", "La data finale è minore della data iniziale", "text2"},
+        {"10/06/2003", "31/06/2003", "La data inserita non è valida", "text2"},
+        {"31/02/2003", "30/06/2003", "La data inserita non è valida", "text1"},
+    };
+    for (const Caso& c : casi) {
+        risposte.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
+        stampa(c.dalla, c.alla);
+        risposte.verifica();
+        EXPECT_EQ(w->focusWidget(), w->findChild<QWidget*>(c.fuoco)) << c.dalla << " " << c.alla;
+    }
+    EXPECT_TRUE(documenti.empty());
+}
