@@ -4,6 +4,7 @@
 #include "admin/finestreadmin.h"
 #include "printing/registraprinting.h"
 #include "accounts/finestreconti.h"
+#include "vat_deadlines/registravat.h"
 #include "shell/finestraprincipale.h"
 
 // Every subsystem registers its windows here, one call each.
@@ -11,6 +12,7 @@ static void registratutto() {
     registraprinting();
     registraadmin();
     registraaccounts();
+    registravat();
 }
 
 int main(int argc, char** argv) {
