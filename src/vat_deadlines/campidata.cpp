@@ -60,17 +60,3 @@ void impostaimporto(controlli::CampoNumerico* campo) {
     }
 }
 
-QString sceltadallalista(const QString& nome, const QString& testo) {
-    chiavericerca = testo;
-    sceltaricerca.clear();
-    QWidget* w = caricafinestra(nome);
-    if (auto* d = qobject_cast<QDialog*>(w)) {
-        d->exec();
-    } else if (w) {
-        QPointer<QWidget> lista(w);
-        lista->setWindowModality(Qt::ApplicationModal);
-        lista->show();
-        while (lista && lista->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return sceltaricerca;
-}

@@ -28,6 +28,3 @@ bool datavuota(const QString& testo);
 // An amount field: euro two decimals and six integer digits; lire whole
 // numbers of up to 11 digits (what the 14-character list column holds).
 void impostaimporto(controlli::CampoNumerico* campo);
-// Opens the pick list `nome` ("ricerca2" customers, "ricerca3" suppliers)
-// from `testo`; the chosen name, "" when left with Escape.
-QString sceltadallalista(const QString& nome, const QString& testo);

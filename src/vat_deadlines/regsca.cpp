@@ -1,5 +1,7 @@
 #include "vat_deadlines/regsca.h"
 
+#include "accounts/ricerca.h"
+
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -114,9 +116,7 @@ void REGSCA::Option2_Click() { Label1->setText(QStringLiteral("Fornitore:")); }
 void REGSCA::Command2_Click() { close(); }
 
 void REGSCA::ricercanome() {
-    const QString testo = text1->text();
-    text1->clear();
-    text1->setText(sceltadallalista(Option1->isChecked() ? QStringLiteral("ricerca2") : QStringLiteral("ricerca3"), testo));
+    ricercafacilitata(text1, Option1->isChecked() ? QStringLiteral("ricerca2") : QStringLiteral("ricerca3"));
 }
 
 bool REGSCA::contodellato(bool& esiste) {
