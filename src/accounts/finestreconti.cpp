@@ -1,9 +1,12 @@
 #include "accounts/finestreconti.h"
 
 #include "accounts/anpc.h"
+#include "accounts/listapc.h"
 #include "accounts/rcliente.h"
+#include "accounts/riepilogo.h"
 #include "accounts/ricerca.h"
 #include "accounts/rpc.h"
+#include "accounts/sps.h"
 #include "accounts/stpc.h"
 #include "accounts/varpc.h"
 #include "platform/controls/campotesto.h"
@@ -34,4 +37,9 @@ void registraaccounts() {
         const QString n = QString::fromLatin1(nome);
         registrafinestra(n, [n] { return new Ricerca(n, tiporicerca(n)); });
     }
+    registrafinestra(QStringLiteral("sps"), [] { return new sps(QStringLiteral("sps")); });
+    registrafinestra(QStringLiteral("spsforn"), [] { return new sps(QStringLiteral("spsforn")); });
+    registrafinestra(QStringLiteral("LISTAPC"), [] { return new LISTAPC; });
+    registrafinestra(QStringLiteral("RIEP1"), [] { return new RIEP1; });
+    registrafinestra(QStringLiteral("riep2"), [] { return new riep2; });
 }

@@ -1,0 +1,181 @@
+// The revenue and cost summary: the mastri, their amounts from the three VAT
+// registers, the screen and the print in euro and in lire.
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "accounts/riepilogo.h"
+#include "stampeprova.h"
+#include "support/risponditore.h"
+
+namespace {
+
+const QString regola = QString(95, QChar(0xAF));
+const QString regolatotale = QString(45, '-');
+
+QString riga(const QString& descrizione, const QString& importo) {
+    return descrizione.leftJustified(30) + importo.rightJustified(14);
+}
+
+QStringList testata() {
+    return {regola, "Data: 14/05/2003" + QString(26, ' ') + "RIEPILOGO RICAVI E COSTI", "Azienda di prova", regola,
+            "Descrizione                         Totale importi registrati"};
+}
+
+class RiepilogoProva : public StampeProva {
+public:
+    template <class R>
+    void movimento(const char* registro, const char* chiave, const char* conto, double imponibile, double altri) {
+        R r;
+        r.contropartita = conto;
+        r.imponibile = imponibile;
+        r.altriimporti = altri;
+        scrivi(registro, chiave, r);
+    }
+
+    // Two revenue mastri (one without rows), a cost mastro and one of
+    // class "x"; rows in all three registers, a credit note, a row on a mastro
+    // itself and a row whose account is not in the chart.
+    void registrazioni() {
+        voce("00060", "Ricavi vendite", "m", {}, "r");
+        voce("00061", "Spese generali", "m", {}, "c");
+        voce("00062", "Varie", "m", {}, "x");
+        voce("00063", "Ricavi vuoto", "m", {}, "r");
+        voce("00070", "Merci", "cc", "00060", "r");
+        voce("00071", "Affitti", "cc", "00061", "c");
+        voce("00072", "Diverse", "cc", "00062", "x");
+        movimento<recivavendite>("iv", "00000001", "00070", 1234567.10, 0.20);
+        movimento<recivavendite>("iv", "00000002", "00070", -100.10, 0);  // credit note
+        movimento<recivaacquisti>("ia", "00000001", "00071", 500.25, 0.05);
+        movimento<recivaacquisti>("ia", "00000002", "00099", 7777, 0);  // no such account
+        movimento<recivaacquisti>("ia", "00000003", "00060", 10, 0);
+        movimento<recivacorrispettivi>("ic", "00000001", "00070", 0.10, 0.20);
+        movimento<recivacorrispettivi>("ic", "00000002", "00072", 50, 0);
+    }
+
+};
+
+struct Valuta {
+    qint16 euro;
+    const char* ricavi;
+    const char* zero;
+    const char* costi;
+    const char* differenza;
+};
+const Valuta valute[] = {
+    {1, "1.234.477,50", "0,00", "500,30", "1.233.977,20"},
+    {0, "1.234.478", "0", "500", "1.233.977"},
+};
+
+}  // namespace
+
+TEST_F(RiepilogoProva, TabellaEImportiDeiMastri) {
+    registrazioni();
+    auto tabella = tabellamastri();
+    totalimastri(tabella);
+    ASSERT_EQ(tabella.size(), 4u);
+    const struct { const char* codice; const char* descrizione; qint64 decimillesimi; const char* classe; } attese[] = {
+        {"00060", "Ricavi vendite", 12344775000, "r"},
+        {"00061", "Spese generali", 5003000, "c"},
+        {"00062", "Varie", 500000, "x"},
+        {"00063", "Ricavi vuoto", 0, "r"},
+    };
+    for (size_t i = 0; i < tabella.size(); ++i) {
+        EXPECT_EQ(tabella[i].codice, attese[i].codice);
+        EXPECT_EQ(tabella[i].descrizione, attese[i].descrizione);
+        EXPECT_EQ(tabella[i].totale.decimillesimi, attese[i].decimillesimi) << attese[i].codice;
+        EXPECT_EQ(tabella[i].classe, attese[i].classe);
+    }
+}
+
+TEST_F(RiepilogoProva, VideoInEuroEInLire) {
+    registrazioni();
+    for (const Valuta& v : valute) {
+        euro = v.euro;
+        RisponditoreScriptato r;
+        auto* w = qobject_cast<RIEP1*>(caricafinestra("RIEP1"));
+        ASSERT_NE(w, nullptr);
+        w->show();
+        EXPECT_EQ(w->windowTitle(), "Riepilogo costi e ricavi");
+        auto voci = [](QListWidget* l) {
+            QStringList s;
+            for (int i = 0; i < l->count(); ++i) s << l->item(i)->text();
+            return s;
+        };
+        EXPECT_EQ(voci(w->List1), (QStringList{riga("Ricavi vendite", v.ricavi), riga("Ricavi vuoto", v.zero)}));
+        EXPECT_EQ(voci(w->List2), QStringList{riga("Spese generali", v.costi)});
+        EXPECT_EQ(w->Label3->text(), v.ricavi);
+        EXPECT_EQ(w->Label4->text(), v.costi);
+        EXPECT_EQ(w->Label5->text(), v.differenza);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w->List1, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(finestracaricata("RIEP1"), nullptr);
+    }
+}
+
+TEST_F(RiepilogoProva, StampaInEuroEInLire) {
+    registrazioni();
+    for (const Valuta& v : valute) {
+        euro = v.euro;
+        pagine.clear();
+        RisponditoreScriptato r;
+        auto* w = qobject_cast<riep2*>(caricafinestra("riep2"));
+        ASSERT_NE(w, nullptr);
+        w->show();
+        EXPECT_EQ(w->windowTitle(), "Stampa riepilogo generale");
+        EXPECT_FALSE(w->Check1->isChecked());
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QStringList attesa =
+            testata() + QStringList{riga("Ricavi vendite", v.ricavi), riga("Ricavi vuoto", v.zero), regolatotale,
+                                    riga("Totale ricavi:", v.ricavi), "", "", riga("Spese generali", v.costi),
+                                    regolatotale, riga("Totale costi:", v.costi), "", "",
+                                    riga("Ricavi - Costi:", v.differenza)};
+        ASSERT_EQ(pagine.size(), 1u);
+        EXPECT_EQ(pagine[0], attesa);
+        EXPECT_FALSE(w->isVisible());  // closes after printing
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(RiepilogoProva, SeicentoMastri) {
+    for (int i = 0; i < 600; ++i) voce(codicecinque(100 + i), QString("Mastro %1").arg(i, 3, 10, QChar('0')), "m", {}, "c");
+    voce("01000", "Ultimo conto", "cc", "00699", "c");
+    movimento<recivaacquisti>("ia", "00000001", "01000", 12.34, 0);
+    auto tabella = tabellamastri();
+    totalimastri(tabella);
+    ASSERT_EQ(tabella.size(), 600u);
+    EXPECT_EQ(tabella[599].codice, "00699");
+    EXPECT_EQ(tabella[599].totale.decimillesimi, 123400);
+    const Riepilogo r = calcolariepilogo(tabella, true);
+    ASSERT_EQ(r.costi.size(), 600);
+    EXPECT_EQ(r.costi[599], riga("Mastro 599", "12,34"));
+}
+
+TEST(PagineRiepilogo, ControlloPaginaDopoOgniPosizioneMaiDopoITotali) {
+    const std::vector<PosizioneMastro> tabella = {
+        {"00001", "R1", Importo{1000000}, "r"}, {"00002", "C1", Importo{3000000}, "c"},
+        {"00003", "R2", Importo{500000}, "r"},  {"00004", "C2", Importo{-500000}, "c"},
+        {"00005", "R3", Importo{0}, "r"},       {"00006", "X", Importo{7000000}, "x"},
+    };
+    ParametriRiepilogo p;
+    p.righepagina = 6;
+    p.data = "14/05/2003";
+    p.azienda = "Azienda di prova";
+    const std::vector<QStringList> attese = {
+        // R1 (6), C1 not printed, R2 (7): the page closes after R2.
+        testata() + QStringList{riga("R1", "100,00"), riga("R2", "50,00"), regola},
+        // R3 (6), X; the totals take the count to 10 without closing the page,
+        // and the first position of the costs closes it.
+        testata() + QStringList{riga("R3", "0,00"), regolatotale, riga("Totale ricavi:", "150,00"), "", "", regola},
+        // C1 (6), R2, C2 (7): closed.
+        testata() + QStringList{riga("C1", "300,00"), riga("C2", "-50,00"), regola},
+        testata() + QStringList{regolatotale, riga("Totale costi:", "250,00"), "", "",
+                                riga("Ricavi - Costi:", "-100,00")},
+    };
+    EXPECT_EQ(pagine_riepilogo(tabella, p), attese);
+}
