@@ -1,4 +1,5 @@
 #include "accounts/stpc.h"
+#include "accounts/stampeconti.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,9 +41,7 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &STPC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STPC::Command2_Click);
-    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(k, this), &QShortcut::activated, Command1, &QPushButton::click);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+    tastiokannulla(this, Command1, Command2);
     centra(this, 8);
 }
 
@@ -65,13 +64,7 @@ void STPC::Command1_Click() {
     chiudiiv();
     chiudiic();
 
-    iniziadocumento(anteprima);
-    for (size_t i = 0; i < pagine.size(); ++i) {
-        if (i > 0) nuovapagina();
-        for (const QString& riga : pagine[i]) stampariga(riga);
-    }
-    ui::impostapuntatore(ui::normale);
-    chiudidocumento(anteprima);
+    stampapagine(pagine, anteprima);
     close();
 }
 
