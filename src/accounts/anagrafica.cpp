@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -15,7 +17,9 @@
 #include "archives/archivi.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
 #include "platform/controls/pulsantecomando.h"
+#include "platform/controls/spin.h"
 
 qint16 valoresconto(const QString& testo) {
     bool ok = false;
@@ -91,11 +95,13 @@ AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
     sconti->addWidget(sconto3);
     sconti->addWidget(Check1);
     sconti->addStretch();
-    g->addWidget(etichetta("Sconti/Maggiorazioni"), 7, 0);
+    etichettasconti_ = etichetta("Sconti/Maggiorazioni");
+    g->addWidget(etichettasconti_, 7, 0);
     g->addLayout(sconti, 7, 1, 1, 3);
     g->addWidget(etichetta("Condizioni di pagamento"), 8, 0);
     g->addWidget(List1, 8, 1, 2, 1);
-    g->addWidget(etichetta("Listino prezzi"), 8, 2);
+    etichettalistino_ = etichetta("Listino prezzi");
+    g->addWidget(etichettalistino_, 8, 2);
     g->addWidget(Combo1, 8, 3);
     addTab(anag, QStringLiteral("Anagrafica"));
 
@@ -135,7 +141,7 @@ bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
     if (uscitadalcampo(e)) {
         if (o == text6) text6->setText(text6->text().toUpper());
         if (o == text9) text9->setText(text9->text().toUpper());
-        if (o == text1 && !text1->text().isEmpty() && cercanome(text1->text())) {
+        if (o == text1 && controllonome && !text1->text().isEmpty() && cercanome(text1->text())) {
             avviso(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
             text1->setFocus();
             emit nomeregistrato();
@@ -176,6 +182,20 @@ void AnagraficaNote::CSCmdBtn1_Click() {
 }
 
 void AnagraficaNote::registra(recconto& r) const {
+    registraanagrafica(r);
+    r.sconto1 = valoresconto(sconto1->text());
+    r.sconto2 = valoresconto(sconto2->text());
+    r.sconto3 = valoresconto(sconto3->text());
+    r.automatico = Check1->isChecked() ? 1 : 0;
+    r.listino = qint16(Combo1->currentIndex() < 0 ? 0 : Combo1->currentIndex());
+}
+
+QString AnagraficaNote::pagamentoselezionato() const {
+    const QListWidgetItem* p = List1->currentItem();
+    return p && p->isSelected() ? p->text() : QString();
+}
+
+void AnagraficaNote::registraanagrafica(recconto& r) const {
     r.descrizione = text1->text();
     r.descrizione2 = text2->text();
     r.indirizzo = text3->text();
@@ -185,15 +205,156 @@ void AnagraficaNote::registra(recconto& r) const {
     r.partitaiva = TEXT7->text();
     r.codicefiscale = text9->text();
     r.note = RichTextBox1->testortf();
-    const QListWidgetItem* p = List1->currentItem();
-    r.pagamento = p && p->isSelected() ? p->text() : QString();
+    r.pagamento = pagamentoselezionato();
     r.telefono = text13->text();
     r.fax = text14->text();
-    r.sconto1 = valoresconto(sconto1->text());
-    r.sconto2 = valoresconto(sconto2->text());
-    r.sconto3 = valoresconto(sconto3->text());
-    r.automatico = Check1->isChecked() ? 1 : 0;
-    r.listino = qint16(Combo1->currentIndex() < 0 ? 0 : Combo1->currentIndex());
+}
+
+void AnagraficaNote::mostra(const recconto& r) {
+    text1->setText(r.descrizione);
+    text2->setText(r.descrizione2);
+    text3->setText(r.indirizzo);
+    text5->setText(r.citta);
+    text6->setText(r.provincia);
+    text4->setText(r.cap);
+    TEXT7->setText(r.partitaiva);
+    text9->setText(r.codicefiscale);
+    text13->setText(r.telefono);
+    text14->setText(r.fax);
+    // The previous party's condition never stays selected.
+    List1->clearSelection();
+    List1->setCurrentRow(-1);
+    const auto trovate = List1->findItems(r.pagamento, Qt::MatchExactly);
+    if (!r.pagamento.isEmpty() && !trovate.isEmpty()) List1->setCurrentItem(trovate.first());
+    RichTextBox1->impostatestortf(r.note);
+}
+
+void AnagraficaNote::nascondiclienti() {
+    for (QWidget* w : std::initializer_list<QWidget*>{sconto1, sconto2, sconto3, Check1, Combo1, etichettasconti_,
+                                                      etichettalistino_})
+        w->hide();
+}
+
+bool AnagraficaNote::accettanuovo() {
+    if (text1->text().isEmpty()) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non è stata inserita la ragione sociale"), ui::ok, ui::esclamazione,
+                      ui::titoloapplicazione());
+        setCurrentIndex(0);
+        return false;
+    }
+    // The check on leaving the name does not stand before a click or the
+    // access key, nor before another workstation: repeat it here, before any
+    // number is taken.
+    if (cercanome(text1->text())) {
+        avviso(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+        setCurrentIndex(0);
+        text1->setFocus();
+        return false;
+    }
+    if (pagamentoselezionato().isEmpty()) pagamentopredefinito();
+    return true;
+}
+
+void componiregistrazione(QWidget* finestra, AnagraficaNote* tab, QPushButton*& Command1, QPushButton*& Command2) {
+    Command1 = pulsante(finestra, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command2 = pulsante(finestra, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    auto* v = new QVBoxLayout(finestra);
+    v->addWidget(tab);
+    v->addLayout(rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(Command2, &QPushButton::clicked, finestra, &QWidget::close);
+    QObject::connect(new QShortcut(Qt::Key_Escape, finestra), &QShortcut::activated, Command2, &QPushButton::click);
+    controlli::installamenumodifica(finestra);
+    tab->caricapagamenti();
+    tab->pagamentopredefinito();
+    centra(finestra, 8);
+}
+
+QString inseriscinuovaparte(const QString& tipo) {
+    // Codes already in the archive (a counter behind it) are passed over, a
+    // bounded number of times.
+    constexpr int tentativi = 100;
+    for (int i = 0; i < tentativi; ++i) {
+        const QString codice = nuovocodiceconto(true, 1150, 1151);
+        if (codice.isEmpty()) return {};  // reported
+        bufpcw.ordinamento = collocazione(tipo, codice).ordinamento;
+        statoisam = VmxPut(hpc, codice, bufpcw, 1);
+        if (statoisam == 2) continue;
+        erroriarchivi(4, 1, 1152);
+        if (statoisam != 0) return {};
+        statoisam = VmxFlush(hpc);
+        erroriarchivi(4, 1, 1153);
+        return codice;
+    }
+    erroriarchivi(4, 1, 1152);
+    return {};
+}
+
+// ---- destinations ----------------------------------------------------------
+
+Destinazioni::Destinazioni(QWidget* parent) : QWidget(parent) {
+    Spin = new controlli::Spin(this);
+    Spin->setObjectName(QStringLiteral("Spin"));
+    Spin->impostalimiti(1, 30);
+    Spin->impostavalore(1);
+    Label30 = new QLabel(QStringLiteral("1"), this);
+    Label30->setObjectName(QStringLiteral("Label30"));
+    text21 = campo(this, "text21", 30);
+    text22 = campo(this, "text22", 30);
+    text23 = campo(this, "text23", 30);
+    for (auto* t : {text21, text22, text23}) t->setMinimumWidth(300);
+    auto* g = new QGridLayout(this);
+    g->addWidget(Label30, 0, 0);
+    g->addWidget(Spin, 0, 1, Qt::AlignLeft);
+    g->addWidget(new QLabel(QStringLiteral("Nominativo"), this), 1, 0);
+    g->addWidget(text21, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Indirizzo"), this), 2, 0);
+    g->addWidget(text22, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Città"), this), 3, 0);
+    g->addWidget(text23, 3, 1);
+    g->setRowStretch(4, 1);
+    connect(Spin, &controlli::Spin::cambiato, this, &Destinazioni::mostra);
+    connect(text21, &QLineEdit::textChanged, this, [this](const QString& t) { nomi_[numero_] = t; });
+    connect(text22, &QLineEdit::textChanged, this, [this](const QString& t) { indirizzi_[numero_] = t; });
+    connect(text23, &QLineEdit::textChanged, this, [this](const QString& t) { citta_[numero_] = t; });
+}
+
+void Destinazioni::mostra(int n) {
+    numero_ = n;
+    Label30->setText(QString::number(n));
+    const QString nome = nomi_[n], indirizzo = indirizzi_[n], citta = citta_[n];
+    text21->setText(nome);
+    text22->setText(indirizzo);
+    text23->setText(citta);
+}
+
+void Destinazioni::carica(const recconto& r) {
+    for (int i = 1; i <= 30; ++i) {
+        nomi_[i] = r.destinazionenome[i];
+        indirizzi_[i] = r.destinazioneindirizzo[i];
+        citta_[i] = r.destinazionecitta[i];
+    }
+    Spin->impostavalore(1);
+    mostra(1);
+}
+
+void Destinazioni::registra(recconto& r) const {
+    r.destinazionenome[0].clear();
+    r.destinazioneindirizzo[0].clear();
+    r.destinazionecitta[0].clear();
+    for (int i = 1; i <= 30; ++i) {
+        r.destinazionenome[i] = nomi_[i];
+        r.destinazioneindirizzo[i] = indirizzi_[i];
+        r.destinazionecitta[i] = citta_[i];
+    }
+}
+
+void Destinazioni::svuota() {
+    nomi_.fill(QString());
+    indirizzi_.fill(QString());
+    citta_.fill(QString());
+    mostra(numero_);
 }
 
 void AnagraficaNote::svuota() {

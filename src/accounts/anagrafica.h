@@ -5,16 +5,21 @@
 // windows use the same two tabs.
 #include <QTabWidget>
 
+#include <array>
+
 #include "archives/tracciati.h"
 #include "platform/ui/ui.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
+class QPushButton;
 namespace controlli {
 class CampoRicco;
 class CampoTesto;
 class PulsanteComando;
+class Spin;
 }  // namespace controlli
 
 // A discount field's text as a number: "-05" -> -5, "+10" -> 10, "" -> 0.
@@ -31,6 +36,19 @@ public:
     void pagamentopredefinito();
     // Fields 1 to 9 and 14 to 21 of `r` from the controls.
     void registra(recconto& r) const;
+    // Only fields 1 to 9 and 14 to 16: what a supplier's tab shows.
+    void registraanagrafica(recconto& r) const;
+    // Shows fields 1 to 9 and 14 to 16 of `r`; the stored condition becomes
+    // the only selected line, none when it is not listed.
+    void mostra(const recconto& r);
+    // The selected condition, "" when no line is selected.
+    QString pagamentoselezionato() const;
+    // A supplier's tab: no discounts, "Automatico" or price list.
+    void nascondiclienti();
+    // Before a new party is written: a name (blanks count as one) that no
+    // entry of the chart bears, and the default condition when none is
+    // chosen. False, with its message, when the name does not pass.
+    bool accettanuovo();
     // Empties every text field, the discounts and the notes.
     void svuota();
 
@@ -41,6 +59,8 @@ public:
     QComboBox* Combo1;
     controlli::CampoRicco* RichTextBox1;
     controlli::PulsanteComando *CSCmdBtn1, *CSCmdBtn2, *CSCmdBtn3, *CSCmdBtn4;
+    // Leaving "Ragione sociale" looks the name up (off in the change windows).
+    bool controllonome = true;
 
 signals:
     // "Ragione sociale" left with a name already in the chart.
@@ -56,4 +76,42 @@ private slots:
 
 private:
     ui::Carattere carattere_;  // the font dialog's last values
+    QLabel *etichettasconti_, *etichettalistino_;
+};
+
+// The frame of a registration window around `tab`: "&Registra" and
+// "&Annulla" (also Escape, which closes) under the tabs, the edit menu, the
+// conditions with the default one chosen, the place on the screen.
+void componiregistrazione(QWidget* finestra, AnagraficaNote* tab, QPushButton*& Command1, QPushButton*& Command2);
+
+// Inserts `bufpcw`, filled but for its ordering key, as a new party of kind
+// `tipo` under the next code of counter "conto"; a code that is already in
+// the archive takes the next one, a bounded number of times. Every failure
+// is reported. Returns the code, "" when nothing was written.
+QString inseriscinuovaparte(const QString& tipo);
+
+// The tab "Destinaz. merce": 30 delivery addresses browsed with `Spin`,
+// `Label30` showing the number. Every change of a field is kept at once in
+// the working copy under the number shown.
+class Destinazioni : public QWidget {
+    Q_OBJECT
+public:
+    explicit Destinazioni(QWidget* parent = nullptr);
+
+    // Elements 1 to 30 of the three arrays of `r` into the working copy,
+    // number 1 shown.
+    void carica(const recconto& r);
+    // The working copy into `r`, element 0 empty.
+    void registra(recconto& r) const;
+    // Every destination empty; the number shown stays.
+    void svuota();
+
+    controlli::Spin* Spin;
+    QLabel* Label30;
+    controlli::CampoTesto *text21, *text22, *text23;
+
+private:
+    void mostra(int n);
+    std::array<QString, 31> nomi_, indirizzi_, citta_;
+    int numero_ = 1;
 };

@@ -1,14 +1,21 @@
 #include "accounts/finestreconti.h"
 
+#include <QLineEdit>
+#include <QPalette>
+
 #include "accounts/anpc.h"
 #include "accounts/listapc.h"
 #include "accounts/rcliente.h"
+#include "accounts/regforn.h"
 #include "accounts/riepilogo.h"
 #include "accounts/ricerca.h"
 #include "accounts/rpc.h"
 #include "accounts/sps.h"
 #include "accounts/stpc.h"
+#include "accounts/varcli.h"
+#include "accounts/varforn.h"
 #include "accounts/varpc.h"
+#include "accounts/visforn.h"
 #include "platform/controls/campotesto.h"
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
@@ -26,6 +33,16 @@ controlli::CampoTesto* camponome(QWidget* padre, const QString& nome) {
     return t;
 }
 
+void evidenziaricerca(QLineEdit* campo, bool acceso) {
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, acceso ? QColor(255, 255, 192) : QColor(Qt::white));
+    campo->setPalette(p);
+    if (acceso)
+        statoricercaf5();
+    else
+        puliscistato();
+}
+
 void registraaccounts() {
     registrafinestra(QStringLiteral("RPC"), [] { return new RPC; });
     registrafinestra(QStringLiteral("VARPC"), [] { return new VARPC; });
@@ -33,7 +50,7 @@ void registraaccounts() {
     registrafinestra(QStringLiteral("anpc1"), [] { return new anpc1; });
     registrafinestra(QStringLiteral("RCLIENTE"), [] { return new RCLIENTE; });
     registrafinestra(QStringLiteral("STPC"), [] { return new STPC; });
-    for (const char* nome : {"ricerca1", "ricerca2", "ricerca3", "ricerca5"}) {
+    for (const char* nome : {"ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca7"}) {
         const QString n = QString::fromLatin1(nome);
         registrafinestra(n, [n] { return new Ricerca(n, tiporicerca(n)); });
     }
@@ -41,5 +58,9 @@ void registraaccounts() {
     registrafinestra(QStringLiteral("spsforn"), [] { return new sps(QStringLiteral("spsforn")); });
     registrafinestra(QStringLiteral("LISTAPC"), [] { return new LISTAPC; });
     registrafinestra(QStringLiteral("RIEP1"), [] { return new RIEP1; });
+    registrafinestra(QStringLiteral("regforn"), [] { return new regforn; });
+    registrafinestra(QStringLiteral("varforn"), [] { return new varforn; });
+    registrafinestra(QStringLiteral("VARCLI"), [] { return new VARCLI; });
+    registrafinestra(QStringLiteral("visforn"), [] { return new visforn; });
     registrafinestra(QStringLiteral("riep2"), [] { return new riep2; });
 }

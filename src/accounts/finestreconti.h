@@ -3,6 +3,7 @@
 // with the main window.
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 namespace controlli { class CampoTesto; }
 
@@ -12,6 +13,12 @@ void avviso(const QString& testo, const QString& titolo);
 // A name field of at most 30 characters.
 controlli::CampoTesto* camponome(QWidget* padre, const QString& nome);
 
-// Registers "RPC", "VARPC", "anpc", "anpc1", "STPC", "RCLIENTE", "VISCLI" and
-// the search pop-ups "ricerca1", "ricerca2", "ricerca3", "ricerca5".
+// A name field with the F5 pick list: light yellow with the hint "F5
+// ricerca facilitata" while it has the focus (`acceso`), white without.
+void evidenziaricerca(QLineEdit* campo, bool acceso);
+
+// Registers "RPC", "VARPC", "anpc", "anpc1", "STPC", "RCLIENTE", "VISCLI", the
+// supplier windows "regforn", "varforn", "visforn", the customer change
+// "VARCLI", the prints, the chart tree, the summaries and the search pop-ups
+// "ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca7".
 void registraaccounts();

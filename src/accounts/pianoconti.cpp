@@ -92,16 +92,20 @@ bool primainchiave(const QString& a, const QString& b) { return a.toUtf8() < b.t
 }  // namespace
 
 ListaRicerca listaricerca(const QString& tipo, const QString& testo, int n, bool precedenti) {
+    return listaricerca(tipo.isEmpty() ? QStringList() : QStringList{tipo}, testo, n, precedenti);
+}
+
+ListaRicerca listaricerca(const QStringList& tipi, const QString& testo, int n, bool precedenti) {
     sceltaricerca.clear();
     ListaRicerca lista;
     statoisam = VmxBOF(hpc, 1);
     erroriarchivi(5, 1, 1105);
     conteggio = 0;
-    const bool tutti = tipo.isEmpty();
+    const bool tutti = tipi.isEmpty();
     QString trovata, primaria;
     VmxRecord r;
     statoisam = VmxGet(hpc, 1, 1, testo, trovata, primaria, r);
-    if (statoisam == 0 && (tutti || tiporaw(r) == tipo)) lista.righe << trovata;
+    if (statoisam == 0 && (tutti || tipi.contains(tiporaw(r)))) lista.righe << trovata;
 
     // One side of the typed text: `operazione` 4 backwards, 2 forwards.
     auto cammina = [&](qint16 operazione, bool conta) {
@@ -118,7 +122,7 @@ ListaRicerca listaricerca(const QString& tipo, const QString& testo, int n, bool
         while (indice < n) {
             statoisam = VmxGet(hpc, 1, operazione, testo, trovata, primaria, r);
             if (statoisam != 0) break;
-            if (tiporaw(r) != tipo) continue;
+            if (!tipi.contains(tiporaw(r))) continue;
             lista.righe << trovata;
             ++indice;
             if (conta) ++conteggio;

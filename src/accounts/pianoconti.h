@@ -76,6 +76,9 @@ struct ListaRicerca {
 // `precedenti`. Leaves the number of earlier names in `conteggio` and empties
 // `sceltaricerca`.
 ListaRicerca listaricerca(const QString& tipo, const QString& testo, int n, bool precedenti);
+// The same with several kinds together (customers and suppliers); an empty
+// list stands for every kind.
+ListaRicerca listaricerca(const QStringList& tipi, const QString& testo, int n, bool precedenti);
 
 // ---- chart print -----------------------------------------------------------
 

@@ -3,11 +3,10 @@
 // condition, discounts, price list, notes and up to 30 destinations.
 #include <QWidget>
 
-#include <array>
-
 class QLabel;
 class QPushButton;
 class AnagraficaNote;
+class Destinazioni;
 namespace controlli {
 class CampoTesto;
 class Spin;
@@ -19,6 +18,7 @@ public:
     explicit RCLIENTE(QWidget* parent = nullptr);
 
     AnagraficaNote* SSTab1;
+    Destinazioni* destinazioni;
     controlli::Spin* Spin;
     QLabel* Label30;
     controlli::CampoTesto *text21, *text22, *text23;
@@ -26,12 +26,5 @@ public:
     QPushButton* Command2;
 
 private slots:
-    void Spin_Change(int valore);
     void Command1_Click();
-    void Command2_Click();
-
-private:
-    void mostradestinazione();
-    std::array<QString, 31> nomi_, indirizzi_, citta_;
-    int destinazione_ = 1;
 };

@@ -9,14 +9,15 @@
 #include "archives/variabili.h"
 #include "shell/finestraprincipale.h"
 
-QString tiporicerca(const QString& nome) {
-    if (nome == QLatin1String("ricerca2")) return tipoconto::cliente;
-    if (nome == QLatin1String("ricerca3")) return tipoconto::fornitore;
-    if (nome == QLatin1String("ricerca5")) return tipoconto::conto;
+QStringList tiporicerca(const QString& nome) {
+    if (nome == QLatin1String("ricerca2")) return {tipoconto::cliente};
+    if (nome == QLatin1String("ricerca3")) return {tipoconto::fornitore};
+    if (nome == QLatin1String("ricerca5")) return {tipoconto::conto};
+    if (nome == QLatin1String("ricerca7")) return {tipoconto::cliente, tipoconto::fornitore};
     return {};
 }
 
-Ricerca::Ricerca(const QString& nome, const QString& tipo, QWidget* parent) : QDialog(parent) {
+Ricerca::Ricerca(const QString& nome, const QStringList& tipi, QWidget* parent) : QDialog(parent) {
     setObjectName(nome);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
@@ -32,7 +33,7 @@ Ricerca::Ricerca(const QString& nome, const QString& tipo, QWidget* parent) : QD
     List1->installEventFilter(this);
     connect(List1, &QListWidget::itemDoubleClicked, this, &Ricerca::List1_DblClick);
 
-    const ListaRicerca lista = listaricerca(tipo, chiavericerca, bufparamr.maxdescrizioni,
+    const ListaRicerca lista = listaricerca(tipi, chiavericerca, bufparamr.maxdescrizioni,
                                             bufparamr.descrizioniprecedenti == 1);
     List1->addItems(lista.righe);
     if (lista.selezionata >= 0) List1->setCurrentRow(lista.selezionata);

@@ -1,9 +1,11 @@
 #pragma once
 // The search pop-ups `ricerca1` (every entry), `ricerca2` (customers),
-// `ricerca3` (suppliers) and `ricerca5` (accounts): a modal list of names of
+// `ricerca3` (suppliers), `ricerca5` (accounts) and `ricerca7` (customers and
+// suppliers together): a modal list of names of
 // the chart around `chiavericerca`; the name chosen goes to `sceltaricerca`
 // ("" when the user leaves). And the caller's side, `ricercafacilitata`.
 #include <QDialog>
+#include <QStringList>
 
 class QLineEdit;
 class QListWidget;
@@ -12,8 +14,8 @@ class QListWidgetItem;
 class Ricerca : public QDialog {
     Q_OBJECT
 public:
-    // `tipo`: the kind listed, "" for every kind.
-    Ricerca(const QString& nome, const QString& tipo, QWidget* parent = nullptr);
+    // `tipi`: the kinds listed, none for every kind.
+    Ricerca(const QString& nome, const QStringList& tipi, QWidget* parent = nullptr);
 
     QListWidget* List1;
 
@@ -28,8 +30,9 @@ private:
     void esci();
 };
 
-// The kind a pop-up lists by its name ("ricerca2" -> "c"); "" for ricerca1.
-QString tiporicerca(const QString& nome);
+// The kinds a pop-up lists by its name ("ricerca2" -> "c", "ricerca7" -> "c"
+// and "f"); none for ricerca1.
+QStringList tiporicerca(const QString& nome);
 
 // F5 in a searchable name field: the text goes to `chiavericerca`, the field
 // is emptied, the pop-up `popup` is shown modally and the field receives

@@ -1,0 +1,37 @@
+#include "accounts/regforn.h"
+
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "accounts/anagrafica.h"
+#include "accounts/pianoconti.h"
+#include "admin/finestreadmin.h"
+#include "archives/archivi.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
+
+regforn::regforn(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("regforn"));
+    setWindowTitle(QStringLiteral("Registrazione fornitore"));
+    bordofisso(this, Qt::Window);
+    SSTab1 = new AnagraficaNote(this);
+    SSTab1->nascondiclienti();
+    SSTab1->TEXT7->setObjectName(QStringLiteral("Text7"));
+    componiregistrazione(this, SSTab1, Command1, Command2);
+    connect(Command1, &QPushButton::clicked, this, &regforn::Command1_Click);
+}
+
+void regforn::Command1_Click() {
+    if (!SSTab1->accettanuovo()) return;
+    azzeraconto();
+    SSTab1->registraanagrafica(bufpcw);
+    bufpcw.mastro = mastrofornitori;
+    bufpcw.tipo = tipoconto::fornitore;
+    if (inseriscinuovaparte(tipoconto::fornitore).isEmpty()) return;  // what was typed stays
+
+    SSTab1->svuota();
+    SSTab1->setCurrentIndex(0);
+    SSTab1->text1->setFocus();
+}
+

@@ -1,0 +1,161 @@
+#include "accounts/variazioneparte.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "accounts/anagrafica.h"
+#include "accounts/finestreconti.h"
+#include "accounts/pianoconti.h"
+#include "accounts/ricerca.h"
+#include "admin/finestreadmin.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/ui/ui.h"
+#include "shell/finestraprincipale.h"
+
+VariazioneParte::VariazioneParte(const Regole& regole, QWidget* parent) : QWidget(parent), regole_(regole) {
+    setObjectName(regole.nome);
+    setWindowTitle(regole.titolo);
+    bordofisso(this, Qt::Window);
+    SSTab1 = new AnagraficaNote(this);
+    // A name is looked up only at "&Registra", where the loaded one passes.
+    SSTab1->controllonome = false;
+    SSTab1->TEXT7->setObjectName(QStringLiteral("Text7"));
+    Label27 = new QLabel(regole.etichetta, this);
+    Label27->setObjectName(QStringLiteral("Label27"));
+    text17 = camponome(this, QStringLiteral("text17"));
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+}
+
+void VariazioneParte::completa() {
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(SSTab1);
+    auto* basso = new QHBoxLayout;
+    basso->addWidget(Label27);
+    basso->addWidget(text17);
+    basso->addStretch();
+    basso->addWidget(Command1);
+    basso->addWidget(Command2);
+    v->addLayout(basso);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    text17->installEventFilter(this);
+    connect(text17, &controlli::CampoTesto::tastogiu, this, &VariazioneParte::text17_KeyDown);
+    connect(Command1, &QPushButton::clicked, this, &VariazioneParte::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &VariazioneParte::Command2_Click);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+    controlli::installamenumodifica(this);
+
+    if (!nominativo.isEmpty()) text17->setText(nominativo);
+    nominativo.clear();
+    SSTab1->setEnabled(false);
+    SSTab1->caricapagamenti();
+    if (regole_.predefinito) SSTab1->pagamentopredefinito();
+    centra(this, 8);
+}
+
+bool VariazioneParte::eventFilter(QObject* o, QEvent* e) {
+    if (o == text17 && e->type() == QEvent::FocusIn) evidenziaricerca(text17, true);
+    if (o == text17 && uscitadalcampo(e)) cerca();
+    return QWidget::eventFilter(o, e);
+}
+
+void VariazioneParte::closeEvent(QCloseEvent* e) {
+    puliscistato();
+    QWidget::closeEvent(e);
+}
+
+void VariazioneParte::text17_KeyDown(int& codice, int) {
+    if (codice == 116) {
+        ricercafacilitata(text17, regole_.popup);
+        cerca();
+    }
+    sceltaricerca.clear();
+}
+
+void VariazioneParte::cerca() {
+    evidenziaricerca(text17, false);
+    if (text17->text().isEmpty()) return;
+    QString codice;
+    if (!cercanome(text17->text(), &codice) || bufpcr.tipo != regole_.tipo) {
+        // Nothing else changes: a party loaded before stays, and can be saved.
+        ui::beep();
+        text17->setFocus();
+        return;
+    }
+    const recconto letto = bufpcr;
+    codicecaricato = codice;
+    SSTab1->svuota();
+    svuotaaltro();
+    SSTab1->setEnabled(true);
+    descrizionecaricata = letto.descrizione;
+    SSTab1->mostra(letto);
+    pagamentocaricato_ = letto.pagamento;
+    mostraaltro(letto);
+    if (regole_.svuotaricerca) text17->clear();
+    SSTab1->text1->setFocus();
+}
+
+QString VariazioneParte::pagamentodascrivere() {
+    const QString scelto = SSTab1->pagamentoselezionato();
+    if (!scelto.isEmpty()) return scelto;
+    // A condition removed from the list since is not dropped unasked.
+    if (!pagamentocaricato_.isEmpty()) return pagamentocaricato_;
+    if (regole_.predefinito) SSTab1->pagamentopredefinito();
+    return SSTab1->pagamentoselezionato();
+}
+
+void VariazioneParte::Command1_Click() {
+    const QString nome = SSTab1->text1->text();
+    if (nome.trimmed().isEmpty()) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non è stata inserita la ragione sociale"), ui::ok, ui::esclamazione,
+                      regole_.titolovuoto);
+        SSTab1->setCurrentIndex(0);
+        return;
+    }
+    if (nome != descrizionecaricata && cercanome(nome)) {
+        avviso(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+        SSTab1->setCurrentIndex(0);
+        SSTab1->text1->setFocus();
+        return;
+    }
+    // The stored record, read again: what the window does not show is kept
+    // from it, never from whatever another window left in the buffer.
+    QString chiave, primaria;
+    recconto letto;
+    statoisam = VmxGet(hpc, 0, 1, codicecaricato, chiave, primaria, letto);
+    if (statoisam != 0) {
+        // Deleted meanwhile: the rewrite cannot be made; what was typed stays.
+        erroriarchivi(4, 1, regole_.riscrittura);
+        return;
+    }
+    bufpcr = letto;
+    compila(letto);
+    bufpcw.pagamento = pagamentodascrivere();
+    statoisam = VmxPut(hpc, codicecaricato, bufpcw, 2);
+    if (statoisam != 0) {
+        // What was typed stays, to be saved again.
+        erroriarchivi(4, 1, regole_.riscrittura);
+        return;
+    }
+    statoisam = VmxFlush(hpc);
+    erroriarchivi(4, 1, qint16(regole_.riscrittura + 1));
+
+    SSTab1->svuota();
+    svuotaaltro();
+    SSTab1->setCurrentIndex(0);
+    SSTab1->setEnabled(false);
+    text17->clear();
+    text17->setFocus();
+}
+
+void VariazioneParte::Command2_Click() { close(); }
