@@ -189,6 +189,25 @@ TEST_F(FornitoriProva, InserimentoFallitoTieneIDati) {
     EXPECT_EQ(quante(), 2);
 }
 
+// Codes taken by entries the counter is behind are passed over a bounded
+// number of times, then the insert is reported and nothing is written.
+TEST_F(FornitoriProva, CodiciOccupatiEntroUnLimite) {
+    for (int i = 51; i <= 150; ++i) voce(codicecinque(i), QString("Conto %1").arg(i), "cc", "00002");
+    const int prima = quante();
+    RisponditoreScriptato r;
+    regforn w;
+    digita(w.SSTab1->text1, "Delta");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", erroreregistrazione(2, 1152));
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(quante(), prima);
+    EXPECT_EQ(progressivo("conto"), 150);
+    EXPECT_EQ(w.SSTab1->text1->text(), "Delta");
+    // The next try goes on from there.
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(leggi("00151")->descrizione, "Delta");
+}
+
 TEST_F(FornitoriProva, NomeRegistratoLasciandoIlCampo) {
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Errore", "Già registrato");
@@ -452,6 +471,23 @@ TEST_F(VariazioneProva, CondizioneDelloStessoRecord) {
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         EXPECT_EQ(leggi(codice)->pagamento, QString::fromUtf8(c.scritta));
     }
+}
+
+// A name that finds no supplier leaves the one shown loaded, and savable.
+TEST_F(VariazioneProva, RicercaFallitaTieneIlFornitoreMostrato) {
+    RisponditoreScriptato r;
+    varforn w;
+    carica(w, "Fornitore Uno");
+    digita(w.SSTab1->text5, "Lodi");
+    carica(w, "Rossi");
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.text17->text(), "Rossi");
+    EXPECT_TRUE(w.SSTab1->isEnabled());
+    EXPECT_EQ(w.codicecaricato, "00052");
+    EXPECT_EQ(w.SSTab1->text5->text(), "Lodi");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(leggi("00052")->citta, "Lodi");
+    EXPECT_EQ(leggi("00054")->citta, "");
 }
 
 TEST_F(VariazioneProva, ListinoFuoriDallaLista) {
