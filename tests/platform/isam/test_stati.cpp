@@ -1,4 +1,7 @@
 #include <QFile>
+#include <sqlite3.h>
+
+#include "platform/isam/interno.h"
 
 #include "fixture.h"
 
@@ -177,4 +180,43 @@ TEST_F(ArchivioTest, TransazioneConfermataOAnnullata) {
     VmxClose(hpr);
     VmxClose(hpr2);
     VmxClose(altro);
+}
+
+// Every connection of the layer commits through a rollback journal and syncs
+// the folder after deleting it: a power cut right after a commit keeps it.
+TEST_F(ArchivioTest, GiornaleDiRitornoESincronizzazioneDellaCartella) {
+    qint16 stato = 0;
+    sqlite3* db = isam::apridb(nome + ".isd", true, stato);
+    ASSERT_NE(db, nullptr);
+    auto pragma = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "?";
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(pragma("PRAGMA synchronous"), "3");  // EXTRA
+    sqlite3_close_v2(db);
+}
+
+// A posting joins at most 11 archive files in one commit (SQLite attaches
+// ten to the first): one more is refused before anything is written.
+TEST_F(ArchivioTest, TransazioneOltreUndiciArchiviRifiutata) {
+    std::vector<qint32> handles{h};
+    for (int i = 1; i <= 11; ++i) {
+        const QString n = dir.filePath(QString("2002AB%1").arg(i));
+        ASSERT_EQ(VmxCreate(n, 8, 0, 0, 0, "x5$,$,#"), 0);
+        qint32 x = 0;
+        ASSERT_EQ(VmxOpen(n, 0, 3, x, VmxPassword), 0);
+        handles.push_back(x);
+    }
+    EXPECT_EQ(VmxBeginTrans(handles), 10);
+    EXPECT_FALSE(VmxInTrans());
+    handles.pop_back();
+    ASSERT_EQ(VmxBeginTrans(handles), 0);
+    for (qint32 x : handles) EXPECT_EQ(VmxPut(x, "00000001", rec("UNDICI"), 1), 0);
+    EXPECT_EQ(VmxRollbackTrans(), 0);
+    EXPECT_EQ(leggi(1, 1, "UNDICI"), "1");
+    for (size_t i = 1; i < handles.size(); ++i) VmxClose(handles[i]);
 }
