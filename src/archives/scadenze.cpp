@@ -124,6 +124,8 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
     if (bufpcr.pagamento.isEmpty()) return true;
 
     apricpag();
+    // The open's failure is reported already: the condition may well exist.
+    if (statoisam != 0) return false;
     QString codicecondizione;
     const qint16 letta = VmxGet(hcpag, 1, 1, bufpcr.pagamento, trovata, codicecondizione, bufcpagr);
     if (letta != 0) {

@@ -188,6 +188,19 @@ TEST_F(Scadenze, CondizioneNonPiuRegistrata) {
     nessunascadenza();
 }
 
+// An archive of conditions that cannot be opened is reported as such, not as
+// a condition no longer registered.
+TEST_F(Scadenze, CondizioniNonApribili) {
+    conto("c", pagamento);
+    ASSERT_EQ(VmxKill(nomearchivio("cpag")), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(13, "apertura file", "codici pag.", 21));
+    EXPECT_FALSE(generascadenze(nome, 100.0, "00012", "20030115"));
+    nessunascadenza();
+}
+
 TEST_F(Scadenze, NumeroDiRateNonValido) {
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Errore",

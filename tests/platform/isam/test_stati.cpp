@@ -1,3 +1,10 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QFile>
 #include <sqlite3.h>
 
@@ -219,4 +226,58 @@ TEST_F(ArchivioTest, TransazioneOltreUndiciArchiviRifiutata) {
     EXPECT_EQ(VmxRollbackTrans(), 0);
     EXPECT_EQ(leggi(1, 1, "UNDICI"), "1");
     for (size_t i = 1; i < handles.size(); ++i) VmxClose(handles[i]);
+}
+
+// The statuses the error report has boxes for, from the failures behind them.
+TEST(Stati, DalleCauseDelSistemaEDiSQLite) {
+    struct Caso { int errore; qint16 stato; };
+    for (const auto& c : {Caso{ENOSPC, 11}, Caso{EDQUOT, 11}, Caso{ENOMEM, 12}, Caso{EMFILE, 18},
+                          Caso{ENFILE, 18}, Caso{ENOENT, 13}, Caso{EACCES, 13}, Caso{EIO, 13}})
+        EXPECT_EQ(isam::statodaerrno(c.errore), c.stato) << c.errore;
+    struct CasoSql { int rc; qint16 stato; };
+    for (const auto& c : {CasoSql{SQLITE_OK, 0}, CasoSql{SQLITE_DONE, 0}, CasoSql{SQLITE_FULL, 11},
+                          CasoSql{SQLITE_NOMEM, 12}, CasoSql{SQLITE_CORRUPT, 14}, CasoSql{SQLITE_NOTADB, 14},
+                          CasoSql{SQLITE_BUSY, 15}, CasoSql{SQLITE_CONSTRAINT_PRIMARYKEY, 2},
+                          CasoSql{SQLITE_IOERR, 13}})
+        EXPECT_EQ(isam::statodasqlite(c.rc, nullptr), c.stato) << c.rc;
+}
+
+// Too many open files: status 18 from the open that cannot get a descriptor
+// (and from a write, which needs one for its journal); once a handle is
+// closed the others write again.
+TEST(Stati, TroppiFileAperti) {
+    QTemporaryDir dir;
+    const QString n = dir.filePath("2002ABpr");
+    ASSERT_EQ(VmxCreate(n, 10, 0, 0, 0, "&,$"), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        struct rlimit r{40, 40};
+        if (setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(2);
+        std::vector<qint32> h;
+        for (int i = 0; i < 100; ++i) {
+            qint32 x = 0;
+            const qint16 s = VmxOpen(n, 0, 3, x, VmxPassword);
+            if (s == 18) {
+                if (h.size() < 2) _exit(3);
+                VmxScrittura w;
+                w.intero32(1);
+                w.testo("");
+                // Whatever the failed open gave back is taken too.
+                std::vector<int> altri;
+                for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) altri.push_back(fd);
+                const qint16 pieno = VmxPut(h.front(), "mm", w.record(), 0);
+                for (int fd : altri) ::close(fd);
+                VmxClose(h.back());
+                const qint16 dopo = VmxPut(h.front(), "mm", w.record(), 0);
+                _exit(pieno == 18 && dopo == 0 ? 0 : 5);
+            }
+            if (s != 0) _exit(10 + s);
+            h.push_back(x);
+        }
+        _exit(4);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
 }
