@@ -73,6 +73,9 @@ TEST_F(ArchivioTest, CreazioneEAperturaFallite) {
     EXPECT_EQ(VmxOpen(dir.filePath("nessuna/cartella/ct"), 0, 3, x, VmxPassword), 13);
     EXPECT_EQ(VmxCreate(dir.filePath("nessuna/cartella/ct"), 1, 0, 0, 0, "$"), 13);
     EXPECT_EQ(VmxCreate(dir.filePath("bad"), 1, 0, 0, 0, "x$"), 5);
+    EXPECT_EQ(VmxCreate(dir.filePath("bad"), 0, 0, 0, 0, "$"), 5);
+    EXPECT_EQ(VmxCreate(dir.filePath("bad"), 65, 0, 0, 0, "$"), 5);
+    EXPECT_EQ(VmxCreate(dir.filePath("bad64"), 64, 0, 0, 0, "$"), 0);
     EXPECT_EQ(VmxOpen(nome, 0, 3, x, "altra"), 5);
     QFile rotto(dir.filePath("rotto.isd"));
     ASSERT_TRUE(rotto.open(QIODevice::WriteOnly));
