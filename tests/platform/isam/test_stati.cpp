@@ -168,6 +168,7 @@ TEST_F(ArchivioTest, TransazioneConfermataOAnnullata) {
     qint32 hprfuori = 0;
     ASSERT_EQ(VmxOpen(nome2, 0, 3, hprfuori, VmxPassword), 0);  // opened inside: joins it
     EXPECT_EQ(VmxGet(hprfuori, 0, 1, "xx", t, p, buf), 0);
+    EXPECT_EQ(VmxLock(hprfuori, "xx"), 0);  // held by this process: granted again
     EXPECT_EQ(VmxClose(hprfuori), 0);
     EXPECT_EQ(VmxCommitTrans(), 0);
     EXPECT_EQ(VmxCommitCount(), commit0 + 1);
