@@ -96,7 +96,7 @@ double put(const QString& cartella) {
     sqlite3* db = nullptr;
     sqlite3_open((cartella + "/raw.db").toUtf8().constData(), &db);
     sqlite3_exec(db,
-                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;"
                  "CREATE TABLE r(pk TEXT PRIMARY KEY NOT NULL, dati BLOB NOT NULL, k1 TEXT NOT NULL, k2 TEXT NOT NULL)"
                  " WITHOUT ROWID; CREATE INDEX i1 ON r(k1, pk); CREATE INDEX i2 ON r(k2, pk);",
                  nullptr, nullptr, nullptr);

@@ -49,9 +49,7 @@ bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, con
                     const std::vector<QString>& date, const QString& numerodoc, const QString& datadoc) {
     d.apri();
     if (statoisam != 0) return false;
-    const PosizioniNumerazione& posizioni = bufcpagr.numerorate == 0 ? d.singola : d.rate;
-    bool fatto = true;
-    for (std::size_t i = 0; i < quote.size() && fatto; ++i) {
+    auto scrivi = [&](std::size_t i, const PosizioniNumerazione& posizioni) {
         buffer.numerofattura = numerodoc;
         buffer.datafattura = datadoc;
         buffer.intestatario = codice;
@@ -60,7 +58,16 @@ bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, con
         buffer.datapagamento.clear();
         buffer.chiaveconto = codice + date[i];
         buffer.tipo = bufcpagr.tipo;
-        fatto = !inseriscinumerato(d.handle, QString::fromLatin1(d.contatore), codifica(buffer), posizioni).isEmpty();
+        return !inseriscinumerato(d.handle, QString::fromLatin1(d.contatore), codifica(buffer), posizioni).isEmpty();
+    };
+    bool fatto = true;
+    if (bufcpagr.numerorate == 0) {
+        fatto = scrivi(0, d.singola);
+    } else {
+        // The instalments are counted in the shared `indice2`, left one past
+        // the last instalment written.
+        for (indice2 = 1; indice2 <= qint16(quote.size()) && fatto; ++indice2)
+            fatto = scrivi(std::size_t(indice2 - 1), d.rate);
     }
     d.chiudi();
     return fatto;
@@ -117,6 +124,8 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
     if (bufpcr.pagamento.isEmpty()) return true;
 
     apricpag();
+    // The open's failure is reported already: the condition may well exist.
+    if (statoisam != 0) return false;
     QString codicecondizione;
     const qint16 letta = VmxGet(hcpag, 1, 1, bufpcr.pagamento, trovata, codicecondizione, bufcpagr);
     if (letta != 0) {

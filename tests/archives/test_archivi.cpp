@@ -129,9 +129,11 @@ TEST(ProcedureBuffer, AzzeraArticolo) {
     riempi(bufmaw, 1);
     const recarticolo prima = bufmaw;
     indice = 0;
+    indice2 = 5;
     azzeraarticolo();
     confronta(bufmaw, recarticolo{}, prima, [](int campo, int e) { return campo <= 37 || (campo == 38 && e >= 1); });
     EXPECT_EQ(indice, 51);
+    EXPECT_EQ(indice2, 5);
 }
 
 // Runs a copy procedure from a filled read buffer to a filled write buffer.
@@ -142,9 +144,11 @@ void provacopia(void (*procedura)(), R& letto, R& scritto, std::function<bool(in
     riempi(scritto, 2);
     const R prima = scritto;
     indice = 7;
+    indice2 = 5;
     procedura();
     confronta(scritto, letto, prima, preso);
     EXPECT_EQ(indice, indicedopo);
+    EXPECT_EQ(indice2, 5);
 }
 
 TEST(ProcedureBuffer, CopiaArticolo) {

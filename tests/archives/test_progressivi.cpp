@@ -244,3 +244,37 @@ TEST_F(Progressivi, LeggixxCercaIlNumeroDelTipo) {
         EXPECT_EQ(statoisam, 0);
     }
 }
+
+// A posting names the archives it writes at its start; the shared procedures
+// that open them again through their handles join it, so the movement, its
+// counter and the document are written all or nothing.
+TEST_F(Progressivi, MovimentoEDocumentoTuttoONiente) {
+    RisponditoreScriptato r;
+    for (const bool conferma : {false, true}) {
+        SCOPED_TRACE(conferma);
+        aprimm();
+        aprixx();
+        ASSERT_EQ(VmxBeginTrans({hpr, hmm, hxx}), 0);
+        chiudimm();
+        chiudixx();
+        bufmmw = movimento("VITE");
+        ASSERT_TRUE(registramovimento());
+        EXPECT_EQ(appoggio, "00000001");
+        bufxxw = documento("00012", "00051");
+        iddocumento = "00000001";
+        ASSERT_TRUE(scrivixx());
+        if (conferma) {
+            ASSERT_EQ(VmxCommitTrans(), 0);
+        } else {
+            ASSERT_EQ(VmxRollbackTrans(), 0);
+        }
+        EXPECT_EQ(tutti<recmovimento>("mm").size(), conferma ? 1u : 0u);
+        EXPECT_EQ(tutti<recdocumento>("xx").size(), conferma ? 1u : 0u);
+        EXPECT_EQ(progressivo("mm"), conferma ? 1 : 0);
+        // The counter's lock ends with the posting.
+        qint32 altro = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, altro, VmxPassword), 0);
+        EXPECT_EQ(VmxLock(altro, "mm"), 0);
+        VmxClose(altro);
+    }
+}

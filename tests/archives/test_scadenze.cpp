@@ -91,7 +91,11 @@ TEST_P(RegoleScadenze, ScadenzeRegistrate) {
     euro = c.ineuro;
     conto(c.tipoconto, pagamento);
     scrivi("cpag", "0001", c.condizione);
+    indice2 = 99;
     EXPECT_TRUE(generascadenze(nome, c.importo, "00012", c.datafattura));
+    // Instalments are counted in the shared second index.
+    const bool rate = !c.rate.empty() && c.condizione.numerorate >= 1 && c.importo >= 0;
+    EXPECT_EQ(indice2, rate ? qint16(c.rate.size() + 1) : 99);
     const bool cliente = QString(c.tipoconto) == "c";
     const bool fornitore = QString(c.tipoconto) == "f" || QString(c.tipoconto) == "ag";
     controlla<recscadenzacliente>("sd", 21, cliente ? c.rate : std::vector<Rata>{}, c.datafattura);
@@ -119,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoScadenze{"al 20", condizione("rd", 1, 1, 20), "c", 100, "20030525", {{100, "20030720", "rd"}}},
         CasoScadenze{"fine mese febbraio 2004", condizione("rb", 2, 1, 30), "c", 100, "20040115",
                      {{50, "20040229", "rb"}, {50, "20040331", "rb"}}},
+        CasoScadenze{"fine mese febbraio 2024", condizione("rb", 1, 1, 30), "c", 100, "20240115",
+                     {{100, "20240229", "rb"}}},
+        // The day an August rule sets is that instalment's own: the next one
+        // keeps its day-10 date instead of moving on to October.
+        CasoScadenze{"agosto a fine mese con la regola del 10", condizione("rd", 3, 1, 10, 1), "c", 90, "20030605",
+                     {{30, "20030710", "rd"}, {30, "20030831", "rd"}, {30, "20030910", "rd"}}},
         CasoScadenze{"fine mese febbraio 2003", condizione("rb", 1, 1, 30), "c", 100, "20030110",
                      {{100, "20030228", "rb"}}},
         CasoScadenze{"fine mese febbraio 2016", condizione("rb", 1, 2, 30), "c", 100, "20151230",
@@ -175,6 +185,19 @@ TEST_F(Scadenze, CondizioneNonPiuRegistrata) {
     conto("c", "Bonifico 30");
     EXPECT_FALSE(generascadenze(nome, 100.0, "00012", "20030115"));
     EXPECT_EQ(r.beeps, 1);
+    nessunascadenza();
+}
+
+// An archive of conditions that cannot be opened is reported as such, not as
+// a condition no longer registered.
+TEST_F(Scadenze, CondizioniNonApribili) {
+    conto("c", pagamento);
+    ASSERT_EQ(VmxKill(nomearchivio("cpag")), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(13, "apertura file", "codici pag.", 21));
+    EXPECT_FALSE(generascadenze(nome, 100.0, "00012", "20030115"));
     nessunascadenza();
 }
 

@@ -52,10 +52,13 @@ static int attesa(void*, int volte) {
 
 int impostadb(sqlite3* db) {
     // Rollback journal (no WAL: the data directory may be a network share),
-    // every commit synced, and a busy archive waited for.
+    // every commit synced, and a busy archive waited for. EXTRA, not FULL:
+    // the commit is the journal's deletion, and only EXTRA syncs the folder
+    // after it; without that a power cut right after a commit can bring the
+    // journal back and roll the committed write away.
     sqlite3_busy_handler(db, attesa, nullptr);
     return sqlite3_exec(db,
-                        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA locking_mode=NORMAL;"
+                        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA locking_mode=NORMAL;"
                         "PRAGMA cache_size=-16384;",
                         nullptr, nullptr, nullptr);
 }

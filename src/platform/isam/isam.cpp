@@ -635,6 +635,14 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
     }
     QFile::remove(tmp);
     QFile::remove(tmp + QStringLiteral("-journal"));
+    if (stato == 0) {
+        // The new name must survive a power cut like the records written next.
+        const int d = ::open(QFileInfo(finale).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (d >= 0) {
+            ::fsync(d);
+            ::close(d);
+        }
+    }
     return stato;
 }
 

@@ -14,7 +14,8 @@
 //   3  record locked by another handle or process (VmxLock)
 //   4  handle not open (never opened, closed, or a failed open)
 //   5  bad argument: key number not indexed, unknown operation or mode,
-//      field specification that does not parse, wrong password
+//      field specification that does not parse, primary-key length outside
+//      1..64 at creation, wrong password
 //   6  primary key empty or longer than the archive's primary-key length
 //   7  record does not match the archive's field specification
 //   8  the archive exists already (VmxCreate never replaces one)

@@ -1,4 +1,14 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QFile>
+#include <sqlite3.h>
+
+#include "platform/isam/interno.h"
 
 #include "fixture.h"
 
@@ -63,6 +73,9 @@ TEST_F(ArchivioTest, CreazioneEAperturaFallite) {
     EXPECT_EQ(VmxOpen(dir.filePath("nessuna/cartella/ct"), 0, 3, x, VmxPassword), 13);
     EXPECT_EQ(VmxCreate(dir.filePath("nessuna/cartella/ct"), 1, 0, 0, 0, "$"), 13);
     EXPECT_EQ(VmxCreate(dir.filePath("bad"), 1, 0, 0, 0, "x$"), 5);
+    EXPECT_EQ(VmxCreate(dir.filePath("bad"), 0, 0, 0, 0, "$"), 5);
+    EXPECT_EQ(VmxCreate(dir.filePath("bad"), 65, 0, 0, 0, "$"), 5);
+    EXPECT_EQ(VmxCreate(dir.filePath("bad64"), 64, 0, 0, 0, "$"), 0);
     EXPECT_EQ(VmxOpen(nome, 0, 3, x, "altra"), 5);
     QFile rotto(dir.filePath("rotto.isd"));
     ASSERT_TRUE(rotto.open(QIODevice::WriteOnly));
@@ -155,6 +168,7 @@ TEST_F(ArchivioTest, TransazioneConfermataOAnnullata) {
     qint32 hprfuori = 0;
     ASSERT_EQ(VmxOpen(nome2, 0, 3, hprfuori, VmxPassword), 0);  // opened inside: joins it
     EXPECT_EQ(VmxGet(hprfuori, 0, 1, "xx", t, p, buf), 0);
+    EXPECT_EQ(VmxLock(hprfuori, "xx"), 0);  // held by this process: granted again
     EXPECT_EQ(VmxClose(hprfuori), 0);
     EXPECT_EQ(VmxCommitTrans(), 0);
     EXPECT_EQ(VmxCommitCount(), commit0 + 1);
@@ -177,4 +191,97 @@ TEST_F(ArchivioTest, TransazioneConfermataOAnnullata) {
     VmxClose(hpr);
     VmxClose(hpr2);
     VmxClose(altro);
+}
+
+// Every connection of the layer commits through a rollback journal and syncs
+// the folder after deleting it: a power cut right after a commit keeps it.
+TEST_F(ArchivioTest, GiornaleDiRitornoESincronizzazioneDellaCartella) {
+    qint16 stato = 0;
+    sqlite3* db = isam::apridb(nome + ".isd", true, stato);
+    ASSERT_NE(db, nullptr);
+    auto pragma = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "?";
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(pragma("PRAGMA synchronous"), "3");  // EXTRA
+    sqlite3_close_v2(db);
+}
+
+// A posting joins at most 11 archive files in one commit (SQLite attaches
+// ten to the first): one more is refused before anything is written.
+TEST_F(ArchivioTest, TransazioneOltreUndiciArchiviRifiutata) {
+    std::vector<qint32> handles{h};
+    for (int i = 1; i <= 11; ++i) {
+        const QString n = dir.filePath(QString("2002AB%1").arg(i));
+        ASSERT_EQ(VmxCreate(n, 8, 0, 0, 0, "x5$,$,#"), 0);
+        qint32 x = 0;
+        ASSERT_EQ(VmxOpen(n, 0, 3, x, VmxPassword), 0);
+        handles.push_back(x);
+    }
+    EXPECT_EQ(VmxBeginTrans(handles), 10);
+    EXPECT_FALSE(VmxInTrans());
+    handles.pop_back();
+    ASSERT_EQ(VmxBeginTrans(handles), 0);
+    for (qint32 x : handles) EXPECT_EQ(VmxPut(x, "00000001", rec("UNDICI"), 1), 0);
+    EXPECT_EQ(VmxRollbackTrans(), 0);
+    EXPECT_EQ(leggi(1, 1, "UNDICI"), "1");
+    for (size_t i = 1; i < handles.size(); ++i) VmxClose(handles[i]);
+}
+
+// The statuses the error report has boxes for, from the failures behind them.
+TEST(Stati, DalleCauseDelSistemaEDiSQLite) {
+    struct Caso { int errore; qint16 stato; };
+    for (const auto& c : {Caso{ENOSPC, 11}, Caso{EDQUOT, 11}, Caso{ENOMEM, 12}, Caso{EMFILE, 18},
+                          Caso{ENFILE, 18}, Caso{ENOENT, 13}, Caso{EACCES, 13}, Caso{EIO, 13}})
+        EXPECT_EQ(isam::statodaerrno(c.errore), c.stato) << c.errore;
+    struct CasoSql { int rc; qint16 stato; };
+    for (const auto& c : {CasoSql{SQLITE_OK, 0}, CasoSql{SQLITE_DONE, 0}, CasoSql{SQLITE_FULL, 11},
+                          CasoSql{SQLITE_NOMEM, 12}, CasoSql{SQLITE_CORRUPT, 14}, CasoSql{SQLITE_NOTADB, 14},
+                          CasoSql{SQLITE_BUSY, 15}, CasoSql{SQLITE_CONSTRAINT_PRIMARYKEY, 2},
+                          CasoSql{SQLITE_IOERR, 13}})
+        EXPECT_EQ(isam::statodasqlite(c.rc, nullptr), c.stato) << c.rc;
+}
+
+// Too many open files: status 18 from the open that cannot get a descriptor
+// (and from a write, which needs one for its journal); once a handle is
+// closed the others write again.
+TEST(Stati, TroppiFileAperti) {
+    QTemporaryDir dir;
+    const QString n = dir.filePath("2002ABpr");
+    ASSERT_EQ(VmxCreate(n, 10, 0, 0, 0, "&,$"), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        struct rlimit r{40, 40};
+        if (setrlimit(RLIMIT_NOFILE, &r) != 0) _exit(2);
+        std::vector<qint32> h;
+        for (int i = 0; i < 100; ++i) {
+            qint32 x = 0;
+            const qint16 s = VmxOpen(n, 0, 3, x, VmxPassword);
+            if (s == 18) {
+                if (h.size() < 2) _exit(3);
+                VmxScrittura w;
+                w.intero32(1);
+                w.testo("");
+                // Whatever the failed open gave back is taken too.
+                std::vector<int> altri;
+                for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) altri.push_back(fd);
+                const qint16 pieno = VmxPut(h.front(), "mm", w.record(), 0);
+                for (int fd : altri) ::close(fd);
+                VmxClose(h.back());
+                const qint16 dopo = VmxPut(h.front(), "mm", w.record(), 0);
+                _exit(pieno == 18 && dopo == 0 ? 0 : 5);
+            }
+            if (s != 0) _exit(10 + s);
+            h.push_back(x);
+        }
+        _exit(4);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
 }
