@@ -41,6 +41,8 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     Combo1->setMinimumWidth(320);
     Combo2 = new QComboBox(this);
     preparaelenco(Combo2, QStringLiteral("Combo2"));
+    Combo2->setMinimumContentsLength(6);
+    Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Check4 = casella(this, "Check4", QStringLiteral("Piano dei conti"));
     Check1 = casella(this, "Check1", QStringLiteral("Clienti"));
     Check2 = casella(this, "Check2", QStringLiteral("Fornitori"));
@@ -65,6 +67,7 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     archivi->addLayout(parti);
     archivi->addWidget(Check5);
     g->addLayout(archivi, 3, 0, 1, 2);
+    g->setColumnStretch(0, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(rigapulsanti(Command1, Command2));

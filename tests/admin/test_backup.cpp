@@ -261,3 +261,17 @@ TEST_F(ManutenzioneProva, UnBackupIlleggibileLasciaGliArchiviERiapreICinque) {
     EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa"}));
     cinqueaperti();
 }
+
+TEST_F(ManutenzioneProva, ChiusoRileggeLAziendaCorrente) {
+    RisponditoreScriptato r;
+    Back1 w;
+    auto* c = w.findChild<QComboBox*>("Combo1");
+    c->setCurrentIndex(c->findText("Azienda AAAAAAAAA"));
+    emit c->activated(c->currentIndex());
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda AAAAAAAAA");
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->count(), 0);  // no year: OK only beeps
+    clic(w, "Command1");
+    EXPECT_EQ(r.beeps, 1);
+    clic(w, "Command2");
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+}

@@ -475,3 +475,39 @@ TEST_F(Copia, SoloMagazzinoSenzaPianoEAziendaScomparsa) {
     w->close();
     EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
 }
+
+TEST_F(Copia, UnContoDestinazioneIlleggibileFermaLaCopia) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(dirdati + "2003ACpr", 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxDelete(h, "conto"), 0);
+    VmxClose(h);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapportoarchivi(1, "lettura dati", "progressivi", 960));
+    r.atteso(ui::esclamazione, "Errore", "Operazione non effettuabile");
+    auto* w = new Copiapc;
+    QPointer<Copiapc> guardia = w;
+    scegli(*w, "Azienda AAAAAAAAA");
+    clic(*w, "Command1");
+    r.verifica();
+    EXPECT_TRUE(chiusa(guardia));
+    EXPECT_EQ(codici(dirdati + "2003ACpc").size(), 1);
+    EXPECT_TRUE(tutti<recarticolo>(dirdati + "2003ACma").empty());
+}
+
+TEST_F(NuovoAnno, UnaLetturaCheFallisceSempreFinisceDopoTreTentativi) {
+    RisponditoreScriptato r;
+    // A handle that is not open answers 4 to every read.
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapportoarchivi(4, "lettura dati", "piano conti", 951));
+    QString chiave;
+    EXPECT_FALSE(prossimorecord(qint32(987654), bufpcr, chiave, 1, 951));
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    // The end of the key order ends a walk silently.
+    VmxBOF(hpc, 0);
+    int letti = 0;
+    while (prossimorecord(hpc, bufpcr, chiave, 1, 951)) ++letti;
+    EXPECT_EQ(letti, 3);
+    EXPECT_EQ(statoisam, 1);
+}
