@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "admin/finestreadmin.h"
@@ -191,24 +190,13 @@ void Back1::Command1_Click() {
     {
         CinqueChiusi chiusi(posizionibackup);
         const std::vector<VoceZip> voci = vocibackup(mascherebackup(Combo2->currentText(), codice, Check3->isChecked()));
-        // Each archive is read as a consistent copy taken under its read
-        // lock, so that a workstation writing meanwhile cannot tear it.
-        QTemporaryDir copie;
-        LetturaVoce lettura{[&](const VoceZip& v) -> QString {
-                                if (!copie.isValid()) return {};
-                                const QString copia = copie.filePath(QFileInfo(v.file).fileName());
-                                return VmxCopia(v.file, copia) == 0 ? copia : QString();
-                            },
-                            [](const VoceZip& v, const QString& letto) {
-                                if (letto != v.file) QFile::remove(letto);
-                            }};
         Avanzamento a;
         a.barra = ProgressBar1;
         inbackup = &a;
         qint16 esito = 0;
         {
             Clessidra clessidra;
-            esito = scrivizip(filebackup(text1->text()), voci, a.eventi(), lettura);
+            esito = salvaarchivi(filebackup(text1->text()), voci, a.eventi());
         }
         inbackup = nullptr;
         if (esito != codicezip::fatto) mostramessaggio(testomessaggiobackup(esito, 0));
@@ -300,20 +288,13 @@ void Back2::Command2_Click() {
     }
     {
         CinqueChiusi chiusi(posizionibackup);
-        Estrazione e;
-        // Only the entries stored directly under the data directory's path.
-        e.prefisso = nomevoce(dirdati) + QLatin1Char('/');
-        if (e.prefisso == QLatin1String("/")) e.prefisso.clear();
-        e.destinazione = alternativa ? text2->text() : dirdati;
-        // An archive another process has open is never replaced under it.
-        e.sostituibile = [](const QString& file) { return !VmxInUso(file); };
         Avanzamento a;
         a.barra = ProgressBar1;
         inripristino = &a;
         EsitoEstrazione esito;
         {
             Clessidra clessidra;
-            esito = estraizip(text1->text(), e, a.eventi());
+            esito = ripristinaarchivi(text1->text(), alternativa ? text2->text() : dirdati, a.eventi());
         }
         inripristino = nullptr;
         mostramessaggio(testomessaggioripristino(esito.codice, esito.sottocodice));

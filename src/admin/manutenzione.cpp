@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -68,6 +70,28 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere) {
         }
     }
     return voci;
+}
+
+qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi) {
+    QTemporaryDir copie;
+    LetturaVoce lettura{[&](const VoceZip& v) -> QString {
+                            if (!copie.isValid()) return {};
+                            const QString copia = copie.filePath(QFileInfo(v.file).fileName());
+                            return VmxCopia(v.file, copia) == 0 ? copia : QString();
+                        },
+                        [](const VoceZip& v, const QString& letto) {
+                            if (letto != v.file) QFile::remove(letto);
+                        }};
+    return scrivizip(filezip, voci, eventi, lettura);
+}
+
+EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi) {
+    Estrazione e;
+    e.prefisso = nomevoce(dirdati) + QLatin1Char('/');
+    if (e.prefisso == QLatin1String("/")) e.prefisso.clear();  // a data directory at the root
+    e.destinazione = destinazione;
+    e.sostituibile = [](const QString& file) { return !VmxInUso(file); };
+    return estraizip(filezip, e, eventi);
 }
 
 QString propostabackup(const QString& azienda, const QString& anno) {
