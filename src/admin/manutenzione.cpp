@@ -91,7 +91,11 @@ EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destina
     if (e.prefisso == QLatin1String("/")) e.prefisso.clear();  // a data directory at the root
     e.destinazione = destinazione;
     e.sostituibile = [](const QString& file) { return !VmxInUso(file); };
-    return estraizip(filezip, e, eventi);
+    const EsitoEstrazione esito = estraizip(filezip, e, eventi);
+    // A journal left by a writer that crashed belongs to the file replaced:
+    // rolled back into the restored one it would damage it.
+    for (const QString& f : esito.estratte) QFile::remove(f + QStringLiteral("-journal"));
+    return esito;
 }
 
 QString propostabackup(const QString& azienda, const QString& anno) {

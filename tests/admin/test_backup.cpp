@@ -163,6 +163,13 @@ TEST_F(ManutenzioneProva, BackupERipristinoNellaPosizioneOriginale) {
 
     scriviconto("00052", "Banca");
     scriviconto("00051", "Cassa cambiata");
+    // A journal left behind by a writer that crashed, beside an archive
+    // that the restore replaces.
+    {
+        QFile j(nomearchivio("pc") + ".isd-journal");
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(QByteArray(4096, '\x11'));
+    }
     {
         RisponditoreScriptato r;
         r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
@@ -176,6 +183,7 @@ TEST_F(ManutenzioneProva, BackupERipristinoNellaPosizioneOriginale) {
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
     cinqueaperti();
+    EXPECT_FALSE(QFile::exists(nomearchivio("pc") + ".isd-journal"));
     EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa"}));
     // Nothing but the archives is left in the data directory.
     for (const QString& f : QDir(dirdati).entryList(QDir::Files))
