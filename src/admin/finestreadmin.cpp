@@ -7,13 +7,18 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "admin/apanno.h"
 #include "admin/apriaz.h"
+#include "admin/backup.h"
 #include "admin/cancella.h"
+#include "admin/copiapc.h"
 #include "admin/parametri.h"
 #include "admin/progressivicontabili.h"
 #include "admin/regdati.h"
 #include "admin/registroaziende.h"
 #include "admin/scelta.h"
+#include "admin/trapa.h"
+#include "admin/vall.h"
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
@@ -81,4 +86,12 @@ void registraadmin() {
     registrafinestra(QStringLiteral("PROGRES"), [] { return new Progres; });
     registrafinestra(QStringLiteral("Parges"), [] { return new Parges; });
     registracercacontoricavi(cercacontoricavi);
+    registrafinestra(QStringLiteral("APANNO"), [] { return new Apanno; });
+    registrafinestra(QStringLiteral("TRAPA"), [] { return new Trapa; });
+    registrafinestra(QStringLiteral("COPIAPC"), [] { return new Copiapc; });
+    registrafinestra(QStringLiteral("BACK1"), [] { return new Back1; });
+    registrafinestra(QStringLiteral("BACK2"), [] { return new Back2; });
+    registrafinestra(QStringLiteral("VALL1"), [] { return new Vall(Vall::Tipo::verifica); });
+    registrafinestra(QStringLiteral("VALL2"), [] { return new Vall(Vall::Tipo::ricostruzione); });
+    registrafinestra(QStringLiteral("VALL3"), [] { return new Vall3; });
 }

@@ -33,6 +33,7 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 // the name is empty.
 bool ragionesocialevuota(QLineEdit* nome);
 
-// Registers "SCELTA", "REGDATI", "APRIAZ", "cancella", "PROGRES" and "Parges" with the main
+// Registers "SCELTA", "REGDATI", "APRIAZ", "cancella", "PROGRES", "Parges" and the year-end and
+// maintenance windows ("APANNO", "TRAPA", "COPIAPC", "BACK1", "BACK2", "VALL1"-"VALL3") with the main
 // window's registry. To be called once from main before the main window loads.
 void registraadmin();

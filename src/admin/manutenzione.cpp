@@ -1,0 +1,149 @@
+#include "admin/manutenzione.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+
+namespace {
+
+struct Cinque {
+    const char* codice;
+    qint32* handle;
+    qint16 numero;
+};
+
+const std::array<Cinque, 5>& cinque() {
+    static const std::array<Cinque, 5> c{{{"dataz", &hdataz, 3},
+                                          {"civa", &hciva, 9},
+                                          {"ct", &hct, 2},
+                                          {"pc", &hpc, 1},
+                                          {"pr", &hpr, 4}}};
+    return c;
+}
+
+}  // namespace
+
+void chiudicinque(const PosizioniCinque& p) {
+    for (size_t i = 0; i < 5; ++i) {
+        chiudiarchivio(*cinque()[i].handle, cinque()[i].numero, p.chiusura[i]);
+        *cinque()[i].handle = 0;
+    }
+}
+
+void apricinque(const PosizioniCinque& p) {
+    for (size_t i : {1, 0, 2, 3, 4}) {
+        const Cinque& c = cinque()[i];
+        apriarchivio(nomearchivio(QString::fromLatin1(c.codice)), *c.handle, c.numero, p.apertura[i]);
+    }
+}
+
+Clessidra::Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Clessidra::~Clessidra() { QApplication::restoreOverrideCursor(); }
+
+QStringList mascherebackup(const QString& anno, const QString& codice, bool tutti) {
+    if (tutti) return {QStringLiteral("*.IS?")};
+    return {anno + codice + QStringLiteral("??.*"), codice + QStringLiteral("??.*"), QStringLiteral("gg.*"),
+            QStringLiteral("civa.*"), QStringLiteral("cpag.*"), QStringLiteral("param.*"),
+            QStringLiteral("dataz.*")};
+}
+
+QString nomevoce(const QString& percorso) {
+    QString p = QDir::cleanPath(percorso);
+    while (p.startsWith(QLatin1Char('/'))) p.remove(0, 1);
+    return p;
+}
+
+std::vector<VoceZip> vocibackup(const QStringList& maschere) {
+    std::vector<VoceZip> voci;
+    QSet<QString> visti;
+    for (const QString& m : maschere) {
+        for (const QString& archivio : VmxArchivi(dirdati, m)) {
+            const QString file = archivio + QStringLiteral(".isd");
+            if (visti.contains(file)) continue;
+            visti.insert(file);
+            voci.push_back({file, nomevoce(file)});
+        }
+    }
+    return voci;
+}
+
+qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi) {
+    QTemporaryDir copie;
+    LetturaVoce lettura{[&](const VoceZip& v) -> QString {
+                            if (!copie.isValid()) return {};
+                            const QString copia = copie.filePath(QFileInfo(v.file).fileName());
+                            return VmxCopia(v.file, copia) == 0 ? copia : QString();
+                        },
+                        [](const VoceZip& v, const QString& letto) {
+                            if (letto != v.file) QFile::remove(letto);
+                        }};
+    return scrivizip(filezip, voci, eventi, lettura);
+}
+
+EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi) {
+    Estrazione e;
+    e.prefisso = nomevoce(dirdati) + QLatin1Char('/');
+    if (e.prefisso == QLatin1String("/")) e.prefisso.clear();  // a data directory at the root
+    e.destinazione = destinazione;
+    e.sostituibile = [](const QString& file) { return !VmxInUso(file); };
+    const EsitoEstrazione esito = estraizip(filezip, e, eventi);
+    // A journal left by a writer that crashed belongs to the file replaced:
+    // rolled back into the restored one it would damage it.
+    for (const QString& f : esito.estratte) QFile::remove(f + QStringLiteral("-journal"));
+    return esito;
+}
+
+QString propostabackup(const QString& azienda, const QString& anno) {
+    return QDir::homePath() + QStringLiteral("/backup archivi ") + azienda + QLatin1Char(' ') + anno;
+}
+
+QString propostatutti() { return QDir::homePath() + QStringLiteral("/backup archivi directory Vesko"); }
+
+QString propostasenzaarchivi(const QString& azienda, const QString& anno) {
+    return QDir::homePath() + QStringLiteral("/backup ") + azienda + QLatin1Char(' ') + anno;
+}
+
+bool nomebackupvalido(const QString& testo) {
+    const QString nome = testo.mid(testo.lastIndexOf(QLatin1Char('/')) + 1);
+    for (QChar c : QStringLiteral(".\"*?<>|"))
+        if (nome.contains(c)) return false;
+    return true;
+}
+
+QString filebackup(const QString& testo) { return testo + QStringLiteral(".zip"); }
+
+QString testomessaggiobackup(qint16 codice, qint16 disco) {
+    switch (codice) {
+    case 0:
+        return QStringLiteral("Inserire il disco numero") + (disco == -1 ? QStringLiteral(" 1") : strnumero(disco));
+    case 2: return QStringLiteral("Non è possibile aprire il file");
+    case 3: return QStringLiteral("Non è possibile leggere il file");
+    case 4: return QStringLiteral("Non è possibile scrivere il file");
+    case 5:
+        return QStringLiteral("L'unità di destinazione selezionata non è removibile (non usare l'opzione "
+                              "multivolume) oppure l'unità non è valida");
+    case 11: return QStringLiteral("Il backup è stato annullato");
+    case 13: return QStringLiteral("Errore non identificato");
+    default: return {};
+    }
+}
+
+QString testomessaggioripristino(qint16 codice, qint16 sottocodice) {
+    if (codice == 11) return QStringLiteral("Il ripristino è stato annullato");
+    if (codice != 13) return {};
+    switch (sottocodice) {
+    case 2: return QStringLiteral("Inserire il primo disco ");
+    case 3: return QStringLiteral("Inserire il disco %d. ");
+    case 4: return QStringLiteral("Inserire il disco %d di %d. ");
+    case 5: return QStringLiteral("Disco non leggibile");
+    case 6: return QStringLiteral("Invalido primo disco");
+    case 7: return QStringLiteral("Inserire l'ultimo disco del set di dischi");
+    case 63: return QStringLiteral("L'operazione è stata annullata");
+    default: return {};
+    }
+}

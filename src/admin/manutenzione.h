@@ -1,0 +1,84 @@
+#pragma once
+// What the archive maintenance windows (backup, restore, verification,
+// rebuild, repair) share: the closing and reopening of the five archives
+// that stay open while a company year is in use, the backup's file set and
+// names, and the texts of the zip layer's events.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+#include "platform/zip/archiviozip.h"
+
+// Report positions of the five archives, in the order "dataz", "civa", "ct",
+// "pc", "pr".
+struct PosizioniCinque {
+    std::array<qint16, 5> chiusura;
+    std::array<qint16, 5> apertura;
+};
+inline constexpr PosizioniCinque posizionibackup{{85, 86, 87, 88, 89}, {113, 112, 1304, 1305, 1302}};
+inline constexpr PosizioniCinque posizioniverifica{{3701, 3702, 3703, 3704, 3705}, {3708, 3707, 3709, 3710, 3711}};
+
+void chiudicinque(const PosizioniCinque& p);
+// "civa", "dataz", then "ct", "pc", "pr" of the current company and working year.
+void apricinque(const PosizioniCinque& p);
+
+// Closes the five at construction and reopens them when it goes out of
+// scope, whichever way the work ends.
+class CinqueChiusi {
+public:
+    explicit CinqueChiusi(const PosizioniCinque& p) : p_(p) { chiudicinque(p_); }
+    ~CinqueChiusi() { apricinque(p_); }
+    CinqueChiusi(const CinqueChiusi&) = delete;
+    CinqueChiusi& operator=(const CinqueChiusi&) = delete;
+
+private:
+    PosizioniCinque p_;
+};
+
+// The hourglass pointer for the length of a scope.
+class Clessidra {
+public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
+// The file-name masks of a backup of company `codice` and year `anno`, in
+// their order, or the one mask of every archive of the directory.
+QStringList mascherebackup(const QString& anno, const QString& codice, bool tutti);
+
+// The archive data files of `dirdati` that the masks select, each once, as
+// (file, entry name). Only data files: the journals and lock files of the
+// archive layer are never stored.
+std::vector<VoceZip> vocibackup(const QStringList& maschere);
+
+// Writes the backup `filezip` with `voci`, each archive read as a consistent
+// copy taken under its read lock (a workstation writing meanwhile cannot
+// tear it). A code of codicezip.
+qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {});
+
+// Restores into `destinazione` the entries of `filezip` stored directly under
+// the path of `dirdati`. An archive another process has open is never
+// replaced, and then nothing is.
+EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {});
+
+// A path as the backup stores it: below the root, without the leading "/".
+QString nomevoce(const QString& percorso);
+
+// The backup name's proposals: the home directory in place of a floppy.
+QString propostabackup(const QString& azienda, const QString& anno);
+QString propostatutti();
+QString propostasenzaarchivi(const QString& azienda, const QString& anno);
+
+// True when the name after the last "/" holds none of . " * ? < > |.
+bool nomebackupvalido(const QString& testo);
+// The zip written for the name typed.
+QString filebackup(const QString& testo);
+
+// Texts of the zip layer's message event.
+QString testomessaggiobackup(qint16 codice, qint16 disco);
+QString testomessaggioripristino(qint16 codice, qint16 sottocodice);

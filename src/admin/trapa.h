@@ -1,0 +1,26 @@
+#pragma once
+// "Trasferimento scadenzari": carries the unpaid customer and supplier
+// deadlines of the previous year into the working year, once per company
+// year. Modal.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class Trapa : public QDialog {
+    Q_OBJECT
+public:
+    explicit Trapa(QWidget* parent = nullptr);
+
+private slots:
+    void Command1_Click();
+
+private:
+    void rifiuto(const QString& testo);
+    bool trasferisci();
+
+    QCheckBox* Check1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+};

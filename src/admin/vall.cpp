@@ -1,0 +1,168 @@
+#include "admin/vall.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "admin/finestreadmin.h"
+#include "admin/manutenzione.h"
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+
+QStringList archiviverifica() {
+    QStringList nomi;
+    for (const char* c : {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf"})
+        nomi << nomearchivio(QString::fromLatin1(c));
+    for (const char* c : {"param", "gg", "cpag", "civa", "dataz"}) nomi << dirdati + QString::fromLatin1(c);
+    return nomi;
+}
+
+QString rigaverifica(qint16 stato, const QString& nome) {
+    if (stato == 0) return QStringLiteral("OK archivio ") + nome;
+    return QStringLiteral("ERRORE ") + strnumero(stato) + QStringLiteral("  su archivio ") + nome;
+}
+
+QStringList elencoproblemi(const QString& messaggio) {
+    QStringList righe = messaggio.split(QLatin1Char(','));
+    righe.removeLast();  // what follows the last comma (all of it when there is none)
+    return righe;
+}
+
+qint32 gruppoproblema(const QString& riga) {
+    const qsizetype p = riga.indexOf(QStringLiteral("grp="), 0, Qt::CaseInsensitive);
+    if (p < 0) return 0;
+    const QString dopo = riga.mid(p + 4, 5).trimmed();
+    // The number the text begins with, as Val reads it.
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const auto m = numero.match(dopo);
+    if (!m.hasMatch()) return 0;
+    return qint32(std::lround(m.captured(0).toDouble()));
+}
+
+namespace {
+
+QListWidget* elenco(QWidget* padre) {
+    auto* l = new QListWidget(padre);
+    l->setObjectName(QStringLiteral("List1"));
+    l->setFont(QFont(QStringLiteral("Courier New")));
+    l->setStyleSheet(QStringLiteral("QListWidget { background: #c0c0c0; }"));
+    l->setMinimumSize(600, 240);
+    return l;
+}
+
+}  // namespace
+
+Vall::Vall(Tipo tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
+    const bool verifica = tipo == Tipo::verifica;
+    setObjectName(verifica ? QStringLiteral("VALL1") : QStringLiteral("VALL2"));
+    setWindowTitle(verifica ? QStringLiteral("Verifica archivi") : QStringLiteral("Ricostruzione indici archivi"));
+    bordofisso(this, Qt::Dialog);
+    setModal(true);
+    auto* v = new QVBoxLayout(this);
+    if (!verifica) {
+        auto* Label1 = new QLabel(QStringLiteral("Effettuare le copie di backup prima di confermare"), this);
+        Label1->setObjectName(QStringLiteral("Label1"));
+        Label1->setAlignment(Qt::AlignCenter);
+        Label1->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        v->addWidget(Label1);
+    }
+    List1 = elenco(this);
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1->setDefault(true);
+    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    v->addWidget(List1);
+    v->addLayout(rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Command1, &QPushButton::clicked, this, &Vall::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    centra(this, 2);
+}
+
+void Vall::Command1_Click() {
+    List1->clear();
+    {
+        Clessidra clessidra;
+        CinqueChiusi chiusi(posizioniverifica);
+        int errori = 0;
+        for (const QString& nome : archiviverifica()) {
+            QString messaggio;
+            qint32 r1 = 0, r2 = 0;
+            statoisam = tipo_ == Tipo::verifica ? VTVal(nome, messaggio, 0, r1) : VTRebuild(nome, messaggio, 0, r1, r2);
+            List1->addItem(rigaverifica(statoisam, nome));
+            if (statoisam != 0) ++errori;
+        }
+        if (errori == 0) {
+            ui::messaggio(tipo_ == Tipo::verifica ? QStringLiteral("Gli archivi sono corretti")
+                                                  : QStringLiteral("La ricostruzione degli indici è stata effettuata"),
+                          ui::ok, ui::informazione, QStringLiteral("Vesko"));
+        } else {
+            ui::beep();
+            ui::messaggio(QStringLiteral("Ci sono errori negli archivi"), ui::ok, ui::informazione,
+                          QStringLiteral("Errore"));
+        }
+    }
+}
+
+Vall3::Vall3(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VALL3"));
+    setWindowTitle(QStringLiteral("Riparazione archivi danneggiati"));
+    bordofisso(this, Qt::Dialog);
+    setModal(true);
+    auto* Label1 = new QLabel(QStringLiteral("Archivio da riparare"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    text1 = campotesto(this, QStringLiteral("text1"), 0);
+    text1->setMinimumWidth(420);
+    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Sfoglia"));
+    List1 = elenco(this);
+    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Ripara"));
+    Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    auto* g = new QGridLayout;
+    g->addWidget(Label1, 0, 0, 1, 2);
+    g->addWidget(text1, 1, 0);
+    g->addWidget(Command1, 1, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addWidget(List1);
+    v->addLayout(rigapulsanti(Command2, Command3));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Command1, &QPushButton::clicked, this, &Vall3::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Vall3::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
+    centra(this, 2);
+}
+
+void Vall3::Command1_Click() {
+    List1->clear();
+    ui::DialogoFile d;
+    d.filtro = QStringLiteral("Archivio(*.isd)|*.isd");
+    d.indicefiltro = 1;
+    d.cartellainiziale = dirdati;
+    text1->setText(ui::dialogofile(d));
+    const QString archivio = text1->text();
+    CinqueChiusi chiusi(posizioniverifica);
+    QString messaggio;
+    {
+        Clessidra clessidra;
+        qint32 risultato = 0;
+        statoisam = VTVal(archivio, messaggio, 0, risultato);
+    }
+    List1->addItems(elencoproblemi(messaggio));
+}
+
+void Vall3::Command2_Click() {
+    CinqueChiusi chiusi(posizioniverifica);
+    const QListWidgetItem* scelta = List1->currentItem();
+    const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
+    if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
+    QString messaggio;
+    statoisam = VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga));
+    if (statoisam == 0) delete List1->takeItem(List1->row(scelta));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// "Verifica archivi", "Ricostruzione indici archivi" and "Riparazione
+// archivi danneggiati": the archive layer's check, index rebuild and repair
+// over the archives of the company year in use and of the installation. All
+// modal; the five archives in use are closed around the work and always
+// reopened.
+#include <QDialog>
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The fourteen archives checked and rebuilt, by name without extension, in
+// their order: the working year's first, then the installation's.
+QStringList archiviverifica();
+
+// A result line: "OK archivio <name>" or "ERRORE <Str(stato)>  su archivio <name>".
+QString rigaverifica(qint16 stato, const QString& nome);
+
+// The check's message cut at its commas: each item a comma ends, without it;
+// the text after the last comma is dropped.
+QStringList elencoproblemi(const QString& messaggio);
+
+// The problem group a line names after "Grp=" (any case): the number that
+// the five characters after it, trimmed, begin with, rounded. 0 when the
+// line names none.
+qint32 gruppoproblema(const QString& riga);
+
+// VALL1 and VALL2: one window, two routines.
+class Vall : public QDialog {
+    Q_OBJECT
+public:
+    enum class Tipo { verifica, ricostruzione };
+    explicit Vall(Tipo tipo, QWidget* parent = nullptr);
+
+private slots:
+    void Command1_Click();
+
+private:
+    Tipo tipo_;
+    QListWidget* List1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+};
+
+class Vall3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Vall3(QWidget* parent = nullptr);
+
+private slots:
+    void Command1_Click();
+    void Command2_Click();
+
+private:
+    QLineEdit* text1;
+    QListWidget* List1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+};

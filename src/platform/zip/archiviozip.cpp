@@ -1,0 +1,392 @@
+#include "platform/zip/archiviozip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr zip_uint64_t blocco = 1 << 16;
+
+bool sincronizza(const QString& percorso, bool cartella) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), (cartella ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QString cartelladi(const QString& file) { return QFileInfo(file).absolutePath(); }
+
+// A name beside `vicino` that does not exist yet.
+QString temporaneo(const QString& vicino, const char* etichetta) {
+    for (;;) {
+        const QString n = QStringLiteral("%1.%2-%3").arg(vicino, QLatin1String(etichetta))
+                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!QFileInfo::exists(n)) return n;
+    }
+}
+
+// ---- writing ---------------------------------------------------------------
+
+struct Scrittura {
+    const LetturaVoce* lettura = nullptr;
+    const EventiZip* eventi = nullptr;
+    qint16 errore = codicezip::fatto;  // the first failure of a source
+};
+
+struct Sorgente {
+    Scrittura* s = nullptr;
+    VoceZip voce;
+    QString letto;
+    bool preparato = false;
+    QFile file;
+    zip_error_t errore{};
+};
+
+void fallisci(Sorgente* so, qint16 codice, int zerr) {
+    if (so->s->errore == codicezip::fatto) so->s->errore = codice;
+    zip_error_set(&so->errore, zerr, 0);
+}
+
+void rilascia(Sorgente* so) {
+    so->file.close();
+    if (so->preparato && so->s->lettura->dopo) so->s->lettura->dopo(so->voce, so->letto);
+    so->preparato = false;
+}
+
+zip_int64_t sorgente(void* ud, void* dati, zip_uint64_t lunghezza, zip_source_cmd_t comando) {
+    auto* so = static_cast<Sorgente*>(ud);
+    switch (comando) {
+    case ZIP_SOURCE_OPEN: {
+        so->letto = so->voce.file;
+        if (so->s->lettura->prima) {
+            so->letto = so->s->lettura->prima(so->voce);
+            so->preparato = true;
+            if (so->letto.isEmpty()) {
+                rilascia(so);
+                fallisci(so, codicezip::lettura, ZIP_ER_READ);
+                return -1;
+            }
+        }
+        so->file.setFileName(so->letto);
+        if (!so->file.open(QIODevice::ReadOnly)) {
+            rilascia(so);
+            fallisci(so, codicezip::apertura, ZIP_ER_OPEN);
+            return -1;
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_READ: {
+        const qint64 n = so->file.read(static_cast<char*>(dati), qint64(lunghezza));
+        if (n < 0) {
+            fallisci(so, codicezip::lettura, ZIP_ER_READ);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        rilascia(so);
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(dati);
+        zip_stat_init(st);
+        const QFileInfo fi(so->voce.file);
+        if (fi.exists()) {
+            st->mtime = fi.lastModified().toSecsSinceEpoch();
+            st->valid |= ZIP_STAT_MTIME;
+        }
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&so->errore, dati, lunghezza);
+    case ZIP_SOURCE_FREE:
+        rilascia(so);
+        zip_error_fini(&so->errore);
+        delete so;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&so->errore, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+void progressoscrittura(zip_t*, double frazione, void* ud) {
+    const auto* s = static_cast<Scrittura*>(ud);
+    if (s->eventi->progresso) s->eventi->progresso(int(frazione * 100 + 0.5));
+}
+
+int annullascrittura(zip_t*, void* ud) {
+    const auto* s = static_cast<Scrittura*>(ud);
+    return s->eventi->annulla && s->eventi->annulla() ? 1 : 0;
+}
+
+}  // namespace
+
+qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
+                 const LetturaVoce& lettura) {
+    if (voci.empty()) return codicezip::altro;
+    const QString parziale = temporaneo(filezip, "parziale");
+    int zerr = 0;
+    zip_t* z = zip_open(QFile::encodeName(parziale).constData(), ZIP_CREATE | ZIP_EXCL, &zerr);
+    if (!z) return codicezip::apertura;
+
+    Scrittura s;
+    s.lettura = &lettura;
+    s.eventi = &eventi;
+    bool aggiunte = true;
+    for (const VoceZip& v : voci) {
+        auto* so = new Sorgente;
+        so->s = &s;
+        so->voce = v;
+        zip_error_init(&so->errore);
+        zip_source_t* src = zip_source_function(z, sorgente, so);
+        if (!src) {
+            zip_error_fini(&so->errore);
+            delete so;
+            aggiunte = false;
+            break;
+        }
+        const QByteArray nome = v.nome.toUtf8();
+        const zip_int64_t i = zip_file_add(z, nome.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (i < 0) {
+            zip_source_free(src);
+            aggiunte = false;
+            break;
+        }
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 6);
+        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644u) << 16);
+    }
+    if (!aggiunte) {
+        zip_discard(z);
+        QFile::remove(parziale);
+        return codicezip::altro;
+    }
+    zip_register_progress_callback_with_state(z, 0.01, progressoscrittura, nullptr, &s);
+    zip_register_cancel_callback_with_state(z, annullascrittura, nullptr, &s);
+
+    if (zip_close(z) != 0) {
+        const int e = zip_error_code_zip(zip_get_error(z));
+        zip_discard(z);
+        QFile::remove(parziale);
+        if (s.errore != codicezip::fatto) return s.errore;
+        if (e == ZIP_ER_CANCELLED) return codicezip::annullato;
+        if (e == ZIP_ER_WRITE || e == ZIP_ER_TMPOPEN || e == ZIP_ER_RENAME || e == ZIP_ER_CLOSE)
+            return codicezip::scrittura;
+        return codicezip::altro;
+    }
+    // Only a complete, synced zip replaces the one of the same name.
+    if (!sincronizza(parziale, false) || std::rename(QFile::encodeName(parziale).constData(),
+                                                     QFile::encodeName(filezip).constData()) != 0) {
+        QFile::remove(parziale);
+        return codicezip::scrittura;
+    }
+    sincronizza(cartelladi(filezip), true);
+    if (eventi.progresso) eventi.progresso(100);
+    return codicezip::fatto;
+}
+
+// ---- reading ---------------------------------------------------------------
+
+namespace {
+
+struct ZipAperto {
+    zip_t* z = nullptr;
+    ~ZipAperto() {
+        if (z) zip_discard(z);
+    }
+};
+
+// The rest of an entry's name below the prefix, when it names a file
+// directly there; empty otherwise. `sicuro` false: the entry would leave the
+// destination or is not a regular file.
+QString resto(zip_t* z, zip_uint64_t i, const QString& nome, const QString& prefisso, bool& sicuro) {
+    sicuro = true;
+    if (!nome.startsWith(prefisso)) return {};
+    const QString r = nome.mid(prefisso.size());
+    if (r.isEmpty() || r.endsWith(QLatin1Char('/'))) return {};  // a folder
+    const QStringList parti = r.split(QLatin1Char('/'));
+    if (r.startsWith(QLatin1Char('/')) || r.contains(QLatin1Char('\\')) || r.contains(QChar(0)) ||
+        parti.contains(QStringLiteral("..")) || parti.contains(QStringLiteral("."))) {
+        sicuro = false;
+        return {};
+    }
+    if (parti.size() > 1) return {};  // below a subfolder: not an archive of the directory
+    zip_uint8_t sistema = 0;
+    zip_uint32_t attributi = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &sistema, &attributi) == 0 && sistema == ZIP_OPSYS_UNIX) {
+        const unsigned tipo = (attributi >> 16) & S_IFMT;
+        if (tipo != 0 && tipo != S_IFREG) {
+            sicuro = false;
+            return {};
+        }
+    }
+    return r;
+}
+
+struct Temporaneo {
+    QString file;       // written beside the target
+    QString obiettivo;  // the target
+};
+
+void rimuovi(const std::vector<Temporaneo>& t) {
+    for (const auto& x : t) QFile::remove(x.file);
+}
+
+// Writes entry i into `dove`; false on any failure (CRC included).
+qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const EventiZip& eventi, zip_uint64_t& fatti,
+                  zip_uint64_t totale) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, i, 0, &st) != 0) return codicezip::lettura;
+    zip_file_t* f = zip_fopen_index(z, i, 0);
+    if (!f) return codicezip::lettura;
+    const int fd = ::open(QFile::encodeName(dove).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        zip_fclose(f);
+        return codicezip::scrittura;
+    }
+    std::unique_ptr<char[]> buf(new char[blocco]);
+    qint16 esito = codicezip::fatto;
+    zip_uint64_t letti = 0;
+    for (;;) {
+        if (eventi.annulla && eventi.annulla()) {
+            esito = codicezip::annullato;
+            break;
+        }
+        const zip_int64_t n = zip_fread(f, buf.get(), blocco);
+        if (n < 0) {  // a CRC that does not match ends here too
+            esito = codicezip::lettura;
+            break;
+        }
+        if (n == 0) break;
+        for (zip_int64_t scritti = 0; scritti < n;) {
+            const ssize_t w = ::write(fd, buf.get() + scritti, size_t(n - scritti));
+            if (w <= 0) {
+                esito = codicezip::scrittura;
+                break;
+            }
+            scritti += w;
+        }
+        if (esito) break;
+        letti += zip_uint64_t(n);
+        fatti += zip_uint64_t(n);
+        if (eventi.progresso && totale) eventi.progresso(int(fatti * 100 / totale));
+    }
+    if (!esito && (st.valid & ZIP_STAT_SIZE) && letti != st.size) esito = codicezip::lettura;
+    if (!esito && ::fsync(fd) != 0) esito = codicezip::scrittura;
+    if (::close(fd) != 0 && !esito) esito = codicezip::scrittura;
+    zip_fclose(f);
+    return esito;
+}
+
+}  // namespace
+
+EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const EventiZip& eventi) {
+    EsitoEstrazione esito;
+    auto fallito = [&](qint16 codice, qint16 sotto = 0) {
+        esito.codice = codice;
+        esito.sottocodice = sotto;
+        esito.estratte.clear();
+        return esito;
+    };
+    ZipAperto za;
+    int zerr = 0;
+    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    if (!za.z) return fallito(codicezip::altro, codicezip::nonleggibile);
+    const QString destinazione = QDir::cleanPath(QDir(e.destinazione).absolutePath());
+    if (!QFileInfo(destinazione).isDir()) return fallito(codicezip::scrittura);
+
+    struct Scelta {
+        zip_uint64_t indice;
+        QString obiettivo;
+        zip_uint64_t dimensione;
+    };
+    std::vector<Scelta> scelte;
+    zip_uint64_t totale = 0;
+    const zip_int64_t n = zip_get_num_entries(za.z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* c = zip_get_name(za.z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!c) return fallito(codicezip::altro, codicezip::nonleggibile);
+        const QString nome = QString::fromUtf8(c);
+        bool sicuro = true;
+        const QString r = resto(za.z, zip_uint64_t(i), nome, e.prefisso, sicuro);
+        if (!sicuro) {
+            esito.scartate << nome;
+            continue;
+        }
+        if (r.isEmpty()) continue;
+        const QString obiettivo = destinazione + QLatin1Char('/') + r;
+        // Belt and braces: the cleaned path must still be a file of the destination.
+        if (QFileInfo(QDir::cleanPath(obiettivo)).absolutePath() != destinazione) {
+            esito.scartate << nome;
+            continue;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(za.z, zip_uint64_t(i), 0, &st);
+        const zip_uint64_t dim = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        bool doppia = false;
+        for (const auto& s : scelte) doppia = doppia || s.obiettivo == obiettivo;
+        if (doppia) {
+            esito.scartate << nome;
+            continue;
+        }
+        scelte.push_back({zip_uint64_t(i), obiettivo, dim});
+        totale += dim;
+    }
+    if (scelte.empty()) return fallito(codicezip::altro);
+
+    std::vector<Temporaneo> temporanei;
+    zip_uint64_t fatti = 0;
+    for (const auto& s : scelte) {
+        Temporaneo t{temporaneo(s.obiettivo, "ripristino"), s.obiettivo};
+        const qint16 c = estraivoce(za.z, s.indice, t.file, eventi, fatti, totale);
+        temporanei.push_back(t);
+        if (c != codicezip::fatto) {
+            rimuovi(temporanei);
+            return fallito(c == codicezip::lettura ? codicezip::altro : c,
+                           c == codicezip::lettura ? codicezip::nonleggibile : 0);
+        }
+    }
+    for (const auto& t : temporanei)
+        if (e.sostituibile && !e.sostituibile(t.obiettivo)) esito.inuso << t.obiettivo;
+    if (!esito.inuso.isEmpty()) {
+        rimuovi(temporanei);
+        return fallito(codicezip::altro);
+    }
+    for (const auto& t : temporanei) {
+        if (std::rename(QFile::encodeName(t.file).constData(), QFile::encodeName(t.obiettivo).constData()) != 0) {
+            rimuovi(temporanei);
+            return fallito(codicezip::scrittura);
+        }
+        esito.estratte << t.obiettivo;
+    }
+    sincronizza(destinazione, true);
+    if (eventi.progresso) eventi.progresso(100);
+    return esito;
+}
+
+QStringList vocizip(const QString& filezip) {
+    QStringList out;
+    ZipAperto za;
+    int zerr = 0;
+    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    if (!za.z) return out;
+    const zip_int64_t n = zip_get_num_entries(za.z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) out << QString::fromUtf8(zip_get_name(za.z, zip_uint64_t(i), 0));
+    return out;
+}

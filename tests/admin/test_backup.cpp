@@ -1,0 +1,285 @@
+// Backup and restore of the archives, through the two windows and the pieces
+// they are built from.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
+
+#include "admin/backup.h"
+#include "admin/manutenzione.h"
+#include "manutenzioneprova.h"
+
+namespace {
+
+void scrivi(QWidget& w, const char* campo, const QString& testo) { w.findChild<QLineEdit*>(campo)->setText(testo); }
+
+QString testo(QWidget& w, const char* campo) { return w.findChild<QLineEdit*>(campo)->text(); }
+
+void tocca(const QString& f) {
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+}
+
+}  // namespace
+
+TEST(Backup, InsiemeSalvatoDaOgniMaschera) {
+    QTemporaryDir dir;
+    dirdati = dir.path() + "/";
+    for (const char* f : {"2003ABct.isd", "2003ABpc.isd", "2003ABct.lck", "2003ABct.isd-journal", "2002ABct.isd",
+                          "2003ACct.isd", "ABssmod.isd", "ABxy.isd", "modulo.isd", "dataz.isd", "dataz.lck",
+                          "civa.isd", "cpag.isd", "param.isd", "gg.isd", "note.txt"})
+        tocca(dirdati + f);
+    auto nomi = [&](const std::vector<VoceZip>& voci) {
+        QStringList n;
+        for (const auto& v : voci) {
+            EXPECT_EQ(v.nome, nomevoce(v.file));
+            EXPECT_FALSE(v.nome.startsWith('/'));
+            n << QFileInfo(v.file).fileName();
+        }
+        return n.join(' ');
+    };
+    const struct {
+        const char* anno;
+        const char* codice;
+        bool tutti;
+        const char* salvati;
+    } casi[] = {
+        {"2003", "AB", false, "2003ABct.isd 2003ABpc.isd ABxy.isd gg.isd civa.isd cpag.isd param.isd dataz.isd"},
+        {"2002", "AB", false, "2002ABct.isd ABxy.isd gg.isd civa.isd cpag.isd param.isd dataz.isd"},
+        {"2003", "AC", false, "2003ACct.isd gg.isd civa.isd cpag.isd param.isd dataz.isd"},
+        {"2003", "AB", true,
+         "2002ABct.isd 2003ABct.isd 2003ABpc.isd 2003ACct.isd ABssmod.isd ABxy.isd civa.isd cpag.isd dataz.isd "
+         "gg.isd modulo.isd param.isd"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(nomi(vocibackup(mascherebackup(c.anno, c.codice, c.tutti))), c.salvati) << c.anno << c.codice;
+    EXPECT_EQ(nomevoce(dirdati + "dataz.isd"), dir.path().mid(1) + "/dataz.isd");
+}
+
+TEST(Backup, NomiDelFileDiBackup) {
+    const struct {
+        const char* nome;
+        bool valido;
+    } casi[] = {
+        {"/home/u/backup archivi Rossi 2003", true},
+        {"/home/u.bak/backup archivi", true},  // a dot in a folder is no extension
+        {"/home/u/backup: 1\\2", true},
+        {"/home/u/backup.zip", false},
+        {"backup\"1", false},
+        {"/tmp/back*", false},
+        {"back?", false},
+        {"/tmp/a<b", false},
+        {"a>b", false},
+        {"a|b", false},
+    };
+    for (const auto& c : casi) EXPECT_EQ(nomebackupvalido(c.nome), c.valido) << c.nome;
+    EXPECT_EQ(filebackup("/tmp/backup 1"), "/tmp/backup 1.zip");
+}
+
+TEST(Backup, TestiDeiMessaggi) {
+    EXPECT_EQ(testomessaggiobackup(0, -1), "Inserire il disco numero 1");
+    EXPECT_EQ(testomessaggiobackup(0, 3), "Inserire il disco numero 3");
+    EXPECT_EQ(testomessaggiobackup(2, 0), "Non è possibile aprire il file");
+    EXPECT_EQ(testomessaggiobackup(3, 0), "Non è possibile leggere il file");
+    EXPECT_EQ(testomessaggiobackup(4, 0), "Non è possibile scrivere il file");
+    EXPECT_EQ(testomessaggiobackup(11, 0), "Il backup è stato annullato");
+    EXPECT_EQ(testomessaggiobackup(13, 0), "Errore non identificato");
+    EXPECT_EQ(testomessaggiobackup(7, 0), "");
+    EXPECT_EQ(testomessaggioripristino(11, 0), "Il ripristino è stato annullato");
+    EXPECT_EQ(testomessaggioripristino(13, 5), "Disco non leggibile");
+    EXPECT_EQ(testomessaggioripristino(13, 63), "L'operazione è stata annullata");
+    EXPECT_EQ(testomessaggioripristino(13, 0), "");
+    EXPECT_EQ(testomessaggioripristino(4, 0), "");
+}
+
+TEST_F(ManutenzioneProva, BackupProposteAllApertura) {
+    RisponditoreScriptato r;
+    Back1 w;
+    EXPECT_EQ(w.windowTitle(), "Backup archivi");
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo1")->currentText(), "Azienda di prova");
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->currentText(), "2003");
+    EXPECT_EQ(testo(w, "text1"), QDir::homePath() + "/backup archivi Azienda di prova 2003");
+    EXPECT_FALSE(w.findChild<QCheckBox*>("Check1")->isEnabled());
+    clic(w, "Check3");
+    EXPECT_EQ(testo(w, "text1"), QDir::homePath() + "/backup archivi directory Vesko");
+    clic(w, "Check3");
+    EXPECT_EQ(testo(w, "text1"), QDir::homePath() + "/backup Azienda di prova 2003");
+}
+
+TEST_F(ManutenzioneProva, BackupRifiutaINomiVietati) {
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore",
+             "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"");
+    Back1 w;
+    scrivi(w, "text1", dir.filePath("backup.zip"));
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    scrivi(w, "text1", "");
+    clic(w, "Command1");
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath("backup.zip")));
+}
+
+TEST_F(ManutenzioneProva, BackupDiUnAziendaNonPiuNelRegistroNonChiudeNulla) {
+    RisponditoreScriptato r;
+    Back1 w;
+    scrivi(w, "text1", dir.filePath("bk"));
+    // The company is renamed by another workstation after the list was filled.
+    scrivislot("AB", "Rinominata", 1, 1);
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("bk.zip")));
+    for (qint32 h : {hdataz, hciva, hct, hpc, hpr}) EXPECT_EQ(VmxBOF(h, 0), 0);
+}
+
+TEST_F(ManutenzioneProva, BackupERipristinoNellaPosizioneOriginale) {
+    scriviconto("00051", "Cassa");
+    const QString zip = dir.filePath("copie/backup archivi 2003");
+    QDir().mkpath(dir.filePath("copie"));
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+        Back1 w;
+        scrivi(w, "text1", zip);
+        clic(w, "Command1");
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        cinqueaperti();
+    }
+    QStringList voci = vocizip(zip + ".zip");
+    voci.sort();
+    const QString cartella = nomevoce(dirdati) + "/";
+    QStringList attese;
+    for (const char* f : {"2003ABct", "2003ABia", "2003ABic", "2003ABiv", "2003ABma", "2003ABmm", "2003ABpc",
+                          "2003ABpr", "2003ABsd", "2003ABsf", "2003ABsi", "2003ABtt", "2003ABxx", "civa", "cpag",
+                          "dataz", "gg", "param"})
+        attese << cartella + f + ".isd";
+    EXPECT_EQ(voci, attese);
+
+    scriviconto("00052", "Banca");
+    scriviconto("00051", "Cassa cambiata");
+    // A journal left behind by a writer that crashed, beside an archive
+    // that the restore replaces.
+    {
+        QFile j(nomearchivio("pc") + ".isd-journal");
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(QByteArray(4096, '\x11'));
+    }
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+        Back2 w;
+        r.rispostafile(zip + ".zip");
+        clic(w, "Command1");
+        EXPECT_EQ(r.filericevuti.at(0).filtro, "Backup(*.zip)|*.zip");
+        clic(w, "Command2");
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    cinqueaperti();
+    EXPECT_FALSE(QFile::exists(nomearchivio("pc") + ".isd-journal"));
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa"}));
+    // Nothing but the archives is left in the data directory.
+    for (const QString& f : QDir(dirdati).entryList(QDir::Files))
+        EXPECT_TRUE(f.endsWith(".isd") || f.endsWith(".lck")) << f.toStdString();
+}
+
+TEST_F(ManutenzioneProva, RipristinoInUnaDirectoryAlternativa) {
+    scriviconto("00051", "Cassa");
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+    {
+        Back1 w;
+        scrivi(w, "text1", dir.filePath("bk"));
+        clic(w, "Command1");
+    }
+    const QString altrove = dir.filePath("altrove");
+    {
+        // Refusals first: no directory, a directory that does not exist.
+        Back2 w;
+        scrivi(w, "text1", dir.filePath("bk.zip"));
+        clic(w, "Option2");
+        EXPECT_TRUE(w.findChild<QLineEdit*>("text2")->isEnabled());
+        clic(w, "Command2");
+        scrivi(w, "text2", altrove);
+        clic(w, "Command2");
+        EXPECT_EQ(r.beeps, 3);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        cinqueaperti();
+    }
+    QDir().mkpath(altrove);
+    r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+    Back2 w;
+    scrivi(w, "text1", dir.filePath("bk.zip"));
+    clic(w, "Option2");
+    scrivi(w, "text2", altrove);
+    clic(w, "Command2");
+    r.verifica();
+    QStringList flat = QDir(altrove).entryList(QDir::Files);
+    EXPECT_EQ(flat.size(), 18);
+    EXPECT_TRUE(flat.contains("2003ABpc.isd"));
+    dirdati = altrove + "/";
+    EXPECT_EQ(tutti<recconto>(nomearchivio("pc")).size(), 1u);
+}
+
+TEST_F(ManutenzioneProva, UnArchivioInUsoNonESostituitoENessunAltro) {
+    scriviconto("00051", "Cassa");
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+    {
+        Back1 w;
+        scrivi(w, "text1", dir.filePath("bk"));
+        clic(w, "Command1");
+    }
+    scriviconto("00051", "Cassa cambiata");
+    // Another workstation works on the deadlines meanwhile.
+    qint32 altro = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, altro, VmxPassword), 0);
+    r.atteso(ui::esclamazione, "Vesko", "Archivi in uso, non sostituiti:\n" + dirdati + "2003ABsd.isd");
+    r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
+    Back2 w;
+    scrivi(w, "text1", dir.filePath("bk.zip"));
+    clic(w, "Command2");
+    r.verifica();
+    VmxClose(altro);
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa cambiata"}));
+    cinqueaperti();
+}
+
+TEST_F(ManutenzioneProva, UnBackupIlleggibileLasciaGliArchiviERiapreICinque) {
+    scriviconto("00051", "Cassa");
+    QFile f(dir.filePath("rotto.zip"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK non proprio");
+    f.close();
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Vesko", "Disco non leggibile");
+    r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
+    Back2 w;
+    scrivi(w, "text1", f.fileName());
+    clic(w, "Command2");
+    r.verifica();
+    EXPECT_EQ(w.result(), QDialog::Accepted);  // closes after any outcome
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa"}));
+    cinqueaperti();
+}
+
+TEST_F(ManutenzioneProva, ChiusoRileggeLAziendaCorrente) {
+    RisponditoreScriptato r;
+    Back1 w;
+    auto* c = w.findChild<QComboBox*>("Combo1");
+    c->setCurrentIndex(c->findText("Azienda AAAAAAAAA"));
+    emit c->activated(c->currentIndex());
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda AAAAAAAAA");
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->count(), 0);  // no year: OK only beeps
+    clic(w, "Command1");
+    EXPECT_EQ(r.beeps, 1);
+    clic(w, "Command2");
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+}

@@ -1,0 +1,513 @@
+// New-year opening, deadline carry-over and archive copy, driven as a user would.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "admin/apanno.h"
+#include "admin/copiapc.h"
+#include "admin/installazione.h"
+#include "admin/trapa.h"
+#include "manutenzioneprova.h"
+
+namespace {
+
+QString rapportoarchivi(int stato, const char* operazione, const char* archivio, int posizione) {
+    return QStringLiteral("Errore: %1\rOperazione: %2\rArchivio: %3\rPosizione: %4")
+        .arg(strnumero(stato), QString::fromUtf8(operazione), QString::fromUtf8(archivio), strnumero(posizione));
+}
+
+// The window closed itself (it deletes itself on close).
+bool chiusa(const QPointer<Copiapc>& w) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return w.isNull();
+}
+
+template <class R>
+void metti(const QString& nome, const QString& chiave, const R& r) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
+    ASSERT_EQ(VmxPut(h, chiave, r, 0), 0);
+    VmxClose(h);
+}
+
+void progressivo(const QString& nome, qint32 valore) {
+    recprogressivo p;
+    p.valore = valore;
+    ASSERT_EQ(VmxPut(hpr, nome, p, 0), 0);
+}
+
+recconto conto(const QString& nome, const QString& tipo) {
+    recconto c;
+    c.descrizione = nome;
+    c.tipo = tipo;
+    c.pagamento = "30 gg";
+    c.destinazionenome[1] = "Magazzino " + nome;
+    c.destinazionecitta[30] = "Bari";
+    return c;
+}
+
+recarticolo articolo(const QString& codice, double esistenza, double prezzo) {
+    recarticolo a;
+    a.codice = codice;
+    a.descrizione = "Articolo " + codice;
+    a.esistenzainiziale = 3;
+    a.carico = 20;
+    a.valorecarico = 200000;
+    a.scarico = 8;
+    a.valorescarico = 120000;
+    a.resoclienti = 1;
+    a.valoreresoclienti = 10;
+    a.resofornitori = 2;
+    a.valoreresofornitori = 20;
+    a.esistenza = esistenza;
+    a.impegnato = 4;
+    a.ordinato = 6;
+    a.disponibilita = esistenza - 4 + 6;
+    a.scortaminima = 5;
+    a.ultimoprezzoacquisto = prezzo;
+    a.ultimadataacquisto = "20030301";
+    a.ultimadatavendita = "20030402";
+    a.riservato39 = "x";
+    a.riservato41 = 9;
+    for (int i = 1; i <= 50; ++i) a.listino[i] = 1000 * i;
+    return a;
+}
+
+}  // namespace
+
+// ---- new year ----------------------------------------------------------------
+
+class NuovoAnno : public InstallazioneProva {
+public:
+    void SetUp() override {
+        InstallazioneProva::SetUp();
+        progressivo("conto", 137);
+        progressivo("scaclird", 12);
+        ASSERT_EQ(VmxPut(hpc, "00051", conto("Rossi", "c"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00052", conto("Verdi", "f"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00053", conto("Agente", "ag"), 0), 0);
+        metti(nomearchivio("ma"), "A1", articolo("A1", 12, 10000));
+        metti(nomearchivio("ma"), "A2", articolo("A2", -5, 1000));
+    }
+};
+
+TEST_F(NuovoAnno, ApreLAnnoSeguenteConContiEArticoli) {
+    RisponditoreScriptato r;
+    Apanno w;
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Nuovo anno contabile 2004");
+    EXPECT_EQ(appoggio2, "2004");
+    // No keeps the window open and creates nothing.
+    r.atteso(ui::domanda, "Vesko", "Confermare l'operazione ?", ui::rno);
+    clic(w, "Command1");
+    EXPECT_EQ(r.ricevuti.back().predefinito, 2);
+    EXPECT_TRUE(VmxArchivi(dirdati, "2004*").empty());
+    EXPECT_NE(w.result(), QDialog::Accepted);
+
+    r.atteso(ui::domanda, "Vesko", "Confermare l'operazione ?", ui::rsi);
+    w.findChild<QCheckBox*>("Check1")->setChecked(true);
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(VmxArchivi(dirdati, "2004AB*").size(), 13u);
+
+    // 68 counters: "conto" carried, every other 0 with an empty text.
+    const auto contatori = tutti<recprogressivo>(dirdati + "2004ABpr");
+    EXPECT_EQ(contatori.size(), 68u);
+    for (const auto& c : contatori) {
+        EXPECT_EQ(c.record.valore, c.chiave == "conto" ? 137 : 0) << c.chiave.toStdString();
+        EXPECT_TRUE(c.record.testo.isEmpty());
+    }
+    // The chart arrives unchanged, agents and destinations included.
+    const auto vecchi = tutti<recconto>(nomearchivio("pc"));
+    const auto nuovi = tutti<recconto>(dirdati + "2004ABpc");
+    ASSERT_EQ(nuovi.size(), vecchi.size());
+    for (size_t i = 0; i < nuovi.size(); ++i) {
+        EXPECT_EQ(nuovi[i].chiave, vecchi[i].chiave);
+        EXPECT_EQ(codifica(nuovi[i].record).dati, codifica(vecchi[i].record).dati);
+    }
+    EXPECT_EQ(nuovi[0].record.destinazionenome[1], "Magazzino Rossi");
+
+    const auto articoli = tutti<recarticolo>(dirdati + "2004ABma");
+    ASSERT_EQ(articoli.size(), 2u);
+    const recarticolo& a = articoli[0].record;
+    EXPECT_EQ(a.esistenzainiziale, 12);
+    EXPECT_EQ(a.esistenza, 12);
+    for (double v : {a.carico, a.valorecarico, a.scarico, a.valorescarico, a.resoclienti, a.valoreresoclienti,
+                     a.resofornitori, a.valoreresofornitori})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(a.impegnato, 4);
+    EXPECT_EQ(a.ordinato, 6);
+    EXPECT_EQ(a.disponibilita, 14);
+    EXPECT_EQ(a.scortaminima, 5);
+    EXPECT_DOUBLE_EQ(a.ultimoprezzoacquisto, 5.16);
+    EXPECT_DOUBLE_EQ(articoli[1].record.ultimoprezzoacquisto, 0.52);
+    EXPECT_EQ(articoli[1].record.esistenzainiziale, -5);
+    EXPECT_EQ(a.ultimadataacquisto, "20030301");
+    EXPECT_EQ(a.listino[1], 1000);
+    EXPECT_EQ(a.listino[50], 50000);
+    EXPECT_TRUE(a.riservato39.isEmpty());
+    EXPECT_EQ(a.riservato41, 0);
+    // The new "ct" carries no mark; the working year stays.
+    const auto ct = tutti<recesercizio>(dirdati + "2004ABct");
+    ASSERT_EQ(ct.size(), 1u);
+    EXPECT_TRUE(ct[0].record.scadenzetrasferite.isEmpty());
+    EXPECT_EQ(annolavoro, "2003");
+
+    // A second run is refused before the question.
+    r.atteso(ui::esclamazione, "Errore", "Archivi già aperti");
+    Apanno w2;
+    clic(w2, "Command1");
+    r.verifica();
+    EXPECT_EQ(w2.result(), QDialog::Rejected);
+    EXPECT_EQ(tutti<recconto>(dirdati + "2004ABpc").size(), vecchi.size());
+}
+
+TEST_F(NuovoAnno, SenzaConvertireIPrezziRestanoInLire) {
+    RisponditoreScriptato r;
+    r.atteso(ui::domanda, "Vesko", "Confermare l'operazione ?", ui::rsi);
+    Apanno w;
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(tutti<recarticolo>(dirdati + "2004ABma")[0].record.ultimoprezzoacquisto, 10000);
+}
+
+TEST_F(NuovoAnno, UnContoIlleggibileNonCreaNulla) {
+    ASSERT_EQ(VmxDelete(hpr, "conto"), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::domanda, "Vesko", "Confermare l'operazione ?", ui::rsi);
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapportoarchivi(1, "lettura dati", "progressivi", 900));
+    Apanno w;
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_TRUE(VmxArchivi(dirdati, "2004*").empty());
+}
+
+TEST_F(NuovoAnno, UnAnnoCreatoNelFrattempoFermaLaCreazione) {
+    // Another workstation creates the year between the test and the creation:
+    // here the question is the moment in between.
+    struct Risponditore : RisponditoreScriptato {
+        ui::Risposta messaggio(const ui::Messaggio& m) override {
+            if (m.testo == "Confermare l'operazione ?") {
+                const VoceCatalogo* v = vocecatalogo("ct");
+                VmxCreate(nomearchivio("ct", "2004", "AB"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica);
+            }
+            return RisponditoreScriptato::messaggio(m);
+        }
+    } r;
+    r.atteso(ui::domanda, "Vesko", "Confermare l'operazione ?", ui::rsi);
+    r.atteso(ui::esclamazione, "Errore", "Archivi già aperti");
+    Apanno w;
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(VmxArchivi(dirdati, "2004*").size(), 1u);
+    EXPECT_TRUE(tutti<recesercizio>(dirdati + "2004ABct").empty());
+}
+
+// ---- deadline carry-over -------------------------------------------------------
+
+class Trasferimento : public InstallazioneProva {
+public:
+    void SetUp() override {
+        InstallazioneProva::SetUp();
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0);
+        progressivo("scaclird", 40);
+        progressivo("scafornrd", 0);
+        recesercizio e;
+        e.riservato1 = "a";
+        e.documentitrasferiti = "n";
+        ASSERT_EQ(VmxPut(hct, "1", e, 0), 0);
+        // The counter is behind its archive: 41 is taken already.
+        metti(nomearchivio("sd"), "00000041", scadenza<recscadenzacliente>("900", 1, ""));
+        metti(dirdati + "2002ABsd", "00000001", scadenza<recscadenzacliente>("1", 1000000, ""));
+        metti(dirdati + "2002ABsd", "00000002", scadenza<recscadenzacliente>("2", 500, "20020301"));
+        metti(dirdati + "2002ABsd", "00000003", scadenza<recscadenzacliente>("3", 10000, ""));
+        metti(dirdati + "2002ABsf", "00000001", scadenza<recscadenzafornitore>("F1", 2000, ""));
+    }
+
+    template <class R>
+    static R scadenza(const QString& numero, double importo, const QString& pagata) {
+        R s;
+        s.numerofattura = numero;
+        s.datafattura = "20021115";
+        s.intestatario = "00051";
+        s.importo = importo;
+        s.datascadenza = "20021231";
+        s.datapagamento = pagata;
+        s.chiaveconto = "0005120021231";
+        s.tipo = "rb";
+        s.riservato9 = "vecchio";
+        return s;
+    }
+
+    static recesercizio marcatore() {
+        recesercizio e;
+        QString t, k;
+        EXPECT_EQ(VmxGet(hct, 0, 1, "1", t, k, e), 0);
+        return e;
+    }
+
+    qint32 contatore(const QString& nome) {
+        recprogressivo p;
+        QString t, k;
+        EXPECT_EQ(VmxGet(hpr, 0, 1, nome, t, k, p), 0);
+        return p.valore;
+    }
+};
+
+TEST_F(Trasferimento, PortaLeScadenzeNonPagateUnaVoltaSola) {
+    RisponditoreScriptato r;
+    Trapa w;
+    EXPECT_EQ(w.findChild<QLabel*>("Label4")->text(), "2002");
+    EXPECT_EQ(w.findChild<QLabel*>("Label6")->text(), "2003");
+    w.findChild<QCheckBox*>("Check1")->setChecked(true);
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    const auto clienti = tutti<recscadenzacliente>(nomearchivio("sd"));
+    ASSERT_EQ(clienti.size(), 3u);
+    EXPECT_EQ(clienti[1].chiave, "00000042");
+    EXPECT_EQ(clienti[1].record.numerofattura, "1");
+    EXPECT_DOUBLE_EQ(clienti[1].record.importo, 516.46);
+    EXPECT_EQ(clienti[1].record.datascadenza, "20021231");
+    EXPECT_EQ(clienti[1].record.datafattura, "20021115");
+    EXPECT_EQ(clienti[1].record.chiaveconto, "0005120021231");
+    EXPECT_EQ(clienti[1].record.tipo, "rb");
+    EXPECT_TRUE(clienti[1].record.datapagamento.isEmpty());
+    EXPECT_TRUE(clienti[1].record.riservato9.isEmpty());
+    EXPECT_EQ(clienti[2].chiave, "00000043");
+    EXPECT_DOUBLE_EQ(clienti[2].record.importo, 5.16);
+    EXPECT_EQ(contatore("scaclird"), 43);
+    const auto fornitori = tutti<recscadenzafornitore>(nomearchivio("sf"));
+    ASSERT_EQ(fornitori.size(), 1u);
+    EXPECT_EQ(fornitori[0].chiave, "00000001");
+    EXPECT_EQ(contatore("scafornrd"), 1);
+    // The old year keeps its deadlines, unpaid.
+    EXPECT_EQ(tutti<recscadenzacliente>(dirdati + "2002ABsd").size(), 3u);
+
+    const recesercizio e = marcatore();
+    EXPECT_EQ(e.scadenzetrasferite, "n");
+    EXPECT_EQ(e.riservato1, "a");
+    EXPECT_EQ(e.documentitrasferiti, "n");
+
+    r.atteso(ui::esclamazione, "Errore", "Operazione già effettuata");
+    Trapa w2;
+    clic(w2, "Command1");
+    r.verifica();
+    EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 3u);
+}
+
+TEST_F(Trasferimento, ImportiNonConvertitiSeNonRichiesto) {
+    RisponditoreScriptato r;
+    Trapa w;
+    clic(w, "Command1");
+    const auto clienti = tutti<recscadenzacliente>(nomearchivio("sd"));
+    ASSERT_EQ(clienti.size(), 3u);
+    EXPECT_EQ(clienti[1].record.importo, 1000000);
+}
+
+TEST_F(Trasferimento, UnArchivioPrecedenteMancanteNonScriveNulla) {
+    ASSERT_EQ(VmxKill(dirdati + "2002ABsf"), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapportoarchivi(13, "apertura file", "scad. fornitori", 2226));
+    Trapa w;
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 1u);
+    EXPECT_EQ(contatore("scaclird"), 40);
+    EXPECT_TRUE(marcatore().scadenzetrasferite.isEmpty());
+}
+
+TEST_F(Trasferimento, UnInserimentoFallitoAnnullaTuttoELasciaIlSegno) {
+    // A counter that cannot be read stops the run after the first half wrote.
+    ASSERT_EQ(VmxDelete(hpr, "scafornrd"), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapportoarchivi(1, "lettura dati", "progressivi", 2227));
+    Trapa w;
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 1u);
+    EXPECT_TRUE(tutti<recscadenzafornitore>(nomearchivio("sf")).empty());
+    EXPECT_TRUE(marcatore().scadenzetrasferite.isEmpty());
+}
+
+TEST_F(Trasferimento, SenzaAnnoPrecedente) {
+    ASSERT_EQ(VmxKill(dirdati + "2002ABct"), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore", "Archivi anno precedente non presenti");
+    Trapa w;
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_TRUE(marcatore().scadenzetrasferite.isEmpty());
+}
+
+// ---- archive copy -----------------------------------------------------------------
+
+class Copia : public InstallazioneProva {
+public:
+    void SetUp() override {
+        InstallazioneProva::SetUp();
+        // Target: company "AC" with its year 2003 and 2001.
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2001", "AC"), 0);
+        progressivo("conto", 60);
+        ASSERT_EQ(VmxPut(hpc, "00001", conto("Attività", "m"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00051", conto("Cassa", "cc"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00052", conto("Rossi", "c"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00053", conto("Verdi", "f"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00054", conto("Agente", "ag"), 0), 0);
+        metti(nomearchivio("ma"), "A1", articolo("A1", 12, 10000));
+        // The target has an account of its own under a copied code.
+        metti(dirdati + "2003ACpc", "00051", conto("Banca", "cc"));
+    }
+
+    static QStringList codici(const QString& nome) {
+        QStringList c;
+        for (const auto& l : tutti<recconto>(nome)) c << l.chiave + " " + l.record.descrizione;
+        return c;
+    }
+
+    static void scegli(Copiapc& w, const QString& azienda) {
+        auto* c = w.findChild<QComboBox*>("Combo1");
+        c->setCurrentIndex(c->findText(azienda));
+        emit c->activated(c->currentIndex());
+    }
+
+    static qint32 contodi(const QString& nome) {
+        for (const auto& l : tutti<recprogressivo>(nome))
+            if (l.chiave == "conto") return l.record.valore;
+        return -1;
+    }
+};
+
+TEST_F(Copia, CopiaPianoConClientiSenzaFornitoriEArticoli) {
+    RisponditoreScriptato r;
+    const qint32 condiviso = hma;
+    auto* w = new Copiapc;
+    QPointer<Copiapc> guardia = w;
+    auto* c1 = w->findChild<QComboBox*>("Combo1");
+    EXPECT_EQ(c1->findText("Azienda di prova"), -1);
+    ASSERT_NE(c1->findText("Azienda AAAAAAAAA"), -1);
+    scegli(*w, "Azienda AAAAAAAAA");
+    auto* anni = w->findChild<QComboBox*>("Combo2");
+    ASSERT_EQ(anni->count(), 2);
+    EXPECT_EQ(anni->currentText(), "2003");  // the calendar year
+    w->findChild<QCheckBox*>("Check2")->setChecked(false);
+    clic(*w, "Command1");
+    r.verifica();
+    EXPECT_TRUE(chiusa(guardia));  // closed at the end
+
+    EXPECT_EQ(codici(dirdati + "2003ACpc"), QStringList({"00001 Attività", "00051 Banca", "00052 Rossi"}));
+    EXPECT_EQ(contodi(dirdati + "2003ACpr"), 60);
+    const auto articoli = tutti<recarticolo>(dirdati + "2003ACma");
+    ASSERT_EQ(articoli.size(), 1u);
+    const recarticolo& a = articoli[0].record;
+    EXPECT_EQ(a.descrizione, "Articolo A1");
+    for (double v : {a.esistenzainiziale, a.carico, a.valorecarico, a.scarico, a.valorescarico, a.esistenza,
+                     a.impegnato, a.ordinato, a.disponibilita, a.resoclienti, a.valoreresoclienti, a.resofornitori,
+                     a.valoreresofornitori, a.scortaminima, a.ultimoprezzoacquisto})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(a.ultimadataacquisto, "0");
+    EXPECT_EQ(a.ultimadatavendita, "0");
+    EXPECT_EQ(a.listino[50], 50000);
+    EXPECT_TRUE(a.riservato39.isEmpty());
+    // The current company record is back in the shared buffer, and "ma"
+    // was never taken from the shared handle.
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+    EXPECT_EQ(hma, condiviso);
+}
+
+TEST_F(Copia, IlLimiteDiContoACinquanta) {
+    for (const qint32 valore : {51, 50}) {
+        recprogressivo p;
+        p.valore = valore;
+        metti(dirdati + "2003ACpr", "conto", p);
+        RisponditoreScriptato r;
+        if (valore == 51) r.atteso(ui::esclamazione, "Errore", "Operazione non effettuabile");
+        auto* w = new Copiapc;
+        QPointer<Copiapc> guardia = w;
+        scegli(*w, "Azienda AAAAAAAAA");
+        clic(*w, "Command1");
+        r.verifica();
+        EXPECT_TRUE(chiusa(guardia));
+        EXPECT_EQ(codici(dirdati + "2003ACpc").size(), valore == 50 ? 4 : 1) << valore;
+        EXPECT_EQ(tutti<recarticolo>(dirdati + "2003ACma").size(), valore == 50 ? 1u : 0u);
+        EXPECT_EQ(contodi(dirdati + "2003ACpr"), valore == 50 ? 60 : 51);
+        EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+    }
+}
+
+TEST_F(Copia, SoloMagazzinoSenzaPianoEAziendaScomparsa) {
+    recprogressivo p;
+    p.valore = 80;
+    metti(dirdati + "2003ACpr", "conto", p);
+    {
+        RisponditoreScriptato r;
+        auto* w = new Copiapc;
+        scegli(*w, "Azienda AAAAAAAAA");
+        clic(*w, "Check4");
+        EXPECT_FALSE(w->findChild<QCheckBox*>("Check1")->isEnabled());
+        clic(*w, "Command1");
+        r.verifica();
+        EXPECT_EQ(codici(dirdati + "2003ACpc").size(), 1);
+        EXPECT_EQ(tutti<recarticolo>(dirdati + "2003ACma").size(), 1u);
+        EXPECT_EQ(contodi(dirdati + "2003ACpr"), 80);
+    }
+    // The chosen company is renamed elsewhere: the look-up fails, nothing is
+    // copied into the company found before, and the window stays.
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore", "Archivi non presenti");
+    auto* w = new Copiapc;
+    QPointer<Copiapc> guardia = w;
+    scegli(*w, "Azienda AAAAAAAAA");
+    scrivislot("AC", "Altro nome", 1, 1);
+    clic(*w, "Command1");
+    r.verifica();
+    ASSERT_FALSE(chiusa(guardia));
+    w->close();
+    EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+}
+
+TEST_F(Copia, UnContoDestinazioneIlleggibileFermaLaCopia) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(dirdati + "2003ACpr", 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxDelete(h, "conto"), 0);
+    VmxClose(h);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapportoarchivi(1, "lettura dati", "progressivi", 960));
+    r.atteso(ui::esclamazione, "Errore", "Operazione non effettuabile");
+    auto* w = new Copiapc;
+    QPointer<Copiapc> guardia = w;
+    scegli(*w, "Azienda AAAAAAAAA");
+    clic(*w, "Command1");
+    r.verifica();
+    EXPECT_TRUE(chiusa(guardia));
+    EXPECT_EQ(codici(dirdati + "2003ACpc").size(), 1);
+    EXPECT_TRUE(tutti<recarticolo>(dirdati + "2003ACma").empty());
+}
+
+TEST_F(NuovoAnno, UnaLetturaCheFallisceSempreFinisceDopoTreTentativi) {
+    RisponditoreScriptato r;
+    // A handle that is not open answers 4 to every read.
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapportoarchivi(4, "lettura dati", "piano conti", 951));
+    QString chiave;
+    EXPECT_FALSE(prossimorecord(qint32(987654), bufpcr, chiave, 1, 951));
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    // The end of the key order ends a walk silently.
+    VmxBOF(hpc, 0);
+    int letti = 0;
+    while (prossimorecord(hpc, bufpcr, chiave, 1, 951)) ++letti;
+    EXPECT_EQ(letti, 3);
+    EXPECT_EQ(statoisam, 1);
+}

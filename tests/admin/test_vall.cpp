@@ -1,0 +1,144 @@
+// Verification, index rebuild and repair of the archives.
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <sqlite3.h>
+
+#include "admin/vall.h"
+#include "manutenzioneprova.h"
+
+namespace {
+
+QStringList righe(QWidget& w) {
+    QStringList r;
+    auto* l = w.findChild<QListWidget*>("List1");
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}
+
+// One index value of "pc" out of step behind the archive layer's back.
+void disallinea(const QString& archivio, const QString& chiave) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((archivio + ".isd").toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = "UPDATE r SET k1 = 'ZZZZZ' WHERE pk = '" + chiave.toUtf8() + "'";
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST(Verifica, RigheDiEsito) {
+    const struct {
+        qint16 stato;
+        const char* riga;
+    } casi[] = {
+        {0, "OK archivio /d/2003ABct"},
+        {7, "ERRORE  7  su archivio /d/2003ABct"},
+        {-7, "ERRORE -7  su archivio /d/2003ABct"},
+        {14, "ERRORE  14  su archivio /d/2003ABct"},
+    };
+    for (const auto& c : casi) EXPECT_EQ(rigaverifica(c.stato, "/d/2003ABct"), c.riga) << c.stato;
+}
+
+TEST(Verifica, ElencoDeiProblemiEGruppi) {
+    const struct {
+        const char* messaggio;
+        QStringList righe;
+    } elenchi[] = {
+        {"", {}},
+        {"senza virgole", {}},
+        {"uno,due,", {"uno", "due"}},
+        {"uno,due,coda", {"uno", "due"}},
+        {",", {""}},
+    };
+    for (const auto& e : elenchi) EXPECT_EQ(elencoproblemi(e.messaggio), e.righe) << e.messaggio;
+    const struct {
+        const char* riga;
+        qint32 gruppo;
+    } gruppi[] = {
+        {"Indici non allineati: 1 Grp=1", 1}, {"File danneggiato grp=2", 2}, {"x GRP=  3  ", 3},
+        {"x Grp=12345678", 12345},             {"x Grp=2.6", 3},               {"x Grp=abc", 0},
+        {"nessun gruppo", 0},
+    };
+    for (const auto& g : gruppi) EXPECT_EQ(gruppoproblema(g.riga), g.gruppo) << g.riga;
+}
+
+TEST_F(ManutenzioneProva, VerificaDeiQuattordiciArchivi) {
+    const QStringList nomi = archiviverifica();
+    ASSERT_EQ(nomi.size(), 14);
+    EXPECT_EQ(nomi.first(), dirdati + "2003ABct");
+    EXPECT_EQ(nomi.last(), dirdati + "dataz");
+    for (const char* fuori : {"pr", "ma", "mm", "xx"}) EXPECT_FALSE(nomi.contains(dirdati + "2003AB" + fuori));
+
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Gli archivi sono corretti");
+    Vall w(Vall::Tipo::verifica);
+    EXPECT_EQ(w.objectName(), "VALL1");
+    EXPECT_EQ(w.windowTitle(), "Verifica archivi");
+    clic(w, "Command1");
+    r.verifica();
+    QStringList attese;
+    for (const QString& n : nomi) attese << "OK archivio " + n;
+    EXPECT_EQ(righe(w), attese);
+    EXPECT_EQ(r.beeps, 0);
+    cinqueaperti();
+
+    r.atteso(ui::informazione, "Vesko", "La ricostruzione degli indici è stata effettuata");
+    Vall w2(Vall::Tipo::ricostruzione);
+    EXPECT_EQ(w2.windowTitle(), "Ricostruzione indici archivi");
+    clic(w2, "Command1");
+    r.verifica();
+    EXPECT_EQ(righe(w2), attese);
+    cinqueaperti();
+}
+
+TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
+    scriviconto("00051", "Cassa");
+    scriviconto("00052", "Banca");
+    disallinea(nomearchivio("pc"), "00052");
+
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Errore", "Ci sono errori negli archivi");
+    Vall v(Vall::Tipo::verifica);
+    clic(v, "Command1");
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    const QStringList esito = righe(v);
+    ASSERT_EQ(esito.size(), 14);
+    EXPECT_EQ(esito[1], "ERRORE  14  su archivio " + dirdati + "2003ABpc");
+    EXPECT_EQ(esito[2], "OK archivio " + dirdati + "2003ABiv");
+    cinqueaperti();
+
+    Vall3 w;
+    EXPECT_EQ(w.windowTitle(), "Riparazione archivi danneggiati");
+    // A cancelled choice: the empty name is checked, the five come back.
+    r.rispostafile(std::nullopt);
+    clic(w, "Command1");
+    EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "");
+    EXPECT_EQ(righe(w), QStringList({"Archivio non trovato"}));
+    cinqueaperti();
+
+    r.rispostafile(nomearchivio("pc") + ".isd");
+    clic(w, "Command1");
+    EXPECT_EQ(r.filericevuti.back().filtro, "Archivio(*.isd)|*.isd");
+    EXPECT_EQ(r.filericevuti.back().cartellainiziale, dirdati);
+    EXPECT_EQ(righe(w), QStringList({"Indici non allineati: 1 Grp=1"}));
+    cinqueaperti();
+
+    // Nothing selected: nothing repaired.
+    clic(w, "Command2");
+    EXPECT_EQ(righe(w).size(), 1);
+    cinqueaperti();
+
+    auto* l = w.findChild<QListWidget*>("List1");
+    l->setCurrentRow(0);
+    clic(w, "Command2");
+    EXPECT_TRUE(righe(w).isEmpty());
+    cinqueaperti();
+    QString messaggio;
+    qint32 ris = 0;
+    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
+}

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include "platform/zip/archiviozip.h"
+
+namespace {
+
+QByteArray leggi(const QString& f) {
+    QFile q(f);
+    if (!q.open(QIODevice::ReadOnly)) return "<assente>";
+    return q.readAll();
+}
+
+void scrivi(const QString& f, const QByteArray& dati) {
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    q.write(dati);
+}
+
+// Some bytes that do not compress to nothing.
+QByteArray contenuto(int n, int seme) {
+    QByteArray b;
+    quint32 x = quint32(seme) * 2654435761u + 1;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b.append(char((x >> 16) & 0x3f));
+    }
+    return b;
+}
+
+// A zip written straight through libzip, with entries a careless writer (or
+// an attacker) could put there: any name, stored, optionally a link.
+struct VoceGrezza {
+    const char* nome;
+    QByteArray dati;
+    bool collegamento = false;
+};
+
+void zipgrezzo(const QString& file, const std::vector<VoceGrezza>& voci) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    std::vector<QByteArray> tenuti;
+    for (const auto& v : voci) {
+        tenuti.push_back(v.dati);
+        zip_source_t* s = zip_source_buffer(z, tenuti.back().constData(), zip_uint64_t(tenuti.back().size()), 0);
+        const zip_int64_t i = zip_file_add(z, v.nome, s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0) << v.nome;
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+        const unsigned tipo = v.collegamento ? S_IFLNK : S_IFREG;
+        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (tipo | 0777u) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        sorgenti = dir.filePath("dati con spazi");
+        dest = dir.filePath("ripristino");
+        QDir().mkpath(sorgenti);
+        QDir().mkpath(dest);
+        zip = dir.filePath("backup archivi.zip");
+    }
+    QTemporaryDir dir;
+    QString sorgenti, dest, zip;
+};
+
+}  // namespace
+
+TEST_F(ZipTest, RoundTripByteForByteWithBlanksInPaths) {
+    const QByteArray a = contenuto(300000, 1), b = contenuto(17, 2), vuoto;
+    scrivi(sorgenti + "/2002ABct.isd", a);
+    scrivi(sorgenti + "/dataz.isd", b);
+    scrivi(sorgenti + "/param.isd", vuoto);
+    std::vector<int> progressi;
+    const qint16 c = scrivizip(zip,
+                               {{sorgenti + "/2002ABct.isd", "dati con spazi/2002ABct.isd"},
+                                {sorgenti + "/dataz.isd", "dati con spazi/dataz.isd"},
+                                {sorgenti + "/param.isd", "dati con spazi/param.isd"}},
+                               {[&](int p) { progressi.push_back(p); }, {}});
+    ASSERT_EQ(c, codicezip::fatto);
+    EXPECT_EQ(vocizip(zip), QStringList({"dati con spazi/2002ABct.isd", "dati con spazi/dataz.isd",
+                                         "dati con spazi/param.isd"}));
+    ASSERT_FALSE(progressi.empty());
+    EXPECT_EQ(progressi.back(), 100);
+    // No temporary is left beside the zip.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"backup archivi.zip"}));
+
+    const EsitoEstrazione e = estraizip(zip, {"dati con spazi/", dest, {}});
+    ASSERT_EQ(e.codice, codicezip::fatto);
+    EXPECT_EQ(e.estratte.size(), 3);
+    EXPECT_EQ(leggi(dest + "/2002ABct.isd"), a);
+    EXPECT_EQ(leggi(dest + "/dataz.isd"), b);
+    EXPECT_EQ(leggi(dest + "/param.isd"), vuoto);
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(ZipTest, EntriesAreReadThroughTheCallbackAroundEach) {
+    scrivi(sorgenti + "/a.isd", "originale");
+    scrivi(sorgenti + "/copia", "istantanea");
+    QStringList giri;
+    LetturaVoce l{[&](const VoceZip& v) {
+                      giri << "prima " + v.nome;
+                      return sorgenti + "/copia";
+                  },
+                  [&](const VoceZip& v, const QString& letto) { giri << "dopo " + v.nome + " " + QFileInfo(letto).fileName(); }};
+    ASSERT_EQ(scrivizip(zip, {{sorgenti + "/a.isd", "a.isd"}}, {}, l), codicezip::fatto);
+    EXPECT_EQ(giri, QStringList({"prima a.isd", "dopo a.isd copia"}));
+    ASSERT_EQ(estraizip(zip, {"", dest, {}}).codice, codicezip::fatto);
+    EXPECT_EQ(leggi(dest + "/a.isd"), "istantanea");
+}
+
+TEST_F(ZipTest, AFailedBackupLeavesTheExistingZipAsItWas) {
+    scrivi(zip, "il backup di ieri");
+    scrivi(sorgenti + "/a.isd", "a");
+    struct Caso {
+        const char* nome;
+        std::vector<VoceZip> voci;
+        EventiZip eventi;
+        LetturaVoce lettura;
+        qint16 atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"file assente", {{sorgenti + "/a.isd", "a.isd"}, {sorgenti + "/manca.isd", "manca.isd"}}, {}, {},
+         codicezip::apertura},
+        {"lettura negata", {{sorgenti + "/a.isd", "a.isd"}}, {}, {[](const VoceZip&) { return QString(); }, {}},
+         codicezip::lettura},
+        {"annullato", {{sorgenti + "/a.isd", "a.isd"}}, {{}, [] { return true; }}, {}, codicezip::annullato},
+        {"niente da salvare", {}, {}, {}, codicezip::altro},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(scrivizip(zip, c.voci, c.eventi, c.lettura), c.atteso) << c.nome;
+        EXPECT_EQ(leggi(zip), "il backup di ieri") << c.nome;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"backup archivi.zip"})) << c.nome;
+    }
+    EXPECT_EQ(scrivizip(dir.filePath("manca/x.zip"), {{sorgenti + "/a.isd", "a.isd"}}), codicezip::scrittura);
+}
+
+TEST_F(ZipTest, EntriesLeavingTheDestinationAndLinksAreKeptOut) {
+    scrivi(dir.filePath("x"), "fuori");
+    zipgrezzo(zip, {{"../x", "evaso"},
+                    {"/etc/x", "evaso"},
+                    {"sub/../../x", "evaso"},
+                    {"collegamento.isd", "../x", true},
+                    {"buono.isd", "buono"},
+                    {"cartella/annidato.isd", "altrove"}});
+    const EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    ASSERT_EQ(e.codice, codicezip::fatto);
+    EXPECT_EQ(e.scartate, QStringList({"../x", "/etc/x", "sub/../../x", "collegamento.isd"}));
+    EXPECT_EQ(e.estratte, QStringList({dest + "/buono.isd"}));
+    EXPECT_EQ(leggi(dir.filePath("x")), "fuori");
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"buono.isd"}));
+}
+
+TEST_F(ZipTest, AnExtractionThatWritesNothingFails) {
+    zipgrezzo(zip, {{"../x", "evaso"}, {"altra/cartella/a.isd", "a"}});
+    const EsitoEstrazione e = estraizip(zip, {"dati/", dest, {}});
+    EXPECT_EQ(e.codice, codicezip::altro);
+    EXPECT_TRUE(QDir(dest).isEmpty());
+}
+
+TEST_F(ZipTest, ACorruptEntryLeavesEveryTargetUnchanged) {
+    scrivi(dest + "/a.isd", "vecchio a");
+    scrivi(dest + "/b.isd", "vecchio b");
+    const QByteArray nuovo = contenuto(5000, 7);
+    zipgrezzo(zip, {{"a.isd", "nuovo a"}, {"b.isd", nuovo}});
+    // One byte of the stored data of b.isd flipped: its CRC no longer holds.
+    QByteArray grezzo = leggi(zip);
+    const qsizetype pos = grezzo.indexOf(nuovo.left(64));
+    ASSERT_GT(pos, 0);
+    grezzo[pos + 2500] = char(grezzo[pos + 2500] ^ 0x01);
+    scrivi(zip, grezzo);
+
+    const EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    EXPECT_EQ(e.codice, codicezip::altro);
+    EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
+    EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
+    EXPECT_EQ(leggi(dest + "/b.isd"), "vecchio b");
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files), QStringList({"a.isd", "b.isd"}));
+}
+
+TEST_F(ZipTest, ATargetInUseIsNotReplacedAndNothingIs) {
+    scrivi(dest + "/a.isd", "vecchio a");
+    scrivi(dest + "/b.isd", "vecchio b");
+    zipgrezzo(zip, {{"a.isd", "nuovo a"}, {"b.isd", "nuovo b"}});
+    const EsitoEstrazione e =
+        estraizip(zip, {"", dest, [&](const QString& f) { return !f.endsWith("b.isd"); }});
+    EXPECT_EQ(e.codice, codicezip::altro);
+    EXPECT_EQ(e.inuso, QStringList({dest + "/b.isd"}));
+    EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
+    EXPECT_EQ(leggi(dest + "/b.isd"), "vecchio b");
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ZipTest, NotAZipAndCancelledExtraction) {
+    scrivi(zip, "non sono uno zip");
+    EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    EXPECT_EQ(e.codice, codicezip::altro);
+    EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
+    e = estraizip(dir.filePath("manca.zip"), {"", dest, {}});
+    EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
+
+    zipgrezzo(zip, {{"a.isd", "nuovo"}});
+    e = estraizip(zip, {"", dest, {}}, {{}, [] { return true; }});
+    EXPECT_EQ(e.codice, codicezip::annullato);
+    EXPECT_TRUE(QDir(dest).isEmpty());
+}
