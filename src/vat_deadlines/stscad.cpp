@@ -136,6 +136,7 @@ void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizi
 STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("STSCAD"));
     setWindowTitle(QStringLiteral("Stampa scadenzario"));
+    bordofisso(this, Qt::Window);
     QGroupBox* lato = gruppo(this, {&Option1, &Option3}, {{"Option1", "Clienti"}, {"Option3", "Fornitori"}});
     QGroupBox* filtro = gruppo(this, {&Option2, &Option4, &Option5},
                                {{"Option2", "Tutte"}, {"Option4", "Non pagate"}, {"Option5", "Pagate"}});
@@ -166,6 +167,7 @@ STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
     v->addLayout(date);
     v->addWidget(Check1);
     v->addLayout(pulsanti);
+    v->setSizeConstraint(QLayout::SetFixedSize);
 
     text1->installEventFilter(this);
     text2->installEventFilter(this);
@@ -223,5 +225,15 @@ void STSCAD::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
+    // "OK" is the default button: Enter presses it.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Command1->click();
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+void STSCAD::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    cornicefissa(this);
 }

@@ -140,6 +140,39 @@ TEST_F(Registrazione, ScritturaFallitaConservaICampi) {
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
 
+TEST_F(Registrazione, BloccoMaiConcessoNonPerdeNulla) {
+    // Another workstation holds the counter and never lets it go.
+    qint32 altro = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, altro, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(altro, "scaclird"), 0);
+    attesablocco = 50;
+    valide();
+    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                    rapporto(3, "lettura dati", "progressivi", 1137));
+    clic(w.get(), "Command1");
+    risposte.verifica();
+    EXPECT_EQ(testo(w.get(), "text1"), "Rossi Mario");
+    EXPECT_EQ(testo(w.get(), "text5"), "15/04/2004");
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    EXPECT_EQ(progressivo("scaclird"), 0);
+    // Released: the same fields are stored at the next click.
+    VmxUnlock(altro, "scaclird");
+    VmxClose(altro);
+    clic(w.get(), "Command1");
+    const auto letti = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(letti.size(), 1u);
+    EXPECT_EQ(letti[0].chiave, "00000001");
+    EXPECT_EQ(testo(w.get(), "text1"), "");
+}
+
+TEST_F(Registrazione, ScadenzaSoloCifre) {
+    auto* t = c<controlli::CampoTesto>(w.get(), "text5");
+    entra(t);
+    QTest::keyClicks(t, "1a2");
+    EXPECT_EQ(risposte.beeps, 1);
+    EXPECT_EQ(t->testo(), "12/__/2003");
+}
+
 TEST_F(Registrazione, RicercaConF5) {
     registrafinestra("ricerca3", [] {
         auto* d = new QDialog;
@@ -289,6 +322,18 @@ TEST_F(Elenchi, EliminazioneERecordSparito) {
     clic(&w, "Command1");
     risposte.verifica();
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 1u);
+    // A failed change leaves the list and the fields as they were.
+    EXPECT_EQ(righe(&w).size(), 2);
+    EXPECT_EQ(testo(&w, "text3"), "10/06/2003");
+    // After a deletion no other line is selected: a second click only beeps.
+    scegli(&w, 1);
+    clic(&w, "Command2");
+    EXPECT_EQ(righe(&w).size(), 1);
+    const int beep = risposte.beeps;
+    clic(&w, "Command2");
+    EXPECT_EQ(risposte.beeps, beep + 1);
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    EXPECT_EQ(righe(&w).size(), 1);
 }
 
 TEST_F(Elenchi, Pagamento) {
@@ -305,6 +350,10 @@ TEST_F(Elenchi, Pagamento) {
     EXPECT_EQ(righe(&w).size(), 1);
     EXPECT_EQ(testo(&w, "text2"), "03/06/2003");
     EXPECT_EQ(tutti<recscadenzacliente>("sd")[0].record.datapagamento, "20030603");
+    // Pressed again: no line is selected any more, so only a beep.
+    clic(&w, "Command1");
+    EXPECT_EQ(risposte.beeps, 2);
+    EXPECT_EQ(tutti<recscadenzacliente>("sd")[1].record.datapagamento, "");
     // Gone from the open lists.
     dalla(&w, "01/06/2003");
     EXPECT_EQ(righe(&w).size(), 1);

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "platform/controls/campotesto.h"
 #include "platform/print/superficie.h"
@@ -102,6 +103,16 @@ TEST_F(Stampa, Dal1985) {
     EXPECT_EQ(documenti[0].pagine[0], (testa(true, 1) + QStringList{
         "7      20/03/2003  Rossi Mario                             1,00  01/03/1985              rd", riga,
         "Totale importo: 1,00"}));
+}
+
+TEST_F(Stampa, InvioPremeOK) {
+    w->findChild<controlli::CampoTesto*>("text1")->impostatesto("01/06/2003");
+    auto* alla = w->findChild<controlli::CampoTesto*>("text2");
+    alla->impostatesto("01/06/2003");
+    QTest::keyClick(alla, Qt::Key_Return);
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0][5],
+              "1      20/03/2003  Rossi Mario                         1.234,50  01/06/2003              rd");
 }
 
 TEST_F(Stampa, DateRifiutate) {
