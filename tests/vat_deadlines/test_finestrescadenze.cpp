@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "scadenzeprova.h"
 #include "shell/finestraprincipale.h"
@@ -165,6 +166,26 @@ TEST_F(Registrazione, BloccoMaiConcessoNonPerdeNulla) {
     EXPECT_EQ(testo(w.get(), "text1"), "");
 }
 
+TEST_F(Registrazione, CifreDellImporto) {
+    // Euro: six integer digits and two decimals; lire: whole numbers of up
+    // to eleven digits, what the 14 columns of the lists and the print hold.
+    struct Caso {
+        qint16 euro;
+        int intere, decimali;
+    };
+    for (const Caso& caso : {Caso{1, 6, 2}, Caso{0, 11, 0}}) {
+        euro = caso.euro;
+        REGSCA r;
+        VARSCA v;
+        for (QWidget* f : {static_cast<QWidget*>(&r), static_cast<QWidget*>(&v)}) {
+            auto* campo = f->findChild<controlli::CampoNumerico*>(f == &r ? "text4" : "text2");
+            ASSERT_NE(campo, nullptr);
+            EXPECT_EQ(campo->cifreintere(), caso.intere) << caso.euro;
+            EXPECT_EQ(campo->cifredecimali(), caso.decimali) << caso.euro;
+        }
+    }
+}
+
 TEST_F(Registrazione, ScadenzaSoloCifre) {
     auto* t = c<controlli::CampoTesto>(w.get(), "text5");
     entra(t);
@@ -297,6 +318,22 @@ TEST_F(Elenchi, VariazioneEdEliminazione) {
         EXPECT_EQ(w.focusWidget(), c(&w, caso.campo));
     }
     EXPECT_EQ(tutti<recscadenzacliente>("sd")[1].record.datascadenza, "20030610");
+}
+
+TEST_F(Elenchi, ImportoInLireRiletto) {
+    euro = 0;
+    scrivitutte<recscadenzacliente>("sd", 4, {scadenza("00004", "00051", 1234567, "20030701", "rb")});
+    VARSCA w;
+    dalla(&w, "01/07/2003");
+    ASSERT_EQ(righe(&w).size(), 1);
+    EXPECT_EQ(righe(&w)[0].mid(48, 14), "     1.234.567");
+    scegli(&w, 0);
+    EXPECT_EQ(testo(&w, "text2"), "1234567");
+    testo(&w, "text3", "02/07/2003");
+    clic(&w, "Command1");
+    const recscadenzacliente r = tutti<recscadenzacliente>("sd")[3].record;
+    EXPECT_EQ(r.importo, 1234567);
+    EXPECT_EQ(r.datascadenza, "20030702");
 }
 
 TEST_F(Elenchi, EliminazioneERecordSparito) {
