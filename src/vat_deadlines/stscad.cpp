@@ -76,7 +76,9 @@ void leggiestampa(R& buffer, qint32 handle, FiltroStampa filtro, const QString& 
     statoisam = 0;
     while (statoisam == 0) {
         statoisam = VmxGet(handle, 5, 2, QString(), trovata, chiave, buffer);
-        if (statoisam == 0) gestisci();
+        // The page check follows every deadline read, none the end of the archive.
+        if (statoisam != 0) break;
+        gestisci();
         if (indice > righepagina) {
             stampariga(testa.riga);
             nuovapagina();
