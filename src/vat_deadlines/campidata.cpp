@@ -61,7 +61,6 @@ void impostaimporto(controlli::CampoNumerico* campo) {
     }
 }
 
-
 void cornicefissa(QWidget* finestra) {
     auto* cornice = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
     if (!cornice) return;

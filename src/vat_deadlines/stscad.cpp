@@ -227,9 +227,11 @@ void STSCAD::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
-    // "OK" is the default button: Enter presses it.
+    // "OK" is the default button: Enter presses it, or the button that has
+    // the focus.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Command1->click();
+        auto* pulsante = qobject_cast<QPushButton*>(focusWidget());
+        (pulsante ? pulsante : Command1)->click();
         return;
     }
     QWidget::keyPressEvent(e);
