@@ -18,6 +18,7 @@ ElencoScadenze::ElencoScadenze(const QString& nome, const QString& titolo,
     : QWidget(parent) {
     setObjectName(nome);
     setWindowTitle(titolo);
+    bordofisso(this, Qt::Window);
     auto* cornice = new QGroupBox(this);
     auto* lo = new QHBoxLayout(cornice);
     for (const auto& [nomeopzione, testo] : opzioni) {
@@ -61,6 +62,7 @@ void ElencoScadenze::finiscicostruzione(int colonne) {
     // The longest line and the scroll bar.
     List1->setMinimumSize(QFontMetrics(List1->font()).horizontalAdvance(QString(colonne + 4, QLatin1Char('0'))), 300);
     controlli::installamenumodifica(this);
+    corpo->setSizeConstraint(QLayout::SetFixedSize);
     centra(this, 8);
 }
 
@@ -87,6 +89,17 @@ void ElencoScadenze::carica() {
     List1->addItems(scansionescadenze(text1->testo(), scansione()));
 }
 
+void ElencoScadenze::toglieriga(QListWidgetItem* voce) {
+    delete voce;
+    List1->setCurrentItem(nullptr);
+    List1->clearSelection();
+}
+
+QListWidgetItem* ElencoScadenze::rigascelta() const {
+    QListWidgetItem* voce = List1->currentItem();
+    return voce && voce->isSelected() ? voce : nullptr;
+}
+
 bool ElencoScadenze::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) {
         if (azzeraentrando) azzeraelenco();
@@ -108,4 +121,9 @@ void ElencoScadenze::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void ElencoScadenze::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    cornicefissa(this);
 }

@@ -12,6 +12,7 @@
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QRadioButton;
 class QVBoxLayout;
 namespace controlli {
@@ -34,6 +35,11 @@ protected:
     QRadioButton* opzione(const char* nome) const;
     // The list from the date in `text1`.
     void carica();
+    // The line of a deadline deleted or paid leaves the list, and no other
+    // line is selected in its place (a second click must not act on it).
+    void toglieriga(QListWidgetItem* voce);
+    // The selected line, or null when none is selected.
+    QListWidgetItem* rigascelta() const;
     virtual Scansione scansione() const = 0;
     virtual QString intestazione(bool fornitori) const = 0;
     // An option clicked, and (when `azzeraentrando`) the date field entered.
@@ -42,6 +48,7 @@ protected:
     void finiscicostruzione(int colonne);
 
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
     controlli::CampoTesto* text1 = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
+#include "vat_deadlines/campidata.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ const char* const intestazioni[] = {"Codice", "Aliquota", "Indetraibile", "Descr
 vistiva::vistiva(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("vistiva"));
     setWindowTitle(QStringLiteral("Tabella Iva"));
+    // No control takes the focus: the window itself does, so Escape reaches it.
+    setFocusPolicy(Qt::StrongFocus);
     auto* griglia = new QGridLayout(this);
     for (int c = 0; c < 4; ++c)
         griglia->addWidget(etichetta(this, QStringLiteral("Label6%1").arg(c + 1), QString::fromUtf8(intestazioni[c])), 0,
@@ -71,10 +74,8 @@ void vistiva::showEvent(QShowEvent* e) {
     if (collocata_) return;
     collocata_ = true;
     // 400 twips from the left and 150 from the top of the client area.
-    if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        cornice->setWindowFlags(cornice->windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
-        cornice->move(400 / 15, 150 / 15);
-    }
+    cornicefissa(this);
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget())) cornice->move(400 / 15, 150 / 15);
 }
 
 void vistiva::keyPressEvent(QKeyEvent* e) {

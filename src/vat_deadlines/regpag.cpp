@@ -60,12 +60,15 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("text1"));
-    text1->setMaxLength(40);  // the key length of the description index
+    // No longer than the key of the description index of "cpag".
+    text1->setMaxLength(tabellacampi<reccondizionepagamento>().front().campo.lunghezzachiave);
     text1->installEventFilter(this);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSortingEnabled(true);
-    List1->setFont(QFont(QStringLiteral("Courier New"), 10));
+    QFont fisso(QStringLiteral("Courier New"));
+    fisso.setPointSizeF(9.75);
+    List1->setFont(fisso);
 
     tipord = opzione(this, "tipord", "Rimessa diretta");
     tiporb = opzione(this, "tiporb", "Ricevuta bancaria");

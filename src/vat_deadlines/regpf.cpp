@@ -58,8 +58,8 @@ QString REGPF::intestazione(bool fornitori) const {
 }
 
 void REGPF::Command1_Click() {
-    QListWidgetItem* voce = List1->currentItem();
-    if (!voce || !voce->isSelected()) {
+    QListWidgetItem* voce = rigascelta();
+    if (!voce) {
         ui::beep();
         return;
     }
@@ -70,7 +70,7 @@ void REGPF::Command1_Click() {
         return;
     }
     // The line stays when the payment could not be stored.
-    if (pagascadenza(fornitori(), chiaveriga(voce->text()), dataachiave(data))) delete voce;
+    if (pagascadenza(fornitori(), chiaveriga(voce->text()), dataachiave(data))) toglieriga(voce);
 }
 
 bool REGPF::eventFilter(QObject* o, QEvent* e) {

@@ -42,6 +42,7 @@ void errore(const char* testo) {
 REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGSCA"));
     setWindowTitle(QStringLiteral("Registrazione scadenzario"));
+    bordofisso(this, Qt::Window);
 
     QGroupBox* cornice1 = gruppo(this, {&Option1, &Option2}, {{"Option1", "Clienti"}, {"Option2", "Fornitori"}});
     QGroupBox* cornice2 =
@@ -89,6 +90,7 @@ REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
     v->addLayout(modulo);
     v->addWidget(Line1);
     v->addLayout(pulsanti);
+    v->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text3), static_cast<QWidget*>(text4),
                        static_cast<QWidget*>(text5)})
@@ -98,6 +100,12 @@ REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
             codice = 0;
             ricercanome();
         }
+    });
+    // The due date is typed with digits alone; any other key beeps.
+    connect(text5, &controlli::CampoTesto::tastopremuto, this, [](int& carattere) {
+        if ((carattere >= '0' && carattere <= '9') || carattere == 8) return;
+        carattere = 0;
+        ui::beep();
     });
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Option1_Click();
@@ -240,4 +248,9 @@ void REGSCA::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void REGSCA::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    cornicefissa(this);
 }

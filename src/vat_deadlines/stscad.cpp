@@ -76,7 +76,9 @@ void leggiestampa(R& buffer, qint32 handle, FiltroStampa filtro, const QString& 
     statoisam = 0;
     while (statoisam == 0) {
         statoisam = VmxGet(handle, 5, 2, QString(), trovata, chiave, buffer);
-        if (statoisam == 0) gestisci();
+        // The page check follows every deadline read, none the end of the archive.
+        if (statoisam != 0) break;
+        gestisci();
         if (indice > righepagina) {
             stampariga(testa.riga);
             nuovapagina();
@@ -136,6 +138,7 @@ void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizi
 STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("STSCAD"));
     setWindowTitle(QStringLiteral("Stampa scadenzario"));
+    bordofisso(this, Qt::Window);
     QGroupBox* lato = gruppo(this, {&Option1, &Option3}, {{"Option1", "Clienti"}, {"Option3", "Fornitori"}});
     QGroupBox* filtro = gruppo(this, {&Option2, &Option4, &Option5},
                                {{"Option2", "Tutte"}, {"Option4", "Non pagate"}, {"Option5", "Pagate"}});
@@ -166,6 +169,7 @@ STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
     v->addLayout(date);
     v->addWidget(Check1);
     v->addLayout(pulsanti);
+    v->setSizeConstraint(QLayout::SetFixedSize);
 
     text1->installEventFilter(this);
     text2->installEventFilter(this);
@@ -223,5 +227,17 @@ void STSCAD::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
+    // "OK" is the default button: Enter presses it, or the button that has
+    // the focus.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        auto* pulsante = qobject_cast<QPushButton*>(focusWidget());
+        (pulsante ? pulsante : Command1)->click();
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+void STSCAD::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    cornicefissa(this);
 }

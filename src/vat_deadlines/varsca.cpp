@@ -92,8 +92,8 @@ void VARSCA::List1_Click() {
 }
 
 void VARSCA::Command1_Click() {
-    QListWidgetItem* voce = List1->currentItem();
-    if (!voce || !voce->isSelected()) {
+    QListWidgetItem* voce = rigascelta();
+    if (!voce) {
         ui::beep();
         return;
     }
@@ -113,14 +113,15 @@ void VARSCA::Command1_Click() {
         text3->setFocus();
         return;
     }
-    variascadenza(fornitori(), chiaveriga(voce->text()), text2->valore(), dataachiave(data));
+    // On a failure (reported) the list and the fields stay as they are.
+    if (!variascadenza(fornitori(), chiaveriga(voce->text()), text2->valore(), dataachiave(data))) return;
     azzeraelenco();
     carica();
 }
 
 void VARSCA::Command2_Click() {
-    QListWidgetItem* voce = List1->currentItem();
-    if (!voce || !voce->isSelected()) {
+    QListWidgetItem* voce = rigascelta();
+    if (!voce) {
         ui::beep();
         return;
     }
@@ -128,7 +129,7 @@ void VARSCA::Command2_Click() {
         avviso("L'operazione non è stata effettuata");
         return;
     }
-    delete voce;
+    toglieriga(voce);
     text2->clear();
     text3->impostatesto(QString());
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "scadenzeprova.h"
 #include "shell/finestraprincipale.h"
@@ -140,6 +141,59 @@ TEST_F(Registrazione, ScritturaFallitaConservaICampi) {
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
 
+TEST_F(Registrazione, BloccoMaiConcessoNonPerdeNulla) {
+    // Another workstation holds the counter and never lets it go.
+    qint32 altro = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, altro, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(altro, "scaclird"), 0);
+    attesablocco = 50;
+    valide();
+    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                    rapporto(3, "lettura dati", "progressivi", 1137));
+    clic(w.get(), "Command1");
+    risposte.verifica();
+    EXPECT_EQ(testo(w.get(), "text1"), "Rossi Mario");
+    EXPECT_EQ(testo(w.get(), "text5"), "15/04/2004");
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    EXPECT_EQ(progressivo("scaclird"), 0);
+    // Released: the same fields are stored at the next click.
+    VmxUnlock(altro, "scaclird");
+    VmxClose(altro);
+    clic(w.get(), "Command1");
+    const auto letti = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(letti.size(), 1u);
+    EXPECT_EQ(letti[0].chiave, "00000001");
+    EXPECT_EQ(testo(w.get(), "text1"), "");
+}
+
+TEST_F(Registrazione, CifreDellImporto) {
+    // Euro: six integer digits and two decimals; lire: whole numbers of up
+    // to eleven digits, what the 14 columns of the lists and the print hold.
+    struct Caso {
+        qint16 euro;
+        int intere, decimali;
+    };
+    for (const Caso& caso : {Caso{1, 6, 2}, Caso{0, 11, 0}}) {
+        euro = caso.euro;
+        REGSCA r;
+        VARSCA v;
+        for (QWidget* f : {static_cast<QWidget*>(&r), static_cast<QWidget*>(&v)}) {
+            auto* campo = f->findChild<controlli::CampoNumerico*>(f == &r ? "text4" : "text2");
+            ASSERT_NE(campo, nullptr);
+            EXPECT_EQ(campo->cifreintere(), caso.intere) << caso.euro;
+            EXPECT_EQ(campo->cifredecimali(), caso.decimali) << caso.euro;
+        }
+    }
+}
+
+TEST_F(Registrazione, ScadenzaSoloCifre) {
+    auto* t = c<controlli::CampoTesto>(w.get(), "text5");
+    entra(t);
+    QTest::keyClicks(t, "1a2");
+    EXPECT_EQ(risposte.beeps, 1);
+    EXPECT_EQ(t->testo(), "12/__/2003");
+}
+
 TEST_F(Registrazione, RicercaConF5) {
     registrafinestra("ricerca3", [] {
         auto* d = new QDialog;
@@ -266,6 +320,22 @@ TEST_F(Elenchi, VariazioneEdEliminazione) {
     EXPECT_EQ(tutti<recscadenzacliente>("sd")[1].record.datascadenza, "20030610");
 }
 
+TEST_F(Elenchi, ImportoInLireRiletto) {
+    euro = 0;
+    scrivitutte<recscadenzacliente>("sd", 4, {scadenza("00004", "00051", 1234567, "20030701", "rb")});
+    VARSCA w;
+    dalla(&w, "01/07/2003");
+    ASSERT_EQ(righe(&w).size(), 1);
+    EXPECT_EQ(righe(&w)[0].mid(48, 14), "     1.234.567");
+    scegli(&w, 0);
+    EXPECT_EQ(testo(&w, "text2"), "1234567");
+    testo(&w, "text3", "02/07/2003");
+    clic(&w, "Command1");
+    const recscadenzacliente r = tutti<recscadenzacliente>("sd")[3].record;
+    EXPECT_EQ(r.importo, 1234567);
+    EXPECT_EQ(r.datascadenza, "20030702");
+}
+
 TEST_F(Elenchi, EliminazioneERecordSparito) {
     VARSCA w;
     dalla(&w, "01/06/2003");
@@ -289,6 +359,18 @@ TEST_F(Elenchi, EliminazioneERecordSparito) {
     clic(&w, "Command1");
     risposte.verifica();
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 1u);
+    // A failed change leaves the list and the fields as they were.
+    EXPECT_EQ(righe(&w).size(), 2);
+    EXPECT_EQ(testo(&w, "text3"), "10/06/2003");
+    // After a deletion no other line is selected: a second click only beeps.
+    scegli(&w, 1);
+    clic(&w, "Command2");
+    EXPECT_EQ(righe(&w).size(), 1);
+    const int beep = risposte.beeps;
+    clic(&w, "Command2");
+    EXPECT_EQ(risposte.beeps, beep + 1);
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    EXPECT_EQ(righe(&w).size(), 1);
 }
 
 TEST_F(Elenchi, Pagamento) {
@@ -305,6 +387,10 @@ TEST_F(Elenchi, Pagamento) {
     EXPECT_EQ(righe(&w).size(), 1);
     EXPECT_EQ(testo(&w, "text2"), "03/06/2003");
     EXPECT_EQ(tutti<recscadenzacliente>("sd")[0].record.datapagamento, "20030603");
+    // Pressed again: no line is selected any more, so only a beep.
+    clic(&w, "Command1");
+    EXPECT_EQ(risposte.beeps, 2);
+    EXPECT_EQ(tutti<recscadenzacliente>("sd")[1].record.datapagamento, "");
     // Gone from the open lists.
     dalla(&w, "01/06/2003");
     EXPECT_EQ(righe(&w).size(), 1);

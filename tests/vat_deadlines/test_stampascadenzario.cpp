@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "platform/controls/campotesto.h"
 #include "platform/print/superficie.h"
@@ -102,6 +103,35 @@ TEST_F(Stampa, Dal1985) {
     EXPECT_EQ(documenti[0].pagine[0], (testa(true, 1) + QStringList{
         "7      20/03/2003  Rossi Mario                             1,00  01/03/1985              rd", riga,
         "Totale importo: 1,00"}));
+}
+
+TEST_F(Stampa, PagineCorte) {
+    // With 5 lines a page every deadline gets a page of its own, except that
+    // the one hit exactly on the start date shares the first page; no page
+    // is started after the last read.
+    righepagina = 5;
+    stampa("01/07/2003", "31/07/2003");
+    stampa("10/06/2003", "20/06/2003");
+    ASSERT_EQ(documenti.size(), 2u);
+    ASSERT_EQ(documenti[0].pagine.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0], (testa(true, 1) + QStringList{
+        "5      20/03/2003  Rossi Mario                           999,00  01/07/2003              rd", riga,
+        "Totale importo: 999,00"}));
+    ASSERT_EQ(documenti[1].pagine.size(), 3u);
+    EXPECT_EQ(documenti[1].pagine[0].size(), 8);
+    EXPECT_EQ(documenti[1].pagine[1], (testa(true, 2) + QStringList{
+        "4      20/03/2003  Rossi Mario                             0,29  20/06/2003              rd", riga}));
+    EXPECT_EQ(documenti[1].pagine[2], (testa(true, 3) + QStringList{riga, "Totale importo: 500,29"}));
+}
+
+TEST_F(Stampa, InvioPremeOK) {
+    w->findChild<controlli::CampoTesto*>("text1")->impostatesto("01/06/2003");
+    auto* alla = w->findChild<controlli::CampoTesto*>("text2");
+    alla->impostatesto("01/06/2003");
+    QTest::keyClick(alla, Qt::Key_Return);
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0][5],
+              "1      20/03/2003  Rossi Mario                         1.234,50  01/06/2003              rd");
 }
 
 TEST_F(Stampa, DateRifiutate) {
