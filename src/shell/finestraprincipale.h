@@ -152,6 +152,7 @@ private:
     QStatusBar* StatusBar1_ = nullptr;
     QLabel* pannelli_[8] = {};
     QMenu* pop2_ = nullptr;
+    QList<QMenu*> sottomenu_;           // submenus, in menu-bar order
     QMap<QString, QAction*> azioni_;    // menu entries by name
     QMap<QString, QAction*> pulsanti_;  // toolbar buttons by key
     bool terminato_ = false;
