@@ -361,7 +361,13 @@ bool MDIForm1::avvio() {
         return false;
     }
 
-    if (!sceltaazienda()) return false;
+    // Before the companies exist there is no choice to show; one that exists
+    // and cannot load is a failure of start-up like the others.
+    if (finestraregistrata(QStringLiteral("SCELTA")) && !caricafinestra(QStringLiteral("SCELTA"))) {
+        fatale(QStringLiteral("Stampante non collegata"));
+        return false;
+    }
+    if (finestraregistrata(QStringLiteral("SCELTA")) && !sceltaazienda()) return false;
     // Without a company chosen (the choice could not load) there is no chart
     // of accounts to look in.
     if (!codazienda.isEmpty() && cercacontoricavi) cercacontoricavi();

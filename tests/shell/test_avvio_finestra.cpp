@@ -196,6 +196,32 @@ TEST_F(Principale, SceltaChiusaColPulsanteDiChiusuraTermina) {
     EXPECT_FALSE(QFile::exists(dirdati + "www"));
 }
 
+TEST_F(Principale, FinestraCheNonSiCaricaDopoIlControlloDelCarattere) {
+    // From the font check on, a window that cannot load ends the program.
+    for (const char* nome : {"EMDOC", "SCELTA", "AGENDA"}) {
+        recparametri p = parametri();
+        p.agendaavvio = 1;
+        QTemporaryDir d;
+        dirdati = d.path() + '/';
+        installa(p);
+        registrafinestra("SCELTA", [] { return dialogochesichiude(true); });
+        for (const char* n : {"EMDOC", "AGENDA"}) registrafinestra(n, [] { return new QWidget; });
+        registrafinestra(nome, [] { return nullptr; });
+        codicefine = -1;
+        impostaterminazione([this](int c) { codicefine = c; });
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "", "Stampante non collegata");
+        MDIForm1 f;
+        EXPECT_FALSE(f.avvio()) << nome;
+        EXPECT_TRUE(terminato()) << nome;
+        r.verifica();
+        EXPECT_FALSE(QFile::exists(dirdati + "www")) << nome;
+        VmxClose(hdataz);
+        VmxClose(hciva);
+        azzeraregistro();
+    }
+}
+
 TEST_F(Principale, EmdocCaricataNascostaEAgendaAperta) {
     recparametri p = parametri();
     p.agendaavvio = 1;
