@@ -383,6 +383,7 @@ bool MDIForm1::avvio() {
         ui::impostapuntatore(ui::normale);
     }
     aggiornavoci();
+    if (!terminato_ && !QApplication::activeWindow()) activateWindow();
     return !terminato_;
 }
 
@@ -436,6 +437,14 @@ QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
 }
 
 int MDIForm1::eseguimodale(QWidget* w) {
+    const int esito = eseguimodaleqt(w);
+    // The keyboard comes back to the main window, also where no window
+    // manager gives it back.
+    if (!terminato_ && !programmaterminato() && !QApplication::activeWindow()) activateWindow();
+    return esito;
+}
+
+int MDIForm1::eseguimodaleqt(QWidget* w) {
     if (auto* d = qobject_cast<QDialog*>(w)) return d->exec();
     QPointer<QWidget> guardia = w;
     w->setWindowModality(Qt::ApplicationModal);

@@ -141,6 +141,7 @@ private:
     void chiuditutto();
     QWidget* prepara(const QString& nome, bool figlia);
     int eseguimodale(QWidget* w);
+    int eseguimodaleqt(QWidget* w);
     void erroreCaricamento(int varianti);
     void pop2(const char* metodo, int tipo = 0);
     void esegui(const VoceMenu& voce);
