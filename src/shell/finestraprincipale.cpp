@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/barracontrolli.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
@@ -135,6 +137,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     principale = this;
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Vesko"));
+    // Only start-up and the parameters show or hide the bars: no menu of
+    // the bars on a right click.
+    setContextMenuPolicy(Qt::NoContextMenu);
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("areafinestre"));
     setCentralWidget(area_);
@@ -194,6 +199,17 @@ void MDIForm1::creamenu() {
 }
 
 void MDIForm1::creabarra() {
+    // The thin bar of the control pack along the top edge, above the toolbar.
+    auto* sivbLB1 = new QToolBar(QStringLiteral("sivbLB1"), this);
+    sivbLB1->setObjectName(QStringLiteral("sivbLB1"));
+    sivbLB1->setMovable(false);
+    sivbLB1->setFloatable(false);
+    sivbLB1->setContentsMargins(0, 0, 0, 0);
+    sivbLB1->layout()->setContentsMargins(0, 0, 0, 0);
+    sivbLB1->addWidget(new controlli::BarraControlli(sivbLB1));
+    addToolBar(Qt::TopToolBarArea, sivbLB1);
+    addToolBarBreak(Qt::TopToolBarArea);
+
     Toolbar1_ = addToolBar(QStringLiteral("Toolbar1"));
     Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1_->setMovable(false);
