@@ -135,6 +135,7 @@ QIcon iconapulsante(QStyle* stile, const QString& chiave) {
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     principale = this;
+    ui::installatraduzioni();
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Vesko"));
     // Only start-up and the parameters show or hide the bars: no menu of

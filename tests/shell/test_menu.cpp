@@ -380,3 +380,14 @@ TEST_F(Principale, F1EMenuModificaAncheNelleFinestreModali) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Principale, TestiDiQtInItaliano) {
+    // The child windows' own menu and Qt's dialogs speak the program's language.
+    MDIForm1 f;
+    EXPECT_EQ(QCoreApplication::translate("QMdiSubWindow", "&Close").toStdString(), "&Chiudi");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Annulla");
+}
+
+}  // namespace
