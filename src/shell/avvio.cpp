@@ -44,11 +44,13 @@ QString controllacarattere(const QString& font, const std::function<bool(const Q
 
 bool caratterepresente(const QString& nome) {
     if (nome.isEmpty()) return false;
-    if (QFontDatabase::families().contains(nome)) return true;
+    // Prints line up their columns only in a fixed-pitch font.
+    if (QFontDatabase::families().contains(nome)) return QFontDatabase::isFixedPitch(nome);
     // What a name nobody installs resolves to is the general fallback.
     const QString ripiego = QFontInfo(QFont(QStringLiteral("Vesko-nessun-carattere-simile"))).family();
     const QString risolto = QFontInfo(QFont(nome)).family();
-    return !risolto.isEmpty() && risolto != ripiego && QFontDatabase::families().contains(risolto);
+    return !risolto.isEmpty() && risolto != ripiego && QFontDatabase::families().contains(risolto) &&
+           QFontDatabase::isFixedPitch(risolto);
 }
 
 QColor coloreparametro(qint32 valore) {

@@ -20,9 +20,10 @@ QString leggidirdati(const QString& cartellaprogramma);
 // when present, else `font` unchanged with `avviso` set.
 QString controllacarattere(const QString& font, const std::function<bool(const QString&)>& presente, bool& avviso);
 
-// Whether the machine can print in `nome`: an installed family, or a name the
-// font configuration maps to an installed family of its own choice (as
-// "Courier New" to "Liberation Mono") rather than to the general fallback.
+// Whether the machine can print in `nome`: an installed fixed-pitch family,
+// or a name the font configuration maps to an installed fixed-pitch family of
+// its own choice (as "Courier New" to "Liberation Mono") rather than to the
+// general fallback.
 bool caratterepresente(const QString& nome);
 
 // A stored colour value (0x00BBGGRR). Negative values name a system colour:

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -11,13 +13,14 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/barracontrolli.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
@@ -60,7 +63,48 @@ private:
     QEventLoop* ciclo_;
 };
 
-// Toolbar pictures: the theme's where it has one, the style's otherwise.
+// The agenda's, the calculator's and the cascade's pictures, which no
+// style has: drawn on a 24-pixel square.
+QIcon disegnata(const QString& chiave) {
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QPen bordo(QColor(0x40, 0x40, 0x40), 1.2);
+    if (chiave == QLatin1String("p9")) {  // a calendar page
+        g.setPen(bordo);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(3.5, 4.5, 17, 16));
+        g.fillRect(QRectF(4, 5, 16, 4), QColor(0xC0, 0x30, 0x30));
+        g.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+        for (int y = 12; y <= 18; y += 3)
+            for (int x = 6; x <= 17; x += 4) g.drawPoint(x, y);
+    } else if (chiave == QLatin1String("p10")) {  // a pocket calculator
+        g.setPen(bordo);
+        g.setBrush(QColor(0xE8, 0xE8, 0xE8));
+        g.drawRoundedRect(QRectF(5.5, 2.5, 13, 19), 2, 2);
+        g.setBrush(QColor(0xB8, 0xD8, 0xB0));
+        g.drawRect(QRectF(7.5, 4.5, 9, 4));
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0x50, 0x50, 0x50));
+        for (int y = 11; y <= 17; y += 3)
+            for (int x = 8; x <= 15; x += 3) g.drawRect(x, y, 2, 2);
+    } else if (chiave == QLatin1String("p11")) {  // windows in cascade
+        for (int i = 0; i < 3; ++i) {
+            const QRectF r(2.5 + 4 * i, 2.5 + 4 * i, 12, 10);
+            g.setPen(bordo);
+            g.setBrush(Qt::white);
+            g.drawRect(r);
+            g.fillRect(QRectF(r.x() + 0.5, r.y() + 0.5, r.width() - 0.5, 2.5), QColor(0x30, 0x60, 0xB0));
+        }
+    } else {
+        return QIcon();
+    }
+    return QIcon(p);
+}
+
+// Toolbar pictures: the theme's where it has one, the style's or our own
+// drawing otherwise.
 QIcon iconapulsante(QStyle* stile, const QString& chiave) {
     struct I { const char* chiave; const char* tema; QStyle::StandardPixmap ripiego; };
     static const I icone[] = {
@@ -78,9 +122,10 @@ QIcon iconapulsante(QStyle* stile, const QString& chiave) {
         {"pn8", "document-save", QStyle::SP_DialogSaveButton},
         {"pn9", "document-properties", QStyle::SP_FileDialogListView},
     };
+    const QIcon propria = disegnata(chiave);
     for (const I& i : icone)
         if (chiave == QLatin1String(i.chiave))
-            return QIcon::fromTheme(QLatin1String(i.tema), stile->standardIcon(i.ripiego));
+            return QIcon::fromTheme(QLatin1String(i.tema), propria.isNull() ? stile->standardIcon(i.ripiego) : propria);
     return QIcon();
 }
 
@@ -90,8 +135,12 @@ QIcon iconapulsante(QStyle* stile, const QString& chiave) {
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     principale = this;
+    ui::installatraduzioni();
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Vesko"));
+    // Only start-up and the parameters show or hide the bars: no menu of
+    // the bars on a right click.
+    setContextMenuPolicy(Qt::NoContextMenu);
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("areafinestre"));
     setCentralWidget(area_);
@@ -101,10 +150,18 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     creapop2();
     if (!finestraregistrata(QStringLiteral("primo")))
         registrafinestra(QStringLiteral("primo"), [] { return new primo; });
-    // F1 opens the guide from every window of the program.
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, this, &MDIForm1::guida);
-    f1->setContext(Qt::ApplicationShortcut);
-    resize(1000, 700);
+    // Every window of the program, child or separate, takes the picture of
+    // the about box in its title bar.
+    QApplication::setWindowIcon(QIcon(figuravesko()));
+    // F1 opens the guide from every window of the program, modal ones
+    // included (a shortcut of the main window would be blocked by them), and
+    // a right click on any edit field opens the edit menu.
+    qApp->installEventFilter(this);
+    controlli::installamenumodificaovunque();
+    // Maximised by the window manager; the size of the screen even where
+    // there is none.
+    if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
+    else resize(1000, 700);
     aggiornavoci();
 }
 
@@ -127,6 +184,7 @@ void MDIForm1::creamenu() {
             menu[nome] = contenitore->addMenu(testo);
             menu[nome]->setObjectName(nome);
             menu[nome]->menuAction()->setObjectName(nome + QStringLiteral("_voce"));
+            sottomenu_ << menu[nome];
             break;
         case Azione::separatore:
             contenitore->addSeparator()->setObjectName(nome);
@@ -142,6 +200,17 @@ void MDIForm1::creamenu() {
 }
 
 void MDIForm1::creabarra() {
+    // The thin bar of the control pack along the top edge, above the toolbar.
+    auto* sivbLB1 = new QToolBar(QStringLiteral("sivbLB1"), this);
+    sivbLB1->setObjectName(QStringLiteral("sivbLB1"));
+    sivbLB1->setMovable(false);
+    sivbLB1->setFloatable(false);
+    sivbLB1->setContentsMargins(0, 0, 0, 0);
+    sivbLB1->layout()->setContentsMargins(0, 0, 0, 0);
+    sivbLB1->addWidget(new controlli::BarraControlli(sivbLB1));
+    addToolBar(Qt::TopToolBarArea, sivbLB1);
+    addToolBarBreak(Qt::TopToolBarArea);
+
     Toolbar1_ = addToolBar(QStringLiteral("Toolbar1"));
     Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1_->setMovable(false);
@@ -209,6 +278,12 @@ void MDIForm1::aggiornavoci() {
         if (QLatin1String(v.nome) == QLatin1String("mbb6")) abilitata = abilitata && notacreditofornitore;
         a->setEnabled(abilitata);
     }
+    // A submenu none of whose windows exists yet is greyed like its entries.
+    for (QMenu* m : sottomenu_) {
+        bool qualcuna = false;
+        for (QAction* a : m->actions()) qualcuna = qualcuna || (!a->isSeparator() && a->isEnabled());
+        m->menuAction()->setEnabled(qualcuna);
+    }
     for (const PulsanteBarra& p : pulsantibarra()) {
         QAction* a = pulsanti_.value(QString::fromLatin1(p.chiave));
         if (*p.voce) a->setEnabled(azioni_.value(QString::fromLatin1(p.voce))->isEnabled());
@@ -232,6 +307,13 @@ void MDIForm1::applicaparametri() {
 }
 
 bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && principale == this && o->isWidgetType()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            guida();
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonDblClick &&
         (o == StatusBar1_ || (o->parent() == StatusBar1_ && o->objectName().startsWith(QLatin1String("pannello"))))) {
         ui::messaggio(QStringLiteral("Codice azienda: ") + codazienda, ui::ok, ui::informazione,
@@ -296,7 +378,13 @@ bool MDIForm1::avvio() {
         return false;
     }
 
-    if (!sceltaazienda()) return false;
+    // Before the companies exist there is no choice to show; one that exists
+    // and cannot load is a failure of start-up like the others.
+    if (finestraregistrata(QStringLiteral("SCELTA")) && !caricafinestra(QStringLiteral("SCELTA"))) {
+        fatale(QStringLiteral("Stampante non collegata"));
+        return false;
+    }
+    if (finestraregistrata(QStringLiteral("SCELTA")) && !sceltaazienda()) return false;
     // Without a company chosen (the choice could not load) there is no chart
     // of accounts to look in.
     if (!codazienda.isEmpty() && cercacontoricavi) cercacontoricavi();
@@ -312,6 +400,7 @@ bool MDIForm1::avvio() {
         ui::impostapuntatore(ui::normale);
     }
     aggiornavoci();
+    if (!terminato_ && !QApplication::activeWindow()) activateWindow();
     return !terminato_;
 }
 
@@ -365,6 +454,14 @@ QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
 }
 
 int MDIForm1::eseguimodale(QWidget* w) {
+    const int esito = eseguimodaleqt(w);
+    // The keyboard comes back to the main window, also where no window
+    // manager gives it back.
+    if (!terminato_ && !programmaterminato() && !QApplication::activeWindow()) activateWindow();
+    return esito;
+}
+
+int MDIForm1::eseguimodaleqt(QWidget* w) {
     if (auto* d = qobject_cast<QDialog*>(w)) return d->exec();
     QPointer<QWidget> guardia = w;
     w->setWindowModality(Qt::ApplicationModal);

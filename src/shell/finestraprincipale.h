@@ -141,6 +141,7 @@ private:
     void chiuditutto();
     QWidget* prepara(const QString& nome, bool figlia);
     int eseguimodale(QWidget* w);
+    int eseguimodaleqt(QWidget* w);
     void erroreCaricamento(int varianti);
     void pop2(const char* metodo, int tipo = 0);
     void esegui(const VoceMenu& voce);
@@ -152,6 +153,7 @@ private:
     QStatusBar* StatusBar1_ = nullptr;
     QLabel* pannelli_[8] = {};
     QMenu* pop2_ = nullptr;
+    QList<QMenu*> sottomenu_;           // submenus, in menu-bar order
     QMap<QString, QAction*> azioni_;    // menu entries by name
     QMap<QString, QAction*> pulsanti_;  // toolbar buttons by key
     bool terminato_ = false;

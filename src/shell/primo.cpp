@@ -22,8 +22,10 @@ QLabel* etichetta(QWidget* genitore, const QString& nome, const QString& testo) 
     return l;
 }
 
+}  // namespace
+
 // A ledger with a pen: drawn here so that no picture file has to ship.
-QPixmap figura() {
+QPixmap figuravesko() {
     QPixmap p(64, 64);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -37,7 +39,6 @@ QPixmap figura() {
     g.drawLine(36, 50, 56, 20);
     return p;
 }
-}  // namespace
 
 primo::primo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("primo"));
@@ -45,7 +46,7 @@ primo::primo(QWidget* parent) : QWidget(parent) {
 
     auto* immagine = new QLabel(this);
     immagine->setObjectName(QStringLiteral("Image1"));
-    immagine->setPixmap(figura());
+    immagine->setPixmap(figuravesko());
 
     auto* nome = etichetta(this, QStringLiteral("Label1"), QStringLiteral("Vesko"));
     QFont grande = nome->font();

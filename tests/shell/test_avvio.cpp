@@ -70,7 +70,11 @@ TEST(Avvio, CourierNewSiTrovaComeLiberationMono) {
     // The installation's fonts: "Courier New" resolves to Liberation Mono.
     EXPECT_TRUE(caratterepresente("Liberation Mono"));
     EXPECT_TRUE(caratterepresente("Courier New"));
+    EXPECT_TRUE(caratterepresente("DejaVu Sans Mono"));
     EXPECT_FALSE(caratterepresente("Carattere Che Non Esiste"));
+    // Installed, but proportional: no print lines up in it.
+    EXPECT_FALSE(caratterepresente("DejaVu Sans"));
+    EXPECT_FALSE(caratterepresente("Liberation Sans"));
 }
 
 TEST(Avvio, ColoreDelloSfondo) {

@@ -53,6 +53,39 @@ TEST_F(Principale, RrConPercorsoSenzaBarraFinale) {
     EXPECT_EQ(dirdati, dati.path());
 }
 
+TEST_F(Principale, RrNellaCartellaDelProgramma) {
+    // "rr" missing, empty or "mono": the installation beside the program.
+    // "MONO" is a folder name, where no "dataz" lies.
+    struct Caso { const char* nome; bool esiste; QByteArray contenuto; bool parte; };
+    const Caso casi[] = {
+        {"mancante", false, "", true},
+        {"vuoto", true, "", true},
+        {"mono", true, "mono\r\n", true},
+        {"MONO", true, "MONO\r\n", false},
+    };
+    dirdati = programma.path() + '/';
+    installa(parametri());
+    for (const Caso& c : casi) {
+        QFile::remove(programma.path() + "/rr");
+        if (c.esiste) scrivirr(c.contenuto);
+        RisponditoreScriptato r;
+        if (!c.parte) {
+            r.atteso(ui::critico, "Errore", "ERRORE DOS");
+            r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                     "Errore:  13\rOperazione: apertura file\rArchivio: azienda\rPosizione:  113");
+            r.atteso(ui::critico, "", testodataz);
+        }
+        codicefine = -1;
+        MDIForm1 f;
+        EXPECT_EQ(f.avvio(), c.parte) << c.nome;
+        EXPECT_EQ(dirdati, c.parte ? programma.path() + '/' : QString("MONO")) << c.nome;
+        EXPECT_EQ(terminato(), !c.parte) << c.nome;
+        VmxClose(hdataz);
+        VmxClose(hciva);
+        hdataz = hciva = 0;
+    }
+}
+
 TEST_F(Principale, ParametriApplicati) {
     recparametri p = parametri();
     p.maxdescrizioni = 0;
@@ -161,6 +194,32 @@ TEST_F(Principale, SceltaChiusaColPulsanteDiChiusuraTermina) {
     EXPECT_TRUE(terminato());
     EXPECT_FALSE(agenda);
     EXPECT_FALSE(QFile::exists(dirdati + "www"));
+}
+
+TEST_F(Principale, FinestraCheNonSiCaricaDopoIlControlloDelCarattere) {
+    // From the font check on, a window that cannot load ends the program.
+    for (const char* nome : {"EMDOC", "SCELTA", "AGENDA"}) {
+        recparametri p = parametri();
+        p.agendaavvio = 1;
+        QTemporaryDir d;
+        dirdati = d.path() + '/';
+        installa(p);
+        registrafinestra("SCELTA", [] { return dialogochesichiude(true); });
+        for (const char* n : {"EMDOC", "AGENDA"}) registrafinestra(n, [] { return new QWidget; });
+        registrafinestra(nome, [] { return nullptr; });
+        codicefine = -1;
+        impostaterminazione([this](int c) { codicefine = c; });
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "", "Stampante non collegata");
+        MDIForm1 f;
+        EXPECT_FALSE(f.avvio()) << nome;
+        EXPECT_TRUE(terminato()) << nome;
+        r.verifica();
+        EXPECT_FALSE(QFile::exists(dirdati + "www")) << nome;
+        VmxClose(hdataz);
+        VmxClose(hciva);
+        azzeraregistro();
+    }
 }
 
 TEST_F(Principale, EmdocCaricataNascostaEAgendaAperta) {

@@ -81,6 +81,14 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(pag["0001"].tipo, "rd");
     EXPECT_EQ(pag["0001"].numerorate, 0);
 
+    // The company register with its slots, the sample company in use, and
+    // its archives for this year.
+    const auto aziende = tutti<recazienda>(cartella + "dataz");
+    EXPECT_EQ(aziende.size(), 380);
+    EXPECT_EQ(aziende.value("AB").ragionesociale, "Azienda di prova");
+    EXPECT_EQ(aziende.value("AB").usata, 1);
+    for (const char* c : {"ct", "pc", "pr"}) EXPECT_TRUE(QFile::exists(cartella + anno + "AB" + c + ".isd")) << c;
+
     EXPECT_TRUE(tutti<recmodulo>(cartella + "modulo").isEmpty());
     EXPECT_TRUE(tutti<recagenda>(cartella + "gg").isEmpty());
 

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "principale.h"
@@ -105,6 +106,11 @@ TEST_F(Principale, VociSenzaFinestraRegistrataDisabilitate) {
     EXPECT_TRUE(abilitata("ma2"));
     EXPECT_TRUE(abilitata("p4"));
     EXPECT_TRUE(abilitata("m8b"));  // the about box is the shell's own
+    // A submenu follows its entries.
+    EXPECT_FALSE(abilitata("ma15_voce"));
+    registrafinestra("STALIST", [] { return new QWidget; });
+    EXPECT_TRUE(abilitata("ma15_voce"));
+    EXPECT_FALSE(abilitata("ma16_voce"));
     // A registration made later enables its entry and button.
     registrafinestra("MCCA", [] { return new QWidget; });
     EXPECT_TRUE(abilitata("mbb6"));
@@ -329,6 +335,59 @@ TEST_F(Principale, MenuModificaSuiCampiDelleFinestreAperte) {
     pop1->findChild<QAction*>("popcopia")->trigger();
     pop1->hide();
     EXPECT_EQ(r.testoappunti, "Rossi Mario");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Principale, F1EMenuModificaAncheNelleFinestreModali) {
+    // A modal window (a separate one the main window did not place) hears F1
+    // and offers the edit menu on its fields.
+    bool menuaperto = false;
+    registrafinestra("BACK1", [&] {
+        auto* d = new QDialog;
+        auto* campo = new QLineEdit("C:/backup", d);
+        campo->setObjectName("Text1");
+        QTimer::singleShot(0, d, [d, campo, &menuaperto] {
+            QTest::keyClick(campo, Qt::Key_F1);
+            QTest::mouseClick(campo, Qt::RightButton, {}, QPoint(5, 5));
+            menuaperto = menumodifica()->isVisible();
+            menumodifica()->hide();
+            d->accept();
+        });
+        return d;
+    });
+    MDIForm1 f;
+    f.show();
+    RisponditoreScriptato r;
+    f.findChild<QAction*>("back10")->trigger();
+    ASSERT_EQ(r.avviati.size(), 1u);
+    EXPECT_EQ(r.avviati[0].programma, ui::guida);
+    EXPECT_EQ(r.avviati[0].argomento, programma.path() + "/guida.html");
+    EXPECT_TRUE(menuaperto);
+
+    // A window another window opens, outside the registry, too.
+    QWidget altra;
+    auto* campo = new QLineEdit("Rossi", &altra);
+    altra.show();
+    campo->selectAll();
+    QTest::mouseClick(campo, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(menumodifica()->isVisible());
+    menumodifica()->findChild<QAction*>("popcopia")->trigger();
+    menumodifica()->hide();
+    EXPECT_EQ(r.testoappunti, "Rossi");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Principale, TestiDiQtInItaliano) {
+    // The child windows' own menu and Qt's dialogs speak the program's language.
+    MDIForm1 f;
+    EXPECT_EQ(QCoreApplication::translate("QMdiSubWindow", "&Close").toStdString(), "&Chiudi");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Annulla");
 }
 
 }  // namespace

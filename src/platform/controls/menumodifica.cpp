@@ -1,5 +1,6 @@
 #include "platform/controls/menumodifica.h"
 
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -141,13 +142,24 @@ MenuModifica& istanza() {
     return *m;
 }
 
+bool ovunque = false;
+
 }  // namespace
 
 QMenu* menumodifica() { return istanza().menu(); }
 
 void aprimenumodifica(QWidget* campo, const QPoint& posizioneschermo) { istanza().apri(campo, posizioneschermo); }
 
+void installamenumodificaovunque() {
+    if (ovunque || !QCoreApplication::instance()) return;
+    ovunque = true;
+    QCoreApplication::instance()->installEventFilter(&istanza());
+}
+
 void installamenumodifica(QWidget* finestra) {
+    // Already heard through the application: a second filter would open the
+    // menu twice.
+    if (ovunque) return;
     QList<QWidget*> campi;
     if (campodi(finestra)) campi << finestra;
     for (auto* w : finestra->findChildren<QWidget*>())

@@ -9,6 +9,10 @@
 namespace controlli {
 
 void installamenumodifica(QWidget* finestra);
+// Puts the one filter on the whole application: every edit field of every
+// window, loaded by the main window or opened by another window, gets the
+// menu, and installamenumodifica has nothing left to do.
+void installamenumodificaovunque();
 
 // The one menu, created on first use (objectName "pop1").
 QMenu* menumodifica();

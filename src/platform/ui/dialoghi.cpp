@@ -14,6 +14,8 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -219,6 +221,18 @@ void apriindirizzo(const QString& url) {
 void apriguida(const QString& file) {
     if (auto* risp = risponditoreinstallato()) return risp->avvia({guida, file});
     if (finestre() && QFileInfo::exists(file)) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void installatraduzioni() {
+    static bool fatto = false;
+    if (fatto || !QCoreApplication::instance()) return;
+    fatto = true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(t);
+    else
+        delete t;
 }
 
 QString cartellaprogramma() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -40,8 +41,8 @@ Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const Q
     Messaggio m{icona, titolo, testo, pulsanti, predefinito};
     if (risponditore) return risponditore->messaggio(m);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return bottoni(pulsanti).front().r;
-    QMessageBox box(iconaqt(icona), titolo, QString(testo).replace('\r', '\n'), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    const QPointer<QWidget> sotto = QApplication::activeWindow();
+    QMessageBox box(iconaqt(icona), titolo, QString(testo).replace('\r', '\n'), QMessageBox::NoButton, sotto);
     const auto bs = bottoni(pulsanti);
     std::vector<std::pair<QPushButton*, Risposta>> mappa;
     for (const auto& b : bs) {
@@ -50,6 +51,9 @@ Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const Q
     }
     if (predefinito >= 1 && predefinito <= int(mappa.size())) box.setDefaultButton(mappa[predefinito - 1].first);
     box.exec();
+    // The keyboard goes back to the window under the box, also where no
+    // window manager gives it back.
+    if (sotto && !QApplication::activeWindow() && sotto->isVisible()) sotto->activateWindow();
     for (const auto& [bottone, r] : mappa)
         if (box.clickedButton() == bottone) return r;
     // Closed with Escape or the close box: the cancelling answer.

@@ -127,6 +127,10 @@ void avviacalcolatrice();
 void apriindirizzo(const QString& url);
 void apriguida(const QString& file);
 
+// Qt's own texts (file, print and colour dialogs, the child windows' menu)
+// in Italian, where the Qt translations are installed; once per program.
+void installatraduzioni();
+
 // nullptr restores the real dialogs.
 void installarisponditore(Risponditore* r);
 Risponditore* risponditoreinstallato();
