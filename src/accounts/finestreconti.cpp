@@ -9,6 +9,7 @@
 #include "accounts/sps.h"
 #include "accounts/stpc.h"
 #include "accounts/varpc.h"
+#include "accounts/viscli.h"
 #include "platform/controls/campotesto.h"
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
@@ -33,6 +34,7 @@ void registraaccounts() {
     registrafinestra(QStringLiteral("anpc1"), [] { return new anpc1; });
     registrafinestra(QStringLiteral("RCLIENTE"), [] { return new RCLIENTE; });
     registrafinestra(QStringLiteral("STPC"), [] { return new STPC; });
+    registrafinestra(QStringLiteral("VISCLI"), [] { return new VISCLI; });
     for (const char* nome : {"ricerca1", "ricerca2", "ricerca3", "ricerca5"}) {
         const QString n = QString::fromLatin1(nome);
         registrafinestra(n, [n] { return new Ricerca(n, tiporicerca(n)); });
