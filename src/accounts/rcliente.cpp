@@ -119,7 +119,7 @@ void RCLIENTE::Command1_Click() {
     // A code already in the archive (a counter behind it) takes the next one;
     // the cap of the counter ends the loop.
     for (;;) {
-        const QString codice = nuovocodiceconto(true, 1150, 1151);
+        const QString codice = nuovocodiceconto(1150, 1151);
         if (codice.isEmpty()) return;  // what was typed stays
         bufpcw.ordinamento = collocazione(tipoconto::cliente, codice).ordinamento;
         statoisam = VmxPut(hpc, codice, bufpcw, 1);

@@ -143,7 +143,7 @@ void RPC::Command1_Click() {
         }
         mastro = bufpcr;
     }
-    const QString codice = nuovocodiceconto(false, 189, 190);
+    const QString codice = nuovocodiceconto(189, 190);
     if (codice.isEmpty()) return;
 
     azzeraconto();

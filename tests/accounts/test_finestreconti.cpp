@@ -269,3 +269,30 @@ TEST_F(ContiProva, AnnullamentoConfermato) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+TEST_F(ContiProva, EliminaSenzaNomeChiude) {
+    RisponditoreScriptato r;
+    auto* w = qobject_cast<anpc*>(caricafinestra("anpc"));
+    w->show();
+    clicca(*w, "Command1");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(quante(), 6);
+    EXPECT_EQ(r.beeps, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ContiProva, VariazioneDiUnaVoceSparita) {
+    // Found on leaving the field, deleted meanwhile by another workstation:
+    // the read by code fails and nothing is rewritten from the old buffer.
+    RisponditoreScriptato r;
+    VARPC w;
+    digita(w, "text7", "Vendite merci");
+    esci(w.text7);
+    ASSERT_EQ(VmxDelete(hpc, "00052"), 0);
+    digita(w, "text1", "Merci");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(1, "lettura dati", "piano conti", 199));
+    clicca(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(quante(), 5);
+    EXPECT_FALSE(cercanome("Merci"));
+}
