@@ -69,6 +69,13 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     v->addWidget(text1);
     v->addLayout(rigapulsanti(Command1, Command3));
     v->setSizeConstraint(QLayout::SetFixedSize);
+    // The window keeps one size and its controls their places whichever kind
+    // is chosen.
+    for (QWidget* w : {static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Label7), static_cast<QWidget*>(List1)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
     connect(Option1, &QRadioButton::clicked, this, &RPC::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &RPC::Option2_Click);
