@@ -77,15 +77,15 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
         w->setSizePolicy(p);
     }
 
-    connect(Option1, &QRadioButton::clicked, this, &RPC::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &RPC::Option2_Click);
+    // Only a kind that becomes chosen resets the class and the name.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool scelto) { if (scelto) Option1_Click(); });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool scelto) { if (scelto) Option2_Click(); });
     connect(Command1, &QPushButton::clicked, this, &RPC::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &RPC::Command3_Click);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command3, &QPushButton::click);
     controlli::installamenumodifica(this);
 
     Option2->setChecked(true);
-    Option2_Click();
     elencamastri();
     centra(this, 8);
 }

@@ -96,7 +96,13 @@ TEST_F(ContiProva, RegistraMastroEPoiUnSuoConto) {
     EXPECT_TRUE(w.Frame2->isVisible());
     EXPECT_FALSE(w.List1->isVisible());
     EXPECT_EQ(w.text1->text(), "");
+    // A click on the kind already chosen keeps the class and the name.
+    clicca(w, "Option6");
     digita(w, "text1", "Costi auto");
+    clicca(w, "Option1");
+    EXPECT_TRUE(w.Option6->isChecked());
+    EXPECT_EQ(w.text1->text(), "Costi auto");
+    clicca(w, "Option5");
     clicca(w, "Command1");
     recconto m;
     m.descrizione = "Costi auto";
