@@ -276,7 +276,7 @@ QString inseriscinuovaparte(const QString& tipo) {
     // bounded number of times.
     constexpr int tentativi = 100;
     for (int i = 0; i < tentativi; ++i) {
-        const QString codice = nuovocodiceconto(true, 1150, 1151);
+        const QString codice = nuovocodiceconto(1150, 1151);
         if (codice.isEmpty()) return {};  // reported
         bufpcw.ordinamento = collocazione(tipo, codice).ordinamento;
         statoisam = VmxPut(hpc, codice, bufpcw, 1);

@@ -15,6 +15,7 @@
 #include "accounts/varcli.h"
 #include "accounts/varforn.h"
 #include "accounts/varpc.h"
+#include "accounts/viscli.h"
 #include "accounts/visforn.h"
 #include "platform/controls/campotesto.h"
 #include "platform/ui/ui.h"
@@ -50,6 +51,7 @@ void registraaccounts() {
     registrafinestra(QStringLiteral("anpc1"), [] { return new anpc1; });
     registrafinestra(QStringLiteral("RCLIENTE"), [] { return new RCLIENTE; });
     registrafinestra(QStringLiteral("STPC"), [] { return new STPC; });
+    registrafinestra(QStringLiteral("VISCLI"), [] { return new VISCLI; });
     for (const char* nome : {"ricerca1", "ricerca2", "ricerca3", "ricerca5", "ricerca7"}) {
         const QString n = QString::fromLatin1(nome);
         registrafinestra(n, [n] { return new Ricerca(n, tiporicerca(n)); });

@@ -29,48 +29,18 @@ bool cercanome(const QString& nome, QString* codice) {
     return true;
 }
 
-QString nuovocodiceconto(bool flush, qint16 posizionelettura, qint16 posizionescrittura) {
-    const QString nome = QStringLiteral("conto");
-    statoisam = bloccarecord(hpr, nome);
-    if (statoisam != 0) {
-        erroriarchivi(5, 4, posizionelettura);
-        return {};
-    }
-    auto rilascia = [&] {
-        const qint16 stato = statoisam;
-        VmxUnlock(hpr, nome);
-        statoisam = stato;
-    };
-    QString trovata, primaria;
-    statoisam = VmxGet(hpr, 0, 1, nome, trovata, primaria, bufprr);
-    if (statoisam != 0) {
-        // Never raise from what the buffer held: that would hand out codes in use.
-        erroriarchivi(5, 4, posizionelettura);
-        rilascia();
-        return {};
-    }
+QString nuovocodiceconto(qint16 posizionelettura, qint16 posizionescrittura) {
+    qint32 valore = 0;
     // A sixth digit would not fit the five-character key: every insert would
     // fail and use up a number.
-    if (bufprr.valore >= codicemassimo) {
-        rilascia();
+    if (prendiprogressivo(QStringLiteral("conto"), posizionelettura, posizionescrittura, valore, 1, codicemassimo))
+        return codicecinque(valore);
+    if (statoisam == 0) {
         ui::beep();
         ui::messaggio(QStringLiteral("Raggiunto il numero massimo di codici del piano dei conti"), ui::ok,
                       ui::esclamazione, QStringLiteral("Errore"));
-        statoisam = 0;
-        return {};
     }
-    bufprr.valore = std::max<qint32>(bufprr.valore, 0) + 1;
-    copiaprogressivo();
-    statoisam = VmxPut(hpr, nome, bufprw, 0);
-    if (statoisam != 0) {
-        erroriarchivi(4, 4, posizionescrittura);
-        rilascia();
-        return {};
-    }
-    if (flush) VmxFlush(hpr);
-    statoisam = VmxUnlock(hpr, nome);
-    statoisam = 0;
-    return codicecinque(bufprr.valore);
+    return {};
 }
 
 // ---- search pop-ups --------------------------------------------------------

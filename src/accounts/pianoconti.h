@@ -54,13 +54,12 @@ void azzeraconto();
 // `codice`. True when an entry has exactly that name.
 bool cercanome(const QString& nome, QString* codice = nullptr);
 
-// Takes the next code from counter "conto" of "pr": lock (bounded wait),
-// read, raise by one, write, with `flush` the flush of "pr", release. At
-// 99999 nothing is raised: the lock is released, a beep and "Raggiunto il
-// numero massimo di codici del piano dei conti" (title "Errore"). A failed
-// lock, read or write is reported (archive 4, the given positions). Returns
-// the five-digit code, or "" when no code was taken.
-QString nuovocodiceconto(bool flush, qint16 posizionelettura, qint16 posizionescrittura);
+// Takes the next code from counter "conto" of "pr" under its lock
+// (`prendiprogressivo`: lock, read, raise, write, flush, release; failures
+// reported at the given positions). At 99999 nothing is raised: a beep and
+// "Raggiunto il numero massimo di codici del piano dei conti" (title
+// "Errore"). Returns the five-digit code, or "" when no code was taken.
+QString nuovocodiceconto(qint16 posizionelettura, qint16 posizionescrittura);
 
 // ---- search pop-ups --------------------------------------------------------
 

@@ -69,16 +69,23 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     v->addWidget(text1);
     v->addLayout(rigapulsanti(Command1, Command3));
     v->setSizeConstraint(QLayout::SetFixedSize);
+    // The window keeps one size and its controls their places whichever kind
+    // is chosen.
+    for (QWidget* w : {static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Label7), static_cast<QWidget*>(List1)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
-    connect(Option1, &QRadioButton::clicked, this, &RPC::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &RPC::Option2_Click);
+    // Only a kind that becomes chosen resets the class and the name.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool scelto) { if (scelto) Option1_Click(); });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool scelto) { if (scelto) Option2_Click(); });
     connect(Command1, &QPushButton::clicked, this, &RPC::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &RPC::Command3_Click);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command3, &QPushButton::click);
     controlli::installamenumodifica(this);
 
     Option2->setChecked(true);
-    Option2_Click();
     elencamastri();
     centra(this, 8);
 }
@@ -143,7 +150,7 @@ void RPC::Command1_Click() {
         }
         mastro = bufpcr;
     }
-    const QString codice = nuovocodiceconto(false, 189, 190);
+    const QString codice = nuovocodiceconto(189, 190);
     if (codice.isEmpty()) return;
 
     azzeraconto();

@@ -27,6 +27,8 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     Option2 = new QRadioButton(QStringLiteral("Per mastro"), Frame1);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setChecked(true);
+    // Wide enough for the whole caption in the title bar.
+    Frame1->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 110);
     auto* vf = new QVBoxLayout(Frame1);
     vf->addWidget(Option1);
     vf->addWidget(Option2);

@@ -35,7 +35,7 @@ qint16 bloccarecord(qint32 handle, const QString& chiave) {
 void copiaprogressivo() { bufprw.valore = bufprr.valore; }
 
 bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posizionescrittura, qint32& valore,
-                       qint32 minimo) {
+                       qint32 minimo, qint32 massimo) {
     statoisam = bloccarecord(hpr, nome);
     if (statoisam != 0) {
         erroriarchivi(5, 4, posizionelettura);
@@ -48,6 +48,9 @@ bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posi
     bool fatto = statoisam == 0;
     if (!fatto) {
         erroriarchivi(5, 4, posizionelettura);
+    } else if (bufprr.valore >= massimo) {
+        fatto = false;
+        statoisam = 0;
     } else {
         bufprr.valore = std::max(bufprr.valore + 1, minimo);
         copiaprogressivo();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
+
 #include "platform/isam/isam.h"
 
 // Longest wait for a record lock held by another workstation, in
@@ -34,8 +36,12 @@ void copiaprogressivo();
 // 4, at the caller's positions. The lock is always released, so this is not
 // for a counter whose lock the caller holds through `hpr` for a longer work
 // (the "xx" of a document issue): the unlock would end the caller's lock too.
+//
+// A counter that already stands at `massimo` is not raised: the lock is
+// released, nothing is written or reported, and false is returned with
+// `statoisam` 0, so that the caller can tell this from a failure.
 bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posizionescrittura, qint32& valore,
-                       qint32 minimo = 0);
+                       qint32 minimo = 0, qint32 massimo = std::numeric_limits<qint32>::max());
 
 // A counter value as an eight-digit key: 7 -> "00000007".
 QString chiaveotto(qint32 valore);

@@ -96,7 +96,13 @@ TEST_F(ContiProva, RegistraMastroEPoiUnSuoConto) {
     EXPECT_TRUE(w.Frame2->isVisible());
     EXPECT_FALSE(w.List1->isVisible());
     EXPECT_EQ(w.text1->text(), "");
+    // A click on the kind already chosen keeps the class and the name.
+    clicca(w, "Option6");
     digita(w, "text1", "Costi auto");
+    clicca(w, "Option1");
+    EXPECT_TRUE(w.Option6->isChecked());
+    EXPECT_EQ(w.text1->text(), "Costi auto");
+    clicca(w, "Option5");
     clicca(w, "Command1");
     recconto m;
     m.descrizione = "Costi auto";
@@ -268,4 +274,31 @@ TEST_F(ContiProva, AnnullamentoConfermato) {
         EXPECT_EQ(leggi("00053").has_value(), !si);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(ContiProva, EliminaSenzaNomeChiude) {
+    RisponditoreScriptato r;
+    auto* w = qobject_cast<anpc*>(caricafinestra("anpc"));
+    w->show();
+    clicca(*w, "Command1");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(quante(), 6);
+    EXPECT_EQ(r.beeps, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ContiProva, VariazioneDiUnaVoceSparita) {
+    // Found on leaving the field, deleted meanwhile by another workstation:
+    // the read by code fails and nothing is rewritten from the old buffer.
+    RisponditoreScriptato r;
+    VARPC w;
+    digita(w, "text7", "Vendite merci");
+    esci(w.text7);
+    ASSERT_EQ(VmxDelete(hpc, "00052"), 0);
+    digita(w, "text1", "Merci");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(1, "lettura dati", "piano conti", 199));
+    clicca(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(quante(), 5);
+    EXPECT_FALSE(cercanome("Merci"));
 }

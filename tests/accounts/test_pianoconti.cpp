@@ -26,14 +26,14 @@ TEST(Collocazione, PerTipo) {
 
 TEST_F(PianoProva, CodiciInSequenzaFinoAlMassimo) {
     RisponditoreScriptato r;
-    EXPECT_EQ(nuovocodiceconto(false, 189, 190), "00051");
-    EXPECT_EQ(nuovocodiceconto(true, 1150, 1151), "00052");
+    EXPECT_EQ(nuovocodiceconto(189, 190), "00051");
+    EXPECT_EQ(nuovocodiceconto(1150, 1151), "00052");
     EXPECT_EQ(progressivo("conto"), 52);
 
     scriviprogressivo("conto", 99998);
-    EXPECT_EQ(nuovocodiceconto(true, 1150, 1151), "99999");
+    EXPECT_EQ(nuovocodiceconto(1150, 1151), "99999");
     r.atteso(ui::esclamazione, "Errore", "Raggiunto il numero massimo di codici del piano dei conti");
-    EXPECT_EQ(nuovocodiceconto(true, 1150, 1151), "");
+    EXPECT_EQ(nuovocodiceconto(1150, 1151), "");
     r.verifica();
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(progressivo("conto"), 99999);
@@ -48,7 +48,7 @@ TEST_F(PianoProva, CodiceSenzaContatore) {
     RisponditoreScriptato r;
     ASSERT_EQ(VmxDelete(hpr, "conto"), 0);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(1, "lettura dati", "progressivi", 189));
-    EXPECT_EQ(nuovocodiceconto(false, 189, 190), "");
+    EXPECT_EQ(nuovocodiceconto(189, 190), "");
 }
 
 TEST_F(PianoProva, CercaNomeEsatto) {
@@ -105,4 +105,34 @@ TEST_F(PianoProva, ListeDiRicerca) {
         EXPECT_EQ(conteggio, c.conteggio) << descrizione.toStdString();
         EXPECT_EQ(sceltaricerca, "");
     }
+}
+
+TEST_F(PianoProva, RegistrazioniSuUnCodice) {
+    // Each of the five look-ups alone finds its row; other codes and a
+    // document-only party find none.
+    recivaacquisti a;
+    a.contropartita = "00061";
+    a.intestatario = "00062";
+    scrivi("ia", "00000001", a);
+    recivavendite v;
+    v.contropartita = "00063";
+    v.intestatario = "00064";
+    scrivi("iv", "00000002", v);
+    recivacorrispettivi c;
+    c.contropartita = "00065";
+    scrivi("ic", "00000003", c);
+    const struct { const char* codice; bool trovata; } casi[] = {
+        {"00061", true}, {"00062", true}, {"00063", true}, {"00064", true},
+        {"00065", true}, {"00066", false}, {"0006", false},
+    };
+    for (const auto& k : casi) EXPECT_EQ(registrazionipresenti(k.codice), k.trovata) << k.codice;
+}
+
+TEST_F(PianoProva, ContiAssociatiAlMastro) {
+    voce("00051", "Zeta mastro", "m", {}, "c");  // last in name order
+    voce("00052", "Alfa mastro", "m", {}, "r");
+    voce("00053", "Beta conto", "cc", "00052", "r");
+    voce("00054", "Rossi", "c");
+    EXPECT_EQ(contaassociati("00051"), 1);
+    EXPECT_EQ(contaassociati("00052"), 2);
 }

@@ -162,3 +162,22 @@ TEST_F(ClientiProva, NomeGiaRegistratoLasciandoIlCampo) {
     digita(w.SSTab1->text1, "Ross");
     esci(w.SSTab1->text1);
 }
+
+TEST_F(ClientiProva, InserimentoFallitoTieneIDati) {
+    RisponditoreScriptato r;
+    RCLIENTE w;
+    digita(w.SSTab1->text1, "Neri");
+    digita(w.SSTab1->text3, "Via Roma 1");
+    w.Spin->impostavalore(3);
+    digita(w.text21, "Deposito");
+    // "pc" not open: the look-up finds nothing and the insert fails.
+    VmxClose(hpc);
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(4, "registrazione dati", "piano conti", 1152));
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+    EXPECT_EQ(quante(), 6);
+    EXPECT_EQ(w.SSTab1->text1->text(), "Neri");
+    EXPECT_EQ(w.SSTab1->text3->text(), "Via Roma 1");
+    EXPECT_EQ(w.text21->text(), "Deposito");
+}

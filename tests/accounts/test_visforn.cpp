@@ -22,7 +22,7 @@ QStringList righe(QListWidget* l) {
     return r;
 }
 
-class SchedaProva : public PianoProva {
+class SchedaFornitoreProva : public PianoProva {
 public:
     void SetUp() override {
         PianoProva::SetUp();
@@ -77,7 +77,7 @@ const QString pag = "12     15/01/2003       1.234,50 28/02/2003               r
 
 }  // namespace
 
-TEST_F(SchedaProva, RigheETotaliDelleScadenze) {
+TEST_F(SchedaFornitoreProva, RigheETotaliDelleScadenze) {
     EXPECT_EQ(rigascadenzafornitore([] {
         recscadenzafornitore s;
         s.numerofattura = "000012";
@@ -113,7 +113,7 @@ TEST_F(SchedaProva, RigheETotaliDelleScadenze) {
     EXPECT_EQ(scadenzefornitore("00099", FiltroScadenze::tutte, true).righe, QStringList());
 }
 
-TEST_F(SchedaProva, DocumentiDelFornitore) {
+TEST_F(SchedaFornitoreProva, DocumentiDelFornitore) {
     const QString trattini(37, '-');
     EXPECT_EQ(documentifornitore("00052"),
               (QStringList{"     5" + QString(7, ' ') + "      " + QString(10, ' ') + "00000010",
@@ -124,7 +124,7 @@ TEST_F(SchedaProva, DocumentiDelFornitore) {
 }
 
 // A read that fails, not only the end of the archive, ends a list.
-TEST_F(SchedaProva, LetturaFallitaChiudeLElenco) {
+TEST_F(SchedaFornitoreProva, LetturaFallitaChiudeLElenco) {
     // A document that does not decode between the supplier's own: status 7.
     documento("00000011", "00052", "00002", "", "", "");
     sqlite3* db = nullptr;
@@ -146,7 +146,7 @@ TEST_F(SchedaProva, LetturaFallitaChiudeLElenco) {
     r.verifica();
 }
 
-TEST_F(SchedaProva, SchedaDalNominativo) {
+TEST_F(SchedaFornitoreProva, SchedaDalNominativo) {
     RisponditoreScriptato r;
     nominativo = "Fornitore Uno";
     visforn w;

@@ -1,0 +1,42 @@
+#pragma once
+// The lists of the customer card: the customer's deadlines with their total
+// and the documents issued to the customer, as fixed-pitch lines.
+#include <QString>
+#include <QStringList>
+
+#include "archives/tracciati.h"
+
+// Which deadlines a card lists.
+enum class FiltroScheda { tutte, nonpagate, pagate };
+
+// An amount of the card: "###,###,##0.00" in euro, "##,###,###,###" in lire
+// (a lire zero is empty).
+QString importoscheda(double importo, bool ineuro);
+
+// The 58 columns of a deadline: invoice number left in 6 ("0" when empty),
+// invoice date, amount right in 14, due date, payment date or 10 blanks, two
+// blanks and the kind.
+QString rigascadenzascheda(const recscadenzacliente& s, bool ineuro);
+
+// The three lines of a document listed under `chiave`: the numbers of the
+// offer, order confirmation, delivery note, invoice and receipt (73
+// columns), their dates (76 columns), each line ending with the key, and a
+// separator of 71 "-".
+QStringList righedocumentoscheda(const QString& chiave, const recdocumento& d);
+
+// The record key a line of the document list leads to; "" for the separator
+// (or any line whose last eight characters are not a key above zero).
+QString chiavedocumentoscheda(const QString& riga);
+
+struct ScadenzeScheda {
+    QStringList righe;
+    double totale = 0;  // of the listed amounts only
+};
+
+// The deadlines of the customer `codice` in "sd" (opened and closed here),
+// in due-date order, filtered by payment. A failed read ends the walk.
+ScadenzeScheda scadenzescheda(const QString& codice, FiltroScheda filtro, bool ineuro);
+
+// The lines of the documents of the customer `codice` in "xx", which the
+// caller opens and closes. Credit notes are left out.
+QStringList documentischeda(const QString& codice);
