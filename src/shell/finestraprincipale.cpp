@@ -1,5 +1,6 @@
 #include "shell/finestraprincipale.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,8 +15,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QToolBar>
 
 #include "archives/archivi.h"
@@ -127,6 +130,41 @@ QIcon iconapulsante(QStyle* stile, const QString& chiave) {
         if (chiave == QLatin1String(i.chiave))
             return QIcon::fromTheme(QLatin1String(i.tema), propria.isNull() ? stile->standardIcon(i.ripiego) : propria);
     return QIcon();
+}
+
+// The control of the child window holding `campo` that answers Alt+key by
+// its access key ("&Registra"): a visible, enabled button, or a tab. Qt
+// would take the child's "&Registra" and the menu's "&Registrazioni" (or a
+// button of another child) for one ambiguous shortcut and fire neither, so
+// the window the user works in answers first; keys it does not use still
+// reach the menus.
+bool tastodiaccesso(QWidget* campo, const QKeyEvent& k, bool esegui) {
+    if (k.modifiers() != Qt::AltModifier) return false;
+    const int tasto = k.key();
+    if (!((tasto >= Qt::Key_A && tasto <= Qt::Key_Z) || (tasto >= Qt::Key_0 && tasto <= Qt::Key_9))) return false;
+    QMdiSubWindow* cornice = nullptr;
+    for (QWidget* w = campo; w && !cornice; w = w->parentWidget()) cornice = qobject_cast<QMdiSubWindow*>(w);
+    if (!cornice || !cornice->widget()) return false;
+    const QKeySequence cercato(QKeyCombination(Qt::AltModifier, Qt::Key(tasto)));
+    for (QAbstractButton* b : cornice->widget()->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != cercato) continue;
+        if (esegui) {
+            // The field being left runs its focus-loss checks first, as
+            // with a click.
+            b->setFocus(Qt::ShortcutFocusReason);
+            b->click();
+        }
+        return true;
+    }
+    for (QTabBar* t : cornice->widget()->findChildren<QTabBar*>()) {
+        if (!t->isVisible()) continue;
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabEnabled(i) || QKeySequence::mnemonic(t->tabText(i)) != cercato) continue;
+            if (esegui) t->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -307,6 +345,14 @@ void MDIForm1::applicaparametri() {
 }
 
 bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
+    // Each step of an event's way up to the window passes here: act once,
+    // on the focused control.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && o->isWidgetType() &&
+        o == QApplication::focusWidget() &&
+        tastodiaccesso(static_cast<QWidget*>(o), *static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress)) {
+        e->accept();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress && principale == this && o->isWidgetType()) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -439,6 +485,11 @@ QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
     if (figlia) {
         QMdiSubWindow* cornice = area_->addSubWindow(w);
         cornice->setAttribute(Qt::WA_DeleteOnClose);
+        // A window-wide key (Escape, Enter) of a child window would clash
+        // with the same key of every other child in the area: it belongs to
+        // the child that has the focus.
+        for (QShortcut* s : w->findChildren<QShortcut*>())
+            if (s->context() == Qt::WindowShortcut) s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(w, &QObject::destroyed, cornice, &QObject::deleteLater);
         cornice->adjustSize();
         // Centred across, one eighth of the free height from the top.

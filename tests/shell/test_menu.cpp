@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -388,6 +390,64 @@ TEST_F(Principale, TestiDiQtInItaliano) {
     MDIForm1 f;
     EXPECT_EQ(QCoreApplication::translate("QMdiSubWindow", "&Close").toStdString(), "&Chiudi");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Annulla");
+}
+
+}  // namespace
+
+namespace {
+
+// A child window as the subsystems build them: a field, "&Registra" and
+// "&Annulla" buttons, Escape pressing "&Annulla".
+QWidget* finestraconpulsanti(int* registrazioni) {
+    auto* w = new QWidget;
+    auto* campo = new QLineEdit(w);
+    campo->setObjectName("text1");
+    auto* registra = new QPushButton("&Registra", w);
+    registra->setObjectName("Command1");
+    registra->move(0, 30);
+    auto* annulla = new QPushButton("&Annulla", w);
+    annulla->setObjectName("Command2");
+    annulla->move(0, 60);
+    QObject::connect(registra, &QPushButton::clicked, [registrazioni] { ++*registrazioni; });
+    QObject::connect(annulla, &QPushButton::clicked, w, &QWidget::close);
+    QObject::connect(new QShortcut(Qt::Key_Escape, w), &QShortcut::activated, annulla, &QPushButton::click);
+    w->resize(200, 100);
+    return w;
+}
+
+TEST_F(Principale, TastiDellaFinestraFigliaAttiva) {
+    int primaregistra = 0, secondaregistra = 0;
+    registrafinestra("RPC", [&] { return finestraconpulsanti(&primaregistra); });
+    registrafinestra("REGSCA", [&] { return finestraconpulsanti(&secondaregistra); });
+    MDIForm1 f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.findChild<QAction*>("md1")->trigger();
+    f.findChild<QAction*>("ss1")->trigger();
+    QWidget* prima = finestracaricata("RPC");
+    QWidget* seconda = finestracaricata("REGSCA");
+    ASSERT_TRUE(prima && seconda);
+
+    // Alt+R beside the menu "&Registrazioni" and the other child's "&Registra".
+    auto* campo = seconda->findChild<QLineEdit*>("text1");
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(secondaregistra, 1);
+    EXPECT_EQ(primaregistra, 0);
+    EXPECT_EQ(campo->text(), "");
+
+    // Escape closes the child in use only, then the other one.
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(finestracaricata("REGSCA"), nullptr);
+    ASSERT_NE(finestracaricata("RPC"), nullptr);
+    auto* altro = prima->findChild<QLineEdit*>("text1");
+    altro->setFocus();
+    QTest::keyClick(altro, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(finestracaricata("RPC"), nullptr);
 }
 
 }  // namespace
