@@ -275,3 +275,22 @@ TEST_F(CancellazioneProva, UltimoAnnoConCtRimastoTieneLoSlot) {
     EXPECT_EQ(s.ragionesociale, "Azienda AAAAAAAAA");
     EXPECT_EQ(s.attiva, 1);
 }
+
+TEST_F(InstallazioneProva, SlotPresoDaUnAltraPostazioneSiCercaDiNuovo) {
+    int conteggio = 0;
+    const QString trovato = cercaslot(leggislot(), conteggio);
+    ASSERT_EQ(trovato, "AD");
+    // Another workstation writes its company there before this one does.
+    scrivislot("AD", "Verdi", 1, 1);
+    recazienda nuova;
+    nuova.ragionesociale = "Rossi";
+    nuova.usata = nuova.attiva = 1;
+    EXPECT_FALSE(occupaslot("AD", nuova));
+    EXPECT_EQ(slot("AD").ragionesociale, "Verdi");
+    // The search again gives the next free slot, which is written.
+    ASSERT_EQ(cercaslot(leggislot(), conteggio), "AE");
+    EXPECT_TRUE(occupaslot("AE", nuova));
+    EXPECT_EQ(statoisam, 0);
+    EXPECT_EQ(slot("AE").ragionesociale, "Rossi");
+    EXPECT_EQ(slot("AE").usata, 1);
+}
