@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "admin/apriaz.h"
 #include "admin/cancella.h"
@@ -37,6 +38,12 @@ QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla) {
     h->addWidget(ok);
     h->addWidget(annulla);
     return h;
+}
+
+void tastipulsanti(QWidget* w, QPushButton* ok, QPushButton* annulla) {
+    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
+        QObject::connect(new QShortcut(k, w), &QShortcut::activated, ok, &QPushButton::click);
+    QObject::connect(new QShortcut(Qt::Key_Escape, w), &QShortcut::activated, annulla, &QPushButton::click);
 }
 
 void centra(QWidget* w, int frazione) {

@@ -12,6 +12,7 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ void leggi(const char* nome, qint16 posizione) {
 
 }  // namespace
 
+qint32 valoreprogressivo(double valore) {
+    const double r = std::nearbyint(valore);  // the default rounding: halves to even
+    if (!(r >= 0)) return 0;
+    return r >= 2147483647.0 ? 2147483647 : qint32(r);
+}
+
 QString mesestampato(const QString& testo) {
     bool ok = false;
     const int n = testo.trimmed().toInt(&ok);
@@ -44,6 +51,7 @@ QString mesestampato(const QString& testo) {
 }
 
 Progres::Progres(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PROGRES"));
     setWindowTitle(QStringLiteral("Progressivi contabili"));
     auto* g = new QGridLayout(this);
     for (int i = 0; i < 7; ++i) {
@@ -51,8 +59,10 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
         didascalia->setAlignment(Qt::AlignCenter);
         auto* c = new controlli::CampoNumerico(this);
         c->setObjectName(QString::fromLatin1(contatori[i].controllo));
-        c->impostacifre(9, 0);
+        // The counter's 32-bit range; a digit beyond it is refused.
+        c->impostacifre(10, 0);
         c->impostalimiti(0, 2147483647);
+        connect(c, &QLineEdit::inputRejected, this, [] { ui::beep(); });
         c->setReadOnly(true);
         c->setBackgroundRole(QPalette::Button);
         c->setAutoFillBackground(true);
@@ -125,7 +135,7 @@ void Progres::Command2_Click() {
         for (int i = 0; i < 7; ++i) {
             leggi(contatori[i].nome, 1335);
             bufprw.testo = bufprr.testo;
-            bufprw.valore = qint32(std::nearbyint(campi_[i]->valore()));
+            bufprw.valore = valoreprogressivo(campi_[i]->valore());
             statoisam = VmxPut(hpr, QString::fromLatin1(contatori[i].nome), bufprw, 0);
             erroriarchivi(4, 4, 1336);
         }

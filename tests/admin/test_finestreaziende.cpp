@@ -144,6 +144,8 @@ TEST_F(InstallazioneProva, DatiAziendali) {
     EXPECT_EQ(s.usata, 1);
     EXPECT_EQ(s.attiva, 1);
     EXPECT_EQ(bufdatazr.indirizzo, "Via Roma 1");
+    // The name key holds 40 characters: so does the field.
+    EXPECT_EQ(w.findChild<QLineEdit*>("text1")->maxLength(), 40);
     // A new name: register, current record and panel 8.
     Regdati w2;
     scrivi(w2, "text1", "Prova spa");

@@ -1,7 +1,9 @@
 // The parameters window and the accounting counters window.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -116,8 +118,10 @@ TEST_F(ParametriProva, RetePercorsoDelProgramma) {
     RisponditoreScriptato r;
     Parges p;
     EXPECT_TRUE(controllo<QRadioButton>(p, "Option2")->isChecked());
-    EXPECT_EQ(controllo<QLabel>(p, "Label29")->text(), "/srv/prog/Vesko-Negozio.exe");
-    r.rispostafile(QString("/mnt/f/PROG/VESKO-negozio.EXE"));
+    // The program file is this build's, compared without letter case.
+    EXPECT_EQ(controllo<QLabel>(p, "Label29")->text(), "/srv/prog/vesko");
+    EXPECT_EQ(controllo<QLabel>(p, "Label28")->text(), "Percorso completo del programma (vesko) sul server");
+    r.rispostafile(QString("/mnt/f/PROG/VESKO"));
     QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
     QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
     EXPECT_EQ(rr(), "/mnt/f/PROG/\r\n");
@@ -131,8 +135,9 @@ TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
         QString testo;
         int beep;
     } casi[] = {
-        {"/srv/prog/vesko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
-        {"exe", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {"/srv/prog/Vesko-Negozio.exe", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {"/srv/prog/altrovesko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {"sko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
         {nullptr, "", "Errore", testoricavi, 1},
         {nullptr, "Inesistente", "Errore", testoricavi, 1},
     };
@@ -153,6 +158,36 @@ TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
         EXPECT_EQ(parametri().toolbar, 0);
         EXPECT_EQ(rr(), "(manca)");
     }
+}
+
+TEST_F(ParametriProva, RrNonScrivibileSalvaIParametriEAvvisa) {
+    // A folder in the way of "rr".
+    ASSERT_TRUE(QDir(programma.path()).mkdir("rr"));
+    RisponditoreScriptato r;
+    auto* p = new Parges;
+    p->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Parges> aperta(p);
+    p->show();
+    controllo<QCheckBox>(*p, "Check10")->setChecked(true);
+    r.atteso(ui::esclamazione, "Errore",
+             "Non è stato possibile scrivere il file rr nella cartella del programma: la scelta Monoutente o Rete "
+             "non è stata registrata");
+    QTest::mouseClick(controllo<QPushButton>(*p, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(parametri().toolbar, 1);
+    EXPECT_EQ(bufparamr.toolbar, 1);
+    EXPECT_TRUE(aperta.isNull() || !aperta->isVisible());
+}
+
+TEST_F(ParametriProva, CifraOltreIlTipoRifiutataConBeep) {
+    RisponditoreScriptato r;
+    Parges p;
+    auto* t = controllo<controlli::CampoNumerico>(p, "text51");
+    t->clear();
+    QTest::keyClicks(t, "1234");
+    EXPECT_EQ(t->text(), "123");
+    EXPECT_EQ(r.beeps, 1);
 }
 
 TEST_F(ParametriProva, ContoRicaviMancanteAlCaricamento) {
@@ -213,6 +248,27 @@ TEST_F(ProgressiviProva, VariazioneRiscriveISetteContatoriConIlTesto) {
     EXPECT_EQ(c["fv1"].testo, "testo");
     EXPECT_EQ(c["bc"].valore, 3);
     for (const char* n : {"prot1", "bv", "co", "co1", "or"}) EXPECT_TRUE(c.contains(n)) << n;
+}
+
+TEST_F(ProgressiviProva, OltreIlTrentaduebitRifiutatoConBeep) {
+    RisponditoreScriptato r;
+    Progres w;
+    QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    auto* fv = w.findChild<controlli::CampoNumerico*>("fv");
+    fv->clear();
+    QTest::keyClicks(fv, "2147483648");
+    EXPECT_EQ(fv->text(), "214748364");
+    EXPECT_EQ(r.beeps, 1);
+    fv->clear();
+    QTest::keyClicks(fv, "2147483647");
+    EXPECT_EQ(fv->text(), "2147483647");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+TEST(Progressivi, ValoreArrotondatoAlPari) {
+    const struct { double campo; qint32 valore; } casi[] = {
+        {2.5, 2}, {3.5, 4}, {3.4999, 3}, {0.5, 0}, {1.5, 2}, {-1, 0}, {1e12, 2147483647}, {2147483647, 2147483647}};
+    for (const auto& c : casi) EXPECT_EQ(valoreprogressivo(c.campo), c.valore) << c.campo;
 }
 
 TEST(Progressivi, MeseStampato) {
