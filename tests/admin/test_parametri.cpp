@@ -8,6 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QApplication>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include "admin/parametri.h"
@@ -109,6 +113,30 @@ TEST_F(ParametriProva, SalvaIValoriDellaFinestraEScriveRr) {
     EXPECT_EQ(rr(), "mono\r\n");
 }
 
+TEST_F(ParametriProva, IlSalvataggioValeSubitoNelProgramma) {
+    MDIForm1 f;
+    f.show();
+    fontstampa = "prima";
+    righepagina = 1;
+    euro = 0;
+    RisponditoreScriptato r;
+    Parges p;
+    controllo<QCheckBox>(p, "Check10")->setChecked(false);
+    controllo<QCheckBox>(p, "Check11")->setChecked(true);
+    controllo<QCheckBox>(p, "Check2")->setChecked(true);
+    controllo<controlli::CampoNumerico>(p, "text51")->impostavalore(72);
+    auto* font = controllo<QListWidget>(p, "List3");
+    ASSERT_GT(font->count(), 0);
+    font->setCurrentRow(0);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    EXPECT_TRUE(f.findChild<QToolBar*>("Toolbar1")->isHidden());
+    EXPECT_FALSE(f.statusBar()->isHidden());
+    EXPECT_EQ(fontstampa, font->item(0)->text());
+    EXPECT_EQ(righepagina, 72);
+    EXPECT_EQ(euro, 1);
+    EXPECT_EQ(bufparamr.euro, 1);
+}
+
 TEST_F(ParametriProva, RetePercorsoDelProgramma) {
     {
         QFile f(programma.path() + "/rr");
@@ -188,6 +216,31 @@ TEST_F(ParametriProva, CifraOltreIlTipoRifiutataConBeep) {
     QTest::keyClicks(t, "1234");
     EXPECT_EQ(t->text(), "123");
     EXPECT_EQ(r.beeps, 1);
+}
+
+TEST_F(ParametriProva, LasciandoIlContoRicaviSoloUnContoCc) {
+    RisponditoreScriptato r;
+    Parges p;
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(2);
+    auto* conto = controllo<QLineEdit>(p, "Text30");
+    auto* importo = controllo<QLineEdit>(p, "text1");
+    const struct { const char* nome; int beep; } casi[] = {{"Rossi Mario", 1}, {"Inesistente", 1}, {"Merci c/vendite", 0}, {"", 0}};
+    for (const auto& c : casi) {
+        r.beeps = 0;
+        conto->setFocus();
+        EXPECT_EQ(testopannello(2), "F5 ricerca facilitata");
+        conto->setText(c.nome);
+        importo->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r.beeps, c.beep) << c.nome;
+        EXPECT_EQ(QApplication::focusWidget(), c.beep ? conto : importo) << c.nome;
+        EXPECT_EQ(conto->text(), c.nome);
+        if (!c.beep) {
+            EXPECT_EQ(testopannello(2), "");
+        }
+    }
 }
 
 TEST_F(ParametriProva, ContoRicaviMancanteAlCaricamento) {
