@@ -166,6 +166,7 @@ QWidget* Parges::stampante() {
     Combo5 = new QComboBox(w);
     Combo5->setObjectName(QStringLiteral("Combo5"));
     Combo5->addItems({"30", "40", "50", "60", "70", "75", "80", "85", "90", "95", "100", "150"});
+    Combo5->setMaximumWidth(90);
     Check1 = casella(w, "Check1", "Imposta stampante nell'emissione documenti");
     auto* nota = new QLabel(QStringLiteral("Il carattere non deve essere proporzionale"), w);
     nota->setStyleSheet(QStringLiteral("color: red;"));

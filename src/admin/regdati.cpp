@@ -17,6 +17,7 @@ Regdati::Regdati(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGDATI"));
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
 
     auto* f = new QFormLayout;
     // 40 like the new company's: the name key holds 40 characters, and a
