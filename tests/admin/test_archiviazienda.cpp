@@ -89,6 +89,14 @@ TEST_F(InstallazioneProva, UnPassoFallitoSiSegnalaConLaSuaPosizioneEIlRestoProse
     // "ia" of the new year is in the way: its creation fails, the rest is made.
     const VoceCatalogo* v = vocecatalogo("ia");
     ASSERT_EQ(VmxCreate(dirdati + "2004ADia", v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(dirdati + "2004ADia", 0, 3, h, VmxPassword), 0);
+        recivaacquisti riga;
+        riga.protocollo = "00007";
+        ASSERT_EQ(VmxPut(h, "00000001", riga, 1), 0);
+        VmxClose(h);
+    }
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              "Errore:  8\rOperazione: creazione archivi\rArchivio: iva acquisti\rPosizione:  664");
@@ -97,6 +105,10 @@ TEST_F(InstallazioneProva, UnPassoFallitoSiSegnalaConLaSuaPosizioneEIlRestoProse
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(tutti<recprogressivo>(dirdati + "2004ADpr").size(), 66u);
     EXPECT_TRUE(esistearchivio(dirdati + "ADssmod"));
+    // The archive in the way is kept as it was, never replaced.
+    const auto ia = tutti<recivaacquisti>(dirdati + "2004ADia");
+    ASSERT_EQ(ia.size(), 1u);
+    EXPECT_EQ(ia[0].record.protocollo, "00007");
 }
 
 TEST_F(InstallazioneProva, ProgressiviNonScrittiSegnalatiUnoPerUno) {
