@@ -1,6 +1,5 @@
 #include "admin/apriaz.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
@@ -94,33 +93,35 @@ void Apriaz::Command1_Click() {
         ui::messaggio(QStringLiteral("Archivi già creati"), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
         return;
     }
-    int conteggio = 0;
-    codice = cercaslot(leggislot(), conteggio);
-    if (codice.isEmpty() || conteggio == 100) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("Non si possono aprire più aziende"), ui::ok, ui::esclamazione,
-                      QStringLiteral("Vesko"));
-        return;
-    }
-
-    bufdatazw = recazienda{};
-    bufdatazw.ragionesociale = text1->text();
-    bufdatazw.indirizzo = text2->text();
-    bufdatazw.citta = text3->text();
-    bufdatazw.partitaiva = text4->text();
-    bufdatazw.usata = 1;
-    bufdatazw.attiva = 1;
-    statoisam = VmxPut(hdataz, codice, bufdatazw, 2);
+    recazienda nuova;
+    nuova.ragionesociale = text1->text();
+    nuova.indirizzo = text2->text();
+    nuova.citta = text3->text();
+    nuova.partitaiva = text4->text();
+    nuova.usata = 1;
+    nuova.attiva = 1;
+    // A slot another workstation took since the search is searched again.
+    do {
+        int conteggio = 0;
+        codice = cercaslot(leggislot(), conteggio);
+        if (codice.isEmpty() || conteggio == 100) {
+            ui::beep();
+            ui::messaggio(QStringLiteral("Non si possono aprire più aziende"), ui::ok, ui::esclamazione,
+                          QStringLiteral("Vesko"));
+            return;
+        }
+    } while (!occupaslot(codice, nuova));
+    bufdatazw = nuova;
     erroriarchivi(4, 3, 654);
     chiudiarchivio(hpc, 1, 655);
     chiudiarchivio(hpr, 4, 656);
     chiudiarchivio(hct, 2, 657);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui::impostapuntatore(ui::clessidra);
     creaannoazienda(pianonuovaazienda(), QString::number(anno), codice);
     apriarchivio(nomearchivio(QStringLiteral("pc")), hpc, 1, 770);
     apriarchivio(nomearchivio(QStringLiteral("pr")), hpr, 4, 771);
     apriarchivio(nomearchivio(QStringLiteral("ct")), hct, 2, 772);
     leggiazienda(codazienda);
-    QApplication::restoreOverrideCursor();
+    ui::impostapuntatore(ui::normale);
     accept();
 }

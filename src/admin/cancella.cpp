@@ -152,26 +152,43 @@ void Cancella::Command1_Click() {
         reject();
         return;
     }
+    cancellaanno(nome, codice, anno, Combo2->count() <= 1);
+    accept();
+}
+
+namespace {
+
+// An archive is there while its data file is.
+bool presente(const QString& archivio) {
+    return !VmxArchivi(dirdati, QFileInfo(archivio).fileName() + QStringLiteral(".isd")).empty();
+}
+
+}  // namespace
+
+void cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
+                  const RimuoviArchivio& rimuovi) {
+    auto rimuovere = [&](const QString& archivio) { return rimuovi ? rimuovi(archivio) : VmxKill(archivio); };
     for (const auto& r : rimozioni) {
         const QString archivio = nomearchivio(QString::fromLatin1(r.codice), anno, codice);
         // "mc" belongs to an older layout and is usually absent: its absence
         // is no failure worth an error box.
         if (QString::fromLatin1(r.codice) == "mc" && VmxArchivi(dirdati, QFileInfo(archivio).fileName() + ".*").empty())
             continue;
-        statoisam = VmxKill(archivio);
+        statoisam = rimuovere(archivio);
         erroriarchivi(7, r.archivio, r.posizione);
     }
-    if (Combo2->count() <= 1) {
-        statoisam = VmxKill(nomearchivio(QStringLiteral("ssmod"), anno, codice));
-        erroriarchivi(7, 24, 440);
-        if (!cercaazienda(nome, codice)) erroriarchivi(5, 3, 442);
-        bufdatazw = recazienda{};
-        bufdatazw.usata = 1;
-        bufdatazw.attiva = 0;
-        statoisam = VmxPut(hdataz, codice, bufdatazw, 2);
-        erroriarchivi(4, 3, 443);
-    }
-    accept();
+    if (!ultimo || presente(nomearchivio(QStringLiteral("ct"), anno, codice))) return;
+    statoisam = rimuovere(nomearchivio(QStringLiteral("ssmod"), anno, codice));
+    erroriarchivi(7, 24, 440);
+    QString ritrovato;
+    if (!cercaazienda(nome, ritrovato)) erroriarchivi(5, 3, 442);
+    // The slot is the one looked up before anything was removed, whatever
+    // this second look-up answers.
+    bufdatazw = recazienda{};
+    bufdatazw.usata = 1;
+    bufdatazw.attiva = 0;
+    statoisam = VmxPut(hdataz, codice, bufdatazw, 2);
+    erroriarchivi(4, 3, 443);
 }
 
 void Cancella::done(int r) {

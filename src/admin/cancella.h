@@ -5,6 +5,8 @@
 // `appoggio` ("si" or "no").
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QPushButton;
 
@@ -40,3 +42,14 @@ private:
 
 // Shows the confirmation; tests replace it to answer without a window.
 extern void (*confermacancellazione)();
+
+// Removes an archive by name; the archive library's removal in the program.
+using RimuoviArchivio = std::function<qint16(const QString&)>;
+
+// Removes the archives of year `anno` of the company `nome` (code `codice`)
+// in `dirdati`, reporting each failure and going on. With `ultimo` (the
+// company's only year) its "ssmod" goes too and its slot is freed, but only
+// once the year's "ct" is gone: while "ct" remains the year can still be
+// chosen and deleted again, and the company must keep its slot for that.
+void cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
+                  const RimuoviArchivio& rimuovi = {});

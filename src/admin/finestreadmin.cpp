@@ -4,8 +4,10 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "admin/apanno.h"
 #include "admin/apriaz.h"
@@ -44,6 +46,12 @@ QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla) {
     return h;
 }
 
+void tastipulsanti(QWidget* w, QPushButton* ok, QPushButton* annulla) {
+    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
+        QObject::connect(new QShortcut(k, w), &QShortcut::activated, ok, &QPushButton::click);
+    QObject::connect(new QShortcut(Qt::Key_Escape, w), &QShortcut::activated, annulla, &QPushButton::click);
+}
+
 void centra(QWidget* w, int frazione) {
     w->adjustSize();
     if (const QScreen* s = w->screen()) {
@@ -56,6 +64,24 @@ void bordofisso(QWidget* w, Qt::WindowType tipo) {
     w->setWindowFlags(tipo | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                       Qt::MSWindowsFixedSizeDialogHint);
 }
+
+namespace {
+
+class CorniceFissa : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ParentChange)
+            if (auto* cornice = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(o)->parentWidget()))
+                cornice->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        return false;
+    }
+};
+
+}  // namespace
+
+void cornicefissa(QWidget* w) { w->installEventFilter(new CorniceFissa(w)); }
 
 bool uscitadalcampo(QEvent* e) {
     if (e->type() != QEvent::FocusOut) return false;

@@ -26,7 +26,7 @@
 #include "shell/avvio.h"
 #include "shell/finestraprincipale.h"
 
-const char* const fileprogramma = "Vesko-Negozio.exe";
+const char* const fileprogramma = "vesko";
 
 namespace {
 
@@ -68,6 +68,8 @@ controlli::CampoNumerico* numero(QWidget* padre, const char* nome, int intere, i
     c->impostacifre(intere, decimali);
     c->impostalimiti(0, intere >= 5 ? 32767 : std::pow(10.0, intere) - 1);
     c->setMaximumWidth(90);
+    // A digit more than the stored value can hold is refused with a beep.
+    QObject::connect(c, &QLineEdit::inputRejected, [] { ui::beep(); });
     return c;
 }
 
@@ -77,10 +79,22 @@ QString cartelladirete(const QString& percorso) {
     const int n = int(qstrlen(fileprogramma));
     if (percorso.size() < n || percorso.right(n).toUpper() != QString::fromLatin1(fileprogramma).toUpper())
         return QString();
+    // The whole last name: "/srv/altrovesko" names another program.
+    if (percorso.size() > n && percorso[percorso.size() - n - 1] != u'/') return QString();
     return percorso.left(percorso.size() - n);
 }
 
+bool scrivirr(const QString& riga) {
+    QFile rr(ui::cartellaprogramma() + QStringLiteral("/rr"));
+    if (!rr.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray testo = riga.toUtf8() + "\r\n";
+    const bool scritto = rr.write(testo) == testo.size() && rr.flush();
+    rr.close();
+    return scritto && rr.error() == QFileDevice::NoError;
+}
+
 Parges::Parges(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Parges"));
     setWindowTitle(QStringLiteral("Parametri gestione"));
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -95,6 +109,8 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &Parges::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Parges::Command2_Click);
+    Command2->installEventFilter(this);
+    tastipulsanti(this, Command1, Command2);
     auto* v = new QVBoxLayout(this);
     v->addWidget(SSTab1);
     v->addLayout(rigapulsanti(Command1, Command2));
@@ -150,6 +166,7 @@ QWidget* Parges::stampante() {
     Combo5 = new QComboBox(w);
     Combo5->setObjectName(QStringLiteral("Combo5"));
     Combo5->addItems({"30", "40", "50", "60", "70", "75", "80", "85", "90", "95", "100", "150"});
+    Combo5->setMaximumWidth(90);
     Check1 = casella(w, "Check1", "Imposta stampante nell'emissione documenti");
     auto* nota = new QLabel(QStringLiteral("Il carattere non deve essere proporzionale"), w);
     nota->setStyleSheet(QStringLiteral("color: red;"));
@@ -193,7 +210,9 @@ QWidget* Parges::rete() {
     Option2->setObjectName(QStringLiteral("Option2"));
     Frame1 = new QGroupBox(w);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label28 = new QLabel(QStringLiteral("Percorso completo del programma (Vesko-Negozio.exe) sul server"), Frame1);
+    Label28 = new QLabel(QStringLiteral("Percorso completo del programma (%1) sul server")
+                             .arg(QString::fromLatin1(fileprogramma)),
+                         Frame1);
     Label28->setObjectName(QStringLiteral("Label28"));
     Label29 = new QLabel(Frame1);
     Label29->setObjectName(QStringLiteral("Label29"));
@@ -271,6 +290,9 @@ void Parges::mostracolore(const QColor& c) {
 }
 
 bool Parges::eventFilter(QObject* o, QEvent* e) {
+    // Leaving "Annulla" goes back to the tabs.
+    if (o == Command2 && uscitadalcampo(e))
+        QMetaObject::invokeMethod(SSTab1, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     if (o == Text30) {
         if (e->type() == QEvent::FocusIn) statoricercaf5();
         if (uscitadalcampo(e)) Text30_LostFocus();
@@ -312,7 +334,8 @@ void Parges::Command8_Click() {
 
 void Parges::Command9_Click() {
     ui::DialogoFile d;
-    d.filtro = QStringLiteral("(Vesko-Negozio.exe)|Vesko-Negozio.exe");
+    const QString programma = QString::fromLatin1(fileprogramma);
+    d.filtro = QStringLiteral("(%1)|%1").arg(programma);
     d.indicefiltro = 1;
     d.cartellainiziale = QStringLiteral("/");
     Label29->setText(ui::dialogofile(d));
@@ -391,9 +414,13 @@ void Parges::Command1_Click() {
     chiudiparam();
     applicaparametri();
 
-    // A failure here leaves the parameters saved and "rr" as it was.
-    QFile rr(ui::cartellaprogramma() + QStringLiteral("/rr"));
-    if (rr.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        rr.write((Option1->isChecked() ? QStringLiteral("mono") : rete).toUtf8() + "\r\n");
+    // The parameters are saved; a choice that did not reach "rr" would be
+    // lost at the next start without a word.
+    if (!scrivirr(Option1->isChecked() ? QStringLiteral("mono") : rete)) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non è stato possibile scrivere il file rr nella cartella del programma: "
+                                     "la scelta Monoutente o Rete non è stata registrata"),
+                      ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+    }
     close();
 }

@@ -17,11 +17,15 @@ class CampoNumerico;
 class CampoTesto;
 }
 
-// The line "rr" holds for a network path ending with the program file name
-// ("" when the path does not end with it, letter case aside).
+// The line "rr" holds for a network path naming the program file: the path
+// less the file name, so it ends with "/" ("" when the path's last name is
+// not the program file's, letter case aside).
 QString cartelladirete(const QString& percorso);
-// The program file the network path must name.
+// The program file the network path must name: this build's program.
 extern const char* const fileprogramma;
+// Writes this workstation's "rr" in the program directory: one line and
+// CR LF. False when the file could not be written whole.
+bool scrivirr(const QString& riga);
 
 class Parges : public QWidget {
     Q_OBJECT

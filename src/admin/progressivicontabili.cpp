@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ void leggi(const char* nome, qint16 posizione) {
 
 }  // namespace
 
+qint32 valoreprogressivo(double valore) {
+    const double r = std::nearbyint(valore);  // the default rounding: halves to even
+    if (!(r >= 0)) return 0;
+    return r >= 2147483647.0 ? 2147483647 : qint32(r);
+}
+
 QString mesestampato(const QString& testo) {
     bool ok = false;
     const int n = testo.trimmed().toInt(&ok);
@@ -44,6 +52,7 @@ QString mesestampato(const QString& testo) {
 }
 
 Progres::Progres(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PROGRES"));
     setWindowTitle(QStringLiteral("Progressivi contabili"));
     auto* g = new QGridLayout(this);
     for (int i = 0; i < 7; ++i) {
@@ -51,8 +60,10 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
         didascalia->setAlignment(Qt::AlignCenter);
         auto* c = new controlli::CampoNumerico(this);
         c->setObjectName(QString::fromLatin1(contatori[i].controllo));
-        c->impostacifre(9, 0);
+        // The counter's 32-bit range; a digit beyond it is refused.
+        c->impostacifre(10, 0);
         c->impostalimiti(0, 2147483647);
+        connect(c, &QLineEdit::inputRejected, this, [] { ui::beep(); });
         c->setReadOnly(true);
         c->setBackgroundRole(QPalette::Button);
         c->setAutoFillBackground(true);
@@ -62,9 +73,17 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
         g->addWidget(c, 1, colonna[i]);
         campi_[i] = c;
     }
-    auto* intestazione = new QLabel(QStringLiteral(" Iva acquisti                Iva vendite       "), this);
+    // The heading names the two registers in a fixed-pitch font; each month
+    // stands under its register's name: "Iva acquisti" from the second
+    // character, "Iva vendite" from the thirtieth.
+    const QString titolo = QStringLiteral(" Iva acquisti                Iva vendite       ");
+    auto* intestazione = new QLabel(titolo, this);
     const QFont fisso = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     intestazione->setFont(fisso);
+    const QFontMetrics fm(fisso);
+    const int inizioria = fm.horizontalAdvance(titolo.left(1));
+    const int inizioriv = fm.horizontalAdvance(titolo.left(titolo.indexOf(QStringLiteral("Iva vendite"))));
+    const int larghezza = fm.horizontalAdvance(QStringLiteral("Settembre ")) + 8;
     ria = new QLabel(this);
     riv = new QLabel(this);
     ria->setObjectName(QStringLiteral("ria"));
@@ -72,11 +91,14 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
     for (QLabel* l : {ria, riv}) {
         l->setFont(fisso);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setMinimumWidth(QFontMetrics(fisso).horizontalAdvance(QStringLiteral("Settembre ")) + 8);
+        l->setFixedWidth(larghezza);
     }
     g->addWidget(intestazione, 2, 0, 1, 4);
     auto* mesiriga = new QHBoxLayout;
+    mesiriga->setSpacing(0);
+    mesiriga->addSpacing(inizioria);
     mesiriga->addWidget(ria);
+    mesiriga->addSpacing(std::max(4, inizioriv - inizioria - larghezza));
     mesiriga->addWidget(riv);
     mesiriga->addStretch();
     g->addLayout(mesiriga, 3, 0, 1, 4);
@@ -89,6 +111,12 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
     pulsanti->addWidget(Command1);
     pulsanti->addWidget(Command2);
     g->addLayout(pulsanti, 3, 4, 1, 3);
+    // Tab goes left to right, as the fields stand.
+    std::array<QWidget*, 7> ordine{};
+    for (int i = 0; i < 7; ++i) ordine[colonna[i]] = campi_[i];
+    for (int i = 1; i < 7; ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    setTabOrder(ordine[6], Command1);
+    setTabOrder(Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &Progres::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Progres::Command2_Click);
 
@@ -125,7 +153,7 @@ void Progres::Command2_Click() {
         for (int i = 0; i < 7; ++i) {
             leggi(contatori[i].nome, 1335);
             bufprw.testo = bufprr.testo;
-            bufprw.valore = qint32(std::nearbyint(campi_[i]->valore()));
+            bufprw.valore = valoreprogressivo(campi_[i]->valore());
             statoisam = VmxPut(hpr, QString::fromLatin1(contatori[i].nome), bufprw, 0);
             erroriarchivi(4, 4, 1336);
         }

@@ -12,6 +12,10 @@ namespace controlli {
 class CampoNumerico;
 }
 
+// A counter field's value as the counter stores it: the nearest whole
+// number, halves to the even one, within the 32-bit range.
+qint32 valoreprogressivo(double valore);
+
 // The month a register counter's text names ("01" ... "12"), "" otherwise.
 QString mesestampato(const QString& testo);
 

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "admin/finestreadmin.h"
@@ -18,9 +17,12 @@ Regdati::Regdati(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGDATI"));
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
 
     auto* f = new QFormLayout;
-    text1 = campotesto(this, QStringLiteral("text1"), 0);
+    // 40 like the new company's: the name key holds 40 characters, and a
+    // longer name would collide with another company's on its first 40.
+    text1 = campotesto(this, QStringLiteral("text1"), 40);
     text2 = campotesto(this, QStringLiteral("text2"), 0);
     text3 = campotesto(this, QStringLiteral("text3"), 0);
     text4 = campotesto(this, QStringLiteral("text4"), 0);
@@ -36,11 +38,7 @@ Regdati::Regdati(QWidget* parent) : QWidget(parent) {
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Regdati::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Regdati::Command2_Click);
-    // A child window has no default button of its own: Enter confirms,
-    // Escape cancels.
-    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(k, this), &QShortcut::activated, Command1, &QPushButton::click);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+    tastipulsanti(this, Command1, Command2);
 
     if (!leggiazienda(codazienda)) erroriarchivi(5, 3, 446);
     text1->setText(bufdatazr.ragionesociale);

@@ -87,6 +87,17 @@ std::vector<SlotAzienda> leggislot() {
     return slot;
 }
 
+bool occupaslot(const QString& codice, const recazienda& nuova) {
+    while (VmxLock(hdataz, codice) != 0) {
+    }
+    QString trovata, primaria;
+    recazienda ora;
+    const bool preso = VmxGet(hdataz, 0, 1, codice, trovata, primaria, ora) == 0 && !ora.ragionesociale.isEmpty();
+    if (!preso) statoisam = VmxPut(hdataz, codice, nuova, 2);
+    VmxUnlock(hdataz, codice);
+    return !preso;
+}
+
 bool leggiwww(QString& nome) {
     QFile f(dirdati + QStringLiteral("www"));
     if (!f.open(QIODevice::ReadOnly)) return false;

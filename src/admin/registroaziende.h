@@ -49,6 +49,14 @@ QString cercaslot(const std::vector<SlotAzienda>& slot, int& conteggio);
 // Every slot of the open `hdataz` in code order.
 std::vector<SlotAzienda> leggislot();
 
+struct recazienda;
+// Writes the new company `nuova` into the slot `codice` (rewrite mode;
+// `statoisam` gets the status), unless another workstation took the slot
+// since the search found it: the slot is read again under its lock just
+// before the write. False when it was taken; nothing is written then and the
+// caller searches again.
+bool occupaslot(const QString& codice, const recazienda& nuova);
+
 
 // The name in `dirdati` + "www"; false when the file is missing, empty or
 // unreadable.

@@ -89,6 +89,14 @@ TEST_F(InstallazioneProva, UnPassoFallitoSiSegnalaConLaSuaPosizioneEIlRestoProse
     // "ia" of the new year is in the way: its creation fails, the rest is made.
     const VoceCatalogo* v = vocecatalogo("ia");
     ASSERT_EQ(VmxCreate(dirdati + "2004ADia", v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(dirdati + "2004ADia", 0, 3, h, VmxPassword), 0);
+        recivaacquisti riga;
+        riga.protocollo = "00007";
+        ASSERT_EQ(VmxPut(h, "00000001", riga, 1), 0);
+        VmxClose(h);
+    }
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              "Errore:  8\rOperazione: creazione archivi\rArchivio: iva acquisti\rPosizione:  664");
@@ -97,6 +105,10 @@ TEST_F(InstallazioneProva, UnPassoFallitoSiSegnalaConLaSuaPosizioneEIlRestoProse
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(tutti<recprogressivo>(dirdati + "2004ADpr").size(), 66u);
     EXPECT_TRUE(esistearchivio(dirdati + "ADssmod"));
+    // The archive in the way is kept as it was, never replaced.
+    const auto ia = tutti<recivaacquisti>(dirdati + "2004ADia");
+    ASSERT_EQ(ia.size(), 1u);
+    EXPECT_EQ(ia[0].record.protocollo, "00007");
 }
 
 TEST_F(InstallazioneProva, ProgressiviNonScrittiSegnalatiUnoPerUno) {
@@ -114,4 +126,44 @@ TEST_F(InstallazioneProva, ProgressiviNonScrittiSegnalatiUnoPerUno) {
     EXPECT_EQ(passi[1].posizione, 887);
     EXPECT_EQ(passi.back().posizione, 949);
     EXPECT_TRUE(esistearchivio(dirdati + "2005ACsi"));
+}
+
+TEST(PianoCreazione, NuovaAziendaComeNellaTabellaDellePosizioni) {
+    const PianoCreazione a = pianonuovaazienda();
+    // Creation of each archive: (archive number, third argument, position).
+    const struct { const char* codice; int archivio; int terzo; int lunghezza; int posizione; } creazioni[] = {
+        {"ct", 2, 0, 1, 658},  {"pc", 1, 0, 5, 662},    {"iv", 5, 0, 8, 663},  {"ia", 6, 0, 8, 664},
+        {"ic", 7, 0, 8, 665},  {"tt", 25, 0, 8, 666},   {"si", 11, 0, 1, 670}, {"sd", 17, 0, 8, 679},
+        {"ma", 14, 0, 15, 676}, {"mm", 15, 5120, 8, 677}, {"ssmod", 24, 0, 1, 669}, {"xx", 12, 5120, 8, 674},
+        {"sf", 19, 0, 8, 681}, {"pr", 4, 0, 10, 706},
+    };
+    ASSERT_EQ(a.ordine.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        const auto& c = creazioni[i];
+        EXPECT_EQ(a.ordine[i], c.codice);
+        const VoceCatalogo* v = vocecatalogo(c.codice);
+        EXPECT_EQ(v->numero, c.archivio) << c.codice;
+        EXPECT_EQ(v->opzioni, c.terzo) << c.codice;
+        EXPECT_EQ(v->lunghezzachiave, c.lunghezza) << c.codice;
+        EXPECT_EQ(a.creazione.at(c.codice), c.posizione) << c.codice;
+    }
+    EXPECT_EQ(std::vector<int>({a.aperturact, a.scritturact, a.chiusuract}), std::vector<int>({659, 660, 661}));
+    EXPECT_EQ(std::vector<int>({a.aperturasi, a.scritturasi, a.chiusurasi}), std::vector<int>({671, 672, 673}));
+    EXPECT_EQ(a.aperturapr, 707);
+    EXPECT_EQ(a.chiusurapr, 769);
+
+    // The counters in writing order with their positions.
+    QStringList attesi = {"rr 715", "mc 716", "mm 717", "ia 718", "ic 720", "iv 719", "conto 721", "dati 722",
+                          "scaclird 725", "scaclitr 726", "scafornrd 728", "giornale 729", "codpag 731"};
+    for (int i = 1; i <= 9; ++i) attesi << QString("fv%1 %2").arg(i).arg(732 + i);
+    for (int i = 1; i <= 7; ++i) attesi << QString("prot%1 %2").arg(i).arg(741 + i);
+    attesi << "prot8 750" << "prot9 751";
+    for (int i = 1; i <= 9; ++i) attesi << QString("co%1 %2").arg(i).arg(2430 + i);
+    attesi << "regiv1 752" << "regiv2 752";
+    for (int i = 3; i <= 9; ++i) attesi << QString("regiv%1 %2").arg(i).arg(750 + i);
+    for (int i = 1; i <= 9; ++i) attesi << QString("regia%1 %2").arg(i).arg(759 + i);
+    attesi << "of 708" << "co 709" << "bp 710" << "bv 711" << "fp 712" << "or 713" << "bc 714" << "xx 723";
+    QStringList scritti;
+    for (const auto& c : a.progressivi) scritti << QString("%1 %2").arg(c.nome).arg(c.posizione);
+    EXPECT_EQ(scritti, attesi);
 }

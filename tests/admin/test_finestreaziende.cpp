@@ -144,6 +144,8 @@ TEST_F(InstallazioneProva, DatiAziendali) {
     EXPECT_EQ(s.usata, 1);
     EXPECT_EQ(s.attiva, 1);
     EXPECT_EQ(bufdatazr.indirizzo, "Via Roma 1");
+    // The name key holds 40 characters: so does the field.
+    EXPECT_EQ(w.findChild<QLineEdit*>("text1")->maxLength(), 40);
     // A new name: register, current record and panel 8.
     Regdati w2;
     scrivi(w2, "text1", "Prova spa");
@@ -235,4 +237,62 @@ TEST_F(CancellazioneProva, UnAnnoPoiLUltimo) {
     EXPECT_EQ(s.attiva, 0);
     EXPECT_EQ(elencoaziende(), QStringList({"Azienda di prova"}));
     correnteintatta();
+}
+
+TEST_F(CancellazioneProva, AziendaSparitaDopoLaSceltaNonCancellaNulla) {
+    RisponditoreScriptato r;
+    risposta = "si";
+    appoggio = "prima";
+    Cancella w;
+    scegli(w, "Azienda AAAAAAAAA", "2002");
+    // Another workstation renames the company meanwhile.
+    scrivislot("AC", "Verdi", 1, 1);
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  1\rOperazione: lettura dati\rArchivio: azienda\rPosizione:  420");
+    ok(w);
+    r.verifica();
+    EXPECT_EQ(appoggio, "prima") << "no confirmation asked";
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2002", "2003"}));
+    EXPECT_TRUE(esistearchivio(dirdati + "ACssmod"));
+    EXPECT_EQ(slot("AC").ragionesociale, "Verdi");
+    EXPECT_EQ(slot("AB").ragionesociale, "Azienda di prova");
+}
+
+TEST_F(CancellazioneProva, UltimoAnnoConCtRimastoTieneLoSlot) {
+    ASSERT_EQ(VmxKill(dirdati + "2002ACct"), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  13\rOperazione: cancellazione archivi\rArchivio: ct\rPosizione:  422");
+    // The year's "ct" cannot be removed: every other archive goes, the
+    // company keeps its slot and its "ssmod", and the year stays listed.
+    cancellaanno("Azienda AAAAAAAAA", "AC", "2003", true,
+                 [](const QString& nome) { return nome.endsWith("ct") ? qint16(13) : VmxKill(nome); });
+    r.verifica();
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2003"}));
+    EXPECT_EQ(VmxArchivi(dirdati, "2003AC*.isd").size(), 1u);
+    EXPECT_TRUE(esistearchivio(dirdati + "ACssmod"));
+    const recazienda s = slot("AC");
+    EXPECT_EQ(s.ragionesociale, "Azienda AAAAAAAAA");
+    EXPECT_EQ(s.attiva, 1);
+}
+
+TEST_F(InstallazioneProva, SlotPresoDaUnAltraPostazioneSiCercaDiNuovo) {
+    int conteggio = 0;
+    const QString trovato = cercaslot(leggislot(), conteggio);
+    ASSERT_EQ(trovato, "AD");
+    // Another workstation writes its company there before this one does.
+    scrivislot("AD", "Verdi", 1, 1);
+    recazienda nuova;
+    nuova.ragionesociale = "Rossi";
+    nuova.usata = nuova.attiva = 1;
+    EXPECT_FALSE(occupaslot("AD", nuova));
+    EXPECT_EQ(slot("AD").ragionesociale, "Verdi");
+    // The search again gives the next free slot, which is written.
+    ASSERT_EQ(cercaslot(leggislot(), conteggio), "AE");
+    EXPECT_TRUE(occupaslot("AE", nuova));
+    EXPECT_EQ(statoisam, 0);
+    EXPECT_EQ(slot("AE").ragionesociale, "Rossi");
+    EXPECT_EQ(slot("AE").usata, 1);
 }

@@ -1,11 +1,17 @@
 // The parameters window and the accounting counters window.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QApplication>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include "admin/parametri.h"
@@ -107,6 +113,30 @@ TEST_F(ParametriProva, SalvaIValoriDellaFinestraEScriveRr) {
     EXPECT_EQ(rr(), "mono\r\n");
 }
 
+TEST_F(ParametriProva, IlSalvataggioValeSubitoNelProgramma) {
+    MDIForm1 f;
+    f.show();
+    fontstampa = "prima";
+    righepagina = 1;
+    euro = 0;
+    RisponditoreScriptato r;
+    Parges p;
+    controllo<QCheckBox>(p, "Check10")->setChecked(false);
+    controllo<QCheckBox>(p, "Check11")->setChecked(true);
+    controllo<QCheckBox>(p, "Check2")->setChecked(true);
+    controllo<controlli::CampoNumerico>(p, "text51")->impostavalore(72);
+    auto* font = controllo<QListWidget>(p, "List3");
+    ASSERT_GT(font->count(), 0);
+    font->setCurrentRow(0);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    EXPECT_TRUE(f.findChild<QToolBar*>("Toolbar1")->isHidden());
+    EXPECT_FALSE(f.statusBar()->isHidden());
+    EXPECT_EQ(fontstampa, font->item(0)->text());
+    EXPECT_EQ(righepagina, 72);
+    EXPECT_EQ(euro, 1);
+    EXPECT_EQ(bufparamr.euro, 1);
+}
+
 TEST_F(ParametriProva, RetePercorsoDelProgramma) {
     {
         QFile f(programma.path() + "/rr");
@@ -116,8 +146,10 @@ TEST_F(ParametriProva, RetePercorsoDelProgramma) {
     RisponditoreScriptato r;
     Parges p;
     EXPECT_TRUE(controllo<QRadioButton>(p, "Option2")->isChecked());
-    EXPECT_EQ(controllo<QLabel>(p, "Label29")->text(), "/srv/prog/Vesko-Negozio.exe");
-    r.rispostafile(QString("/mnt/f/PROG/VESKO-negozio.EXE"));
+    // The program file is this build's, compared without letter case.
+    EXPECT_EQ(controllo<QLabel>(p, "Label29")->text(), "/srv/prog/vesko");
+    EXPECT_EQ(controllo<QLabel>(p, "Label28")->text(), "Percorso completo del programma (vesko) sul server");
+    r.rispostafile(QString("/mnt/f/PROG/VESKO"));
     QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
     QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
     EXPECT_EQ(rr(), "/mnt/f/PROG/\r\n");
@@ -131,8 +163,9 @@ TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
         QString testo;
         int beep;
     } casi[] = {
-        {"/srv/prog/vesko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
-        {"exe", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {"/srv/prog/Vesko-Negozio.exe", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {"/srv/prog/altrovesko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
+        {"sko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
         {nullptr, "", "Errore", testoricavi, 1},
         {nullptr, "Inesistente", "Errore", testoricavi, 1},
     };
@@ -152,6 +185,61 @@ TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
         EXPECT_EQ(r.beeps, c.beep) << c.conto;
         EXPECT_EQ(parametri().toolbar, 0);
         EXPECT_EQ(rr(), "(manca)");
+    }
+}
+
+TEST_F(ParametriProva, RrNonScrivibileSalvaIParametriEAvvisa) {
+    // A folder in the way of "rr".
+    ASSERT_TRUE(QDir(programma.path()).mkdir("rr"));
+    RisponditoreScriptato r;
+    auto* p = new Parges;
+    p->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Parges> aperta(p);
+    p->show();
+    controllo<QCheckBox>(*p, "Check10")->setChecked(true);
+    r.atteso(ui::esclamazione, "Errore",
+             "Non è stato possibile scrivere il file rr nella cartella del programma: la scelta Monoutente o Rete "
+             "non è stata registrata");
+    QTest::mouseClick(controllo<QPushButton>(*p, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(parametri().toolbar, 1);
+    EXPECT_EQ(bufparamr.toolbar, 1);
+    EXPECT_TRUE(aperta.isNull() || !aperta->isVisible());
+}
+
+TEST_F(ParametriProva, CifraOltreIlTipoRifiutataConBeep) {
+    RisponditoreScriptato r;
+    Parges p;
+    auto* t = controllo<controlli::CampoNumerico>(p, "text51");
+    t->clear();
+    QTest::keyClicks(t, "1234");
+    EXPECT_EQ(t->text(), "123");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+TEST_F(ParametriProva, LasciandoIlContoRicaviSoloUnContoCc) {
+    RisponditoreScriptato r;
+    Parges p;
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(2);
+    auto* conto = controllo<QLineEdit>(p, "Text30");
+    auto* importo = controllo<QLineEdit>(p, "text1");
+    const struct { const char* nome; int beep; } casi[] = {{"Rossi Mario", 1}, {"Inesistente", 1}, {"Merci c/vendite", 0}, {"", 0}};
+    for (const auto& c : casi) {
+        r.beeps = 0;
+        conto->setFocus();
+        EXPECT_EQ(testopannello(2), "F5 ricerca facilitata");
+        conto->setText(c.nome);
+        importo->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r.beeps, c.beep) << c.nome;
+        EXPECT_EQ(QApplication::focusWidget(), c.beep ? conto : importo) << c.nome;
+        EXPECT_EQ(conto->text(), c.nome);
+        if (!c.beep) {
+            EXPECT_EQ(testopannello(2), "");
+        }
     }
 }
 
@@ -213,6 +301,27 @@ TEST_F(ProgressiviProva, VariazioneRiscriveISetteContatoriConIlTesto) {
     EXPECT_EQ(c["fv1"].testo, "testo");
     EXPECT_EQ(c["bc"].valore, 3);
     for (const char* n : {"prot1", "bv", "co", "co1", "or"}) EXPECT_TRUE(c.contains(n)) << n;
+}
+
+TEST_F(ProgressiviProva, OltreIlTrentaduebitRifiutatoConBeep) {
+    RisponditoreScriptato r;
+    Progres w;
+    QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    auto* fv = w.findChild<controlli::CampoNumerico*>("fv");
+    fv->clear();
+    QTest::keyClicks(fv, "2147483648");
+    EXPECT_EQ(fv->text(), "214748364");
+    EXPECT_EQ(r.beeps, 1);
+    fv->clear();
+    QTest::keyClicks(fv, "2147483647");
+    EXPECT_EQ(fv->text(), "2147483647");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+TEST(Progressivi, ValoreArrotondatoAlPari) {
+    const struct { double campo; qint32 valore; } casi[] = {
+        {2.5, 2}, {3.5, 4}, {3.4999, 3}, {0.5, 0}, {1.5, 2}, {-1, 0}, {1e12, 2147483647}, {2147483647, 2147483647}};
+    for (const auto& c : casi) EXPECT_EQ(valoreprogressivo(c.campo), c.valore) << c.campo;
 }
 
 TEST(Progressivi, MeseStampato) {

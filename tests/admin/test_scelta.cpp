@@ -157,3 +157,21 @@ TEST_F(SceltaProva, EscNonChiudeLaCrocettaSi) {
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(s.result(), QDialog::Rejected);
 }
+
+TEST_F(SceltaProva, LasciareLElencoAziendeRifaGliAnni) {
+    RisponditoreScriptato r;
+    Scelta s;
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    auto* c1 = s.findChild<QComboBox*>("Combo1");
+    auto* c2 = s.findChild<QComboBox*>("Combo2");
+    scegli(s, "Bianchi", "2004");
+    ASSERT_EQ(c2->currentText(), "2004");
+    // Leaving the company list, even unchanged, rebuilds the years: the
+    // calendar year (2003) is not among them, so none stays selected.
+    c1->setFocus();
+    c2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(voci(c2), QStringList({"2002", "2004"}));
+    EXPECT_EQ(c2->currentIndex(), -1);
+}
