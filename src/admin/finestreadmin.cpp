@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -65,23 +64,6 @@ void bordofisso(QWidget* w, Qt::WindowType tipo) {
                       Qt::MSWindowsFixedSizeDialogHint);
 }
 
-namespace {
-
-class CorniceFissa : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::ParentChange)
-            if (auto* cornice = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(o)->parentWidget()))
-                cornice->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        return false;
-    }
-};
-
-}  // namespace
-
-void cornicefissa(QWidget* w) { w->installEventFilter(new CorniceFissa(w)); }
 
 bool uscitadalcampo(QEvent* e) {
     if (e->type() != QEvent::FocusOut) return false;

@@ -26,9 +26,6 @@ void centra(QWidget* w, int frazione);
 
 // Fixed border, title and close box, no minimise or maximise.
 void bordofisso(QWidget* w, Qt::WindowType tipo);
-// The same fixed border for a child window: its frame in the main window's
-// area, made when the window is placed there, gets only the close box.
-void cornicefissa(QWidget* w);
 // A focus that leaves the field for another control of the window (not for
 // another window or a pop-up): the field's LostFocus.
 bool uscitadalcampo(QEvent* e);

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QPointer>
@@ -61,12 +60,3 @@ void impostaimporto(controlli::CampoNumerico* campo) {
     }
 }
 
-void cornicefissa(QWidget* finestra) {
-    auto* cornice = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
-    if (!cornice) return;
-    const Qt::WindowFlags senza = Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
-    if (!(cornice->windowFlags() & senza)) return;
-    cornice->setWindowFlags((cornice->windowFlags() & ~senza) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    cornice->setFixedSize(cornice->size());
-}

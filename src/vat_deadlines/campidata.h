@@ -25,9 +25,6 @@ controlli::CampoTesto* campodata(QWidget* padre, const QString& nome);
 void entratadata(controlli::CampoTesto* campo);
 // True when a date field holds nothing typed: "", `mascheradata` or "__/__/____".
 bool datavuota(const QString& testo);
-// A child window's frame in the main window's area: a fixed border and
-// neither minimise nor maximise button. Called when the window is first shown.
-void cornicefissa(QWidget* finestra);
 // An amount field: euro two decimals and six integer digits; lire whole
 // numbers of up to 11 digits (what the 14-character list column holds).
 void impostaimporto(controlli::CampoNumerico* campo);

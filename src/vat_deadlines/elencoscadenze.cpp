@@ -1,3 +1,4 @@
+#include "shell/finestraprincipale.h"
 #include "vat_deadlines/elencoscadenze.h"
 
 #include <QGroupBox>
