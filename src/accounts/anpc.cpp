@@ -44,9 +44,10 @@ bool anpc::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void anpc::closeEvent(QCloseEvent* e) {
+// Every way out (close box, Escape, "&Annulla", the deletion done) ends here.
+void anpc::done(int esito) {
     puliscistato();
-    QDialog::closeEvent(e);
+    QDialog::done(esito);
 }
 
 bool anpc::controllanome() {

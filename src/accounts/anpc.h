@@ -19,7 +19,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void done(int esito) override;
 
 private slots:
     void text1_LostFocus();

@@ -302,3 +302,21 @@ TEST_F(ContiProva, VariazioneDiUnaVoceSparita) {
     EXPECT_EQ(quante(), 5);
     EXPECT_FALSE(cercanome("Merci"));
 }
+
+namespace {
+
+TEST_F(ContiProva, EscapeChiudeEPulisceIlSuggerimento) {
+    RisponditoreScriptato r;
+    auto* w = qobject_cast<anpc*>(caricafinestra("anpc"));
+    w->show();
+    attiva(*w);
+    w->text1->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testopannello(2), "F5 ricerca facilitata");
+    QTest::keyClick(w->text1, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(testopannello(2), "");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
