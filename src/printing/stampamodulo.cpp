@@ -89,7 +89,8 @@ void stampamodulo() {
 
     const int slot = slotmodulo(codicedistampa, modulialternativi);
     const QString nome = slot < 0 ? QString() : bufssmodr.nomemodulo[slot];
-    if (nome.isEmpty() || !leggimodulo(nome)) {
+    // A layout whose counts are out of bounds cannot be laid out: it counts as missing.
+    if (nome.isEmpty() || !leggimodulo(nome) || !modulovalido(bufmodulor)) {
         ui::beep();
         ui::messaggio("Il modulo di stampa non è registrato", ui::ok, ui::esclamazione, "Vesko");
         return;
