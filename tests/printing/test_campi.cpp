@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/campi.h"
@@ -43,6 +45,9 @@ TEST(CatalogoCampi, OffersTheFieldsWithCaptionCodeAndWidthInPlace) {
     EXPECT_EQ(elenco.front().codice, 1);
     EXPECT_EQ(elenco.back().codice, 192);
     EXPECT_EQ(testovoce(elenco[5]), "Data documento                                [007] (10)");
+    const auto libero = std::find_if(elenco.begin(), elenco.end(), [](const VoceCampo& v) { return v.codice == 54; });
+    ASSERT_NE(libero, elenco.end());
+    EXPECT_EQ(testovoce(*libero), "Campo libero 1° art. magazzino (rigo mov.)    [054] (10)");
     for (const auto& v : elenco) {
         const QString t = testovoce(v);
         ASSERT_EQ(t.size(), 56) << v.codice;

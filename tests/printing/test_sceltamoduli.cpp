@@ -77,6 +77,8 @@ TEST_F(SceltaModuli, LayoutsAreListedAndStoredUnderFortyCharacters) {
     EXPECT_TRUE(elencomoduli().contains(QString(40, 'M')));
     EXPECT_TRUE(leggimodulo(QString(40, 'M')));
     EXPECT_EQ(bufmodulor.colonne, 80);
-    eliminamodulo(QString(40, 'M'));
+    // Every read and delete takes the name as it is stored.
+    EXPECT_TRUE(leggimodulo(QString(45, 'M')));
+    EXPECT_TRUE(eliminamodulo(QString(45, 'M')));
     EXPECT_EQ(elencomoduli(), (QStringList{"BOLLA", "FATTURA", "OFFERTA"}));
 }
