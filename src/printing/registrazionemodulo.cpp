@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "archives/archivi.h"
 #include "platform/controls/camponumerico.h"
@@ -17,6 +19,7 @@
 #include "platform/controls/spin.h"
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
+#include "printing/cornice.h"
 #include "printing/moduli.h"
 #include "printing/tracciato.h"
 
@@ -46,6 +49,17 @@ QLabel* etichetta(QWidget* padre, const char* nome, const QString& testo, QRect 
     return l;
 }
 
+// Where a line edit's text starts, with or without its frame.
+int iniziotesto(QLineEdit* e) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = QRect(0, 0, 200, 30);
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    return e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).x() + e->textMargins().left();
+}
+
 controlli::CampoNumerico* numero(QWidget* padre, const char* nome, QRect posto) {
     auto* c = new controlli::CampoNumerico(padre);
     c->setObjectName(nome);
@@ -65,6 +79,7 @@ int massimo(const controlli::CampoNumerico* campo) {
 
 REGMOD::REGMOD(QWidget* parent) : QWidget(parent) {
     setObjectName("REGMOD");
+    senzaridimensiona(this);
     setWindowTitle("Registrazione modulo");
     setFixedSize(11715 / 15, 6285 / 15);
     const QFont fisso = caratterefisso();
@@ -123,37 +138,39 @@ REGMOD::REGMOD(QWidget* parent) : QWidget(parent) {
     interno->setFocusPolicy(Qt::ClickFocus);
     const int larghezzariga = std::max(15800 / 15, fm.horizontalAdvance(QString(150, '0')) + 14);
     const int altezzariga = fm.height() + 8;
-    const int altezzagruppo = 2 * altezzariga + altezzariga + 2;
-    interno->resize(std::max(17000 / 15, larghezzariga + 8), 3 * altezzagruppo + 4);
+    const int altezzaregolo = fm.height() + 1;
+    const int altezzagruppo = 2 * altezzaregolo + altezzariga + 2;
+    interno->resize(std::max(17000 / 15, larghezzariga + 8), 3 * altezzagruppo + 2);
     vsViewPort1->setWidget(interno);
     const QString decine = righellodecine();
     const QString unita = righellounita();
-    const auto casella = [&](const char* nome, int y, const QString& righello) {
-        auto* c = new QLineEdit(interno);
-        c->setObjectName(nome);
-        c->setFont(fisso);
-        c->setGeometry(4, y, larghezzariga, altezzariga);
-        if (!righello.isNull()) {
-            c->setText(righello);
-            c->setReadOnly(true);
-            c->setFocusPolicy(Qt::NoFocus);
-            c->setContextMenuPolicy(Qt::NoContextMenu);
-            QPalette p = c->palette();
-            p.setColor(QPalette::Base, p.color(QPalette::Window));
-            c->setPalette(p);
-        } else {
-            c->installEventFilter(this);
-            connect(c, &QLineEdit::textChanged, this, [this, c] { aggiornalimite(c); });
-        }
-        return c;
-    };
     QLineEdit** gruppi[3][3] = {{&LAB1, &LAB2, &RTESTA}, {&LAB3, &LAB4, &RCENTRO}, {&LAB5, &LAB6, &RCODA}};
     const char* nomi[3][3] = {{"LAB1", "LAB2", "RTESTA"}, {"LAB3", "LAB4", "RCENTRO"}, {"LAB5", "LAB6", "RCODA"}};
     for (int g = 0; g < 3; ++g) {
-        const int y = 2 + g * altezzagruppo;
-        *gruppi[g][0] = casella(nomi[g][0], y, decine);
-        *gruppi[g][1] = casella(nomi[g][1], y + altezzariga - 3, unita);
-        *gruppi[g][2] = casella(nomi[g][2], y + 2 * altezzariga - 4, QString());
+        const int y = 1 + g * altezzagruppo;
+        auto* riga = new QLineEdit(interno);
+        riga->setObjectName(nomi[g][2]);
+        riga->setFont(fisso);
+        riga->setGeometry(4, y + 2 * altezzaregolo, larghezzariga, altezzariga);
+        riga->installEventFilter(this);
+        connect(riga, &QLineEdit::textChanged, this, [this, riga] { aggiornalimite(riga); });
+        *gruppi[g][2] = riga;
+        for (int k = 0; k < 2; ++k) {
+            // The rulers have no frame: their digits start where the row's text does.
+            auto* r = new QLineEdit(k == 0 ? decine : unita, interno);
+            r->setObjectName(nomi[g][k]);
+            r->setFont(fisso);
+            r->setFrame(false);
+            r->setReadOnly(true);
+            r->setFocusPolicy(Qt::NoFocus);
+            r->setContextMenuPolicy(Qt::NoContextMenu);
+            QPalette p = r->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Window));
+            r->setPalette(p);
+            const int scarto = iniziotesto(riga) - iniziotesto(r);
+            r->setGeometry(4 + scarto, y + k * altezzaregolo, larghezzariga - scarto, altezzaregolo);
+            *gruppi[g][k] = r;
+        }
     }
     // Each row's caption and spin stand beside its box.
     const auto accanto = [&](QLineEdit* riga) { return vsViewPort1->y() + 2 + riga->y(); };

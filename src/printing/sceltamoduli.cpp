@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "archives/archivi.h"
+#include "printing/cornice.h"
 #include "printing/moduli.h"
 
 namespace {
@@ -31,6 +32,7 @@ QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h 
 
 SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
     setObjectName("SCELTAMO");
+    senzaridimensiona(this);
     setWindowTitle("Scelta moduli di stampa");
     setFixedSize(4980 / 15, 6015 / 15);
     QFont f = font();

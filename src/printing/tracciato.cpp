@@ -8,6 +8,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/print/superficie.h"
+#include "printing/cornice.h"
 
 QString righellodecine() {
     QString s(150, ' ');
@@ -54,6 +55,7 @@ controlli::CampoNumerico* camponumerico(QWidget* padre, const char* nome, int ci
 
 TRACMOD::TRACMOD(QWidget* parent) : QWidget(parent) {
     setObjectName("TRACMOD");
+    senzaridimensiona(this);
     setWindowTitle("Stampa tracciato per modulo");
     setFixedSize(3735 / 15, 2100 / 15);
 

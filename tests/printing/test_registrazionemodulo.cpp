@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include "platform/controls/spin.h"
 #include "printing/moduli.h"
 #include "printing/registrazionemodulo.h"
+#include "printing/tracciato.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -332,4 +335,14 @@ TEST_F(RegistrazioneModulo, ADoubleClickAppendsTheFieldToTheRowThatLastHadTheFoc
     EXPECT_EQ(w->casellacodice, 2);
     doppioclic(11);
     EXPECT_EQ(c<QLineEdit>("RCENTRO")->text(), "[011]" + QString(23, ' '));
+}
+
+TEST_F(RegistrazioneModulo, ThePrintWindowsFrameHasNoMinimiseOrMaximiseButton) {
+    QMdiArea area;
+    for (QWidget* w : std::initializer_list<QWidget*>{new REGMOD, new TRACMOD}) {
+        QMdiSubWindow* cornice = area.addSubWindow(w);
+        EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMinimizeButtonHint) << w->objectName().toStdString();
+        EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMaximizeButtonHint) << w->objectName().toStdString();
+        EXPECT_TRUE(cornice->windowFlags() & Qt::WindowCloseButtonHint);
+    }
 }

@@ -19,13 +19,7 @@ protected:
         anteprima = 0;
         modulialternativi = 0;
 
-        recmodulo m;
-        m.colonne = 40;
-        m.righetesta = 2;
-        m.righecentrali = 2;
-        m.righecoda = 1;
-        m.testa.fill(" ");
-        m.coda.fill(" ");
+        recmodulo m = modulo(40, 2, 2, 1);
         m.testa[1] = "Fattura n.[006] del [007]     ";  // 30 columns
         m.testa[2] = "[011]                         Pag.[010]";
         m.testa[3] = "not printed";
@@ -49,6 +43,17 @@ protected:
         documento.intestatario = "00001";
         iddocumento = "00000001";
         codicestampa = "fa";
+    }
+    // A layout with its counts and every row one blank, as the editor stores it.
+    static recmodulo modulo(qint16 colonne, qint16 testa, qint16 centrali, qint16 coda) {
+        recmodulo m;
+        m.colonne = colonne;
+        m.righetesta = testa;
+        m.righecentrali = centrali;
+        m.righecoda = coda;
+        m.testa.fill(" ");
+        m.coda.fill(" ");
+        return m;
     }
     void riga(int n, const char* codice, double quantita) {
         documento.codice[n] = codice;
@@ -137,13 +142,7 @@ TEST(SlotModulo, PrintCodesFindTheirSlotInEitherSet) {
 }
 
 TEST_F(StampaModulo, ThreeBodyLinesAPageWithTheTextLineLeftOutOfTheInvoice) {
-    recmodulo m;
-    m.colonne = 30;
-    m.righetesta = 2;
-    m.righecentrali = 3;
-    m.righecoda = 1;
-    m.testa.fill(" ");
-    m.coda.fill(" ");
+    recmodulo m = modulo(30, 2, 3, 1);
     m.testa[1] = "Pag.[010]";
     m.testa[2] = "Quantità fin qui [172] ";
     m.rigacentrale = "[045]        [057] [049]      ";
@@ -180,13 +179,7 @@ TEST_F(StampaModulo, AnArticleThatCannotBeReadPrintsBlankArticleFields) {
     recarticolo a1;
     a1.descrizionealternativa = "Vite";
     scrivi("ma", "A1", a1);
-    recmodulo m;
-    m.colonne = 20;
-    m.righetesta = 1;
-    m.righecentrali = 2;
-    m.righecoda = 1;
-    m.testa.fill(" ");
-    m.coda.fill(" ");
+    recmodulo m = modulo(20, 1, 2, 1);
     m.rigacentrale = "[047]     [049]     ";
     scrivi("modulo", "FATTURA", m);
     riga(1, "A1", 1);
@@ -204,12 +197,7 @@ TEST_F(StampaModulo, ALayoutWithCountsOutOfBoundsCountsAsMissing) {
     struct Caso { qint16 colonne, testa, centrali, coda; };
     for (const Caso k : {Caso{0, 1, 1, 1}, Caso{151, 1, 1, 1}, Caso{40, 0, 1, 1}, Caso{40, 51, 1, 1},
                          Caso{40, 1, 0, 1}, Caso{40, 1, 81, 1}, Caso{40, 1, 1, 0}, Caso{40, 1, 1, 51}}) {
-        recmodulo m;
-        m.colonne = k.colonne;
-        m.righetesta = k.testa;
-        m.righecentrali = k.centrali;
-        m.righecoda = k.coda;
-        scrivi("modulo", "FATTURA", m);
+        scrivi("modulo", "FATTURA", modulo(k.colonne, k.testa, k.centrali, k.coda));
         RisponditoreScriptato risposte;
         risposte.atteso(ui::esclamazione, "Vesko", "Il modulo di stampa non è registrato");
         stampa();
