@@ -105,12 +105,23 @@ void stampamodulo() {
     stampamodulo2();
 }
 
+void stampamodulo(const QString& id, const QString& codice, qint16 alternativi, qint16 conanteprima) {
+    iddocumento = id;
+    codicestampa = codice;
+    modulialternativi = alternativi;
+    anteprima = conanteprima;
+    stampamodulo();
+}
+
 void stampamodulo2() {
     const bool conanteprima = anteprima == 1;
     const bool condialogo = bufparamr.impostastampante == 1;
     iniziadocumento(condialogo || conanteprima);
     pagina = 1;
     totalequantita = 0;
+    // No line is current yet: line fields of the first header print blanks,
+    // not the line a previous print left current.
+    indiceriga = 0;
     stampatesta();
 
     int n = 100;

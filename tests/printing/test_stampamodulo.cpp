@@ -217,3 +217,22 @@ TEST_F(StampaModulo, ACompanyWithoutChoiceFindsNoLayoutEvenAfterAnotherCompany) 
     stampa();
     EXPECT_TRUE(r.documenti.empty());
 }
+
+TEST_F(StampaModulo, LineFieldsOutsideTheBodyPrintTheLastLineOrBlanks) {
+    recmodulo m = modulo(14, 1, 3, 1);
+    m.testa[1] = "[045]        |";
+    m.rigacentrale = "[045]        |";
+    m.coda[1] = "[045]        |";
+    scrivi("modulo", "FATTURA", m);
+    for (int k = 1; k <= 4; ++k) riga(k, k % 2 ? "A1" : "A2", k);
+    scrivi("xx", "00000001", documento);
+    indiceriga = 2;  // left by an earlier print
+    stampamodulo("00000001", "fa", 0, 0);
+    ASSERT_EQ(r.documenti.size(), 1u);
+    const QString vuota = QString(13, ' ') + "|";
+    const std::vector<QStringList> attese = {
+        {vuota, "A1           |", "A2           |", "A1           |"},
+        {"A1           |", "A2           |", "", "", vuota},
+    };
+    EXPECT_EQ(r.documenti[0].pagine, attese);
+}
