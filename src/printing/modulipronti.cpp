@@ -44,8 +44,7 @@ QStringList intestazione(const QString& titolo, Tipo t) {
     if (t != Tipo::bolla) r << "Pagamento: " + f(26);
     r << riga();
     if (t == Tipo::bolla)
-        r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) + "U.M.  " +
-                 QString("Quantità").rightJustified(7);
+        r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) + "U.M. Quantità";
     else
         r << QString("Codice").leftJustified(8) + QString("Descrizione").leftJustified(31) +
                  QString("Q.tà").rightJustified(7) + ' ' + QString("Prezzo").rightJustified(8) + ' ' + "Sconti" +

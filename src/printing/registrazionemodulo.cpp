@@ -239,8 +239,10 @@ void REGMOD::showEvent(QShowEvent* e) {
 }
 
 bool REGMOD::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton &&
-        (o == Combo1->lineEdit() || (qobject_cast<QLineEdit*>(o) && static_cast<QLineEdit*>(o)->isReadOnly())))
+    const bool menu = e->type() == QEvent::ContextMenu ||
+                      (e->type() == QEvent::MouseButtonPress &&
+                       static_cast<QMouseEvent*>(e)->button() == Qt::RightButton);
+    if (menu && (o == Combo1->lineEdit() || (qobject_cast<QLineEdit*>(o) && static_cast<QLineEdit*>(o)->isReadOnly())))
         return true;
     if (lasciato(e)) {
         if (o == RTESTA) casellacodice = 1;

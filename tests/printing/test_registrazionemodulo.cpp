@@ -11,6 +11,7 @@
 
 #include "archivistampa.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/menumodifica.h"
 #include "platform/controls/pulsantecomando.h"
 #include "platform/controls/spin.h"
 #include "printing/moduli.h"
@@ -345,4 +346,21 @@ TEST_F(RegistrazioneModulo, ThePrintWindowsFrameHasNoMinimiseOrMaximiseButton) {
         EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMaximizeButtonHint) << w->objectName().toStdString();
         EXPECT_TRUE(cornice->windowFlags() & Qt::WindowCloseButtonHint);
     }
+}
+
+TEST_F(RegistrazioneModulo, TheEditMenuPopsUpOnTheRowsAndCountsOnly) {
+    // As the main window loads it: the edit menu is installed before the window shows.
+    REGMOD f;
+    controlli::installamenumodifica(&f);
+    f.show();
+    QMenu* pop1 = controlli::menumodifica();
+    for (const char* nome : {"RTESTA", "RCENTRO", "RCODA", "text2", "text3", "text4", "text5", "LAB1", "LAB2"}) {
+        auto* campo = f.findChild<QLineEdit*>(nome);
+        ASSERT_NE(campo, nullptr) << nome;
+        QTest::mouseClick(campo, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_EQ(pop1->isVisible(), !campo->isReadOnly()) << nome;
+        pop1->hide();
+    }
+    QTest::mouseClick(f.Combo1->lineEdit(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(pop1->isVisible());
 }
