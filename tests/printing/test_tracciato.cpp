@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
 
 #include "archives/variabili.h"
@@ -95,4 +96,20 @@ TEST(Tracciato, EscapeClosesWithoutPrinting) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
     EXPECT_TRUE(r.documenti.empty());
+}
+
+TEST(Tracciato, ALongSheetGoesOnTheNextPageByItself) {
+    fontstampa = "Courier New";
+    dimensionefont = 10;
+    Raccolta r;
+    TRACMOD w;
+    w.Text1->setText("99");
+    w.text2->setText("80");
+    w.Command1->click();
+    ASSERT_EQ(r.documenti.size(), 1u);
+    const auto& pagine = r.documenti[0].pagine;
+    ASSERT_EQ(pagine.size(), 2u);
+    const int perpagina = stampa::righeperpagina("Courier New", 10);
+    EXPECT_EQ(pagine[0].size(), perpagina);
+    EXPECT_EQ(pagine[0] + pagine[1], righetracciato(99, 80));
 }
