@@ -76,6 +76,9 @@ ANTEP::ANTEP(QWidget* parent) : QDialog(parent) {
         s->setAlignment(Qt::AlignRight);
         s->setStyleSheet("QSpinBox { color: transparent; selection-color: transparent; }");
         s->setContextMenuPolicy(Qt::NoContextMenu);
+        // Only the arrows show, right beside the label that gives the value.
+        const QRect r = s->geometry();
+        s->setGeometry(r.right() + 1 - 20, r.y(), 20, r.height());
     }
     Spin->setRange(1, 1);
     // The zoom spin has no bounds of its own: the control keeps the zoom's.

@@ -2,10 +2,12 @@
 
 #include "archives/archivi.h"
 
+QString nomemodulo(const QString& nome) { return nome.left(40); }
+
 bool leggimodulo(const QString& nome) {
     aprimodulo();
     QString trovata, primaria;
-    statoisam = VmxGet(hmodulo, 0, 1, nome, trovata, primaria, bufmodulor);
+    statoisam = VmxGet(hmodulo, 0, 1, nomemodulo(nome), trovata, primaria, bufmodulor);
     const bool trovato = statoisam == 0;
     chiudimodulo();
     return trovato;
@@ -13,15 +15,26 @@ bool leggimodulo(const QString& nome) {
 
 void scrivimodulo(const QString& nome) {
     aprimodulo();
-    statoisam = VmxPut(hmodulo, nome.left(40), bufmodulow, 0);
+    statoisam = VmxPut(hmodulo, nomemodulo(nome), bufmodulow, 0);
     erroriarchivi(4, 23, 1480);
     chiudimodulo();
 }
 
-void eliminamodulo(const QString& nome) {
+bool eliminamodulo(const QString& nome) {
     aprimodulo();
-    statoisam = VmxDelete(hmodulo, nome);
+    statoisam = VmxDelete(hmodulo, nomemodulo(nome));
+    // A layout that stays must not look deleted; a name that is not there
+    // leaves nothing to delete.
+    const bool eliminato = statoisam == 0;
+    if (statoisam != 1) erroriarchivi(6, 23, 1481);
     chiudimodulo();
+    return eliminato;
+}
+
+bool modulovalido(const recmodulo& m) {
+    return m.colonne >= 1 && m.colonne <= maxcolonne && m.righetesta >= 1 && m.righetesta <= maxrighetesta &&
+           m.righecentrali >= 1 && m.righecentrali <= maxrighecentrali && m.righecoda >= 1 &&
+           m.righecoda <= maxrighecoda;
 }
 
 QStringList elencomoduli() {

@@ -4,13 +4,26 @@
 #include <QString>
 #include <QStringList>
 
-// Each opens and closes "modulo" around its work.
+struct recmodulo;
+
+// The bounds of a layout's counts.
+constexpr int maxcolonne = 150;
+constexpr int maxrighetesta = 50;
+constexpr int maxrighecentrali = 80;
+constexpr int maxrighecoda = 50;
+// Names are stored with at most 40 characters.
+QString nomemodulo(const QString& nome);
+// Every count within its bounds: a layout the engine can print.
+bool modulovalido(const recmodulo& m);
+
+// Each opens and closes "modulo" around its work and takes the name cut to
+// 40 characters.
 // Reads the layout into `bufmodulor`; false when there is none by that name.
 bool leggimodulo(const QString& nome);
 // Writes `bufmodulow` under the first 40 characters of the name.
 void scrivimodulo(const QString& nome);
-// Deletes by the name as given; the outcome is not examined.
-void eliminamodulo(const QString& nome);
+// Deletes the layout; a failure is reported and gives false.
+bool eliminamodulo(const QString& nome);
 // Every layout name in key order.
 QStringList elencomoduli();
 

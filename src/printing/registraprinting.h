@@ -1,4 +1,4 @@
 #pragma once
 // Registers the windows of the print side with the main window: "ANTEP",
-// "SCELTAMO".
+// "SCELTAMO", "REGMOD", "TRACMOD".
 void registraprinting();

@@ -1,12 +1,14 @@
 #include "printing/sceltamoduli.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
 #include "archives/archivi.h"
+#include "printing/cornice.h"
 #include "printing/moduli.h"
 
 namespace {
@@ -31,21 +33,28 @@ QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h 
 
 SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
     setObjectName("SCELTAMO");
+    senzaridimensiona(this);
     setWindowTitle("Scelta moduli di stampa");
     setFixedSize(4980 / 15, 6015 / 15);
     QFont f = font();
     f.setPointSize(8);
     setFont(f);
 
+    // The lists keep their designed right edge and start after the widest
+    // caption, so that no caption is cut in this font.
+    const QFontMetrics fm(f);
+    int didascalie = 0;
+    for (const Riga& r : righe) didascalie = std::max(didascalie, fm.horizontalAdvance(QString::fromUtf8(r.didascalia)));
+    const int sinistra = std::max(1560 / 15, didascalie + 8);
+    const int destra = (1560 + 3135) / 15;
     for (const Riga& r : righe) {
         auto* l = new QLabel(r.didascalia, this);
         l->setObjectName(QString("Label1(%1)").arg(r.slot));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Right edge as designed; the left edge leaves room for this font.
-        l->setGeometry(twip(0, r.y, 1530, 255));
+        l->setGeometry(2, r.y / 15, sinistra - 4, 315 / 15);
         auto* c = new QComboBox(this);
         c->setObjectName(QString("Combo1(%1)").arg(r.lista));
-        c->setGeometry(twip(1560, r.y, 3135, 315));
+        c->setGeometry(sinistra, r.y / 15, destra - sinistra, 315 / 15);
         Combo1[r.lista] = c;
     }
     for (int y : {5280, 5295}) {

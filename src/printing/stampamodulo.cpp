@@ -89,7 +89,8 @@ void stampamodulo() {
 
     const int slot = slotmodulo(codicedistampa, modulialternativi);
     const QString nome = slot < 0 ? QString() : bufssmodr.nomemodulo[slot];
-    if (nome.isEmpty() || !leggimodulo(nome)) {
+    // A layout whose counts are out of bounds cannot be laid out: it counts as missing.
+    if (nome.isEmpty() || !leggimodulo(nome) || !modulovalido(bufmodulor)) {
         ui::beep();
         ui::messaggio("Il modulo di stampa non è registrato", ui::ok, ui::esclamazione, "Vesko");
         return;
@@ -104,12 +105,23 @@ void stampamodulo() {
     stampamodulo2();
 }
 
+void stampamodulo(const QString& id, const QString& codice, qint16 alternativi, qint16 conanteprima) {
+    iddocumento = id;
+    codicestampa = codice;
+    modulialternativi = alternativi;
+    anteprima = conanteprima;
+    stampamodulo();
+}
+
 void stampamodulo2() {
     const bool conanteprima = anteprima == 1;
     const bool condialogo = bufparamr.impostastampante == 1;
     iniziadocumento(condialogo || conanteprima);
     pagina = 1;
     totalequantita = 0;
+    // No line is current yet: line fields of the first header print blanks,
+    // not the line a previous print left current.
+    indiceriga = 0;
     stampatesta();
 
     int n = 100;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/campi.h"
@@ -43,6 +45,9 @@ TEST(CatalogoCampi, OffersTheFieldsWithCaptionCodeAndWidthInPlace) {
     EXPECT_EQ(elenco.front().codice, 1);
     EXPECT_EQ(elenco.back().codice, 192);
     EXPECT_EQ(testovoce(elenco[5]), "Data documento                                [007] (10)");
+    const auto libero = std::find_if(elenco.begin(), elenco.end(), [](const VoceCampo& v) { return v.codice == 54; });
+    ASSERT_NE(libero, elenco.end());
+    EXPECT_EQ(testovoce(*libero), "Campo libero 1° art. magazzino (rigo mov.)    [054] (10)");
     for (const auto& v : elenco) {
         const QString t = testovoce(v);
         ASSERT_EQ(t.size(), 56) << v.codice;
@@ -56,7 +61,7 @@ TEST(CatalogoCampi, NumberPatternsUseItalianConventions) {
     for (const Caso c : {Caso{1000.5, "###,###,##0.00", "1.000,50"}, Caso{12.5, "#####0.00", "12,50"},
                          Caso{1234567, "##,###,###,###", "1.234.567"}, Caso{2.675, "###0.00", "2,68"},
                          Caso{-1234.5, "#,###,##0.00", "-1.234,50"}, Caso{0.29, "####0.00", "0,29"},
-                         Caso{1.5, "######", "2"}, Caso{0.4, "######", ""}, Caso{3.14159, "#####0.000", "3,142"}})
+                         Caso{1.5, "######", "2"}, Caso{-2.5, "######", "-3"}, Caso{-0.005, "##0.00", "-0,01"}, Caso{0.4, "######", ""}, Caso{3.14159, "#####0.000", "3,142"}})
         EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.v << " " << c.modello;
 }
 

@@ -7,6 +7,7 @@
 #include "archivistampa.h"
 #include "printing/moduli.h"
 #include "printing/sceltamoduli.h"
+#include "support/risponditore.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ TEST_F(SceltaModuli, OkSavesEveryListInItsSlotAndEmptiesTheOthers) {
     EXPECT_EQ(letti[0].record.nomemodulo, atteso.nomemodulo);
 }
 
+TEST_F(SceltaModuli, ACompanyWithoutChoiceShowsNoSelectionWhateverWasReadBefore) {
+    bufssmodr.nomemodulo[7] = "FATTURA";  // another company's choice
+    SCELTAMO w;
+    for (int n = 1; n <= 11; ++n) EXPECT_EQ(lista(w, n)->currentIndex(), -1) << n;
+}
+
 TEST_F(SceltaModuli, AnnullaSavesNothing) {
     SCELTAMO w;
     lista(w, 1)->setCurrentText("BOLLA");
@@ -77,6 +84,20 @@ TEST_F(SceltaModuli, LayoutsAreListedAndStoredUnderFortyCharacters) {
     EXPECT_TRUE(elencomoduli().contains(QString(40, 'M')));
     EXPECT_TRUE(leggimodulo(QString(40, 'M')));
     EXPECT_EQ(bufmodulor.colonne, 80);
-    eliminamodulo(QString(40, 'M'));
+    // Every read and delete takes the name as it is stored.
+    EXPECT_TRUE(leggimodulo(QString(45, 'M')));
+    EXPECT_TRUE(eliminamodulo(QString(45, 'M')));
     EXPECT_EQ(elencomoduli(), (QStringList{"BOLLA", "FATTURA", "OFFERTA"}));
+}
+
+TEST_F(SceltaModuli, AFailedDeleteIsReportedAndNotTakenAsDone) {
+    ASSERT_EQ(VmxKill(nomearchivio("modulo")), 0);  // the archive went missing
+    RisponditoreScriptato risposte;
+    const QString titolo = "Errore durante operazione sugli archivi";
+    risposte.atteso(ui::critico, "Errore", "ERRORE DOS");
+    risposte.atteso(ui::esclamazione, titolo, "Errore:  13\rOperazione: apertura file\rArchivio: modulo\rPosizione:  29");
+    risposte.atteso(ui::esclamazione, titolo,
+                    "Errore:  4\rOperazione: cancellazione dati\rArchivio: modulo\rPosizione:  1481");
+    risposte.atteso(ui::esclamazione, titolo, "Errore:  4\rOperazione: chiusura file\rArchivio: modulo\rPosizione:  48");
+    EXPECT_FALSE(eliminamodulo("BOLLA"));
 }

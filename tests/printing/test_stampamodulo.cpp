@@ -19,13 +19,7 @@ protected:
         anteprima = 0;
         modulialternativi = 0;
 
-        recmodulo m;
-        m.colonne = 40;
-        m.righetesta = 2;
-        m.righecentrali = 2;
-        m.righecoda = 1;
-        m.testa.fill(" ");
-        m.coda.fill(" ");
+        recmodulo m = modulo(40, 2, 2, 1);
         m.testa[1] = "Fattura n.[006] del [007]     ";  // 30 columns
         m.testa[2] = "[011]                         Pag.[010]";
         m.testa[3] = "not printed";
@@ -49,6 +43,17 @@ protected:
         documento.intestatario = "00001";
         iddocumento = "00000001";
         codicestampa = "fa";
+    }
+    // A layout with its counts and every row one blank, as the editor stores it.
+    static recmodulo modulo(qint16 colonne, qint16 testa, qint16 centrali, qint16 coda) {
+        recmodulo m;
+        m.colonne = colonne;
+        m.righetesta = testa;
+        m.righecentrali = centrali;
+        m.righecoda = coda;
+        m.testa.fill(" ");
+        m.coda.fill(" ");
+        return m;
     }
     void riga(int n, const char* codice, double quantita) {
         documento.codice[n] = codice;
@@ -134,4 +139,100 @@ TEST(SlotModulo, PrintCodesFindTheirSlotInEitherSet) {
         EXPECT_EQ(slotmodulo(c.codice, 1), c.alternativo) << c.codice;
         EXPECT_EQ(slotmodulo(c.codice, 2), -1) << c.codice;
     }
+}
+
+TEST_F(StampaModulo, ThreeBodyLinesAPageWithTheTextLineLeftOutOfTheInvoice) {
+    recmodulo m = modulo(30, 2, 3, 1);
+    m.testa[1] = "Pag.[010]";
+    m.testa[2] = "Quantità fin qui [172] ";
+    m.rigacentrale = "[045]        [057] [049]      ";
+    m.coda[1] = "Totale quantità [172] ";
+    scrivi("modulo", "FATTURA", m);
+    recarticolo a1;
+    a1.descrizionealternativa = "Vite";
+    scrivi("ma", "A1", a1);
+    riga(1, "A1", 1);
+    riga(2, "A2", 2);
+    riga(3, "*", 0);
+    riga(4, "A1", 3);
+    riga(5, "A2", 4);
+    riga(6, "A1", 5);
+    documento.descrizione[3] = "Consegna al piano";
+    stampa();
+
+    ASSERT_EQ(r.documenti.size(), 1u);
+    // Code in 13 columns, quantity in 6, the article's description cut at column 30.
+    const auto corpo = [](const char* codice, const char* quantita, const char* descrizione) {
+        return QString(codice).leftJustified(13) + QString(quantita).rightJustified(6) +
+               QString(descrizione).leftJustified(11);
+    };
+    const std::vector<QStringList> attese = {
+        {"Pag. 1   ", "Quantità fin qui       ", corpo("A1", "1", "Vite"), corpo("A2", "2", ""),
+         corpo("A1", "3", "Vite")},
+        {"Pag. 2   ", "Quantità fin qui      6", corpo("A2", "4", ""), corpo("A1", "5", "Vite"), "",
+         "Totale quantità     15"},
+    };
+    EXPECT_EQ(r.documenti[0].pagine, attese);
+}
+
+TEST_F(StampaModulo, AnArticleThatCannotBeReadPrintsBlankArticleFields) {
+    recarticolo a1;
+    a1.descrizionealternativa = "Vite";
+    scrivi("ma", "A1", a1);
+    recmodulo m = modulo(20, 1, 2, 1);
+    m.rigacentrale = "[047]     [049]     ";
+    scrivi("modulo", "FATTURA", m);
+    riga(1, "A1", 1);
+    riga(2, "PERSO", 1);
+    RisponditoreScriptato risposte;
+    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                    "Errore:  1\rOperazione: lettura dati\rArchivio: magazzino\rPosizione:  1500");
+    stampa();
+    ASSERT_EQ(r.documenti.size(), 1u);
+    EXPECT_EQ(r.documenti[0].pagine[0].mid(1, 2),
+              (QStringList{QString("A1        Vite").leftJustified(20), QString("PERSO").leftJustified(20)}));
+}
+
+TEST_F(StampaModulo, ALayoutWithCountsOutOfBoundsCountsAsMissing) {
+    struct Caso { qint16 colonne, testa, centrali, coda; };
+    for (const Caso k : {Caso{0, 1, 1, 1}, Caso{151, 1, 1, 1}, Caso{40, 0, 1, 1}, Caso{40, 51, 1, 1},
+                         Caso{40, 1, 0, 1}, Caso{40, 1, 81, 1}, Caso{40, 1, 1, 0}, Caso{40, 1, 1, 51}}) {
+        scrivi("modulo", "FATTURA", modulo(k.colonne, k.testa, k.centrali, k.coda));
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::esclamazione, "Vesko", "Il modulo di stampa non è registrato");
+        stampa();
+        risposte.verifica();
+        EXPECT_TRUE(r.documenti.empty()) << k.colonne << " " << k.testa << " " << k.centrali << " " << k.coda;
+    }
+}
+
+TEST_F(StampaModulo, ACompanyWithoutChoiceFindsNoLayoutEvenAfterAnotherCompany) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxDelete(h, "1"), 0);
+    VmxClose(h);
+    bufssmodr.nomemodulo[8] = "FATTURA";  // left by the company read before
+    RisponditoreScriptato risposte;
+    risposte.atteso(ui::esclamazione, "Vesko", "Il modulo di stampa non è registrato");
+    stampa();
+    EXPECT_TRUE(r.documenti.empty());
+}
+
+TEST_F(StampaModulo, LineFieldsOutsideTheBodyPrintTheLastLineOrBlanks) {
+    recmodulo m = modulo(14, 1, 3, 1);
+    m.testa[1] = "[045]        |";
+    m.rigacentrale = "[045]        |";
+    m.coda[1] = "[045]        |";
+    scrivi("modulo", "FATTURA", m);
+    for (int k = 1; k <= 4; ++k) riga(k, k % 2 ? "A1" : "A2", k);
+    scrivi("xx", "00000001", documento);
+    indiceriga = 2;  // left by an earlier print
+    stampamodulo("00000001", "fa", 0, 0);
+    ASSERT_EQ(r.documenti.size(), 1u);
+    const QString vuota = QString(13, ' ') + "|";
+    const std::vector<QStringList> attese = {
+        {vuota, "A1           |", "A2           |", "A1           |"},
+        {"A1           |", "A2           |", "", "", vuota},
+    };
+    EXPECT_EQ(r.documenti[0].pagine, attese);
 }

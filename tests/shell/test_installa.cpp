@@ -89,7 +89,14 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(aziende.value("AB").usata, 1);
     for (const char* c : {"ct", "pc", "pr"}) EXPECT_TRUE(QFile::exists(cartella + anno + "AB" + c + ".isd")) << c;
 
-    EXPECT_TRUE(tutti<recmodulo>(cartella + "modulo").isEmpty());
+    // A ready layout for every print code, chosen for the sample company.
+    const auto moduli = tutti<recmodulo>(cartella + "modulo");
+    EXPECT_EQ(moduli.size(), 11);
+    EXPECT_EQ(moduli["Fattura"].colonne, 80);
+    const auto scelta = tutti<recsceltamodulo>(cartella + "ABssmod");
+    ASSERT_EQ(scelta.keys(), QStringList{"1"});
+    EXPECT_EQ(scelta["1"].nomemodulo[7], "Fattura");
+    EXPECT_EQ(scelta["1"].nomemodulo[8], "Fattura accompagnatoria");
     EXPECT_TRUE(tutti<recagenda>(cartella + "gg").isEmpty());
 
     // The company choice offers the sample company first.

@@ -13,6 +13,7 @@
 #include "admin/installazione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "printing/modulipronti.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ qint16 riempi(const QString& codice, qint32 h) {
         c.descrizione = QStringLiteral("Rimessa diretta a vista");
         c.tipo = QStringLiteral("rd");
         stato = VmxPut(h, QStringLiteral("0001"), c, 1);
+    } else if (codice == QLatin1String("modulo")) {
+        stato = scrivimodulipronti(h);
     }
     if (stato == 0) stato = VmxFlush(h);
     return stato;
@@ -134,6 +137,21 @@ int main(int argc, char** argv) {
             QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
             QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
                 QStringLiteral(" esistono già: non modificati"));
+
+    // The sample company prints through the ready layouts from the start.
+    if (esitoamministrazione(azienda) == Esito::creato) {
+        const QString ssmod = nomearchivio(QStringLiteral("ssmod"), anno, QStringLiteral("AB"));
+        qint32 h = 0;
+        qint16 stato = VmxOpen(ssmod, 0, 3, h, QString::fromLatin1(VmxPassword));
+        if (stato == 0) {
+            stato = scrivisceltapronta(h);
+            VmxClose(h);
+        }
+        if (stato != 0) {
+            uscita << "Impossibile scrivere la scelta dei moduli dell'azienda AB (errore " << stato << ")\n";
+            ++errori;
+        }
+    }
 
     // A fresh register: the company choice offers its sample company first.
     if (esitoamministrazione(registro) == Esito::creato && !QFileInfo::exists(cartella + QStringLiteral("www"))) {

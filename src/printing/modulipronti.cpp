@@ -1,0 +1,160 @@
+#include "printing/modulipronti.h"
+
+#include <QStringList>
+
+#include "platform/isam/isam.h"
+#include "printing/campi.h"
+
+namespace {
+
+constexpr int colonne = 80;
+// Header, body and footer together fill a page of the default 60 lines.
+constexpr int righepagina = 60;
+
+// A field as the editor places it: its code followed by blanks to its width.
+QString f(int codice) {
+    for (const VoceCampo& v : tabellacampi())
+        if (v.codice == codice) return QString("[%1]").arg(codice, 3, 10, QChar('0')).leftJustified(v.larghezza);
+    return QString();
+}
+
+QString a(int colonna) { return QString(colonna, ' '); }
+QString riga() { return QString(colonne, '-'); }
+
+enum class Tipo { fattura, fatturaaccompagnatoria, bolla, ordine };
+
+QStringList intestazione(const QString& titolo, Tipo t) {
+    QStringList r = {
+        f(1),
+        f(2),
+        f(3),
+        "P.IVA " + f(4),
+        "",
+        a(40) + "Spett.le",
+        a(40) + f(11),
+        a(40) + f(12),
+        a(40) + f(13),
+        a(40) + f(14) + ' ' + f(15) + ' ' + f(16),
+        a(40) + "P.IVA " + f(17) + " C.F. " + f(19),
+        "",
+        (titolo + " N. " + f(6) + " del " + f(7)).leftJustified(66) + "Pag. " + f(10),
+    };
+    if (t == Tipo::bolla || t == Tipo::fatturaaccompagnatoria)
+        r << "Destinazione: " + f(20) << a(14) + f(21) << a(14) + f(22);
+    if (t != Tipo::bolla) r << "Pagamento: " + f(26);
+    r << riga();
+    if (t == Tipo::bolla)
+        r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) + "U.M. Quantità";
+    else
+        r << QString("Codice").leftJustified(8) + QString("Descrizione").leftJustified(31) +
+                 QString("Q.tà").rightJustified(7) + ' ' + QString("Prezzo").rightJustified(8) + ' ' + "Sconti" +
+                 ' ' + QString("Importo").rightJustified(10) + " IVA";
+    r << riga();
+    return r;
+}
+
+QString corpo(Tipo t) {
+    if (t == Tipo::bolla) return f(45) + ' ' + f(48) + ' ' + f(56) + ' ' + f(60);
+    return f(46) + ' ' + f(48) + ' ' + f(60) + ' ' + f(66) + ' ' + f(68) + ' ' + f(74) + ' ' + f(76);
+}
+
+QStringList trasporto() {
+    return {
+        "Porto: " + f(151) + " Trasporto a mezzo: " + f(152) + " Colli: " + f(154),
+        "Aspetto dei colli: " + f(153) + " Peso netto: " + f(155) + " lordo: " + f(156),
+        "Causale: " + f(157) + " Inizio trasporto: " + f(158) + " ore " + f(159),
+        "Vettore: " + f(160) + ' ' + f(161),
+    };
+}
+
+QStringList piede(Tipo t) {
+    QStringList r = {riga()};
+    if (t == Tipo::bolla) {
+        r << trasporto() << ""
+          << "Firma del conducente: ____________________  Firma del destinatario: ____________";
+    } else {
+        if (t != Tipo::ordine) {
+            r << "Cod.  Aliq. Descrizione       " + QString("Imponibile").rightJustified(14) + ' ' +
+                     QString("Imposta").rightJustified(14);
+            for (int n = 1; n <= 5; ++n)
+                r << f(105 + n) + ' ' + f(110 + n) + ' ' + f(115 + n) + ' ' + f(120 + 3 * n) + ' ' + f(135 + 3 * n);
+            r << riga();
+        }
+        r << "Totale merce      " + f(94) + "  Sconto cassa % " + f(101) + ' ' + f(103)
+          << "Totale imponibile " + f(96) + "  Totale IVA       " + f(98)
+          << a(42) + "TOTALE EUR " + f(100);
+        if (t == Tipo::fatturaaccompagnatoria) r << riga() << trasporto();
+    }
+    r << "Note: " + f(171);
+    return r;
+}
+
+recmodulo componi(const QString& titolo, Tipo t) {
+    recmodulo m;
+    const QStringList testa = intestazione(titolo, t);
+    const QStringList coda = piede(t);
+    m.colonne = colonne;
+    m.righetesta = qint16(testa.size());
+    m.righecoda = qint16(coda.size());
+    m.righecentrali = qint16(righepagina - testa.size() - coda.size());
+    m.rigacentrale = corpo(t);
+    // Rows as the editor stores them: never empty.
+    m.testa.fill(" ");
+    m.coda.fill(" ");
+    for (int k = 0; k < testa.size(); ++k) m.testa[k + 1] = testa[k].isEmpty() ? " " : testa[k];
+    for (int k = 0; k < coda.size(); ++k) m.coda[k + 1] = coda[k].isEmpty() ? " " : coda[k];
+    return m;
+}
+
+struct Voce {
+    int slot;
+    const char* nome;
+    const char* titolo;
+    Tipo tipo;
+};
+
+const Voce voci[] = {
+    {0, "Offerta", "OFFERTA", Tipo::ordine},
+    {1, "Conferma d'ordine", "CONFERMA D'ORDINE", Tipo::ordine},
+    {3, "Bolla di vendita", "DOCUMENTO DI TRASPORTO", Tipo::bolla},
+    {5, "Bolla di reso", "BOLLA DI RESO", Tipo::bolla},
+    {6, "Scarico interno", "SCARICO INTERNO", Tipo::bolla},
+    {7, "Fattura", "FATTURA", Tipo::fattura},
+    {8, "Fattura accompagnatoria", "FATTURA ACCOMPAGNATORIA", Tipo::fatturaaccompagnatoria},
+    {9, "Nota di credito", "NOTA DI CREDITO", Tipo::fattura},
+    {10, "Ordine a fornitore", "ORDINE A FORNITORE", Tipo::ordine},
+    {11, "Bolla di carico", "BOLLA DI CARICO", Tipo::bolla},
+    {12, "Ricevuta fiscale", "RICEVUTA FISCALE", Tipo::fattura},
+};
+
+}  // namespace
+
+std::vector<ModuloPronto> modulipronti() {
+    std::vector<ModuloPronto> m;
+    for (const Voce& v : voci) m.push_back({QString::fromUtf8(v.nome), componi(QString::fromUtf8(v.titolo), v.tipo)});
+    return m;
+}
+
+recsceltamodulo sceltapronta() {
+    recsceltamodulo s;
+    for (const Voce& v : voci) s.nomemodulo[v.slot] = QString::fromUtf8(v.nome);
+    return s;
+}
+
+qint16 scrivimodulipronti(qint32 h) {
+    for (const ModuloPronto& m : modulipronti()) {
+        QString trovata, primaria;
+        recmodulo letto;
+        if (VmxGet(h, 0, 1, m.nome, trovata, primaria, letto) == 0) continue;
+        if (const qint16 stato = VmxPut(h, m.nome, m.modulo, 1)) return stato;
+    }
+    return VmxFlush(h);
+}
+
+qint16 scrivisceltapronta(qint32 h) {
+    QString trovata, primaria;
+    recsceltamodulo letto;
+    if (VmxGet(h, 0, 1, "1", trovata, primaria, letto) == 0) return 0;
+    if (const qint16 stato = VmxPut(h, "1", sceltapronta(), 1)) return stato;
+    return VmxFlush(h);
+}

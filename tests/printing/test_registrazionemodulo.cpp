@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "archivistampa.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/controls/pulsantecomando.h"
+#include "platform/controls/spin.h"
+#include "printing/moduli.h"
+#include "printing/registrazionemodulo.h"
+#include "printing/tracciato.h"
+#include "support/risponditore.h"
+
+namespace {
+
+const QString domandasovrascrivi = "Il modulo risulta già registrato. Vuoi sovrascrivere?";
+const QString domandacancella = "Conferma cancellazione del modulo selezionato";
+
+class RegistrazioneModulo : public ArchiviStampa {
+protected:
+    void SetUp() override {
+        ArchiviStampa::SetUp();
+        recmodulo m;
+        m.colonne = 12;
+        m.righetesta = 3;
+        m.righecentrali = 20;
+        m.righecoda = 2;
+        m.rigacentrale = "[045]        [057] ";  // longer than its 12 columns
+        m.testa.fill(" ");
+        m.coda.fill(" ");
+        m.testa[1] = "Testa uno";
+        m.testa[2] = "Testa due";
+        m.testa[3] = "Testa tre";
+        m.testa[7] = "kept, not printed";
+        m.coda[1] = "Coda uno";
+        scrivi("modulo", "FATTURA", m);
+        scrivi("modulo", "BOLLA", recmodulo{});
+
+        w = std::make_unique<REGMOD>();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void TearDown() override {
+        w.reset();
+        ArchiviStampa::TearDown();
+    }
+
+    template <class T>
+    T* c(const char* nome) {
+        auto* x = w->findChild<T*>(nome);
+        EXPECT_NE(x, nullptr) << nome;
+        return x;
+    }
+    void scegli(const QString& nome) {
+        auto* combo = c<QComboBox>("Combo1");
+        const int i = combo->findText(nome);
+        ASSERT_GE(i, 0);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    void nome(const QString& n) {
+        auto* combo = c<QComboBox>("Combo1");
+        combo->setEditText(QString());
+        QTest::keyClicks(combo->lineEdit(), n);
+    }
+    // Types a count and leaves the field, as the user does with Tab.
+    void conteggio(const char* campo, const QString& valore) {
+        auto* n = c<controlli::CampoNumerico>(campo);
+        n->setFocus();
+        n->clear();
+        QTest::keyClicks(n, valore);
+        c<QLineEdit>("RCENTRO")->setFocus();
+    }
+    void conteggi(const QString& colonne, const QString& testa, const QString& centrali, const QString& coda) {
+        conteggio("text2", colonne);
+        conteggio("text3", testa);
+        conteggio("text4", centrali);
+        conteggio("text5", coda);
+    }
+    void registra() { QTest::mouseClick(c<QPushButton>("Command1"), Qt::LeftButton); }
+    recmodulo letto(const QString& n) {
+        EXPECT_TRUE(leggimodulo(n)) << n.toStdString();
+        return bufmodulor;
+    }
+    QStringList nomi() {
+        QStringList l;
+        auto* combo = c<QComboBox>("Combo1");
+        for (int i = 0; i < combo->count(); ++i) l << combo->itemText(i);
+        return l;
+    }
+
+    std::unique_ptr<REGMOD> w;
+};
+
+}  // namespace
+
+TEST_F(RegistrazioneModulo, OpensWithTheNamesTheCatalogueAndTheRulers) {
+    EXPECT_EQ(w->windowTitle(), "Registrazione modulo");
+    EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA"}));
+    EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "");
+    auto* perdescrizione = c<QListWidget>("List1");
+    auto* percodice = c<QListWidget>("List2");
+    ASSERT_EQ(perdescrizione->count(), 134);
+    ASSERT_EQ(percodice->count(), 134);
+    EXPECT_EQ(percodice->item(0)->text(), QString("Ragione sociale (propria azienda)").leftJustified(46) + "[001] (40)");
+    EXPECT_EQ(perdescrizione->item(0)->text().left(6), "Aliquo");
+    EXPECT_TRUE(perdescrizione->isVisible());
+    EXPECT_FALSE(percodice->isVisible());
+    QTest::mouseClick(c<controlli::PulsanteComando>("CSCmdBtn1"), Qt::LeftButton);
+    EXPECT_FALSE(perdescrizione->isVisible());
+    EXPECT_TRUE(percodice->isVisible());
+    EXPECT_EQ(c<controlli::PulsanteComando>("CSCmdBtn1")->toolTip(), "Ordina per codice o descrizione");
+
+    for (const char* n : {"LAB1", "LAB3", "LAB5"})
+        EXPECT_EQ(c<QLineEdit>(n)->text().left(21), "         1         2 ") << n;
+    for (const char* n : {"LAB2", "LAB4", "LAB6"})
+        EXPECT_EQ(c<QLineEdit>(n)->text(), QString("1234567890").repeated(15)) << n;
+    // Before a column count the rows take text of any length.
+    QTest::keyClicks(c<QLineEdit>("RTESTA"), QString(200, 'x'));
+    EXPECT_EQ(c<QLineEdit>("RTESTA")->text().size(), 200);
+    EXPECT_EQ(w->copiatesta[1], QString(200, 'x'));
+}
+
+TEST_F(RegistrazioneModulo, ChoosingALayoutShowsItsCountsAndRows) {
+    scegli("FATTURA");
+    EXPECT_EQ(c<QLineEdit>("text2")->text(), "12");
+    EXPECT_EQ(c<QLineEdit>("text3")->text(), "3");
+    EXPECT_EQ(c<QLineEdit>("text4")->text(), "20");
+    EXPECT_EQ(c<QLineEdit>("text5")->text(), "2");
+    EXPECT_EQ(c<QLineEdit>("RCENTRO")->text(), "[045]       ");
+    EXPECT_EQ(c<QLineEdit>("RTESTA")->text(), "Testa uno");
+    EXPECT_EQ(c<QLineEdit>("RCODA")->text(), "Coda uno");
+    auto* spin = c<controlli::Spin>("Spin1");
+    EXPECT_EQ(spin->massimo(), 3);
+    spin->impostavalore(3);
+    EXPECT_EQ(c<QLabel>("Label1")->text(), "3");
+    EXPECT_EQ(c<QLineEdit>("RTESTA")->text(), "Testa tre");
+    // The row box keeps to the column count.
+    QTest::keyClicks(c<QLineEdit>("RTESTA"), "abcdef");
+    EXPECT_EQ(w->copiatesta[3], "Testa treabc");
+    EXPECT_EQ(c<controlli::Spin>("Spin3")->massimo(), 2);
+}
+
+TEST_F(RegistrazioneModulo, SavesANewLayoutAndClearsTheWindow) {
+    RisponditoreScriptato risposte;
+    nome("OFFERTA");
+    conteggi("40", "2", "10", "1");
+    QTest::keyClicks(c<QLineEdit>("RTESTA"), "Offerta n.");
+    c<controlli::Spin>("Spin1")->impostavalore(2);
+    QTest::keyClicks(c<QLineEdit>("RTESTA"), "Riga due");
+    registra();
+    risposte.verifica();
+
+    const recmodulo m = letto("OFFERTA");
+    EXPECT_EQ(m.colonne, 40);
+    EXPECT_EQ(m.righetesta, 2);
+    EXPECT_EQ(m.righecentrali, 10);
+    EXPECT_EQ(m.righecoda, 1);
+    EXPECT_EQ(m.rigacentrale, "  ");
+    EXPECT_EQ(m.testa[1], "Offerta n.");
+    EXPECT_EQ(m.testa[2], " Riga due");  // the new row began as one blank
+    EXPECT_EQ(m.testa[3], " ");
+    EXPECT_EQ(m.testa[50], " ");
+    EXPECT_EQ(m.coda[1], " ");
+    EXPECT_EQ(m.riservato8, "");
+    EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA", "OFFERTA"}));
+
+    // The window is empty, and its rows take one character until a count.
+    EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "");
+    for (const char* n : {"text2", "text3", "text4", "text5", "RTESTA", "RCENTRO", "RCODA"})
+        EXPECT_EQ(c<QLineEdit>(n)->text(), "") << n;
+    EXPECT_EQ(c<controlli::Spin>("Spin1")->massimo(), 1);
+    QTest::keyClicks(c<QLineEdit>("RTESTA"), "xyz");
+    EXPECT_EQ(c<QLineEdit>("RTESTA")->text(), "x");
+}
+
+TEST_F(RegistrazioneModulo, OverwritingAsksFirstAndNoLeavesEverything) {
+    scegli("FATTURA");
+    conteggio("text4", "30");
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandasovrascrivi, ui::rno);
+        registra();
+    }
+    EXPECT_EQ(letto("FATTURA").righecentrali, 20);
+    EXPECT_EQ(c<QLineEdit>("text4")->text(), "30");
+    EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "FATTURA");
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandasovrascrivi, ui::rsi);
+        registra();
+    }
+    const recmodulo m = letto("FATTURA");
+    EXPECT_EQ(m.righecentrali, 30);
+    EXPECT_EQ(m.rigacentrale, "[045]       ");
+    EXPECT_EQ(m.testa[7], "kept, not printed");
+    EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA"}));
+}
+
+TEST_F(RegistrazioneModulo, CountsOfZeroOrAboveTheirBoundAreRefused) {
+    struct Caso { const char* colonne; const char* testa; const char* centrali; const char* coda; const char* campo; };
+    const Caso casi[] = {
+        {"0", "2", "10", "1", "text2"}, {"40", "", "10", "1", "text3"},  {"40", "2", "0", "1", "text4"},
+        {"40", "2", "10", "0", "text5"}, {"151", "2", "10", "1", "text2"}, {"40", "2", "81", "1", "text4"},
+        {"40", "51", "10", "1", "text3"}, {"40", "2", "10", "51", "text5"},
+    };
+    for (const Caso& k : casi) {
+        RisponditoreScriptato risposte;
+        nome("NUOVO");
+        // Put in by the program, so that no count is left through the keyboard.
+        for (const char* n : {"text2", "text3", "text4", "text5"}) c<QLineEdit>(n)->clear();
+        c<QLineEdit>("RCENTRO")->setFocus();
+        c<QLineEdit>("text2")->setText(k.colonne);
+        c<QLineEdit>("text3")->setText(k.testa);
+        c<QLineEdit>("text4")->setText(k.centrali);
+        c<QLineEdit>("text5")->setText(k.coda);
+        c<QPushButton>("Command1")->click();
+        EXPECT_EQ(risposte.beeps, 1) << k.campo;
+        EXPECT_EQ(QApplication::focusWidget(), c<QWidget>(k.campo)) << k.campo;
+        EXPECT_FALSE(leggimodulo("NUOVO")) << k.campo;
+    }
+    for (const char* n : {"text2", "text3", "text4", "text5"}) c<QLineEdit>(n)->clear();
+    c<QLineEdit>("RCENTRO")->setFocus();
+    RisponditoreScriptato risposte;
+    nome("");
+    c<QPushButton>("Command1")->click();
+    EXPECT_EQ(risposte.beeps, 1);
+    EXPECT_EQ(QApplication::focusWidget(), c<QComboBox>("Combo1"));
+}
+
+TEST_F(RegistrazioneModulo, LeavingACountAboveItsBoundKeepsTheFocus) {
+    RisponditoreScriptato risposte;
+    auto* testa = c<controlli::CampoNumerico>("text3");
+    testa->setFocus();
+    QTest::keyClicks(testa, "51");
+    c<QLineEdit>("RCENTRO")->setFocus();
+    EXPECT_EQ(risposte.beeps, 1);
+    EXPECT_EQ(QApplication::focusWidget(), testa);
+    testa->clear();
+    QTest::keyClicks(testa, "50");
+    c<QLineEdit>("RCENTRO")->setFocus();
+    EXPECT_EQ(c<controlli::Spin>("Spin1")->massimo(), 50);
+}
+
+TEST_F(RegistrazioneModulo, LongNamesAreStoredAndListedUnderFortyCharacters) {
+    const QString lungo = QString(40, 'M') + "ABCDE";
+    {
+        RisponditoreScriptato risposte;
+        nome(lungo);
+        conteggi("40", "1", "1", "1");
+        registra();
+    }
+    EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA", QString(40, 'M')}));
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandasovrascrivi, ui::rsi);
+        nome(lungo);
+        conteggi("50", "1", "1", "1");
+        registra();
+    }
+    EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA", QString(40, 'M')}));
+    EXPECT_EQ(letto(QString(40, 'M')).colonne, 50);
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandacancella, ui::rsi);
+        nome(lungo);
+        QTest::mouseClick(c<QPushButton>("Command4"), Qt::LeftButton);
+    }
+    EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA"}));
+    EXPECT_EQ(elencomoduli(), (QStringList{"BOLLA", "FATTURA"}));
+}
+
+TEST_F(RegistrazioneModulo, DeletingAsksThenClearsAndListsAgain) {
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandacancella, ui::rno);
+        scegli("BOLLA");
+        QTest::mouseClick(c<QPushButton>("Command4"), Qt::LeftButton);
+    }
+    EXPECT_EQ(elencomoduli(), (QStringList{"BOLLA", "FATTURA"}));
+    EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "BOLLA");
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandacancella, ui::rsi);
+        QTest::mouseClick(c<QPushButton>("Command4"), Qt::LeftButton);
+    }
+    EXPECT_EQ(elencomoduli(), QStringList{"FATTURA"});
+    EXPECT_EQ(nomi(), QStringList{"FATTURA"});
+    EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "");
+    EXPECT_EQ(c<QLineEdit>("text2")->text(), "");
+    // A name that is not there: the question, then the window as after a delete.
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandacancella, ui::rsi);
+        nome("NESSUNO");
+        QTest::mouseClick(c<QPushButton>("Command4"), Qt::LeftButton);
+    }
+    EXPECT_EQ(nomi(), QStringList{"FATTURA"});
+    EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "");
+}
+
+TEST_F(RegistrazioneModulo, ADoubleClickAppendsTheFieldToTheRowThatLastHadTheFocus) {
+    auto* lista = c<QListWidget>("List1");
+    const auto doppioclic = [&](int codice) {
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->text().mid(46, 5) == QString("[%1]").arg(codice, 3, 10, QChar('0')))
+                emit lista->itemDoubleClicked(lista->item(i));
+    };
+    auto* testa = c<QLineEdit>("RTESTA");
+    testa->setFocus();
+    QTest::keyClicks(testa, "0123456789");
+    doppioclic(6);  // no row has lost the focus yet
+    EXPECT_EQ(testa->text(), "0123456789");
+
+    testa->setCursorPosition(3);
+    lista->setFocus();
+    doppioclic(6);
+    EXPECT_EQ(testa->text(), "0123456789[006]");
+    doppioclic(7);
+    EXPECT_EQ(testa->text(), "0123456789[006][007]     ");
+    EXPECT_EQ(w->copiatesta[1], testa->text());
+    EXPECT_EQ(w->casellacodice, 1);
+
+    // With a column count the field is cut at the row's limit.
+    conteggio("text2", "28");
+    lista->setFocus();
+    EXPECT_EQ(w->casellacodice, 2);
+    doppioclic(11);
+    EXPECT_EQ(c<QLineEdit>("RCENTRO")->text(), "[011]" + QString(23, ' '));
+}
+
+TEST_F(RegistrazioneModulo, ThePrintWindowsFrameHasNoMinimiseOrMaximiseButton) {
+    QMdiArea area;
+    for (QWidget* w : std::initializer_list<QWidget*>{new REGMOD, new TRACMOD}) {
+        QMdiSubWindow* cornice = area.addSubWindow(w);
+        EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMinimizeButtonHint) << w->objectName().toStdString();
+        EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMaximizeButtonHint) << w->objectName().toStdString();
+        EXPECT_TRUE(cornice->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+}
+
+TEST_F(RegistrazioneModulo, TheEditMenuPopsUpOnTheRowsAndCountsOnly) {
+    // As the main window loads it: the edit menu is installed before the window shows.
+    REGMOD f;
+    controlli::installamenumodifica(&f);
+    f.show();
+    QMenu* pop1 = controlli::menumodifica();
+    for (const char* nome : {"RTESTA", "RCENTRO", "RCODA", "text2", "text3", "text4", "text5", "LAB1", "LAB2"}) {
+        auto* campo = f.findChild<QLineEdit*>(nome);
+        ASSERT_NE(campo, nullptr) << nome;
+        QTest::mouseClick(campo, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_EQ(pop1->isVisible(), !campo->isReadOnly()) << nome;
+        pop1->hide();
+    }
+    QTest::mouseClick(f.Combo1->lineEdit(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(pop1->isVisible());
+}
