@@ -13,6 +13,7 @@
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 
@@ -36,14 +37,7 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
     while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
         if (!letto.datapagamento.isEmpty()) continue;
         scritto = R{};
-        scritto.numerofattura = letto.numerofattura;
-        scritto.datafattura = letto.datafattura;
-        scritto.intestatario = letto.intestatario;
-        scritto.importo = letto.importo;
-        scritto.datascadenza = letto.datascadenza;
-        scritto.datapagamento = letto.datapagamento;
-        scritto.chiaveconto = letto.chiaveconto;
-        scritto.tipo = letto.tipo;
+        copiascadenza(letto, scritto);
         if (converti) lireineuro(scritto.importo);
         if (inseriscinumerato(hcorrente, QString::fromLatin1(contatore), codifica(scritto), posizioni).isEmpty())
             return false;
