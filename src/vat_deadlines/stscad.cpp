@@ -136,7 +136,7 @@ void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizi
     chiudidocumento(anteprima);
 }
 
-STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
+STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("STSCAD"));
     setWindowTitle(QStringLiteral("Stampa scadenzario"));
     bordofisso(this, Qt::Window);
@@ -224,10 +224,6 @@ bool STSCAD::eventFilter(QObject* o, QEvent* e) {
 }
 
 void STSCAD::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     // "OK" is the default button: Enter presses it, or the button that has
     // the focus.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -235,10 +231,5 @@ void STSCAD::keyPressEvent(QKeyEvent* e) {
         (pulsante ? pulsante : Command1)->click();
         return;
     }
-    QWidget::keyPressEvent(e);
-}
-
-void STSCAD::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    cornicefissa(this);
+    FinestraFissa::keyPressEvent(e);
 }
