@@ -49,10 +49,7 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
 }  // namespace
 
 Trapa::Trapa(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TRAPA"));
-    setWindowTitle(QStringLiteral("Trasferimento scadenzari"));
-    bordofisso(this, Qt::Dialog);
-    setModal(true);
+    dialogofisso(this, QStringLiteral("TRAPA"), QStringLiteral("Trasferimento scadenzari"));
     appoggio2 = QString::number(annolavoro.toInt() - 1).right(4);
     auto* Label1 = etichetta(this, "Label1", QStringLiteral("ATTENZIONE"));
     auto* Label2 = etichetta(this, "Label2", QStringLiteral("L'operazione può essere effettuata una sola volta"));
@@ -68,24 +65,13 @@ Trapa::Trapa(QWidget* parent) : QDialog(parent) {
     riga->addStretch();
     Check1 = new QCheckBox(QStringLiteral("Converti gli importi in Euro "), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command1->setDefault(true);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
     v->addWidget(Label2);
     v->addLayout(riga);
     v->addWidget(Check1);
-    v->addLayout(rigapulsanti(Command1, Command2));
-    v->setSizeConstraint(QLayout::SetFixedSize);
+    chiudidialogo(this, v, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &Trapa::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    centra(this, 2);
-}
-
-void Trapa::rifiuto(const QString& testo) {
-    ui::beep();
-    ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }
 
 void Trapa::Command1_Click() {

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <QPointer>
 
+#include "admin/finestreadmin.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
-#include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
 QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {
@@ -64,11 +64,6 @@ void impostaimporto(controlli::CampoNumerico* campo) {
 }
 
 
-void errore(const char* testo) {
-    ui::beep();
-    ui::messaggio(QString::fromUtf8(testo), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-}
-
 QFrame* lineapulsanti(QWidget* padre) {
     auto* Line1 = new QFrame(padre);
     Line1->setObjectName(QStringLiteral("Line1"));
@@ -79,7 +74,7 @@ QFrame* lineapulsanti(QWidget* padre) {
 
 bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante) {
     if (campo->valore() != 0) return true;
-    errore(mancante);
+    rifiuto(QString::fromUtf8(mancante));
     campo->setFocus();
     return false;
 }
@@ -87,7 +82,7 @@ bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante) {
 bool datainserita(controlli::CampoTesto* campo, const char* mancante, bool (*controllo)(QString&), QString& data) {
     data = campo->testo();
     if (datavuota(data)) {
-        errore(mancante);
+        rifiuto(QString::fromUtf8(mancante));
         campo->setFocus();
         return false;
     }

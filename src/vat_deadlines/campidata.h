@@ -31,11 +31,9 @@ bool datavuota(const QString& testo);
 // numbers of up to 11 digits (what the 14-character list column holds).
 void impostaimporto(controlli::CampoNumerico* campo);
 
-// A beep, then the exclamation box "Errore" with `testo`.
-void errore(const char* testo);
 // The etched line `Line1` over the buttons.
 QFrame* lineapulsanti(QWidget* padre);
-// A required number: false, with the box `mancante` and the focus back in
+// A required number: false, with the box `mancante` (`rifiuto`) and the focus back in
 // `campo`, when it holds 0.
 bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante);
 // A required date: its text into `data` (as `controllo` leaves it) when one

@@ -144,7 +144,7 @@ void REGSCA::Command1_Click() {
         return;
     }
     if (text1->text().isEmpty()) {
-        errore("NON E' STATO INSERITO IL CLIENTE");
+        rifiuto(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"));
         text1->setFocus();
         return;
     }

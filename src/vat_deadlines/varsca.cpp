@@ -102,7 +102,7 @@ void VARSCA::Command2_Click() {
         return;
     }
     if (!eliminascadenza(fornitori(), chiaveriga(voce->text()))) {
-        errore("L'operazione non è stata effettuata");
+        rifiuto(QStringLiteral("L'operazione non è stata effettuata"));
         return;
     }
     toglieriga(voce);
