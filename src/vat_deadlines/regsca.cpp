@@ -73,15 +73,11 @@ REGSCA::REGSCA(QWidget* parent) : FinestraFissa(parent) {
     opzioni->addWidget(cornice1);
     opzioni->addWidget(cornice2);
     QFrame* Line1 = lineapulsanti(this);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(opzioni);
     v->addLayout(modulo);
     v->addWidget(Line1);
-    v->addLayout(pulsanti);
+    v->addLayout(rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text3), static_cast<QWidget*>(text4),

@@ -161,15 +161,11 @@ STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     auto* date = new QFormLayout;
     date->addRow(QStringLiteral("Dalla scadenza:"), text1);
     date->addRow(QStringLiteral("Alla scadenza:"), text2);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(opzioni);
     v->addLayout(date);
     v->addWidget(Check1);
-    v->addLayout(pulsanti);
+    v->addLayout(rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     text1->installEventFilter(this);
