@@ -57,9 +57,8 @@ ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool
     aprisd();
     // A seek that misses leaves the walk just before the first key that
     // begins with the code; one that finds the code alone lists that deadline.
-    const ScadenzeScheda elenco = elencoscadenze(hsd, codice, bufsdr, true, filtro, [ineuro](const recscadenzacliente& s) {
-        return rigascadenzascheda(s, ineuro);
-    });
+    auto riga = [ineuro](const recscadenzacliente& s) { return rigascadenzascheda(s, ineuro); };
+    const ScadenzeScheda elenco = elencoscadenze(hsd, codice, bufsdr, true, filtro, riga);
     chiudisd();
     return elenco;
 }

@@ -63,9 +63,8 @@ ScadenzeScheda scadenzefornitore(const QString& codice, FiltroScadenze filtro, b
     aprisf();
     recscadenzafornitore s;
     // The code alone stands before the supplier's first due date.
-    const ScadenzeScheda elenco = elencoscadenze(hsf, codice, s, false, filtro, [ineuro](const recscadenzafornitore& r) {
-        return rigascadenzafornitore(r, ineuro);
-    });
+    auto riga = [ineuro](const recscadenzafornitore& r) { return rigascadenzafornitore(r, ineuro); };
+    const ScadenzeScheda elenco = elencoscadenze(hsf, codice, s, false, filtro, riga);
     chiudisf();
     return elenco;
 }
