@@ -63,7 +63,6 @@ void impostaimporto(controlli::CampoNumerico* campo) {
     }
 }
 
-
 QFrame* lineapulsanti(QWidget* padre) {
     auto* Line1 = new QFrame(padre);
     Line1->setObjectName(QStringLiteral("Line1"));

@@ -33,8 +33,8 @@ void impostaimporto(controlli::CampoNumerico* campo);
 
 // The etched line `Line1` over the buttons.
 QFrame* lineapulsanti(QWidget* padre);
-// A required number: false, with the box `mancante` (`rifiuto`) and the focus back in
-// `campo`, when it holds 0.
+// A required number: false, with the box `mancante` (`rifiuto`) and the
+// focus back in `campo`, when it holds 0.
 bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante);
 // A required date: its text into `data` (as `controllo` leaves it) when one
 // is typed and `controllo` accepts it. An empty field gives the box
