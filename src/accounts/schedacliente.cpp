@@ -24,10 +24,6 @@ QString numerostadio(const QString& numero) {
 
 }  // namespace
 
-QString importoscheda(double importo, bool ineuro) {
-    return formattanumero(importo, ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###"));
-}
-
 QString rigascadenzascheda(const recscadenzacliente& s, bool ineuro) {
     // Val of the stored number: leading zeros dropped, an empty field is 0.
     const QString numero = QString::number(s.numerofattura.trimmed().toLongLong());
@@ -57,38 +53,20 @@ QString chiavedocumentoscheda(const QString& riga) {
     return numerico && valore != 0 ? chiave : QString();
 }
 
-ScadenzeScheda scadenzescheda(const QString& codice, FiltroScheda filtro, bool ineuro) {
-    ScadenzeScheda elenco;
-    Importo totale;
-    auto elenca = [&] {
-        const bool pagata = !bufsdr.datapagamento.isEmpty();
-        if ((filtro == FiltroScheda::nonpagate && pagata) || (filtro == FiltroScheda::pagate && !pagata)) return;
-        elenco.righe << rigascadenzascheda(bufsdr, ineuro);
-        totale = totale + Importo::dadouble(bufsdr.importo);
-    };
+ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool ineuro) {
     aprisd();
-    QString trovata, primaria;
     // A seek that misses leaves the walk just before the first key that
-    // begins with the code.
-    statoisam = VmxGet(hsd, 7, 1, codice, trovata, primaria, bufsdr);
-    if (statoisam == 0 && bufsdr.intestatario == codice) elenca();
-    for (;;) {
-        statoisam = VmxGet(hsd, 7, 2, codice, trovata, primaria, bufsdr);
-        if (statoisam != 0 || bufsdr.intestatario != codice) break;
-        elenca();
-    }
+    // begins with the code; one that finds the code alone lists that deadline.
+    auto riga = [ineuro](const recscadenzacliente& s) { return rigascadenzascheda(s, ineuro); };
+    const ScadenzeScheda elenco = elencoscadenze(hsd, codice, bufsdr, true, filtro, riga);
     chiudisd();
-    elenco.totale = totale.adouble();
     return elenco;
 }
 
 QStringList documentischeda(const QString& codice) {
     QStringList righe;
-    QString trovata, primaria;
-    statoisam = VmxGet(hxx, 26, 1, codice, trovata, primaria, bufxxr);
-    while (statoisam == 0 && bufxxr.intestatario == codice) {
+    perdocumentiparte(codice, bufxxr, [&](const QString& primaria) {
         if (bufxxr.numero[9].isEmpty()) righe << righedocumentoscheda(primaria, bufxxr);
-        statoisam = VmxGet(hxx, 26, 2, codice, trovata, primaria, bufxxr);
-    }
+    });
     return righe;
 }

@@ -4,14 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "accounts/schedaparte.h"
 #include "archives/tracciati.h"
-
-// Which deadlines a card lists.
-enum class FiltroScheda { tutte, nonpagate, pagate };
-
-// An amount of the card: "###,###,##0.00" in euro, "##,###,###,###" in lire
-// (a lire zero is empty).
-QString importoscheda(double importo, bool ineuro);
 
 // The 58 columns of a deadline: invoice number left in 6 ("0" when empty),
 // invoice date, amount right in 14, due date, payment date or 10 blanks, two
@@ -28,14 +22,9 @@ QStringList righedocumentoscheda(const QString& chiave, const recdocumento& d);
 // (or any line whose last eight characters are not a key above zero).
 QString chiavedocumentoscheda(const QString& riga);
 
-struct ScadenzeScheda {
-    QStringList righe;
-    double totale = 0;  // of the listed amounts only
-};
-
 // The deadlines of the customer `codice` in "sd" (opened and closed here),
 // in due-date order, filtered by payment. A failed read ends the walk.
-ScadenzeScheda scadenzescheda(const QString& codice, FiltroScheda filtro, bool ineuro);
+ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool ineuro);
 
 // The lines of the documents of the customer `codice` in "xx", which the
 // caller opens and closes. Credit notes are left out.

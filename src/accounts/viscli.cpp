@@ -114,38 +114,8 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
     SSTab1->addTab(anag, QStringLiteral("Anagrafica"));
 
     // "Scadenze": the options, the list and its total.
-    auto* scad = new QWidget(SSTab1);
-    Option1 = new QRadioButton(QStringLiteral("Tutte"), scad);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("Non pagate"), scad);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option3 = new QRadioButton(QStringLiteral("Pagate"), scad);
-    Option3->setObjectName(QStringLiteral("Option3"));
-    Label14 = new QLabel(QStringLiteral("N. e data fatt.          Importo Scadenza   Data pag.   Tipo"), scad);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    List2 = new QListWidget(scad);
-    List2->setObjectName(QStringLiteral("List2"));
-    Label83 = new QLabel(scad);
-    Label83->setObjectName(QStringLiteral("Label83"));
-    Label83->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tabscadenze(SSTab1, fissa(), Option1, Option2, Option3, Label14, List2, Label83)->setFont(fissa());
     Label83->setMinimumWidth(140);
-    auto* totale = new QLabel(QStringLiteral("Totale:"), scad);
-    for (QWidget* w : {static_cast<QWidget*>(Label14), static_cast<QWidget*>(List2), static_cast<QWidget*>(Label83),
-                       static_cast<QWidget*>(totale)})
-        w->setFont(fissa());
-    auto* opzioni = new QHBoxLayout;
-    for (auto* o : {Option1, Option2, Option3}) opzioni->addWidget(o);
-    opzioni->addStretch();
-    auto* riga = new QHBoxLayout;
-    riga->addStretch();
-    riga->addWidget(totale);
-    riga->addWidget(Label83);
-    auto* vs = new QVBoxLayout(scad);
-    vs->addLayout(opzioni);
-    vs->addWidget(Label14);
-    vs->addWidget(List2);
-    vs->addLayout(riga);
-    SSTab1->addTab(scad, QStringLiteral("Scadenze"));
 
     // "Documenti"
     auto* doc = new QWidget(SSTab1);
@@ -164,13 +134,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
     SSTab1->addTab(doc, QStringLiteral("Documenti"));
 
     // "Note"
-    auto* note = new QWidget(SSTab1);
-    RichTextBox1 = new controlli::CampoRicco(note);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    RichTextBox1->setReadOnly(true);
-    auto* vn = new QVBoxLayout(note);
-    vn->addWidget(RichTextBox1);
-    SSTab1->addTab(note, QStringLiteral("Note"));
+    RichTextBox1 = tabnote(SSTab1);
 
     // Wide enough for the 76 columns of a document line.
     const int larghezza = QFontMetrics(fissa()).horizontalAdvance(QString(78, QLatin1Char('0'))) + 60;
@@ -284,9 +248,9 @@ void VISCLI::Option_Click() {
     List2->clear();
     QString codice;
     if (!leggicliente(codice)) return;
-    const FiltroScheda filtro = Option2->isChecked()   ? FiltroScheda::nonpagate
-                                : Option3->isChecked() ? FiltroScheda::pagate
-                                                       : FiltroScheda::tutte;
+    const FiltroScadenze filtro = Option2->isChecked()   ? FiltroScadenze::nonpagate
+                                  : Option3->isChecked() ? FiltroScadenze::pagate
+                                                         : FiltroScadenze::tutte;
     const ScadenzeScheda s = scadenzescheda(codice, filtro, euro == 1);
     List2->addItems(s.righe);
     Label83->setText(importoscheda(s.totale, euro == 1));

@@ -45,15 +45,6 @@ QString dataoblank(const QString& chiave) {
     return numerodi(cifre) == 0 ? QString(10, u' ') : d;
 }
 
-bool passafiltro(const recscadenzafornitore& s, FiltroScadenze filtro) {
-    switch (filtro) {
-    case FiltroScadenze::tutte: return true;
-    case FiltroScadenze::nonpagate: return s.datapagamento.isEmpty();
-    case FiltroScadenze::pagate: return !s.datapagamento.isEmpty();
-    }
-    return true;
-}
-
 QFont courier() {
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::Monospace);
@@ -62,11 +53,6 @@ QFont courier() {
 
 }  // namespace
 
-QString importoscheda(Importo importo, bool ineuro) {
-    return formattanumero(importo.adouble(),
-                          ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###"));
-}
-
 QString rigascadenzafornitore(const recscadenzafornitore& s, bool ineuro) {
     return QString::number(numerodi(s.numerofattura)).leftJustified(6) + u' ' + datascheda(s.datafattura) + u' ' +
            importoscheda(Importo::dadouble(s.importo), ineuro).rightJustified(14) + u' ' +
@@ -74,17 +60,11 @@ QString rigascadenzafornitore(const recscadenzafornitore& s, bool ineuro) {
 }
 
 ScadenzeScheda scadenzefornitore(const QString& codice, FiltroScadenze filtro, bool ineuro) {
-    ScadenzeScheda elenco;
     aprisf();
-    QString trovata, primaria;
     recscadenzafornitore s;
     // The code alone stands before the supplier's first due date.
-    statoisam = VmxGet(hsf, 7, 1, codice, trovata, primaria, s);
-    while ((statoisam = VmxGet(hsf, 7, 2, QString(), trovata, primaria, s)) == 0 && s.intestatario == codice) {
-        if (!passafiltro(s, filtro)) continue;
-        elenco.righe << rigascadenzafornitore(s, ineuro);
-        elenco.totale = elenco.totale + Importo::dadouble(s.importo);
-    }
+    auto riga = [ineuro](const recscadenzafornitore& r) { return rigascadenzafornitore(r, ineuro); };
+    const ScadenzeScheda elenco = elencoscadenze(hsf, codice, s, false, filtro, riga);
     chiudisf();
     return elenco;
 }
@@ -101,14 +81,8 @@ QStringList righedocumentofornitore(const recdocumento& d, const QString& chiave
 QStringList documentifornitore(const QString& codice) {
     QStringList righe;
     aprixx();
-    QString trovata, primaria;
     recdocumento d;
-    statoisam = VmxGet(hxx, 26, 1, codice, trovata, primaria, d);
-    // Any failing read ends the list, not only the end of the archive.
-    while (statoisam == 0 && d.intestatario == codice) {
-        righe << righedocumentofornitore(d, primaria);
-        statoisam = VmxGet(hxx, 26, 2, QString(), trovata, primaria, d);
-    }
+    perdocumentiparte(codice, d, [&](const QString& primaria) { righe << righedocumentofornitore(d, primaria); });
     chiudixx();
     return righe;
 }
@@ -172,38 +146,9 @@ visforn::visforn(QWidget* parent) : QWidget(parent) {
     g->setRowStretch(8, 1);
     SSTab1->addTab(anag, QStringLiteral("Anagrafica"));
 
-    auto* scad = new QWidget(SSTab1);
-    Option1 = new QRadioButton(QStringLiteral("Tutte"), scad);
-    Option2 = new QRadioButton(QStringLiteral("Non pagate"), scad);
-    Option3 = new QRadioButton(QStringLiteral("Pagate"), scad);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option3->setObjectName(QStringLiteral("Option3"));
-    Label14 = new QLabel(QStringLiteral("N. e data fatt.          Importo Scadenza   Data pag.   Tipo"), scad);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    Label14->setFont(courier());
-    List2 = new QListWidget(scad);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(courier());
-    Label83 = new QLabel(scad);
-    Label83->setObjectName(QStringLiteral("Label83"));
-    Label83->setFont(courier());
+    tabscadenze(SSTab1, courier(), Option1, Option2, Option3, Label14, List2, Label83);
     Label83->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Label83->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label83->setMinimumWidth(130);
-    auto* vs = new QVBoxLayout(scad);
-    auto* opzioni = new QHBoxLayout;
-    for (QRadioButton* o : {Option1, Option2, Option3}) opzioni->addWidget(o);
-    opzioni->addStretch();
-    vs->addLayout(opzioni);
-    vs->addWidget(Label14);
-    vs->addWidget(List2);
-    auto* totale = new QHBoxLayout;
-    totale->addStretch();
-    totale->addWidget(new QLabel(QStringLiteral("Totale:"), scad));
-    totale->addWidget(Label83);
-    vs->addLayout(totale);
-    SSTab1->addTab(scad, QStringLiteral("Scadenze"));
 
     auto* doc = new QWidget(SSTab1);
     Label16 = new QLabel(QStringLiteral("  Ordine     Bolla carico "), doc);
@@ -217,13 +162,7 @@ visforn::visforn(QWidget* parent) : QWidget(parent) {
     vd->addWidget(List1);
     SSTab1->addTab(doc, QStringLiteral("Documenti"));
 
-    auto* note = new QWidget(SSTab1);
-    RichTextBox1 = new controlli::CampoRicco(note);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    RichTextBox1->setReadOnly(true);
-    auto* vn = new QVBoxLayout(note);
-    vn->addWidget(RichTextBox1);
-    SSTab1->addTab(note, QStringLiteral("Note"));
+    RichTextBox1 = tabnote(SSTab1);
     SSTab1->setMinimumSize(600, 300);
 
     auto* v = new QVBoxLayout(this);

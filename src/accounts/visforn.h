@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "archives/denaro.h"
+#include "accounts/schedaparte.h"
 #include "archives/tracciati.h"
 
 class QLabel;
@@ -17,19 +17,9 @@ class CampoRicco;
 class CampoTesto;
 }  // namespace controlli
 
-// Which deadlines a list shows.
-enum class FiltroScadenze { tutte, nonpagate, pagate };
-
 // A deadline of the card: number, invoice date, amount, due date, payment
 // date (10 blanks when none) and, after four blanks, the kind.
 QString rigascadenzafornitore(const recscadenzafornitore& s, bool ineuro);
-// The card's amount pattern, for the lines and the total.
-QString importoscheda(Importo importo, bool ineuro);
-
-struct ScadenzeScheda {
-    QStringList righe;
-    Importo totale;
-};
 // The deadlines of supplier `codice` in "sf" (opened and closed here) in
 // due-date order, as the filter asks. A failing read ends the list.
 ScadenzeScheda scadenzefornitore(const QString& codice, FiltroScadenze filtro, bool ineuro);

@@ -42,10 +42,7 @@ struct AnnoEsistente {};
 }  // namespace
 
 Apanno::Apanno(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("APANNO"));
-    setWindowTitle(QStringLiteral("Apertura archivi nuovo anno"));
-    bordofisso(this, Qt::Dialog);
-    setModal(true);
+    dialogofisso(this, QStringLiteral("APANNO"), QStringLiteral("Apertura archivi nuovo anno"));
     appoggio2 = QString::number(annolavoro.toInt() + 1).right(4);
     Label1 = new QLabel(QStringLiteral("Nuovo anno contabile ") + appoggio2, this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -56,22 +53,15 @@ Apanno::Apanno(QWidget* parent) : QDialog(parent) {
     Label1->setMinimumHeight(40);
     Check1 = new QCheckBox(QStringLiteral("Converti in Euro"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command1->setDefault(true);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
     v->addWidget(Check1);
-    v->addLayout(rigapulsanti(Command1, Command2));
-    v->setSizeConstraint(QLayout::SetFixedSize);
+    chiudidialogo(this, v, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &Apanno::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    centra(this, 2);
 }
 
 void Apanno::giaaperti() {
-    ui::beep();
-    ui::messaggio(QStringLiteral("Archivi già aperti"), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+    rifiuto(QStringLiteral("Archivi già aperti"));
     reject();
 }
 

@@ -82,10 +82,7 @@ QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo) {
 static Avanzamento* inbackup = nullptr;
 
 Back1::Back1(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("BACK1"));
-    setWindowTitle(QStringLiteral("Backup archivi"));
-    bordofisso(this, Qt::Dialog);
-    setModal(true);
+    dialogofisso(this, QStringLiteral("BACK1"), QStringLiteral("Backup archivi"));
 
     Combo1 = new QComboBox(this);
     preparaelenco(Combo1, QStringLiteral("Combo1"));
@@ -100,9 +97,6 @@ Back1::Back1(QWidget* parent) : QDialog(parent) {
     Check3 = new QCheckBox(QStringLiteral("Backup di tutti gli archivi della directory di Vesko"), this);
     Check3->setObjectName(QStringLiteral("Check3"));
     ProgressBar1 = barra(this);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command1->setDefault(true);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
 
     auto* g = new QGridLayout;
     g->addWidget(etichetta(this, QStringLiteral("Label1"), QStringLiteral("Azienda")), 0, 0);
@@ -116,16 +110,13 @@ Back1::Back1(QWidget* parent) : QDialog(parent) {
     g->addWidget(ProgressBar1, 6, 0, 1, 2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addLayout(rigapulsanti(Command1, Command2));
-    v->setSizeConstraint(QLayout::SetFixedSize);
+    chiudidialogo(this, v, Command1, Command2);
 
     connect(Combo1, &QComboBox::activated, this, &Back1::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &Back1::Combo2_Click);
     connect(Check3, &QCheckBox::clicked, this, &Back1::Check3_Click);
     connect(Command1, &QPushButton::clicked, this, &Back1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
-    centra(this, 2);
     Combo1->addItems(elencoaziende());
     Combo1->setCurrentIndex(Combo1->findText(bufdatazr.ragionesociale));
     Combo1_Click();
@@ -174,10 +165,8 @@ void Back1::Command1_Click() {
         return;
     }
     if (!nomebackupvalido(text1->text())) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . "
-                                     "* ? < > / | \""),
-                      ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        rifiuto(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . "
+                               "* ? < > / | \""));
         text1->setFocus();
         return;
     }
@@ -210,10 +199,7 @@ void Back1::Command1_Click() {
 static Avanzamento* inripristino = nullptr;
 
 Back2::Back2(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("BACK2"));
-    setWindowTitle(QStringLiteral("Ripristino archivi"));
-    bordofisso(this, Qt::Dialog);
-    setModal(true);
+    dialogofisso(this, QStringLiteral("BACK2"), QStringLiteral("Ripristino archivi"));
 
     auto* Label2 = etichetta(this, QStringLiteral("Label2"),
                              QStringLiteral("Attenzione: gli archivi saranno sostituiti con quelli di backup"));

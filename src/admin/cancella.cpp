@@ -76,10 +76,7 @@ Cancell1::Cancell1(QWidget* parent) : QDialog(parent) {
 }
 
 Cancella::Cancella(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("cancella"));
-    setWindowTitle(QStringLiteral("Cancellazione archivi"));
-    bordofisso(this, Qt::Dialog);
-    setModal(true);
+    dialogofisso(this, QStringLiteral("cancella"), QStringLiteral("Cancellazione archivi"));
 
     Combo1 = new QComboBox(this);
     preparaelenco(Combo1, QStringLiteral("Combo1"));
@@ -127,15 +124,11 @@ void Cancella::elencaanni(qint16 posizione) {
 
 void Cancella::Command1_Click() {
     if (Combo1->currentIndex() < 0) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("Non è stata selezionata l'azienda"), ui::ok, ui::esclamazione,
-                      QStringLiteral("Errore"));
+        rifiuto(QStringLiteral("Non è stata selezionata l'azienda"));
         return;
     }
     if (Combo2->currentIndex() < 0) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("Non è stato selezionato l'anno"), ui::ok, ui::esclamazione,
-                      QStringLiteral("Errore"));
+        rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
         return;
     }
     const QString nome = Combo1->currentText();

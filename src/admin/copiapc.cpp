@@ -104,11 +104,6 @@ void Copiapc::Check4_Click() {
     Check2->setEnabled(Check4->isChecked());
 }
 
-void Copiapc::rifiuto(const QString& testo) {
-    ui::beep();
-    ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-}
-
 void Copiapc::Command1_Click() {
     const QString anno = Combo2->currentText();
     QString codice;

@@ -23,7 +23,6 @@ private slots:
     void Command1_Click();
 
 private:
-    void rifiuto(const QString& testo);
     void copiapiano(const QString& prefisso);
     void copiamagazzino(const QString& anno, const QString& codice);
 

@@ -1,12 +1,14 @@
 #include "admin/finestreadmin.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 #include "admin/apanno.h"
 #include "admin/apriaz.h"
@@ -64,6 +66,27 @@ void bordofisso(QWidget* w, Qt::WindowType tipo) {
                       Qt::MSWindowsFixedSizeDialogHint);
 }
 
+void dialogofisso(QDialog* d, const QString& nome, const QString& titolo) {
+    d->setObjectName(nome);
+    d->setWindowTitle(titolo);
+    bordofisso(d, Qt::Dialog);
+    d->setModal(true);
+}
+
+void chiudidialogo(QDialog* d, QVBoxLayout* v, QPushButton*& Command1, QPushButton*& Command2) {
+    Command1 = pulsante(d, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1->setDefault(true);
+    Command2 = pulsante(d, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    v->addLayout(rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(Command2, &QPushButton::clicked, d, &QDialog::reject);
+    centra(d, 2);
+}
+
+void rifiuto(const QString& testo) {
+    ui::beep();
+    ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+}
 
 bool uscitadalcampo(QEvent* e) {
     if (e->type() != QEvent::FocusOut) return false;

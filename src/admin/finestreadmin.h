@@ -5,11 +5,13 @@
 #include <Qt>
 
 class QComboBox;
+class QDialog;
 class QEvent;
 
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // A plain text box; `massimo` 0 means no limit.
@@ -26,6 +28,14 @@ void centra(QWidget* w, int frazione);
 
 // Fixed border, title and close box, no minimise or maximise.
 void bordofisso(QWidget* w, Qt::WindowType tipo);
+// A modal window of its own with a fixed border: object name and caption.
+void dialogofisso(QDialog* d, const QString& nome, const QString& titolo);
+// The bottom of such a window laid out in `v`: "OK" (`Command1`, the default
+// button) and "&Annulla" (`Command2`, which cancels) at the bottom right;
+// then its size is fixed and it is placed as a separate window.
+void chiudidialogo(QDialog* d, QVBoxLayout* v, QPushButton*& Command1, QPushButton*& Command2);
+// A beep, then the exclamation box "Errore" with `testo`.
+void rifiuto(const QString& testo);
 // A focus that leaves the field for another control of the window (not for
 // another window or a pop-up): the field's LostFocus.
 bool uscitadalcampo(QEvent* e);

@@ -13,6 +13,7 @@
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 
@@ -36,14 +37,7 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
     while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
         if (!letto.datapagamento.isEmpty()) continue;
         scritto = R{};
-        scritto.numerofattura = letto.numerofattura;
-        scritto.datafattura = letto.datafattura;
-        scritto.intestatario = letto.intestatario;
-        scritto.importo = letto.importo;
-        scritto.datascadenza = letto.datascadenza;
-        scritto.datapagamento = letto.datapagamento;
-        scritto.chiaveconto = letto.chiaveconto;
-        scritto.tipo = letto.tipo;
+        copiascadenza(letto, scritto);
         if (converti) lireineuro(scritto.importo);
         if (inseriscinumerato(hcorrente, QString::fromLatin1(contatore), codifica(scritto), posizioni).isEmpty())
             return false;
@@ -55,10 +49,7 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
 }  // namespace
 
 Trapa::Trapa(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TRAPA"));
-    setWindowTitle(QStringLiteral("Trasferimento scadenzari"));
-    bordofisso(this, Qt::Dialog);
-    setModal(true);
+    dialogofisso(this, QStringLiteral("TRAPA"), QStringLiteral("Trasferimento scadenzari"));
     appoggio2 = QString::number(annolavoro.toInt() - 1).right(4);
     auto* Label1 = etichetta(this, "Label1", QStringLiteral("ATTENZIONE"));
     auto* Label2 = etichetta(this, "Label2", QStringLiteral("L'operazione può essere effettuata una sola volta"));
@@ -74,24 +65,13 @@ Trapa::Trapa(QWidget* parent) : QDialog(parent) {
     riga->addStretch();
     Check1 = new QCheckBox(QStringLiteral("Converti gli importi in Euro "), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command1->setDefault(true);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
     v->addWidget(Label2);
     v->addLayout(riga);
     v->addWidget(Check1);
-    v->addLayout(rigapulsanti(Command1, Command2));
-    v->setSizeConstraint(QLayout::SetFixedSize);
+    chiudidialogo(this, v, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &Trapa::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    centra(this, 2);
-}
-
-void Trapa::rifiuto(const QString& testo) {
-    ui::beep();
-    ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }
 
 void Trapa::Command1_Click() {

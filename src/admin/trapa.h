@@ -17,7 +17,6 @@ private slots:
     void Command1_Click();
 
 private:
-    void rifiuto(const QString& testo);
     bool trasferisci();
 
     QCheckBox* Check1;

@@ -1,11 +1,20 @@
 #pragma once
 // The payment-deadline generator: an invoice's payment condition turned into
-// customer deadlines ("sd") or supplier and agent deadlines ("sf").
+// customer deadlines ("sd") or supplier and agent deadlines ("sf"); the copy
+// of a deadline's shared fields.
 #include <QString>
 
 #include <vector>
 
 #include "archives/tracciati.h"
+
+// Fields 1 to 8 of the deadline `da`, those a customer's and a supplier's
+// share, into `a`; the reserved fields of `a` stay as they are.
+template <class R>
+void copiascadenza(const R& da, R& a) {
+    auto copia = [](const Campo&, auto& verso, const auto& dal) { verso = dal; };
+    campiscadenza(copia, a, da);
+}
 
 // Due dates (yyyymmdd) of the instalments of an invoice dated `datadoc`
 // (yyyymmdd) under condition `c`: one date per instalment, or the invoice

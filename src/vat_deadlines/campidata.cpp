@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QPointer>
 
+#include "admin/finestreadmin.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -60,3 +63,44 @@ void impostaimporto(controlli::CampoNumerico* campo) {
     }
 }
 
+QFrame* lineapulsanti(QWidget* padre) {
+    auto* Line1 = new QFrame(padre);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    return Line1;
+}
+
+bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante) {
+    if (campo->valore() != 0) return true;
+    rifiuto(QString::fromUtf8(mancante));
+    campo->setFocus();
+    return false;
+}
+
+bool datainserita(controlli::CampoTesto* campo, const char* mancante, bool (*controllo)(QString&), QString& data) {
+    data = campo->testo();
+    if (datavuota(data)) {
+        rifiuto(QString::fromUtf8(mancante));
+        campo->setFocus();
+        return false;
+    }
+    if (!controllo(data)) {
+        campo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void FinestraFissa::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    cornicefissa(this);
+}
+
+void FinestraFissa::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,14 +1,16 @@
 #pragma once
 // What the deadline windows share: the masked date field, the party's name
-// field with its pick list, the amount field by money mode.
+// field with its pick list, the amount field by money mode, the checks of a
+// required field, the frame of a child window.
 #include <QString>
+#include <QWidget>
 
 #include <initializer_list>
 #include <utility>
 
+class QFrame;
 class QGroupBox;
 class QRadioButton;
-class QWidget;
 namespace controlli {
 class CampoNumerico;
 class CampoTesto;
@@ -28,3 +30,26 @@ bool datavuota(const QString& testo);
 // An amount field: euro two decimals and six integer digits; lire whole
 // numbers of up to 11 digits (what the 14-character list column holds).
 void impostaimporto(controlli::CampoNumerico* campo);
+
+// The etched line `Line1` over the buttons.
+QFrame* lineapulsanti(QWidget* padre);
+// A required number: false, with the box `mancante` (`rifiuto`) and the
+// focus back in `campo`, when it holds 0.
+bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante);
+// A required date: its text into `data` (as `controllo` leaves it) when one
+// is typed and `controllo` accepts it. An empty field gives the box
+// `mancante`; either way the focus goes back into `campo` and false. Checked
+// again on the click: a click does not always pass through the field's exit.
+bool datainserita(controlli::CampoTesto* campo, const char* mancante, bool (*controllo)(QString&), QString& data);
+
+// A child window of the deadlines: in its fixed frame once shown, and
+// closed by Escape.
+class FinestraFissa : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};

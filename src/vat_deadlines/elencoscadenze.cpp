@@ -16,7 +16,7 @@
 
 ElencoScadenze::ElencoScadenze(const QString& nome, const QString& titolo,
                                const std::vector<std::pair<const char*, const char*>>& opzioni, QWidget* parent)
-    : QWidget(parent) {
+    : FinestraFissa(parent) {
     setObjectName(nome);
     setWindowTitle(titolo);
     bordofisso(this, Qt::Window);
@@ -114,17 +114,4 @@ bool ElencoScadenze::eventFilter(QObject* o, QEvent* e) {
         if (!valida) text1->setFocus();
     }
     return QWidget::eventFilter(o, e);
-}
-
-void ElencoScadenze::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void ElencoScadenze::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    cornicefissa(this);
 }

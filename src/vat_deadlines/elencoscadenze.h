@@ -2,11 +2,11 @@
 // What the deadline view, change and payment windows share: the options
 // customers / suppliers, the "Dalla scadenza:" field, the column header and
 // the list filled from that date by the scan of each window.
-#include <QWidget>
 
 #include <utility>
 #include <vector>
 
+#include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 
 class QHBoxLayout;
@@ -19,7 +19,7 @@ namespace controlli {
 class CampoTesto;
 }
 
-class ElencoScadenze : public QWidget {
+class ElencoScadenze : public FinestraFissa {
     Q_OBJECT
 public:
     // `opzioni`: object name and caption of each option, the first selected;
@@ -48,8 +48,6 @@ protected:
     void finiscicostruzione(int colonne);
 
     bool eventFilter(QObject* o, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
     controlli::CampoTesto* text1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -32,14 +32,9 @@ QLabel* etichetta(QWidget* padre, const char* nome, const char* testo) {
     return l;
 }
 
-void errore(const char* testo) {
-    ui::beep();
-    ui::messaggio(QString::fromUtf8(testo), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-}
-
 }  // namespace
 
-REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
+REGSCA::REGSCA(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("REGSCA"));
     setWindowTitle(QStringLiteral("Registrazione scadenzario"));
     bordofisso(this, Qt::Window);
@@ -77,19 +72,12 @@ REGSCA::REGSCA(QWidget* parent) : QWidget(parent) {
     auto* opzioni = new QHBoxLayout;
     opzioni->addWidget(cornice1);
     opzioni->addWidget(cornice2);
-    auto* Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
+    QFrame* Line1 = lineapulsanti(this);
     auto* v = new QVBoxLayout(this);
     v->addLayout(opzioni);
     v->addLayout(modulo);
     v->addWidget(Line1);
-    v->addLayout(pulsanti);
+    v->addLayout(rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text3), static_cast<QWidget*>(text4),
@@ -152,41 +140,15 @@ void REGSCA::Command1_Click() {
         return;
     }
     if (text1->text().isEmpty()) {
-        errore("NON E' STATO INSERITO IL CLIENTE");
+        rifiuto(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"));
         text1->setFocus();
         return;
     }
-    if (text2->valore() == 0) {
-        errore("NON E' STATO INSERITO IL NUMERO DELLA FATTURA");
-        text2->setFocus();
-        return;
-    }
-    QString datafattura = text3->testo();
-    if (datavuota(datafattura)) {
-        errore("NON E' STATA INSERITA LA DATA DELLA FATTURA");
-        text3->setFocus();
-        return;
-    }
-    // Checked again here: a click does not always pass through the field's exit.
-    if (!controlladataanno(datafattura)) {
-        text3->setFocus();
-        return;
-    }
-    if (text4->valore() == 0) {
-        errore("NON E' STATO INSERITO L'IMPORTO");
-        text4->setFocus();
-        return;
-    }
-    QString datascadenza = text5->testo();
-    if (datavuota(datascadenza)) {
-        errore("NON E' STATA INSERITA LA DATA DELLA SCADENZA");
-        text5->setFocus();
-        return;
-    }
-    if (!controlladata(datascadenza)) {
-        text5->setFocus();
-        return;
-    }
+    if (!numeroinserito(text2, "NON E' STATO INSERITO IL NUMERO DELLA FATTURA")) return;
+    QString datafattura, datascadenza;
+    if (!datainserita(text3, "NON E' STATA INSERITA LA DATA DELLA FATTURA", controlladataanno, datafattura)) return;
+    if (!numeroinserito(text4, "NON E' STATO INSERITO L'IMPORTO")) return;
+    if (!datainserita(text5, "NON E' STATA INSERITA LA DATA DELLA SCADENZA", controlladata, datascadenza)) return;
     bool esiste = false;
     if (!contodellato(esiste)) {
         ui::beep();
@@ -240,17 +202,4 @@ bool REGSCA::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QWidget::eventFilter(o, e);
-}
-
-void REGSCA::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void REGSCA::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    cornicefissa(this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // `REGSCA`: enters one customer or supplier deadline by hand.
-#include <QWidget>
+#include "vat_deadlines/campidata.h"
 
 class QLabel;
 class QPushButton;
@@ -10,7 +10,7 @@ class CampoNumerico;
 class CampoTesto;
 }  // namespace controlli
 
-class REGSCA : public QWidget {
+class REGSCA : public FinestraFissa {
     Q_OBJECT
 public:
     explicit REGSCA(QWidget* parent = nullptr);
@@ -23,8 +23,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void ricercanome();

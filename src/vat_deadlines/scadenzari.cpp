@@ -3,6 +3,7 @@
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
+#include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
@@ -84,14 +85,7 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     erroriarchivi(5, a.numero, a.lettura);
     bool fatto = false;
     if (statoisam == 0) {
-        scritto.numerofattura = letto.numerofattura;
-        scritto.datafattura = letto.datafattura;
-        scritto.intestatario = letto.intestatario;
-        scritto.importo = letto.importo;
-        scritto.datascadenza = letto.datascadenza;
-        scritto.datapagamento = letto.datapagamento;
-        scritto.chiaveconto = letto.chiaveconto;
-        scritto.tipo = letto.tipo;
+        copiascadenza(letto, scritto);
         cambia(scritto);
         statoisam = VmxPut(a.handle, chiave, scritto, 2);
         erroriarchivi(4, a.numero, a.riscrittura);

@@ -136,7 +136,7 @@ void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizi
     chiudidocumento(anteprima);
 }
 
-STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
+STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("STSCAD"));
     setWindowTitle(QStringLiteral("Stampa scadenzario"));
     bordofisso(this, Qt::Window);
@@ -161,15 +161,11 @@ STSCAD::STSCAD(QWidget* parent) : QWidget(parent) {
     auto* date = new QFormLayout;
     date->addRow(QStringLiteral("Dalla scadenza:"), text1);
     date->addRow(QStringLiteral("Alla scadenza:"), text2);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(opzioni);
     v->addLayout(date);
     v->addWidget(Check1);
-    v->addLayout(pulsanti);
+    v->addLayout(rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     text1->installEventFilter(this);
@@ -224,10 +220,6 @@ bool STSCAD::eventFilter(QObject* o, QEvent* e) {
 }
 
 void STSCAD::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     // "OK" is the default button: Enter presses it, or the button that has
     // the focus.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -235,10 +227,5 @@ void STSCAD::keyPressEvent(QKeyEvent* e) {
         (pulsante ? pulsante : Command1)->click();
         return;
     }
-    QWidget::keyPressEvent(e);
-}
-
-void STSCAD::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    cornicefissa(this);
+    FinestraFissa::keyPressEvent(e);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // `STSCAD` and its print: the customer or supplier deadlines due between two
 // dates, all, unpaid or paid, with the total of their amounts.
-#include <QWidget>
+#include "vat_deadlines/campidata.h"
 
 class QCheckBox;
 class QPushButton;
@@ -22,7 +22,7 @@ QString rigastampascadenza(const QString& numerofattura, const QString& datafatt
                            double importo, const QString& datascadenza, const QString& datapagamento,
                            const QString& tipo);
 
-class STSCAD : public QWidget {
+class STSCAD : public FinestraFissa {
     Q_OBJECT
 public:
     explicit STSCAD(QWidget* parent = nullptr);
@@ -33,7 +33,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -13,15 +13,6 @@
 #include "platform/ui/ui.h"
 #include "vat_deadlines/campidata.h"
 
-namespace {
-
-void avviso(const char* testo) {
-    ui::beep();
-    ui::messaggio(QString::fromUtf8(testo), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-}
-
-}  // namespace
-
 VARSCA::VARSCA(QWidget* parent)
     : ElencoScadenze(QStringLiteral("VARSCA"), QStringLiteral("Variazione scadenzario"),
                      {{"Option1", "Clienti "}, {"Option3", "Fornitori"}}, parent) {
@@ -49,10 +40,7 @@ VARSCA::VARSCA(QWidget* parent)
     campi->addWidget(Label4);
     campi->addWidget(text3);
     campi->addStretch();
-    auto* Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
+    QFrame* Line1 = lineapulsanti(this);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(Command1);
@@ -97,22 +85,10 @@ void VARSCA::Command1_Click() {
         ui::beep();
         return;
     }
-    if (text2->valore() == 0) {
-        avviso("Non è stato inserito l'importo");
-        text2->setFocus();
+    QString data;
+    if (!numeroinserito(text2, "Non è stato inserito l'importo") ||
+        !datainserita(text3, "Non è stata inserita la data", controlladata, data))
         return;
-    }
-    QString data = text3->testo();
-    if (datavuota(data)) {
-        avviso("Non è stata inserita la data");
-        text3->setFocus();
-        return;
-    }
-    // A click does not always pass through the field's exit check.
-    if (!controlladata(data)) {
-        text3->setFocus();
-        return;
-    }
     // On a failure (reported) the list and the fields stay as they are.
     if (!variascadenza(fornitori(), chiaveriga(voce->text()), text2->valore(), dataachiave(data))) return;
     azzeraelenco();
@@ -126,7 +102,7 @@ void VARSCA::Command2_Click() {
         return;
     }
     if (!eliminascadenza(fornitori(), chiaveriga(voce->text()))) {
-        avviso("L'operazione non è stata effettuata");
+        rifiuto(QStringLiteral("L'operazione non è stata effettuata"));
         return;
     }
     toglieriga(voce);

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <optional>
@@ -44,6 +46,16 @@ public:
     }
 
     int quante() { return int(tutti<recconto>("pc").size()); }
+
+    // The payment conditions "Rimessa diretta a vista" (1) and "Bonifico 30
+    // gg" (2).
+    void condizioniprova() {
+        reccondizionepagamento p;
+        p.descrizione = "Rimessa diretta a vista";
+        scrivi("cpag", "1", p);
+        p.descrizione = "Bonifico 30 gg";
+        scrivi("cpag", "2", p);
+    }
 };
 
 // A chart with a predefined account, a revenue mastro with one account, an
@@ -76,6 +88,12 @@ inline void almodale(std::function<void(QWidget*)> azione) {
         ASSERT_NE(w, nullptr);
         azione(w);
     });
+}
+
+// Empties the field and types `testo` into it.
+inline void digita(QLineEdit* t, const QString& testo) {
+    t->clear();
+    QTest::keyClicks(t, testo);
 }
 
 inline void esci(QWidget* campo) {

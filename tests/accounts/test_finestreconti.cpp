@@ -23,11 +23,7 @@ T* figlio(QWidget& w, const char* nome) {
     return c;
 }
 
-void digita(QWidget& w, const char* campo, const QString& testo) {
-    auto* t = figlio<QLineEdit>(w, campo);
-    t->clear();
-    QTest::keyClicks(t, testo);
-}
+void digita(QWidget& w, const char* campo, const QString& testo) { ::digita(figlio<QLineEdit>(w, campo), testo); }
 
 // Shown and active, as a window the user works in: access keys and focus
 // moves need it.

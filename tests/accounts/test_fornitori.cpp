@@ -23,11 +23,7 @@ class FornitoriProva : public PianoProva {
 public:
     void SetUp() override {
         PianoProva::SetUp();
-        reccondizionepagamento p;
-        p.descrizione = "Rimessa diretta a vista";
-        scrivi("cpag", "1", p);
-        p.descrizione = "Bonifico 30 gg";
-        scrivi("cpag", "2", p);
+        condizioniprova();
         voce("00001", "Clienti", "m");
         voce("00002", "Fornitori", "m");
         registraaccounts();
@@ -37,11 +33,6 @@ public:
         PianoProva::TearDown();
     }
 };
-
-void digita(QLineEdit* t, const QString& testo) {
-    t->clear();
-    QTest::keyClicks(t, testo);
-}
 
 QString erroreregistrazione(int stato, int posizione) {
     return QString("Errore:  %1\rOperazione: registrazione dati\rArchivio: piano conti\rPosizione:  %2")

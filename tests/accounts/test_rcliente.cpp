@@ -20,18 +20,9 @@ class ClientiProva : public ContiProva {
 public:
     void SetUp() override {
         ContiProva::SetUp();
-        reccondizionepagamento p;
-        p.descrizione = "Rimessa diretta a vista";
-        scrivi("cpag", "1", p);
-        p.descrizione = "Bonifico 30 gg";
-        scrivi("cpag", "2", p);
+        condizioniprova();
     }
 };
-
-void digita(QLineEdit* t, const QString& testo) {
-    t->clear();
-    QTest::keyClicks(t, testo);
-}
 
 }  // namespace
 

@@ -21,16 +21,7 @@ QString b(int n) { return QString(n, ' '); }
 
 recscadenzacliente scadenza(const char* numero, const char* fattura, double importo, const char* data,
                             const char* pagata, const char* tipo, const QString& cliente = "00054") {
-    recscadenzacliente s;
-    s.numerofattura = numero;
-    s.datafattura = fattura;
-    s.intestatario = cliente;
-    s.importo = importo;
-    s.datascadenza = data;
-    s.datapagamento = pagata;
-    s.chiaveconto = cliente + data;
-    s.tipo = tipo;
-    return s;
+    return scadenzaprova<recscadenzacliente>(numero, fattura, cliente, importo, data, pagata, tipo);
 }
 
 // The viewer of the issued documents as the card calls it.

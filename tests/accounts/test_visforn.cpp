@@ -49,16 +49,7 @@ public:
 
     void scadenza(const QString& chiave, const QString& codice, const QString& numero, const QString& data,
                   double importo, const QString& scade, const QString& pagata, const QString& tipo) {
-        recscadenzafornitore s;
-        s.numerofattura = numero;
-        s.datafattura = data;
-        s.intestatario = codice;
-        s.importo = importo;
-        s.datascadenza = scade;
-        s.datapagamento = pagata;
-        s.chiaveconto = codice + scade;
-        s.tipo = tipo;
-        scrivi("sf", chiave, s);
+        scrivi("sf", chiave, scadenzaprova<recscadenzafornitore>(numero, data, codice, importo, scade, pagata, tipo));
     }
     void documento(const QString& chiave, const QString& codice, const QString& ordine, const QString& dataordine,
                    const QString& bolla, const QString& databolla) {

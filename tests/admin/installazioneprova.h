@@ -15,20 +15,6 @@
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 
-// Every record of the archive `nome`, in primary-key order.
-template <Tracciato R>
-std::vector<Letto<R>> tutti(const QString& nome) {
-    std::vector<Letto<R>> letti;
-    qint32 h = 0;
-    EXPECT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
-    VmxBOF(h, 0);
-    Letto<R> l;
-    QString trovata;
-    while (VmxGet(h, 0, 2, QString(), trovata, l.chiave, l.record) == 0) letti.push_back(l);
-    VmxClose(h);
-    return letti;
-}
-
 inline bool esistearchivio(const QString& nome) {
     qint32 h = 0;
     if (VmxOpen(nome, 0, 3, h, VmxPassword) != 0) return false;

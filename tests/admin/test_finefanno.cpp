@@ -230,15 +230,7 @@ public:
 
     template <class R>
     static R scadenza(const QString& numero, double importo, const QString& pagata) {
-        R s;
-        s.numerofattura = numero;
-        s.datafattura = "20021115";
-        s.intestatario = "00051";
-        s.importo = importo;
-        s.datascadenza = "20021231";
-        s.datapagamento = pagata;
-        s.chiaveconto = "0005120021231";
-        s.tipo = "rb";
+        R s = scadenzaprova<R>(numero, "20021115", "00051", importo, "20021231", pagata, "rb");
         s.riservato9 = "vecchio";
         return s;
     }

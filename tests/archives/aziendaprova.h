@@ -20,6 +20,37 @@ struct Letto {
     R record;
 };
 
+// Every record of the archive `nome` (its whole path), in primary-key order.
+template <Tracciato R>
+std::vector<Letto<R>> tutti(const QString& nome) {
+    std::vector<Letto<R>> letti;
+    qint32 h = 0;
+    EXPECT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
+    VmxBOF(h, 0);
+    Letto<R> l;
+    QString trovata;
+    while (VmxGet(h, 0, 2, QString(), trovata, l.chiave, l.record) == 0) letti.push_back(l);
+    VmxClose(h);
+    return letti;
+}
+
+// A customer's or a supplier's deadline (`R`) with its fields 1 to 8: the
+// account key is the party followed by the due date.
+template <class R>
+R scadenzaprova(const QString& numero, const QString& datafattura, const QString& intestatario, double importo,
+                const QString& datascadenza, const QString& datapagamento, const QString& tipo) {
+    R s;
+    s.numerofattura = numero;
+    s.datafattura = datafattura;
+    s.intestatario = intestatario;
+    s.importo = importo;
+    s.datascadenza = datascadenza;
+    s.datapagamento = datapagamento;
+    s.chiaveconto = intestatario + datascadenza;
+    s.tipo = tipo;
+    return s;
+}
+
 class AziendaProva : public ::testing::Test {
 public:
     void SetUp() override {
@@ -67,15 +98,7 @@ public:
     // Every record of an archive in primary-key order.
     template <Tracciato R>
     std::vector<Letto<R>> tutti(const QString& codice) {
-        std::vector<Letto<R>> letti;
-        qint32 h = 0;
-        EXPECT_EQ(VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword), 0);
-        VmxBOF(h, 0);
-        Letto<R> l;
-        QString trovata;
-        while (VmxGet(h, 0, 2, QString(), trovata, l.chiave, l.record) == 0) letti.push_back(l);
-        VmxClose(h);
-        return letti;
+        return ::tutti<R>(nomearchivio(codice));
     }
 
     // The counter as stored; -1 when it does not exist.

@@ -24,3 +24,17 @@ protected:
         VmxClose(h);
     }
 };
+
+// Printing from there: "Courier New" at 10 points, the printer not chosen at
+// each print, no preview, the main layouts.
+class ModuliStampa : public ArchiviStampa {
+protected:
+    void SetUp() override {
+        ArchiviStampa::SetUp();
+        fontstampa = "Courier New";
+        dimensionefont = 10;
+        bufparamr.impostastampante = 0;
+        anteprima = 0;
+        modulialternativi = 0;
+    }
+};

@@ -10,16 +10,8 @@
 
 namespace {
 
-class ModuliPronti : public ArchiviStampa {
+class ModuliPronti : public ModuliStampa {
 protected:
-    void SetUp() override {
-        ArchiviStampa::SetUp();
-        fontstampa = "Courier New";
-        dimensionefont = 10;
-        bufparamr.impostastampante = 0;
-        anteprima = 0;
-        modulialternativi = 0;
-    }
     qint16 installa() {
         qint32 m = 0, s = 0;
         EXPECT_EQ(VmxOpen(nomearchivio("modulo"), 0, 3, m, VmxPassword), 0);

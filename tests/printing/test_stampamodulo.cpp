@@ -9,16 +9,10 @@
 
 namespace {
 
-class StampaModulo : public ArchiviStampa {
+class StampaModulo : public ModuliStampa {
 protected:
     void SetUp() override {
-        ArchiviStampa::SetUp();
-        fontstampa = "Courier New";
-        dimensionefont = 10;
-        bufparamr.impostastampante = 0;
-        anteprima = 0;
-        modulialternativi = 0;
-
+        ModuliStampa::SetUp();
         recmodulo m = modulo(40, 2, 2, 1);
         m.testa[1] = "Fattura n.[006] del [007]     ";  // 30 columns
         m.testa[2] = "[011]                         Pag.[010]";

@@ -37,16 +37,7 @@ public:
     template <class R = recscadenzacliente>
     static R scadenza(const QString& numero, const QString& intestatario, double importo, const QString& scadenza,
                       const char* tipo = "rd", const QString& pagamento = QString()) {
-        R r;
-        r.numerofattura = numero;
-        r.datafattura = "20030320";
-        r.intestatario = intestatario;
-        r.importo = importo;
-        r.datascadenza = scadenza;
-        r.datapagamento = pagamento;
-        r.chiaveconto = intestatario + scadenza;
-        r.tipo = tipo;
-        return r;
+        return scadenzaprova<R>(numero, "20030320", intestatario, importo, scadenza, pagamento, tipo);
     }
 
     // Many records in one transaction.
