@@ -511,3 +511,21 @@ TEST_F(NuovoAnno, UnaLetturaCheFallisceSempreFinisceDopoTreTentativi) {
     EXPECT_EQ(letti, 3);
     EXPECT_EQ(statoisam, 1);
 }
+
+// A separate window rather than a dialog: Enter still presses "OK" (the
+// default button) and Escape "&Annulla".
+TEST_F(Copia, InvioPremeOKEdEscAnnulla) {
+    for (const bool invio : {false, true}) {
+        RisponditoreScriptato r;
+        auto* w = new Copiapc;
+        QPointer<Copiapc> guardia = w;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        scegli(*w, "Azienda AAAAAAAAA");
+        QTest::keyClick(w->findChild<QComboBox*>("Combo1"), invio ? Qt::Key_Return : Qt::Key_Escape);
+        r.verifica();
+        EXPECT_TRUE(chiusa(guardia)) << invio;
+        EXPECT_EQ(codici(dirdati + "2003ACpc").size(), invio ? 4 : 1) << invio;
+    }
+}
