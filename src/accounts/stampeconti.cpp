@@ -1,8 +1,8 @@
 #include "accounts/stampeconti.h"
 
 #include <QPushButton>
-#include <QShortcut>
 
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "printing/anteprima.h"
 
@@ -18,7 +18,5 @@ void stampapagine(const std::vector<QStringList>& pagine, bool anteprima) {
 
 void tastiokannulla(QWidget* finestra, QPushButton* ok, QPushButton* annulla) {
     ok->setDefault(true);
-    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
-        QObject::connect(new QShortcut(k, finestra), &QShortcut::activated, ok, &QPushButton::click);
-    QObject::connect(new QShortcut(Qt::Key_Escape, finestra), &QShortcut::activated, annulla, &QPushButton::click);
+    controlli::tastipredefiniti(finestra, ok, annulla);
 }

@@ -218,6 +218,8 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     ProgressBar1 = barra(this);
     Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
     Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    // No default button: Enter after typing the file name neither browses nor restores.
+    for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
 
     auto* g = new QGridLayout;
     g->addWidget(Label2, 0, 0, 1, 2);
@@ -256,6 +258,7 @@ void Back2::Command1_Click() {
     ui::DialogoFile d;
     d.filtro = QStringLiteral("Backup(*.zip)|*.zip");
     d.indicefiltro = 1;
+    d.cartellainiziale = QDir::homePath();  // where the backup proposes its files
     text1->setText(ui::dialogofile(d));
 }
 

@@ -50,7 +50,8 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
     Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
-    Command2->setShortcut(Qt::Key_Escape);
+    // A separate window, not a dialog: Enter and Escape need their own keys.
+    tastipulsanti(this, Command1, Command2);
 
     auto* g = new QGridLayout;
     g->addWidget(Label3, 0, 0, 1, 2);

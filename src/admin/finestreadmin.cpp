@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "admin/apanno.h"
@@ -22,6 +21,7 @@
 #include "admin/scelta.h"
 #include "admin/trapa.h"
 #include "admin/vall.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
@@ -47,11 +47,7 @@ QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla) {
     return h;
 }
 
-void tastipulsanti(QWidget* w, QPushButton* ok, QPushButton* annulla) {
-    for (auto k : {Qt::Key_Return, Qt::Key_Enter})
-        QObject::connect(new QShortcut(k, w), &QShortcut::activated, ok, &QPushButton::click);
-    QObject::connect(new QShortcut(Qt::Key_Escape, w), &QShortcut::activated, annulla, &QPushButton::click);
-}
+void tastipulsanti(QWidget* w, QPushButton* ok, QPushButton* annulla) { controlli::tastipredefiniti(w, ok, annulla); }
 
 void centra(QWidget* w, int frazione) {
     w->adjustSize();

@@ -124,6 +124,8 @@ Vall3::Vall3(QWidget* parent) : QDialog(parent) {
     List1 = elenco(this);
     Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Ripara"));
     Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    // No default button: Enter in the file name does not browse.
+    for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
     auto* g = new QGridLayout;
     g->addWidget(Label1, 0, 0, 1, 2);
     g->addWidget(text1, 1, 0);

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -17,6 +16,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/pulsantecomando.h"
 #include "platform/controls/spin.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
 #include "printing/cornice.h"
@@ -213,7 +213,8 @@ REGMOD::REGMOD(QWidget* parent) : QWidget(parent) {
     connect(Spin3, &controlli::Spin::cambiato, this, &REGMOD::Spin3_Change);
     connect(RTESTA, &QLineEdit::textChanged, this, &REGMOD::RTESTA_Change);
     connect(RCODA, &QLineEdit::textChanged, this, &REGMOD::RCODA_Change);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+    // Escape closes the window, but inside the open name list it only closes the list.
+    controlli::tastipredefiniti(this, nullptr, Command2);
 
     // Opening.
     casellacodice = 0;

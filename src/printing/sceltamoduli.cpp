@@ -5,9 +5,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "archives/archivi.h"
+#include "platform/controls/tasti.h"
 #include "printing/cornice.h"
 #include "printing/moduli.h"
 
@@ -71,9 +71,7 @@ SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
     Command2->setGeometry(twip(3360, 5520, 1215, 375));
     connect(Command1, &QPushButton::clicked, this, &SCELTAMO::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &SCELTAMO::Command2_Click);
-    for (auto tasto : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(tasto, this), &QShortcut::activated, Command1, &QPushButton::click);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+    controlli::tastipredefiniti(this, Command1, Command2);
 
     // Loading: every list offers every layout; each shows the one its slot names.
     const QStringList nomi = elencomoduli();

@@ -3,10 +3,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/tasti.h"
 #include "platform/print/superficie.h"
 #include "printing/cornice.h"
 
@@ -90,9 +90,7 @@ TRACMOD::TRACMOD(QWidget* parent) : QWidget(parent) {
 
     connect(Command1, &QPushButton::clicked, this, &TRACMOD::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &TRACMOD::Command2_Click);
-    for (auto tasto : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(tasto, this), &QShortcut::activated, Command1, &QPushButton::click);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
+    controlli::tastipredefiniti(this, Command1, Command2);
 }
 
 void TRACMOD::Command1_Click() {

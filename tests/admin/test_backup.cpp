@@ -177,6 +177,7 @@ TEST_F(ManutenzioneProva, BackupERipristinoNellaPosizioneOriginale) {
         r.rispostafile(zip + ".zip");
         clic(w, "Command1");
         EXPECT_EQ(r.filericevuti.at(0).filtro, "Backup(*.zip)|*.zip");
+        EXPECT_EQ(r.filericevuti.at(0).cartellainiziale, QDir::homePath());
         clic(w, "Command2");
         r.verifica();
         EXPECT_EQ(r.beeps, 1);
@@ -282,4 +283,24 @@ TEST_F(ManutenzioneProva, ChiusoRileggeLAziendaCorrente) {
     EXPECT_EQ(r.beeps, 1);
     clic(w, "Command2");
     EXPECT_EQ(bufdatazr.ragionesociale, "Azienda di prova");
+}
+
+// The restore has no default button: Enter after typing the file name
+// neither opens the file dialog nor starts the restore.
+TEST_F(ManutenzioneProva, InvioNelNomeDelRipristinoNonFaNulla) {
+    scriviconto("00051", "Cassa");
+    RisponditoreScriptato r;
+    Back2 w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* t = w.findChild<QLineEdit*>("text1");
+    t->setFocus();
+    QTest::keyClicks(t, dir.filePath("niente.zip"));
+    QTest::keyClick(t, Qt::Key_Return);
+    r.verifica();
+    EXPECT_TRUE(r.filericevuti.empty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(t->text(), dir.filePath("niente.zip"));
+    cinqueaperti();
 }

@@ -1,4 +1,5 @@
 // New-year opening, deadline carry-over and archive copy, driven as a user would.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -502,4 +503,29 @@ TEST_F(NuovoAnno, UnaLetturaCheFallisceSempreFinisceDopoTreTentativi) {
     while (prossimorecord(hpc, bufpcr, chiave, 1, 951)) ++letti;
     EXPECT_EQ(letti, 3);
     EXPECT_EQ(statoisam, 1);
+}
+
+// A separate window rather than a dialog: Enter still presses "OK" (the
+// default button) and Escape "&Annulla", but not inside an open list.
+TEST_F(Copia, InvioPremeOKEdEscAnnulla) {
+    for (const bool invio : {false, true}) {
+        RisponditoreScriptato r;
+        auto* w = new Copiapc;
+        QPointer<Copiapc> guardia = w;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        scegli(*w, "Azienda AAAAAAAAA");
+        // Inside the open year list the key only picks or closes the list.
+        auto* anni = w->findChild<QComboBox*>("Combo2");
+        anni->setFocus();
+        anni->showPopup();
+        QTest::keyClick(anni->view(), invio ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(chiusa(guardia)) << invio;
+        EXPECT_EQ(codici(dirdati + "2003ACpc").size(), 1) << invio;
+        QTest::keyClick(w->findChild<QComboBox*>("Combo1"), invio ? Qt::Key_Return : Qt::Key_Escape);
+        r.verifica();
+        EXPECT_TRUE(chiusa(guardia)) << invio;
+        EXPECT_EQ(codici(dirdati + "2003ACpc").size(), invio ? 4 : 1) << invio;
+    }
 }

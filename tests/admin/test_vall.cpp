@@ -142,3 +142,22 @@ TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
     EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
     EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
 }
+
+// No default button: Enter after typing the archive name does not open the
+// file dialog (nor repair), and the five archives stay open.
+TEST_F(ManutenzioneProva, InvioNelNomeDellArchivioNonSfoglia) {
+    RisponditoreScriptato r;
+    Vall3 w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* t = w.findChild<QLineEdit*>("text1");
+    t->setFocus();
+    QTest::keyClicks(t, nomearchivio("pc") + ".isd");
+    QTest::keyClick(t, Qt::Key_Return);
+    r.verifica();
+    EXPECT_TRUE(r.filericevuti.empty());
+    EXPECT_EQ(t->text(), nomearchivio("pc") + ".isd");
+    EXPECT_TRUE(w.isVisible());
+    cinqueaperti();
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -363,4 +364,21 @@ TEST_F(RegistrazioneModulo, TheEditMenuPopsUpOnTheRowsAndCountsOnly) {
     }
     QTest::mouseClick(f.Combo1->lineEdit(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_FALSE(pop1->isVisible());
+}
+
+// Escape in the open name list closes the list only: the layout being
+// edited stays. Escape anywhere else closes the window.
+TEST_F(RegistrazioneModulo, EscNellElencoDeiNomiChiudeSoloLElenco) {
+    scegli("FATTURA");
+    QTest::keyClicks(c<QLineEdit>("RTESTA"), "x");
+    auto* combo = c<QComboBox>("Combo1");
+    combo->setFocus();
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->copiatesta[1], "Testa unox");
+    QTest::keyClick(c<QLineEdit>("RTESTA"), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -100,4 +101,31 @@ TEST_F(SceltaModuli, AFailedDeleteIsReportedAndNotTakenAsDone) {
                     "Errore:  4\rOperazione: cancellazione dati\rArchivio: modulo\rPosizione:  1481");
     risposte.atteso(ui::esclamazione, titolo, "Errore:  4\rOperazione: chiusura file\rArchivio: modulo\rPosizione:  48");
     EXPECT_FALSE(eliminamodulo("BOLLA"));
+}
+
+// Enter and Escape inside an open list belong to the list: Enter picks the
+// entry and the window stays open; Enter on the closed list then saves.
+TEST_F(SceltaModuli, InvioNellElencoApertoScegliePoiInvioSalva) {
+    SCELTAMO w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QComboBox* c = lista(w, 4);
+    c->setFocus();
+    for (const auto tasto : {Qt::Key_Escape, Qt::Key_Return}) {
+        c->showPopup();
+        QAbstractItemView* elenco = c->view();
+        ASSERT_TRUE(elenco->isVisible());
+        QTest::keyClick(elenco, Qt::Key_End);
+        QTest::keyClick(elenco, tasto);
+        EXPECT_FALSE(elenco->isVisible());
+        EXPECT_TRUE(w.isVisible()) << tasto;
+        EXPECT_TRUE(tutti<recsceltamodulo>("ssmod").empty()) << tasto;
+    }
+    EXPECT_EQ(c->currentText(), "OFFERTA");
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    const auto letti = tutti<recsceltamodulo>("ssmod");
+    ASSERT_EQ(letti.size(), 1u);
+    EXPECT_EQ(letti[0].record.nomemodulo[7], "OFFERTA");
 }

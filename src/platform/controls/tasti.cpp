@@ -1,6 +1,41 @@
 #include "platform/controls/tasti.h"
 
+#include <QPointer>
+#include <QPushButton>
+
 namespace controlli {
+
+namespace {
+
+// Sees the keys that the focused control passed on to its window.
+class TastiPredefiniti : public QObject {
+public:
+    TastiPredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla)
+        : QObject(finestra), ok_(ok), annulla_(annulla) {
+        finestra->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & ~Qt::KeypadModifier) return false;
+        QPushButton* b = nullptr;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) b = ok_;
+        else if (k->key() == Qt::Key_Escape) b = annulla_;
+        if (!b || !b->isEnabled()) return false;
+        b->click();
+        return true;
+    }
+
+private:
+    QPointer<QPushButton> ok_, annulla_;
+};
+
+}  // namespace
+
+void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla) {
+    new TastiPredefiniti(finestra, ok, annulla);
+}
 
 int codicetasto(int tastoqt, Qt::KeyboardModifiers modificatori) {
     const bool tastierino = modificatori & Qt::KeypadModifier;

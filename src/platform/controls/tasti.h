@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <functional>
 
+class QPushButton;
+class QWidget;
+
 namespace controlli {
 
 // 0 for a key without a classic code.
@@ -18,5 +21,11 @@ int codicepulsante(Qt::MouseButton pulsante);
 // carattere is what the key types (the control may already have translated it).
 void gestiscitasto(QKeyEvent* e, int carattere, const std::function<void(int&, int)>& tastogiu,
                    const std::function<void(int&)>& tastopremuto, const std::function<void(QKeyEvent*)>& base);
+
+// The default and cancel buttons of a window that is not a dialog: Enter
+// presses `ok` and Escape `annulla` when the control with the focus leaves
+// the key unused. An open drop-down list keeps both keys for itself (Enter
+// picks the entry, Escape closes the list), as a dialog's default button does.
+void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 
 }  // namespace controlli

@@ -73,20 +73,36 @@ void invia(const Documento& d, Modo m) {
 }
 
 QPageLayout impaginazione() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+    // Narrow side margins: the reports are 95 columns wide, which the default
+    // 10-point fixed-pitch font fills to 570 points of the A4 page's 595.
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(4, 10, 4, 10),
                        QPageLayout::Millimeter);
 }
 
-double passoriga(const QString& nome, double dimensione) {
-    // Measured at printer resolution, so the count does not depend on the screen.
+namespace {
+
+// Measured at printer resolution, so the counts do not depend on the screen.
+QFontMetricsF misure(const QString& nome, double dimensione) {
     static QImage campione = [] {
         QImage i(1, 1, QImage::Format_RGB32);
         i.setDotsPerMeterX(47244);  // 1200 dpi
         i.setDotsPerMeterY(47244);
         return i;
     }();
-    const QFontMetricsF m(carattere(nome, dimensione), &campione);
-    return m.lineSpacing() * 72.0 / campione.logicalDpiY();
+    return QFontMetricsF(carattere(nome, dimensione), &campione);
+}
+
+constexpr double puntiperdot = 72.0 / 1200;
+
+}  // namespace
+
+double passoriga(const QString& nome, double dimensione) {
+    return misure(nome, dimensione).lineSpacing() * puntiperdot;
+}
+
+int colonneperriga(const QString& nome, double dimensione) {
+    const double larghezza = impaginazione().paintRect(QPageLayout::Point).width();
+    return int(larghezza / (misure(nome, dimensione).horizontalAdvance(QLatin1Char('0')) * puntiperdot));
 }
 
 int righeperpagina(const QString& nome, double dimensione) {

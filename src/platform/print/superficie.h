@@ -40,6 +40,8 @@ QPageLayout impaginazione();
 // Distance between two lines, in points, and how many lines fill a page.
 double passoriga(const QString& carattere, double dimensione);
 int righeperpagina(const QString& carattere, double dimensione);
+// How many characters of a fixed-pitch font fit across the page.
+int colonneperriga(const QString& carattere, double dimensione);
 
 // Draws page `pagina` (0-based) with the painter's origin at the top left of
 // the printable area, in the device's own units.

@@ -134,3 +134,10 @@ TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
     EXPECT_TRUE(QFile::exists(testo.mid(prefisso.size())));
     EXPECT_TRUE(testo.mid(prefisso.size()).startsWith(dir.path()));
 }
+
+// The reports are 95 columns wide (heading with "Pag. " at the right end):
+// at the default 10-point fixed-pitch font they fit across the page.
+TEST(SuperficieStampa, ARowOfNinetyFiveColumnsFitsAcrossThePageAtTenPoints) {
+    EXPECT_GE(stampa::colonneperriga("Courier New", 10), 95);
+    EXPECT_LT(stampa::colonneperriga("Courier New", 12), 95);
+}
