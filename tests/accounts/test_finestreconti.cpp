@@ -320,3 +320,22 @@ TEST_F(ContiProva, EscapeChiudeEPulisceIlSuggerimento) {
 }
 
 }  // namespace
+
+// After the pick list the window the user works in has the keyboard again, so
+// that leaving the field looks the chosen name up.
+TEST_F(ContiProva, DopoF5LaFinestraRiprendeLaTastiera) {
+    RisponditoreScriptato r;
+    VARPC w;
+    attiva(w);
+    digita(w, "text7", "S");
+    almodale([](QWidget* p) { QTest::keyClick(p->findChild<QListWidget*>("List1"), Qt::Key_Return); });
+    QTest::keyClick(w.text7, Qt::Key_F5);
+    ASSERT_EQ(w.text7->text(), "Spese generali");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.text7, Qt::Key_Tab);
+    ASSERT_TRUE(w.text1->hasFocus());
+    QTest::keyClicks(w.text1, "Spese varie");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(leggi("00053")->descrizione, "Spese varie");
+    EXPECT_EQ(r.beeps, 0);
+}
