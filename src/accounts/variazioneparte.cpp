@@ -59,6 +59,9 @@ void VariazioneParte::completa() {
     SSTab1->setEnabled(false);
     SSTab1->caricapagamenti();
     if (regole_.predefinito) SSTab1->pagamentopredefinito();
+    // The tabs come first in the focus order but are disabled: the name
+    // field is where the window starts.
+    text17->setFocus();
     centra(this, 8);
 }
 
