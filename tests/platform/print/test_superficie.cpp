@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
@@ -133,4 +135,40 @@ TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
     ASSERT_TRUE(testo.startsWith(prefisso)) << testo.toStdString();
     EXPECT_TRUE(QFile::exists(testo.mid(prefisso.size())));
     EXPECT_TRUE(testo.mid(prefisso.size()).startsWith(dir.path()));
+}
+
+// A report line wider than the printable area (the chart's 95 columns at 10
+// points on A4) is printed whole, its last character inside the page.
+TEST(SuperficieStampa, ALineWiderThanThePageIsPrintedWhole) {
+    const QString riga = "X" + QString(93, ' ') + "X";
+    stampa::Documento d{"Courier New", 10, {{riga}}};
+    const QSizeF area = stampa::impaginazione().paintRect(QPageLayout::Point).size();
+    QImage foglio(area.toSize(), QImage::Format_RGB32);
+    foglio.setDotsPerMeterX(2835);  // 72 dpi: one pixel a point
+    foglio.setDotsPerMeterY(2835);
+    foglio.fill(Qt::white);
+    {
+        QPainter p(&foglio);
+        stampa::disegnapagina(p, d, 0);
+    }
+    // The closing "X" falls in the last column's width at the right edge.
+    const int colonna = int(area.width() / 95);
+    bool inchiostro = false;
+    for (int x = foglio.width() - colonna - 1; x < foglio.width() && !inchiostro; ++x)
+        for (int y = 0; y < 20 && !inchiostro; ++y) inchiostro = foglio.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(inchiostro);
+    // A line that fits keeps the font's own width.
+    stampa::Documento corta{"Courier New", 10, {{"XX"}}};
+    QImage piccola(foglio);
+    piccola.fill(Qt::white);
+    {
+        QPainter p(&piccola);
+        stampa::disegnapagina(p, corta, 0);
+    }
+    int destra = 0;
+    for (int x = 0; x < piccola.width(); ++x)
+        for (int y = 0; y < 20; ++y)
+            if (piccola.pixel(x, y) != qRgb(255, 255, 255)) destra = x;
+    const QFont f("Courier New", 10);
+    EXPECT_NEAR(destra, QFontMetricsF(f, &piccola).horizontalAdvance("XX"), 2.0);
 }
