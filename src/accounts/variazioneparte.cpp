@@ -24,6 +24,7 @@ VariazioneParte::VariazioneParte(const Regole& regole, QWidget* parent) : QWidge
     setObjectName(regole.nome);
     setWindowTitle(regole.titolo);
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     SSTab1 = new AnagraficaNote(this);
     // A name is looked up only at "&Registra", where the loaded one passes.
     SSTab1->controllonome = false;

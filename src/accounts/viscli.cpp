@@ -49,6 +49,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VISCLI"));
     setWindowTitle(QStringLiteral("Scheda cliente"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     auto* cliente = new QLabel(QStringLiteral("Cliente:"), this);
     text1 = camponome(this, QStringLiteral("text1"));
     SSTab1 = new QTabWidget(this);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
@@ -338,4 +339,23 @@ TEST_F(ContiProva, DopoF5LaFinestraRiprendeLaTastiera) {
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_EQ(leggi("00053")->descrizione, "Spese varie");
     EXPECT_EQ(r.beeps, 0);
+}
+
+// The party windows, the tree and the summaries stand in the main window's
+// area with a fixed frame: a title and a close box, no minimise or maximise.
+TEST_F(ContiProva, CornicheFisseNellArea) {
+    RisponditoreScriptato r;
+    {
+        MDIForm1 f;
+        for (const char* nome : {"VISCLI", "regforn", "varforn", "VARCLI", "LISTAPC", "RIEP1", "riep2"}) {
+            QWidget* w = mostrafinestra(nome, Schema::figlia);
+            ASSERT_NE(w, nullptr) << nome;
+            auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            ASSERT_NE(cornice, nullptr) << nome;
+            EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMinimizeButtonHint) << nome;
+            EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMaximizeButtonHint) << nome;
+            EXPECT_TRUE(cornice->windowFlags() & Qt::WindowCloseButtonHint) << nome;
+            w->close();
+        }
+    }
 }
