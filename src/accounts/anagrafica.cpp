@@ -154,7 +154,7 @@ AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
 }
 
 bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
-    if (uscitadalcampo(e)) {
+    if (uscitadalcampo(e, o)) {
         if (o == text6) text6->setText(text6->text().toUpper());
         if (o == text9) text9->setText(text9->text().toUpper());
         if (o == text1 && controllonome && !text1->text().isEmpty() && cercanome(text1->text())) {

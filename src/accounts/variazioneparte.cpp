@@ -68,7 +68,7 @@ void VariazioneParte::completa() {
 
 bool VariazioneParte::eventFilter(QObject* o, QEvent* e) {
     if (o == text17 && e->type() == QEvent::FocusIn) evidenziaricerca(text17, true);
-    if (o == text17 && uscitadalcampo(e)) cerca();
+    if (o == text17 && uscitadalcampo(e, o)) cerca();
     return QWidget::eventFilter(o, e);
 }
 

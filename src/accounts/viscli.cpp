@@ -207,7 +207,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
 
 bool VISCLI::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) text1_GotFocus();
-    if (o == text1 && uscitadalcampo(e)) caricascheda();
+    if (o == text1 && uscitadalcampo(e, o)) caricascheda();
     if (o == RichTextBox1->viewport() && e->type() == QEvent::MouseButtonRelease) text1->setFocus();
     return QWidget::eventFilter(o, e);
 }
