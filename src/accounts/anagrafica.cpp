@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -36,6 +38,19 @@ controlli::CampoTesto* campo(QWidget* padre, const char* nome, int massimo) {
     return t;
 }
 
+// Wide enough to show `campione` whole: a field whose text is always of the
+// same length (a fiscal code) is read at a glance, not scrolled.
+void mostraintero(QLineEdit* t, const QString& campione) {
+    QStyleOptionFrame o;
+    o.initFrom(t);
+    o.lineWidth = t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, t);
+    const QMargins m = t->textMargins();
+    // Two pixels of the line edit's own on each side of the text.
+    const QSize testo(t->fontMetrics().horizontalAdvance(campione) + 4 + m.left() + m.right(),
+                      t->fontMetrics().height());
+    t->setMinimumWidth(t->style()->sizeFromContents(QStyle::CT_LineEdit, &o, testo, t).width());
+}
+
 }  // namespace
 
 AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
@@ -49,6 +64,7 @@ AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
     text4 = campo(anag, "text4", 5);
     TEXT7 = campo(anag, "TEXT7", 11);
     text9 = campo(anag, "text9", 16);
+    mostraintero(text9, QStringLiteral("MMMMMM00M00M000M"));
     text13 = campo(anag, "text13", 24);
     text14 = campo(anag, "text14", 24);
     sconto1 = campo(anag, "sconto1", 3);
@@ -138,7 +154,7 @@ AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
 }
 
 bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
-    if (uscitadalcampo(e)) {
+    if (uscitadalcampo(e, o)) {
         if (o == text6) text6->setText(text6->text().toUpper());
         if (o == text9) text9->setText(text9->text().toUpper());
         if (o == text1 && controllonome && !text1->text().isEmpty() && cercanome(text1->text())) {

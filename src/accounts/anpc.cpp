@@ -40,7 +40,7 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
 
 bool anpc::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) statoricercaf5();
-    if (o == text1 && uscitadalcampo(e)) text1_LostFocus();
+    if (o == text1 && uscitadalcampo(e, o)) text1_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 

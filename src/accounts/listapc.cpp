@@ -11,6 +11,7 @@
 #include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "platform/ui/ui.h"
+#include "shell/finestraprincipale.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LISTAPC"));
     setWindowTitle(QStringLiteral("Struttura piano dei conti"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     setFixedSize(7065 / 15, 5940 / 15);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(9.75);

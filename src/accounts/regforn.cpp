@@ -10,11 +10,13 @@
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
+#include "shell/finestraprincipale.h"
 
 regforn::regforn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("regforn"));
     setWindowTitle(QStringLiteral("Registrazione fornitore"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     SSTab1 = new AnagraficaNote(this);
     SSTab1->nascondiclienti();
     SSTab1->TEXT7->setObjectName(QStringLiteral("Text7"));

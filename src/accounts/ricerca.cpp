@@ -7,6 +7,7 @@
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
 QStringList tiporicerca(const QString& nome) {
@@ -72,6 +73,6 @@ void ricercafacilitata(QLineEdit* campo, const QString& popup) {
     chiavericerca = campo->text();
     campo->clear();
     sceltaricerca.clear();
-    if (auto* d = qobject_cast<QDialog*>(caricafinestra(popup))) d->exec();
+    if (auto* d = qobject_cast<QDialog*>(caricafinestra(popup))) ui::eseguidialogo(*d);
     campo->setText(sceltaricerca);
 }

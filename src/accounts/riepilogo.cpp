@@ -18,6 +18,7 @@
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
+#include "shell/finestraprincipale.h"
 
 std::vector<PosizioneMastro> tabellamastri() {
     std::vector<PosizioneMastro> tabella;
@@ -193,6 +194,7 @@ RIEP1::RIEP1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RIEP1"));
     setWindowTitle(QStringLiteral("Riepilogo costi e ricavi"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     setFixedSize(10590 / 15, 3810 / 15);
     setFont(sansserif());
     Label2 = etichetta(this, "Label2", QStringLiteral("Ricavi"), twip(120, 240, 1455, 255));
@@ -223,6 +225,7 @@ riep2::riep2(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("riep2"));
     setWindowTitle(QStringLiteral("Stampa riepilogo generale"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     setFixedSize(5565 / 15, 2295 / 15);
     setFont(sansserif());
     Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);

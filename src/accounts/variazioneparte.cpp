@@ -24,6 +24,7 @@ VariazioneParte::VariazioneParte(const Regole& regole, QWidget* parent) : QWidge
     setObjectName(regole.nome);
     setWindowTitle(regole.titolo);
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     SSTab1 = new AnagraficaNote(this);
     // A name is looked up only at "&Registra", where the loaded one passes.
     SSTab1->controllonome = false;
@@ -59,12 +60,15 @@ void VariazioneParte::completa() {
     SSTab1->setEnabled(false);
     SSTab1->caricapagamenti();
     if (regole_.predefinito) SSTab1->pagamentopredefinito();
+    // The tabs come first in the focus order but are disabled: the name
+    // field is where the window starts.
+    text17->setFocus();
     centra(this, 8);
 }
 
 bool VariazioneParte::eventFilter(QObject* o, QEvent* e) {
     if (o == text17 && e->type() == QEvent::FocusIn) evidenziaricerca(text17, true);
-    if (o == text17 && uscitadalcampo(e)) cerca();
+    if (o == text17 && uscitadalcampo(e, o)) cerca();
     return QWidget::eventFilter(o, e);
 }
 

@@ -47,7 +47,7 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
 
 bool VARPC::eventFilter(QObject* o, QEvent* e) {
     if (o == text7 && e->type() == QEvent::FocusIn) text7_GotFocus();
-    if (o == text7 && uscitadalcampo(e)) text7_LostFocus();
+    if (o == text7 && uscitadalcampo(e, o)) text7_LostFocus();
     if (o == text1 && e->type() == QEvent::FocusIn) text1->selectAll();
     return QWidget::eventFilter(o, e);
 }

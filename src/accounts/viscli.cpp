@@ -49,6 +49,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VISCLI"));
     setWindowTitle(QStringLiteral("Scheda cliente"));
     bordofisso(this, Qt::Window);
+    cornicefissa(this);
     auto* cliente = new QLabel(QStringLiteral("Cliente:"), this);
     text1 = camponome(this, QStringLiteral("text1"));
     SSTab1 = new QTabWidget(this);
@@ -170,7 +171,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
 
 bool VISCLI::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) text1_GotFocus();
-    if (o == text1 && uscitadalcampo(e)) caricascheda();
+    if (o == text1 && uscitadalcampo(e, o)) caricascheda();
     if (o == RichTextBox1->viewport() && e->type() == QEvent::MouseButtonRelease) text1->setFocus();
     return QWidget::eventFilter(o, e);
 }

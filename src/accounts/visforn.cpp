@@ -192,7 +192,7 @@ visforn::visforn(QWidget* parent) : QWidget(parent) {
 
 bool visforn::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) evidenziaricerca(text1, true);
-    if (o == text1 && uscitadalcampo(e)) caricafornitore();
+    if (o == text1 && uscitadalcampo(e, o)) caricafornitore();
     return QWidget::eventFilter(o, e);
 }
 

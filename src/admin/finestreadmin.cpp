@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -84,10 +85,19 @@ void rifiuto(const QString& testo) {
     ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }
 
-bool uscitadalcampo(QEvent* e) {
+bool uscitadalcampo(QEvent* e, const QObject* campo) {
     if (e->type() != QEvent::FocusOut) return false;
     const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+    // The field's window, or its frame in the main window's area, hidden
+    // while closing: the focus goes away with it. A tab page hidden when
+    // another tab is chosen is a leave like any other.
+    for (auto* w = qobject_cast<const QWidget*>(campo); w; w = w->parentWidget()) {
+        const bool finestra = w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) ||
+                              qobject_cast<const QMdiSubWindow*>(w->parentWidget());
+        if (finestra && w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()) return false;
+    }
+    return true;
 }
 
 void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QString& preselezione) {

@@ -10,6 +10,7 @@ class QEvent;
 
 class QHBoxLayout;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -37,8 +38,9 @@ void chiudidialogo(QDialog* d, QVBoxLayout* v, QPushButton*& Command1, QPushButt
 // A beep, then the exclamation box "Errore" with `testo`.
 void rifiuto(const QString& testo);
 // A focus that leaves the field for another control of the window (not for
-// another window or a pop-up): the field's LostFocus.
-bool uscitadalcampo(QEvent* e);
+// another window or a pop-up): the field's LostFocus. Given the field, a
+// focus taken by its window closing or hiding is none either.
+bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
 // Fills `anni` with the years of the company `nome` (see annidellazienda)
 // and selects `preselezione` when listed, nothing otherwise.
 void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QString& preselezione);

@@ -105,7 +105,7 @@ bool ElencoScadenze::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) {
         if (azzeraentrando) azzeraelenco();
         entratadata(text1);
-    } else if (o == text1 && uscitadalcampo(e)) {
+    } else if (o == text1 && uscitadalcampo(e, o)) {
         QString d = text1->testo();
         const bool valida = controlladalla(d);
         text1->impostatesto(d);

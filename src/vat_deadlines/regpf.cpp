@@ -74,7 +74,7 @@ void REGPF::Command1_Click() {
 }
 
 bool REGPF::eventFilter(QObject* o, QEvent* e) {
-    if (o == text2 && uscitadalcampo(e)) {
+    if (o == text2 && uscitadalcampo(e, o)) {
         QString d;
         if (!controllapagamento(text2, d)) text2->setFocus();
     }

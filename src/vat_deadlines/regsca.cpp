@@ -188,7 +188,7 @@ bool REGSCA::eventFilter(QObject* o, QEvent* e) {
         if (o == text1) statoricercaf5();
         if (o == text3) entratadata(text3);
         if (o == text5) entratadata(text5);
-    } else if (uscitadalcampo(e)) {
+    } else if (uscitadalcampo(e, o)) {
         if (o == text1) {
             lasciatext1();
         } else if (o == text3) {

@@ -210,7 +210,7 @@ void STSCAD::Command2_Click() { close(); }
 bool STSCAD::eventFilter(QObject* o, QEvent* e) {
     if ((o == text1 || o == text2) && e->type() == QEvent::FocusIn) {
         entratadata(static_cast<controlli::CampoTesto*>(o));
-    } else if (o == text1 && uscitadalcampo(e)) {
+    } else if (o == text1 && uscitadalcampo(e, o)) {
         QString d = text1->testo();
         const bool valida = controlladalla(d);
         text1->impostatesto(d);

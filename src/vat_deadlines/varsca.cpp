@@ -113,7 +113,7 @@ void VARSCA::Command2_Click() {
 void VARSCA::Command3_Click() { close(); }
 
 bool VARSCA::eventFilter(QObject* o, QEvent* e) {
-    if (o == text3 && uscitadalcampo(e)) {
+    if (o == text3 && uscitadalcampo(e, o)) {
         QString d = text3->testo();
         if (!controlladata(d)) text3->setFocus();
     }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
@@ -316,3 +317,41 @@ TEST_F(ContiProva, EscapeChiudeEPulisceIlSuggerimento) {
 }
 
 }  // namespace
+
+// After the pick list the window the user works in has the keyboard again, so
+// that leaving the field looks the chosen name up.
+TEST_F(ContiProva, DopoF5LaFinestraRiprendeLaTastiera) {
+    RisponditoreScriptato r;
+    VARPC w;
+    attiva(w);
+    digita(w, "text7", "S");
+    almodale([](QWidget* p) { QTest::keyClick(p->findChild<QListWidget*>("List1"), Qt::Key_Return); });
+    QTest::keyClick(w.text7, Qt::Key_F5);
+    ASSERT_EQ(w.text7->text(), "Spese generali");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.text7, Qt::Key_Tab);
+    ASSERT_TRUE(w.text1->hasFocus());
+    QTest::keyClicks(w.text1, "Spese varie");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(leggi("00053")->descrizione, "Spese varie");
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// The party windows, the tree and the summaries stand in the main window's
+// area with a fixed frame: a title and a close box, no minimise or maximise.
+TEST_F(ContiProva, CornicheFisseNellArea) {
+    RisponditoreScriptato r;
+    {
+        MDIForm1 f;
+        for (const char* nome : {"VISCLI", "regforn", "varforn", "VARCLI", "LISTAPC", "RIEP1", "riep2"}) {
+            QWidget* w = mostrafinestra(nome, Schema::figlia);
+            ASSERT_NE(w, nullptr) << nome;
+            auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            ASSERT_NE(cornice, nullptr) << nome;
+            EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMinimizeButtonHint) << nome;
+            EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMaximizeButtonHint) << nome;
+            EXPECT_TRUE(cornice->windowFlags() & Qt::WindowCloseButtonHint) << nome;
+            w->close();
+        }
+    }
+}

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -536,4 +538,22 @@ TEST_F(VariazioneProva, RicercaFacilitataEColore) {
     EXPECT_TRUE(w.SSTab1->isEnabled());
     EXPECT_EQ(w.SSTab1->text3->text(), "Via Uno");
     EXPECT_EQ(w.text17->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// Opened in the main window's area with the tabs disabled, the window puts
+// the keyboard in the name field, where the user types the party to change.
+TEST_F(VariazioneProva, ApertaConIlFuocoSulNome) {
+    RisponditoreScriptato r;
+    for (VariazioneParte* w : std::initializer_list<VariazioneParte*>{new varforn, new VARCLI}) {
+        QMdiArea area;
+        QMdiSubWindow* cornice = area.addSubWindow(w);
+        area.show();
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        cornice->show();
+        area.setActiveSubWindow(cornice);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->text17) << w->objectName().toStdString();
+        EXPECT_EQ(w->text17->palette().color(QPalette::Base), QColor(255, 255, 192));
+    }
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest/QTest>
 
 #include "accounts/anagrafica.h"
@@ -171,4 +173,24 @@ TEST_F(ClientiProva, InserimentoFallitoTieneIDati) {
     EXPECT_EQ(w.SSTab1->text1->text(), "Neri");
     EXPECT_EQ(w.SSTab1->text3->text(), "Via Roma 1");
     EXPECT_EQ(w.text21->text(), "Deposito");
+}
+
+// A fiscal code of 16 characters is seen whole in its field, in every window
+// of the party tabs (the customer registration shows them all).
+TEST_F(ClientiProva, CodiceFiscaleVistoPerIntero) {
+    RisponditoreScriptato r;
+    RCLIENTE w;
+    w.show();
+    QApplication::processEvents();
+    QLineEdit* t = w.SSTab1->text9;
+    const QString codice = "MRTMTT80M41L219W";
+    t->setText(codice);
+    QStyleOptionFrame o;
+    o.initFrom(t);
+    o.lineWidth = t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, t);
+    const QMargins m = t->textMargins();
+    // The line edit keeps two pixels free on each side of its text.
+    const int visibile = t->style()->subElementRect(QStyle::SE_LineEditContents, &o, t).width() - 4 - m.left() -
+                         m.right();
+    EXPECT_GE(visibile, t->fontMetrics().horizontalAdvance(codice));
 }

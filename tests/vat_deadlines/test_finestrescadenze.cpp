@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include "shell/finestraprincipale.h"
 #include "vat_deadlines/regpf.h"
 #include "vat_deadlines/regsca.h"
+#include "vat_deadlines/stscad.h"
 #include "vat_deadlines/varsca.h"
 #include "vat_deadlines/vissca.h"
 
@@ -410,4 +413,35 @@ TEST_F(Elenchi, Pagamento) {
     risposte.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
     clic(&w, "Command1");
     risposte.verifica();
+}
+
+// Closing the window is no leave of its fields: a date being typed is not
+// checked, no box stands over a window that is going away.
+TEST_F(ScadenzeProva, ChiusuraSenzaControlloDelCampo) {
+    QMdiArea area;
+    auto* regsca = new REGSCA;
+    QMdiSubWindow* cornice = area.addSubWindow(regsca);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    cornice->show();
+    auto* data = c<controlli::CampoTesto>(regsca, "text3");
+    data->setFocus();
+    ASSERT_TRUE(data->hasFocus());
+    data->impostatesto("31/02/2003");
+    cornice->close();
+    EXPECT_TRUE(risposte.ricevuti.empty());
+    EXPECT_EQ(risposte.beeps, 0);
+
+    // Escape closes the window itself, inside its frame.
+    auto* stscad = new STSCAD;
+    cornice = area.addSubWindow(stscad);
+    cornice->show();
+    auto* dalla = c<controlli::CampoTesto>(stscad, "text1");
+    dalla->setFocus();
+    ASSERT_TRUE(dalla->hasFocus());
+    dalla->impostatesto("31/02/2003");
+    QTest::keyClick(dalla, Qt::Key_Escape);
+    EXPECT_FALSE(stscad->isVisible());
+    EXPECT_TRUE(risposte.ricevuti.empty());
 }

@@ -117,9 +117,19 @@ void disegnapagina(QPainter& p, const Documento& d, int pagina) {
     p.setFont(f);
     p.setPen(Qt::black);
     const double passo = passoriga(d.carattere, d.dimensione) * unita;
-    const double ascesa = QFontMetricsF(f, p.device()).ascent();
+    const QFontMetricsF metrica(f, p.device());
+    const double ascesa = metrica.ascent();
     const QStringList& righe = d.pagine[pagina];
+    // A page wider than the printable area (a report of 95 columns at 10
+    // points on A4) is narrowed across, never cut; the line spacing stays.
+    const double disponibile =
+        impaginazione().paintRect(QPageLayout::Point).width() * p.device()->logicalDpiX() / 72.0;
+    double larghezza = 0;
+    for (const QString& r : righe) larghezza = std::max(larghezza, metrica.horizontalAdvance(r));
+    p.save();
+    if (larghezza > disponibile) p.scale(disponibile / larghezza, 1.0);
     for (int i = 0; i < righe.size(); ++i) p.drawText(QPointF(0, ascesa + i * passo), righe[i]);
+    p.restore();
 }
 
 bool scrivipdf(const Documento& d, const QString& file) {

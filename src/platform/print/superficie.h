@@ -44,7 +44,8 @@ int righeperpagina(const QString& carattere, double dimensione);
 int colonneperriga(const QString& carattere, double dimensione);
 
 // Draws page `pagina` (0-based) with the painter's origin at the top left of
-// the printable area, in the device's own units.
+// the printable area, in the device's own units; a page whose widest line
+// would pass the printable width is narrowed to fit it.
 void disegnapagina(QPainter& p, const Documento& d, int pagina);
 // Writes the whole document as a PDF file; false when the file cannot be written.
 bool scrivipdf(const Documento& d, const QString& file);

@@ -36,13 +36,23 @@ std::vector<Bottone> bottoni(Pulsanti p) {
 
 QString titoloapplicazione() { return QStringLiteral("Vesko"); }
 
+int eseguidialogo(QDialog& d) {
+    const QPointer<QWidget> sotto = QApplication::activeWindow();
+    const int esito = d.exec();
+    // The keyboard goes back to the window under the dialog, also where no
+    // window manager gives it back: without it the window's focus moves
+    // would run no focus-in or focus-out of its fields.
+    if (sotto && !QApplication::activeWindow() && sotto->isVisible()) sotto->activateWindow();
+    return esito;
+}
+
 Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,
                    int predefinito) {
     Messaggio m{icona, titolo, testo, pulsanti, predefinito};
     if (risponditore) return risponditore->messaggio(m);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return bottoni(pulsanti).front().r;
-    const QPointer<QWidget> sotto = QApplication::activeWindow();
-    QMessageBox box(iconaqt(icona), titolo, QString(testo).replace('\r', '\n'), QMessageBox::NoButton, sotto);
+    QMessageBox box(iconaqt(icona), titolo, QString(testo).replace('\r', '\n'), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     const auto bs = bottoni(pulsanti);
     std::vector<std::pair<QPushButton*, Risposta>> mappa;
     for (const auto& b : bs) {
@@ -50,10 +60,7 @@ Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const Q
         mappa.emplace_back(box.addButton(b.testo, ruolo), b.r);
     }
     if (predefinito >= 1 && predefinito <= int(mappa.size())) box.setDefaultButton(mappa[predefinito - 1].first);
-    box.exec();
-    // The keyboard goes back to the window under the box, also where no
-    // window manager gives it back.
-    if (sotto && !QApplication::activeWindow() && sotto->isVisible()) sotto->activateWindow();
+    eseguidialogo(box);
     for (const auto& [bottone, r] : mappa)
         if (box.clickedButton() == bottone) return r;
     // Closed with Escape or the close box: the cancelling answer.

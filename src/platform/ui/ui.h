@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <optional>
 
+class QDialog;
 class QPrinter;
 
 namespace ui {
@@ -87,6 +88,10 @@ public:
 
 // The application title, shown by boxes that give no title of their own.
 QString titoloapplicazione();
+
+// Runs a modal dialog (a pick list, a confirmation) and gives the keyboard
+// back to the window it came from; the dialog's result.
+int eseguidialogo(QDialog& d);
 
 // Shows a message box and waits for the answer.
 Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
@@ -140,4 +142,40 @@ TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
 TEST(SuperficieStampa, ARowOfNinetyFiveColumnsFitsAcrossThePageAtTenPoints) {
     EXPECT_GE(stampa::colonneperriga("Courier New", 10), 95);
     EXPECT_LT(stampa::colonneperriga("Courier New", 12), 95);
+}
+
+// A line wider than the printable area (120 columns at 10 points on A4) is
+// printed whole, its last character inside the page.
+TEST(SuperficieStampa, ALineWiderThanThePageIsPrintedWhole) {
+    const QString riga = "X" + QString(118, ' ') + "X";
+    stampa::Documento d{"Courier New", 10, {{riga}}};
+    const QSizeF area = stampa::impaginazione().paintRect(QPageLayout::Point).size();
+    QImage foglio(area.toSize(), QImage::Format_RGB32);
+    foglio.setDotsPerMeterX(2835);  // 72 dpi: one pixel a point
+    foglio.setDotsPerMeterY(2835);
+    foglio.fill(Qt::white);
+    {
+        QPainter p(&foglio);
+        stampa::disegnapagina(p, d, 0);
+    }
+    // The closing "X" falls in the last column's width at the right edge.
+    const int colonna = int(area.width() / 120);
+    bool inchiostro = false;
+    for (int x = foglio.width() - colonna - 1; x < foglio.width() && !inchiostro; ++x)
+        for (int y = 0; y < 20 && !inchiostro; ++y) inchiostro = foglio.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(inchiostro);
+    // A line that fits keeps the font's own width.
+    stampa::Documento corta{"Courier New", 10, {{"XX"}}};
+    QImage piccola(foglio);
+    piccola.fill(Qt::white);
+    {
+        QPainter p(&piccola);
+        stampa::disegnapagina(p, corta, 0);
+    }
+    int destra = 0;
+    for (int x = 0; x < piccola.width(); ++x)
+        for (int y = 0; y < 20; ++y)
+            if (piccola.pixel(x, y) != qRgb(255, 255, 255)) destra = x;
+    const QFont f("Courier New", 10);
+    EXPECT_NEAR(destra, QFontMetricsF(f, &piccola).horizontalAdvance("XX"), 2.0);
 }
