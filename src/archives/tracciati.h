@@ -530,7 +530,7 @@ struct recrigaregistrazione {
 };
 
 // "si": the VAT balances, saldo(1) ... saldo(13), stored as 13 doubles
-// without separators in the specification. Element 0 is not stored.
+// written without separators in the creation string. Element 0 is not stored.
 struct recsaldiiva {
     std::array<double, 14> saldo{};
 

@@ -122,7 +122,7 @@ TEST(Tracciati, DocumentoAndataERitorno) {
     EXPECT_EQ(letto.colli, 3);
     EXPECT_EQ(letto.riservato80, -7);
 
-    // what the archive library decodes by the specification is the same record
+    // what the archive library decodes by the creation string is the same record
     const auto campi = VmxAnalizzaSpecifica(specificacreazione<recdocumento>());
     const auto valori = VmxDecodifica(r, *campi);
     ASSERT_TRUE(valori.has_value());

@@ -33,7 +33,7 @@ struct Meta {
 bool leggimeta(sqlite3* db, const char* schema, Meta& m);
 
 // The index values of a record: for each indexed field, its value cut to the
-// key length. False when the record does not match the specification.
+// key length. False when the record does not match the archive's field list.
 bool valoriindice(const Meta& m, const VmxRecord& r, std::vector<QByteArray>& valori);
 
 // Creates the tables of an archive in `db` (already open on a new file).
