@@ -14,6 +14,7 @@
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -51,7 +52,7 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     Command1->setDefault(true);
     Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     // A separate window, not a dialog: Enter and Escape need their own keys.
-    tastipulsanti(this, Command1, Command2);
+    controlli::tastipredefiniti(this, Command1, Command2);
 
     auto* g = new QGridLayout;
     g->addWidget(Label3, 0, 0, 1, 2);

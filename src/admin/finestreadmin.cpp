@@ -22,7 +22,6 @@
 #include "admin/scelta.h"
 #include "admin/trapa.h"
 #include "admin/vall.h"
-#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
@@ -47,8 +46,6 @@ QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla) {
     h->addWidget(annulla);
     return h;
 }
-
-void tastipulsanti(QWidget* w, QPushButton* ok, QPushButton* annulla) { controlli::tastipredefiniti(w, ok, annulla); }
 
 void centra(QWidget* w, int frazione) {
     w->adjustSize();

@@ -20,9 +20,6 @@ QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo);
 QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo);
 // The buttons at the bottom right, under an etched line.
 QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla);
-// Enter presses `ok` and Escape `annulla` anywhere in the window: the
-// default and cancel buttons of a child window, which Qt gives only dialogs.
-void tastipulsanti(QWidget* w, QPushButton* ok, QPushButton* annulla);
 // Places a window as it loads: centred across, at 1/`frazione` of the free
 // height from the top (2 for separate windows, 8 for child windows).
 void centra(QWidget* w, int frazione);

@@ -22,6 +22,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
 #include "shell/finestraprincipale.h"
@@ -110,7 +111,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
     connect(Command1, &QPushButton::clicked, this, &Parges::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Parges::Command2_Click);
     Command2->installEventFilter(this);
-    tastipulsanti(this, Command1, Command2);
+    controlli::tastipredefiniti(this, Command1, Command2);
     auto* v = new QVBoxLayout(this);
     v->addWidget(SSTab1);
     v->addLayout(rigapulsanti(Command1, Command2));

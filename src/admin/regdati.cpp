@@ -10,6 +10,7 @@
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
@@ -38,7 +39,7 @@ Regdati::Regdati(QWidget* parent) : QWidget(parent) {
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Regdati::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Regdati::Command2_Click);
-    tastipulsanti(this, Command1, Command2);
+    controlli::tastipredefiniti(this, Command1, Command2);
 
     if (!leggiazienda(codazienda)) erroriarchivi(5, 3, 446);
     text1->setText(bufdatazr.ragionesociale);
