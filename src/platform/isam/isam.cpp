@@ -120,6 +120,7 @@ struct Transazione {
     std::set<QString> mappate;                            // files whose descriptor it keeps open
 };
 std::unique_ptr<Transazione> trans;
+std::vector<void (*)()> dopotransazione;
 
 Archivio* trova(qint32 h) {
     auto it = archivi.find(h);
@@ -588,6 +589,7 @@ void finetransazione() {
         if (Archivio* a = trova(h); a && fatti.insert({h, k}).second) rilasciablocco(a, k);
     for (int fd : trans->fddachiudere) ::close(fd);
     trans.reset();
+    for (auto f : dopotransazione) f();
 }
 
 qint16 arruola(Archivio* a) {
@@ -915,6 +917,11 @@ qint16 VmxRollbackTrans() {
 }
 
 bool VmxInTrans() { return bool(trans); }
+
+void VmxDopoTransazione(void (*f)()) {
+    if (std::find(dopotransazione.begin(), dopotransazione.end(), f) == dopotransazione.end())
+        dopotransazione.push_back(f);
+}
 
 std::uint64_t VmxCommitCount() { return commitdurevoli.load(); }
 

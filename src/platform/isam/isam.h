@@ -150,6 +150,11 @@ qint16 VmxBeginTrans(const std::vector<qint32>& handles);
 qint16 VmxCommitTrans();
 qint16 VmxRollbackTrans();
 bool VmxInTrans();
+// `f` runs after every transaction of this process has ended (committed or
+// rolled back) and its record locks are released: what was held back while
+// the archives were locked (message boxes) goes on from there. Registered
+// once; each registered function runs, in order of registration.
+void VmxDopoTransazione(void (*f)());
 // Durable commits done by this process (each autocommitted write and each
 // transaction count one).
 std::uint64_t VmxCommitCount();
