@@ -1,7 +1,9 @@
 #pragma once
-// The preview window "Anteprima di stampa" and the four operations every
-// report writes through: iniziadocumento, stampariga (any number, with
-// nuovapagina where the report breaks its pages) and chiudidocumento.
+// The preview window "Anteprima di stampa" and the operations a document is
+// written through: iniziadocumento, stampariga (any number, with nuovapagina
+// between pages), then finiscidocumento and mostraanteprima, or
+// chiudidocumento for both. A report builds its pages with `stampa::Pagine`
+// (printing/pagine.h) and hands them over with `stampapagine`.
 #include <QDialog>
 #include <QStringList>
 
