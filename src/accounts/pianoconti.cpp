@@ -8,6 +8,7 @@
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
+#include "printing/pagine.h"
 
 Collocazione collocazione(const QString& tipo, const QString& codice, const QString& classe, const recconto& mastro) {
     if (tipo == tipoconto::mastro) return {codice, classe, codice + QStringLiteral("00000")};
@@ -124,69 +125,58 @@ QString importo(double valore, bool ineuro) {
 
 std::vector<QStringList> pagine_pianoconti(const ParametriStampa& p,
                                            const std::function<double(const QString&)>& totale) {
-    std::vector<QStringList> pagine(1);
-    int pagina = 1;
-    int righe = 0;
-    auto testata = [&] {
-        QStringList& pg = pagine.back();
-        pg << riga95;
-        pg << QStringLiteral("Data: ") + p.data + QString(26, u' ') + QStringLiteral("PIANO DEI CONTI") +
-                  QString(31, u' ') + QStringLiteral("Pag. ") + strnumero(pagina);
-        pg << p.azienda << riga95;
-        pg << QStringLiteral("Descrizione") + QString(25, u' ') + QStringLiteral("Totale importi registrati");
-        righe = 5;
-    };
-    auto stampa = [&](const QString& riga) { pagine.back() << riga; };
-    auto salto = [&] {
-        if (righe <= p.righepagina) return;
-        stampa(riga95);
-        pagine.emplace_back();
-        ++pagina;
-        testata();
-    };
+    stampa::Pagine pagine(
+        p.righepagina,
+        [&](int pagina) {
+            return QStringList{riga95,
+                               QStringLiteral("Data: ") + p.data + QString(26, u' ') +
+                                   QStringLiteral("PIANO DEI CONTI") + QString(31, u' ') + QStringLiteral("Pag. ") +
+                                   strnumero(pagina),
+                               p.azienda, riga95,
+                               QStringLiteral("Descrizione") + QString(25, u' ') +
+                                   QStringLiteral("Totale importi registrati")};
+        },
+        {riga95});
 
-    testata();
     QString trovata, codice;
     recconto r;
     if (p.ordine == OrdineStampa::alfabetico) {
         VmxBOF(hpc, 1);
         while (VmxGet(hpc, 1, 2, QString(), trovata, codice, r) == 0) {
-            if (r.tipo == tipoconto::mastro) {
-                stampa(QStringLiteral("*") + r.descrizione);
-                ++righe;
-            } else if (r.tipo == tipoconto::conto) {
-                stampa(QStringLiteral(" ") + r.descrizione.leftJustified(30) + importo(totale(codice), p.ineuro));
-                ++righe;
-            }
-            salto();
+            if (r.tipo == tipoconto::mastro)
+                pagine.aggiungi(QStringLiteral("*") + r.descrizione);
+            else if (r.tipo == tipoconto::conto)
+                pagine.aggiungi(QStringLiteral(" ") + r.descrizione.leftJustified(30) +
+                                importo(totale(codice), p.ineuro));
+            // Every entry read is a check, printed or not.
+            pagine.controlla();
         }
     } else {
         for (const QString& classe : {QStringLiteral("r"), QStringLiteral("c")}) {
-            if (classe == QStringLiteral("c")) stampa(QStringLiteral(" "));  // not counted
+            if (classe == QStringLiteral("c")) pagine.aggiungifuoriconto(QStringLiteral(" "));
             QString ultimomastro;
             bool primo = true;
             qint16 stato = VmxGet(hpc, 13, 1, QStringLiteral("0"), trovata, codice, r);
             Q_UNUSED(stato);
             while (VmxGet(hpc, 13, 2, QString(), trovata, codice, r) == 0) {
                 if (r.classe != classe) continue;
+                // A new mastro's blank line stays with its first entry.
+                QStringList righe;
                 if (primo || r.mastro != ultimomastro) {
-                    stampa(QStringLiteral(" "));
-                    ++righe;
+                    righe << QStringLiteral(" ");
                     ultimomastro = r.mastro;
                     primo = false;
                 }
                 if (r.tipo == tipoconto::conto)
-                    stampa(QStringLiteral(" ") + r.descrizione.leftJustified(30) + QStringLiteral(" ") +
-                           importo(totale(codice), p.ineuro));
+                    righe << QStringLiteral(" ") + r.descrizione.leftJustified(30) + QStringLiteral(" ") +
+                                 importo(totale(codice), p.ineuro);
                 else
-                    stampa(r.descrizione);
-                ++righe;
-                salto();
+                    righe << r.descrizione;
+                pagine.gruppo(righe);
             }
         }
     }
-    stampa(riga95);
-    return pagine;
+    return pagine.chiudi({riga95});
 }
 
 // ---- deletion checks -------------------------------------------------------

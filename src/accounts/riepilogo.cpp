@@ -17,7 +17,9 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
+#include "printing/anteprima.h"
 #include "printing/campi.h"
+#include "printing/pagine.h"
 #include "shell/finestraprincipale.h"
 
 std::vector<PosizioneMastro> tabellamastri() {
@@ -106,44 +108,38 @@ Riepilogo calcolariepilogo(const std::vector<PosizioneMastro>& tabella, bool ine
 std::vector<QStringList> pagine_riepilogo(const std::vector<PosizioneMastro>& tabella, const ParametriRiepilogo& p) {
     const QString regola(95, QChar(0xAF));
     const QString regolatotale(45, u'-');
-    std::vector<QStringList> pagine(1);
-    int righe = 0;
-    auto testata = [&] {
-        pagine.back() << regola
-                      << QStringLiteral("Data: ") + p.data + QString(26, u' ') +
-                             QStringLiteral("RIEPILOGO RICAVI E COSTI")
-                      << p.azienda << regola
-                      << QStringLiteral("Descrizione") + QString(25, u' ') + QStringLiteral("Totale importi registrati");
-        righe = 5;
-    };
+    stampa::Pagine pagine(
+        p.righepagina,
+        [&](int) {
+            return QStringList{regola,
+                               QStringLiteral("Data: ") + p.data + QString(26, u' ') +
+                                   QStringLiteral("RIEPILOGO RICAVI E COSTI"),
+                               p.azienda, regola,
+                               QStringLiteral("Descrizione") + QString(25, u' ') +
+                                   QStringLiteral("Totale importi registrati")};
+        },
+        {regola});
     // One pass over the table for one class; the page is checked after every
     // position, printed or not.
     auto passata = [&](const QString& classe) {
         Importo totale;
         for (const PosizioneMastro& pos : tabella) {
             if (pos.classe == classe) {
-                pagine.back() << rigariepilogo(pos.descrizione, pos.totale, p.ineuro);
-                ++righe;
+                pagine.aggiungi(rigariepilogo(pos.descrizione, pos.totale, p.ineuro));
                 totale = totale + pos.totale;
             }
-            if (righe > p.righepagina) {
-                pagine.back() << regola;
-                pagine.emplace_back();
-                testata();
-            }
+            pagine.controlla();
         }
         return totale;
     };
 
-    testata();
     const Importo ricavi = passata(QStringLiteral("r"));
-    pagine.back() << regolatotale << rigariepilogo(QStringLiteral("Totale ricavi:"), ricavi, p.ineuro) << QString()
-                  << QString();
-    righe += 4;
+    // The revenue totals count, but only the first position of the costs checks the page.
+    pagine.aggiungi({regolatotale, rigariepilogo(QStringLiteral("Totale ricavi:"), ricavi, p.ineuro), QString(),
+                     QString()});
     const Importo costi = passata(QStringLiteral("c"));
-    pagine.back() << regolatotale << rigariepilogo(QStringLiteral("Totale costi:"), costi, p.ineuro) << QString()
-                  << QString() << rigariepilogo(QStringLiteral("Ricavi - Costi:"), ricavi - costi, p.ineuro);
-    return pagine;
+    return pagine.chiudi({regolatotale, rigariepilogo(QStringLiteral("Totale costi:"), costi, p.ineuro), QString(),
+                          QString(), rigariepilogo(QStringLiteral("Ricavi - Costi:"), ricavi - costi, p.ineuro)});
 }
 
 // ---- windows ---------------------------------------------------------------

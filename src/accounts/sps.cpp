@@ -14,6 +14,8 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
+#include "printing/anteprima.h"
+#include "printing/pagine.h"
 
 const std::array<ColonnaParametrica, numerocolonne>& colonneparametriche() {
     static const std::array<ColonnaParametrica, numerocolonne> colonne = {{
@@ -53,33 +55,24 @@ std::vector<QStringList> pagine_parametrica(const ParametriParametrica& p) {
     const int larghezza = std::max(larghezzariga(p.colonne), 70);
     const QString regola(larghezza, QChar(0xAF));
 
-    std::vector<QStringList> pagine(1);
-    int pagina = 1;
-    int righe = 0;
-    auto testata = [&] {
-        pagine.back() << regola
-                      << QStringLiteral("Data: ") + p.data + QString(20, u' ') + p.titolo +
-                             QString(larghezza - 56, u' ') + QStringLiteral("Pag.") + strnumero(pagina)
-                      << p.azienda << regola << intestazioni;
-        righe = 5;
-    };
+    stampa::Pagine pagine(
+        p.righepagina,
+        [&](int pagina) {
+            return QStringList{regola,
+                               QStringLiteral("Data: ") + p.data + QString(20, u' ') + p.titolo +
+                                   QString(larghezza - 56, u' ') + QStringLiteral("Pag.") + strnumero(pagina),
+                               p.azienda, regola, intestazioni};
+        },
+        {regola});
 
-    testata();
     QString trovata, codice;
     recconto r;
     VmxBOF(hpc, 1);
     while (VmxGet(hpc, 1, 2, QString(), trovata, codice, r) == 0) {
         if (r.tipo != p.tipo) continue;
-        pagine.back() << componi([&r](const ColonnaParametrica& c) { return r.*c.campo; });
-        if (++righe > p.righepagina) {
-            pagine.back() << regola;
-            pagine.emplace_back();
-            ++pagina;
-            testata();
-        }
+        pagine.riga(componi([&r](const ColonnaParametrica& c) { return r.*c.campo; }));
     }
-    pagine.back() << regola << QStringLiteral(" ");
-    return pagine;
+    return pagine.chiudi({regola, QStringLiteral(" ")});
 }
 
 namespace {

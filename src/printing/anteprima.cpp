@@ -11,6 +11,7 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/print/superficie.h"
+#include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
 namespace {
@@ -168,13 +169,14 @@ void stampariga(const QString& testo) { antep()->vsPrinter->scriviriga(testo); }
 
 void nuovapagina() { antep()->vsPrinter->nuovapagina(); }
 
+void finiscidocumento() { antep()->vsPrinter->finedocumento(); }
+
 void chiudidocumento(bool anteprima) {
-    ANTEP* a = antep();
-    a->vsPrinter->finedocumento();
+    finiscidocumento();
     if (anteprima)
         mostraanteprima();
     else
-        a->vsPrinter->impostaanteprima(false);
+        antep()->vsPrinter->impostaanteprima(false);
 }
 
 void mostraanteprima() {
@@ -183,4 +185,18 @@ void mostraanteprima() {
     QPointer<ANTEP> a = antep();
     a->mostra();
     delete a.data();
+}
+
+void scrivipagine(const std::vector<QStringList>& pagine) {
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        if (i > 0) nuovapagina();
+        for (const QString& riga : pagine[i]) stampariga(riga);
+    }
+}
+
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima) {
+    iniziadocumento(anteprima);
+    scrivipagine(pagine);
+    ui::impostapuntatore(ui::normale);
+    chiudidocumento(anteprima);
 }

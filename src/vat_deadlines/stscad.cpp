@@ -20,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "printing/anteprima.h"
 #include "printing/campi.h"
+#include "printing/pagine.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 
@@ -38,13 +39,11 @@ struct Intestazione {
     QString titolo;
     QString colonne;
 
-    void stampa(qint16 pagina) const {
-        stampariga(riga);
-        stampariga(QStringLiteral("Data: ") + datastampa + QString(10, QLatin1Char(' ')) + titolo +
-                   QStringLiteral("Pag. ") + strnumero(pagina));
-        stampariga(azienda);
-        stampariga(riga);
-        stampariga(colonne);
+    QStringList righe(int pagina) const {
+        return {riga,
+                QStringLiteral("Data: ") + datastampa + QString(10, QLatin1Char(' ')) + titolo +
+                    QStringLiteral("Pag. ") + strnumero(pagina),
+                azienda, riga, colonne};
     }
 };
 
@@ -58,18 +57,16 @@ bool passa(const QString& datapagamento, FiltroStampa f) {
 }
 
 template <class R>
-void leggiestampa(R& buffer, qint32 handle, FiltroStampa filtro, const QString& inizio, const QString& fine,
-                  const Intestazione& testa) {
-    qint16 pagina = 1;
+std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filtro, const QString& inizio,
+                                     const QString& fine, const Intestazione& testa) {
+    stampa::Pagine pagine(righepagina, [&testa](int pagina) { return testa.righe(pagina); }, {testa.riga});
     Importo totale;
-    indice = 5;
     auto gestisci = [&] {
         if (!passa(buffer.datapagamento, filtro) || buffer.datascadenza > fine) return;
-        stampariga(rigastampascadenza(buffer.numerofattura, buffer.datafattura,
-                                      nomeintestatario(buffer.intestatario), buffer.importo, buffer.datascadenza,
-                                      buffer.datapagamento, buffer.tipo));
+        pagine.aggiungi(rigastampascadenza(buffer.numerofattura, buffer.datafattura,
+                                           nomeintestatario(buffer.intestatario), buffer.importo,
+                                           buffer.datascadenza, buffer.datapagamento, buffer.tipo));
         totale = totale + Importo::dadouble(buffer.importo);
-        ++indice;
     };
     QString trovata, chiave;
     statoisam = VmxGet(handle, 5, 1, inizio, trovata, chiave, buffer);
@@ -80,16 +77,10 @@ void leggiestampa(R& buffer, qint32 handle, FiltroStampa filtro, const QString& 
         // The page check follows every deadline read, none the end of the archive.
         if (statoisam != 0) break;
         gestisci();
-        if (indice > righepagina) {
-            stampariga(testa.riga);
-            nuovapagina();
-            ++pagina;
-            testa.stampa(pagina);
-            indice = 5;
-        }
+        pagine.controlla();
     }
-    stampariga(testa.riga);
-    stampariga(QStringLiteral("Totale importo: ") + formattanumero(totale.adouble(), modelloimporto()));
+    return pagine.chiudi(
+        {testa.riga, QStringLiteral("Totale importo: ") + formattanumero(totale.adouble(), modelloimporto())});
 }
 
 }  // namespace
@@ -105,10 +96,8 @@ QString rigastampascadenza(const QString& numerofattura, const QString& datafatt
            QStringLiteral("  ") + datastampata(datascadenza) + QLatin1Char(' ') + pagata + QStringLiteral("   ") + tipo;
 }
 
-void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio, const QString& fine,
-                       bool anteprima) {
-    ui::impostapuntatore(ui::clessidra);
-    iniziadocumento(anteprima);
+std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio,
+                                            const QString& fine) {
     Intestazione testa;
     testa.riga = QString(92, QChar(0x00AF));
     testa.datastampa = ui::oggi().toString(QStringLiteral("dd/MM/yyyy"));
@@ -122,18 +111,23 @@ void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizi
         testa.colonne = QStringLiteral(
             " N. e data fatt.   Cliente                              Importo  Scadenza   Data pag.   Tipo");
     }
-    testa.stampa(1);
+    std::vector<QStringList> pagine;
     if (fornitori) {
         aprisf();
-        leggiestampa(bufsfr, hsf, filtro, inizio, fine, testa);
+        pagine = leggipagine(bufsfr, hsf, filtro, inizio, fine, testa);
         chiudisf();
     } else {
         aprisd();
-        leggiestampa(bufsdr, hsd, filtro, inizio, fine, testa);
+        pagine = leggipagine(bufsdr, hsd, filtro, inizio, fine, testa);
         chiudisd();
     }
-    ui::impostapuntatore(ui::normale);
-    chiudidocumento(anteprima);
+    return pagine;
+}
+
+void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio, const QString& fine,
+                       bool anteprima) {
+    ui::impostapuntatore(ui::clessidra);
+    stampapagine(pagine_scadenzario(fornitori, filtro, inizio, fine), anteprima);
 }
 
 STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {

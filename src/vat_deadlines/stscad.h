@@ -1,6 +1,10 @@
 #pragma once
 // `STSCAD` and its print: the customer or supplier deadlines due between two
 // dates, all, unpaid or paid, with the total of their amounts.
+#include <QStringList>
+
+#include <vector>
+
 #include "vat_deadlines/campidata.h"
 
 class QCheckBox;
@@ -12,8 +16,12 @@ class CampoTesto;
 
 enum class FiltroStampa { tutte, nonpagate, pagate };
 
-// The print on the surface of the preview window, from key `inizio` to key
-// `fine` (yyyymmdd); into the preview when `anteprima`.
+// The pages of the print, from key `inizio` to key `fine` (yyyymmdd),
+// dated today for the company in `bufdatazr`.
+std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio,
+                                            const QString& fine);
+// Those pages on the surface of the preview window; into the preview when
+// `anteprima`.
 void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio, const QString& fine,
                        bool anteprima);
 

@@ -158,3 +158,34 @@ TEST_F(Anteprima, TheZoomOfTheParametersShowsAsTheLabelFormatsIt) {
         chiudidocumento(true);
     }
 }
+
+TEST_F(Anteprima, EndingWithoutShowingKeepsThePagesAndShowsNoPreview) {
+    // Were the preview shown, this closes it and tells.
+    bool mostrata = false;
+    QTimer::singleShot(0, [&mostrata] {
+        if (QWidget* a = finestracaricata("ANTEP"); a && a->isVisible()) {
+            mostrata = true;
+            a->close();
+        }
+    });
+    treprovepagine(true);
+    finiscidocumento();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mostrata);
+    auto* a = qobject_cast<ANTEP*>(finestracaricata("ANTEP"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->isVisible());
+    const std::vector<QStringList> pagine = {{"Pagina uno"}, {"Pagina due"}, {"Pagina tre"}};
+    EXPECT_EQ(a->vsPrinter->documento().pagine, pagine);
+    EXPECT_TRUE(r.documenti.empty());
+
+    // Shown afterwards, it prints what was held.
+    allapertura([](ANTEP* a) {
+        EXPECT_EQ(figlio<QLabel>(a, "Label1")->text(), "1");
+        QTest::mouseClick(figlio<QPushButton>(a, "Command1"), Qt::LeftButton);
+    });
+    mostraanteprima();
+    ASSERT_EQ(r.documenti.size(), 1u);
+    EXPECT_EQ(r.documenti[0].pagine, pagine);
+    EXPECT_EQ(finestracaricata("ANTEP"), nullptr);
+}

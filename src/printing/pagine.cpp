@@ -1,0 +1,59 @@
+#include "printing/pagine.h"
+
+#include <utility>
+
+namespace stampa {
+
+Pagine::Pagine(int righepagina, Testata testata, QStringList fondo)
+    : righepagina_(righepagina), testata_(std::move(testata)), fondo_(std::move(fondo)) {
+    nuova();
+}
+
+void Pagine::nuova() {
+    ++pagina_;
+    const QStringList testa = testata_ ? testata_(pagina_) : QStringList();
+    pagine_.push_back(testa);
+    righe_ = testa_ = int(testa.size());
+}
+
+void Pagine::aggiungi(const QString& riga) {
+    pagine_.back() << riga;
+    ++righe_;
+}
+
+void Pagine::aggiungi(const QStringList& righe) {
+    pagine_.back() << righe;
+    righe_ += int(righe.size());
+}
+
+void Pagine::aggiungifuoriconto(const QString& riga) { pagine_.back() << riga; }
+
+bool Pagine::controlla() {
+    if (righe_ <= righepagina_) return false;
+    pagine_.back() << fondo_;
+    nuova();
+    return true;
+}
+
+void Pagine::riga(const QString& riga) {
+    aggiungi(riga);
+    controlla();
+}
+
+void Pagine::gruppo(const QStringList& righe) {
+    aggiungi(righe);
+    controlla();
+}
+
+std::vector<QStringList> Pagine::chiudi(const QStringList& chiusura, Chiusura modo) {
+    // A page holding its heading alone gains nothing from a new one.
+    const bool corpo = pagine_.back().size() > testa_;
+    if (modo == Chiusura::intera && corpo && righe_ + chiusura.size() > righepagina_) {
+        pagine_.back() << fondo_;
+        nuova();
+    }
+    pagine_.back() << chiusura;
+    return std::exchange(pagine_, {});
+}
+
+}  // namespace stampa
