@@ -15,9 +15,9 @@
 #include "accounts/stampeconti.h"
 #include "admin/finestreadmin.h"
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
-#include "printing/campi.h"
 #include "shell/finestraprincipale.h"
 
 std::vector<PosizioneMastro> tabellamastri() {
