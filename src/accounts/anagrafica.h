@@ -84,12 +84,6 @@ private:
 // conditions with the default one chosen, the place on the screen.
 void componiregistrazione(QWidget* finestra, AnagraficaNote* tab, QPushButton*& Command1, QPushButton*& Command2);
 
-// Inserts `bufpcw`, filled but for its ordering key, as a new party of kind
-// `tipo` under the next code of counter "conto"; a code that is already in
-// the archive takes the next one, a bounded number of times. Every failure
-// is reported. Returns the code, "" when nothing was written.
-QString inseriscinuovaparte(const QString& tipo);
-
 // The tab "Destinaz. merce": 30 delivery addresses browsed with `Spin`,
 // `Label30` showing the number. Every change of a field is kept at once in
 // the working copy under the number shown.

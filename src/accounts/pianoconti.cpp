@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
-#include "printing/campi.h"
 #include "printing/pagine.h"
 
 Collocazione collocazione(const QString& tipo, const QString& codice, const QString& classe, const recconto& mastro) {

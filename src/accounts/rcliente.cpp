@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/anagrafica.h"
+#include "accounts/parti.h"
 #include "accounts/finestreconti.h"
 #include "accounts/pianoconti.h"
 #include "admin/finestreadmin.h"

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/anagrafica.h"
+#include "accounts/parti.h"
 #include "accounts/pianoconti.h"
 #include "admin/finestreadmin.h"
 #include "archives/archivi.h"

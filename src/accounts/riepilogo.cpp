@@ -15,10 +15,10 @@
 #include "accounts/stampeconti.h"
 #include "admin/finestreadmin.h"
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 #include "printing/anteprima.h"
-#include "printing/campi.h"
 #include "printing/pagine.h"
 #include "shell/finestraprincipale.h"
 

@@ -4,7 +4,6 @@
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
-#include "printing/campi.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ QString datascheda(const QString& chiave, const QString& vuota) {
 
 // A stage's number through "#####", right in six columns; blank when not issued.
 QString numerostadio(const QString& numero) {
-    return formattanumero(numero.trimmed().toDouble(), QStringLiteral("#####")).rightJustified(6, blank, true);
+    return formattanumero(numero.trimmed().toDouble(), QStringLiteral("#####")).rightJustified(6);
 }
 
 }  // namespace
@@ -27,8 +26,8 @@ QString numerostadio(const QString& numero) {
 QString rigascadenzascheda(const recscadenzacliente& s, bool ineuro) {
     // Val of the stored number: leading zeros dropped, an empty field is 0.
     const QString numero = QString::number(s.numerofattura.trimmed().toLongLong());
-    return numero.leftJustified(6, blank, true) + blank + formattadata(chiaveadata(s.datafattura)) + blank +
-           importoscheda(s.importo, ineuro).rightJustified(14, blank, true) + blank +
+    return numero.leftJustified(6) + blank + formattadata(chiaveadata(s.datafattura)) + blank +
+           importoscheda(s.importo, ineuro).rightJustified(14) + blank +
            formattadata(chiaveadata(s.datascadenza)) + blank + datascheda(s.datapagamento, spazi(10)) + spazi(2) +
            s.tipo;
 }
@@ -38,11 +37,10 @@ QStringList righedocumentoscheda(const QString& chiave, const recdocumento& d) {
     QString numeri, date;
     for (int i = 0; i < 5; ++i) {
         const int k = stadi[i];
-        numeri += numerostadio(d.numero[k]) + spazi(i < 4 ? 6 : 10);
+        // The number line's first gap is one column wider than the others.
+        numeri += numerostadio(d.numero[k]) + spazi(i == 0 ? 7 : i < 4 ? 6 : 10);
         date += datascheda(d.data[k], spazi(10)).leftJustified(10, blank, true) + spazi(i < 4 ? 2 : 10);
     }
-    // The number line's first gap is one column wider than the others.
-    numeri.insert(6, blank);
     return {numeri + chiave, date + chiave, QString(71, QLatin1Char('-'))};
 }
 

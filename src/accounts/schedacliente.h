@@ -9,7 +9,8 @@
 
 // The 58 columns of a deadline: invoice number left in 6 ("0" when empty),
 // invoice date, amount right in 14, due date, payment date or 10 blanks, two
-// blanks and the kind.
+// blanks and the kind. A number wider than its columns is written whole and
+// widens the line.
 QString rigascadenzascheda(const recscadenzacliente& s, bool ineuro);
 
 // The three lines of a document listed under `chiave`: the numbers of the

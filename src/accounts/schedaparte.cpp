@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "archives/denaro.h"
 #include "platform/controls/camporicco.h"
-#include "printing/campi.h"
 
 bool passafiltro(const QString& datapagamento, FiltroScadenze filtro) {
     switch (filtro) {

@@ -16,12 +16,12 @@
 #include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
+#include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "printing/campi.h"
 #include "shell/finestraprincipale.h"
 
 namespace {

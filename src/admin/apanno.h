@@ -5,6 +5,9 @@
 // working year stays as it is.
 #include <QDialog>
 
+// The procedures this window and the other year-end windows call.
+#include "admin/finanno.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -25,9 +28,3 @@ private:
     QPushButton* Command1;
     QPushButton* Command2;
 };
-
-// Reads the next record of a walk on key 0 of `handle` into `buffer`: true
-// with a record. The end of the key order ends the walk; a read that keeps
-// failing ends it after `tentativi` tries, reported (5, archivio, posizione).
-template <class R>
-bool prossimorecord(qint32 handle, R& buffer, QString& chiave, qint16 archivio, qint16 posizione, int tentativi = 3);

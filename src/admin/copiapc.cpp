@@ -1,6 +1,5 @@
 #include "admin/copiapc.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/finanno.h"
 #include "admin/finestreadmin.h"
-#include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -112,100 +111,16 @@ void Copiapc::Command1_Click() {
     // A name that is not found must never leave the copy aimed at whatever
     // company the look-up found before.
     const bool trovata = !Combo1->currentText().isEmpty() && cercaazienda(Combo1->currentText(), codice);
-    qint32 h = 0;
-    if (!trovata || anno.isEmpty() || VmxOpen(nomearchivio(QStringLiteral("ct"), anno, codice), 0, 3, h, VmxPassword) != 0) {
+    if (!trovata || anno.isEmpty() || !annopresente(anno, codice)) {
         rifiuto(QStringLiteral("Archivi non presenti"));
         return;
     }
-    VmxClose(h);
-
-    qint32 hpr2 = 0;
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("pr"), anno, codice), 0, 3, hpr2, VmxPassword);
-    erroriarchivi(2, 4, 959);
-    QString t, k;
-    statoisam = VmxGet(hpr2, 0, 1, QStringLiteral("conto"), t, k, bufprr);
-    erroriarchivi(5, 4, 960);
-    const bool contoletto = statoisam == 0;
-    const qint32 contodestinazione = bufprr.valore;
-
-    if (Check4->isChecked()) {
-        // Both counters must be known before anything is copied.
-        recprogressivo corrente;
-        const bool correnteletto = VmxGet(hpr, 0, 1, QStringLiteral("conto"), t, k, corrente) == 0;
-        if (!contoletto || !correnteletto || contodestinazione > 50) {
-            rifiuto(QStringLiteral("Operazione non effettuabile"));
-            statoisam = VmxClose(hpr2);
-            erroriarchivi(3, 4, 961);
-            close();
-            return;
-        }
-        {
-            Clessidra p;
-            copiapiano(nomearchivio(QStringLiteral("pc"), anno, codice));
-        }
-        statoisam = VmxGet(hpr, 0, 1, QStringLiteral("conto"), t, k, bufprr);
-        erroriarchivi(5, 4, 964);
-        const qint32 valore = bufprr.valore;
-        statoisam = VmxGet(hpr2, 0, 1, QStringLiteral("conto"), t, k, bufprr);
-        erroriarchivi(5, 4, 965);
-        bufprw.testo = bufprr.testo;
-        bufprw.valore = valore;
-        statoisam = VmxPut(hpr2, QStringLiteral("conto"), bufprw, 2);
-        erroriarchivi(4, 4, 966);
-    }
-    statoisam = VmxClose(hpr2);
-    erroriarchivi(3, 4, 967);
-    if (Check5->isChecked()) {
-        Clessidra p;
-        copiamagazzino(anno, codice);
-    }
+    SceltaCopia scelta;
+    scelta.piano = Check4->isChecked();
+    scelta.clienti = Check1->isChecked();
+    scelta.fornitori = Check2->isChecked();
+    scelta.magazzino = Check5->isChecked();
+    if (copiaarchivi(anno, codice, scelta) == EsitoCopia::noneffettuabile)
+        rifiuto(QStringLiteral("Operazione non effettuabile"));
     close();
-}
-
-void Copiapc::copiapiano(const QString& nome) {
-    qint32 h = 0;
-    statoisam = VmxOpen(nome, 0, 3, h, VmxPassword);
-    erroriarchivi(2, 1, 962);
-    const bool clienti = Check1->isChecked(), fornitori = Check2->isChecked();
-    QString t, k;
-    VmxBOF(hpc, 1);
-    VmxGet(hpc, 1, 1, QString(), t, k, bufpcr);
-    while ((statoisam = VmxGet(hpc, 1, 2, QString(), t, k, bufpcr)) == 0) {
-        const QString& tipo = bufpcr.tipo;
-        const bool copia = tipo == QLatin1String("m") || tipo == QLatin1String("cc") ||
-                           (tipo == QLatin1String("c") && clienti) || (tipo == QLatin1String("f") && fornitori);
-        if (!copia) continue;
-        bufpcw = recconto{};
-        copiaconto();
-        // An account already in the target keeps the target's record.
-        VmxPut(h, k, bufpcw, 1);
-        VmxFlush(h);
-    }
-    statoisam = VmxClose(h);
-    erroriarchivi(3, 1, 963);
-}
-
-void Copiapc::copiamagazzino(const QString& anno, const QString& codice) {
-    qint32 h = 0, hcorrente = 0;
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("ma"), anno, codice), 0, 3, h, VmxPassword);
-    erroriarchivi(2, 14, 2200);
-    // The current articles under a handle of this window's own: other
-    // windows may be working on the shared one meanwhile.
-    apriarchivio(nomearchivio(QStringLiteral("ma")), hcorrente, 14, 26);
-    QString t, k;
-    VmxBOF(hcorrente, 0);
-    while ((statoisam = VmxGet(hcorrente, 0, 2, QString(), t, k, bufmar)) == 0) {
-        bufmaw = recarticolo{};
-        copiaarticolo();
-        bufmaw.esistenzainiziale = bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
-        bufmaw.esistenza = bufmaw.impegnato = bufmaw.ordinato = bufmaw.disponibilita = 0;
-        bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
-        bufmaw.scortaminima = bufmaw.ultimoprezzoacquisto = 0;
-        bufmaw.ultimadataacquisto = bufmaw.ultimadatavendita = QStringLiteral("0");
-        VmxPut(h, k, bufmaw, 1);
-        VmxFlush(h);
-    }
-    statoisam = VmxClose(h);
-    erroriarchivi(3, 14, 2201);
-    chiudiarchivio(hcorrente, 14, 45);
 }

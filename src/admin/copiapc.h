@@ -23,9 +23,6 @@ private slots:
     void Command1_Click();
 
 private:
-    void copiapiano(const QString& prefisso);
-    void copiamagazzino(const QString& anno, const QString& codice);
-
     QComboBox* Combo1;
     QComboBox* Combo2;
     QCheckBox* Check4;

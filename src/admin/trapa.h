@@ -17,8 +17,6 @@ private slots:
     void Command1_Click();
 
 private:
-    bool trasferisci();
-
     QCheckBox* Check1;
     QPushButton* Command1;
     QPushButton* Command2;

@@ -164,3 +164,31 @@ double lireineuro(double& importo) {
     importo = indouble((lire < 0 ? -centesimi : centesimi) * centesimo);
     return importo;
 }
+
+QString formattanumero(double valore, const QString& m) {
+    const int punto = m.indexOf('.');
+    const int decimali = punto < 0 ? 0 : int(m.size()) - punto - 1;
+    const QString parteintera = punto < 0 ? m : m.left(punto);
+    const bool gruppi = parteintera.contains(',');
+    const int minime = int(parteintera.count('0'));
+
+    const double arrotondato = arrotondaadecimali(valore, decimali);
+    QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
+    QString intero = cifre.section('.', 0, 0);
+    const QString frazione = cifre.section('.', 1, 1);
+    while (intero.startsWith('0')) intero.remove(0, 1);
+    if (intero.size() < minime) intero = intero.rightJustified(minime, '0');
+    if (gruppi)
+        for (int i = int(intero.size()) - 3; i > 0; i -= 3) intero.insert(i, '.');
+    QString s = intero;
+    if (decimali > 0) s += ',' + frazione;
+    return arrotondato < 0 ? '-' + s : s;
+}
+
+QString numeroincampo(const QString& numero, int larghezza, bool adestra) {
+    // The blank before a positive number only holds the sign's place: it
+    // gives way first.
+    const QString n = numero.size() > larghezza ? numero.trimmed() : numero;
+    if (n.size() > larghezza) return QString(std::max(larghezza, 0), QLatin1Char('*'));
+    return adestra ? n.rightJustified(larghezza) : n.leftJustified(larghezza);
+}

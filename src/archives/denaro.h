@@ -2,6 +2,7 @@
 // Money. Amounts are doubles in the records (whole lire, or euro with two
 // decimals), but every rounding and every cut below is done on an exact count
 // of ten-thousandths, never on x * 100 in double (where 0.29 * 100 is 28.999...).
+#include <QString>
 #include <QtGlobal>
 
 #include <compare>
@@ -66,3 +67,15 @@ std::vector<double> quoterate(double totale, int numerorate, bool ineuro);
 // decided by the thousandths digit of the cut quotient. The result is stored
 // into the argument too. A rate of 0 or below is set back to the legal 1936.27.
 double lireineuro(double& importo);
+
+// A number through a pattern such as "###,###,##0.00", with a full stop
+// between thousands and a comma before the decimals, rounded to the
+// pattern's decimals with halves away from zero. The whole number, however
+// wide: a report line that shows it grows to hold it.
+QString formattanumero(double valore, const QString& modello);
+
+// A number in a fixed-width field of a user's layout: aligned in exactly
+// `larghezza` columns, or, when it is wider, the field filled with "*" (the
+// overflow mark), never some of its digits. A leading blank (the sign's
+// place) is dropped before the field counts as too narrow.
+QString numeroincampo(const QString& numero, int larghezza, bool adestra = true);

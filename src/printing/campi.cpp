@@ -1,6 +1,6 @@
 #include "printing/campi.h"
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include "archives/archivi.h"
@@ -24,11 +24,10 @@ QString spazi(int n) { return QString(n, ' '); }
 QString testo(const QString& s, int w) { return s.left(w).leftJustified(w); }
 
 // A number through its pattern, right-aligned; 0 leaves the field blank and
-// a longer text keeps its first characters.
+// a number wider than the field fills it with "*".
 QString modello(double v, const char* m, int w) {
     if (v == 0) return spazi(w);
-    const QString s = formattanumero(v, QString::fromLatin1(m));
-    return s.size() > w ? s.left(w) : s.rightJustified(w);
+    return numeroincampo(formattanumero(v, QString::fromLatin1(m)), w);
 }
 
 // The number written plainly: a blank or the minus sign, no grouping, "."
@@ -79,10 +78,14 @@ Valore numero(std::function<double()> f, const char* m) {
 Valore semplice(std::function<QString()> f) {
     return [f](int w) { return testo(f(), w); };
 }
+// A number already written as text, left-aligned like the texts around it.
+Valore numerosinistra(std::function<QString()> f) {
+    return [f](int w) { return numeroincampo(f(), w, false); };
+}
 
 QString sconto(int s) {
     const QString t = s == 0 ? QString() : s > 0 ? '+' + QString::number(s) : QString::number(s);
-    return t.size() > 3 ? t.left(3) : t.rightJustified(3);
+    return numeroincampo(t, 3);
 }
 
 QString destinazione(const std::array<QString, 31>& elenco) {
@@ -101,14 +104,14 @@ std::vector<Definizione> costruisci() {
         {{2, "Indirizzo (propria azienda)", 40}, semplice([&] { return az.indirizzo; })},
         {{3, "Città (propria azienda)", 40}, semplice([&] { return az.citta; })},
         {{4, "Partita iva (propria azienda)", 16}, semplice([&] { return az.partitaiva; })},
-        {{6, "Numero documento", 5}, semplice([] {
+        {{6, "Numero documento", 5}, [](int w) {
              bool ok = false;
              const double n = numerostampa.trimmed().toDouble(&ok);
-             if (!ok) return numerostampa;
-             return n == 0 ? QString() : formattanumero(n, "#####");
-         })},
+             if (!ok) return testo(numerostampa, w);
+             return numeroincampo(n == 0 ? QString() : formattanumero(n, "#####"), w, false);
+         }},
         {{7, "Data documento", 10}, semplice([] { return datastampa; })},
-        {{10, "Pagina", 5}, semplice([] { return strnumero(pagina); })},
+        {{10, "Pagina", 5}, numerosinistra([] { return strnumero(pagina); })},
         {{11, "Ragione sociale 1°rigo", 30}, semplice([&] { return pc.descrizione; })},
         {{12, "Ragione sociale 2°rigo", 30}, semplice([&] { return pc.descrizione2; })},
         {{13, "Indirizzo", 30}, semplice([&] { return pc.indirizzo; })},
@@ -193,7 +196,7 @@ std::vector<Definizione> costruisci() {
     totale(97, "Totale iva", &totaleiva);
     totale(99, "Totale fattura", &totaledocumento);
     t.push_back({{101, "Sconto cassa (percentuale)", 5},
-                 [&](int w) { return x.scontocassa == 0 ? spazi(w) : testo(strnumero(x.scontocassa), w); }});
+                 [&](int w) { return x.scontocassa == 0 ? spazi(w) : numeroincampo(strnumero(x.scontocassa), w, false); }});
     t.push_back({{102, "Sconto cassa (importo) formato nnn.nnn.nnn", 11},
                  numero([] { return importoscontocassa; }, "###,###,###")});
     t.push_back({{103, "Sconto cassa (importo) formato nnn.nnn.nnn,00", 14},
@@ -207,7 +210,7 @@ std::vector<Definizione> costruisci() {
     for (int n = 1; n <= 5; ++n)
         t.push_back({{110 + n, QString("Aliquota iva %1°").arg(n), 5}, [n](int w) {
                          const double a = riepilogoiva[n].aliquota;
-                         return a == 0 ? spazi(w) : numerotesto(a).rightJustified(w).left(w);
+                         return a == 0 ? spazi(w) : numeroincampo(numerotesto(a), w);
                      }});
     for (int n = 1; n <= 5; ++n)
         t.push_back(
@@ -235,7 +238,7 @@ std::vector<Definizione> costruisci() {
         {{160, "Nome vettore", 30}, semplice([] { return spedvettore; })},
         {{161, "Indirizzo vettore", 30}, semplice([] { return spedvettorevia; })},
         {{162, "Riferimento numero bolla di vendita", 5},
-         semplice([&] { return QString::number(valnumerico(x.numero[4]), 'g', 15); })},
+         numerosinistra([&] { return QString::number(valnumerico(x.numero[4]), 'g', 15); })},
         {{163, "Riferimento data bolla di vendita", 10},
          [&](int w) {
              const QString d = formattadata(chiaveadata(x.data[4]));
@@ -243,9 +246,9 @@ std::vector<Definizione> costruisci() {
          }},
         {{164, "Quantità espressa in lettere senza decimali", 6}, [](int w) {
              const QString q = quantitainlettere();
-             return testo(q.isEmpty() ? q : q.left(q.size() - 3), w);
+             return numeroincampo(q.isEmpty() ? q : q.left(q.size() - 3), w, false);
          }},
-        {{165, "Quantità espressa in lettere con decimali", 9}, [](int w) { return testo(quantitainlettere(), w); }},
+        {{165, "Quantità espressa in lettere con decimali", 9}, [](int w) { return numeroincampo(quantitainlettere(), w, false); }},
         {{171, "Riga di note", 50}, semplice([&] { return x.riganote; })},
         {{172, "Totale quantità", 6}, numero([] { return totalequantita; }, "######")},
         {{185, "Descrizione articolo max 20 caratteri", 20}, ditesto([&] { return x.descrizione[r()].left(20); })},
@@ -310,7 +313,12 @@ void valorecampo() {
         indice += 1;
         return;
     }
-    rigastampa += c->valore(c->voce.larghezza);
+    // A field that runs past the layout's last column is as wide as what
+    // stays of it on the line: a number too wide for that part is marked,
+    // never cut to its first digits by the end of the line.
+    int larghezza = c->voce.larghezza;
+    if (indice <= bufmodulor.colonne) larghezza = std::min(larghezza, bufmodulor.colonne - indice + 1);
+    rigastampa += c->valore(larghezza);
     indice += c->voce.larghezza;
 }
 
@@ -327,24 +335,4 @@ QString quantitainlettere() {
             s += ch;
     }
     return s;
-}
-
-QString formattanumero(double valore, const QString& m) {
-    const int punto = m.indexOf('.');
-    const int decimali = punto < 0 ? 0 : int(m.size()) - punto - 1;
-    const QString parteintera = punto < 0 ? m : m.left(punto);
-    const bool gruppi = parteintera.contains(',');
-    const int minime = int(parteintera.count('0'));
-
-    const double arrotondato = arrotondaadecimali(valore, decimali);
-    QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
-    QString intero = cifre.section('.', 0, 0);
-    const QString frazione = cifre.section('.', 1, 1);
-    while (intero.startsWith('0')) intero.remove(0, 1);
-    if (intero.size() < minime) intero = intero.rightJustified(minime, '0');
-    if (gruppi)
-        for (int i = int(intero.size()) - 3; i > 0; i -= 3) intero.insert(i, '.');
-    QString s = intero;
-    if (decimali > 0) s += ',' + frazione;
-    return arrotondato < 0 ? '-' + s : s;
 }

@@ -28,8 +28,3 @@ void valorecampo();
 // The quantity of line `indiceriga` in letters ("12,50" gives "AE,MZ"); empty
 // for 0.
 QString quantitainlettere();
-
-// A number through a pattern such as "###,###,##0.00", with a full stop
-// between thousands and a comma before the decimals, rounded to the
-// pattern's decimals with halves away from zero.
-QString formattanumero(double valore, const QString& modello);

@@ -2,11 +2,11 @@
 
 #include "archives/archivi.h"
 #include "archives/date.h"
+#include "archives/denaro.h"
 #include "archives/progressivi.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
-#include "printing/campi.h"
 
 namespace {
 
@@ -113,17 +113,22 @@ QString inserisciscadenza(bool fornitori) {
 QString rigascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome, double importo,
                      const QString& datascadenza) {
     const QString modello = euro == 1 ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
+    // A number that fills its 14 columns or more still stands apart from the
+    // name, so that the change window reads it back whole.
+    QString cifre = formattanumero(importo, modello);
+    cifre = cifre.size() < 14 ? cifre.rightJustified(14) : QLatin1Char(' ') + cifre;
     return numerofatturasei(numerofattura) + QLatin1Char(' ') +
            formattadata(chiaveadata(datafattura)) + QLatin1Char(' ') + nome.leftJustified(30, QLatin1Char(' '), true) +
-           formattanumero(importo, modello).rightJustified(14, QLatin1Char(' '), true) + QLatin1Char(' ') +
+           cifre + QLatin1Char(' ') +
            formattadata(chiaveadata(datascadenza));
 }
 
 QString numerofatturasei(const QString& numerofattura) {
     bool numerico = false;
     const double numero = numerofattura.trimmed().toDouble(&numerico);
-    const QString testo = numerico ? formattanumero(numero, QStringLiteral("######")) : numerofattura;
-    return testo.leftJustified(6, QLatin1Char(' '), true);
+    // A number is never cut: a wider one widens the line. A text keeps to its six columns.
+    if (numerico) return formattanumero(numero, QStringLiteral("######")).leftJustified(6);
+    return numerofattura.leftJustified(6, QLatin1Char(' '), true);
 }
 
 QString nomeintestatario(const QString& codice) {
@@ -139,6 +144,15 @@ QStringList scansionescadenze(const QString& data, const Scansione& s) {
 }
 
 QString chiaveriga(const QString& riga) { return riga.right(8); }
+
+ValoriVariazione valorivariazione(const QString& riga) {
+    // From the end: key 8, 9 blanks, payment date 10, a blank, due date 10,
+    // a blank; before them the amount, right-aligned after the name's 30
+    // columns, with a blank before it (see rigascadenza).
+    const int data = int(riga.size()) - 38;
+    if (data < 1) return {};
+    return {importoditesto(riga.left(data - 1).section(QLatin1Char(' '), -1)), riga.mid(data, 10)};
+}
 
 bool controlladalla(QString& data) {
     if (data == mascheradata || data == QLatin1String("__/__/____")) data = oggi;

@@ -30,12 +30,14 @@ struct Scansione {
 
 // The 73 columns of a deadline line: number left in 6, invoice date, name
 // left in 30, amount right in 14 (euro "###,###,##0.00", lire
-// "##,###,###,###"), due date. Dates come as yyyymmdd.
+// "##,###,###,###"), due date. Dates come as yyyymmdd. A number wider than
+// its columns is written whole and widens the line.
 QString rigascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome, double importo,
                      const QString& datascadenza);
 
 // An invoice number as the lists and the print show it: through "######"
-// (leading zeros dropped, zero empty), left in 6 columns.
+// (leading zeros dropped, zero empty), left in 6 columns; a wider number
+// whole, a text that is not a number cut to 6.
 QString numerofatturasei(const QString& numerofattura);
 
 // The name of the account `codice` of "pc" (30 blanks' worth of nothing when
@@ -49,6 +51,15 @@ QStringList scansionescadenze(const QString& data, const Scansione& s);
 
 // The record key a list line ends with.
 QString chiaveriga(const QString& riga);
+
+// The amount and the due date (dd/mm/yyyy) of a line of the change list
+// (`Coda::variazione`), read from the line's end: the line is wider when a
+// number in it did not fit its columns.
+struct ValoriVariazione {
+    double importo = 0;
+    QString datascadenza;
+};
+ValoriVariazione valorivariazione(const QString& riga);
 
 // The "Dalla scadenza:" field left: the bare mask becomes today's date, then
 // controlladata checks it. The text to scan from goes back in `data`; false

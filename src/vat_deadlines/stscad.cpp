@@ -19,7 +19,6 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "printing/anteprima.h"
-#include "printing/campi.h"
 #include "printing/pagine.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
@@ -92,7 +91,7 @@ QString rigastampascadenza(const QString& numerofattura, const QString& datafatt
     if (pagata.left(2).toInt() == 0) pagata = QString(10, QLatin1Char(' '));
     return numerofatturasei(numerofattura) + QLatin1Char(' ') + datastampata(datafattura) +
            QStringLiteral("  ") + nome.leftJustified(30, QLatin1Char(' '), true) +
-           formattanumero(importo, modelloimporto()).rightJustified(14, QLatin1Char(' '), true) +
+           formattanumero(importo, modelloimporto()).rightJustified(14) +
            QStringLiteral("  ") + datastampata(datascadenza) + QLatin1Char(' ') + pagata + QStringLiteral("   ") + tipo;
 }
 

@@ -25,7 +25,8 @@ std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro,
 void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio, const QString& fine,
                        bool anteprima);
 
-// One detail line of the print (91 columns); dates as yyyymmdd.
+// One detail line of the print (91 columns, more when a number is wider than
+// its columns: it is printed whole); dates as yyyymmdd.
 QString rigastampascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome,
                            double importo, const QString& datascadenza, const QString& datapagamento,
                            const QString& tipo);

@@ -75,8 +75,9 @@ void VARSCA::List1_Click() {
     QListWidgetItem* voce = List1->currentItem();
     if (!voce) return;
     // The amount as shown ("1.234,50"): read back with the Italian signs.
-    text2->impostavalore(importoditesto(voce->text().mid(48, 14)));
-    text3->impostatesto(voce->text().mid(63, 10));
+    const ValoriVariazione v = valorivariazione(voce->text());
+    text2->impostavalore(v.importo);
+    text3->impostatesto(v.datascadenza);
 }
 
 void VARSCA::Command1_Click() {

@@ -120,6 +120,32 @@ TEST(Scheda, RigheScadenza) {
     EXPECT_EQ(importoscheda(0, true), "0,00");
 }
 
+// The widest amounts in euro and in lire, negatives too, and numbers wider
+// than their columns: the line grows to hold them whole.
+TEST(Scheda, NumeriPiuLarghiAllarganoLaRiga) {
+    const struct {
+        recscadenzacliente s;
+        bool ineuro;
+        QString riga;
+    } casi[] = {
+        {scadenza("1", "20030115", 999999999.99, "20030228", "", "rb"), true,
+         "1      15/01/2003 999.999.999,99 28/02/2003" + b(11) + "  rb"},
+        {scadenza("1", "20030115", -999999999.99, "20030228", "", "rb"), true,
+         "1      15/01/2003 -999.999.999,99 28/02/2003" + b(11) + "  rb"},
+        {scadenza("1", "20030115", -99999999999, "20030228", "", "rb"), false,
+         "1      15/01/2003 -99.999.999.999 28/02/2003" + b(11) + "  rb"},
+        {scadenza("1234567", "20030115", 5, "20030228", "", "rb"), false,
+         "1234567 15/01/2003              5 28/02/2003" + b(11) + "  rb"},
+    };
+    for (const auto& c : casi) EXPECT_EQ(rigascadenzascheda(c.s, c.ineuro), c.riga);
+
+    recdocumento d;
+    d.numero[1] = "1234567";
+    d.numero[12] = "99999";
+    EXPECT_EQ(righedocumentoscheda("00000003", d)[0],
+              "1234567" + b(7) + b(6) + b(6) + b(6) + b(6) + b(6) + b(6) + " 99999" + b(10) + "00000003");
+}
+
 TEST(Scheda, RigheDocumento) {
     recdocumento d;
     d.numero[1] = "00007";

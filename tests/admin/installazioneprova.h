@@ -22,6 +22,22 @@ inline bool esistearchivio(const QString& nome) {
     return true;
 }
 
+// Writes a record straight into the archive `nome` under a handle of its own.
+template <class R>
+void metti(const QString& nome, const QString& chiave, const R& r) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
+    ASSERT_EQ(VmxPut(h, chiave, r, 0), 0);
+    VmxClose(h);
+}
+
+// Sets the counter `nome` of the open "pr".
+inline void progressivo(const QString& nome, qint32 valore) {
+    recprogressivo p;
+    p.valore = valore;
+    ASSERT_EQ(VmxPut(hpr, nome, p, 0), 0);
+}
+
 class InstallazioneProva : public ::testing::Test {
 public:
     void SetUp() override {

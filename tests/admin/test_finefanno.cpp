@@ -26,20 +26,6 @@ bool chiusa(const QPointer<Copiapc>& w) {
     return w.isNull();
 }
 
-template <class R>
-void metti(const QString& nome, const QString& chiave, const R& r) {
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
-    ASSERT_EQ(VmxPut(h, chiave, r, 0), 0);
-    VmxClose(h);
-}
-
-void progressivo(const QString& nome, qint32 valore) {
-    recprogressivo p;
-    p.valore = valore;
-    ASSERT_EQ(VmxPut(hpr, nome, p, 0), 0);
-}
-
 recconto conto(const QString& nome, const QString& tipo) {
     recconto c;
     c.descrizione = nome;

@@ -144,4 +144,36 @@ TEST(Denaro, LireInEuroSenzaCambio) {
     }
 }
 
+TEST(Denaro, ModelliNumericiAllItaliana) {
+    struct Caso { double v; const char* modello; const char* atteso; };
+    for (const Caso c : {Caso{1000.5, "###,###,##0.00", "1.000,50"}, Caso{12.5, "#####0.00", "12,50"},
+                         Caso{1234567, "##,###,###,###", "1.234.567"}, Caso{2.675, "###0.00", "2,68"},
+                         Caso{-1234.5, "#,###,##0.00", "-1.234,50"}, Caso{0.29, "####0.00", "0,29"},
+                         Caso{1.5, "######", "2"}, Caso{-2.5, "######", "-3"}, Caso{-0.005, "##0.00", "-0,01"}, Caso{0.4, "######", ""}, Caso{3.14159, "#####0.000", "3,142"}})
+        EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.v << " " << c.modello;
+}
+
+// The whole number, however much wider than its pattern.
+TEST(Denaro, ModelliNumericiNonTaglianoMai) {
+    struct Caso { double v; const char* modello; const char* atteso; };
+    const Caso casi[] = {
+        {1234567, "###,##0.00", "1.234.567,00"},
+        {-123456789012, "##,###,###,###", "-123.456.789.012"},
+        {99999999999.99, "###,###,##0.00", "99.999.999.999,99"},
+        {1234567, "######", "1234567"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.modello;
+}
+
+TEST(Denaro, NumeroInCampo) {
+    struct Caso { const char* numero; int larghezza; bool adestra; const char* atteso; };
+    const Caso casi[] = {
+        {"1.234,50", 10, true, "  1.234,50"},  {"1.234,50", 10, false, "1.234,50  "},
+        {"1.234.567,00", 10, true, "**********"}, {"-99.999", 7, true, "-99.999"},
+        {"-999.999", 7, false, "*******"},     {" 12345", 5, false, "12345"},
+        {" 12", 5, false, " 12  "},            {"", 4, true, "    "},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(numeroincampo(c.numero, c.larghezza, c.adestra), c.atteso) << c.numero;
+}
+
 }  // namespace

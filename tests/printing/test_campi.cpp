@@ -56,15 +56,6 @@ TEST(CatalogoCampi, OffersTheFieldsWithCaptionCodeAndWidthInPlace) {
     }
 }
 
-TEST(CatalogoCampi, NumberPatternsUseItalianConventions) {
-    struct Caso { double v; const char* modello; const char* atteso; };
-    for (const Caso c : {Caso{1000.5, "###,###,##0.00", "1.000,50"}, Caso{12.5, "#####0.00", "12,50"},
-                         Caso{1234567, "##,###,###,###", "1.234.567"}, Caso{2.675, "###0.00", "2,68"},
-                         Caso{-1234.5, "#,###,##0.00", "-1.234,50"}, Caso{0.29, "####0.00", "0,29"},
-                         Caso{1.5, "######", "2"}, Caso{-2.5, "######", "-3"}, Caso{-0.005, "##0.00", "-0,01"}, Caso{0.4, "######", ""}, Caso{3.14159, "#####0.000", "3,142"}})
-        EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.v << " " << c.modello;
-}
-
 TEST_F(Campi, EachCodeWritesItsValueOverItsWidth) {
     bufpcr.descrizione = "Rossi";
     bufxxr.codice[1] = "ART1";
@@ -121,13 +112,110 @@ TEST_F(Campi, TextLinesAndEmptyValuesPrintBlanks) {
     for (const Caso& c : casi) EXPECT_EQ(componi(c.modello), c.atteso) << c.modello.toStdString();
 }
 
-TEST_F(Campi, PatternsCutLongNumbersAndConvertLireToEuro) {
+TEST_F(Campi, PatternsMarkLongNumbersAndConvertLireToEuro) {
     bufxxr.codice[1] = "A";
     bufxxr.quantita[1] = 1234567;
-    EXPECT_EQ(componi(riferimento("057", 6)), "123456");
+    EXPECT_EQ(componi(riferimento("057", 6)), "******");
     totaledocumento = 1936270;
     EXPECT_EQ(componi(riferimento("188", 13)), "     1.000,00");
     EXPECT_EQ(totaledocumento, 1936270);
+}
+
+// Every number pattern of the layouts at its widest, in lire (whole) and in
+// euro (with cents), negatives too: a number that fits is whole and
+// right-aligned, one that does not fills the field with "*", never some of
+// its digits.
+TEST_F(Campi, ANumberWiderThanItsFieldFillsItWithStars) {
+    bufxxr.codice[1] = "A";
+    struct Caso { const char* codice; int larghezza; double valore; const char* atteso; };
+    const Caso casi[] = {
+        {"057", 6, 999999, "999999"}, {"057", 6, -99999, "-99999"}, {"057", 6, -999999, "******"},
+        {"057", 6, 1000000, "******"},
+        {"058", 7, 999999, "999.999"}, {"058", 7, -99999, "-99.999"}, {"058", 7, -999999, "*******"},
+        {"059", 9, 999999.99, "999999,99"}, {"059", 9, -99999.99, "-99999,99"}, {"059", 9, 999999.995, "*********"},
+        {"060", 7, 9999.99, "9999,99"}, {"060", 7, -999.99, "-999,99"}, {"060", 7, -1000, "*******"},
+        {"061", 9, 999999999, "999999999"}, {"061", 9, 1e9, "*********"},
+        {"062", 11, 999999999, "999.999.999"}, {"062", 11, -99999999, "-99.999.999"},
+        {"062", 11, -999999999, "***********"},
+        {"063", 7, 9999999, "9999999"}, {"063", 7, 10000000, "*******"},
+        {"064", 9, 9999999, "9.999.999"}, {"064", 9, -999999, " -999.999"},
+        {"064", 9, -9999999, "*********"},
+        {"065", 12, 999999999.99, "999999999,99"}, {"065", 12, -99999999.99, "-99999999,99"},
+        {"065", 12, 1e9, "************"},
+        {"066", 8, 99999.99, "99999,99"}, {"066", 8, 100000, "********"},
+        {"067", 10, 999999.99, "999.999,99"}, {"067", 10, -99999.99, "-99.999,99"}, {"067", 10, 1234567, "**********"},
+        {"070", 11, 99999999999, "99999999999"}, {"070", 11, -9999999999, "-9999999999"},
+        {"070", 11, 1e11, "***********"},
+        {"071", 9, 999999999, "999999999"}, {"071", 9, -999999999, "*********"},
+        {"072", 11, 999999999, "999.999.999"}, {"072", 11, 1e9, "***********"},
+        {"073", 12, 999999999.99, "999999999,99"}, {"073", 12, -999999999.99, "************"},
+        {"074", 10, 9999999.99, "9999999,99"}, {"074", 10, 1e7, "**********"},
+        {"075", 12, 9999999.99, "9.999.999,99"}, {"075", 12, -999999.99, " -999.999,99"},
+        {"075", 12, -9999999.99, "************"},
+        {"077", 8, 99999999, "99999999"}, {"077", 8, -9999999, "-9999999"}, {"077", 8, 1e8, "********"},
+        {"078", 10, 99999999, "99.999.999"}, {"078", 10, -99999999, "**********"},
+        {"079", 11, 99999999.99, "99999999,99"}, {"079", 11, 1e8, "***********"},
+        {"080", 13, 99999999.99, "99.999.999,99"}, {"080", 13, -9999999.99, "-9.999.999,99"},
+        {"080", 13, 1e8, "*************"},
+        {"093", 14, 99999999999, "99.999.999.999"}, {"093", 14, -9999999999, "-9.999.999.999"},
+        {"093", 14, -99999999999, "**************"}, {"093", 14, 1e11, "**************"},
+        {"094", 14, 999999999.99, "999.999.999,99"}, {"094", 14, -99999999.99, "-99.999.999,99"},
+        {"094", 14, 1e9, "**************"},
+        {"172", 6, 999999, "999999"}, {"172", 6, 1000000, "******"},
+        {"190", 10, 999999.999, "999999,999"}, {"190", 10, -99999.999, "-99999,999"}, {"190", 10, 1e6, "**********"},
+        {"192", 12, 999999.99999, "999999,99999"}, {"192", 12, -1e6, "************"},
+        // The percentage of VAT: the blank of the sign gives way to a fifth digit.
+        {"111", 5, 99999, "99999"}, {"111", 5, 22.75, "22.75"}, {"111", 5, -1234, "-1234"},
+        {"111", 5, 123456, "*****"}, {"111", 5, 12.345, "*****"},
+        // The invoice total in lire printed in euro.
+        {"188", 13, 19362700000, "10.000.000,00"}, {"188", 13, -1936270000, "-1.000.000,00"},
+        {"188", 13, -19362700000, "*************"},
+    };
+    for (const Caso& c : casi) {
+        bufxxr.quantita[1] = bufxxr.prezzo[1] = bufxxr.importo[1] = c.valore;
+        bufxxr.importoaggiuntivo1 = bufxxr.totalemerce = totalequantita = totaledocumento = c.valore;
+        riepilogoiva[1].aliquota = c.valore;
+        const QString riga = componi(riferimento(c.codice, c.larghezza) + "|");
+        EXPECT_EQ(riga, QString(c.atteso) + "|") << c.codice << " " << std::fixed << c.valore;
+    }
+}
+
+// Numbers the layout takes as text: the document and delivery note numbers,
+// the page, the discounts and the quantity in letters.
+TEST_F(Campi, NumbersWrittenAsTextAreMarkedToo) {
+    bufxxr.codice[1] = "A";
+    struct Caso { const char* codice; int larghezza; const char* atteso; };
+    numerostampa = "123456";
+    bufxxr.numero[4] = "1234567";
+    pagina = 12345;
+    bufxxr.sconto1[1] = 100;
+    bufxxr.sconto2[1] = -5;
+    bufxxr.quantita[1] = 1234567;
+    const Caso casi[] = {
+        {"006", 5, "*****"}, {"162", 5, "*****"}, {"010", 5, "12345"}, {"068", 6, "*** -5"},
+        {"164", 6, "******"}, {"165", 9, "*********"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(componi(riferimento(c.codice, c.larghezza) + "|"), QString(c.atteso) + "|") << c.codice;
+    numerostampa = "99999";
+    bufxxr.numero[4] = "99999";
+    bufxxr.quantita[1] = 123456;
+    const Caso larghi[] = {
+        {"006", 5, "99999"}, {"162", 5, "99999"}, {"164", 6, "AEGHMP"}, {"165", 9, "AEGHMP,ZZ"},
+    };
+    for (const Caso& c : larghi)
+        EXPECT_EQ(componi(riferimento(c.codice, c.larghezza) + "|"), QString(c.atteso) + "|") << c.codice;
+}
+
+// A field that runs past the layout's last column keeps only what fits: a
+// number is marked over that part, never printed as its first digits.
+TEST_F(Campi, ANumberFieldCutByTheLastColumnIsMarked) {
+    bufxxr.codice[1] = "A";
+    bufxxr.importo[1] = 1234.5;
+    EXPECT_EQ(componi("xxxxx" + riferimento("075", 12), 10), "xxxxx*****");
+    EXPECT_EQ(componi("xx" + riferimento("075", 12), 10), "xx1.234,50");
+    bufpcr.descrizione = "Rossi Mario";
+    EXPECT_EQ(componi("xxxxx" + riferimento("011", 30), 10), "xxxxxRossi");
 }
 
 TEST_F(Campi, TheLineIsCutToTheLayoutColumns) {

@@ -29,6 +29,45 @@ TEST(RigaScadenza, Colonne) {
     euro = 1;
 }
 
+// The widest amounts of each pattern, in euro and in lire, negatives too: the
+// line grows to hold the whole number, and the change window reads it back
+// whole from the line.
+TEST(RigaScadenza, UnNumeroPiuLargoAllargaLaRiga) {
+    struct Caso {
+        qint16 euro;
+        const char* numero;
+        double importo;
+        const char* colonne;  // the invoice number's and the amount's columns
+    };
+    const Caso casi[] = {
+        {1, "1", 99999999.99, "1      | 99.999.999,99"},
+        {1, "1", -99999999.99, "1      | -99.999.999,99"},
+        {1, "1", 999999999.99, "1      | 999.999.999,99"},
+        {1, "1", -999999999.99, "1      | -999.999.999,99"},
+        {1, "1", 12345678901.5, "1      | 12.345.678.901,50"},
+        {0, "1", 9999999999, "1      | 9.999.999.999"},
+        {0, "1", -9999999999, "1      | -9.999.999.999"},
+        {0, "1", 99999999999, "1      | 99.999.999.999"},
+        {0, "1", -99999999999, "1      | -99.999.999.999"},
+        {0, "1", 1234567890123, "1      | 1.234.567.890.123"},
+        {0, "999999", 5, "999999 |             5"},
+        {0, "1234567", 5, "1234567 |             5"},
+        {0, "ABCDEFGH", 5, "ABCDEF |             5"},
+    };
+    const QString nome = QString("Rossi Mario 2").leftJustified(30);
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        const QString riga = rigascadenza(c.numero, "20030320", "Rossi Mario 2", c.importo, "20030415");
+        const QStringList parti = QString(c.colonne).split('|');
+        EXPECT_EQ(riga, parti[0] + "20/03/2003 " + nome + parti[1] + " 15/04/2003") << c.colonne;
+        const ValoriVariazione v =
+            valorivariazione(riga + ' ' + QString(10, ' ') + QString(9, ' ') + "00000042");
+        EXPECT_EQ(v.importo, c.importo) << c.colonne;
+        EXPECT_EQ(v.datascadenza, "15/04/2003");
+    }
+    euro = 1;
+}
+
 TEST(ImportoDiTesto, SegniItaliani) {
     EXPECT_EQ(importoditesto("      1.234,50"), 1234.5);
     EXPECT_EQ(importoditesto("     1.234.567"), 1234567);

@@ -58,6 +58,31 @@ public:
 
 }  // namespace
 
+// The widest amounts of each pattern, in euro and in lire, negatives too: the
+// printed line grows to hold the whole number.
+TEST(RigaStampaScadenza, UnNumeroPiuLargoAllargaLaRiga) {
+    struct Caso { qint16 euro; const char* numero; double importo; const char* colonne; };
+    const Caso casi[] = {
+        {1, "1", 999999999.99, "1      |999.999.999,99"},
+        {1, "1", -99999999.99, "1      |-99.999.999,99"},
+        {1, "1", -999999999.99, "1      |-999.999.999,99"},
+        {1, "1", 1234567890.5, "1      |1.234.567.890,50"},
+        {0, "1", 99999999999, "1      |99.999.999.999"},
+        {0, "1", -9999999999, "1      |-9.999.999.999"},
+        {0, "1", -99999999999, "1      |-99.999.999.999"},
+        {0, "1234567", 5, "1234567 |             5"},
+    };
+    const QString nome = QString("Rossi Mario").leftJustified(30);
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        const QStringList parti = QString(c.colonne).split('|');
+        EXPECT_EQ(rigastampascadenza(c.numero, "20030320", "Rossi Mario", c.importo, "20030601", "", "rd"),
+                  parti[0] + "20/03/2003  " + nome + parti[1] + "  01/06/2003" + QString(11, ' ') + "   rd")
+            << c.colonne;
+    }
+    euro = 1;
+}
+
 TEST_F(Stampa, DuePagineClienti) {
     stampa("01/06/2003", "30/06/2003");
     ASSERT_EQ(documenti.size(), 1u);

@@ -1,0 +1,11 @@
+#pragma once
+// The storage of a new party (customer or supplier) in the chart of
+// accounts: no widget here; the registration windows gather the fields into
+// `bufpcw`, call, and clear their fields when a code comes back.
+#include <QString>
+
+// Inserts `bufpcw`, filled but for its ordering key, as a new party of kind
+// `tipo` under the next code of counter "conto"; a code that is already in
+// the archive takes the next one, a bounded number of times. Every failure
+// is reported. Returns the code, "" when nothing was written.
+QString inseriscinuovaparte(const QString& tipo);

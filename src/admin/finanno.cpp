@@ -1,0 +1,315 @@
+#include "admin/finanno.h"
+
+#include "admin/archiviazienda.h"
+#include "admin/manutenzione.h"
+#include "archives/archivi.h"
+#include "archives/denaro.h"
+#include "archives/progressivi.h"
+#include "archives/scadenze.h"
+#include "archives/variabili.h"
+
+template <class R>
+bool prossimorecord(qint32 handle, R& buffer, QString& chiave, qint16 archivio, qint16 posizione, int tentativi) {
+    QString trovata;
+    for (int fallite = 0;;) {
+        statoisam = VmxGet(handle, 0, 2, QString(), trovata, chiave, buffer);
+        if (statoisam == 0) return true;
+        if (statoisam == 1) return false;
+        if (++fallite >= tentativi) {
+            erroriarchivi(5, archivio, posizione);
+            return false;
+        }
+    }
+}
+template bool prossimorecord(qint32, recconto&, QString&, qint16, qint16, int);
+template bool prossimorecord(qint32, recarticolo&, QString&, qint16, qint16, int);
+template bool prossimorecord(qint32, recscadenzacliente&, QString&, qint16, qint16, int);
+template bool prossimorecord(qint32, recscadenzafornitore&, QString&, qint16, qint16, int);
+
+bool annopresente(const QString& anno, const QString& azienda) {
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio(QStringLiteral("ct"), anno, azienda), 0, 3, h, VmxPassword) != 0) return false;
+    VmxClose(h);
+    return true;
+}
+
+// ---- new year -------------------------------------------------------------------
+
+namespace {
+
+// Thrown by the creation report to stop the run before anything is written
+// into a year that another workstation created meanwhile.
+struct AnnoEsistente {};
+
+// Every record of `sorgente` in key order into the open archive `hnuovo`
+// under its own key, the write buffer made by `prepara` from an empty one,
+// each write flushed; then `hnuovo` is closed. Failures are reported at
+// `posizione` (read), the next (write), the one after (flush) and the
+// fourth (close).
+template <class R, class F>
+void riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara) {
+    QString chiave;
+    VmxBOF(sorgente, 0);
+    while (prossimorecord(sorgente, letto, chiave, archivio, posizione)) {
+        scritto = R{};
+        prepara();
+        statoisam = VmxPut(hnuovo, chiave, scritto, 1);
+        erroriarchivi(4, archivio, posizione + 1);
+        statoisam = VmxFlush(hnuovo);
+        erroriarchivi(4, archivio, posizione + 2);
+    }
+    statoisam = VmxClose(hnuovo);
+    erroriarchivi(3, archivio, posizione + 3);
+}
+
+}  // namespace
+
+EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
+    Clessidra clessidra;
+
+    // "conto" first: a new year must never start from a stale value, or its
+    // new accounts would take the codes of accounts carried into it.
+    QString trovata, chiave;
+    statoisam = VmxGet(hpr, 0, 1, QStringLiteral("conto"), trovata, chiave, bufprr);
+    if (statoisam != 0) {
+        erroriarchivi(5, 4, 900);
+        return EsitoNuovoAnno::fallito;
+    }
+    try {
+        creaannoazienda(pianonuovoanno(bufprr.valore), anno, codazienda, [](const PassoCreazione& p) {
+            if (p.operazione == 1 && p.archivio == 2 && statoisam == 8) throw AnnoEsistente{};
+            erroriarchivi(p.operazione, p.archivio, p.posizione);
+        });
+    } catch (const AnnoEsistente&) {
+        return EsitoNuovoAnno::esistente;
+    }
+
+    // The chart, under its own codes.
+    qint32 hnuovo = 0;
+    statoisam = VmxOpen(nomearchivio(QStringLiteral("pc"), anno, codazienda), 0, 3, hnuovo, VmxPassword);
+    erroriarchivi(2, 1, 951);
+    riporta(hnuovo, hpc, bufpcr, bufpcw, 1, 951, copiaconto);
+
+    // The articles: stock on hand becomes the opening stock, the movement
+    // totals start at 0; only the last purchase price may be converted.
+    statoisam = VmxOpen(nomearchivio(QStringLiteral("ma"), anno, codazienda), 0, 3, hnuovo, VmxPassword);
+    erroriarchivi(2, 14, 955);
+    aprima();
+    riporta(hnuovo, hma, bufmar, bufmaw, 14, 955, [converti] {
+        copiaarticolo();
+        bufmaw.esistenzainiziale = bufmar.esistenza;
+        bufmaw.esistenza = bufmar.esistenza;
+        bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
+        bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
+        if (converti) lireineuro(bufmaw.ultimoprezzoacquisto);
+    });
+    chiudima();
+    return EsitoNuovoAnno::aperto;
+}
+
+// ---- deadline carry-over ----------------------------------------------------------
+
+namespace {
+
+// One half of the carry-over: every unpaid deadline of the previous year's
+// archive `hprecedente`, inserted into the open current archive through the
+// deadline insert (next number of the counter under its lock). False after
+// a reported failure.
+template <class R>
+bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto, const char* contatore,
+                     qint16 archivio, const PosizioniNumerazione& posizioni, qint16 posizionelettura, bool converti) {
+    VmxBOF(hprecedente, 0);
+    QString chiave;
+    while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
+        if (!letto.datapagamento.isEmpty()) continue;
+        scritto = R{};
+        copiascadenza(letto, scritto);
+        if (converti) lireineuro(scritto.importo);
+        if (inseriscinumerato(hcorrente, QString::fromLatin1(contatore), codifica(scritto), posizioni).isEmpty())
+            return false;
+    }
+    // A walk ended by a read that kept failing is no complete carry-over.
+    return statoisam == 1;
+}
+
+}  // namespace
+
+EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti) {
+    // The mark is tested and set under the lock of record "1", held to the
+    // commit: two workstations never carry the same deadlines twice.
+    const QString uno = QStringLiteral("1");
+    statoisam = bloccarecord(hct, uno);
+    if (statoisam != 0) {
+        erroriarchivi(5, 2, 1077);
+        return EsitoTrasferimento::fallito;
+    }
+    struct Sblocco {
+        const QString& chiave;
+        ~Sblocco() { VmxUnlock(hct, chiave); }
+    } sblocco{uno};
+    QString trovata, chiave;
+    statoisam = VmxGet(hct, 0, 1, uno, trovata, chiave, bufctr);
+    if (statoisam != 0) {
+        erroriarchivi(5, 2, 1077);
+        return EsitoTrasferimento::fallito;
+    }
+    if (bufctr.scadenzetrasferite == QLatin1String("n")) return EsitoTrasferimento::giaeffettuato;
+
+    Clessidra clessidra;
+
+    // Every archive open before anything is written: a half that cannot be
+    // read stops the whole run.
+    qint32 hsdprec = 0, hsfprec = 0;
+    bool sdaperto = false, sfaperto = false;
+    struct Chiusura {
+        qint32& sd;
+        qint32& sf;
+        bool& sdcorrente;
+        bool& sfcorrente;
+        ~Chiusura() {
+            if (sd) {
+                statoisam = VmxClose(sd);
+                erroriarchivi(3, 17, 2225);
+            }
+            if (sf) {
+                statoisam = VmxClose(sf);
+                erroriarchivi(3, 19, 2230);
+            }
+            if (sdcorrente) chiudisd();
+            if (sfcorrente) chiudisf();
+        }
+    } chiusura{hsdprec, hsfprec, sdaperto, sfaperto};
+    aprisd();
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+    sdaperto = true;
+    aprisf();
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+    sfaperto = true;
+    statoisam = VmxOpen(nomearchivio(QStringLiteral("sd"), annoprecedente, codazienda), 0, 3, hsdprec, VmxPassword);
+    erroriarchivi(2, 17, 2221);
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+    statoisam = VmxOpen(nomearchivio(QStringLiteral("sf"), annoprecedente, codazienda), 0, 3, hsfprec, VmxPassword);
+    erroriarchivi(2, 19, 2226);
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+
+    // Deadlines and mark all or nothing; the numbers are taken outside the
+    // transaction, so a number consumed by a failed run is only a gap.
+    statoisam = VmxBeginTrans({hsd, hsf, hct});
+    erroriarchivi(4, 2, 1085);
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+    bool fatto = trasferiscimeta(hsdprec, hsd, bufsdr, bufsdw, "scaclird", 17, {2222, 2223, 17, 2224}, 2221, converti) &&
+                 trasferiscimeta(hsfprec, hsf, bufsfr, bufsfw, "scafornrd", 19, {2227, 2228, 19, 2229}, 2226, converti);
+    if (fatto) {
+        bufctw = bufctr;
+        bufctw.scadenzetrasferite = QStringLiteral("n");
+        statoisam = VmxPut(hct, uno, bufctw, 2);
+        erroriarchivi(4, 2, 1085);
+        fatto = statoisam == 0;
+    }
+    if (fatto) {
+        statoisam = VmxCommitTrans();
+        erroriarchivi(4, 2, 1085);
+        fatto = statoisam == 0;
+    } else {
+        const qint16 stato = statoisam;
+        VmxRollbackTrans();
+        statoisam = stato;
+    }
+    return fatto ? EsitoTrasferimento::trasferito : EsitoTrasferimento::fallito;
+}
+
+// ---- archive copy -----------------------------------------------------------------
+
+namespace {
+
+void copiapiano(const QString& nome, const SceltaCopia& scelta) {
+    qint32 h = 0;
+    statoisam = VmxOpen(nome, 0, 3, h, VmxPassword);
+    erroriarchivi(2, 1, 962);
+    QString t, k;
+    VmxBOF(hpc, 1);
+    VmxGet(hpc, 1, 1, QString(), t, k, bufpcr);
+    while ((statoisam = VmxGet(hpc, 1, 2, QString(), t, k, bufpcr)) == 0) {
+        const QString& tipo = bufpcr.tipo;
+        const bool copia = tipo == QLatin1String("m") || tipo == QLatin1String("cc") ||
+                           (tipo == QLatin1String("c") && scelta.clienti) ||
+                           (tipo == QLatin1String("f") && scelta.fornitori);
+        if (!copia) continue;
+        bufpcw = recconto{};
+        copiaconto();
+        // An account already in the target keeps the target's record.
+        VmxPut(h, k, bufpcw, 1);
+        VmxFlush(h);
+    }
+    statoisam = VmxClose(h);
+    erroriarchivi(3, 1, 963);
+}
+
+void copiamagazzino(const QString& anno, const QString& codice) {
+    qint32 h = 0, hcorrente = 0;
+    statoisam = VmxOpen(nomearchivio(QStringLiteral("ma"), anno, codice), 0, 3, h, VmxPassword);
+    erroriarchivi(2, 14, 2200);
+    // The current articles under a handle of their own: windows may be
+    // working on the shared one meanwhile.
+    apriarchivio(nomearchivio(QStringLiteral("ma")), hcorrente, 14, 26);
+    QString t, k;
+    VmxBOF(hcorrente, 0);
+    while ((statoisam = VmxGet(hcorrente, 0, 2, QString(), t, k, bufmar)) == 0) {
+        bufmaw = recarticolo{};
+        copiaarticolo();
+        bufmaw.esistenzainiziale = bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
+        bufmaw.esistenza = bufmaw.impegnato = bufmaw.ordinato = bufmaw.disponibilita = 0;
+        bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
+        bufmaw.scortaminima = bufmaw.ultimoprezzoacquisto = 0;
+        bufmaw.ultimadataacquisto = bufmaw.ultimadatavendita = QStringLiteral("0");
+        VmxPut(h, k, bufmaw, 1);
+        VmxFlush(h);
+    }
+    statoisam = VmxClose(h);
+    erroriarchivi(3, 14, 2201);
+    chiudiarchivio(hcorrente, 14, 45);
+}
+
+}  // namespace
+
+EsitoCopia copiaarchivi(const QString& anno, const QString& codice, const SceltaCopia& scelta) {
+    qint32 hpr2 = 0;
+    statoisam = VmxOpen(nomearchivio(QStringLiteral("pr"), anno, codice), 0, 3, hpr2, VmxPassword);
+    erroriarchivi(2, 4, 959);
+    QString t, k;
+    statoisam = VmxGet(hpr2, 0, 1, QStringLiteral("conto"), t, k, bufprr);
+    erroriarchivi(5, 4, 960);
+    const bool contoletto = statoisam == 0;
+    const qint32 contodestinazione = bufprr.valore;
+
+    if (scelta.piano) {
+        // Both counters must be known before anything is copied.
+        recprogressivo corrente;
+        const bool correnteletto = VmxGet(hpr, 0, 1, QStringLiteral("conto"), t, k, corrente) == 0;
+        if (!contoletto || !correnteletto || contodestinazione > 50) {
+            statoisam = VmxClose(hpr2);
+            erroriarchivi(3, 4, 961);
+            return EsitoCopia::noneffettuabile;
+        }
+        {
+            Clessidra p;
+            copiapiano(nomearchivio(QStringLiteral("pc"), anno, codice), scelta);
+        }
+        statoisam = VmxGet(hpr, 0, 1, QStringLiteral("conto"), t, k, bufprr);
+        erroriarchivi(5, 4, 964);
+        const qint32 valore = bufprr.valore;
+        statoisam = VmxGet(hpr2, 0, 1, QStringLiteral("conto"), t, k, bufprr);
+        erroriarchivi(5, 4, 965);
+        bufprw.testo = bufprr.testo;
+        bufprw.valore = valore;
+        statoisam = VmxPut(hpr2, QStringLiteral("conto"), bufprw, 2);
+        erroriarchivi(4, 4, 966);
+    }
+    statoisam = VmxClose(hpr2);
+    erroriarchivi(3, 4, 967);
+    if (scelta.magazzino) {
+        Clessidra p;
+        copiamagazzino(anno, codice);
+    }
+    return EsitoCopia::copiato;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The year-end procedures: the archive set of the next year with the chart
+// and the articles carried, the unpaid deadlines of the previous year
+// carried into the working one, the chart and the articles copied into
+// another company's year. Plain functions over the shared archives and
+// buffers, no widget: a window gathers the choices, asks, calls, and shows
+// the outcome. Archive failures are reported as they happen (erroriarchivi).
+#include <QString>
+#include <QtGlobal>
+
+// Reads the next record of a walk on key 0 of `handle` into `buffer`: true
+// with a record. The end of the key order ends the walk; a read that keeps
+// failing ends it after `tentativi` tries, reported (5, archivio, posizione).
+template <class R>
+bool prossimorecord(qint32 handle, R& buffer, QString& chiave, qint16 archivio, qint16 posizione, int tentativi = 3);
+
+// Whether the year `anno` of company `azienda` exists: its "ct" opens.
+bool annopresente(const QString& anno, const QString& azienda);
+
+enum class EsitoNuovoAnno {
+    aperto,     // the year is there, chart and articles carried
+    esistente,  // another workstation created it meanwhile: nothing written into it
+    fallito,    // counter "conto" unreadable (reported): nothing created
+};
+
+// Creates the archive set of `anno` for the current company, the counter
+// "conto" carried; copies the chart under its own codes and the articles,
+// stock on hand as the opening stock and the movement totals at 0, the last
+// purchase price converted from lire when `converti`.
+EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti);
+
+enum class EsitoTrasferimento {
+    trasferito,
+    giaeffettuato,  // the mark of "ct" says it was done: nothing written
+    fallito,        // reported; nothing written, the mark not set
+};
+
+// Carries every unpaid deadline of year `annoprecedente` into the working
+// year's "sd" and "sf" under new numbers, amounts converted from lire when
+// `converti`, and marks "ct" record "1": all in one transaction, under the
+// lock of that record.
+EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti);
+
+struct SceltaCopia {
+    bool piano = true;       // masters and accounts ...
+    bool clienti = true;     // ... with the customers
+    bool fornitori = true;   // ... and the suppliers
+    bool magazzino = true;   // the articles, with no stock and no movements
+};
+
+enum class EsitoCopia {
+    copiato,
+    noneffettuabile,  // a counter "conto" unknown, or the target's past 50: nothing copied
+};
+
+// Copies the current company year's chart (as `scelta` says) and articles
+// into year `anno` of company `codice`, whose archives exist. An entry
+// already in the target keeps the target's record; the target's counter
+// "conto" takes the current one after a chart copy.
+EsitoCopia copiaarchivi(const QString& anno, const QString& codice, const SceltaCopia& scelta);

@@ -1,0 +1,198 @@
+// The year-end procedures called directly, without their windows: the new
+// year, the deadline carry-over and the archive copy, each over a table of
+// cases.
+#include "admin/finanno.h"
+#include "installazioneprova.h"
+#include "support/risponditore.h"
+
+namespace {
+
+qint32 valoreconto(const QString& archivio) {
+    for (const auto& l : tutti<recprogressivo>(archivio))
+        if (l.chiave == "conto") return l.record.valore;
+    return -1;
+}
+
+recconto conto(const QString& nome, const QString& tipo) {
+    recconto c;
+    c.descrizione = nome;
+    c.tipo = tipo;
+    return c;
+}
+
+recarticolo articolo(const QString& codice, double esistenza, double prezzo) {
+    recarticolo a;
+    a.codice = codice;
+    a.esistenza = esistenza;
+    a.carico = 20;
+    a.ultimoprezzoacquisto = prezzo;
+    return a;
+}
+
+QStringList codici(const QString& nome) {
+    QStringList c;
+    for (const auto& l : tutti<recconto>(nome)) c << l.chiave + " " + l.record.descrizione;
+    return c;
+}
+
+class FineAnno : public InstallazioneProva {
+public:
+    void SetUp() override {
+        InstallazioneProva::SetUp();
+        progressivo("conto", 137);
+        ASSERT_EQ(VmxPut(hpc, "00051", conto("Rossi", "c"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00052", conto("Verdi", "f"), 0), 0);
+        metti(nomearchivio("ma"), "A1", articolo("A1", 12, 10000));
+    }
+};
+
+}  // namespace
+
+TEST_F(FineAnno, AperturaDelNuovoAnno) {
+    enum class Prima { niente, senzaconto, annocreato };
+    struct Caso {
+        Prima prima;
+        bool converti;
+        EsitoNuovoAnno esito;
+        size_t archivi;  // of year 2004 afterwards
+        double prezzo;   // the article's last purchase price in 2004
+    };
+    const Caso casi[] = {
+        {Prima::niente, true, EsitoNuovoAnno::aperto, 13, 5.16},
+        {Prima::niente, false, EsitoNuovoAnno::aperto, 13, 10000},
+        {Prima::senzaconto, true, EsitoNuovoAnno::fallito, 0, 0},
+        {Prima::annocreato, true, EsitoNuovoAnno::esistente, 1, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(int(c.prima) * 10 + c.converti);
+        for (const QString& f : VmxArchivi(dirdati, "2004*")) ASSERT_EQ(VmxKill(f), 0);
+        progressivo("conto", 137);
+        RisponditoreScriptato r;
+        if (c.prima == Prima::senzaconto) {
+            ASSERT_EQ(VmxDelete(hpr, "conto"), 0);
+            r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                     rapporto(1, "lettura dati", "progressivi", 900));
+        }
+        if (c.prima == Prima::annocreato) {
+            const VoceCatalogo* v = vocecatalogo("ct");
+            ASSERT_EQ(VmxCreate(nomearchivio("ct", "2004", "AB"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+        }
+        EXPECT_EQ(annopresente("2004", "AB"), c.prima == Prima::annocreato);
+        EXPECT_EQ(aprinuovoanno("2004", c.converti), c.esito);
+        r.verifica();
+        EXPECT_EQ(VmxArchivi(dirdati, "2004*").size(), c.archivi);
+        if (c.esito != EsitoNuovoAnno::aperto) {
+            if (c.archivi) {
+                EXPECT_TRUE(tutti<recesercizio>(dirdati + "2004ABct").empty());
+            }
+            continue;
+        }
+        EXPECT_TRUE(annopresente("2004", "AB"));
+        EXPECT_EQ(valoreconto(dirdati + "2004ABpr"), 137);
+        EXPECT_EQ(codici(dirdati + "2004ABpc"), QStringList({"00051 Rossi", "00052 Verdi"}));
+        const auto articoli = tutti<recarticolo>(dirdati + "2004ABma");
+        ASSERT_EQ(articoli.size(), 1u);
+        EXPECT_EQ(articoli[0].record.esistenzainiziale, 12);
+        EXPECT_EQ(articoli[0].record.carico, 0);
+        EXPECT_DOUBLE_EQ(articoli[0].record.ultimoprezzoacquisto, c.prezzo);
+    }
+}
+
+TEST_F(FineAnno, TrasferimentoDelleScadenze) {
+    enum class Prima { niente, giafatto, senzafornitori };
+    struct Caso {
+        Prima prima;
+        bool converti;
+        EsitoTrasferimento esito;
+        size_t clienti;  // deadlines of "sd" afterwards
+        double importo;  // of the one carried
+        const char* segno;
+    };
+    const Caso casi[] = {
+        {Prima::niente, true, EsitoTrasferimento::trasferito, 1, 516.46, "n"},
+        {Prima::niente, false, EsitoTrasferimento::trasferito, 1, 1000000, "n"},
+        {Prima::giafatto, true, EsitoTrasferimento::giaeffettuato, 0, 0, "n"},
+        {Prima::senzafornitori, true, EsitoTrasferimento::fallito, 0, 0, ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(int(c.prima) * 10 + c.converti);
+        for (const QString& f : VmxArchivi(dirdati, "2002*")) ASSERT_EQ(VmxKill(f), 0);
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0);
+        for (const auto& l : tutti<recscadenzacliente>(nomearchivio("sd"))) {
+            qint32 h = 0;
+            ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
+            ASSERT_EQ(VmxDelete(h, l.chiave), 0);
+            VmxClose(h);
+        }
+        progressivo("scaclird", 0);
+        progressivo("scafornrd", 0);
+        recesercizio e;
+        e.scadenzetrasferite = c.prima == Prima::giafatto ? "n" : "";
+        ASSERT_EQ(VmxPut(hct, "1", e, 0), 0);
+        metti(dirdati + "2002ABsd", "00000001",
+              scadenzaprova<recscadenzacliente>("1", "20021115", "00051", 1000000, "20021231", "", "rb"));
+        metti(dirdati + "2002ABsd", "00000002",
+              scadenzaprova<recscadenzacliente>("2", "20021115", "00051", 500, "20021231", "20021201", "rb"));
+        RisponditoreScriptato r;
+        if (c.prima == Prima::senzafornitori) {
+            ASSERT_EQ(VmxKill(dirdati + "2002ABsf"), 0);
+            r.atteso(ui::critico, "Errore", "ERRORE DOS");
+            r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                     rapporto(13, "apertura file", "scad. fornitori", 2226));
+        }
+        EXPECT_EQ(trasferiscescadenze("2002", c.converti), c.esito);
+        r.verifica();
+        const auto clienti = tutti<recscadenzacliente>(nomearchivio("sd"));
+        ASSERT_EQ(clienti.size(), c.clienti);
+        if (c.clienti) {
+            EXPECT_EQ(clienti[0].chiave, "00000001");
+            EXPECT_DOUBLE_EQ(clienti[0].record.importo, c.importo);
+        }
+        recesercizio letto;
+        QString t, k;
+        ASSERT_EQ(VmxGet(hct, 0, 1, "1", t, k, letto), 0);
+        EXPECT_EQ(letto.scadenzetrasferite, c.segno);
+    }
+}
+
+TEST_F(FineAnno, CopiaInUnAltraAzienda) {
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+    ASSERT_EQ(VmxPut(hpc, "00001", conto("Attività", "m"), 0), 0);
+    ASSERT_EQ(VmxPut(hpc, "00053", conto("Cassa", "cc"), 0), 0);
+    ASSERT_EQ(VmxPut(hpc, "00054", conto("Agente", "ag"), 0), 0);
+    struct Caso {
+        SceltaCopia scelta;
+        qint32 contodestinazione;
+        EsitoCopia esito;
+        QStringList codici;  // of the target's chart afterwards
+        size_t articoli;
+        qint32 contodopo;
+    };
+    const QStringList tutte = {"00001 Attività", "00051 Rossi", "00052 Verdi", "00053 Banca"};
+    const Caso casi[] = {
+        {{true, true, true, true}, 50, EsitoCopia::copiato, tutte, 1, 137},
+        {{true, true, false, false}, 0, EsitoCopia::copiato, {"00001 Attività", "00051 Rossi", "00053 Banca"}, 0, 137},
+        {{true, false, true, false}, 10, EsitoCopia::copiato, {"00001 Attività", "00052 Verdi", "00053 Banca"}, 0, 137},
+        {{false, true, true, true}, 80, EsitoCopia::copiato, {"00053 Banca"}, 1, 80},
+        {{true, true, true, true}, 51, EsitoCopia::noneffettuabile, {"00053 Banca"}, 0, 51},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.contodestinazione);
+        for (const char* a : {"pc", "ma"}) ASSERT_EQ(VmxKill(nomearchivio(a, "2003", "AC")), 0);
+        const VoceCatalogo* pc = vocecatalogo("pc");
+        ASSERT_EQ(VmxCreate(nomearchivio("pc", "2003", "AC"), pc->lunghezzachiave, pc->opzioni, 0, 0, pc->specifica), 0);
+        const VoceCatalogo* ma = vocecatalogo("ma");
+        ASSERT_EQ(VmxCreate(nomearchivio("ma", "2003", "AC"), ma->lunghezzachiave, ma->opzioni, 0, 0, ma->specifica), 0);
+        // The target has an account of its own under a copied code.
+        metti(dirdati + "2003ACpc", "00053", conto("Banca", "cc"));
+        recprogressivo p;
+        p.valore = c.contodestinazione;
+        metti(dirdati + "2003ACpr", "conto", p);
+        RisponditoreScriptato r;
+        EXPECT_EQ(copiaarchivi("2003", "AC", c.scelta), c.esito);
+        r.verifica();
+        EXPECT_EQ(codici(dirdati + "2003ACpc"), c.codici);
+        EXPECT_EQ(tutti<recarticolo>(dirdati + "2003ACma").size(), c.articoli);
+        EXPECT_EQ(valoreconto(dirdati + "2003ACpr"), c.contodopo);
+    }
+}
