@@ -160,11 +160,21 @@ void Vall3::Command1_Click() {
 }
 
 void Vall3::Command2_Click() {
-    CinqueChiusi chiusi(posizioniverifica);
-    const QListWidgetItem* scelta = List1->currentItem();
-    const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
-    if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
     QString messaggio;
-    statoisam = VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga));
-    if (statoisam == 0) delete List1->takeItem(List1->row(scelta));
+    {
+        CinqueChiusi chiusi(posizioniverifica);
+        const QListWidgetItem* scelta = List1->currentItem();
+        const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
+        if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
+        statoisam = VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga));
+        if (statoisam == 0) {
+            delete List1->takeItem(List1->row(scelta));
+            return;
+        }
+    }
+    // A repair that cannot be done says why (the archive is left as it was),
+    // once the five archives are open again.
+    const QStringList perche = elencoproblemi(messaggio);
+    if (!perche.isEmpty())
+        ui::messaggio(perche.join(QLatin1Char('\r')), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }

@@ -143,6 +143,35 @@ TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
     EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
 }
 
+// A file of junk from its first byte: the repair cannot be done and says
+// so; the line stays and the file is left as it was, for its backup.
+TEST_F(ManutenzioneProva, RiparazioneImpossibileDiceIlPerche) {
+    const QString file = nomearchivio("sd") + ".isd";
+    QByteArray spazzatura(4096 * 8, '\0');
+    quint32 x = 777;
+    for (auto& c : spazzatura) c = char((x = x * 1103515245 + 12345) >> 16);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(spazzatura);
+    f.close();
+
+    RisponditoreScriptato r;
+    Vall3 w;
+    r.rispostafile(file);
+    clic(w, "Command1");
+    EXPECT_EQ(righe(w), QStringList({"File danneggiato Grp=2"}));
+    cinqueaperti();
+
+    w.findChild<QListWidget*>("List1")->setCurrentRow(0);
+    r.atteso(ui::esclamazione, "Errore", "Intestazione dell'archivio danneggiata: ripristinare l'archivio dal backup");
+    clic(w, "Command2");
+    r.verifica();
+    EXPECT_EQ(righe(w), QStringList({"File danneggiato Grp=2"}));
+    cinqueaperti();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), spazzatura);
+}
+
 // No default button: Enter after typing the archive name does not open the
 // file dialog (nor repair), and the five archives stay open.
 TEST_F(ManutenzioneProva, InvioNelNomeDellArchivioNonSfoglia) {

@@ -75,6 +75,11 @@ bool RisponditoreScriptato::dialogostampante(QPrinter&) {
     return prossima(stampanti_, "dialogo stampante", false);
 }
 
+void RisponditoreScriptato::domandaintransazione(const QString& cosa) {
+    ADD_FAILURE() << "domanda durante una transazione degli archivi (le domande vanno prima della transazione): "
+                  << cosa.toStdString();
+}
+
 ui::Risposta RisponditoreScriptato::messaggio(const ui::Messaggio& m) {
     ricevuti.push_back(m);
     if (attesi_.empty()) {

@@ -5,7 +5,8 @@
 // expected message that never came. Input boxes and dialogs answer from
 // their own queues (nullopt: the user cancels); one that comes with its
 // queue empty fails the test, and so does an answer left unused. The
-// clipboard, the pointer and the programs started are recorded.
+// clipboard, the pointer and the programs started are recorded. A question
+// asked while a transaction of the archives is open fails the test.
 #include <deque>
 #include <optional>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     void impostaappunti(const QString& t) override { testoappunti = t; }
     void impostapuntatore(ui::Puntatore p) override { puntatori.push_back(p); }
     void avvia(const ui::Avvio& a) override { avviati.push_back(a); }
+    // A question inside a transaction of the archives fails the test.
+    void domandaintransazione(const QString& cosa) override;
 
     int beeps = 0;
     std::vector<ui::Messaggio> ricevuti;

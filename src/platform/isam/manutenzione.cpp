@@ -6,7 +6,9 @@
 // readable record into a new file that then takes the old one's place.
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <cstring>
 #include <set>
 
 #include "platform/isam/interno.h"
@@ -173,18 +175,55 @@ std::vector<std::pair<QByteArray, QByteArray>> recupera(sqlite3* db, const Meta&
     return out;
 }
 
-qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
-    qint16 stato = 0;
-    sqlite3* db = apridb(file, false, stato);
-    if (!db) return stato;
-    Meta m;
-    if (!leggimeta(db, "main", m)) {
+// A fresh 100-byte file header for a file of `lunghezza` bytes in pages of
+// `pagina` bytes, as SQLite writes it for an archive of ours: rollback
+// journal, no reserved bytes, no free pages, UTF-8.
+QByteArray intestazione(int pagina, qint64 lunghezza) {
+    QByteArray h(100, '\0');
+    auto* b = reinterpret_cast<uchar*>(h.data());
+    std::memcpy(b, "SQLite format 3", 16);  // with its closing NUL
+    qToBigEndian<quint16>(pagina == 65536 ? 1 : quint16(pagina), b + 16);
+    b[18] = 1;   // write version: rollback journal
+    b[19] = 1;   // read version
+    b[21] = 64;  // payload fractions
+    b[22] = 32;
+    b[23] = 32;
+    qToBigEndian<quint32>(1, b + 24);  // change counter
+    qToBigEndian<quint32>(quint32(lunghezza / pagina), b + 28);
+    qToBigEndian<quint32>(1, b + 40);  // schema cookie
+    qToBigEndian<quint32>(4, b + 44);  // schema format
+    qToBigEndian<quint32>(1, b + 56);  // UTF-8
+    qToBigEndian<quint32>(1, b + 92);  // the page count is valid for change 1
+    qToBigEndian<quint32>(SQLITE_VERSION_NUMBER, b + 96);
+    return h;
+}
+
+// A file whose header is damaged, read through a copy `copia` that has a new
+// header: every archive is created with SQLite's default page size, tried
+// first; the others are tried where the file's length is a whole number of
+// their pages. The copy's connection with the archive's description read,
+// or nullptr.
+sqlite3* conintestazionenuova(const QString& file, const QString& copia, Meta& m) {
+    const qint64 lunghezza = QFileInfo(file).size();
+    QFile::remove(copia);
+    if (lunghezza < 512 || !QFile::copy(file, copia)) return nullptr;
+    for (int pagina : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+        if (lunghezza % pagina) continue;
+        QFile f(copia);
+        if (!f.open(QIODevice::ReadWrite) || f.write(intestazione(pagina, lunghezza)) != 100) return nullptr;
+        f.close();
+        qint16 stato = 0;
+        sqlite3* db = apridb(copia, false, stato);
+        if (db && leggimeta(db, "main", m)) return db;
         sqlite3_close_v2(db);
-        messaggio = QStringLiteral("Descrizione dell'archivio illeggibile: riparazione impossibile,");
-        return 14;
     }
-    const auto righe = recupera(db, m);
-    sqlite3_close_v2(db);
+    return nullptr;
+}
+
+// Writes `righe` into a new archive described by `m`, which then takes the
+// place of `file`.
+qint16 ricrea(const QString& file, const QString& nome, const Meta& m,
+              const std::vector<std::pair<QByteArray, QByteArray>>& righe, QString& messaggio) {
     // The new file is built beside the old one, then renamed over it.
     const QString nuovo = nome + QStringLiteral(".isr");
     QFile::remove(nuovo);
@@ -217,7 +256,7 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
     }
     sqlite3_finalize(st);
     if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "COMMIT", nullptr, nullptr, nullptr);
-    stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
+    qint16 stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
     sqlite3_close_v2(dst);
     if (stato == 0 && std::rename(nuovo.toUtf8().constData(), file.toUtf8().constData()) != 0) stato = 13;
     if (stato) {
@@ -227,6 +266,32 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
     QFile::remove(file + QStringLiteral("-journal"));
     messaggio = QStringLiteral("Recuperati %1 record,").arg(righe.size());
     return 0;
+}
+
+qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
+    messaggio.clear();
+    qint16 stato = 0;
+    sqlite3* db = apridb(file, false, stato);
+    if (!db && stato != 14) return stato;
+    Meta m;
+    const QString copia = nome + QStringLiteral(".ish");
+    if (!db || !leggimeta(db, "main", m)) {
+        // The header, or the schema it leads to, cannot be read: try again
+        // through a new header before giving up.
+        const bool aperto = db != nullptr;
+        sqlite3_close_v2(db);
+        db = conintestazionenuova(file, copia, m);
+        if (!db) {
+            QFile::remove(copia);
+            messaggio = aperto ? QStringLiteral("Descrizione dell'archivio illeggibile: riparazione impossibile,")
+                               : QStringLiteral("Intestazione dell'archivio danneggiata: ripristinare l'archivio dal backup,");
+            return 14;
+        }
+    }
+    const auto righe = recupera(db, m);
+    sqlite3_close_v2(db);
+    QFile::remove(copia);
+    return ricrea(file, nome, m, righe, messaggio);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ QString trovaprogramma(const QStringList& nomi) {
 }  // namespace
 
 QString inputbox(const QString& richiesta, const QString& titolo, const QString& predefinito, bool* annullato) {
+    domandaintransazione(QStringLiteral("input box [%1] %2").arg(titolo, richiesta));
     std::optional<QString> r;
     if (auto* risp = risponditoreinstallato()) {
         r = risp->inputbox({richiesta, titolo, predefinito});
@@ -136,6 +137,7 @@ QStringList filtriqt(const QString& filtro) {
 }
 
 QString dialogofile(const DialogoFile& d) {
+    domandaintransazione(QStringLiteral("dialogo file [%1]").arg(d.titolo));
     if (auto* risp = risponditoreinstallato()) return risp->dialogofile(d).value_or(QString());
     if (!finestre()) return {};
     const QStringList filtri = filtriqt(d.filtro);
@@ -149,6 +151,7 @@ QString dialogofile(const DialogoFile& d) {
 }
 
 QColor dialogocolore(const QColor& iniziale, bool* confermato) {
+    domandaintransazione(QStringLiteral("dialogo colore"));
     std::optional<QColor> r;
     if (auto* risp = risponditoreinstallato()) {
         r = risp->dialogocolore(iniziale);
@@ -161,6 +164,7 @@ QColor dialogocolore(const QColor& iniziale, bool* confermato) {
 }
 
 bool dialogocarattere(Carattere& c) {
+    domandaintransazione(QStringLiteral("dialogo carattere"));
     std::optional<Carattere> r;
     if (auto* risp = risponditoreinstallato()) {
         r = risp->dialogocarattere(c);
@@ -174,6 +178,7 @@ bool dialogocarattere(Carattere& c) {
 }
 
 bool dialogostampante(QPrinter& stampante) {
+    domandaintransazione(QStringLiteral("dialogo stampante"));
     if (auto* risp = risponditoreinstallato()) return risp->dialogostampante(stampante);
     if (!finestre()) return false;
     QPrintDialog dlg(&stampante, QApplication::activeWindow());

@@ -4,6 +4,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QtDebug>
+
+#include <deque>
+
+#include "platform/isam/isam.h"
 
 namespace ui {
 namespace {
@@ -21,6 +26,10 @@ QMessageBox::Icon iconaqt(Icona i) {
 }
 
 struct Bottone { QString testo; Risposta r; };
+
+// What came inside a transaction, to be shown after it: a box, or a beep
+// (no box).
+std::deque<std::optional<Messaggio>> trattenuti;
 
 std::vector<Bottone> bottoni(Pulsanti p) {
     switch (p) {
@@ -46,9 +55,28 @@ int eseguidialogo(QDialog& d) {
     return esito;
 }
 
-Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,
-                   int predefinito) {
-    Messaggio m{icona, titolo, testo, pulsanti, predefinito};
+namespace {
+Risposta mostra(const Messaggio& m);
+void suonabeep();
+
+// Run by the archive layer after each transaction: what it held back, in
+// order. One at a time from the front, as a box may start a transaction.
+void mostratrattenuti() {
+    while (!trattenuti.empty() && !VmxInTrans()) {
+        std::optional<Messaggio> m = std::move(trattenuti.front());
+        trattenuti.pop_front();
+        if (m) mostra(*m);
+        else suonabeep();
+    }
+}
+
+void trattieni(std::optional<Messaggio> m) {
+    VmxDopoTransazione(mostratrattenuti);
+    trattenuti.push_back(std::move(m));
+}
+
+Risposta mostra(const Messaggio& m) {
+    const auto& [icona, titolo, testo, pulsanti, predefinito] = m;
     if (risponditore) return risponditore->messaggio(m);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return bottoni(pulsanti).front().r;
     QMessageBox box(iconaqt(icona), titolo, QString(testo).replace('\r', '\n'), QMessageBox::NoButton,
@@ -69,9 +97,32 @@ Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const Q
     return bs.front().r;
 }
 
-void beep() {
+void suonabeep() {
     if (risponditore) return risponditore->beep();
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+}  // namespace
+
+Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,
+                   int predefinito) {
+    Messaggio m{icona, titolo, testo, pulsanti, predefinito};
+    if (VmxInTrans() && pulsanti == ok) {
+        trattieni(std::move(m));
+        return rok;
+    }
+    if (pulsanti != ok) domandaintransazione(QStringLiteral("messaggio [%1] %2").arg(titolo, testo));
+    return mostra(m);
+}
+
+void beep() {
+    if (VmxInTrans()) return trattieni(std::nullopt);
+    suonabeep();
+}
+
+void domandaintransazione(const QString& cosa) {
+    if (!VmxInTrans()) return;
+    qWarning("Domanda durante una transazione degli archivi: %s", qUtf8Printable(cosa));
+    if (risponditore) risponditore->domandaintransazione(cosa);
 }
 
 void installarisponditore(Risponditore* r) { risponditore = r; }

@@ -84,6 +84,10 @@ public:
     virtual void impostaappunti(const QString&) {}
     virtual void impostapuntatore(Puntatore) {}
     virtual void avvia(const Avvio&) {}
+    // A question (a box with more than one button, an input box, a dialog)
+    // asked while a transaction of the archives is open: a programming error,
+    // told here before the question goes on as usual. `cosa` names it.
+    virtual void domandaintransazione(const QString& cosa) { (void)cosa; }
 };
 
 // The application title, shown by boxes that give no title of their own.
@@ -93,7 +97,12 @@ QString titoloapplicazione();
 // back to the window it came from; the dialog's result.
 int eseguidialogo(QDialog& d);
 
-// Shows a message box and waits for the answer.
+// Shows a message box and waits for the answer. While a transaction of the
+// archives is open, a box with the OK button alone and a beep are held back
+// and come, in their order, right after the transaction ends and its locks
+// are released, so that no workstation waits on a person reading a box; a
+// held box answers rok at once. A question cannot wait: it is shown at once
+// (see domandaintransazione).
 Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,
                    int predefinito = 1);
 void beep();
@@ -135,6 +144,10 @@ void apriguida(const QString& file);
 // Qt's own texts (file, print and colour dialogs, the child windows' menu)
 // in Italian, where the Qt translations are installed; once per program.
 void installatraduzioni();
+
+// Called by every question before it is asked: inside a transaction of the
+// archives it warns (qWarning) and tells the responder; outside it, nothing.
+void domandaintransazione(const QString& cosa);
 
 // nullptr restores the real dialogs.
 void installarisponditore(Risponditore* r);

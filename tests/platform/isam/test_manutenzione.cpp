@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -93,4 +94,78 @@ TEST(Manutenzione, FileDanneggiatoRiparatoRecuperandoIRecordLeggibili) {
     EXPECT_EQ(VmxPut(h, "99999999", rec("NUOVO"), 1), 0);
     VmxClose(h);
     EXPECT_FALSE(QFile::exists(nome + ".isr"));
+}
+
+namespace {
+
+// Writes `dati` over the start of the file, creating it if need be.
+void sovrascrivi(const QString& file, const QByteArray& dati) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(dati), dati.size());
+}
+
+// VTVal's status and message: "14 File danneggiato Grp=2,".
+std::string verifica(const QString& nome) {
+    QString msg;
+    qint32 ris = 0;
+    const qint16 stato = VTVal(nome, msg, 0, ris);
+    return std::to_string(stato) + " " + msg.toStdString();
+}
+
+}  // namespace
+
+// The file's first 100 bytes zeroed, or scribbled over.
+class IntestazioneDanneggiata : public ::testing::TestWithParam<char> {};
+
+TEST_P(IntestazioneDanneggiata, RiparataConUnaNuova) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002ABsd");
+    riempi(nome, 300);
+    sovrascrivi(nome + ".isd", QByteArray(100, GetParam()));
+    EXPECT_EQ(verifica(nome), "14 File danneggiato Grp=2,");
+    QString msg;
+    EXPECT_EQ(VTRepair(nome, msg, 0, 2), 0);
+    EXPECT_EQ(msg.toStdString(), "Recuperati 300 record,");
+    EXPECT_EQ(verifica(nome), "0 Nessun errore rilevato,");
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    VmxRecord r;
+    QString t, p;
+    for (int i = 0; i < 300; ++i) {
+        const QString chiave = QString("%1").arg(i, 8, 10, QChar('0'));
+        ASSERT_EQ(VmxGet(h, 0, 1, chiave, t, p, r), 0) << i;
+        EXPECT_EQ(p.toStdString(), chiave.toStdString());
+        VmxLettura l(r);
+        QString n, nota;
+        double importo = -1;
+        ASSERT_TRUE(l.testo(n) && l.testo(nota) && l.doppio(importo));
+        EXPECT_EQ(n.toStdString(), "N" + std::to_string(i % 50));
+        EXPECT_EQ(nota.toStdString(), std::string(300, 'x'));
+        EXPECT_EQ(importo, i);
+    }
+    ASSERT_EQ(VmxGet(h, 1, 1, "N7", t, p, r), 0);  // the index, rebuilt too
+    EXPECT_EQ(p.toStdString(), "00000007");
+    VmxClose(h);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.ish", "*.isr"}, QDir::Files).join(' ').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Manutenzione, IntestazioneDanneggiata, ::testing::Values('\0', '\x5a'));
+
+TEST(Manutenzione, FileTuttoIllegibileDaRipristinareDalBackup) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002ABsf");
+    QByteArray spazzatura(4096 * 20, '\0');
+    quint32 x = 12345;
+    for (auto& c : spazzatura) c = char((x = x * 1103515245 + 12345) >> 16);
+    sovrascrivi(nome + ".isd", spazzatura);
+    EXPECT_EQ(verifica(nome), "14 File danneggiato Grp=2,");
+    QString msg;
+    EXPECT_EQ(VTRepair(nome, msg, 0, 2), 14);
+    EXPECT_EQ(msg.toStdString(), "Intestazione dell'archivio danneggiata: ripristinare l'archivio dal backup,");
+    // The damaged file stays as it was, for the backup's sake; nothing beside it.
+    QFile f(nome + ".isd");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), spazzatura);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString(), "2002ABsf.isd");
 }
