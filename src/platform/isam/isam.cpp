@@ -36,6 +36,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 
 using namespace isam;
@@ -118,9 +119,75 @@ struct Transazione {
     std::vector<std::pair<qint32, QByteArray>> presi;     // locks taken inside
     std::vector<int> fddachiudere;                        // lock files of handles closed inside
     std::set<QString> mappate;                            // files whose descriptor it keeps open
+    // The status of the first failure after which SQLite had rolled the whole
+    // transaction back by itself (disk full, I/O error, out of memory): from
+    // then on nothing more is written through it, and its commit reports that.
+    qint16 fallita = 0;
 };
 std::unique_ptr<Transazione> trans;
 std::vector<void (*)()> dopotransazione;
+
+// True while the handle reads and writes inside a live transaction.
+bool intransazione(const Archivio* a) { return a->tx && !trans->fallita; }
+
+void fallisci(qint16 stato) {
+    trans->fallita = stato;
+    // Rows read inside the transaction may be gone with it.
+    for (const auto& [path, schema] : trans->schemi) ++generazioni[path];
+}
+
+// Passes a call's status on; a failure that left SQLite outside the
+// transaction (it rolled back by itself) fails the transaction.
+qint16 esito(const Archivio* a, qint16 stato) {
+    if (stato && a->tx && !trans->fallita && sqlite3_get_autocommit(trans->db)) fallisci(stato);
+    return stato;
+}
+
+// ---- the failure hook ----
+
+struct Guasto {
+    QString percorso;
+    VmxChiamata chiamata;
+    int ennesima;
+    qint16 stato;
+    int contate = 0;
+};
+std::vector<Guasto> guasti;
+std::map<QString, VmxEsitoSimulato> verifiche, riparazioni;
+
+QString percorsodi(const QString& archivio) { return QFileInfo(filedati(nomearchivio(archivio))).absoluteFilePath(); }
+
+// 0, or the status of the armed failure this call of kind `c` fires; `tocca`
+// tells whether the call concerns an archive (by its data file's path).
+template <class Tocca>
+qint16 scatta(VmxChiamata c, Tocca tocca) {
+    if (guasti.empty()) return 0;
+    qint16 stato = 0;
+    for (auto it = guasti.begin(); it != guasti.end();) {
+        if (it->chiamata == c && tocca(it->percorso) && ++it->contate == it->ennesima) {
+            if (!stato) stato = it->stato;
+            it = guasti.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return stato;
+}
+
+qint16 guasto(VmxChiamata c, const Archivio* a) {
+    return scatta(c, [a](const QString& p) { return p == a->percorso; });
+}
+
+// A fired write failure inside a transaction leaves it as the real failure
+// would: the statuses SQLite rolls everything back for end it.
+qint16 guastoscrittura(VmxChiamata c, const Archivio* a) {
+    const qint16 stato = guasto(c, a);
+    if (stato >= 11 && stato <= 14 && a->tx) {
+        sqlite3_exec(trans->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        fallisci(stato);
+    }
+    return stato;
+}
 
 Archivio* trova(qint32 h) {
     auto it = archivi.find(h);
@@ -296,7 +363,7 @@ bool cachevalida(Archivio* a, int chiave) {
     if (a->cachechiave != chiave) return false;
     if (a->cachegenerazione != *a->generazione) return false;
     if (!a->intestazione) return false;
-    if (!a->tx && a->cacheversione != versione(a)) return false;
+    if (!intransazione(a) && a->cacheversione != versione(a)) return false;
     return true;
 }
 
@@ -381,7 +448,7 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
         }
         a->batch = std::min(a->batch * 2, kBatchMax);
     }
-    const quint32 ver = (a->tx || !a->intestazione) ? 0 : versione(a);
+    const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
     std::vector<Riga> righe;
     qint16 s;
     if (verso > 0) {
@@ -413,7 +480,7 @@ qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, Q
     a->batch = kBatchMin;
     const int lunghezza = chiave == 0 ? a->meta.lunghezzachiave : a->meta.campi[size_t(chiave - 1)].lunghezzachiave;
     const QString v = valore.left(lunghezza);
-    const quint32 ver = (a->tx || !a->intestazione) ? 0 : versione(a);
+    const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
     std::vector<Riga> righe;
     // (v, "") stands before every record holding v: primary keys are never empty.
     if (qint16 s = leggirighe(a, chiave, 1, v, QString(), a->batch, righe)) return s;
@@ -742,12 +809,13 @@ qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QStri
               QString& chiaveprimaria, VmxRecord& buffer) {
     Archivio* a = trova(handle);
     if (!a) return 4;
+    if (qint16 s = guasto(VmxChiamata::get, a)) return s;
     if (!chiavevalida(a, numerochiave)) return 5;
     switch (operazione) {
-    case 0: return rileggi(a, numerochiave, chiave, chiavetrovata, chiaveprimaria, buffer);
-    case 1: return cerca(a, numerochiave, chiave, chiavetrovata, chiaveprimaria, buffer);
-    case 2: return passo(a, numerochiave, 1, chiavetrovata, chiaveprimaria, buffer);
-    case 4: return passo(a, numerochiave, -1, chiavetrovata, chiaveprimaria, buffer);
+    case 0: return esito(a, rileggi(a, numerochiave, chiave, chiavetrovata, chiaveprimaria, buffer));
+    case 1: return esito(a, cerca(a, numerochiave, chiave, chiavetrovata, chiaveprimaria, buffer));
+    case 2: return esito(a, passo(a, numerochiave, 1, chiavetrovata, chiaveprimaria, buffer));
+    case 4: return esito(a, passo(a, numerochiave, -1, chiavetrovata, chiaveprimaria, buffer));
     default: return 5;
     }
 }
@@ -766,6 +834,8 @@ qint16 VmxBOF(qint32 handle, qint16 numerochiave) {
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo) {
     Archivio* a = trova(handle);
     if (!a) return 4;
+    if (a->tx && trans->fallita) return trans->fallita;
+    if (qint16 s = guastoscrittura(VmxChiamata::put, a)) return s;
     if (modo != 0 && modo != 1 && modo != 2) return 5;
     if (qint16 s = controllapk(a, chiaveprimaria)) return s;
     std::vector<QByteArray> valori;
@@ -783,7 +853,7 @@ qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buf
     if (rc != SQLITE_DONE) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT) return 2;
         qint16 s = statodasqlite(rc, ac.db);
-        return s ? s : 13;
+        return esito(a, s ? s : 13);
     }
     if (modo == 2 && sqlite3_changes(ac.db) == 0) return 1;
     scritto(a);
@@ -793,6 +863,8 @@ qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buf
 qint16 VmxDelete(qint32 handle, const QString& chiaveprimaria) {
     Archivio* a = trova(handle);
     if (!a) return 4;
+    if (a->tx && trans->fallita) return trans->fallita;
+    if (qint16 s = guastoscrittura(VmxChiamata::del, a)) return s;
     if (qint16 s = controllapk(a, chiaveprimaria)) return s;
     Accesso& ac = a->accesso();
     const QByteArray pk = chiaveprimaria.toUtf8();
@@ -801,7 +873,7 @@ qint16 VmxDelete(qint32 handle, const QString& chiaveprimaria) {
     sqlite3_reset(ac.cancella);
     if (rc != SQLITE_DONE) {
         qint16 s = statodasqlite(rc, ac.db);
-        return s ? s : 13;
+        return esito(a, s ? s : 13);
     }
     if (sqlite3_changes(ac.db) == 0) return 1;
     scritto(a);
@@ -844,6 +916,7 @@ qint16 VmxBeginTrans(const std::vector<qint32>& handles) {
         if (!a) return 4;
         percorsi.insert(a->percorso);
     }
+    if (qint16 s = scatta(VmxChiamata::begin, [&](const QString& p) { return percorsi.count(p) > 0; })) return s;
     if (percorsi.size() > 11) return 10;
     const QString cartella = QFileInfo(*percorsi.begin()).absolutePath();
     for (const auto& p : percorsi)
@@ -892,6 +965,15 @@ qint16 VmxBeginTrans(const std::vector<qint32>& handles) {
 
 qint16 VmxCommitTrans() {
     if (!trans) return 10;
+    if (const qint16 s = trans->fallita) {
+        finetransazione();
+        return s;
+    }
+    if (const qint16 s = scatta(VmxChiamata::commit, [](const QString& p) { return trans->schemi.count(p) > 0; })) {
+        sqlite3_exec(trans->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        finetransazione();
+        return s;
+    }
     // The statements of the transaction must be idle before the commit.
     for (auto& ac : trans->accessi)
         for (auto* m : {&ac->avanti, &ac->indietro, &ac->dafine})
@@ -911,7 +993,8 @@ qint16 VmxCommitTrans() {
 
 qint16 VmxRollbackTrans() {
     if (!trans) return 10;
-    sqlite3_exec(trans->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A failed transaction was rolled back by SQLite already.
+    if (!trans->fallita) sqlite3_exec(trans->db, "ROLLBACK", nullptr, nullptr, nullptr);
     finetransazione();
     return 0;
 }
@@ -924,6 +1007,37 @@ void VmxDopoTransazione(void (*f)()) {
 }
 
 std::uint64_t VmxCommitCount() { return commitdurevoli.load(); }
+
+// ---- the failure hook ----
+
+void VmxArmaGuasto(const QString& archivio, VmxChiamata chiamata, int ennesima, qint16 stato) {
+    if (ennesima < 1 || stato == 0) return;
+    guasti.push_back(Guasto{percorsodi(archivio), chiamata, ennesima, stato});
+}
+
+void VmxSimulaVerifica(const QString& archivio, const std::optional<VmxEsitoSimulato>& esito) {
+    if (esito) verifiche[percorsodi(archivio)] = *esito;
+    else verifiche.erase(percorsodi(archivio));
+}
+
+void VmxSimulaRiparazione(const QString& archivio, const std::optional<VmxEsitoSimulato>& esito) {
+    if (esito) riparazioni[percorsodi(archivio)] = *esito;
+    else riparazioni.erase(percorsodi(archivio));
+}
+
+void VmxDisarmaGuasti() {
+    guasti.clear();
+    verifiche.clear();
+    riparazioni.clear();
+}
+
+std::optional<VmxEsitoSimulato> isam::esitosimulato(const QString& archivio, bool riparazione) {
+    const auto& m = riparazione ? riparazioni : verifiche;
+    if (m.empty()) return std::nullopt;
+    auto it = m.find(percorsodi(archivio));
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+}
 
 // ---- maintenance helpers ----
 

@@ -150,6 +150,14 @@ qint16 VmxBeginTrans(const std::vector<qint32>& handles);
 qint16 VmxCommitTrans();
 qint16 VmxRollbackTrans();
 bool VmxInTrans();
+// A call that fails inside a transaction after which SQLite has rolled the
+// whole transaction back by itself (disk full, out of memory, some I/O
+// errors) fails the transaction with that first status: every later VmxPut
+// and VmxDelete through it returns that status without touching the files,
+// VmxCommitTrans returns it and ends the transaction, VmxRollbackTrans ends it
+// and returns 0; VmxInTrans stays true until one of the two. A failure that
+// leaves the transaction open (1, 2, a busy statement) does not fail it.
+// Tests make such failures happen with the hook of "platform/isam/guasti.h".
 // `f` runs after every transaction of this process has ended (committed or
 // rolled back) and its record locks are released: what was held back while
 // the archives were locked (message boxes) goes on from there. Registered

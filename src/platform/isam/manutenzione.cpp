@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 
 using namespace isam;
@@ -299,6 +300,10 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
 qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risultato) {
     messaggio.clear();
     risultato = 0;
+    if (auto e = esitosimulato(archivio, false)) {
+        messaggio = e->messaggio;
+        return e->stato;
+    }
     qint16 stato = 0;
     const QString file = trovafile(archivio, stato);
     if (stato) {
@@ -326,6 +331,10 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
 
 qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& risultato1, qint32& risultato2) {
     risultato1 = risultato2 = 0;
+    if (auto e = esitosimulato(archivio, true)) {
+        messaggio = e->messaggio;
+        return e->stato;
+    }
     qint16 stato = 0;
     const QString file = trovafile(archivio, stato);
     if (stato) return stato;
@@ -341,6 +350,10 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& ri
 }
 
 qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo) {
+    if (auto e = esitosimulato(archivio, true)) {
+        messaggio = e->messaggio;
+        return e->stato;
+    }
     qint16 stato = 0;
     const QString file = trovafile(archivio, stato);
     if (stato) return stato;
