@@ -111,7 +111,7 @@ int fscrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     return reale(f)->pMethods->xWrite(reale(f), b, n, o);
 }
 int ftronca(sqlite3_file* f, sqlite3_int64 n) { return reale(f)->pMethods->xTruncate(reale(f), n); }
-int fsync(sqlite3_file* f, int fl) { return reale(f)->pMethods->xSync(reale(f), fl); }
+int fsincronizza(sqlite3_file* f, int fl) { return reale(f)->pMethods->xSync(reale(f), fl); }
 int fdimensione(sqlite3_file* f, sqlite3_int64* n) { return reale(f)->pMethods->xFileSize(reale(f), n); }
 int fblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xLock(reale(f), l); }
 int fsblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xUnlock(reale(f), l); }
@@ -147,7 +147,7 @@ int frendi(sqlite3_file* f, sqlite3_int64 o, void* p) {
 }
 
 const sqlite3_io_methods metodi = {
-    3,           fchiudi,     fleggi,     fscrivi,   ftronca,          fsync,     fdimensione,
+    3,           fchiudi,     fleggi,     fscrivi,   ftronca,          fsincronizza,     fdimensione,
     fblocca,     fsblocca,    friservato, fcontrollo, fsettore,        fcaratteristiche,
     fshmmap,     fshmlock,    fshmbarriera, fshmchiudi, fprendi,       frendi,
 };
