@@ -72,11 +72,14 @@ sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
         stato = 13;
         return nullptr;
     }
-    int rc = sqlite3_open_v2(f.constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(f.constData(), &db, flags, vfsper(file));
     if (rc == SQLITE_OK) rc = impostadb(db);
     if (rc != SQLITE_OK) {
         stato = statodasqlite(rc, db);
         if (stato == 0 || stato == 2) stato = 13;
+        // A journal that cannot be played back safely: the archive is held
+        // as damaged until someone decides.
+        if (giornaleirrisolvibile(file)) stato = 14;
         sqlite3_close_v2(db);
         return nullptr;
     }

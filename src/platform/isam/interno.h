@@ -19,6 +19,17 @@ qint16 statodaerrno(int e);
 
 // Opens an archive's data file with our pragmas; nullptr and a status on failure.
 sqlite3* apridb(const QString& file, bool scrittura, qint16& stato);
+// The name of the SQLite file layer of the folder holding `file` (created on
+// first use, kept for the run): it names the folder's files to SQLite by their
+// file names alone, so that a journal written under one path of the folder is
+// recovered under any other.
+const char* vfsper(const QString& file);
+// True when the journal of the data file `file` names a super-journal of an
+// older version that exists neither at its path nor in the file's folder:
+// whether that transaction committed cannot be told.
+bool giornaleirrisolvibile(const QString& file);
+// VmxPulisciCartella, once per folder and run.
+void pulisciunavolta(const QString& cartella);
 // Applies the connection settings: rollback journal, full sync, busy wait.
 int impostadb(sqlite3* db);
 

@@ -693,7 +693,8 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
     const QString tmp = finale + QStringLiteral(".tmp%1").arg(::getpid());
     QFile::remove(tmp);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfsper(tmp));
     if (rc == SQLITE_OK) rc = impostadb(db);
     if (rc == SQLITE_OK) rc = creaschema(db, m);
     qint16 stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, db);
@@ -723,6 +724,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
     handle = 0;
     if (password != QLatin1String(VmxPassword)) return 5;
     const QString file = filedati(nome);
+    pulisciunavolta(QFileInfo(file).absolutePath());
     qint16 stato = 0;
     sqlite3* db = apridb(file, true, stato);
     if (!db) return stato;
@@ -1075,7 +1077,7 @@ qint16 VmxCopia(const QString& nome, const QString& destinazione) {
     QFile::remove(destinazione);
     sqlite3* dst = nullptr;
     int rc = sqlite3_open_v2(destinazione.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+                             vfsper(destinazione));
     if (rc == SQLITE_OK) {
         sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         // One step of the whole file: the source stays read-locked meanwhile.

@@ -179,6 +179,11 @@ bool VmxInUso(const QString& nome);
 // A consistent copy of the archive's data file at `destinazione` (a file
 // path), taken under the archive's read lock while others may be writing.
 qint16 VmxCopia(const QString& nome, const QString& destinazione);
+// Removes the super-journals of the folder ("<archive>.isd-mj...") that no
+// journal names and no process is committing through: each crash between the
+// creation of one and its use leaves it behind. The first open of an archive
+// of a folder does it once per run; backup and restore call it too.
+void VmxPulisciCartella(const QString& cartella);
 // The field specification and primary-key length the archive was created with.
 qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave);
 

@@ -310,6 +310,10 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
         messaggio = QStringLiteral("Archivio non trovato,");
         return stato;
     }
+    if (giornaleirrisolvibile(file)) {
+        messaggio = QStringLiteral("Giornale di una registrazione interrotta non risolvibile Grp=2,");
+        return 14;
+    }
     sqlite3* db = apridb(file, false, stato);
     if (!db) {
         messaggio = stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,");

@@ -1,0 +1,419 @@
+// The archives' own SQLite file layer: one instance over the default unix
+// layer for each data folder, so that recovery after a crash does not hang on
+// the path the folder had when the crash happened.
+//
+// A transaction over several archives writes the name of its super-journal
+// into each archive's journal. SQLite writes there the full path it was given,
+// and a super-journal it cannot find at that path means "committed": the
+// journals are dropped without rolling back. A folder reached under another
+// path (another workstation mounting the share elsewhere, a folder moved or
+// restored) would then keep half a posting. Here every file of the folder is
+// named to SQLite "/vesko-dati/<file name>", the same name on every
+// workstation and after any move, and each open, delete or existence test
+// maps that name back to "<real folder>/<file name>". Names of older journals
+// (real paths) pass through, and a super-journal they name that exists neither
+// there nor by its file name in the folder is an error, never a commit.
+//
+// Leftover super-journals (a crash between their creation and their use
+// leaves them for ever) are removed by VmxPulisciCartella.
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/isam/interno.h"
+
+namespace isam {
+
+namespace {
+
+constexpr char kPrefisso[] = "/vesko-dati/";
+constexpr size_t kLungPrefisso = sizeof kPrefisso - 1;
+constexpr unsigned char kMagia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+struct Cartella {
+    sqlite3_vfs vfs;
+    sqlite3_vfs* base = nullptr;
+    QByteArray nome;   // "vesko:<folder>"
+    QByteArray reale;  // the folder as the base layer spells it, without the final '/'
+};
+
+// Our file: this header, then the base layer's file.
+struct File {
+    sqlite3_file pub;
+    sqlite3_file* reale;
+    char* nome;     // the name given to the base layer: it keeps the pointer
+    bool filename;  // made with sqlite3_create_filename
+};
+static_assert(sizeof(File) % 8 == 0);
+
+Cartella* cartelladi(sqlite3_vfs* v) { return static_cast<Cartella*>(v->pAppData); }
+sqlite3_file* reale(sqlite3_file* f) { return reinterpret_cast<File*>(f)->reale; }
+
+const char* nomefile(const char* z) {
+    const char* s = std::strrchr(z, '/');
+    return s ? s + 1 : z;
+}
+
+bool esiste(const QByteArray& p) { return ::access(p.constData(), F_OK) == 0; }
+
+// "<archive>.isd-mjXXXXXXXX", as SQLite names a super-journal.
+bool nomesuper(const char* base) {
+    static const QRegularExpression re(QStringLiteral("-mj[0-9A-Fa-f]+$"));
+    return re.match(QLatin1String(base)).hasMatch();
+}
+
+enum class Esito { uguale, mappato, irrisolto };
+
+// Where a name SQLite hands to the layer really is.
+Esito risolvi(const Cartella* c, const char* z, QByteArray& vero) {
+    if (std::strncmp(z, kPrefisso, kLungPrefisso) == 0 && !std::strchr(z + kLungPrefisso, '/')) {
+        vero = c->reale + '/' + (z + kLungPrefisso);
+        return Esito::mappato;
+    }
+    const char* base = nomefile(z);
+    const bool super = nomesuper(base);
+    const QByteArray z8(z);
+    const bool altrove = z8.left(qsizetype(base - z)) != c->reale + '/';
+    if (!super && !(altrove && QByteArray(base).endsWith(".isd-journal"))) return Esito::uguale;
+    // A journal of an older version names files by the path of its time: in
+    // this folder they are found by their file name.
+    const QByteArray qui = c->reale + '/' + base;
+    if (altrove && esiste(qui)) {
+        vero = qui;
+        return Esito::mappato;
+    }
+    if (!super || esiste(z8)) return Esito::uguale;
+    return Esito::irrisolto;
+}
+
+// ---- the file methods: all the base layer's ----
+
+int fchiudi(sqlite3_file* f) {
+    File* p = reinterpret_cast<File*>(f);
+    int rc = p->reale->pMethods ? p->reale->pMethods->xClose(p->reale) : SQLITE_OK;
+    if (p->filename) sqlite3_free_filename(p->nome);
+    else sqlite3_free(p->nome);
+    p->nome = nullptr;
+    return rc;
+}
+int fleggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return reale(f)->pMethods->xRead(reale(f), b, n, o); }
+int fscrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    return reale(f)->pMethods->xWrite(reale(f), b, n, o);
+}
+int ftronca(sqlite3_file* f, sqlite3_int64 n) { return reale(f)->pMethods->xTruncate(reale(f), n); }
+int fsincronizza(sqlite3_file* f, int fl) { return reale(f)->pMethods->xSync(reale(f), fl); }
+int fdimensione(sqlite3_file* f, sqlite3_int64* n) { return reale(f)->pMethods->xFileSize(reale(f), n); }
+int fblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xLock(reale(f), l); }
+int fsblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xUnlock(reale(f), l); }
+int friservato(sqlite3_file* f, int* r) { return reale(f)->pMethods->xCheckReservedLock(reale(f), r); }
+int fcontrollo(sqlite3_file* f, int op, void* a) { return reale(f)->pMethods->xFileControl(reale(f), op, a); }
+int fsettore(sqlite3_file* f) { return reale(f)->pMethods->xSectorSize(reale(f)); }
+int fcaratteristiche(sqlite3_file* f) { return reale(f)->pMethods->xDeviceCharacteristics(reale(f)); }
+int fshmmap(sqlite3_file* f, int i, int n, int b, void volatile** pp) {
+    auto* m = reale(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmMap ? m->xShmMap(reale(f), i, n, b, pp) : SQLITE_IOERR_SHMMAP;
+}
+int fshmlock(sqlite3_file* f, int o, int n, int fl) {
+    auto* m = reale(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(reale(f), o, n, fl) : SQLITE_IOERR_SHMLOCK;
+}
+void fshmbarriera(sqlite3_file* f) {
+    auto* m = reale(f)->pMethods;
+    if (m->iVersion >= 2 && m->xShmBarrier) m->xShmBarrier(reale(f));
+}
+int fshmchiudi(sqlite3_file* f, int d) {
+    auto* m = reale(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmUnmap ? m->xShmUnmap(reale(f), d) : SQLITE_OK;
+}
+int fprendi(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) {
+    auto* m = reale(f)->pMethods;
+    if (m->iVersion >= 3 && m->xFetch) return m->xFetch(reale(f), o, n, pp);
+    *pp = nullptr;
+    return SQLITE_OK;
+}
+int frendi(sqlite3_file* f, sqlite3_int64 o, void* p) {
+    auto* m = reale(f)->pMethods;
+    return m->iVersion >= 3 && m->xUnfetch ? m->xUnfetch(reale(f), o, p) : SQLITE_OK;
+}
+
+const sqlite3_io_methods metodi = {
+    3,           fchiudi,     fleggi,     fscrivi,   ftronca,          fsincronizza,     fdimensione,
+    fblocca,     fsblocca,    friservato, fcontrollo, fsettore,        fcaratteristiche,
+    fshmmap,     fshmlock,    fshmbarriera, fshmchiudi, fprendi,       frendi,
+};
+
+char* copia(const QByteArray& s) {
+    // Double zero: SQLite's layers may look for query parameters after a name.
+    char* p = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) + 2));
+    if (!p) return nullptr;
+    std::memcpy(p, s.constData(), size_t(s.size()));
+    p[s.size()] = p[s.size() + 1] = 0;
+    return p;
+}
+
+// ---- the layer's methods ----
+
+int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* fuori) {
+    Cartella* c = cartelladi(v);
+    File* p = reinterpret_cast<File*>(f);
+    p->pub.pMethods = nullptr;
+    p->reale = reinterpret_cast<sqlite3_file*>(p + 1);
+    p->reale->pMethods = nullptr;
+    p->nome = nullptr;
+    p->filename = false;
+    QByteArray vero;
+    if (z && risolvi(c, z, vero) == Esito::mappato) {
+        if (flags & SQLITE_OPEN_MAIN_DB) {
+            // SQLite reads the query parameters and the journal's name from
+            // the layout of a database name: it is built anew, real names in.
+            QByteArray giornale, wal;
+            const char* j = sqlite3_filename_journal(z);
+            const char* w = sqlite3_filename_wal(z);
+            if (j && *j && risolvi(c, j, giornale) != Esito::mappato) giornale = j;
+            if (w && *w && risolvi(c, w, wal) != Esito::mappato) wal = w;
+            std::vector<const char*> parametri;
+            for (int i = 0; const char* k = sqlite3_uri_key(z, i); ++i) {
+                parametri.push_back(k);
+                parametri.push_back(sqlite3_uri_parameter(z, k));
+            }
+            p->nome = const_cast<char*>(sqlite3_create_filename(vero.constData(), giornale.constData(),
+                                                                wal.constData(), int(parametri.size() / 2),
+                                                                parametri.data()));
+            p->filename = true;
+        } else {
+            p->nome = copia(vero);
+        }
+        if (!p->nome) return SQLITE_NOMEM;
+    }
+    int rc = c->base->xOpen(c->base, p->nome ? p->nome : z, p->reale, flags, fuori);
+    if (p->reale->pMethods) {
+        p->pub.pMethods = &metodi;  // closed by SQLite even after a failure
+    } else {
+        if (p->filename) sqlite3_free_filename(p->nome);
+        else sqlite3_free(p->nome);
+        p->nome = nullptr;
+    }
+    return rc;
+}
+
+int vcancella(sqlite3_vfs* v, const char* z, int sincronizza) {
+    Cartella* c = cartelladi(v);
+    QByteArray vero;
+    if (risolvi(c, z, vero) == Esito::mappato) z = vero.constData();
+    return c->base->xDelete(c->base, z, sincronizza);
+}
+
+int vaccesso(sqlite3_vfs* v, const char* z, int modo, int* esito) {
+    Cartella* c = cartelladi(v);
+    QByteArray vero;
+    switch (risolvi(c, z, vero)) {
+    case Esito::mappato: z = vero.constData(); break;
+    case Esito::irrisolto:
+        // A journal of an older version names a super-journal that cannot
+        // be found: whether its transaction committed cannot be told, so the
+        // journal stays and the archive does not open.
+        sqlite3_log(SQLITE_IOERR_ACCESS, "super-journal non trovato: %s", z);
+        *esito = 0;
+        return SQLITE_IOERR_ACCESS;
+    case Esito::uguale: break;
+    }
+    return c->base->xAccess(c->base, z, modo, esito);
+}
+
+int vpercorso(sqlite3_vfs* v, const char* z, int n, char* out) {
+    Cartella* c = cartelladi(v);
+    if (std::strncmp(z, kPrefisso, kLungPrefisso) == 0) {
+        sqlite3_snprintf(n, out, "%s", z);
+        return SQLITE_OK;
+    }
+    int rc = c->base->xFullPathname(c->base, z, n, out);
+    if (rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK) return rc;
+    const char* base = nomefile(out);
+    if (QByteArray(out, int(base - out)) == c->reale + '/') {
+        const QByteArray nome = QByteArray(kPrefisso) + base;
+        if (nome.size() >= n) return SQLITE_CANTOPEN;
+        std::memcpy(out, nome.constData(), size_t(nome.size()) + 1);
+    }
+    return rc;
+}
+
+void* vdlopen(sqlite3_vfs* v, const char* z) { return cartelladi(v)->base->xDlOpen(cartelladi(v)->base, z); }
+void vdlerrore(sqlite3_vfs* v, int n, char* z) { cartelladi(v)->base->xDlError(cartelladi(v)->base, n, z); }
+void (*vdlsimbolo(sqlite3_vfs* v, void* p, const char* z))(void) {
+    return cartelladi(v)->base->xDlSym(cartelladi(v)->base, p, z);
+}
+void vdlchiudi(sqlite3_vfs* v, void* p) { cartelladi(v)->base->xDlClose(cartelladi(v)->base, p); }
+int vcaso(sqlite3_vfs* v, int n, char* z) { return cartelladi(v)->base->xRandomness(cartelladi(v)->base, n, z); }
+int vdormi(sqlite3_vfs* v, int us) { return cartelladi(v)->base->xSleep(cartelladi(v)->base, us); }
+int vora(sqlite3_vfs* v, double* t) { return cartelladi(v)->base->xCurrentTime(cartelladi(v)->base, t); }
+int verrore(sqlite3_vfs* v, int n, char* z) { return cartelladi(v)->base->xGetLastError(cartelladi(v)->base, n, z); }
+int vora64(sqlite3_vfs* v, sqlite3_int64* t) {
+    return cartelladi(v)->base->xCurrentTimeInt64(cartelladi(v)->base, t);
+}
+int vimpostachiamata(sqlite3_vfs* v, const char* z, sqlite3_syscall_ptr p) {
+    return cartelladi(v)->base->xSetSystemCall(cartelladi(v)->base, z, p);
+}
+sqlite3_syscall_ptr vchiamata(sqlite3_vfs* v, const char* z) {
+    return cartelladi(v)->base->xGetSystemCall(cartelladi(v)->base, z);
+}
+const char* vprossimachiamata(sqlite3_vfs* v, const char* z) {
+    return cartelladi(v)->base->xNextSystemCall(cartelladi(v)->base, z);
+}
+
+std::mutex mutex;
+std::map<QString, std::unique_ptr<Cartella>> cartelle;  // kept for the whole run
+
+QString pulita(const QString& cartella) { return QDir::cleanPath(QFileInfo(cartella).absoluteFilePath()); }
+
+Cartella* cartellaper(const QString& cartella) {
+    const QString chiave = pulita(cartella);
+    std::lock_guard<std::mutex> g(mutex);
+    auto& c = cartelle[chiave];
+    if (c) return c.get();
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (!base) return nullptr;
+    auto n = std::make_unique<Cartella>();
+    n->base = base;
+    n->nome = "vesko:" + chiave.toUtf8();
+    // The folder as the base layer writes full paths (links resolved).
+    QByteArray buf(base->mxPathname + 1, '\0');
+    const QByteArray prova = chiave.toUtf8() + "/x";
+    int rc = base->xFullPathname(base, prova.constData(), int(buf.size()), buf.data());
+    n->reale = rc == SQLITE_OK || rc == SQLITE_OK_SYMLINK ? QByteArray(buf.constData()) : prova;
+    n->reale.chop(2);
+    sqlite3_vfs& v = n->vfs;
+    std::memset(&v, 0, sizeof v);
+    v.iVersion = 3;
+    v.szOsFile = int(sizeof(File)) + base->szOsFile;
+    v.mxPathname = base->mxPathname;
+    v.zName = n->nome.constData();
+    v.pAppData = n.get();
+    v.xOpen = vapri;
+    v.xDelete = vcancella;
+    v.xAccess = vaccesso;
+    v.xFullPathname = vpercorso;
+    v.xDlOpen = vdlopen;
+    v.xDlError = vdlerrore;
+    v.xDlSym = vdlsimbolo;
+    v.xDlClose = vdlchiudi;
+    v.xRandomness = vcaso;
+    v.xSleep = vdormi;
+    v.xCurrentTime = vora;
+    v.xGetLastError = verrore;
+    if (base->iVersion >= 2) v.xCurrentTimeInt64 = vora64;
+    if (base->iVersion >= 3) {
+        v.xSetSystemCall = vimpostachiamata;
+        v.xGetSystemCall = vchiamata;
+        v.xNextSystemCall = vprossimachiamata;
+    } else {
+        v.iVersion = base->iVersion;
+    }
+    if (sqlite3_vfs_register(&v, 0) != SQLITE_OK) return nullptr;
+    c = std::move(n);
+    return c.get();
+}
+
+// The super-journal named at the end of a journal ("" when none), read as
+// SQLite reads it.
+QByteArray superdelgiornale(const QString& giornale) {
+    QFile f(giornale);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const qint64 n = f.size();
+    if (n < 16) return {};
+    char primo = 0;
+    if (!f.getChar(&primo) || primo == 0) return {};  // not a hot journal
+    f.seek(n - 16);
+    const QByteArray coda = f.read(16);
+    if (coda.size() != 16 || std::memcmp(coda.constData() + 8, kMagia, 8) != 0) return {};
+    auto u32 = [&](int i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(coda.constData() + i);
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+    };
+    const quint32 lung = u32(0);
+    quint32 somma = u32(4);
+    if (lung == 0 || lung > 4096 || qint64(lung) > n - 16) return {};
+    f.seek(n - 16 - lung);
+    const QByteArray nome = f.read(lung);
+    if (nome.size() != qsizetype(lung)) return {};
+    for (char ch : nome) somma -= quint32(qint32(static_cast<signed char>(ch)));
+    if (somma) return {};
+    return QByteArray(nome.constData());  // up to the first zero byte
+}
+
+// True when some journal of the folder names the super-journal `nome`: its
+// name stands just before the journal's last 16 bytes.
+bool nominato(const QDir& dir, const QString& nome) {
+    const QByteArray cerca = nome.toUtf8();
+    for (const QString& g : dir.entryList({QStringLiteral("*.isd-journal")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(dir.filePath(g));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const qint64 n = f.size();
+        const qint64 da = std::max<qint64>(0, n - 8192);
+        f.seek(da);
+        if (f.read(n - da).contains(cerca)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* vfsper(const QString& file) {
+    Cartella* c = cartellaper(QFileInfo(file).absolutePath());
+    return c ? c->nome.constData() : nullptr;
+}
+
+bool giornaleirrisolvibile(const QString& file) {
+    const QByteArray nome = superdelgiornale(file + QStringLiteral("-journal"));
+    if (nome.isEmpty()) return false;
+    Cartella* c = cartellaper(QFileInfo(file).absolutePath());
+    QByteArray vero;
+    return c && risolvi(c, nome.constData(), vero) == Esito::irrisolto;
+}
+
+void pulisciunavolta(const QString& cartella) {
+    static std::set<QString> fatte;
+    if (fatte.insert(pulita(cartella)).second) VmxPulisciCartella(cartella);
+}
+
+}  // namespace isam
+
+using namespace isam;
+
+void VmxPulisciCartella(const QString& cartella) {
+    const QDir dir(cartella);
+    const QStringList supers =
+        dir.entryList({QStringLiteral("*.isd-mj*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& s : supers) {
+        // A process in the middle of a commit holds the reserved lock of the
+        // archive whose name begins the super-journal's: taken here through
+        // SQLite, never by opening and closing the file (closing any
+        // descriptor drops this process's locks on it, SQLite's included).
+        const QString principale = dir.filePath(s.left(s.indexOf(QStringLiteral(".isd-mj")) + 4));
+        sqlite3* db = nullptr;
+        if (QFileInfo::exists(principale)) {
+            qint16 stato = 0;
+            db = apridb(principale, true, stato);
+            if (!db) continue;
+            sqlite3_busy_handler(db, nullptr, nullptr);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                continue;
+            }
+        }
+        if (!nominato(dir, s)) QFile::remove(dir.filePath(s));
+        if (db) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+        }
+    }
+}
