@@ -95,7 +95,7 @@ TEST_F(ZipTest, RoundTripByteForByteWithBlanksInPaths) {
     // No temporary is left beside the zip.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"backup archivi.zip"}));
 
-    const EsitoEstrazione e = estraizip(zip, {"dati con spazi/", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"dati con spazi/", dest, {}, {}, {}});
     ASSERT_EQ(e.codice, codicezip::fatto);
     EXPECT_EQ(e.estratte.size(), 3);
     EXPECT_EQ(leggi(dest + "/2002ABct.isd"), a);
@@ -115,7 +115,7 @@ TEST_F(ZipTest, EntriesAreReadThroughTheCallbackAroundEach) {
                   [&](const VoceZip& v, const QString& letto) { giri << "dopo " + v.nome + " " + QFileInfo(letto).fileName(); }};
     ASSERT_EQ(scrivizip(zip, {{sorgenti + "/a.isd", "a.isd"}}, {}, l), codicezip::fatto);
     EXPECT_EQ(giri, QStringList({"prima a.isd", "dopo a.isd copia"}));
-    ASSERT_EQ(estraizip(zip, {"", dest, {}}).codice, codicezip::fatto);
+    ASSERT_EQ(estraizip(zip, {"", dest, {}, {}, {}}).codice, codicezip::fatto);
     EXPECT_EQ(leggi(dest + "/a.isd"), "istantanea");
 }
 
@@ -153,7 +153,7 @@ TEST_F(ZipTest, EntriesLeavingTheDestinationAndLinksAreKeptOut) {
                     {"collegamento.isd", "../x", true},
                     {"buono.isd", "buono"},
                     {"cartella/annidato.isd", "altrove"}});
-    const EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"", dest, {}, {}, {}});
     ASSERT_EQ(e.codice, codicezip::fatto);
     EXPECT_EQ(e.scartate, QStringList({"../x", "/etc/x", "sub/../../x", "collegamento.isd"}));
     EXPECT_EQ(e.estratte, QStringList({dest + "/buono.isd"}));
@@ -164,7 +164,7 @@ TEST_F(ZipTest, EntriesLeavingTheDestinationAndLinksAreKeptOut) {
 
 TEST_F(ZipTest, AnExtractionThatWritesNothingFails) {
     zipgrezzo(zip, {{"../x", "evaso"}, {"altra/cartella/a.isd", "a"}});
-    const EsitoEstrazione e = estraizip(zip, {"dati/", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"dati/", dest, {}, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_TRUE(QDir(dest).isEmpty());
 }
@@ -181,7 +181,7 @@ TEST_F(ZipTest, ACorruptEntryLeavesEveryTargetUnchanged) {
     grezzo[pos + 2500] = char(grezzo[pos + 2500] ^ 0x01);
     scrivi(zip, grezzo);
 
-    const EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"", dest, {}, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
     EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
@@ -194,7 +194,7 @@ TEST_F(ZipTest, ATargetInUseIsNotReplacedAndNothingIs) {
     scrivi(dest + "/b.isd", "vecchio b");
     zipgrezzo(zip, {{"a.isd", "nuovo a"}, {"b.isd", "nuovo b"}});
     const EsitoEstrazione e =
-        estraizip(zip, {"", dest, [&](const QString& f) { return !f.endsWith("b.isd"); }});
+        estraizip(zip, {"", dest, [&](const QString& f) { return !f.endsWith("b.isd"); }, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_EQ(e.inuso, QStringList({dest + "/b.isd"}));
     EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
@@ -204,14 +204,14 @@ TEST_F(ZipTest, ATargetInUseIsNotReplacedAndNothingIs) {
 
 TEST_F(ZipTest, NotAZipAndCancelledExtraction) {
     scrivi(zip, "non sono uno zip");
-    EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    EsitoEstrazione e = estraizip(zip, {"", dest, {}, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
-    e = estraizip(dir.filePath("manca.zip"), {"", dest, {}});
+    e = estraizip(dir.filePath("manca.zip"), {"", dest, {}, {}, {}});
     EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
 
     zipgrezzo(zip, {{"a.isd", "nuovo"}});
-    e = estraizip(zip, {"", dest, {}}, {{}, [] { return true; }});
+    e = estraizip(zip, {"", dest, {}, {}, {}}, {{}, [] { return true; }});
     EXPECT_EQ(e.codice, codicezip::annullato);
     EXPECT_TRUE(QDir(dest).isEmpty());
 }
