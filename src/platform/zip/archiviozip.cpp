@@ -154,8 +154,9 @@ int annullascrittura(zip_t*, void* ud) {
 
 Temporanei::Temporanei(const QString& vicino, const char* etichetta) {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString n = QStringLiteral("%1.%2-%3").arg(vicino, QLatin1String(etichetta))
-                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        // The process number mixed in: a forked process draws the same numbers.
+        const quint32 id = QRandomGenerator::global()->generate() ^ (quint32(::getpid()) * 2654435761u);
+        const QString n = QStringLiteral("%1.%2-%3").arg(vicino, QLatin1String(etichetta)).arg(id, 8, 16, QLatin1Char('0'));
         if (QFileInfo::exists(n)) continue;
         const int fd = ::open(QFile::encodeName(filebloccato(n)).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
