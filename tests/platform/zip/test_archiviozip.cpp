@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "platform/zip/archiviozip.h"
@@ -214,4 +216,73 @@ TEST_F(ZipTest, NotAZipAndCancelledExtraction) {
     e = estraizip(zip, {"", dest, {}, {}, {}}, {{}, [] { return true; }});
     EXPECT_EQ(e.codice, codicezip::annullato);
     EXPECT_TRUE(QDir(dest).isEmpty());
+}
+
+TEST_F(ZipTest, EntriesAreNamedAndCheckedByTheCallbacksBeforeAnythingIsReplaced) {
+    scrivi(dest + "/a.isd", "vecchio a");
+    zipgrezzo(zip, {{"d/a.ISD", "nuovo a"}, {"d/a.isd-journal", "giornale"}, {"d/b.isd", "nuovo b"}, {"d/", ""}});
+    Estrazione e{"", dest, {}, {}, {}};
+    e.nomefile = [](const QString& voce) -> QString {
+        if (voce == "d/a.ISD") return "a.isd";
+        if (voce == "d/b.isd") return "b.isd";
+        return voce == "d/a.isd-journal" ? "../fuori" : "";
+    };
+    QStringList controllati;
+    e.valido = [&](const QString& temporaneo, const QString& obiettivo) {
+        controllati << QFileInfo(obiettivo).fileName();
+        return leggi(temporaneo) != "nuovo b";
+    };
+    EsitoEstrazione r = estraizip(zip, e);
+    EXPECT_EQ(r.codice, codicezip::altro);
+    EXPECT_EQ(r.sottocodice, codicezip::danneggiata);
+    EXPECT_EQ(r.danneggiate, QStringList({"d/b.isd"}));
+    EXPECT_EQ(r.scartate, QStringList({"d/a.isd-journal"}));
+    EXPECT_EQ(controllati, QStringList({"a.isd", "b.isd"}));
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"a.isd"}));
+    EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
+
+    e.valido = {};
+    r = estraizip(zip, e);
+    ASSERT_EQ(r.codice, codicezip::fatto);
+    EXPECT_EQ(leggi(dest + "/a.isd"), "nuovo a");
+    EXPECT_EQ(leggi(dest + "/b.isd"), "nuovo b");
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"a.isd", "b.isd"}));
+}
+
+TEST_F(ZipTest, AFullDiskIsToldApart) {
+    zipgrezzo(zip, {{"a.isd", contenuto(200000, 3)}});
+    const QString piccolo = dir.filePath("piccolo");
+    QDir().mkpath(piccolo);
+    if (mount("tmpfs", piccolo.toUtf8().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const EsitoEstrazione e = estraizip(zip, {"", piccolo, {}, {}, {}});
+    EXPECT_EQ(e.codice, codicezip::scrittura);
+    EXPECT_EQ(e.sottocodice, codicezip::discopieno);
+    EXPECT_TRUE(QDir(piccolo).isEmpty());
+    umount(piccolo.toUtf8().constData());
+}
+
+// Temporaries of work that died are removed; those a live piece of work
+// holds, and anything else, are not.
+TEST_F(ZipTest, LeftoversAreRemovedOnlyWhenNobodyHoldsThem) {
+    const Temporanei vivo(dest + "/a.isd", "ripristino");
+    ASSERT_TRUE(vivo.valido());
+    scrivi(vivo.nome(), "in scrittura");
+    scrivi(dest + "/b.isd.ripristino-0000abcd", "morto");
+    scrivi(dest + "/b.isd.ripristino-0000abcd.blocco", "");
+    scrivi(dest + "/c.isd.ripristino-1234beef", "morto senza blocco");
+    QDir().mkpath(dest + "/x.zip.copie-00c0ffee");
+    scrivi(dest + "/x.zip.copie-00c0ffee/dataz.isd", "copia");
+    scrivi(dest + "/x.zip.copie-00c0ffee.blocco", "");
+    scrivi(dest + "/a.isd", "archivio");
+    scrivi(dest + "/d.ripristino-note", "altro");
+    pulisciavanzi(dest, "ripristino");
+    pulisciavanzi(dest, "copie");
+    QStringList restano = QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    restano.sort();
+    QStringList attesi{"a.isd", "d.ripristino-note", QFileInfo(vivo.nome()).fileName(),
+                       QFileInfo(vivo.nome()).fileName() + ".blocco"};
+    attesi.sort();
+    EXPECT_EQ(restano, attesi);
+    QFile::remove(vivo.nome());
 }
