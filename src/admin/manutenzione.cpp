@@ -75,13 +75,17 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere) {
 
 namespace {
 
+// The stem of the copies' folder in the system's temporary folder, which
+// other programs share.
+const QString inizio = QStringLiteral("vesko-backup");
+
 // Where the snapshot's copies go: the system's temporary folder when it has
 // room for them, else beside the zip.
 QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
     qint64 serve = 64 << 20;
     for (const VoceZip& v : voci) serve += QFileInfo(v.file).size() + QFileInfo(v.file).size() / 8;
     const QStorageInfo tmp(QDir::tempPath());
-    if (tmp.isValid() && tmp.bytesAvailable() > serve) return QDir::tempPath() + QStringLiteral("/vesko-backup");
+    if (tmp.isValid() && tmp.bytesAvailable() > serve) return QDir::tempPath() + QLatin1Char('/') + inizio;
     return filezip;
 }
 
@@ -93,7 +97,7 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
     const QString cartellazip = QFileInfo(filezip).absolutePath();
     pulisciavanzi(cartellazip, "parziale");
     pulisciavanzi(cartellazip, "copie");
-    pulisciavanzi(QDir::tempPath(), "copie");
+    pulisciavanzi(QDir::tempPath(), "copie", inizio);
     if (voci.empty()) return scrivizip(filezip, voci, eventi);
 
     // All the archives as one snapshot first, so that a posting written

@@ -204,8 +204,13 @@ qint16 VmxVerificaCopia(const QString& file) {
     qint16 stato = 0;
     sqlite3* db = apridb(file, false, stato);
     if (!db) return stato;
+    // SQLite's check of every page, tree, record and free list. Not the
+    // full integrity check: its cross-check of every index entry against
+    // its row takes seconds on a year of movements (more than the restore
+    // itself), and indexes out of step are what the rebuild mends.
+    sqlite3_exec(db, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
     bool sano = false;
     if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         sano = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";

@@ -178,8 +178,8 @@ Temporanei::~Temporanei() {
     ::close(fd_);
 }
 
-void pulisciavanzi(const QString& cartella, const char* etichetta) {
-    const QRegularExpression forma(QStringLiteral("^(.*\\.") + QRegularExpression::escape(QLatin1String(etichetta)) +
+void pulisciavanzi(const QString& cartella, const char* etichetta, const QString& inizio) {
+    const QRegularExpression forma(QStringLiteral("^(") + QRegularExpression::escape(inizio) + QStringLiteral(".*\\.") + QRegularExpression::escape(QLatin1String(etichetta)) +
                                    QStringLiteral("-[0-9a-f]{8})(.*)$"));
     const QDir d(cartella);
     std::map<QString, QStringList> gruppi;

@@ -115,6 +115,7 @@ private:
     QString nome_;
 };
 
-// Removes from `cartella` the temporaries labelled `etichetta` that no live
-// process holds (their work was killed mid-way).
-void pulisciavanzi(const QString& cartella, const char* etichetta);
+// Removes from `cartella` the temporaries labelled `etichetta` (and whose
+// names begin with `inizio`) that no live process holds: their work was
+// killed mid-way.
+void pulisciavanzi(const QString& cartella, const char* etichetta, const QString& inizio = {});
