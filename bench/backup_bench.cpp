@@ -1,8 +1,8 @@
 // Benchmark of the archive backup and restore against the zip tools on the
 // same data, in the same run. Prints one figure a line:
-//   backup_ratio <x>   our backup (consistent copies, deflate, sync, rename)
+//   backup_ratio <x>   our backup (one snapshot of all, deflate, sync, rename)
 //                      against `zip -q -r -6` followed by a sync (goal <= 1.5)
-//   restore_ratio <x>  our restore (temporaries, CRC, sync, rename) against
+//   restore_ratio <x>  our restore (temporaries, CRC, archive check, sync, rename) against
 //                      `unzip -q -o` followed by a sync (goal <= 1.5)
 // The data: a company year with 1,000,000 stock movements and 100,000
 // articles, built through the archive layer in one transaction per archive,

@@ -288,10 +288,15 @@ void Back2::Command2_Click() {
         inripristino = nullptr;
         mostramessaggio(testomessaggioripristino(esito.codice, esito.sottocodice));
         if (!esito.scartate.isEmpty())
-            mostramessaggio(QStringLiteral("Voci del backup non ripristinate (fuori dalla directory di destinazione "
-                                           "o non file regolari):\n") + esito.scartate.join(QLatin1Char('\n')));
+            mostramessaggio(QStringLiteral("Voci del backup non ripristinate (non archivi della directory dei dati, "
+                                           "fuori dalla directory di destinazione o non file regolari):\n") +
+                            esito.scartate.join(QLatin1Char('\n')));
         if (!esito.inuso.isEmpty())
             mostramessaggio(QStringLiteral("Archivi in uso, non sostituiti:\n") + esito.inuso.join(QLatin1Char('\n')));
+        for (const QString& voce : esito.danneggiate)
+            mostramessaggio(QStringLiteral("L'archivio %1 del backup è danneggiato: nessun archivio è stato "
+                                           "ripristinato")
+                                .arg(QFileInfo(voce).fileName().chopped(4)));
         esitofinale(esito.codice == codicezip::fatto, "Ripristino effettuato", "Il ripristino non è stato effettuato");
     }
     ProgressBar1->setValue(0);

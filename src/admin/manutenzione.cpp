@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include "archives/archivi.h"
@@ -72,25 +73,69 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere) {
     return voci;
 }
 
+namespace {
+
+// The stem of the copies' folder in the system's temporary folder, which
+// other programs share.
+const QString inizio = QStringLiteral("vesko-backup");
+
+// Where the snapshot's copies go: the system's temporary folder when it has
+// room for them, else beside the zip.
+QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
+    qint64 serve = 64 << 20;
+    for (const VoceZip& v : voci) serve += QFileInfo(v.file).size() + QFileInfo(v.file).size() / 8;
+    const QStorageInfo tmp(QDir::tempPath());
+    if (tmp.isValid() && tmp.bytesAvailable() > serve) return QDir::tempPath() + QLatin1Char('/') + inizio;
+    return filezip;
+}
+
+}  // namespace
+
 qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi) {
-    QTemporaryDir copie;
-    LetturaVoce lettura{[&](const VoceZip& v) -> QString {
-                            if (!copie.isValid()) return {};
-                            const QString copia = copie.filePath(QFileInfo(v.file).fileName());
-                            return VmxCopia(v.file, copia) == 0 ? copia : QString();
-                        },
-                        [](const VoceZip& v, const QString& letto) {
-                            if (letto != v.file) QFile::remove(letto);
-                        }};
+    // TODO(merge): VmxPulisciCartella(QDir::cleanPath(dirdati));
+    // What a backup killed mid-way left behind.
+    const QString cartellazip = QFileInfo(filezip).absolutePath();
+    pulisciavanzi(cartellazip, "parziale");
+    pulisciavanzi(cartellazip, "copie");
+    pulisciavanzi(QDir::tempPath(), "copie", inizio);
+    if (voci.empty()) return scrivizip(filezip, voci, eventi);
+
+    // All the archives as one snapshot first, so that a posting written
+    // meanwhile is in the backup whole or not at all; then the zip of it.
+    const Temporanei copie(vicinocopie(filezip, voci), "copie");
+    if (!copie.valido() || !QDir().mkdir(copie.nome())) return codicezip::scrittura;
+    struct Rimuovi {
+        QString cartella;
+        ~Rimuovi() { QDir(cartella).removeRecursively(); }
+    } rimuovi{copie.nome()};
+    std::vector<QString> archivi;
+    for (const VoceZip& v : voci) archivi.push_back(v.file);
+    if (VmxIstantanea(archivi, copie.nome()) != 0) return codicezip::lettura;
+    LetturaVoce lettura{[&](const VoceZip& v) { return copie.nome() + QLatin1Char('/') + QFileInfo(v.file).fileName(); },
+                        {}};
     return scrivizip(filezip, voci, eventi, lettura);
 }
 
 EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi) {
+    // TODO(merge): VmxPulisciCartella(QDir::cleanPath(destinazione));
+    pulisciavanzi(destinazione, "ripristino");
+    QString prefisso = nomevoce(dirdati) + QLatin1Char('/');
+    if (prefisso == QLatin1String("/")) prefisso.clear();  // a data directory at the root
     Estrazione e;
-    e.prefisso = nomevoce(dirdati) + QLatin1Char('/');
-    if (e.prefisso == QLatin1String("/")) e.prefisso.clear();  // a data directory at the root
     e.destinazione = destinazione;
     e.sostituibile = [](const QString& file) { return !VmxInUso(file); };
+    // Only archives, as the backup writes them: "<name>.isd" directly in the
+    // data directory, the name without dots. A journal or a lock file from
+    // a zip would damage or unlock an archive; anything else is no archive.
+    e.nomefile = [prefisso](const QString& voce) -> QString {
+        if (!voce.startsWith(prefisso)) return {};
+        const QString resto = voce.mid(prefisso.size());
+        if (!resto.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive)) return {};
+        const QString nome = resto.chopped(4);
+        if (nome.isEmpty() || nome.contains(QLatin1Char('.')) || nome.contains(QLatin1Char('/'))) return {};
+        return nome + QStringLiteral(".isd");
+    };
+    e.valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
     const EsitoEstrazione esito = estraizip(filezip, e, eventi);
     // A journal left by a writer that crashed belongs to the file replaced:
     // rolled back into the restored one it would damage it.
@@ -135,6 +180,8 @@ QString testomessaggiobackup(qint16 codice, qint16 disco) {
 
 QString testomessaggioripristino(qint16 codice, qint16 sottocodice) {
     if (codice == 11) return QStringLiteral("Il ripristino è stato annullato");
+    if (codice == codicezip::scrittura && sottocodice == codicezip::discopieno)
+        return QStringLiteral("Spazio insufficiente sul disco di destinazione");
     if (codice != 13) return {};
     switch (sottocodice) {
     case 2: return QStringLiteral("Inserire il primo disco ");

@@ -56,14 +56,16 @@ QStringList mascherebackup(const QString& anno, const QString& codice, bool tutt
 // archive layer are never stored.
 std::vector<VoceZip> vocibackup(const QStringList& maschere);
 
-// Writes the backup `filezip` with `voci`, each archive read as a consistent
-// copy taken under its read lock (a workstation writing meanwhile cannot
-// tear it). A code of codicezip.
+// Writes the backup `filezip` with `voci`: all the archives copied first as
+// one snapshot (a posting another workstation writes meanwhile is in it
+// whole or not at all), then zipped. A code of codicezip.
 qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {});
 
-// Restores into `destinazione` the entries of `filezip` stored directly under
-// the path of `dirdati`. An archive another process has open is never
-// replaced, and then nothing is.
+// Restores into `destinazione` the archives of `filezip`: the entries
+// "<name>.isd" stored directly under the path of `dirdati`; every other entry
+// is listed in `scartate`. Each is checked as a sound archive before anything
+// is replaced; a damaged one (in `danneggiate`), or an archive another
+// process has open, and nothing is replaced.
 EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {});
 
 // A path as the backup stores it: below the root, without the leading "/".

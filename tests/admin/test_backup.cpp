@@ -8,6 +8,10 @@
 #include <QRadioButton>
 #include <QtTest/QTest>
 
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <zip.h>
+
 #include "admin/backup.h"
 #include "admin/manutenzione.h"
 #include "manutenzioneprova.h"
@@ -21,6 +25,34 @@ QString testo(QWidget& w, const char* campo) { return w.findChild<QLineEdit*>(ca
 void tocca(const QString& f) {
     QFile q(f);
     ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+}
+
+QByteArray contenutodi(const QString& f) {
+    QFile q(f);
+    return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray("<assente>");
+}
+
+// Puts entries into an existing zip, replacing those of the same name.
+void aggiungivoci(const QString& file, const std::vector<std::pair<QString, QByteArray>>& voci) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(file).constData(), 0, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [nome, dati] : voci) {
+        void* copia = malloc(size_t(dati.size()) + 1);
+        memcpy(copia, dati.constData(), size_t(dati.size()));
+        zip_source_t* s = zip_source_buffer(z, copia, zip_uint64_t(dati.size()), 1);
+        ASSERT_GE(zip_file_add(z, nome.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// A sound SQLite database that is no archive: it has no description.
+QByteArray databasesenzadescrizione(const QString& dove) {
+    sqlite3* db = nullptr;
+    sqlite3_open(dove.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE r(pk TEXT PRIMARY KEY, dati BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return contenutodi(dove);
 }
 
 }  // namespace
@@ -93,6 +125,7 @@ TEST(Backup, TestiDeiMessaggi) {
     EXPECT_EQ(testomessaggioripristino(13, 63), "L'operazione è stata annullata");
     EXPECT_EQ(testomessaggioripristino(13, 0), "");
     EXPECT_EQ(testomessaggioripristino(4, 0), "");
+    EXPECT_EQ(testomessaggioripristino(4, codicezip::discopieno), "Spazio insufficiente sul disco di destinazione");
 }
 
 TEST_F(ManutenzioneProva, BackupProposteAllApertura) {
@@ -303,4 +336,95 @@ TEST_F(ManutenzioneProva, InvioNelNomeDelRipristinoNonFaNulla) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(t->text(), dir.filePath("niente.zip"));
     cinqueaperti();
+}
+
+// A zip may hold more than the archives: a journal, a lock file, a script,
+// a file below a folder, a name with a further dot. Only the archives are
+// restored; the rest is listed.
+TEST_F(ManutenzioneProva, SoloGliArchiviSonoRipristinati) {
+    scriviconto("00051", "Cassa");
+    const QString zip = dir.filePath("bk.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false))), codicezip::fatto);
+    const QString c = nomevoce(dirdati) + "/";
+    aggiungivoci(zip, {{c + "2003ABpc.isd-journal", QByteArray(4096, '\x11')},
+                       {c + "2003ABpc.lck", "rubato"},
+                       {c + "ripristina.sh", "#!/bin/sh\n"},
+                       {c + "sotto/2003ABmm.isd", "altro"},
+                       {c + "2003AB.pc.isd", "altro"}});
+    const QByteArray lck = contenutodi(nomearchivio("pc") + ".lck");
+    scriviconto("00051", "Cassa cambiata");
+
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Vesko",
+             "Voci del backup non ripristinate (non archivi della directory dei dati, fuori dalla directory di "
+             "destinazione o non file regolari):\n" +
+                 c + "2003ABpc.isd-journal\n" + c + "2003ABpc.lck\n" + c + "ripristina.sh\n" + c +
+                 "sotto/2003ABmm.isd\n" + c + "2003AB.pc.isd");
+    r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+    Back2 w;
+    scrivi(w, "text1", zip);
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa"}));
+    EXPECT_FALSE(QFile::exists(nomearchivio("pc") + ".isd-journal"));
+    EXPECT_EQ(contenutodi(nomearchivio("pc") + ".lck"), lck);
+    for (const char* f : {"ripristina.sh", "sotto", "2003AB.pc.isd"}) EXPECT_FALSE(QFile::exists(dirdati + f)) << f;
+}
+
+// An entry that is no sound archive stops the restore before anything is
+// replaced, and the message names it.
+TEST_F(ManutenzioneProva, UnArchivioDanneggiatoNelBackupFermaIlRipristino) {
+    scriviconto("00051", "Cassa");
+    const QString zip = dir.filePath("bk.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false))), codicezip::fatto);
+    const QByteArray sqlite = databasesenzadescrizione(dir.filePath("nonarchivio.db"));
+    scriviconto("00051", "Cassa cambiata");
+    const struct {
+        const char* archivio;
+        QByteArray dati;
+    } casi[] = {{"2003ABpc", QByteArray(8192, 'x')}, {"2003ABsd", sqlite}, {"civa", QByteArray()}};
+    for (const auto& caso : casi) {
+        const QString copia = dir.filePath(QString("bk-%1.zip").arg(caso.archivio));
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(zip, copia));
+        aggiungivoci(copia, {{nomevoce(dirdati) + "/" + caso.archivio + ".isd", caso.dati}});
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Vesko",
+                 QString("L'archivio %1 del backup è danneggiato: nessun archivio è stato ripristinato")
+                     .arg(caso.archivio));
+        r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
+        Back2 w;
+        scrivi(w, "text1", copia);
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+        EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa cambiata"})) << caso.archivio;
+        EXPECT_TRUE(QDir(dirdati).entryList({"*.ripristino-*"}).isEmpty()) << caso.archivio;
+    }
+}
+
+// A restore that runs out of room says so, and replaces nothing.
+TEST_F(ManutenzioneProva, UnRipristinoSenzaSpazioLoDice) {
+    const QString zip = dir.filePath("bk.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false))), codicezip::fatto);
+    const QString piccolo = dir.filePath("piccolo");
+    QDir().mkpath(piccolo);
+    if (mount("tmpfs", piccolo.toUtf8().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Smonta {
+        QString dove;
+        ~Smonta() { umount(dove.toUtf8().constData()); }
+    } smonta{piccolo};
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Vesko", "Spazio insufficiente sul disco di destinazione");
+    r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
+    Back2 w;
+    scrivi(w, "text1", zip);
+    clic(w, "Option2");
+    scrivi(w, "text2", piccolo);
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    EXPECT_TRUE(QDir(piccolo).isEmpty());
 }

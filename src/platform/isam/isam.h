@@ -195,3 +195,15 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32 riservato, qint
 qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato1,
                  qint32& risultato2);
 qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo);
+
+// ---- snapshot and check of copies ----------------------------------------
+
+// Copies the archives named (without extension) into `cartella` as
+// "<cartella>/<file name>.isd", all as they were at one instant: a
+// transaction of another process is in every copy or in none. Writers are
+// held off only briefly (they wait, as for any reader); 15 when the
+// archives stayed busy beyond the wait.
+qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella);
+// 0 when `file` is a sound archive data file (SQLite's checks pass and its
+// description reads), 14 when it is not, or an OS status.
+qint16 VmxVerificaCopia(const QString& file);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -11,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 
 namespace {
@@ -28,14 +32,26 @@ bool sincronizza(const QString& percorso, bool cartella) {
 
 QString cartelladi(const QString& file) { return QFileInfo(file).absolutePath(); }
 
-// A name beside `vicino` that does not exist yet.
-QString temporaneo(const QString& vicino, const char* etichetta) {
+bool bloccaofd(int fd) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
     for (;;) {
-        const QString n = QStringLiteral("%1.%2-%3").arg(vicino, QLatin1String(etichetta))
-                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!QFileInfo::exists(n)) return n;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
     }
 }
+
+// The descriptor is still the file of that name (no cleaner removed it
+// between the open and the lock).
+bool stessofile(int fd, const QString& percorso) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::stat(QFile::encodeName(percorso).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+QString filebloccato(const QString& nome) { return nome + QStringLiteral(".blocco"); }
 
 // ---- writing ---------------------------------------------------------------
 
@@ -136,10 +152,72 @@ int annullascrittura(zip_t*, void* ud) {
 
 }  // namespace
 
+Temporanei::Temporanei(const QString& vicino, const char* etichetta) {
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        // The process number mixed in: a forked process draws the same numbers.
+        const quint32 id = QRandomGenerator::global()->generate() ^ (quint32(::getpid()) * 2654435761u);
+        const QString n = QStringLiteral("%1.%2-%3").arg(vicino, QLatin1String(etichetta)).arg(id, 8, 16, QLatin1Char('0'));
+        if (QFileInfo::exists(n)) continue;
+        const int fd = ::open(QFile::encodeName(filebloccato(n)).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return;
+        }
+        if (bloccaofd(fd) && stessofile(fd, filebloccato(n))) {
+            fd_ = fd;
+            nome_ = n;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+Temporanei::~Temporanei() {
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(filebloccato(nome_)).constData());
+    ::close(fd_);
+}
+
+void pulisciavanzi(const QString& cartella, const char* etichetta, const QString& inizio) {
+    const QRegularExpression forma(QStringLiteral("^(") + QRegularExpression::escape(inizio) + QStringLiteral(".*\\.") + QRegularExpression::escape(QLatin1String(etichetta)) +
+                                   QStringLiteral("-[0-9a-f]{8})(.*)$"));
+    const QDir d(cartella);
+    std::map<QString, QStringList> gruppi;
+    for (const QString& n : d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const auto m = forma.match(n);
+        if (m.hasMatch()) gruppi[m.captured(1)] << n;
+    }
+    for (const auto& [nome, voci] : gruppi) {
+        // The lock file comes first and goes last: with none, the work ended
+        // or died and nobody uses what is left.
+        const QString b = d.filePath(filebloccato(nome));
+        const int fd = ::open(QFile::encodeName(b).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT) continue;
+        if (fd >= 0 && !(bloccaofd(fd) && stessofile(fd, b))) {
+            ::close(fd);
+            continue;
+        }
+        for (const QString& v : voci) {
+            if (v == filebloccato(nome)) continue;
+            const QString p = d.filePath(v);
+            if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
+                QDir(p).removeRecursively();
+            else
+                QFile::remove(p);
+        }
+        if (fd >= 0) {
+            ::unlink(QFile::encodeName(b).constData());
+            ::close(fd);
+        }
+    }
+}
+
 qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
                  const LetturaVoce& lettura) {
     if (voci.empty()) return codicezip::altro;
-    const QString parziale = temporaneo(filezip, "parziale");
+    const Temporanei temporanei(filezip, "parziale");
+    if (!temporanei.valido()) return codicezip::scrittura;
+    const QString& parziale = temporanei.nome();
     int zerr = 0;
     zip_t* z = zip_open(QFile::encodeName(parziale).constData(), ZIP_CREATE | ZIP_EXCL, &zerr);
     if (!z) return codicezip::apertura;
@@ -210,6 +288,17 @@ struct ZipAperto {
     }
 };
 
+// Links and other special files are never extracted.
+bool regolare(zip_t* z, zip_uint64_t i) {
+    zip_uint8_t sistema = 0;
+    zip_uint32_t attributi = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &sistema, &attributi) == 0 && sistema == ZIP_OPSYS_UNIX) {
+        const unsigned tipo = (attributi >> 16) & S_IFMT;
+        if (tipo != 0 && tipo != S_IFREG) return false;
+    }
+    return true;
+}
+
 // The rest of an entry's name below the prefix, when it names a file
 // directly there; empty otherwise. `sicuro` false: the entry would leave the
 // destination or is not a regular file.
@@ -225,30 +314,39 @@ QString resto(zip_t* z, zip_uint64_t i, const QString& nome, const QString& pref
         return {};
     }
     if (parti.size() > 1) return {};  // below a subfolder: not an archive of the directory
-    zip_uint8_t sistema = 0;
-    zip_uint32_t attributi = 0;
-    if (zip_file_get_external_attributes(z, i, 0, &sistema, &attributi) == 0 && sistema == ZIP_OPSYS_UNIX) {
-        const unsigned tipo = (attributi >> 16) & S_IFMT;
-        if (tipo != 0 && tipo != S_IFREG) {
-            sicuro = false;
-            return {};
-        }
+    if (!regolare(z, i)) {
+        sicuro = false;
+        return {};
     }
     return r;
 }
 
+// The file name chosen by `Estrazione::nomefile`, when it is a plain name.
+QString sceltadi(zip_t* z, zip_uint64_t i, const QString& nome, const Estrazione& e) {
+    if (!regolare(z, i)) return {};
+    const QString f = e.nomefile(nome);
+    if (f.contains(QLatin1Char('/')) || f.contains(QLatin1Char('\\')) || f.contains(QChar(0)) ||
+        f == QLatin1String(".") || f == QLatin1String(".."))
+        return {};
+    return f;
+}
+
 struct Temporaneo {
-    QString file;       // written beside the target
-    QString obiettivo;  // the target
+    std::unique_ptr<Temporanei> presa;  // keeps other processes' cleaning away until the end
+    QString obiettivo;
+    const QString& file() const { return presa->nome(); }
 };
 
 void rimuovi(const std::vector<Temporaneo>& t) {
-    for (const auto& x : t) QFile::remove(x.file);
+    for (const auto& x : t) QFile::remove(x.file());
 }
 
-// Writes entry i into `dove`; false on any failure (CRC included).
+bool pieno(int e) { return e == ENOSPC || e == EDQUOT; }
+
+// Writes entry i into `dove`; a code of codicezip (a CRC that does not match
+// included). `discopieno` tells a write refused for lack of room.
 qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const EventiZip& eventi, zip_uint64_t& fatti,
-                  zip_uint64_t totale) {
+                  zip_uint64_t totale, bool& discopieno) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z, i, 0, &st) != 0) return codicezip::lettura;
@@ -256,6 +354,7 @@ qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const EventiZip
     if (!f) return codicezip::lettura;
     const int fd = ::open(QFile::encodeName(dove).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
+        discopieno = pieno(errno);
         zip_fclose(f);
         return codicezip::scrittura;
     }
@@ -276,6 +375,7 @@ qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const EventiZip
         for (zip_int64_t scritti = 0; scritti < n;) {
             const ssize_t w = ::write(fd, buf.get() + scritti, size_t(n - scritti));
             if (w <= 0) {
+                discopieno = w < 0 && pieno(errno);
                 esito = codicezip::scrittura;
                 break;
             }
@@ -287,8 +387,14 @@ qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const EventiZip
         if (eventi.progresso && totale) eventi.progresso(int(fatti * 100 / totale));
     }
     if (!esito && (st.valid & ZIP_STAT_SIZE) && letti != st.size) esito = codicezip::lettura;
-    if (!esito && ::fsync(fd) != 0) esito = codicezip::scrittura;
-    if (::close(fd) != 0 && !esito) esito = codicezip::scrittura;
+    if (!esito && ::fsync(fd) != 0) {
+        discopieno = pieno(errno);
+        esito = codicezip::scrittura;
+    }
+    if (::close(fd) != 0 && !esito) {
+        discopieno = pieno(errno);
+        esito = codicezip::scrittura;
+    }
     zip_fclose(f);
     return esito;
 }
@@ -312,6 +418,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
 
     struct Scelta {
         zip_uint64_t indice;
+        QString nome;
         QString obiettivo;
         zip_uint64_t dimensione;
     };
@@ -322,13 +429,23 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         const char* c = zip_get_name(za.z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!c) return fallito(codicezip::altro, codicezip::nonleggibile);
         const QString nome = QString::fromUtf8(c);
-        bool sicuro = true;
-        const QString r = resto(za.z, zip_uint64_t(i), nome, e.prefisso, sicuro);
-        if (!sicuro) {
-            esito.scartate << nome;
-            continue;
+        QString r;
+        if (e.nomefile) {
+            if (nome.endsWith(QLatin1Char('/'))) continue;  // a folder
+            r = sceltadi(za.z, zip_uint64_t(i), nome, e);
+            if (r.isEmpty()) {
+                esito.scartate << nome;
+                continue;
+            }
+        } else {
+            bool sicuro = true;
+            r = resto(za.z, zip_uint64_t(i), nome, e.prefisso, sicuro);
+            if (!sicuro) {
+                esito.scartate << nome;
+                continue;
+            }
+            if (r.isEmpty()) continue;
         }
-        if (r.isEmpty()) continue;
         const QString obiettivo = destinazione + QLatin1Char('/') + r;
         // Belt and braces: the cleaned path must still be a file of the destination.
         if (QFileInfo(QDir::cleanPath(obiettivo)).absolutePath() != destinazione) {
@@ -345,7 +462,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
             esito.scartate << nome;
             continue;
         }
-        scelte.push_back({zip_uint64_t(i), obiettivo, dim});
+        scelte.push_back({zip_uint64_t(i), nome, obiettivo, dim});
         totale += dim;
     }
     if (scelte.empty()) return fallito(codicezip::altro);
@@ -353,13 +470,25 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
     std::vector<Temporaneo> temporanei;
     zip_uint64_t fatti = 0;
     for (const auto& s : scelte) {
-        Temporaneo t{temporaneo(s.obiettivo, "ripristino"), s.obiettivo};
-        const qint16 c = estraivoce(za.z, s.indice, t.file, eventi, fatti, totale);
-        temporanei.push_back(t);
+        Temporaneo t{std::make_unique<Temporanei>(s.obiettivo, "ripristino"), s.obiettivo};
+        if (!t.presa->valido()) {
+            rimuovi(temporanei);
+            return fallito(codicezip::scrittura);
+        }
+        bool discopieno = false;
+        const qint16 c = estraivoce(za.z, s.indice, t.file(), eventi, fatti, totale, discopieno);
+        temporanei.push_back(std::move(t));
         if (c != codicezip::fatto) {
             rimuovi(temporanei);
-            return fallito(c == codicezip::lettura ? codicezip::altro : c,
-                           c == codicezip::lettura ? codicezip::nonleggibile : 0);
+            if (c == codicezip::lettura) return fallito(codicezip::altro, codicezip::nonleggibile);
+            return fallito(c, discopieno ? codicezip::discopieno : 0);
+        }
+    }
+    for (size_t k = 0; k < temporanei.size(); ++k) {
+        if (e.valido && !e.valido(temporanei[k].file(), temporanei[k].obiettivo)) {
+            esito.danneggiate << scelte[k].nome;
+            rimuovi(temporanei);
+            return fallito(codicezip::altro, codicezip::danneggiata);
         }
     }
     for (const auto& t : temporanei)
@@ -369,7 +498,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         return fallito(codicezip::altro);
     }
     for (const auto& t : temporanei) {
-        if (std::rename(QFile::encodeName(t.file).constData(), QFile::encodeName(t.obiettivo).constData()) != 0) {
+        if (std::rename(QFile::encodeName(t.file()).constData(), QFile::encodeName(t.obiettivo).constData()) != 0) {
             rimuovi(temporanei);
             return fallito(codicezip::scrittura);
         }

@@ -10,6 +10,14 @@
 // stays inside the destination; everything it writes goes first to
 // temporaries beside the targets, checked against their CRC and synced, and
 // the targets are replaced only once every entry was written.
+//
+// Temporaries. Every temporary of a piece of work is named
+// "<vicino>.<etichetta>-<8 hex digits>" (that name itself, or that name with
+// something after it); the lock file "<that name>.blocco" is created first,
+// held under an OFD write lock until the work ends, and removed last. A
+// process killed mid-way leaves them behind; the next piece of work in the
+// same folder removes those whose lock it can take at once, never one that a
+// live process holds.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -27,6 +35,9 @@ inline constexpr qint16 annullato = 11;  // cancelled through the callback
 inline constexpr qint16 altro = 13;      // anything else; a sub-code tells more
 // Sub-codes of 13 on extraction.
 inline constexpr qint16 nonleggibile = 5;  // not a zip, or damaged
+inline constexpr qint16 danneggiata = 20;  // an entry refused by `valido`
+// Sub-code of 4 on extraction.
+inline constexpr qint16 discopieno = 28;  // no room left on the destination's disk
 }  // namespace codicezip
 
 struct VoceZip {
@@ -61,12 +72,22 @@ struct Estrazione {
     // Asked for every target before anything is replaced: false when the
     // target must not be replaced (another process has it open).
     std::function<bool(const QString& destinazione)> sostituibile;
+    // When set, it chooses in place of `prefisso`: the file name (no folder)
+    // that the entry of that name is written as in the destination, or an
+    // empty text when the entry is not taken (it is then listed in
+    // `scartate`; folder entries are passed over).
+    std::function<QString(const QString& voce)> nomefile;
+    // Asked for every extracted temporary before anything is replaced: false
+    // stops the extraction (13, sub-code danneggiata) with nothing replaced.
+    std::function<bool(const QString& temporaneo, const QString& obiettivo)> valido;
 };
 
 struct EsitoEstrazione {
     qint16 codice = codicezip::fatto;
     qint16 sottocodice = 0;
-    QStringList scartate;   // entries not extracted: outside the destination, links, not regular files
+    QStringList scartate;   // entries not extracted: refused by `nomefile`, outside the destination,
+                            // below a subfolder, links, not regular files
+    QStringList danneggiate;  // entries refused by `valido`
     QStringList inuso;      // targets refused by `sostituibile`
     QStringList estratte;   // targets written (empty unless everything succeeded)
 };
@@ -77,3 +98,24 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
 
 // The entry names of a zip, in their order; empty when it cannot be read.
 QStringList vocizip(const QString& filezip);
+
+// The temporaries of one piece of work: see the head of this file.
+class Temporanei {
+public:
+    Temporanei(const QString& vicino, const char* etichetta);
+    ~Temporanei();  // removes the lock file; the temporaries must be gone by then
+    Temporanei(const Temporanei&) = delete;
+    Temporanei& operator=(const Temporanei&) = delete;
+    bool valido() const { return fd_ >= 0; }
+    // "<vicino>.<etichetta>-<id>": the temporary itself, or the stem of its names.
+    const QString& nome() const { return nome_; }
+
+private:
+    int fd_ = -1;
+    QString nome_;
+};
+
+// Removes from `cartella` the temporaries labelled `etichetta` (and whose
+// names begin with `inizio`) that no live process holds: their work was
+// killed mid-way.
+void pulisciavanzi(const QString& cartella, const char* etichetta, const QString& inizio = {});

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "platform/zip/archiviozip.h"
@@ -95,7 +97,7 @@ TEST_F(ZipTest, RoundTripByteForByteWithBlanksInPaths) {
     // No temporary is left beside the zip.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"backup archivi.zip"}));
 
-    const EsitoEstrazione e = estraizip(zip, {"dati con spazi/", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"dati con spazi/", dest, {}, {}, {}});
     ASSERT_EQ(e.codice, codicezip::fatto);
     EXPECT_EQ(e.estratte.size(), 3);
     EXPECT_EQ(leggi(dest + "/2002ABct.isd"), a);
@@ -115,7 +117,7 @@ TEST_F(ZipTest, EntriesAreReadThroughTheCallbackAroundEach) {
                   [&](const VoceZip& v, const QString& letto) { giri << "dopo " + v.nome + " " + QFileInfo(letto).fileName(); }};
     ASSERT_EQ(scrivizip(zip, {{sorgenti + "/a.isd", "a.isd"}}, {}, l), codicezip::fatto);
     EXPECT_EQ(giri, QStringList({"prima a.isd", "dopo a.isd copia"}));
-    ASSERT_EQ(estraizip(zip, {"", dest, {}}).codice, codicezip::fatto);
+    ASSERT_EQ(estraizip(zip, {"", dest, {}, {}, {}}).codice, codicezip::fatto);
     EXPECT_EQ(leggi(dest + "/a.isd"), "istantanea");
 }
 
@@ -153,7 +155,7 @@ TEST_F(ZipTest, EntriesLeavingTheDestinationAndLinksAreKeptOut) {
                     {"collegamento.isd", "../x", true},
                     {"buono.isd", "buono"},
                     {"cartella/annidato.isd", "altrove"}});
-    const EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"", dest, {}, {}, {}});
     ASSERT_EQ(e.codice, codicezip::fatto);
     EXPECT_EQ(e.scartate, QStringList({"../x", "/etc/x", "sub/../../x", "collegamento.isd"}));
     EXPECT_EQ(e.estratte, QStringList({dest + "/buono.isd"}));
@@ -164,7 +166,7 @@ TEST_F(ZipTest, EntriesLeavingTheDestinationAndLinksAreKeptOut) {
 
 TEST_F(ZipTest, AnExtractionThatWritesNothingFails) {
     zipgrezzo(zip, {{"../x", "evaso"}, {"altra/cartella/a.isd", "a"}});
-    const EsitoEstrazione e = estraizip(zip, {"dati/", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"dati/", dest, {}, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_TRUE(QDir(dest).isEmpty());
 }
@@ -181,7 +183,7 @@ TEST_F(ZipTest, ACorruptEntryLeavesEveryTargetUnchanged) {
     grezzo[pos + 2500] = char(grezzo[pos + 2500] ^ 0x01);
     scrivi(zip, grezzo);
 
-    const EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    const EsitoEstrazione e = estraizip(zip, {"", dest, {}, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
     EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
@@ -194,7 +196,7 @@ TEST_F(ZipTest, ATargetInUseIsNotReplacedAndNothingIs) {
     scrivi(dest + "/b.isd", "vecchio b");
     zipgrezzo(zip, {{"a.isd", "nuovo a"}, {"b.isd", "nuovo b"}});
     const EsitoEstrazione e =
-        estraizip(zip, {"", dest, [&](const QString& f) { return !f.endsWith("b.isd"); }});
+        estraizip(zip, {"", dest, [&](const QString& f) { return !f.endsWith("b.isd"); }, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_EQ(e.inuso, QStringList({dest + "/b.isd"}));
     EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
@@ -204,14 +206,83 @@ TEST_F(ZipTest, ATargetInUseIsNotReplacedAndNothingIs) {
 
 TEST_F(ZipTest, NotAZipAndCancelledExtraction) {
     scrivi(zip, "non sono uno zip");
-    EsitoEstrazione e = estraizip(zip, {"", dest, {}});
+    EsitoEstrazione e = estraizip(zip, {"", dest, {}, {}, {}});
     EXPECT_EQ(e.codice, codicezip::altro);
     EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
-    e = estraizip(dir.filePath("manca.zip"), {"", dest, {}});
+    e = estraizip(dir.filePath("manca.zip"), {"", dest, {}, {}, {}});
     EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
 
     zipgrezzo(zip, {{"a.isd", "nuovo"}});
-    e = estraizip(zip, {"", dest, {}}, {{}, [] { return true; }});
+    e = estraizip(zip, {"", dest, {}, {}, {}}, {{}, [] { return true; }});
     EXPECT_EQ(e.codice, codicezip::annullato);
     EXPECT_TRUE(QDir(dest).isEmpty());
+}
+
+TEST_F(ZipTest, EntriesAreNamedAndCheckedByTheCallbacksBeforeAnythingIsReplaced) {
+    scrivi(dest + "/a.isd", "vecchio a");
+    zipgrezzo(zip, {{"d/a.ISD", "nuovo a"}, {"d/a.isd-journal", "giornale"}, {"d/b.isd", "nuovo b"}, {"d/", ""}});
+    Estrazione e{"", dest, {}, {}, {}};
+    e.nomefile = [](const QString& voce) -> QString {
+        if (voce == "d/a.ISD") return "a.isd";
+        if (voce == "d/b.isd") return "b.isd";
+        return voce == "d/a.isd-journal" ? "../fuori" : "";
+    };
+    QStringList controllati;
+    e.valido = [&](const QString& temporaneo, const QString& obiettivo) {
+        controllati << QFileInfo(obiettivo).fileName();
+        return leggi(temporaneo) != "nuovo b";
+    };
+    EsitoEstrazione r = estraizip(zip, e);
+    EXPECT_EQ(r.codice, codicezip::altro);
+    EXPECT_EQ(r.sottocodice, codicezip::danneggiata);
+    EXPECT_EQ(r.danneggiate, QStringList({"d/b.isd"}));
+    EXPECT_EQ(r.scartate, QStringList({"d/a.isd-journal"}));
+    EXPECT_EQ(controllati, QStringList({"a.isd", "b.isd"}));
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"a.isd"}));
+    EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
+
+    e.valido = {};
+    r = estraizip(zip, e);
+    ASSERT_EQ(r.codice, codicezip::fatto);
+    EXPECT_EQ(leggi(dest + "/a.isd"), "nuovo a");
+    EXPECT_EQ(leggi(dest + "/b.isd"), "nuovo b");
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"a.isd", "b.isd"}));
+}
+
+TEST_F(ZipTest, AFullDiskIsToldApart) {
+    zipgrezzo(zip, {{"a.isd", contenuto(200000, 3)}});
+    const QString piccolo = dir.filePath("piccolo");
+    QDir().mkpath(piccolo);
+    if (mount("tmpfs", piccolo.toUtf8().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const EsitoEstrazione e = estraizip(zip, {"", piccolo, {}, {}, {}});
+    EXPECT_EQ(e.codice, codicezip::scrittura);
+    EXPECT_EQ(e.sottocodice, codicezip::discopieno);
+    EXPECT_TRUE(QDir(piccolo).isEmpty());
+    umount(piccolo.toUtf8().constData());
+}
+
+// Temporaries of work that died are removed; those a live piece of work
+// holds, and anything else, are not.
+TEST_F(ZipTest, LeftoversAreRemovedOnlyWhenNobodyHoldsThem) {
+    const Temporanei vivo(dest + "/a.isd", "ripristino");
+    ASSERT_TRUE(vivo.valido());
+    scrivi(vivo.nome(), "in scrittura");
+    scrivi(dest + "/b.isd.ripristino-0000abcd", "morto");
+    scrivi(dest + "/b.isd.ripristino-0000abcd.blocco", "");
+    scrivi(dest + "/c.isd.ripristino-1234beef", "morto senza blocco");
+    QDir().mkpath(dest + "/x.zip.copie-00c0ffee");
+    scrivi(dest + "/x.zip.copie-00c0ffee/dataz.isd", "copia");
+    scrivi(dest + "/x.zip.copie-00c0ffee.blocco", "");
+    scrivi(dest + "/a.isd", "archivio");
+    scrivi(dest + "/d.ripristino-note", "altro");
+    pulisciavanzi(dest, "ripristino");
+    pulisciavanzi(dest, "copie");
+    QStringList restano = QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    restano.sort();
+    QStringList attesi{"a.isd", "d.ripristino-note", QFileInfo(vivo.nome()).fileName(),
+                       QFileInfo(vivo.nome()).fileName() + ".blocco"};
+    attesi.sort();
+    EXPECT_EQ(restano, attesi);
+    QFile::remove(vivo.nome());
 }

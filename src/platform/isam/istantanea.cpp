@@ -1,0 +1,231 @@
+// A snapshot of several archives at one instant, and the check of an archive
+// file before it replaces an archive.
+//
+// The snapshot copies each archive on its own first, under its read lock
+// only, noting the file change counter it copied (header bytes 24-27, which
+// every commit raises). Then it takes the read lock of every archive at once,
+// in the order of their file names (the order a posting locks them in), and
+// compares: when no counter moved, the copies are the state of that instant.
+// The archives that moved are copied again, and after a few rounds copied
+// while every lock is held. A lock that cannot be taken at once (a writer is
+// committing) releases them all for a short while: the snapshot never waits
+// holding a lock, so it never closes a circle with a posting, and a posting
+// waits at most for one copy.
+//
+// The counter is read through SQLite's own file handle inside the read
+// transaction: opening and closing the data file apart would drop this
+// process's locks on it, SQLite's included.
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/isam/interno.h"
+
+using namespace isam;
+
+namespace {
+
+constexpr int kGiriOttimisti = 5;
+// How long a lock that cannot be had is waited for, in all, before the
+// snapshot gives up as busy (15).
+constexpr auto kAttesaMassima = std::chrono::seconds(30);
+
+struct Sorgente {
+    QString file;   // the archive's data file
+    QString copia;  // its copy
+    sqlite3* db = nullptr;
+    quint32 contatore = 0;  // the change counter of what was copied
+    bool letto = false;     // a read transaction is open
+};
+
+bool leggicontatore(sqlite3* db, quint32& contatore) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return false;
+    unsigned char b[4];
+    if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK) return false;
+    contatore = quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+    return true;
+}
+
+// Opens a read transaction and takes the shared lock now, without waiting
+// (SQLITE_BUSY when a writer holds the file).
+int apriletture(Sorgente& s) {
+    int rc = sqlite3_exec(s.db, "BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    s.letto = true;
+    return SQLITE_OK;
+}
+
+void chiudilettura(Sorgente& s) {
+    if (s.letto) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    s.letto = false;
+}
+
+void pausa(int volte) {
+    const int ms = std::min(2 + volte, 25);
+    std::this_thread::sleep_for(std::chrono::microseconds(500 * ms + QRandomGenerator::global()->bounded(1000)));
+}
+
+// Copies the source, whose read transaction is open, and notes its counter.
+qint16 copiasorgente(Sorgente& s) {
+    if (!leggicontatore(s.db, s.contatore)) return 13;
+    QFile::remove(s.copia);
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(s.copia.toUtf8().constData(), &dst,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A working copy: zipped and removed, so no journal and no syncs.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", s.db, "main");
+        if (b) {
+            rc = sqlite3_backup_step(b, -1);
+            const int fine = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? fine : rc;
+        } else {
+            rc = sqlite3_errcode(dst);
+        }
+    }
+    qint16 stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
+    if (stato == 0 && rc != SQLITE_OK) stato = 13;
+    sqlite3_close_v2(dst);
+    if (stato) QFile::remove(s.copia);
+    return stato;
+}
+
+struct Istantanea {
+    std::vector<Sorgente> sorgenti;
+    std::chrono::steady_clock::time_point limite = std::chrono::steady_clock::now() + kAttesaMassima;
+
+    ~Istantanea() {
+        for (auto& s : sorgenti) {
+            chiudilettura(s);
+            sqlite3_close_v2(s.db);
+        }
+    }
+    void rilascia() {
+        for (auto& s : sorgenti) chiudilettura(s);
+    }
+    bool scaduto() const { return std::chrono::steady_clock::now() > limite; }
+
+    // One archive copied under its own read lock, waited for while a writer
+    // commits.
+    qint16 copiaottimista(Sorgente& s) {
+        for (int volte = 0;; ++volte) {
+            const int rc = apriletture(s);
+            if (rc == SQLITE_OK) break;
+            if ((rc & 0xff) != SQLITE_BUSY || scaduto()) return statodasqlite(rc, s.db);
+            pausa(volte);
+        }
+        const qint16 stato = copiasorgente(s);
+        chiudilettura(s);
+        return stato;
+    }
+
+    // Every read lock at once, in name order; none held while waiting.
+    qint16 prenditutti() {
+        for (int volte = 0;; ++volte) {
+            int rc = SQLITE_OK;
+            Sorgente* fallita = nullptr;
+            for (auto& s : sorgenti) {
+                if ((rc = apriletture(s)) != SQLITE_OK) {
+                    fallita = &s;
+                    break;
+                }
+            }
+            if (!fallita) return 0;
+            rilascia();
+            if ((rc & 0xff) != SQLITE_BUSY || scaduto()) return statodasqlite(rc, fallita->db);
+            pausa(volte);
+        }
+    }
+};
+
+}  // namespace
+
+qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella) {
+    Istantanea ist;
+    std::vector<QString> file;
+    for (const QString& a : archivi) file.push_back(filedati(nomearchivio(a)));
+    std::sort(file.begin(), file.end());
+    file.erase(std::unique(file.begin(), file.end()), file.end());
+    for (const QString& f : file) {
+        Sorgente s;
+        s.file = f;
+        s.copia = cartella + QLatin1Char('/') + QFileInfo(f).fileName();
+        qint16 stato = 0;
+        s.db = apridb(f, false, stato);
+        if (!s.db) return stato;
+        // Never wait inside SQLite: the waits here are ours, with no lock held.
+        sqlite3_busy_handler(s.db, nullptr, nullptr);
+        ist.sorgenti.push_back(s);
+    }
+    for (auto& s : ist.sorgenti)
+        if (qint16 stato = ist.copiaottimista(s)) return stato;
+    for (int giro = 0;; ++giro) {
+        if (qint16 stato = ist.prenditutti()) return stato;
+        std::vector<Sorgente*> cambiati;
+        for (auto& s : ist.sorgenti) {
+            quint32 ora = 0;
+            if (!leggicontatore(s.db, ora)) return 13;
+            if (ora != s.contatore) cambiati.push_back(&s);
+        }
+        if (cambiati.empty()) return 0;
+        if (giro + 1 >= kGiriOttimisti) {
+            // Still moving: copied now, while nothing can change.
+            for (Sorgente* s : cambiati)
+                if (qint16 stato = copiasorgente(*s)) return stato;
+            return 0;
+        }
+        ist.rilascia();
+        for (Sorgente* s : cambiati)
+            if (qint16 stato = ist.copiaottimista(*s)) return stato;
+    }
+}
+
+qint16 VmxVerificaCopia(const QString& file) {
+    {
+        // A file of another kind, or an empty one (which SQLite would take
+        // for an empty database). Nothing of this process has it open.
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return 13;
+        if (f.size() < 100 || f.read(16) != QByteArray("SQLite format 3", 16)) return 14;
+    }
+    qint16 stato = 0;
+    sqlite3* db = apridb(file, false, stato);
+    if (!db) return stato;
+    // SQLite's check of every page, tree, record and free list. Not the
+    // full integrity check: its cross-check of every index entry against
+    // its row takes seconds on a year of movements (more than the restore
+    // itself), and indexes out of step are what the rebuild mends.
+    sqlite3_exec(db, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    bool sano = false;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        sano = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        rc = sqlite3_step(st);
+        sano = sano && rc == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    Meta m;
+    sano = sano && leggimeta(db, "main", m);
+    if (!sano) {
+        // Damaged, not an archive, or no description to open it by.
+        const qint16 s = rc == SQLITE_ROW || rc == SQLITE_DONE || rc == SQLITE_OK ? 14 : statodasqlite(rc, db);
+        sqlite3_close_v2(db);
+        return s == 0 || s == 15 ? 14 : s;
+    }
+    sqlite3_close_v2(db);
+    return 0;
+}
