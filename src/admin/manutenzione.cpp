@@ -92,7 +92,8 @@ QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
 }  // namespace
 
 qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi) {
-    // TODO(merge): VmxPulisciCartella(QDir::cleanPath(dirdati));
+    // Super-journals of postings killed before they used them.
+    VmxPulisciCartella(QDir::cleanPath(dirdati));
     // What a backup killed mid-way left behind.
     const QString cartellazip = QFileInfo(filezip).absolutePath();
     pulisciavanzi(cartellazip, "parziale");
@@ -117,7 +118,7 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
 }
 
 EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi) {
-    // TODO(merge): VmxPulisciCartella(QDir::cleanPath(destinazione));
+    VmxPulisciCartella(QDir::cleanPath(destinazione));
     pulisciavanzi(destinazione, "ripristino");
     QString prefisso = nomevoce(dirdati) + QLatin1Char('/');
     if (prefisso == QLatin1String("/")) prefisso.clear();  // a data directory at the root
