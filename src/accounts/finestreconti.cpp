@@ -21,11 +21,6 @@
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"
 
-void avviso(const QString& testo, const QString& titolo) {
-    ui::beep();
-    ui::messaggio(testo, ui::ok, ui::esclamazione, titolo);
-}
-
 controlli::CampoTesto* camponome(QWidget* padre, const QString& nome) {
     auto* t = new controlli::CampoTesto(padre);
     t->setObjectName(nome);

@@ -7,9 +7,6 @@ class QLineEdit;
 class QWidget;
 namespace controlli { class CampoTesto; }
 
-// A beep, then the warning box with `testo` and `titolo`.
-void avviso(const QString& testo, const QString& titolo);
-
 // A name field of at most 30 characters.
 controlli::CampoTesto* camponome(QWidget* padre, const QString& nome);
 

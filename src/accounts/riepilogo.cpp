@@ -12,14 +12,15 @@
 #include <optional>
 
 #include "accounts/pianoconti.h"
-#include "accounts/stampeconti.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "printing/anteprima.h"
 #include "printing/pagine.h"
+#include "shell/cornice.h"
 #include "shell/finestraprincipale.h"
 
 std::vector<PosizioneMastro> tabellamastri() {
@@ -146,8 +147,6 @@ std::vector<QStringList> pagine_riepilogo(const std::vector<PosizioneMastro>& ta
 
 namespace {
 
-QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
-
 QFont courier(double punti) {
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::Monospace);
@@ -189,20 +188,20 @@ QListWidget* lista(QWidget* padre, const char* nome, QRect posto) {
 RIEP1::RIEP1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RIEP1"));
     setWindowTitle(QStringLiteral("Riepilogo costi e ricavi"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     setFixedSize(10590 / 15, 3810 / 15);
     setFont(sansserif());
-    Label2 = etichetta(this, "Label2", QStringLiteral("Ricavi"), twip(120, 240, 1455, 255));
-    List1 = lista(this, "List1", twip(120, 480, 5055, 2310));
-    Label1 = etichetta(this, "Label1", QStringLiteral("Costi"), twip(5400, 240, 4335, 255));
-    List2 = lista(this, "List2", twip(5400, 480, 5055, 2310));
-    Label3 = campototale(this, "Label3", twip(3060, 2880, 1695, 255), 9);
-    Label4 = campototale(this, "Label4", twip(8340, 2880, 1695, 255), 9);
-    Label5 = campototale(this, "Label5", twip(5400, 3240, 1695, 255), 9.75);
+    Label2 = etichetta(this, "Label2", QStringLiteral("Ricavi"), controlli::twip(120, 240, 1455, 255));
+    List1 = lista(this, "List1", controlli::twip(120, 480, 5055, 2310));
+    Label1 = etichetta(this, "Label1", QStringLiteral("Costi"), controlli::twip(5400, 240, 4335, 255));
+    List2 = lista(this, "List2", controlli::twip(5400, 480, 5055, 2310));
+    Label3 = campototale(this, "Label3", controlli::twip(3060, 2880, 1695, 255), 9);
+    Label4 = campototale(this, "Label4", controlli::twip(8340, 2880, 1695, 255), 9);
+    Label5 = campototale(this, "Label5", controlli::twip(5400, 3240, 1695, 255), 9.75);
     // Escape closes, whichever control has the focus.
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
-    centra(this, 8);
+    controlli::centra(this, 8);
 
     // calcolariepilogo
     std::vector<PosizioneMastro> tabella = tabellamastri();
@@ -220,21 +219,22 @@ RIEP1::RIEP1(QWidget* parent) : QWidget(parent) {
 riep2::riep2(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("riep2"));
     setWindowTitle(QStringLiteral("Stampa riepilogo generale"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     setFixedSize(5565 / 15, 2295 / 15);
     setFont(sansserif());
     Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(twip(240, 480, 2775, 255));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command1->setGeometry(twip(2520, 1560, 1095, 375));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
-    Command2->setGeometry(twip(3840, 1560, 1095, 375));
+    Check1->setGeometry(controlli::twip(240, 480, 2775, 255));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1->setGeometry(controlli::twip(2520, 1560, 1095, 375));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command2->setGeometry(controlli::twip(3840, 1560, 1095, 375));
     connect(Command1, &QPushButton::clicked, this, &riep2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &riep2::Command2_Click);
-    tastiokannulla(this, Command1, Command2);
-    centra(this, 8);
+    Command1->setDefault(true);
+    controlli::tastipredefiniti(this, Command1, Command2);
+    controlli::centra(this, 8);
 }
 
 void riep2::Command1_Click() {

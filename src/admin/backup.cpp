@@ -19,6 +19,7 @@
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "platform/zip/archiviozip.h"
 
@@ -165,7 +166,7 @@ void Back1::Command1_Click() {
         return;
     }
     if (!nomebackupvalido(text1->text())) {
-        rifiuto(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . "
+        controlli::rifiuto(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . "
                                "* ? < > / | \""));
         text1->setFocus();
         return;
@@ -207,7 +208,7 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     Label2->setStyleSheet(QStringLiteral("color: red"));
     text1 = campotesto(this, QStringLiteral("text1"), 0);
     text1->setMinimumWidth(420);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Sfoglia"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Sfoglia"));
     Option1 = new QRadioButton(QStringLiteral("Posizione originale"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option1->setChecked(true);
@@ -216,8 +217,8 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     text2 = campotesto(this, QStringLiteral("text2"), 0);
     text2->setEnabled(false);
     ProgressBar1 = barra(this);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
-    Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
+    Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
     // No default button: Enter after typing the file name neither browses nor restores.
     for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
 
@@ -232,7 +233,7 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     g->addWidget(ProgressBar1, 6, 0, 1, 2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addLayout(rigapulsanti(Command2, Command3));
+    v->addLayout(controlli::rigapulsanti(Command2, Command3));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Command1, &QPushButton::clicked, this, &Back2::Command1_Click);
@@ -240,7 +241,7 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
     connect(Option1, &QRadioButton::clicked, this, &Back2::Option_Click);
     connect(Option2, &QRadioButton::clicked, this, &Back2::Option_Click);
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 void Back2::done(int r) {

@@ -2,12 +2,8 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QFocusEvent>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "admin/apanno.h"
@@ -22,7 +18,7 @@
 #include "admin/scelta.h"
 #include "admin/trapa.h"
 #include "admin/vall.h"
-#include "platform/ui/ui.h"
+#include "platform/controls/finestre.h"
 #include "shell/finestraprincipale.h"
 
 QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo) {
@@ -33,68 +29,21 @@ QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo) {
     return t;
 }
 
-QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo) {
-    auto* p = new QPushButton(testo, padre);
-    p->setObjectName(nome);
-    return p;
-}
-
-QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla) {
-    auto* h = new QHBoxLayout;
-    h->addStretch();
-    h->addWidget(ok);
-    h->addWidget(annulla);
-    return h;
-}
-
-void centra(QWidget* w, int frazione) {
-    w->adjustSize();
-    if (const QScreen* s = w->screen()) {
-        const QRect r = s->availableGeometry();
-        w->move(r.x() + (r.width() - w->width()) / 2, r.y() + (r.height() - w->height()) / frazione);
-    }
-}
-
-void bordofisso(QWidget* w, Qt::WindowType tipo) {
-    w->setWindowFlags(tipo | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                      Qt::MSWindowsFixedSizeDialogHint);
-}
-
 void dialogofisso(QDialog* d, const QString& nome, const QString& titolo) {
     d->setObjectName(nome);
     d->setWindowTitle(titolo);
-    bordofisso(d, Qt::Dialog);
+    controlli::bordofisso(d, Qt::Dialog);
     d->setModal(true);
 }
 
 void chiudidialogo(QDialog* d, QVBoxLayout* v, QPushButton*& Command1, QPushButton*& Command2) {
-    Command1 = pulsante(d, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1 = controlli::pulsante(d, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
-    Command2 = pulsante(d, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
-    v->addLayout(rigapulsanti(Command1, Command2));
+    Command2 = controlli::pulsante(d, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     QObject::connect(Command2, &QPushButton::clicked, d, &QDialog::reject);
-    centra(d, 2);
-}
-
-void rifiuto(const QString& testo) {
-    ui::beep();
-    ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-}
-
-bool uscitadalcampo(QEvent* e, const QObject* campo) {
-    if (e->type() != QEvent::FocusOut) return false;
-    const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
-    // The field's window, or its frame in the main window's area, hidden
-    // while closing: the focus goes away with it. A tab page hidden when
-    // another tab is chosen is a leave like any other.
-    for (auto* w = qobject_cast<const QWidget*>(campo); w; w = w->parentWidget()) {
-        const bool finestra = w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) ||
-                              qobject_cast<const QMdiSubWindow*>(w->parentWidget());
-        if (finestra && w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()) return false;
-    }
-    return true;
+    controlli::centra(d, 2);
 }
 
 void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QString& preselezione) {
@@ -105,9 +54,7 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 
 bool ragionesocialevuota(QLineEdit* nome) {
     if (!nome->text().isEmpty()) return false;
-    ui::beep();
-    ui::messaggio(QStringLiteral("La ragione sociale non è stata inserita"), ui::ok, ui::esclamazione,
-                  QStringLiteral("Errore"));
+    controlli::rifiuto(QStringLiteral("La ragione sociale non è stata inserita"));
     nome->setFocus();
     return true;
 }

@@ -17,11 +17,11 @@
 
 #include <cmath>
 
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
@@ -105,8 +105,8 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
     SSTab1->addTab(rete(), QStringLiteral("Rete"));
     connect(SSTab1, &QTabWidget::currentChanged, this, &Parges::SSTab1_Click);
 
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &Parges::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Parges::Command2_Click);
@@ -114,7 +114,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
     controlli::tastipredefiniti(this, Command1, Command2);
     auto* v = new QVBoxLayout(this);
     v->addWidget(SSTab1);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     carica();
 }
 
@@ -135,7 +135,7 @@ QWidget* Parges::ambiente() {
     Label22->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label22->setFixedSize(60, 22);
     Label22->setAutoFillBackground(true);
-    Command8 = pulsante(w, QStringLiteral("Command8"), QStringLiteral("..."));
+    Command8 = controlli::pulsante(w, QStringLiteral("Command8"), QStringLiteral("..."));
     Command8->setFixedWidth(30);
     connect(Command8, &QPushButton::clicked, this, &Parges::Command8_Click);
 
@@ -219,7 +219,7 @@ QWidget* Parges::rete() {
     Label29->setObjectName(QStringLiteral("Label29"));
     Label29->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label29->setMinimumWidth(360);
-    Command9 = pulsante(Frame1, QStringLiteral("Command9"), QStringLiteral("Sfoglia"));
+    Command9 = controlli::pulsante(Frame1, QStringLiteral("Command9"), QStringLiteral("Sfoglia"));
     auto* fv = new QVBoxLayout(Frame1);
     fv->addWidget(Label28);
     auto* riga = new QHBoxLayout;
@@ -292,11 +292,11 @@ void Parges::mostracolore(const QColor& c) {
 
 bool Parges::eventFilter(QObject* o, QEvent* e) {
     // Leaving "Annulla" goes back to the tabs.
-    if (o == Command2 && uscitadalcampo(e))
+    if (o == Command2 && controlli::uscitadalcampo(e))
         QMetaObject::invokeMethod(SSTab1, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     if (o == Text30) {
         if (e->type() == QEvent::FocusIn) statoricercaf5();
-        if (uscitadalcampo(e)) Text30_LostFocus();
+        if (controlli::uscitadalcampo(e)) Text30_LostFocus();
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
             Text30_F5();
             return true;

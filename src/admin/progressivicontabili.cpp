@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -103,8 +103,8 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
     mesiriga->addStretch();
     g->addLayout(mesiriga, 3, 0, 1, 4);
 
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Variazione"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Variazione"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
     Command2->setDefault(true);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();

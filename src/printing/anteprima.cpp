@@ -1,3 +1,4 @@
+#include "platform/controls/finestre.h"
 #include "printing/anteprima.h"
 
 #include <QGuiApplication>
@@ -16,8 +17,6 @@
 
 namespace {
 
-// Positions are designed in twips.
-QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
 template <class W>
 W* controllo(QWidget* padre, const char* nome, QRect posto) {
@@ -55,22 +54,22 @@ ANTEP::ANTEP(QWidget* parent) : QDialog(parent) {
     f.setPointSizeF(9.75);
     setFont(f);
 
-    Label2 = etichetta(this, "Label2", "Zoom", twip(240, 240, 1215, 225), false);
-    Spin2 = controllo<QSpinBox>(this, "Spin2", twip(240, 510, 615, 300));
-    Label3 = etichetta(this, "Label3", "80", twip(840, 540, 615, 255), true);
-    Label4 = etichetta(this, "Label4", "Pagina", twip(240, 1200, 1215, 255), false);
-    Spin = controllo<QSpinBox>(this, "Spin", twip(240, 1470, 615, 300));
-    Label1 = etichetta(this, "Label1", "1", twip(840, 1500, 615, 255), true);
-    Command1 = controllo<QPushButton>(this, "Command1", twip(120, 2520, 1455, 375));
+    Label2 = etichetta(this, "Label2", "Zoom", controlli::twip(240, 240, 1215, 225), false);
+    Spin2 = controllo<QSpinBox>(this, "Spin2", controlli::twip(240, 510, 615, 300));
+    Label3 = etichetta(this, "Label3", "80", controlli::twip(840, 540, 615, 255), true);
+    Label4 = etichetta(this, "Label4", "Pagina", controlli::twip(240, 1200, 1215, 255), false);
+    Spin = controllo<QSpinBox>(this, "Spin", controlli::twip(240, 1470, 615, 300));
+    Label1 = etichetta(this, "Label1", "1", controlli::twip(840, 1500, 615, 255), true);
+    Command1 = controllo<QPushButton>(this, "Command1", controlli::twip(120, 2520, 1455, 375));
     Command1->setText("&Stampa");
     Command1->setDefault(true);
-    Command2 = controllo<QPushButton>(this, "Command2", twip(120, 3120, 1455, 375));
+    Command2 = controllo<QPushButton>(this, "Command2", controlli::twip(120, 3120, 1455, 375));
     Command2->setText("S&tampante");
     Command2->setAutoDefault(false);
-    Command3 = controllo<QPushButton>(this, "Command3", twip(120, 3720, 1455, 375));
+    Command3 = controllo<QPushButton>(this, "Command3", controlli::twip(120, 3720, 1455, 375));
     Command3->setText("&Annulla");
     Command3->setAutoDefault(false);
-    vsPrinter = controllo<SuperficieStampa>(this, "vsPrinter", twip(1770, 120, 10245, 6405));
+    vsPrinter = controllo<SuperficieStampa>(this, "vsPrinter", controlli::twip(1770, 120, 10245, 6405));
 
     // The spins are arrows only: the labels beside them show the values.
     for (QSpinBox* s : {Spin, Spin2}) {

@@ -19,9 +19,9 @@
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
-#include "printing/cornice.h"
 #include "printing/moduli.h"
 #include "printing/tracciato.h"
+#include "shell/cornice.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ int massimo(const controlli::CampoNumerico* campo) {
 
 REGMOD::REGMOD(QWidget* parent) : QWidget(parent) {
     setObjectName("REGMOD");
-    senzaridimensiona(this);
+    cornicefissa(this);
     setWindowTitle("Registrazione modulo");
     setFixedSize(11715 / 15, 6285 / 15);
     const QFont fisso = caratterefisso();

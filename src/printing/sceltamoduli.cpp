@@ -1,3 +1,4 @@
+#include "platform/controls/finestre.h"
 #include "printing/sceltamoduli.h"
 
 #include <QComboBox>
@@ -8,8 +9,8 @@
 
 #include "archives/archivi.h"
 #include "platform/controls/tasti.h"
-#include "printing/cornice.h"
 #include "printing/moduli.h"
+#include "shell/cornice.h"
 
 namespace {
 
@@ -27,13 +28,12 @@ const Riga righe[] = {
     {3720, "Corrispett./ric.fisc.:", 9, 12}, {4080, "Scarico interno::", 10, 6},
 };
 
-QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
 }  // namespace
 
 SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
     setObjectName("SCELTAMO");
-    senzaridimensiona(this);
+    cornicefissa(this);
     setWindowTitle("Scelta moduli di stampa");
     setFixedSize(4980 / 15, 6015 / 15);
     QFont f = font();
@@ -64,11 +64,11 @@ SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
     }
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
-    Command1->setGeometry(twip(2040, 5520, 1215, 375));
+    Command1->setGeometry(controlli::twip(2040, 5520, 1215, 375));
     Command1->setDefault(true);
     Command2 = new QPushButton("&Annulla", this);
     Command2->setObjectName("Command2");
-    Command2->setGeometry(twip(3360, 5520, 1215, 375));
+    Command2->setGeometry(controlli::twip(3360, 5520, 1215, 375));
     connect(Command1, &QPushButton::clicked, this, &SCELTAMO::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &SCELTAMO::Command2_Click);
     controlli::tastipredefiniti(this, Command1, Command2);

@@ -1,3 +1,4 @@
+#include "platform/controls/finestre.h"
 #include "printing/tracciato.h"
 
 #include <QFrame>
@@ -8,7 +9,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/tasti.h"
 #include "platform/print/superficie.h"
-#include "printing/cornice.h"
+#include "shell/cornice.h"
 
 QString righellodecine() {
     QString s(150, ' ');
@@ -41,7 +42,6 @@ QStringList righetracciato(int righe, int colonne) {
 
 namespace {
 
-QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
 controlli::CampoNumerico* camponumerico(QWidget* padre, const char* nome, int cifre, int massimo) {
     auto* c = new controlli::CampoNumerico(padre);
@@ -55,33 +55,33 @@ controlli::CampoNumerico* camponumerico(QWidget* padre, const char* nome, int ci
 
 TRACMOD::TRACMOD(QWidget* parent) : QWidget(parent) {
     setObjectName("TRACMOD");
-    senzaridimensiona(this);
+    cornicefissa(this);
     setWindowTitle("Stampa tracciato per modulo");
     setFixedSize(3735 / 15, 2100 / 15);
 
     Label1 = new QLabel("Numero di righe:", this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(twip(120, 180, 2160, 285));
+    Label1->setGeometry(controlli::twip(120, 180, 2160, 285));
     Text1 = camponumerico(this, "Text1", 2, 99);
-    Text1->setGeometry(twip(2400, 150, 1125, 315));
+    Text1->setGeometry(controlli::twip(2400, 150, 1125, 315));
     Label2 = new QLabel("Numero di colonne:", this);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(twip(120, 630, 2160, 285));
+    Label2->setGeometry(controlli::twip(120, 630, 2160, 285));
     text2 = camponumerico(this, "text2", 3, 999);
-    text2->setGeometry(twip(2400, 600, 1125, 315));
+    text2->setGeometry(controlli::twip(2400, 600, 1125, 315));
 
     auto* linea = new QFrame(this);
     linea->setFrameShape(QFrame::HLine);
     linea->setFrameShadow(QFrame::Sunken);
-    linea->setGeometry(twip(0, 1110, 3735, 30));
+    linea->setGeometry(controlli::twip(0, 1110, 3735, 30));
 
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
-    Command1->setGeometry(twip(960, 1320, 1215, 375));
+    Command1->setGeometry(controlli::twip(960, 1320, 1215, 375));
     Command1->setDefault(true);
     Command2 = new QPushButton("&Annulla", this);
     Command2->setObjectName("Command2");
-    Command2->setGeometry(twip(2310, 1320, 1215, 375));
+    Command2->setGeometry(controlli::twip(2310, 1320, 1215, 375));
 
     // The window's own print surface: never shown, it only sends the sheet.
     vsPrinter = new SuperficieStampa(this);

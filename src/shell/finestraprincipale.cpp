@@ -27,6 +27,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
+#include "shell/cornice.h"
 #include "shell/primo.h"
 #include "shell/voci.h"
 
@@ -167,19 +168,7 @@ bool tastodiaccesso(QWidget* campo, const QKeyEvent& k, bool esegui) {
     return false;
 }
 
-void fissacornice(QMdiSubWindow* cornice) {
-    const Qt::WindowFlags volute = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (cornice->windowFlags() != volute) cornice->setWindowFlags(volute);
-    cornice->setFixedSize(cornice->size());
-}
-
 }  // namespace
-
-void cornicefissa(QWidget* finestra) {
-    finestra->setProperty("vesko_cornicefissa", true);
-    if (auto* cornice = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) fissacornice(cornice);
-}
 
 // ---- the window --------------------------------------------------------------
 
@@ -504,7 +493,7 @@ QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
             if (s->context() == Qt::WindowShortcut) s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(w, &QObject::destroyed, cornice, &QObject::deleteLater);
         cornice->adjustSize();
-        if (w->property("vesko_cornicefissa").toBool()) fissacornice(cornice);
+        if (haicornicefissa(w)) fissacornice(cornice);
         // Centred across, one eighth of the free height from the top.
         cornice->move(qMax(0, (area_->width() - cornice->width()) / 2),
                       qMax(0, (area_->height() - cornice->height()) / 8));

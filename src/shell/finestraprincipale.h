@@ -36,11 +36,6 @@ QMap<QString, QWidget*> finestrecaricate();
 // Forgets every registration (tests).
 void azzeraregistro();
 
-// A child window's frame in the main window's area: a fixed border, title
-// and close box, neither minimise nor maximise. Called before the window is
-// placed (the frame takes it when it is made) or after.
-void cornicefissa(QWidget* finestra);
-
 // Status bar: panel n (1-based) of `StatusBar1`.
 void impostapannello(int pannello, const QString& testo);
 QString testopannello(int pannello);

@@ -1,3 +1,4 @@
+#include "shell/cornice.h"
 #include "shell/finestraprincipale.h"
 #include "vat_deadlines/finestreiva.h"
 

@@ -1,3 +1,4 @@
+#include "platform/controls/finestre.h"
 #include "vat_deadlines/regpf.h"
 
 #include <QHBoxLayout>
@@ -6,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
@@ -74,7 +74,7 @@ void REGPF::Command1_Click() {
 }
 
 bool REGPF::eventFilter(QObject* o, QEvent* e) {
-    if (o == text2 && uscitadalcampo(e, o)) {
+    if (o == text2 && controlli::uscitadalcampo(e, o)) {
         QString d;
         if (!controllapagamento(text2, d)) text2->setFocus();
     }
