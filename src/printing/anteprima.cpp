@@ -1,4 +1,3 @@
-#include "platform/controls/finestre.h"
 #include "printing/anteprima.h"
 
 #include <QGuiApplication>
@@ -11,6 +10,7 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
 #include "shell/finestraprincipale.h"

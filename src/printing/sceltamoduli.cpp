@@ -1,4 +1,3 @@
-#include "platform/controls/finestre.h"
 #include "printing/sceltamoduli.h"
 
 #include <QComboBox>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 
 #include "archives/archivi.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "printing/moduli.h"
 #include "shell/cornice.h"

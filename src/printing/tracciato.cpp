@@ -1,4 +1,3 @@
-#include "platform/controls/finestre.h"
 #include "printing/tracciato.h"
 
 #include <QFrame>
@@ -7,6 +6,7 @@
 
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "platform/print/superficie.h"
 #include "shell/cornice.h"

@@ -1,4 +1,3 @@
-#include "platform/controls/finestre.h"
 #include "vat_deadlines/campidata.h"
 
 #include <QCoreApplication>
@@ -12,6 +11,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "shell/finestraprincipale.h"
 
 QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {

@@ -1,6 +1,3 @@
-#include "platform/controls/finestre.h"
-#include "shell/cornice.h"
-#include "shell/finestraprincipale.h"
 #include "vat_deadlines/elencoscadenze.h"
 
 #include <QGroupBox>
@@ -12,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
+#include "shell/cornice.h"
+#include "shell/finestraprincipale.h"
 #include "vat_deadlines/campidata.h"
 
 ElencoScadenze::ElencoScadenze(const QString& nome, const QString& titolo,

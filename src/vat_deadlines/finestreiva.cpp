@@ -1,5 +1,3 @@
-#include "shell/cornice.h"
-#include "shell/finestraprincipale.h"
 #include "vat_deadlines/finestreiva.h"
 
 #include <QCheckBox>
@@ -18,6 +16,8 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
+#include "shell/cornice.h"
+#include "shell/finestraprincipale.h"
 #include "vat_deadlines/campidata.h"
 
 namespace {

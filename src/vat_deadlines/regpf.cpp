@@ -1,4 +1,3 @@
-#include "platform/controls/finestre.h"
 #include "vat_deadlines/regpf.h"
 
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "vat_deadlines/campidata.h"
 

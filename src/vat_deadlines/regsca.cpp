@@ -1,5 +1,3 @@
-#include "platform/controls/finestre.h"
-#include "shell/cornice.h"
 #include "vat_deadlines/regsca.h"
 
 #include "accounts/ricerca.h"
@@ -19,8 +17,10 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
+#include "shell/cornice.h"
 #include "shell/finestraprincipale.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"

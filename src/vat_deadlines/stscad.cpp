@@ -1,6 +1,3 @@
-#include "platform/controls/finestre.h"
-#include "shell/cornice.h"
-#include "shell/finestraprincipale.h"
 #include "vat_deadlines/stscad.h"
 
 #include <QCheckBox>
@@ -17,10 +14,13 @@
 #include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "printing/anteprima.h"
 #include "printing/pagine.h"
+#include "shell/cornice.h"
+#include "shell/finestraprincipale.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 

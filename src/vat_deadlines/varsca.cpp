@@ -1,4 +1,3 @@
-#include "platform/controls/finestre.h"
 #include "vat_deadlines/varsca.h"
 
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include "archives/date.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "vat_deadlines/campidata.h"
 
