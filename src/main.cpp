@@ -1,11 +1,11 @@
 // Vesko: the application and its main window.
 #include <QApplication>
 
+#include "accounts/finestreconti.h"
 #include "admin/finestreadmin.h"
 #include "printing/registraprinting.h"
-#include "accounts/finestreconti.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/registravat.h"
-#include "shell/finestraprincipale.h"
 
 // Every subsystem registers its windows here, one call each.
 static void registratutto() {

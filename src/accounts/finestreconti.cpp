@@ -7,8 +7,8 @@
 #include "accounts/listapc.h"
 #include "accounts/rcliente.h"
 #include "accounts/regforn.h"
-#include "accounts/riepilogo.h"
 #include "accounts/ricerca.h"
+#include "accounts/riepilogo.h"
 #include "accounts/rpc.h"
 #include "accounts/sps.h"
 #include "accounts/stpc.h"
@@ -19,7 +19,7 @@
 #include "accounts/visforn.h"
 #include "platform/controls/campotesto.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 controlli::CampoTesto* camponome(QWidget* padre, const QString& nome) {
     auto* t = new controlli::CampoTesto(padre);

@@ -8,7 +8,7 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 QStringList tiporicerca(const QString& nome) {
     if (nome == QLatin1String("ricerca2")) return {tipoconto::cliente};

@@ -18,10 +18,10 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "printing/anteprima.h"
+#include "printing/antep.h"
 #include "printing/pagine.h"
 #include "shell/cornice.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 std::vector<PosizioneMastro> tabellamastri() {
     std::vector<PosizioneMastro> tabella;

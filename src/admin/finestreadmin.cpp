@@ -8,18 +8,18 @@
 
 #include "admin/apanno.h"
 #include "admin/apriaz.h"
-#include "admin/backup.h"
+#include "admin/back1.h"
 #include "admin/cancella.h"
 #include "admin/copiapc.h"
-#include "admin/parametri.h"
-#include "admin/progressivicontabili.h"
+#include "admin/parges.h"
+#include "admin/progres.h"
 #include "admin/regdati.h"
 #include "admin/registroaziende.h"
 #include "admin/scelta.h"
 #include "admin/trapa.h"
 #include "admin/vall.h"
 #include "platform/controls/finestre.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo) {
     auto* t = new QLineEdit(padre);

@@ -13,7 +13,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 Scelta::Scelta(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SCELTA"));

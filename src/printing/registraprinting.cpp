@@ -1,10 +1,10 @@
 #include "printing/registraprinting.h"
 
-#include "printing/anteprima.h"
-#include "printing/registrazionemodulo.h"
-#include "printing/sceltamoduli.h"
-#include "printing/tracciato.h"
-#include "shell/finestraprincipale.h"
+#include "printing/antep.h"
+#include "printing/regmod.h"
+#include "printing/sceltamo.h"
+#include "printing/tracmod.h"
+#include "shell/mdiform1.h"
 
 void registraprinting() {
     registrafinestra("ANTEP", [] { return new ANTEP; });

@@ -6,7 +6,7 @@
 #include "archives/variabili.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
-#include "printing/anteprima.h"
+#include "printing/antep.h"
 #include "printing/campi.h"
 #include "printing/moduli.h"
 #include "printing/valoristampa.h"

@@ -1,13 +1,13 @@
 #include "vat_deadlines/registravat.h"
 
-#include "shell/finestraprincipale.h"
-#include "vat_deadlines/finestreiva.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/regpag.h"
 #include "vat_deadlines/regpf.h"
 #include "vat_deadlines/regsca.h"
 #include "vat_deadlines/stscad.h"
 #include "vat_deadlines/varsca.h"
 #include "vat_deadlines/vissca.h"
+#include "vat_deadlines/vistiva.h"
 
 void registravat() {
     registrafinestra(QStringLiteral("vistiva"), [] { return new vistiva; });

@@ -17,10 +17,10 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "printing/anteprima.h"
+#include "printing/antep.h"
 #include "printing/pagine.h"
 #include "shell/cornice.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 

@@ -19,7 +19,7 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/registraprinting.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QtTest/QTest>
 
-#include "admin/backup.h"
+#include "admin/back1.h"
 #include "admin/manutenzione.h"
 #include "manutenzioneprova.h"
 

@@ -5,7 +5,7 @@
 
 #include "admin/finestreadmin.h"
 #include "manutenzioneprova.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 TEST_F(ManutenzioneProva, VociDiMenuDelleFinestreDiFineAnnoEManutenzione) {
     azzeraregistro();

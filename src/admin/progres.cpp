@@ -1,4 +1,4 @@
-#include "admin/progressivicontabili.h"
+#include "admin/progres.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

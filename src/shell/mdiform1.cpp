@@ -1,4 +1,4 @@
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

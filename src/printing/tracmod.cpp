@@ -1,4 +1,4 @@
-#include "printing/tracciato.h"
+#include "printing/tracmod.h"
 
 #include <QFrame>
 #include <QLabel>

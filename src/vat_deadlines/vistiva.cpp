@@ -1,4 +1,4 @@
-#include "vat_deadlines/finestreiva.h"
+#include "vat_deadlines/vistiva.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -17,7 +17,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/campidata.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "admin/parametri.h"
+#include "admin/parges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 const char* const fileprogramma = "vesko";
 

@@ -1,4 +1,4 @@
-#include "printing/registrazionemodulo.h"
+#include "printing/regmod.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -20,7 +20,7 @@
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
 #include "printing/moduli.h"
-#include "printing/tracciato.h"
+#include "printing/tracmod.h"
 #include "shell/cornice.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "printing/sceltamoduli.h"
+#include "printing/sceltamo.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "admin/backup.h"
+#include "admin/back1.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "printing/anteprima.h"
+#include "printing/antep.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,7 +13,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 namespace {
 
