@@ -8,7 +8,7 @@
 #include "accounts/rcliente.h"
 #include "accounts/regforn.h"
 #include "accounts/ricerca.h"
-#include "accounts/riepilogo.h"
+#include "accounts/riep1.h"
 #include "accounts/rpc.h"
 #include "accounts/sps.h"
 #include "accounts/stpc.h"

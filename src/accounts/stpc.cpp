@@ -14,7 +14,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "printing/antep.h"
+#include "printing/documento.h"
 
 STPC::STPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("STPC"));

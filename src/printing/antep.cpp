@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -12,7 +11,6 @@
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
-#include "platform/ui/ui.h"
 #include "shell/mdiform1.h"
 
 namespace {
@@ -154,48 +152,4 @@ void ANTEP::resizeEvent(QResizeEvent* e) {
 ANTEP* antep() {
     if (!finestraregistrata("ANTEP")) registrafinestra("ANTEP", [] { return new ANTEP; });
     return static_cast<ANTEP*>(caricafinestra("ANTEP"));
-}
-
-void iniziadocumento(bool anteprima) {
-    SuperficieStampa* s = antep()->vsPrinter;
-    s->impostaanteprima(anteprima);
-    s->iniziadocumento();
-    s->impostacarattere(fontstampa);
-    s->impostadimensione(dimensionefont);
-}
-
-void stampariga(const QString& testo) { antep()->vsPrinter->scriviriga(testo); }
-
-void nuovapagina() { antep()->vsPrinter->nuovapagina(); }
-
-void finiscidocumento() { antep()->vsPrinter->finedocumento(); }
-
-void chiudidocumento(bool anteprima) {
-    finiscidocumento();
-    if (anteprima)
-        mostraanteprima();
-    else
-        antep()->vsPrinter->impostaanteprima(false);
-}
-
-void mostraanteprima() {
-    // Whatever closed it, the window goes with its document: the next print
-    // loads it again.
-    QPointer<ANTEP> a = antep();
-    a->mostra();
-    delete a.data();
-}
-
-void scrivipagine(const std::vector<QStringList>& pagine) {
-    for (size_t i = 0; i < pagine.size(); ++i) {
-        if (i > 0) nuovapagina();
-        for (const QString& riga : pagine[i]) stampariga(riga);
-    }
-}
-
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima) {
-    iniziadocumento(anteprima);
-    scrivipagine(pagine);
-    ui::impostapuntatore(ui::normale);
-    chiudidocumento(anteprima);
 }

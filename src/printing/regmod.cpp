@@ -20,7 +20,7 @@
 #include "platform/ui/ui.h"
 #include "printing/campi.h"
 #include "printing/moduli.h"
-#include "printing/tracmod.h"
+#include "printing/righello.h"
 #include "shell/cornice.h"
 
 namespace {

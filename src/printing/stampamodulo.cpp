@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "printing/antep.h"
 #include "printing/campi.h"
+#include "printing/documento.h"
 #include "printing/moduli.h"
 #include "printing/valoristampa.h"
 

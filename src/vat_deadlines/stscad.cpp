@@ -17,7 +17,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "printing/antep.h"
+#include "printing/documento.h"
 #include "printing/pagine.h"
 #include "shell/cornice.h"
 #include "shell/mdiform1.h"

@@ -11,6 +11,7 @@
 #include "platform/print/raccolta.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
+#include "printing/documento.h"
 #include "shell/mdiform1.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/print/raccolta.h"
+#include "printing/righello.h"
 #include "printing/tracmod.h"
 
 namespace {
