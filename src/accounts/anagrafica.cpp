@@ -13,7 +13,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "accounts/finestreconti.h"
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "platform/controls/camporicco.h"

@@ -9,7 +9,6 @@
 
 #include "accounts/anagrafica.h"
 #include "accounts/parti.h"
-#include "accounts/finestreconti.h"
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/anagrafica.h"
-#include "accounts/finestreconti.h"
+#include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
 #include "archives/archivi.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "admin/archiviazienda.h"
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

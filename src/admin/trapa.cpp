@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/dialoghi.h"
 #include "admin/finanno.h"
-#include "admin/finestreadmin.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 

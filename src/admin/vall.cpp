@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

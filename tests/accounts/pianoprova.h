@@ -1,8 +1,8 @@
 #pragma once
 // Company "AB", year 2003, with a chart of accounts written straight into
 // "pc" and the counter "conto" at 50.
-#include "accounts/finestreconti.h"
 #include "accounts/pianoconti.h"
+#include "accounts/registra.h"
 #include "archives/aziendaprova.h"
 #include "shell/mdiform1.h"
 

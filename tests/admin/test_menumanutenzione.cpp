@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "admin/finestreadmin.h"
+#include "admin/registra.h"
 #include "manutenzioneprova.h"
 #include "shell/mdiform1.h"
 

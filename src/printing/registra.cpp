@@ -1,4 +1,4 @@
-#include "printing/registraprinting.h"
+#include "printing/registra.h"
 
 #include "printing/antep.h"
 #include "printing/regmod.h"

@@ -1,7 +1,4 @@
-#include "accounts/finestreconti.h"
-
-#include <QLineEdit>
-#include <QPalette>
+#include "accounts/registra.h"
 
 #include "accounts/anpc.h"
 #include "accounts/listapc.h"
@@ -17,27 +14,7 @@
 #include "accounts/varpc.h"
 #include "accounts/viscli.h"
 #include "accounts/visforn.h"
-#include "platform/controls/campotesto.h"
-#include "platform/ui/ui.h"
 #include "shell/mdiform1.h"
-
-controlli::CampoTesto* camponome(QWidget* padre, const QString& nome) {
-    auto* t = new controlli::CampoTesto(padre);
-    t->setObjectName(nome);
-    t->setMaxLength(30);
-    t->setMinimumWidth(300);
-    return t;
-}
-
-void evidenziaricerca(QLineEdit* campo, bool acceso) {
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, acceso ? QColor(255, 255, 192) : QColor(Qt::white));
-    campo->setPalette(p);
-    if (acceso)
-        statoricercaf5();
-    else
-        puliscistato();
-}
 
 void registraaccounts() {
     registrafinestra(QStringLiteral("RPC"), [] { return new RPC; });

@@ -1,4 +1,4 @@
-#include "vat_deadlines/registravat.h"
+#include "vat_deadlines/registra.h"
 
 #include "shell/mdiform1.h"
 #include "vat_deadlines/regpag.h"
@@ -9,7 +9,7 @@
 #include "vat_deadlines/vissca.h"
 #include "vat_deadlines/vistiva.h"
 
-void registravat() {
+void registravat_deadlines() {
     registrafinestra(QStringLiteral("vistiva"), [] { return new vistiva; });
     registrafinestra(QStringLiteral("rtiva"), [] { return new rtiva; });
     registrafinestra(QStringLiteral("REGPAG"), [] { return new REGPAG; });

@@ -1,6 +1,6 @@
 #pragma once
-// Small builders the company windows share, and the registration of every
-// window of the company administration with the main window.
+// Small builders the company windows share: the plain text box, the modal
+// window with OK and cancel, the years of a company, the empty name.
 #include <QString>
 
 class QComboBox;
@@ -24,8 +24,3 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 // An empty company name: beep, the warning, the focus on the name. True when
 // the name is empty.
 bool ragionesocialevuota(QLineEdit* nome);
-
-// Registers "SCELTA", "REGDATI", "APRIAZ", "cancella", "PROGRES", "Parges" and the year-end and
-// maintenance windows ("APANNO", "TRAPA", "COPIAPC", "BACK1", "BACK2", "VALL1"-"VALL3") with the main
-// window's registry. To be called once from main before the main window loads.
-void registraadmin();
