@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/camponome.h"
+#include "accounts/controllicancellazione.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
 #include "archives/archivi.h"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "accounts/listericerca.h"
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

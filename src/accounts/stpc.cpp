@@ -7,7 +7,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "accounts/pianoconti.h"
+#include "accounts/stampapianoconti.h"
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
 #include "archives/variabili.h"
