@@ -1,18 +1,18 @@
 // Vesko: the application and its main window.
 #include <QApplication>
 
-#include "admin/finestreadmin.h"
-#include "printing/registraprinting.h"
-#include "accounts/finestreconti.h"
-#include "vat_deadlines/registravat.h"
-#include "shell/finestraprincipale.h"
+#include "accounts/registra.h"
+#include "admin/registra.h"
+#include "printing/registra.h"
+#include "shell/mdiform1.h"
+#include "vat_deadlines/registra.h"
 
 // Every subsystem registers its windows here, one call each.
 static void registratutto() {
     registraprinting();
     registraadmin();
     registraaccounts();
-    registravat();
+    registravat_deadlines();
 }
 
 int main(int argc, char** argv) {

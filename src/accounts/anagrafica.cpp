@@ -13,12 +13,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "accounts/finestreconti.h"
 #include "accounts/pianoconti.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/pulsantecomando.h"
 #include "platform/controls/spin.h"
@@ -154,11 +153,11 @@ AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
 }
 
 bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
-    if (uscitadalcampo(e, o)) {
+    if (controlli::uscitadalcampo(e, o)) {
         if (o == text6) text6->setText(text6->text().toUpper());
         if (o == text9) text9->setText(text9->text().toUpper());
         if (o == text1 && controllonome && !text1->text().isEmpty() && cercanome(text1->text())) {
-            avviso(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+            controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
             text1->setFocus();
             emit nomeregistrato();
         }
@@ -263,7 +262,7 @@ bool AnagraficaNote::accettanuovo() {
     // access key, nor before another workstation: repeat it here, before any
     // number is taken.
     if (cercanome(text1->text())) {
-        avviso(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+        controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
         setCurrentIndex(0);
         text1->setFocus();
         return false;
@@ -273,18 +272,18 @@ bool AnagraficaNote::accettanuovo() {
 }
 
 void componiregistrazione(QWidget* finestra, AnagraficaNote* tab, QPushButton*& Command1, QPushButton*& Command2) {
-    Command1 = pulsante(finestra, QStringLiteral("Command1"), QStringLiteral("&Registra"));
-    Command2 = pulsante(finestra, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(finestra, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command2 = controlli::pulsante(finestra, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(finestra);
     v->addWidget(tab);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     QObject::connect(Command2, &QPushButton::clicked, finestra, &QWidget::close);
     QObject::connect(new QShortcut(Qt::Key_Escape, finestra), &QShortcut::activated, Command2, &QPushButton::click);
     controlli::installamenumodifica(finestra);
     tab->caricapagamenti();
     tab->pagamentopredefinito();
-    centra(finestra, 8);
+    controlli::centra(finestra, 8);
 }
 
 // ---- destinations ----------------------------------------------------------

@@ -6,41 +6,42 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accounts/finestreconti.h"
+#include "accounts/camponome.h"
+#include "accounts/controllicancellazione.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 anpc::anpc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("anpc"));
     setWindowTitle(QStringLiteral("Annullamento voce del piano dei conti"));
-    bordofisso(this, Qt::Dialog);
+    controlli::bordofisso(this, Qt::Dialog);
     text1 = camponome(this, QStringLiteral("text1"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Elimina"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Elimina"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
     auto* v = new QVBoxLayout(this);
     v->addWidget(text1);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     text1->installEventFilter(this);
     connect(text1, &controlli::CampoTesto::tastogiu, this, &anpc::text1_KeyDown);
     connect(Command1, &QPushButton::clicked, this, &anpc::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &anpc::Command2_Click);
     controlli::installamenumodifica(this);
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 bool anpc::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) statoricercaf5();
-    if (o == text1 && uscitadalcampo(e, o)) text1_LostFocus();
+    if (o == text1 && controlli::uscitadalcampo(e, o)) text1_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 
@@ -59,7 +60,7 @@ bool anpc::controllanome() {
     appoggio = bufpcr.descrizione;
     appoggio2 = codice;
     if (codice.toInt() < primocodicelibero) {
-        avviso(QStringLiteral("Un conto predefinito non può essere annullato"), QStringLiteral("ATTENZIONE"));
+        controlli::rifiuto(QStringLiteral("Un conto predefinito non può essere annullato"), QStringLiteral("ATTENZIONE"));
         return false;
     }
     return true;
@@ -90,17 +91,17 @@ void anpc::Command1_Click() {
     appoggio2 = codice;
     // The focus-loss check does not stand before an access key: repeat it.
     if (codice.toInt() < primocodicelibero) {
-        avviso(QStringLiteral("Un conto predefinito non può essere annullato"), QStringLiteral("ATTENZIONE"));
+        controlli::rifiuto(QStringLiteral("Un conto predefinito non può essere annullato"), QStringLiteral("ATTENZIONE"));
         text1->setFocus();
         return;
     }
     if (bufpcr.tipo == tipoconto::mastro && contaassociati(codice) > 1) {
-        avviso(QStringLiteral("Non può essere annullato - Risultano registrati conti associati"),
+        controlli::rifiuto(QStringLiteral("Non può essere annullato - Risultano registrati conti associati"),
                QStringLiteral("Attenzione"));
         return;
     }
     if (registrazionipresenti(codice)) {
-        avviso(QStringLiteral("Non può essere annullato - Risultano effettuate delle registrazioni"),
+        controlli::rifiuto(QStringLiteral("Non può essere annullato - Risultano effettuate delle registrazioni"),
                QStringLiteral("Attenzione"));
         return;
     }
@@ -123,14 +124,14 @@ anpc1::anpc1(QWidget* parent) : QDialog(parent) {
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     for (QLabel* l : {Label1, Label2}) l->setStyleSheet(QStringLiteral("color: blue"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("SI"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("NO"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("SI"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("NO"));
     Command1->setAutoDefault(false);
     Command2->setDefault(true);
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
     v->addWidget(Label2);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     connect(Command1, &QPushButton::clicked, this, &anpc1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &anpc1::Command2_Click);
 }

@@ -8,10 +8,11 @@
 #include <functional>
 
 #include "accounts/pianoconti.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ std::vector<NodoPiano> alberopianoconti() {
 LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LISTAPC"));
     setWindowTitle(QStringLiteral("Struttura piano dei conti"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     setFixedSize(7065 / 15, 5940 / 15);
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -105,7 +106,7 @@ LISTAPC::LISTAPC(QWidget* parent) : QWidget(parent) {
     }
     TreeView1->collapseAll();
     connect(TreeView1, &QTreeWidget::itemClicked, this, &LISTAPC::TreeView1_NodeClick);
-    centra(this, 8);
+    controlli::centra(this, 8);
 }
 
 void LISTAPC::TreeView1_NodeClick(QTreeWidgetItem* nodo) {

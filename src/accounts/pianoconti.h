@@ -1,14 +1,12 @@
 #pragma once
 // The rules of the chart of accounts that need no window: the kinds of
 // entry and the mastro, class and ordering key each kind gets, the look-up
-// of a name, the taking of a new code from counter "conto", the lists of the
-// search pop-ups and the lines of the chart print.
+// of a name, the taking of a new code from counter "conto". The lists of the
+// search pop-ups, the chart print and the deletion checks have files of
+// their own (listericerca.h, stampapianoconti.h, controllicancellazione.h).
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
-#include <functional>
-#include <vector>
 
 #include "archives/tracciati.h"
 
@@ -60,48 +58,3 @@ bool cercanome(const QString& nome, QString* codice = nullptr);
 // "Raggiunto il numero massimo di codici del piano dei conti" (title
 // "Errore"). Returns the five-digit code, or "" when no code was taken.
 QString nuovocodiceconto(qint16 posizionelettura, qint16 posizionescrittura);
-
-// ---- search pop-ups --------------------------------------------------------
-
-struct ListaRicerca {
-    QStringList righe;     // in the name key's order
-    int selezionata = -1;  // line selected, -1 none
-};
-
-// The list of a search pop-up around `testo` on the name key of "pc": every
-// kind when `tipo` is empty (`ricerca1`: N + 1 reads each side, failed reads
-// counted), only entries of `tipo` otherwise (N names each side, other kinds
-// passed over, a failed read ends the walk). Earlier names only with
-// `precedenti`. Leaves the number of earlier names in `conteggio` and empties
-// `sceltaricerca`.
-ListaRicerca listaricerca(const QString& tipo, const QString& testo, int n, bool precedenti);
-// The same with several kinds together (customers and suppliers); an empty
-// list stands for every kind.
-ListaRicerca listaricerca(const QStringList& tipi, const QString& testo, int n, bool precedenti);
-
-// ---- chart print -----------------------------------------------------------
-
-enum class OrdineStampa { alfabetico, permastro };
-
-struct ParametriStampa {
-    OrdineStampa ordine = OrdineStampa::permastro;
-    int righepagina = 60;
-    bool ineuro = true;
-    QString data;     // dd/mm/yyyy
-    QString azienda;  // the company line
-};
-
-// The pages of the chart print, each a list of lines. `totale` gives the
-// amount registered on an account code.
-std::vector<QStringList> pagine_pianoconti(const ParametriStampa& p, const std::function<double(const QString&)>& totale);
-
-// ---- deletion checks -------------------------------------------------------
-
-// Entries of "pc" whose `mastro` is `codice`, the mastro itself included.
-int contaassociati(const QString& codice);
-
-// True when a row of the working year's VAT registers refers to `codice`:
-// as the row's account in "ia", "iv" or "ic", as the supplier of a purchase
-// or the customer of a sale. Each register is opened and closed around its
-// look-ups.
-bool registrazionipresenti(const QString& codice);

@@ -9,11 +9,10 @@
 
 #include "accounts/anagrafica.h"
 #include "accounts/parti.h"
-#include "accounts/finestreconti.h"
 #include "accounts/pianoconti.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/spin.h"
 #include "platform/ui/ui.h"
@@ -21,7 +20,7 @@
 RCLIENTE::RCLIENTE(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RCLIENTE"));
     setWindowTitle(QStringLiteral("Registrazione cliente"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     SSTab1 = new AnagraficaNote(this);
 
     destinazioni = new Destinazioni(SSTab1);

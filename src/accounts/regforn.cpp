@@ -7,16 +7,17 @@
 #include "accounts/anagrafica.h"
 #include "accounts/parti.h"
 #include "accounts/pianoconti.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
-#include "shell/finestraprincipale.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 
 regforn::regforn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("regforn"));
     setWindowTitle(QStringLiteral("Registrazione fornitore"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     SSTab1 = new AnagraficaNote(this);
     SSTab1->nascondiclienti();

@@ -4,11 +4,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "accounts/listericerca.h"
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 QStringList tiporicerca(const QString& nome) {
     if (nome == QLatin1String("ricerca2")) return {tipoconto::cliente};

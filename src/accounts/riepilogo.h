@@ -1,19 +1,13 @@
 #pragma once
-// "Riepilogo costi e ricavi" on screen (`RIEP1`) and "Stampa riepilogo
-// generale" on paper (`riep2`): per mastro, what the year's purchases, sales
-// and receipts registers posted to its accounts, revenues against costs.
+// The summary of costs and revenues: per mastro, what the year's purchases,
+// sales and receipts registers posted to its accounts, revenues against
+// costs; on screen (`RIEP1`, accounts/riep1.h) and on paper (`riep2`).
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <vector>
 
 #include "archives/denaro.h"
-
-class QCheckBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 struct PosizioneMastro {
     QString codice;
@@ -55,31 +49,3 @@ struct ParametriRiepilogo {
 
 // The pages of the printed summary, each a list of lines.
 std::vector<QStringList> pagine_riepilogo(const std::vector<PosizioneMastro>& tabella, const ParametriRiepilogo& p);
-
-class RIEP1 : public QWidget {
-    Q_OBJECT
-public:
-    explicit RIEP1(QWidget* parent = nullptr);
-
-    QLabel* Label2;
-    QListWidget* List1;
-    QLabel* Label1;
-    QListWidget* List2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-};
-
-class riep2 : public QWidget {
-    Q_OBJECT
-public:
-    explicit riep2(QWidget* parent = nullptr);
-
-    QCheckBox* Check1;
-    QPushButton* Command1;
-    QPushButton* Command2;
-
-private slots:
-    void Command1_Click();
-    void Command2_Click();
-};

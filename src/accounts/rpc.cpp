@@ -10,18 +10,18 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "accounts/finestreconti.h"
+#include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 
 RPC::RPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RPC"));
     setWindowTitle(QStringLiteral("Registrazione piano dei conti"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
 
     auto* Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -55,8 +55,8 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     Label1 = new QLabel(QStringLiteral("Descrizione:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     text1 = camponome(this, QStringLiteral("text1"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
-    Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
 
     auto* alto = new QHBoxLayout;
     alto->addWidget(Frame1);
@@ -67,7 +67,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
     v->addWidget(List1);
     v->addWidget(Label1);
     v->addWidget(text1);
-    v->addLayout(rigapulsanti(Command1, Command3));
+    v->addLayout(controlli::rigapulsanti(Command1, Command3));
     v->setSizeConstraint(QLayout::SetFixedSize);
     // The window keeps one size and its controls their places whichever kind
     // is chosen.
@@ -87,7 +87,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent) {
 
     Option2->setChecked(true);
     elencamastri();
-    centra(this, 8);
+    controlli::centra(this, 8);
 }
 
 void RPC::elencamastri() {
@@ -126,17 +126,17 @@ void RPC::Command1_Click() {
     const QString nome = text1->text();
     const bool conto = Option2->isChecked();
     if (cercanome(nome)) {
-        avviso(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+        controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
         return;
     }
     QListWidgetItem* scelto = List1->currentItem();
     if (scelto && !scelto->isSelected()) scelto = nullptr;
     if (conto && !scelto) {
-        avviso(QStringLiteral("Non è stato associato nessun mastro"), QStringLiteral("Errore"));
+        controlli::rifiuto(QStringLiteral("Non è stato associato nessun mastro"), QStringLiteral("Errore"));
         return;
     }
     if (nome.isEmpty()) {
-        avviso(QStringLiteral("Non è stata inserita nessuna descrizione"), QStringLiteral("Errore"));
+        controlli::rifiuto(QStringLiteral("Non è stata inserita nessuna descrizione"), QStringLiteral("Errore"));
         return;
     }
     // The mastro is read before a number is taken: one deleted or renamed
@@ -145,7 +145,7 @@ void RPC::Command1_Click() {
     if (conto) {
         if (!cercanome(scelto->text()) || bufpcr.tipo != tipoconto::mastro) {
             delete List1->takeItem(List1->row(scelto));
-            avviso(QStringLiteral("Non è stato associato nessun mastro"), QStringLiteral("Errore"));
+            controlli::rifiuto(QStringLiteral("Non è stato associato nessun mastro"), QStringLiteral("Errore"));
             return;
         }
         mastro = bufpcr;

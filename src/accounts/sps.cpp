@@ -9,12 +9,12 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "accounts/stampeconti.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "printing/anteprima.h"
+#include "printing/documento.h"
 #include "printing/pagine.h"
 
 const std::array<ColonnaParametrica, numerocolonne>& colonneparametriche() {
@@ -98,7 +98,7 @@ sps::sps(const QString& nome, QWidget* parent) : QWidget(parent) {
     titolo_ = QString::fromLatin1(v.intestazione);
     setObjectName(QString::fromLatin1(v.nome));
     setWindowTitle(QString::fromUtf8(v.titolo));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Dati da stampare"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -118,8 +118,8 @@ sps::sps(const QString& nome, QWidget* parent) : QWidget(parent) {
     Label13->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label13->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label13->setMinimumWidth(60);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
 
     auto* riga = new QHBoxLayout;
     riga->addWidget(Check1);
@@ -128,13 +128,14 @@ sps::sps(const QString& nome, QWidget* parent) : QWidget(parent) {
     auto* v2 = new QVBoxLayout(this);
     v2->addWidget(Frame1);
     v2->addLayout(riga);
-    v2->addLayout(rigapulsanti(Command1, Command2));
+    v2->addLayout(controlli::rigapulsanti(Command1, Command2));
     v2->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Command1, &QPushButton::clicked, this, &sps::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &sps::Command2_Click);
-    tastiokannulla(this, Command1, Command2);
-    centra(this, 8);
+    Command1->setDefault(true);
+    controlli::tastipredefiniti(this, Command1, Command2);
+    controlli::centra(this, 8);
 }
 
 void sps::Check2_Click() {

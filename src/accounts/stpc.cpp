@@ -1,5 +1,4 @@
 #include "accounts/stpc.h"
-#include "accounts/stampeconti.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,18 +7,19 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "accounts/pianoconti.h"
-#include "admin/finestreadmin.h"
+#include "accounts/stampapianoconti.h"
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "printing/anteprima.h"
+#include "printing/documento.h"
 
 STPC::STPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("STPC"));
     setWindowTitle(QStringLiteral("Stampa Piano dei Conti"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     auto* Frame1 = new QGroupBox(QStringLiteral("Ordine"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Option1 = new QRadioButton(QStringLiteral("Alfabetico"), Frame1);
@@ -34,17 +34,18 @@ STPC::STPC(QWidget* parent) : QWidget(parent) {
     vf->addWidget(Option2);
     Check3 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
     Check3->setObjectName(QStringLiteral("Check3"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(Frame1);
     v->addWidget(Check3);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &STPC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STPC::Command2_Click);
-    tastiokannulla(this, Command1, Command2);
-    centra(this, 8);
+    Command1->setDefault(true);
+    controlli::tastipredefiniti(this, Command1, Command2);
+    controlli::centra(this, 8);
 }
 
 void STPC::Command1_Click() {

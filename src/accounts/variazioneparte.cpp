@@ -9,21 +9,22 @@
 #include <QVBoxLayout>
 
 #include "accounts/anagrafica.h"
-#include "accounts/finestreconti.h"
+#include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 
 VariazioneParte::VariazioneParte(const Regole& regole, QWidget* parent) : QWidget(parent), regole_(regole) {
     setObjectName(regole.nome);
     setWindowTitle(regole.titolo);
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     SSTab1 = new AnagraficaNote(this);
     // A name is looked up only at "&Registra", where the loaded one passes.
@@ -32,8 +33,8 @@ VariazioneParte::VariazioneParte(const Regole& regole, QWidget* parent) : QWidge
     Label27 = new QLabel(regole.etichetta, this);
     Label27->setObjectName(QStringLiteral("Label27"));
     text17 = camponome(this, QStringLiteral("text17"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
 }
 
 void VariazioneParte::completa() {
@@ -63,12 +64,12 @@ void VariazioneParte::completa() {
     // The tabs come first in the focus order but are disabled: the name
     // field is where the window starts.
     text17->setFocus();
-    centra(this, 8);
+    controlli::centra(this, 8);
 }
 
 bool VariazioneParte::eventFilter(QObject* o, QEvent* e) {
     if (o == text17 && e->type() == QEvent::FocusIn) evidenziaricerca(text17, true);
-    if (o == text17 && uscitadalcampo(e, o)) cerca();
+    if (o == text17 && controlli::uscitadalcampo(e, o)) cerca();
     return QWidget::eventFilter(o, e);
 }
 
@@ -127,7 +128,7 @@ void VariazioneParte::Command1_Click() {
         return;
     }
     if (nome != descrizionecaricata && cercanome(nome)) {
-        avviso(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+        controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
         SSTab1->setCurrentIndex(0);
         SSTab1->text1->setFocus();
         return;

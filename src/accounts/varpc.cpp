@@ -6,34 +6,34 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "accounts/finestreconti.h"
+#include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VARPC"));
     setWindowTitle(QStringLiteral("Variazione conti"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     Label2 = new QLabel(QStringLiteral("Mastro/Conto"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     text7 = camponome(this, QStringLiteral("text7"));
     Label1 = new QLabel(QStringLiteral("Descrizione:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     text1 = camponome(this, QStringLiteral("text1"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
-    Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label2);
     v->addWidget(text7);
     v->addWidget(Label1);
     v->addWidget(text1);
-    v->addLayout(rigapulsanti(Command1, Command3));
+    v->addLayout(controlli::rigapulsanti(Command1, Command3));
     v->setSizeConstraint(QLayout::SetFixedSize);
     text7->installEventFilter(this);
     text1->installEventFilter(this);
@@ -42,12 +42,12 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent) {
     connect(Command3, &QPushButton::clicked, this, &VARPC::Command3_Click);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command3, &QPushButton::click);
     controlli::installamenumodifica(this);
-    centra(this, 8);
+    controlli::centra(this, 8);
 }
 
 bool VARPC::eventFilter(QObject* o, QEvent* e) {
     if (o == text7 && e->type() == QEvent::FocusIn) text7_GotFocus();
-    if (o == text7 && uscitadalcampo(e, o)) text7_LostFocus();
+    if (o == text7 && controlli::uscitadalcampo(e, o)) text7_LostFocus();
     if (o == text1 && e->type() == QEvent::FocusIn) text1->selectAll();
     return QWidget::eventFilter(o, e);
 }
@@ -81,7 +81,7 @@ void VARPC::text7_KeyDown(int& codice, int) {
 void VARPC::Command1_Click() {
     const QString nuovo = text1->text();
     if (nuovo.trimmed().isEmpty()) {
-        avviso(QStringLiteral("Non è stata inserita la descrizione"), QStringLiteral("Errore"));
+        controlli::rifiuto(QStringLiteral("Non è stata inserita la descrizione"), QStringLiteral("Errore"));
         text1->setFocus();
         return;
     }
@@ -95,7 +95,7 @@ void VARPC::Command1_Click() {
     // entry's name, so the look-up runs always and only the entry itself passes.
     QString trovato;
     if (cercanome(nuovo, &trovato) && trovato != codice_) {
-        avviso(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+        controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
         text1->setFocus();
         return;
     }

@@ -10,18 +10,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "accounts/finestreconti.h"
+#include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
 #include "accounts/schedacliente.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void sfondo(QWidget* w, const QColor& colore) {
 VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VISCLI"));
     setWindowTitle(QStringLiteral("Scheda cliente"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     auto* cliente = new QLabel(QStringLiteral("Cliente:"), this);
     text1 = camponome(this, QStringLiteral("text1"));
@@ -161,7 +162,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
     controlli::installamenumodifica(this);
-    centra(this, 8);
+    controlli::centra(this, 8);
 
     // The name handed by the window that opened the card, read once.
     text1->setText(nominativo);
@@ -171,7 +172,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
 
 bool VISCLI::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) text1_GotFocus();
-    if (o == text1 && uscitadalcampo(e, o)) caricascheda();
+    if (o == text1 && controlli::uscitadalcampo(e, o)) caricascheda();
     if (o == RichTextBox1->viewport() && e->type() == QEvent::MouseButtonRelease) text1->setFocus();
     return QWidget::eventFilter(o, e);
 }

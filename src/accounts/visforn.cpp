@@ -10,19 +10,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "accounts/finestreconti.h"
+#include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ QStringList documentifornitore(const QString& codice) {
 visforn::visforn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("visforn"));
     setWindowTitle(QStringLiteral("Scheda fornitore"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
 
     Label26 = new QLabel(QStringLiteral("Fornitore:"), this);
     text1 = camponome(this, QStringLiteral("text1"));
@@ -183,7 +183,7 @@ visforn::visforn(QWidget* parent) : QWidget(parent) {
     connect(RichTextBox1, &controlli::CampoRicco::mousegiu, this, [this] { text1->setFocus(); });
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
     controlli::installamenumodifica(this);
-    centra(this, 8);
+    controlli::centra(this, 8);
 
     text1->setText(nominativo);
     nominativo.clear();
@@ -192,7 +192,7 @@ visforn::visforn(QWidget* parent) : QWidget(parent) {
 
 bool visforn::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) evidenziaricerca(text1, true);
-    if (o == text1 && uscitadalcampo(e, o)) caricafornitore();
+    if (o == text1 && controlli::uscitadalcampo(e, o)) caricafornitore();
     return QWidget::eventFilter(o, e);
 }
 

@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 Apanno::Apanno(QWidget* parent) : QDialog(parent) {
@@ -30,7 +31,7 @@ Apanno::Apanno(QWidget* parent) : QDialog(parent) {
 }
 
 void Apanno::giaaperti() {
-    rifiuto(QStringLiteral("Archivi già aperti"));
+    controlli::rifiuto(QStringLiteral("Archivi già aperti"));
     reject();
 }
 

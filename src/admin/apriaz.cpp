@@ -9,16 +9,17 @@
 #include <QVBoxLayout>
 
 #include "admin/archiviazienda.h"
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 Apriaz::Apriaz(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("APRIAZ"));
     setWindowTitle(QStringLiteral("Apertura archivi nuova azienda"));
-    bordofisso(this, Qt::Dialog);
+    controlli::bordofisso(this, Qt::Dialog);
     setModal(true);
 
     text5 = campotesto(this, QStringLiteral("text5"), 4);
@@ -38,18 +39,18 @@ Apriaz::Apriaz(QWidget* parent) : QDialog(parent) {
     auto* linea = new QFrame(this);
     linea->setFrameShape(QFrame::HLine);
     linea->setFrameShadow(QFrame::Sunken);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
     v->addWidget(linea);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Apriaz::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     text5->installEventFilter(this);
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 bool Apriaz::eventFilter(QObject* o, QEvent* e) {
@@ -64,7 +65,7 @@ bool Apriaz::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    if (o == text5 && uscitadalcampo(e)) text5_LostFocus();
+    if (o == text5 && controlli::uscitadalcampo(e)) text5_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 

@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -55,8 +56,8 @@ Cancell1::Cancell1(QWidget* parent) : QDialog(parent) {
         l->setFont(f);
         v->addWidget(l);
     }
-    auto* si = pulsante(this, QStringLiteral("Command1"), QStringLiteral("SI"));
-    auto* no = pulsante(this, QStringLiteral("Command2"), QStringLiteral("NO"));
+    auto* si = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("SI"));
+    auto* no = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("NO"));
     no->setDefault(true);
     auto* h = new QHBoxLayout;
     h->addStretch();
@@ -87,13 +88,13 @@ Cancella::Cancella(QWidget* parent) : QDialog(parent) {
     f->setRowWrapPolicy(QFormLayout::WrapAllRows);
     f->addRow(QStringLiteral("Azienda"), Combo1);
     f->addRow(QStringLiteral("Anno di lavoro"), Combo2);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setAutoDefault(false);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     Command2->setAutoDefault(false);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Combo1, &QComboBox::activated, this, &Cancella::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &Cancella::Command1_Click);
@@ -105,11 +106,11 @@ Cancella::Cancella(QWidget* parent) : QDialog(parent) {
     const int corrente = Combo1->findText(bufdatazr.ragionesociale, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (corrente >= 0) Combo1->removeItem(corrente);
     Combo1->setCurrentIndex(-1);
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 bool Cancella::eventFilter(QObject* o, QEvent* e) {
-    if (o == Combo1 && uscitadalcampo(e)) Combo1_LostFocus();
+    if (o == Combo1 && controlli::uscitadalcampo(e)) Combo1_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 
@@ -124,11 +125,11 @@ void Cancella::elencaanni(qint16 posizione) {
 
 void Cancella::Command1_Click() {
     if (Combo1->currentIndex() < 0) {
-        rifiuto(QStringLiteral("Non è stata selezionata l'azienda"));
+        controlli::rifiuto(QStringLiteral("Non è stata selezionata l'azienda"));
         return;
     }
     if (Combo2->currentIndex() < 0) {
-        rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
+        controlli::rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
         return;
     }
     const QString nome = Combo1->currentText();

@@ -8,11 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/dialoghi.h"
 #include "admin/finanno.h"
-#include "admin/finestreadmin.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 
@@ -31,7 +32,7 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("COPIAPC"));
     setWindowTitle(QStringLiteral("Copia archivi"));
     setAttribute(Qt::WA_DeleteOnClose);
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
 
     auto* Label3 = new QLabel(QStringLiteral("Copia archivi dall'azienda corrente"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -47,9 +48,9 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     Check1 = casella(this, "Check1", QStringLiteral("Clienti"));
     Check2 = casella(this, "Check2", QStringLiteral("Fornitori"));
     Check5 = casella(this, "Check5", QStringLiteral("Magazzino"));
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     // A separate window, not a dialog: Enter and Escape need their own keys.
     controlli::tastipredefiniti(this, Command1, Command2);
 
@@ -71,7 +72,7 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     g->setColumnStretch(0, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Combo1, &QComboBox::activated, this, &Copiapc::Combo1_Click);
@@ -86,7 +87,7 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     nomi.removeAll(corrente);
     Combo1->addItems(nomi);
     Combo1->setCurrentIndex(-1);
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 void Copiapc::closeEvent(QCloseEvent* e) {
@@ -112,7 +113,7 @@ void Copiapc::Command1_Click() {
     // company the look-up found before.
     const bool trovata = !Combo1->currentText().isEmpty() && cercaazienda(Combo1->currentText(), codice);
     if (!trovata || anno.isEmpty() || !annopresente(anno, codice)) {
-        rifiuto(QStringLiteral("Archivi non presenti"));
+        controlli::rifiuto(QStringLiteral("Archivi non presenti"));
         return;
     }
     SceltaCopia scelta;
@@ -121,6 +122,6 @@ void Copiapc::Command1_Click() {
     scelta.fornitori = Check2->isChecked();
     scelta.magazzino = Check5->isChecked();
     if (copiaarchivi(anno, codice, scelta) == EsitoCopia::noneffettuabile)
-        rifiuto(QStringLiteral("Operazione non effettuabile"));
+        controlli::rifiuto(QStringLiteral("Operazione non effettuabile"));
     close();
 }

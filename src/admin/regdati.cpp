@@ -6,18 +6,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 
 Regdati::Regdati(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGDATI"));
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
 
     auto* f = new QFormLayout;
@@ -31,11 +33,11 @@ Regdati::Regdati(QWidget* parent) : QWidget(parent) {
     f->addRow(QStringLiteral("Indirizzo:"), text2);
     f->addRow(QStringLiteral("Città:"), text3);
     f->addRow(QStringLiteral("Partita iva:"), text4);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Regdati::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Regdati::Command2_Click);

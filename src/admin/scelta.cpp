@@ -7,17 +7,18 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 Scelta::Scelta(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SCELTA"));
     setWindowTitle(QStringLiteral("Scelte iniziali"));
-    bordofisso(this, Qt::Dialog);
+    controlli::bordofisso(this, Qt::Dialog);
 
     auto* Label1 = new QLabel(QStringLiteral("Azienda"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -58,7 +59,7 @@ Scelta::Scelta(QWidget* parent) : QDialog(parent) {
         }
     }
 
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 void Scelta::keyPressEvent(QKeyEvent* e) {
@@ -68,7 +69,7 @@ void Scelta::keyPressEvent(QKeyEvent* e) {
 }
 
 bool Scelta::eventFilter(QObject* o, QEvent* e) {
-    if (o == Combo1 && uscitadalcampo(e)) Combo1_LostFocus();
+    if (o == Combo1 && controlli::uscitadalcampo(e)) Combo1_LostFocus();
     return QDialog::eventFilter(o, e);
 }
 

@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/dialoghi.h"
 #include "admin/finanno.h"
-#include "admin/finestreadmin.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ Trapa::Trapa(QWidget* parent) : QDialog(parent) {
 
 void Trapa::Command1_Click() {
     if (!annopresente(appoggio2, codazienda)) {
-        rifiuto(QStringLiteral("Archivi anno precedente non presenti"));
+        controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"));
         reject();
         return;
     }
     if (trasferiscescadenze(appoggio2, Check1->isChecked()) == EsitoTrasferimento::giaeffettuato)
-        rifiuto(QStringLiteral("Operazione già effettuata"));
+        controlli::rifiuto(QStringLiteral("Operazione già effettuata"));
     accept();
 }

@@ -11,10 +11,11 @@
 
 #include <cmath>
 
-#include "admin/finestreadmin.h"
+#include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 QStringList archiviverifica() {
@@ -64,7 +65,7 @@ Vall::Vall(Tipo tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
     const bool verifica = tipo == Tipo::verifica;
     setObjectName(verifica ? QStringLiteral("VALL1") : QStringLiteral("VALL2"));
     setWindowTitle(verifica ? QStringLiteral("Verifica archivi") : QStringLiteral("Ricostruzione indici archivi"));
-    bordofisso(this, Qt::Dialog);
+    controlli::bordofisso(this, Qt::Dialog);
     setModal(true);
     auto* v = new QVBoxLayout(this);
     if (!verifica) {
@@ -75,15 +76,15 @@ Vall::Vall(Tipo tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
         v->addWidget(Label1);
     }
     List1 = elenco(this);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     v->addWidget(List1);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Vall::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 void Vall::Command1_Click() {
@@ -114,16 +115,16 @@ void Vall::Command1_Click() {
 Vall3::Vall3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VALL3"));
     setWindowTitle(QStringLiteral("Riparazione archivi danneggiati"));
-    bordofisso(this, Qt::Dialog);
+    controlli::bordofisso(this, Qt::Dialog);
     setModal(true);
     auto* Label1 = new QLabel(QStringLiteral("Archivio da riparare"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     text1 = campotesto(this, QStringLiteral("text1"), 0);
     text1->setMinimumWidth(420);
-    Command1 = pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Sfoglia"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Sfoglia"));
     List1 = elenco(this);
-    Command2 = pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Ripara"));
-    Command3 = pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Ripara"));
+    Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
     // No default button: Enter in the file name does not browse.
     for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
     auto* g = new QGridLayout;
@@ -133,12 +134,12 @@ Vall3::Vall3(QWidget* parent) : QDialog(parent) {
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addWidget(List1);
-    v->addLayout(rigapulsanti(Command2, Command3));
+    v->addLayout(controlli::rigapulsanti(Command2, Command3));
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Vall3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Vall3::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
-    centra(this, 2);
+    controlli::centra(this, 2);
 }
 
 void Vall3::Command1_Click() {

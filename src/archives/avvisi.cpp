@@ -4,7 +4,7 @@
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
-#include "platform/ui/ui.h"
+#include "platform/controls/finestre.h"
 
 namespace {
 
@@ -15,11 +15,6 @@ bool leggisegno(const QString& nome) {
     statoisam = VmxGet(hpr, 0, 1, nome, trovata, primaria, bufprr);
     erroriarchivi(5, 4, 56);
     return statoisam == 0;
-}
-
-void avviso(const QString& testo) {
-    ui::beep();
-    ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("ATTENZIONE"));
 }
 
 bool duecifre(const QString& t) { return t.size() == 2 && t[0].isDigit() && t[1].isDigit(); }
@@ -58,7 +53,8 @@ void avvisoregistroacquisti(QString& data) {
     const int indicemese = stampato.toInt();
     if (indicemese < 1 || indicemese > 12) return;
     if (mese <= stampato)
-        avviso(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") + mesi[indicemese]);
+        controlli::rifiuto(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") + mesi[indicemese],
+                           QStringLiteral("ATTENZIONE"));
 }
 
 void avvisogiornale(QString& data) {
@@ -66,8 +62,8 @@ void avvisogiornale(QString& data) {
     const QString stampato = bufprr.testo;
     if (stampato.isEmpty()) return;
     if (dataachiave(data) <= stampato)
-        avviso(QStringLiteral("Il giornale di contabilità è stato stampato al ") +
-               formattadata(chiaveadata(stampato)));
+        controlli::rifiuto(QStringLiteral("Il giornale di contabilità è stato stampato al ") +
+                               formattadata(chiaveadata(stampato)), QStringLiteral("ATTENZIONE"));
 }
 
 double totaleivacontoaperto(const QString& conto) {

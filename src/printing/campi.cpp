@@ -286,7 +286,7 @@ const Definizione* campo(const QString& codice) {
 
 }  // namespace
 
-const std::vector<VoceCampo>& tabellacampi() {
+const std::vector<VoceCampo>& codicicampi() {
     static const std::vector<VoceCampo> t = [] {
         std::vector<VoceCampo> v;
         for (const Definizione& c : campi()) v.push_back(c.voce);
@@ -297,7 +297,7 @@ const std::vector<VoceCampo>& tabellacampi() {
 
 std::vector<VoceCampo> elencocampi() {
     std::vector<VoceCampo> v;
-    for (const VoceCampo& c : tabellacampi())
+    for (const VoceCampo& c : codicicampi())
         if (!c.didascalia.isEmpty()) v.push_back(c);
     return v;
 }

@@ -14,7 +14,7 @@ struct VoceCampo {
 };
 
 // Every code the evaluator knows, in ascending order.
-const std::vector<VoceCampo>& tabellacampi();
+const std::vector<VoceCampo>& codicicampi();
 // The fields the layout editor offers, in ascending code order.
 std::vector<VoceCampo> elencocampi();
 // A catalogue entry as the editor lists it: the caption padded to 46

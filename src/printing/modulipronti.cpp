@@ -13,7 +13,7 @@ constexpr int righepagina = 60;
 
 // A field as the editor places it: its code followed by blanks to its width.
 QString f(int codice) {
-    for (const VoceCampo& v : tabellacampi())
+    for (const VoceCampo& v : codicicampi())
         if (v.codice == codice) return QString("[%1]").arg(codice, 3, 10, QChar('0')).leftJustified(v.larghezza);
     return QString();
 }

@@ -4,7 +4,7 @@
 // number), a count of the lines of the page against the lines a page holds,
 // the lines that end a page the report breaks, and the closing lines of the
 // report. No widget here: the pages go to the print surface through
-// `stampapagine` (printing/anteprima.h) and tests compare them as text.
+// `stampapagine` (printing/documento.h) and tests compare them as text.
 //
 // A page breaks only at a check (`controlla`), once its counted lines pass
 // the lines a page holds: the lines added between two checks are never split

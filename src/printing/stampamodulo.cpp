@@ -6,8 +6,9 @@
 #include "archives/variabili.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
-#include "printing/anteprima.h"
+#include "printing/antep.h"
 #include "printing/campi.h"
+#include "printing/documento.h"
 #include "printing/moduli.h"
 #include "printing/valoristampa.h"
 

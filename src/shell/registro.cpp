@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 #include "platform/controls/menumodifica.h"
 
@@ -26,7 +26,7 @@ std::function<void(int)> terminazione;
 bool terminato = false;
 }  // namespace
 
-// Shared with finestraprincipale.cpp.
+// Shared with mdiform1.cpp.
 MDIForm1* principale = nullptr;
 bool notacreditofornitore = true;
 std::function<void()> cercacontoricavi;

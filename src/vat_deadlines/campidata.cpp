@@ -4,16 +4,15 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QPointer>
 
-#include "admin/finestreadmin.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
-#include "shell/finestraprincipale.h"
+#include "platform/controls/finestre.h"
+#include "shell/mdiform1.h"
 
 QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {
     auto* o = new QRadioButton(QString::fromUtf8(testo), padre);
@@ -73,7 +72,7 @@ QFrame* lineapulsanti(QWidget* padre) {
 
 bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante) {
     if (campo->valore() != 0) return true;
-    rifiuto(QString::fromUtf8(mancante));
+    controlli::rifiuto(QString::fromUtf8(mancante));
     campo->setFocus();
     return false;
 }
@@ -81,7 +80,7 @@ bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante) {
 bool datainserita(controlli::CampoTesto* campo, const char* mancante, bool (*controllo)(QString&), QString& data) {
     data = campo->testo();
     if (datavuota(data)) {
-        rifiuto(QString::fromUtf8(mancante));
+        controlli::rifiuto(QString::fromUtf8(mancante));
         campo->setFocus();
         return false;
     }
@@ -90,17 +89,4 @@ bool datainserita(controlli::CampoTesto* campo, const char* mancante, bool (*con
         return false;
     }
     return true;
-}
-
-void FinestraFissa::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    cornicefissa(this);
-}
-
-void FinestraFissa::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

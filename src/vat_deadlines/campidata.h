@@ -1,7 +1,7 @@
 #pragma once
 // What the deadline windows share: the masked date field, the party's name
 // field with its pick list, the amount field by money mode, the checks of a
-// required field, the frame of a child window.
+// required field.
 #include <QString>
 #include <QWidget>
 
@@ -41,15 +41,3 @@ bool numeroinserito(controlli::CampoNumerico* campo, const char* mancante);
 // `mancante`; either way the focus goes back into `campo` and false. Checked
 // again on the click: a click does not always pass through the field's exit.
 bool datainserita(controlli::CampoTesto* campo, const char* mancante, bool (*controllo)(QString&), QString& data);
-
-// A child window of the deadlines: in its fixed frame once shown, and
-// closed by Escape.
-class FinestraFissa : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-};

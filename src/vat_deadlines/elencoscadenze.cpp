@@ -1,4 +1,3 @@
-#include "shell/finestraprincipale.h"
 #include "vat_deadlines/elencoscadenze.h"
 
 #include <QGroupBox>
@@ -9,9 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/campidata.h"
 
 ElencoScadenze::ElencoScadenze(const QString& nome, const QString& titolo,
@@ -19,7 +20,7 @@ ElencoScadenze::ElencoScadenze(const QString& nome, const QString& titolo,
     : FinestraFissa(parent) {
     setObjectName(nome);
     setWindowTitle(titolo);
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     auto* cornice = new QGroupBox(this);
     auto* lo = new QHBoxLayout(cornice);
     for (const auto& [nomeopzione, testo] : opzioni) {
@@ -64,7 +65,7 @@ void ElencoScadenze::finiscicostruzione(int colonne) {
     List1->setMinimumSize(QFontMetrics(List1->font()).horizontalAdvance(QString(colonne + 4, QLatin1Char('0'))), 300);
     controlli::installamenumodifica(this);
     corpo->setSizeConstraint(QLayout::SetFixedSize);
-    centra(this, 8);
+    controlli::centra(this, 8);
 }
 
 bool ElencoScadenze::fornitori() const {
@@ -105,7 +106,7 @@ bool ElencoScadenze::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) {
         if (azzeraentrando) azzeraelenco();
         entratadata(text1);
-    } else if (o == text1 && uscitadalcampo(e, o)) {
+    } else if (o == text1 && controlli::uscitadalcampo(e, o)) {
         QString d = text1->testo();
         const bool valida = controlladalla(d);
         text1->impostatesto(d);

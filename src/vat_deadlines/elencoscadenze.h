@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/cornice.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "vat_deadlines/campidata.h"
 
@@ -74,7 +74,7 @@ void REGPF::Command1_Click() {
 }
 
 bool REGPF::eventFilter(QObject* o, QEvent* e) {
-    if (o == text2 && uscitadalcampo(e, o)) {
+    if (o == text2 && controlli::uscitadalcampo(e, o)) {
         QString d;
         if (!controllapagamento(text2, d)) text2->setFocus();
     }

@@ -12,15 +12,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/finestraprincipale.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 
@@ -37,7 +38,7 @@ QLabel* etichetta(QWidget* padre, const char* nome, const char* testo) {
 REGSCA::REGSCA(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("REGSCA"));
     setWindowTitle(QStringLiteral("Registrazione scadenzario"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
 
     QGroupBox* cornice1 = gruppo(this, {&Option1, &Option2}, {{"Option1", "Clienti"}, {"Option2", "Fornitori"}});
     QGroupBox* cornice2 =
@@ -77,7 +78,7 @@ REGSCA::REGSCA(QWidget* parent) : FinestraFissa(parent) {
     v->addLayout(opzioni);
     v->addLayout(modulo);
     v->addWidget(Line1);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text3), static_cast<QWidget*>(text4),
@@ -104,7 +105,7 @@ REGSCA::REGSCA(QWidget* parent) : FinestraFissa(parent) {
     connect(Command1, &QPushButton::clicked, this, &REGSCA::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &REGSCA::Command2_Click);
     controlli::installamenumodifica(this);
-    centra(this, 8);
+    controlli::centra(this, 8);
 }
 
 void REGSCA::Option1_Click() { Label1->setText(QStringLiteral("Cliente:")); }
@@ -140,7 +141,7 @@ void REGSCA::Command1_Click() {
         return;
     }
     if (text1->text().isEmpty()) {
-        rifiuto(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"));
+        controlli::rifiuto(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"));
         text1->setFocus();
         return;
     }
@@ -188,7 +189,7 @@ bool REGSCA::eventFilter(QObject* o, QEvent* e) {
         if (o == text1) statoricercaf5();
         if (o == text3) entratadata(text3);
         if (o == text5) entratadata(text5);
-    } else if (uscitadalcampo(e, o)) {
+    } else if (controlli::uscitadalcampo(e, o)) {
         if (o == text1) {
             lasciatext1();
         } else if (o == text3) {

@@ -1,6 +1,6 @@
 #pragma once
 // `REGSCA`: enters one customer or supplier deadline by hand.
-#include "vat_deadlines/campidata.h"
+#include "shell/cornice.h"
 
 class QLabel;
 class QPushButton;

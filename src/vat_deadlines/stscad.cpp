@@ -1,4 +1,3 @@
-#include "shell/finestraprincipale.h"
 #include "vat_deadlines/stscad.h"
 
 #include <QCheckBox>
@@ -10,16 +9,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "printing/anteprima.h"
+#include "printing/documento.h"
 #include "printing/pagine.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 
@@ -132,7 +133,7 @@ void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizi
 STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("STSCAD"));
     setWindowTitle(QStringLiteral("Stampa scadenzario"));
-    bordofisso(this, Qt::Window);
+    controlli::bordofisso(this, Qt::Window);
     QGroupBox* lato = gruppo(this, {&Option1, &Option3}, {{"Option1", "Clienti"}, {"Option3", "Fornitori"}});
     QGroupBox* filtro = gruppo(this, {&Option2, &Option4, &Option5},
                                {{"Option2", "Tutte"}, {"Option4", "Non pagate"}, {"Option5", "Pagate"}});
@@ -158,7 +159,7 @@ STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     v->addLayout(opzioni);
     v->addLayout(date);
     v->addWidget(Check1);
-    v->addLayout(rigapulsanti(Command1, Command2));
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     text1->installEventFilter(this);
@@ -166,7 +167,7 @@ STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     connect(Command1, &QPushButton::clicked, this, &STSCAD::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STSCAD::Command2_Click);
     controlli::installamenumodifica(this);
-    centra(this, 8);
+    controlli::centra(this, 8);
 }
 
 void STSCAD::Command1_Click() {
@@ -203,7 +204,7 @@ void STSCAD::Command2_Click() { close(); }
 bool STSCAD::eventFilter(QObject* o, QEvent* e) {
     if ((o == text1 || o == text2) && e->type() == QEvent::FocusIn) {
         entratadata(static_cast<controlli::CampoTesto*>(o));
-    } else if (o == text1 && uscitadalcampo(e, o)) {
+    } else if (o == text1 && controlli::uscitadalcampo(e, o)) {
         QString d = text1->testo();
         const bool valida = controlladalla(d);
         text1->impostatesto(d);

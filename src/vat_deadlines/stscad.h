@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "vat_deadlines/campidata.h"
+#include "shell/cornice.h"
 
 class QCheckBox;
 class QPushButton;

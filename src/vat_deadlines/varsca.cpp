@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/finestreadmin.h"
 #include "archives/date.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "vat_deadlines/campidata.h"
 
@@ -103,7 +103,7 @@ void VARSCA::Command2_Click() {
         return;
     }
     if (!eliminascadenza(fornitori(), chiaveriga(voce->text()))) {
-        rifiuto(QStringLiteral("L'operazione non è stata effettuata"));
+        controlli::rifiuto(QStringLiteral("L'operazione non è stata effettuata"));
         return;
     }
     toglieriga(voce);
@@ -114,7 +114,7 @@ void VARSCA::Command2_Click() {
 void VARSCA::Command3_Click() { close(); }
 
 bool VARSCA::eventFilter(QObject* o, QEvent* e) {
-    if (o == text3 && uscitadalcampo(e, o)) {
+    if (o == text3 && controlli::uscitadalcampo(e, o)) {
         QString d = text3->testo();
         if (!controlladata(d)) text3->setFocus();
     }

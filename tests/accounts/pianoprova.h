@@ -2,9 +2,9 @@
 // Company "AB", year 2003, with a chart of accounts written straight into
 // "pc" and the counter "conto" at 50.
 #include "accounts/pianoconti.h"
-#include "accounts/finestreconti.h"
+#include "accounts/registra.h"
 #include "archives/aziendaprova.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,6 +1,8 @@
 // The record rules, the code taking and the search lists.
 #include <QtTest/QTest>
 
+#include "accounts/controllicancellazione.h"
+#include "accounts/listericerca.h"
 #include "pianoprova.h"
 #include "support/risponditore.h"
 

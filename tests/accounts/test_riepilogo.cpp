@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "accounts/riep1.h"
 #include "accounts/riepilogo.h"
 #include "stampeprova.h"
 #include "support/risponditore.h"

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QtTest/QTest>
 
+#include "accounts/stampapianoconti.h"
 #include "accounts/stpc.h"
 #include "pianoprova.h"
 #include "platform/print/superficie.h"

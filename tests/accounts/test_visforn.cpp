@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "accounts/listericerca.h"
 #include "accounts/ricerca.h"
 #include "accounts/visforn.h"
 #include "pianoprova.h"

@@ -15,11 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "admin/finestreadmin.h"
+#include "admin/registra.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
-#include "printing/registraprinting.h"
-#include "shell/finestraprincipale.h"
+#include "printing/registra.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <sys/mount.h>
 #include <zip.h>
 
-#include "admin/backup.h"
+#include "admin/back1.h"
 #include "admin/manutenzione.h"
 #include "manutenzioneprova.h"
 

@@ -8,7 +8,7 @@
 #include "admin/cancella.h"
 #include "admin/regdati.h"
 #include "installazioneprova.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {

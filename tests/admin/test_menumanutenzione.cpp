@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "admin/finestreadmin.h"
+#include "admin/registra.h"
 #include "manutenzioneprova.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 
 TEST_F(ManutenzioneProva, VociDiMenuDelleFinestreDiFineAnnoEManutenzione) {
     azzeraregistro();

@@ -14,11 +14,11 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
-#include "admin/parametri.h"
-#include "admin/progressivicontabili.h"
+#include "admin/parges.h"
+#include "admin/progres.h"
 #include "installazioneprova.h"
 #include "platform/controls/camponumerico.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {

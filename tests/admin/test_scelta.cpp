@@ -5,7 +5,7 @@
 
 #include "admin/scelta.h"
 #include "installazioneprova.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {

@@ -8,10 +8,11 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
-#include "platform/print/superficie.h"
-#include "printing/anteprima.h"
 #include "platform/print/raccolta.h"
-#include "shell/finestraprincipale.h"
+#include "platform/print/superficie.h"
+#include "printing/antep.h"
+#include "printing/documento.h"
+#include "shell/mdiform1.h"
 
 namespace {
 

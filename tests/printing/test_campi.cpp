@@ -39,7 +39,7 @@ protected:
 }  // namespace
 
 TEST(CatalogoCampi, OffersTheFieldsWithCaptionCodeAndWidthInPlace) {
-    EXPECT_EQ(tabellacampi().size(), 153u);
+    EXPECT_EQ(codicicampi().size(), 153u);
     const auto elenco = elencocampi();
     ASSERT_EQ(elenco.size(), 134u);
     EXPECT_EQ(elenco.front().codice, 1);

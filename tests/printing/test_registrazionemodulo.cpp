@@ -16,8 +16,8 @@
 #include "platform/controls/pulsantecomando.h"
 #include "platform/controls/spin.h"
 #include "printing/moduli.h"
-#include "printing/registrazionemodulo.h"
-#include "printing/tracciato.h"
+#include "printing/regmod.h"
+#include "printing/tracmod.h"
 #include "support/risponditore.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "archivistampa.h"
 #include "printing/moduli.h"
-#include "printing/sceltamoduli.h"
+#include "printing/sceltamo.h"
 #include "support/risponditore.h"
 
 namespace {

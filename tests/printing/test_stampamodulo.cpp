@@ -4,7 +4,7 @@
 #include "platform/print/raccolta.h"
 #include "printing/moduli.h"
 #include "printing/stampamodulo.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {

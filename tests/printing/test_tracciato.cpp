@@ -8,7 +8,8 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/print/raccolta.h"
-#include "printing/tracciato.h"
+#include "printing/righello.h"
+#include "printing/tracmod.h"
 
 namespace {
 

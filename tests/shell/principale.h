@@ -10,7 +10,7 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 // A modal window that closes itself as soon as it shows: accepted (a

@@ -15,7 +15,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "scadenzeprova.h"
-#include "shell/finestraprincipale.h"
+#include "shell/mdiform1.h"
 #include "vat_deadlines/regpf.h"
 #include "vat_deadlines/regsca.h"
 #include "vat_deadlines/stscad.h"

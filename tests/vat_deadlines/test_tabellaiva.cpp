@@ -8,7 +8,7 @@
 #include "platform/controls/camponumerico.h"
 #include "stampaqstring.h"
 #include "tabellaprova.h"
-#include "vat_deadlines/finestreiva.h"
+#include "vat_deadlines/vistiva.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+#pragma once
+// What forbids deleting an entry of the chart of accounts: entries under
+// it, rows of the VAT registers that refer to it.
+#include <QString>
+
+// Entries of "pc" whose `mastro` is `codice`, the mastro itself included.
+int contaassociati(const QString& codice);
+
+// True when a row of the working year's VAT registers refers to `codice`:
+// as the row's account in "ia", "iv" or "ic", as the supplier of a purchase
+// or the customer of a sale. Each register is opened and closed around its
+// look-ups.
+bool registrazionipresenti(const QString& codice);

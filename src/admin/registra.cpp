@@ -1,0 +1,33 @@
+#include "admin/registra.h"
+
+#include "admin/apanno.h"
+#include "admin/apriaz.h"
+#include "admin/back1.h"
+#include "admin/cancella.h"
+#include "admin/copiapc.h"
+#include "admin/parges.h"
+#include "admin/progres.h"
+#include "admin/regdati.h"
+#include "admin/registroaziende.h"
+#include "admin/scelta.h"
+#include "admin/trapa.h"
+#include "admin/vall.h"
+#include "shell/mdiform1.h"
+
+void registraadmin() {
+    registrafinestra(QStringLiteral("SCELTA"), [] { return new Scelta; });
+    registrafinestra(QStringLiteral("REGDATI"), [] { return new Regdati; });
+    registrafinestra(QStringLiteral("APRIAZ"), [] { return new Apriaz; });
+    registrafinestra(QStringLiteral("cancella"), [] { return new Cancella; });
+    registrafinestra(QStringLiteral("PROGRES"), [] { return new Progres; });
+    registrafinestra(QStringLiteral("Parges"), [] { return new Parges; });
+    registracercacontoricavi(cercacontoricavi);
+    registrafinestra(QStringLiteral("APANNO"), [] { return new Apanno; });
+    registrafinestra(QStringLiteral("TRAPA"), [] { return new Trapa; });
+    registrafinestra(QStringLiteral("COPIAPC"), [] { return new Copiapc; });
+    registrafinestra(QStringLiteral("BACK1"), [] { return new Back1; });
+    registrafinestra(QStringLiteral("BACK2"), [] { return new Back2; });
+    registrafinestra(QStringLiteral("VALL1"), [] { return new Vall(Vall::Tipo::verifica); });
+    registrafinestra(QStringLiteral("VALL2"), [] { return new Vall(Vall::Tipo::ricostruzione); });
+    registrafinestra(QStringLiteral("VALL3"), [] { return new Vall3; });
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Small builders every window shares: positions designed in twips, the fixed
+// border of a window of its own, its placing as it loads, the row of buttons,
+// the leave of a field and the refusal box.
+#include <QRect>
+#include <QString>
+#include <Qt>
+
+class QEvent;
+class QHBoxLayout;
+class QObject;
+class QPushButton;
+class QWidget;
+
+namespace controlli {
+
+// A rectangle designed in twips, at 15 twips a pixel.
+inline QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+
+QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo);
+// The buttons at the bottom right, under an etched line.
+QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla);
+// Places a window as it loads: centred across, at 1/`frazione` of the free
+// height from the top (2 for separate windows, 8 for child windows).
+void centra(QWidget* w, int frazione);
+
+// Fixed border, title and close box, no minimise or maximise.
+void bordofisso(QWidget* w, Qt::WindowType tipo);
+
+// A focus that leaves the field for another control of the window (not for
+// another window or a pop-up): the field's LostFocus. Given the field, a
+// focus taken by its window closing or hiding is none either.
+bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
+
+// A beep, then the exclamation box `titolo` with `testo`.
+void rifiuto(const QString& testo, const QString& titolo = QStringLiteral("Errore"));
+
+}  // namespace controlli

@@ -1,0 +1,90 @@
+// The archives of a folder: a name against a mask, the list, whether one
+// is in use, a copy, the description of an open one.
+#include "platform/isam/maniglie.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include "platform/isam/guasti.h"
+#include "platform/isam/interno.h"
+
+using namespace isam;
+
+bool VmxMaschera(const QString& nomefile, const QString& maschera) {
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                                    maschera, QRegularExpression::UnanchoredWildcardConversion),
+                                QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(nomefile);
+    return m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == nomefile.size();
+}
+
+std::vector<QString> VmxArchivi(const QString& cartella, const QString& maschera) {
+    std::vector<QString> out;
+    QDir dir(cartella);
+    for (const QString& f : dir.entryList(QDir::Files, QDir::Name)) {
+        if (!f.endsWith(QStringLiteral(".isd")) || !VmxMaschera(f, maschera)) continue;
+        out.push_back(dir.absoluteFilePath(f.left(f.size() - 4)));
+    }
+    return out;
+}
+
+bool VmxInUso(const QString& nome) {
+    const QByteArray lck = (nomearchivio(nome) + QStringLiteral(".lck")).toUtf8();
+    int fd = ::open(lck.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool libero = lockofd(fd, F_WRLCK, kAperto, false);
+    ::close(fd);
+    return !libero;
+}
+
+qint16 VmxCopia(const QString& nome, const QString& destinazione) {
+    qint16 stato = 0;
+    sqlite3* src = apridb(filedati(nomearchivio(nome)), false, stato);
+    if (!src) return stato;
+    QFile::remove(destinazione);
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(destinazione.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfsper(destinazione));
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        // One step of the whole file: the source stays read-locked meanwhile.
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+        if (b) {
+            do {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+            } while (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_OK);
+            rc = sqlite3_backup_finish(b);
+        } else {
+            rc = sqlite3_errcode(dst);
+        }
+    }
+    stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
+    sqlite3_close_v2(dst);
+    sqlite3_close_v2(src);
+    if (stato) QFile::remove(destinazione);
+    return stato;
+}
+
+qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave) {
+    Archivio* a = trova(handle);
+    if (!a) return 4;
+    specifica = a->meta.specifica;
+    lunghezzachiave = qint16(a->meta.lunghezzachiave);
+    return 0;
+}
+

@@ -1,0 +1,376 @@
+// The cursor of a handle.
+//
+// Cursor scheme. No read transaction may stay open between two calls (it
+// would hold off every other process's writes), so a handle never keeps a
+// statement stepping between calls. Instead a read fetches a batch of rows
+// following the position in one short statement and serves the next calls
+// from that batch while nothing has changed: the batch is dropped when this
+// process writes the archive through any handle and when the file's change
+// counter (bytes 24-27 of the database header, which every commit of any
+// process raises) differs from the one seen when the batch was read. The
+// position itself is the pair (key value, primary key) of the last record
+// read, so a re-read after a change goes on exactly after it, whether that
+// record was rewritten, deleted or not.
+#include "platform/isam/maniglie.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include "platform/isam/guasti.h"
+#include "platform/isam/interno.h"
+
+using namespace isam;
+
+namespace isam {
+
+// The database header of each data file this process has open, mapped once
+// and read without a system call. The descriptor stays open until the last
+// user of the file in this process is gone: closing any descriptor of a file
+// drops every POSIX lock the process holds on it, SQLite's included.
+struct Mappa {
+    int fd = -1;
+    void* p = MAP_FAILED;
+    int utenti = 0;
+};
+std::unordered_map<QString, Mappa> mappe;
+
+// On a network file system a mapping or a plain read may show a header older
+// than the file's: there every read asks SQLite, which takes its lock first.
+bool suarete(const QString& file) {
+    struct statfs fs;
+    if (statfs(file.toUtf8().constData(), &fs) != 0) return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x517B:      // SMB
+    case 0x65735546:  // FUSE
+    case 0x564c:      // NCP
+    case 0x73757245:  // Coda
+    case 0x5346414F:  // AFS
+        return true;
+    default:
+        return false;
+    }
+}
+
+const volatile unsigned char* mappaintestazione(const QString& percorso) {
+    Mappa& m = mappe[percorso];
+    if (m.utenti == 0) {
+        if (suarete(percorso)) return nullptr;
+        m.fd = ::open(percorso.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+        if (m.fd < 0) return nullptr;
+        m.p = mmap(nullptr, 100, PROT_READ, MAP_SHARED, m.fd, 0);
+        if (m.p == MAP_FAILED) {
+            ::close(m.fd);
+            m.fd = -1;
+            return nullptr;
+        }
+    }
+    ++m.utenti;
+    return static_cast<const volatile unsigned char*>(m.p);
+}
+
+void rilasciaintestazione(const QString& percorso) {
+    auto it = mappe.find(percorso);
+    if (it == mappe.end() || it->second.utenti == 0) return;
+    if (--it->second.utenti == 0) {
+        munmap(it->second.p, 100);
+        ::close(it->second.fd);
+        mappe.erase(it);
+    }
+}
+
+// The file change counter (header bytes 24-27), raised by every commit.
+quint32 versione(Archivio* a) {
+    const volatile unsigned char* b = a->intestazione + 24;
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+}
+
+QByteArray colonna(int chiave) { return chiave == 0 ? QByteArray("pk") : "k" + QByteArray::number(chiave); }
+
+sqlite3_stmt* prepara(Accesso& ac, const QByteArray& sql, qint16& stato) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v3(ac.db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        stato = statodasqlite(rc, ac.db);
+        if (stato == 0 || stato == 2) stato = 14;
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    stato = 0;
+    return st;
+}
+
+std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, const Meta& m, qint16& stato) {
+    auto ac = std::make_unique<Accesso>();
+    ac->db = db;
+    ac->schema = schema;
+    const QByteArray t = schema + ".r";
+    QByteArray cols = "pk, dati", segnaposti = "?1, ?2", assegna = "dati = ?2";
+    QByteArray leggi = "SELECT dati";
+    for (int n : m.indici) {
+        const QByteArray k = colonna(n);
+        cols += ", " + k;
+        segnaposti += ", ?" + QByteArray::number(n + 2);
+        assegna += ", " + k + " = ?" + QByteArray::number(n + 2);
+        leggi += ", " + k;
+    }
+    if (!(ac->leggi = prepara(*ac, leggi + " FROM " + t + " WHERE pk = ?1", stato))) return nullptr;
+    if (!(ac->inserisci = prepara(*ac, "INSERT INTO " + t + "(" + cols + ") VALUES(" + segnaposti + ")", stato)))
+        return nullptr;
+    if (!(ac->sostituisci =
+              prepara(*ac, "INSERT OR REPLACE INTO " + t + "(" + cols + ") VALUES(" + segnaposti + ")", stato)))
+        return nullptr;
+    if (!(ac->riscrivi = prepara(*ac, "UPDATE " + t + " SET " + assegna + " WHERE pk = ?1", stato))) return nullptr;
+    if (!(ac->cancella = prepara(*ac, "DELETE FROM " + t + " WHERE pk = ?1", stato))) return nullptr;
+    return ac;
+}
+
+// Statements of one key order, prepared on first use.
+sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, int verso, qint16& stato) {
+    auto it = m.find(chiave);
+    if (it != m.end()) return it->second;
+    Accesso& ac = a->accesso();
+    const QByteArray k = colonna(chiave);
+    const QByteArray sel = "SELECT " + k + ", pk, dati FROM " + ac.schema + ".r ";
+    QByteArray sql;
+    if (verso > 0)
+        sql = sel + "WHERE (" + k + ", pk) > (?1, ?2) ORDER BY " + k + ", pk LIMIT ?3";
+    else if (verso < 0)
+        sql = sel + "WHERE (" + k + ", pk) < (?1, ?2) ORDER BY " + k + " DESC, pk DESC LIMIT ?3";
+    else
+        sql = sel + "ORDER BY " + k + " DESC, pk DESC LIMIT ?3";
+    sqlite3_stmt* st = prepara(ac, sql, stato);
+    if (st) m[chiave] = st;
+    return st;
+}
+
+// Fetches up to `quanti` rows after (verso 1) or before (verso -1) the pair
+// (v, pk), or the last rows of the order (verso 0); always in ascending order.
+qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti,
+                  std::vector<Riga>& out) {
+    const QByteArray v = valore.toUtf8(), pk = primaria.toUtf8();
+    qint16 stato = 0;
+    Accesso& ac = a->accesso();
+    auto& mappa = verso > 0 ? ac.avanti : verso < 0 ? ac.indietro : ac.dafine;
+    sqlite3_stmt* st = ordine(a, mappa, chiave, verso, stato);
+    if (!st) return stato;
+    if (verso != 0) {
+        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, pk.constData(), int(pk.size()), SQLITE_STATIC);
+    }
+    sqlite3_bind_int(st, 3, quanti);
+    out.clear();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Riga r;
+        r.v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        r.pk = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
+        r.dati = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
+        out.push_back(std::move(r));
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) {
+        out.clear();
+        qint16 s = statodasqlite(rc, ac.db);
+        return s ? s : 13;
+    }
+    if (verso <= 0) std::reverse(out.begin(), out.end());
+    return 0;
+}
+
+bool cachevalida(Archivio* a, int chiave) {
+    if (a->cache.empty() && !a->cachefine && !a->cacheinizio) return false;
+    if (a->cachechiave != chiave) return false;
+    if (a->cachegenerazione != *a->generazione) return false;
+    if (!a->intestazione) return false;
+    if (!intransazione(a) && a->cacheversione != versione(a)) return false;
+    return true;
+}
+
+void svuotacache(Archivio* a) {
+    a->cache.clear();
+    a->cachefine = a->cacheinizio = false;
+    a->cachechiave = -1;
+    a->cacheidx = -1;
+}
+
+void impostacache(Archivio* a, int chiave, std::vector<Riga>&& righe, bool fine, bool inizio, quint32 ver) {
+    a->cache = std::move(righe);
+    a->cachefine = fine;
+    a->cacheinizio = inizio;
+    a->cachechiave = chiave;
+    a->cacheversione = ver;
+    a->cachegenerazione = *a->generazione;
+}
+
+void consegna(Archivio* a, const Riga& r, QString& trovata, QString& primaria, VmxRecord& buffer) {
+    a->stato = Archivio::su;
+    a->posv = r.v;
+    a->pospk = r.pk;
+    trovata = r.v;
+    primaria = r.pk;
+    buffer.dati = r.dati;
+}
+
+// Brings the position over to another key order: the record last read keeps
+// its place, found again by its primary key.
+qint16 cambiachiave(Archivio* a, int chiave) {
+    if (a->chiavepos == chiave) return 0;
+    svuotacache(a);
+    const int vecchia = a->chiavepos;
+    a->chiavepos = chiave;
+    if (a->stato != Archivio::su) return 0;
+    if (chiave == 0) {
+        a->posv = a->pospk;
+        return 0;
+    }
+    (void)vecchia;
+    Accesso& ac = a->accesso();
+    sqlite3_stmt* st = ac.leggi;
+    const QByteArray pk = a->pospk.toUtf8();
+    sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        int col = 1 + int(std::find(a->meta.indici.begin(), a->meta.indici.end(), chiave) - a->meta.indici.begin());
+        a->posv = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+    }
+    sqlite3_reset(st);
+    if (rc == SQLITE_DONE) {
+        // The record is gone: go on from where its primary key stood is not
+        // possible in another order, so the order starts again.
+        a->stato = Archivio::inizio;
+        return 0;
+    }
+    if (rc != SQLITE_ROW) return statodasqlite(rc, ac.db);
+    return 0;
+}
+
+qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria, VmxRecord& buffer) {
+    if (qint16 s = cambiachiave(a, chiave)) return s;
+    if (verso > 0 && a->stato == Archivio::fine) return 1;
+    if (verso < 0 && a->stato == Archivio::inizio) return 1;
+    if (cachevalida(a, chiave)) {
+        const int nuovo = a->cacheidx + verso;
+        if (nuovo >= 0 && nuovo < int(a->cache.size())) {
+            a->cacheidx = nuovo;
+            consegna(a, a->cache[size_t(nuovo)], trovata, primaria, buffer);
+            return 0;
+        }
+        if (verso > 0 && a->cachefine) {
+            a->stato = Archivio::fine;
+            a->cacheidx = int(a->cache.size());
+            return 1;
+        }
+        if (verso < 0 && a->cacheinizio) {
+            a->stato = Archivio::inizio;
+            a->cacheidx = -1;
+            return 1;
+        }
+        a->batch = std::min(a->batch * 2, kBatchMax);
+    }
+    const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
+    std::vector<Riga> righe;
+    qint16 s;
+    if (verso > 0) {
+        const bool dainizio = a->stato == Archivio::inizio;
+        s = leggirighe(a, chiave, 1, dainizio ? QString() : a->posv, dainizio ? QString() : a->pospk,
+                       a->batch, righe);
+    } else {
+        const bool dafine = a->stato == Archivio::fine;
+        s = leggirighe(a, chiave, dafine ? 0 : -1, a->posv, a->pospk, a->batch, righe);
+    }
+    if (s) return s;
+    const bool corte = int(righe.size()) < a->batch;
+    if (righe.empty()) {
+        svuotacache(a);
+        a->stato = verso > 0 ? Archivio::fine : Archivio::inizio;
+        return 1;
+    }
+    const int idx = verso > 0 ? 0 : int(righe.size()) - 1;
+    impostacache(a, chiave, std::move(righe), verso > 0 && corte, verso < 0 && corte, ver);
+    a->cacheidx = idx;
+    consegna(a, a->cache[size_t(idx)], trovata, primaria, buffer);
+    return 0;
+}
+
+qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria,
+             VmxRecord& buffer) {
+    svuotacache(a);
+    a->chiavepos = chiave;
+    a->batch = kBatchMin;
+    const int lunghezza = chiave == 0 ? a->meta.lunghezzachiave : a->meta.campi[size_t(chiave - 1)].lunghezzachiave;
+    const QString v = valore.left(lunghezza);
+    const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
+    std::vector<Riga> righe;
+    // (v, "") stands before every record holding v: primary keys are never empty.
+    if (qint16 s = leggirighe(a, chiave, 1, v, QString(), a->batch, righe)) return s;
+    const bool corte = int(righe.size()) < a->batch;
+    const bool trovato = !righe.empty() && righe.front().v == v;
+    impostacache(a, chiave, std::move(righe), corte, false, ver);
+    if (trovato) {
+        a->cacheidx = 0;
+        consegna(a, a->cache.front(), trovata, primaria, buffer);
+        return 0;
+    }
+    a->cacheidx = -1;
+    a->stato = Archivio::su;
+    a->posv = v;
+    a->pospk = QString();
+    return 1;
+}
+
+qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria, VmxRecord& buffer) {
+    Accesso& ac = a->accesso();
+    const QByteArray k = pk.toUtf8();
+    sqlite3_stmt* st = ac.leggi;
+    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(st);
+        if (rc == SQLITE_DONE) return 1;
+        return statodasqlite(rc, ac.db);
+    }
+    Riga r;
+    r.pk = pk;
+    r.dati = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+    if (chiave == 0) {
+        r.v = pk;
+    } else {
+        int col = 1 + int(std::find(a->meta.indici.begin(), a->meta.indici.end(), chiave) - a->meta.indici.begin());
+        r.v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+    }
+    sqlite3_reset(st);
+    svuotacache(a);
+    a->chiavepos = chiave;
+    consegna(a, r, trovata, primaria, buffer);
+    return 0;
+}
+
+bool chiavevalida(Archivio* a, int chiave) {
+    if (chiave == 0) return true;
+    return chiave > 0 && chiave <= int(a->meta.campi.size()) && a->meta.campi[size_t(chiave - 1)].lunghezzachiave > 0;
+}
+
+qint16 controllapk(Archivio* a, const QString& pk) {
+    return (pk.isEmpty() || pk.size() > a->meta.lunghezzachiave) ? 6 : 0;
+}
+
+
+}  // namespace isam

@@ -1,0 +1,174 @@
+#pragma once
+// The open archives of this process and the transaction, shared by the files
+// of the Vmx calls: isam.cpp (handles, writes), cursore.cpp (cursor and
+// cache), blocchi.cpp (record locks), transazioni.cpp, guasti.cpp (the
+// failure hook).
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/isam/guasti.h"
+#include "platform/isam/interno.h"
+
+namespace isam {
+
+constexpr off_t kMutex = 0;
+constexpr off_t kAperto = 1;
+constexpr off_t kSlotLock = off_t(1) << 32;
+constexpr off_t kSlotDati = 4096;
+constexpr int kSlot = 256;
+constexpr int kBatchMin = 16;
+constexpr int kBatchMax = 512;
+
+struct Riga {
+    QString v;
+    QString pk;
+    QByteArray dati;
+};
+
+// The prepared statements of one archive on one connection (its own, or the
+// connection of a transaction, where it is attached under `schema`).
+struct Accesso {
+    sqlite3* db = nullptr;
+    QByteArray schema;
+    sqlite3_stmt* leggi = nullptr;       // dati and every index value by pk
+    sqlite3_stmt* inserisci = nullptr;
+    sqlite3_stmt* sostituisci = nullptr;
+    sqlite3_stmt* riscrivi = nullptr;
+    sqlite3_stmt* cancella = nullptr;
+    std::map<int, sqlite3_stmt*> avanti, indietro, dafine;
+
+    ~Accesso() {
+        for (auto* s : {leggi, inserisci, sostituisci, riscrivi, cancella}) sqlite3_finalize(s);
+        for (auto* m : {&avanti, &indietro, &dafine})
+            for (auto& [k, s] : *m) sqlite3_finalize(s);
+    }
+};
+
+struct Archivio {
+    qint32 handle = 0;
+    QString nome;
+    QString percorso;  // absolute path of the data file
+    sqlite3* db = nullptr;
+    const volatile unsigned char* intestazione = nullptr;  // mapped database header; null: no batches
+    Meta meta;
+    std::unique_ptr<Accesso> proprio;
+    Accesso* tx = nullptr;  // owned by the transaction while one is running
+    int fdlock = -1;
+    std::map<QByteArray, int> blocchi;  // key -> slot
+
+    // Cursor.
+    enum Stato { inizio, su, fine } stato = inizio;
+    int chiavepos = 0;
+    QString posv, pospk;
+    std::vector<Riga> cache;
+    int cacheidx = -1;
+    bool cachefine = false, cacheinizio = false;
+    int cachechiave = -1;
+    quint32 cacheversione = 0;
+    quint64 cachegenerazione = 0;
+    quint64* generazione = nullptr;  // this file's write generation
+    int batch = kBatchMin;
+
+    Accesso& accesso() { return tx ? *tx : *proprio; }
+};
+
+extern std::unordered_map<qint32, std::unique_ptr<Archivio>> archivi;
+extern qint32 ultimohandle;
+extern std::atomic<std::uint64_t> commitdurevoli;
+// Write generation per data file: raised by every write of this process, so
+// that every handle of the process on that file drops its batch.
+extern std::unordered_map<QString, quint64> generazioni;
+
+struct Transazione {
+    sqlite3* db = nullptr;
+    std::map<QString, QByteArray> schemi;  // path -> schema name
+    std::vector<std::unique_ptr<Accesso>> accessi;
+    std::vector<std::pair<qint32, QByteArray>> sblocchi;  // unlocks deferred to the end
+    std::vector<std::pair<qint32, QByteArray>> presi;     // locks taken inside
+    std::vector<int> fddachiudere;                        // lock files of handles closed inside
+    std::set<QString> mappate;                            // files whose descriptor it keeps open
+    // The status of the first failure after which SQLite had rolled the whole
+    // transaction back by itself (disk full, I/O error, out of memory): from
+    // then on nothing more is written through it, and its commit reports that.
+    qint16 fallita = 0;
+};
+extern std::unique_ptr<Transazione> trans;
+extern std::vector<void (*)()> dopotransazione;
+
+// True while the handle reads and writes inside a live transaction.
+inline bool intransazione(const Archivio* a) { return a->tx && !trans->fallita; }
+
+void fallisci(qint16 stato);
+qint16 esito(const Archivio* a, qint16 stato);
+QString percorsodi(const QString& archivio);
+qint16 guasto(VmxChiamata c, const Archivio* a);
+qint16 guastoscrittura(VmxChiamata c, const Archivio* a);
+Archivio* trova(qint32 h);
+void scritto(Archivio* a);
+bool suarete(const QString& file);
+const volatile unsigned char* mappaintestazione(const QString& percorso);
+void rilasciaintestazione(const QString& percorso);
+quint32 versione(Archivio* a);
+QByteArray colonna(int chiave);
+sqlite3_stmt* prepara(Accesso& ac, const QByteArray& sql, qint16& stato);
+std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, const Meta& m, qint16& stato);
+sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, int verso, qint16& stato);
+qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti, std::vector<Riga>& out);
+bool cachevalida(Archivio* a, int chiave);
+void svuotacache(Archivio* a);
+void impostacache(Archivio* a, int chiave, std::vector<Riga>&& righe, bool fine, bool inizio, quint32 ver);
+void consegna(Archivio* a, const Riga& r, QString& trovata, QString& primaria, VmxRecord& buffer);
+qint16 cambiachiave(Archivio* a, int chiave);
+qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria, VmxRecord& buffer);
+qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria, VmxRecord& buffer);
+qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria, VmxRecord& buffer);
+bool chiavevalida(Archivio* a, int chiave);
+qint16 controllapk(Archivio* a, const QString& pk);
+bool lockofd(int fd, short tipo, off_t inizio, bool attendi);
+QByteArray leggislot(int fd, int i);
+bool scrivislot(int fd, int i, const QByteArray& k);
+qint16 prendiblocco(Archivio* a, const QByteArray& k);
+void rilasciablocco(Archivio* a, const QByteArray& k);
+bool tienebloccoprocesso(const QString& percorso, const QByteArray& k);
+void chiudiarchivio(Archivio* a);
+void finetransazione();
+qint16 arruola(Archivio* a);
+
+// The failures armed by VmxArmaGuasto.
+struct Guasto {
+    QString percorso;
+    VmxChiamata chiamata;
+    int ennesima;
+    qint16 stato;
+    int contate = 0;
+};
+extern std::vector<Guasto> guasti;
+
+// 0, or the status of the armed failure this call of kind `c` fires; `tocca`
+// tells whether the call concerns an archive (by its data file's path).
+template <class Tocca>
+qint16 scatta(VmxChiamata c, Tocca tocca) {
+    if (guasti.empty()) return 0;
+    qint16 stato = 0;
+    for (auto it = guasti.begin(); it != guasti.end();) {
+        if (it->chiamata == c && tocca(it->percorso) && ++it->contate == it->ennesima) {
+            if (!stato) stato = it->stato;
+            it = guasti.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return stato;
+}
+
+}  // namespace isam

@@ -1,0 +1,52 @@
+#include "printing/documento.h"
+
+#include <QPointer>
+
+#include "archives/variabili.h"
+#include "platform/print/superficie.h"
+#include "platform/ui/ui.h"
+#include "printing/antep.h"
+
+void iniziadocumento(bool anteprima) {
+    SuperficieStampa* s = antep()->vsPrinter;
+    s->impostaanteprima(anteprima);
+    s->iniziadocumento();
+    s->impostacarattere(fontstampa);
+    s->impostadimensione(dimensionefont);
+}
+
+void stampariga(const QString& testo) { antep()->vsPrinter->scriviriga(testo); }
+
+void nuovapagina() { antep()->vsPrinter->nuovapagina(); }
+
+void finiscidocumento() { antep()->vsPrinter->finedocumento(); }
+
+void chiudidocumento(bool anteprima) {
+    finiscidocumento();
+    if (anteprima)
+        mostraanteprima();
+    else
+        antep()->vsPrinter->impostaanteprima(false);
+}
+
+void mostraanteprima() {
+    // Whatever closed it, the window goes with its document: the next print
+    // loads it again.
+    QPointer<ANTEP> a = antep();
+    a->mostra();
+    delete a.data();
+}
+
+void scrivipagine(const std::vector<QStringList>& pagine) {
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        if (i > 0) nuovapagina();
+        for (const QString& riga : pagine[i]) stampariga(riga);
+    }
+}
+
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima) {
+    iniziadocumento(anteprima);
+    scrivipagine(pagine);
+    ui::impostapuntatore(ui::normale);
+    chiudidocumento(anteprima);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The operations a document is written through: iniziadocumento, stampariga
+// (any number, with nuovapagina between pages), then finiscidocumento and
+// mostraanteprima, or chiudidocumento for both. A report builds its pages
+// with `stampa::Pagine` (printing/pagine.h) and hands them over with
+// `stampapagine`. The document lives on the preview window's print surface.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+void iniziadocumento(bool anteprima);
+void stampariga(const QString& testo);
+void nuovapagina();
+// Ends the document: begun without preview, it goes to the printer now;
+// begun with preview, it is held (its pages on `antep()->vsPrinter`) until
+// `mostraanteprima`, so that a report can first keep what it computed.
+void finiscidocumento();
+// Shows the finished document modally; the window unloads when it closes.
+void mostraanteprima();
+// Both at once: the preview shows when `anteprima`.
+void chiudidocumento(bool anteprima);
+
+// Pages a report built (a `stampa::Pagine`) onto the document begun, each
+// after the first on a new page.
+void scrivipagine(const std::vector<QStringList>& pagine);
+// A whole report: begun, written, the pointer back to normal before the
+// preview shows, and ended.
+void stampapagine(const std::vector<QStringList>& pagine, bool anteprima);
