@@ -1,5 +1,6 @@
 // Several processes on one archive: kills in the middle of writes, record
 // locks across processes, counters taken by many processes at once.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,9 +60,8 @@ qint32 valore(const VmxRecord& r) {
 }
 
 // Reads the numbers a child wrote to a pipe, one int per write.
-std::vector<int> leggitutto(int fd) {
+std::vector<int> leggitutto(int fd, QByteArray dati = {}) {
     std::vector<int> out;
-    QByteArray dati;
     char buf[4096];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
@@ -117,14 +117,24 @@ TEST(Processi, UccisoDuranteLeScrittureNonPerdeNullaDiConfermato) {
             }
         });
         close(tubo[1]);
-        // A reader in this process meanwhile: never held off for long.
+        // A reader in this process meanwhile: never held off for long. The
+        // child is killed at a random moment, but not before its first write
+        // came through (a loaded machine starts it late), at most 5 s.
+        QByteArray giunti;
         {
             qint32 hr = 0;
             ASSERT_EQ(VmxOpen(a, 0, 3, hr, VmxPassword), 0);
-            const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + caso() % 60);
+            fcntl(tubo[0], F_SETFL, fcntl(tubo[0], F_GETFL) | O_NONBLOCK);
+            const auto inizio = std::chrono::steady_clock::now();
+            const auto fine = inizio + std::chrono::milliseconds(5 + caso() % 60);
             VmxRecord r;
             QString t, p;
-            while (std::chrono::steady_clock::now() < fine) {
+            for (;;) {
+                char b[4096];
+                const ssize_t n = read(tubo[0], b, sizeof b);
+                if (n > 0) giunti.append(b, n);
+                const auto ora = std::chrono::steady_clock::now();
+                if (ora >= fine && (giunti.size() >= 4 || ora - inizio > std::chrono::seconds(5))) break;
                 QElapsedTimer tm;
                 tm.start();
                 qint16 s = VmxGet(hr, 1, 1, "P5", t, p, r);
@@ -135,7 +145,9 @@ TEST(Processi, UccisoDuranteLeScrittureNonPerdeNullaDiConfermato) {
         }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        for (int v : leggitutto(tubo[0])) {
+        fcntl(tubo[0], F_SETFL, fcntl(tubo[0], F_GETFL) & ~O_NONBLOCK);
+        std::vector<int> valori = leggitutto(tubo[0], giunti);
+        for (int v : valori) {
             confermati.insert(v);
             prossimo = std::max(prossimo, v + 1);
         }
