@@ -3,6 +3,7 @@
 
 #include "accounts/registra.h"
 #include "admin/registra.h"
+#include "articles/registra.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
 #include "vat_deadlines/registra.h"
@@ -13,6 +14,7 @@ static void registratutto() {
     registraadmin();
     registraaccounts();
     registravat_deadlines();
+    registraarticles();
 }
 
 int main(int argc, char** argv) {

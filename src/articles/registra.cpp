@@ -1,0 +1,5 @@
+#include "articles/registra.h"
+
+#include "shell/mdiform1.h"
+
+void registraarticles() {}
