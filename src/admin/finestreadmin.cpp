@@ -104,7 +104,7 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 }
 
 bool ragionesocialevuota(QLineEdit* nome) {
-    if (!nome->text().isEmpty()) return false;
+    if (!nome->text().trimmed().isEmpty()) return false;
     ui::beep();
     ui::messaggio(QStringLiteral("La ragione sociale non è stata inserita"), ui::ok, ui::esclamazione,
                   QStringLiteral("Errore"));
