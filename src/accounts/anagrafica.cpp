@@ -156,7 +156,8 @@ bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
     if (controlli::uscitadalcampo(e, o)) {
         if (o == text6) text6->setText(text6->text().toUpper());
         if (o == text9) text9->setText(text9->text().toUpper());
-        if (o == text1 && controllonome && !text1->text().isEmpty() && cercanome(text1->text())) {
+        if (o == text1 && controllonome && !nomedascrivere(text1->text()).isEmpty() &&
+            cercanome(nomedascrivere(text1->text()))) {
             controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
             text1->setFocus();
             emit nomeregistrato();
@@ -211,7 +212,7 @@ QString AnagraficaNote::pagamentoselezionato() const {
 }
 
 void AnagraficaNote::registraanagrafica(recconto& r) const {
-    r.descrizione = text1->text();
+    r.descrizione = nomedascrivere(text1->text(), r.descrizione);
     r.descrizione2 = text2->text();
     r.indirizzo = text3->text();
     r.citta = text5->text();
@@ -251,7 +252,7 @@ void AnagraficaNote::nascondiclienti() {
 }
 
 bool AnagraficaNote::accettanuovo() {
-    if (text1->text().isEmpty()) {
+    if (nomedascrivere(text1->text()).isEmpty()) {
         ui::beep();
         ui::messaggio(QStringLiteral("Non è stata inserita la ragione sociale"), ui::ok, ui::esclamazione,
                       ui::titoloapplicazione());
@@ -261,7 +262,7 @@ bool AnagraficaNote::accettanuovo() {
     // The check on leaving the name does not stand before a click or the
     // access key, nor before another workstation: repeat it here, before any
     // number is taken.
-    if (cercanome(text1->text())) {
+    if (cercanome(nomedascrivere(text1->text()))) {
         controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
         setCurrentIndex(0);
         text1->setFocus();

@@ -1,5 +1,6 @@
 #include "accounts/anpc.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,14 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
 
 bool anpc::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) statoricercaf5();
-    if (o == text1 && controlli::uscitadalcampo(e, o)) text1_LostFocus();
+    if (o == text1 && controlli::uscitadalcampo(e, o)) {
+        // Left for "&Elimina" (the new focus is set before the leave is
+        // told): its own check follows, and one refusal is enough.
+        if (QApplication::focusWidget() == Command1)
+            puliscistato();
+        else
+            text1_LostFocus();
+    }
     return QDialog::eventFilter(o, e);
 }
 
@@ -86,7 +94,11 @@ void anpc::Command1_Click() {
         return;
     }
     QString codice;
-    if (!cercanome(text1->text(), &codice)) return;
+    if (!cercanome(text1->text(), &codice)) {
+        ui::beep();
+        text1->setFocus();
+        return;
+    }
     appoggio = bufpcr.descrizione;
     appoggio2 = codice;
     // The focus-loss check does not stand before an access key: repeat it.

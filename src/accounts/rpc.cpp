@@ -123,7 +123,7 @@ void RPC::Option2_Click() {
 }
 
 void RPC::Command1_Click() {
-    const QString nome = text1->text();
+    const QString nome = nomedascrivere(text1->text());
     const bool conto = Option2->isChecked();
     if (cercanome(nome)) {
         controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));

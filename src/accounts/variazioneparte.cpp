@@ -119,8 +119,8 @@ QString VariazioneParte::pagamentodascrivere() {
 }
 
 void VariazioneParte::Command1_Click() {
-    const QString nome = SSTab1->text1->text();
-    if (nome.trimmed().isEmpty()) {
+    const QString nome = nomedascrivere(SSTab1->text1->text(), descrizionecaricata);
+    if (nome.isEmpty()) {
         ui::beep();
         ui::messaggio(QStringLiteral("Non è stata inserita la ragione sociale"), ui::ok, ui::esclamazione,
                       regole_.titolovuoto);
@@ -145,6 +145,7 @@ void VariazioneParte::Command1_Click() {
     }
     bufpcr = letto;
     compila(letto);
+    bufpcw.descrizione = nome;
     bufpcw.pagamento = pagamentodascrivere();
     statoisam = VmxPut(hpc, codicecaricato, bufpcw, 2);
     if (statoisam != 0) {

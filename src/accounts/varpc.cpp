@@ -79,8 +79,8 @@ void VARPC::text7_KeyDown(int& codice, int) {
 }
 
 void VARPC::Command1_Click() {
-    const QString nuovo = text1->text();
-    if (nuovo.trimmed().isEmpty()) {
+    const QString nuovo = nomedascrivere(text1->text());
+    if (nuovo.isEmpty()) {
         controlli::rifiuto(QStringLiteral("Non è stata inserita la descrizione"), QStringLiteral("Errore"));
         text1->setFocus();
         return;

@@ -88,14 +88,15 @@ void Apriaz::Command1_Click() {
         return;
     }
     if (ragionesocialevuota(text1)) return;
+    const QString nome = nomedascrivere(text1->text());
     QString codice;
-    if (cercaazienda(text1->text(), codice)) {
+    if (cercaazienda(nome, codice)) {
         ui::beep();
         ui::messaggio(QStringLiteral("Archivi già creati"), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
         return;
     }
     recazienda nuova;
-    nuova.ragionesociale = text1->text();
+    nuova.ragionesociale = nome;
     nuova.indirizzo = text2->text();
     nuova.citta = text3->text();
     nuova.partitaiva = text4->text();

@@ -41,7 +41,7 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 }
 
 bool ragionesocialevuota(QLineEdit* nome) {
-    if (!nome->text().isEmpty()) return false;
+    if (!nome->text().trimmed().isEmpty()) return false;
     controlli::rifiuto(QStringLiteral("La ragione sociale non è stata inserita"));
     nome->setFocus();
     return true;

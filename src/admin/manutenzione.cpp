@@ -155,13 +155,19 @@ QString propostasenzaarchivi(const QString& azienda, const QString& anno) {
 }
 
 bool nomebackupvalido(const QString& testo) {
-    const QString nome = testo.mid(testo.lastIndexOf(QLatin1Char('/')) + 1);
+    QString nome = testo.mid(testo.lastIndexOf(QLatin1Char('/')) + 1);
+    // The backup's own extension typed by the user is no forbidden dot.
+    if (nome.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) nome.chop(4);
+    if (nome.isEmpty()) return false;
     for (QChar c : QStringLiteral(".\"*?<>|"))
         if (nome.contains(c)) return false;
     return true;
 }
 
-QString filebackup(const QString& testo) { return testo + QStringLiteral(".zip"); }
+QString filebackup(const QString& testo) {
+    if (testo.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) return testo;
+    return testo + QStringLiteral(".zip");
+}
 
 QString testomessaggiobackup(qint16 codice, qint16 disco) {
     switch (codice) {

@@ -76,9 +76,10 @@ QString propostabackup(const QString& azienda, const QString& anno);
 QString propostatutti();
 QString propostasenzaarchivi(const QString& azienda, const QString& anno);
 
-// True when the name after the last "/" holds none of . " * ? < > |.
+// True when the name after the last "/", less a closing ".zip", is not empty
+// and holds none of . " * ? < > |.
 bool nomebackupvalido(const QString& testo);
-// The zip written for the name typed.
+// The zip written for the name typed: ".zip" added unless it ends so.
 QString filebackup(const QString& testo);
 
 // Texts of the zip layer's message event.

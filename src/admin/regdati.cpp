@@ -53,11 +53,12 @@ Regdati::Regdati(QWidget* parent) : QWidget(parent) {
 
 void Regdati::Command1_Click() {
     if (ragionesocialevuota(text1)) return;
-    if (text1->text() != nomecaricato) {
+    const QString nome = nomedascrivere(text1->text(), nomecaricato);
+    if (nome != nomecaricato) {
         // The seek reads into the current company record: keep it intact.
         const recazienda corrente = bufdatazr;
         QString codice;
-        const bool trovata = cercaazienda(text1->text(), codice);
+        const bool trovata = cercaazienda(nome, codice);
         bufdatazr = corrente;
         if (trovata) {
             ui::beep();
@@ -67,7 +68,7 @@ void Regdati::Command1_Click() {
         }
     }
     bufdatazw = bufdatazr;
-    bufdatazw.ragionesociale = text1->text();
+    bufdatazw.ragionesociale = nome;
     bufdatazw.indirizzo = text2->text();
     bufdatazw.citta = text3->text();
     bufdatazw.partitaiva = text4->text();

@@ -52,7 +52,11 @@ Scelta::Scelta(QWidget* parent) : QDialog(parent) {
         ui::messaggio(QStringLiteral("Non è stato trovato il file www"), ui::ok, ui::esclamazione,
                       QStringLiteral("Errore"));
     } else {
-        const int i = Combo1->findText(ultima, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        int i = Combo1->findText(ultima, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // "www" gives the name back without its blanks: a company stored
+        // with them is still the one proposed.
+        for (int n = 0; i < 0 && n < Combo1->count(); ++n)
+            if (Combo1->itemText(n).trimmed() == ultima.trimmed()) i = n;
         if (i >= 0) {
             Combo1->setCurrentIndex(i);
             Combo1_Click();

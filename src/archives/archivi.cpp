@@ -87,6 +87,10 @@ QString nomearchivio(const QString& codice) { return nomearchivio(codice, annola
 
 QString strnumero(qint64 n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
 
+QString nomedascrivere(const QString& scritto, const QString& caricato) {
+    return !caricato.isEmpty() && scritto == caricato ? caricato : scritto.trimmed();
+}
+
 namespace {
 
 const std::array<const char*, 8> testioperazione = {

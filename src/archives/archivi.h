@@ -88,6 +88,11 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
 // negative, the minus sign otherwise (13 -> " 13", -1 -> "-1").
 QString strnumero(qint64 n);
 
+// The name of a company, an account or a party as it is stored: without
+// leading and trailing blanks, so that "Rossi " is never a second "Rossi".
+// A name read with them (`caricato`) and left as it was is kept as stored.
+QString nomedascrivere(const QString& scritto, const QString& caricato = QString());
+
 // ---- open and close --------------------------------------------------------
 
 // The two steps every open and close takes: the Vmx call, its status into

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -40,6 +42,29 @@ QLabel* etichetta(QWidget* padre, const char* nome, const QString& testo, QRect 
     return l;
 }
 
+// The page and zoom spins keep Enter for themselves: it applies a number
+// typed into them, and never reaches the window's default button "Stampa".
+// The arrows of the zoom move it by 5 (Spin2_Change); a typed zoom is taken
+// as it is.
+class SpinAnteprima : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    bool freccia = false;  // the change comes from an arrow or an arrow key
+
+    void stepBy(int passi) override {
+        freccia = true;
+        QSpinBox::stepBy(passi);
+        freccia = false;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return QSpinBox::keyPressEvent(e);
+        interpretText();
+        e->accept();
+    }
+};
+
 }  // namespace
 
 QString formato3(int n) { return n == 0 ? QString() : QString::number(n); }
@@ -53,10 +78,10 @@ ANTEP::ANTEP(QWidget* parent) : QDialog(parent) {
     setFont(f);
 
     Label2 = etichetta(this, "Label2", "Zoom", controlli::twip(240, 240, 1215, 225), false);
-    Spin2 = controllo<QSpinBox>(this, "Spin2", controlli::twip(240, 510, 615, 300));
+    Spin2 = controllo<SpinAnteprima>(this, "Spin2", controlli::twip(240, 510, 615, 300));
     Label3 = etichetta(this, "Label3", "80", controlli::twip(840, 540, 615, 255), true);
     Label4 = etichetta(this, "Label4", "Pagina", controlli::twip(240, 1200, 1215, 255), false);
-    Spin = controllo<QSpinBox>(this, "Spin", controlli::twip(240, 1470, 615, 300));
+    Spin = controllo<SpinAnteprima>(this, "Spin", controlli::twip(240, 1470, 615, 300));
     Label1 = etichetta(this, "Label1", "1", controlli::twip(840, 1500, 615, 255), true);
     Command1 = controllo<QPushButton>(this, "Command1", controlli::twip(120, 2520, 1455, 375));
     Command1->setText("&Stampa");
@@ -81,8 +106,19 @@ ANTEP::ANTEP(QWidget* parent) : QDialog(parent) {
     Spin->setRange(1, 1);
     // The zoom spin has no bounds of its own: the control keeps the zoom's.
     Spin2->setRange(-1000000, 1000000);
+    Spin2->setKeyboardTracking(false);
 
-    setFixedSize(11655 / 15, 6690 / 15);
+    // Wide enough for a whole A4 sheet at 100 % beside the controls, and three
+    // quarters of the screen tall; never smaller than the classic window.
+    const double punti = logicalDpiX() / 72.0;
+    const int foglio = int(stampa::impaginazione().fullRect(QPageLayout::Point).width() * punti) + 2 * 10 + 6;
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * vsPrinter->frameWidth();
+    QSize dimensione(std::max(11655 / 15, vsPrinter->x() + foglio + barra + vsPrinter->y()), 6690 / 15);
+    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+        const QRect g = schermo->availableGeometry();
+        dimensione.setHeight(std::max(dimensione.height(), g.height() * 3 / 4));
+    }
+    setFixedSize(dimensione);
 
     // Loading.
     if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
@@ -119,6 +155,7 @@ void ANTEP::Spin_Change() {
 
 void ANTEP::Spin2_Change(int valore) {
     if (valore == zoommostrato_) return;
+    if (!static_cast<SpinAnteprima*>(Spin2)->freccia) return vsPrinter->impostazoom(valore);
     vsPrinter->impostazoom(vsPrinter->zoom() + (valore > zoommostrato_ ? 5 : -5));
 }
 

@@ -48,10 +48,10 @@ const char* const testodataz =
 // created.
 constexpr int erroreCreazione = 364;
 
-// The live-update service of the maker: nothing to update from here, so it
-// answers at once and the caller ignores the answer.
+// The live-update service of the maker: none is installed with the program,
+// so it answers at once that it could not start (non-zero).
 int aggiornamentoinlinea(const QByteArray& /*prodotto*/, const QByteArray& /*titolo*/, const QByteArray& /*cartella*/) {
-    return 0;
+    return 1;
 }
 
 // Ends a local event loop when the watched window hides or goes away.
@@ -647,7 +647,9 @@ void MDIForm1::guida() { ui::apriguida(ui::cartellaprogramma() + QStringLiteral(
 void MDIForm1::homepage() { ui::apriindirizzo(QStringLiteral("https://www.example.com/vesko/")); }
 
 void MDIForm1::liveupdate() {
-    aggiornamentoinlinea("VSK-30", ui::titoloapplicazione().toLocal8Bit(), ui::cartellaprogramma().toLocal8Bit());
+    if (aggiornamentoinlinea("VSK-30", ui::titoloapplicazione().toLocal8Bit(), ui::cartellaprogramma().toLocal8Bit()))
+        ui::messaggio(QStringLiteral("Impossibile avviare l'aggiornamento in linea"), ui::ok, ui::esclamazione,
+                      ui::titoloapplicazione());
 }
 
 void MDIForm1::informazioni() { mostra(QStringLiteral("primo"), Schema::figlia, 0); }

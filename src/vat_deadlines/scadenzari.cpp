@@ -151,7 +151,8 @@ ValoriVariazione valorivariazione(const QString& riga) {
     // columns, with a blank before it (see rigascadenza).
     const int data = int(riga.size()) - 38;
     if (data < 1) return {};
-    return {importoditesto(riga.left(data - 1).section(QLatin1Char(' '), -1)), riga.mid(data, 10)};
+    const QString importo = riga.left(data - 1).section(QLatin1Char(' '), -1);
+    return {importoditesto(importo), importo, riga.mid(data, 10)};
 }
 
 bool controlladalla(QString& data) {

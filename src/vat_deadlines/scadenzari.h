@@ -57,6 +57,7 @@ QString chiaveriga(const QString& riga);
 // number in it did not fit its columns.
 struct ValoriVariazione {
     double importo = 0;
+    QString testoimporto;  // as the line shows it ("1.234,50")
     QString datascadenza;
 };
 ValoriVariazione valorivariazione(const QString& riga);

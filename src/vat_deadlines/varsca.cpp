@@ -74,9 +74,10 @@ void VARSCA::azzeraelenco() {
 void VARSCA::List1_Click() {
     QListWidgetItem* voce = List1->currentItem();
     if (!voce) return;
-    // The amount as shown ("1.234,50"): read back with the Italian signs.
+    // The amount as the line shows it ("1.234,50"): the field reads its
+    // grouping back.
     const ValoriVariazione v = valorivariazione(voce->text());
-    text2->impostavalore(v.importo);
+    text2->setText(v.testoimporto);
     text3->impostatesto(v.datascadenza);
 }
 

@@ -155,7 +155,7 @@ TEST_F(ContiProva, VariazioneCambiaSoloIlNome) {
     esci(w.text7);
     digita(w, "text1", "  Rossi Mario");
     clicca(w, "Command1");
-    rossi.descrizione = "  Rossi Mario";
+    rossi.descrizione = "Rossi Mario";  // stored without the blanks typed before it
     EXPECT_TRUE(stessorecord(*leggi("00054"), rossi));
     EXPECT_EQ(w.text7->text(), "");
     EXPECT_EQ(w.text1->text(), "");
@@ -251,6 +251,27 @@ TEST_F(ContiProva, AnnullamentoRifiuti) {
         EXPECT_EQ(r.beeps, 1) << c.nome;
         EXPECT_EQ(quante(), 6);
     }
+}
+
+// A click on "&Elimina" also leaves the field: the refusal comes once.
+TEST_F(ContiProva, AnnullamentoDiUnPredefinitoColMouseAvvisaUnaVolta) {
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "ATTENZIONE", "Un conto predefinito non può essere annullato");
+    anpc w;
+    attiva(w);
+    digita(w, "text1", "Predefinito");
+    w.text1->setFocus();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(quante(), 6);
+    EXPECT_TRUE(w.text1->hasFocus());
+    // A name not in the chart: one beep.
+    digita(w, "text1", "Nessuno");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.text1->hasFocus());
 }
 
 TEST_F(ContiProva, AnnullamentoConfermato) {

@@ -101,14 +101,20 @@ TEST_F(FornitoriProva, RegistraIlPrimoFornitoreCampoPerCampo) {
     EXPECT_EQ(a->currentIndex(), 0);
     EXPECT_EQ(a->List1->currentItem()->text(), "Rimessa diretta a vista");
 
-    // A code the counter is behind is passed over; a name of blanks is a name.
+    // A code the counter is behind is passed over; a name of blanks is no
+    // name, and the blanks around one are not stored.
     voce("00052", "Occupato", "cc", "00002");
     a->List1->itemDoubleClicked(a->List1->item(0));
     EXPECT_EQ(a->List1->selectedItems().size(), 0);
     digita(a->text1, "   ");
+    r.atteso(ui::esclamazione, "Vesko", "Non è stata inserita la ragione sociale");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_FALSE(leggi("00053"));
+    digita(a->text1, "  Verdi ");
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     ASSERT_TRUE(leggi("00053"));
-    EXPECT_EQ(leggi("00053")->descrizione, "   ");
+    EXPECT_EQ(leggi("00053")->descrizione, "Verdi");
     EXPECT_EQ(leggi("00053")->ordinamento, "0000200053");
     EXPECT_EQ(leggi("00053")->pagamento, "Rimessa diretta a vista");
     EXPECT_EQ(progressivo("conto"), 53);

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 #include "admin/installazione.h"
@@ -14,6 +15,7 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
+#include "support/modello.h"
 
 inline bool esistearchivio(const QString& nome) {
     qint32 h = 0;
@@ -40,12 +42,16 @@ inline void progressivo(const QString& nome, qint32 valore) {
 
 class InstallazioneProva : public ::testing::Test {
 public:
+    // The installation is built once per suite and copied for each test.
+    static void SetUpTestSuite() { preparamodello({}); }
+    static void TearDownTestSuite() { modello.scarta(); }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(modello.pronto());
+        ASSERT_TRUE(modello.copia(dir.path()));
         dirdati = dir.path() + '/';
         ui::impostaoggi(QDate(2003, 5, 14));
-        ASSERT_EQ(crearegistroaziende(dirdati), 0);
-        ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AB"), 0);
         ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
         codazienda = "AB";
         annolavoro = "2003";
@@ -75,4 +81,23 @@ public:
     }
 
     QTemporaryDir dir;
+
+protected:
+    // The suite's template: the register, company "AB" with year 2003, then
+    // what `altro` adds (a subclass's own archives), with `dirdati` on the
+    // template folder.
+    static void preparamodello(const std::function<void()>& altro) {
+        modello.prepara([&altro](const QString& cartella) {
+            dirdati = cartella;
+            ui::impostaoggi(QDate(2003, 5, 14));
+            EXPECT_EQ(crearegistroaziende(dirdati), 0);
+            EXPECT_EQ(creaarchiviazienda(dirdati, "2003", "AB"), 0);
+            codazienda = "AB";
+            annolavoro = "2003";
+            if (altro) altro();
+            ui::impostaoggi(QDate());
+        });
+    }
+
+    inline static Modello modello;
 };

@@ -23,12 +23,17 @@ inline void clic(QWidget& w, const char* nome) {
 
 class ManutenzioneProva : public InstallazioneProva {
 public:
+    static void SetUpTestSuite() {
+        preparamodello([] {
+            for (const char* c : {"civa", "param", "cpag", "gg", "modulo"}) {
+                const VoceCatalogo* v = vocecatalogo(c);
+                EXPECT_EQ(VmxCreate(nomearchivio(c), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0) << c;
+            }
+        });
+    }
+
     void SetUp() override {
         InstallazioneProva::SetUp();
-        for (const char* c : {"civa", "param", "cpag", "gg", "modulo"}) {
-            const VoceCatalogo* v = vocecatalogo(c);
-            ASSERT_EQ(VmxCreate(nomearchivio(c), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0) << c;
-        }
         ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
     }
     void TearDown() override {

@@ -99,7 +99,11 @@ TEST(Backup, NomiDelFileDiBackup) {
         {"/home/u/backup archivi Rossi 2003", true},
         {"/home/u.bak/backup archivi", true},  // a dot in a folder is no extension
         {"/home/u/backup: 1\\2", true},
-        {"/home/u/backup.zip", false},
+        {"/home/u/backup.zip", true},  // its own extension, typed
+        {"/home/u/backup.ZIP", true},
+        {"/home/u/backup.old.zip", false},
+        {"/home/u/.zip", false},
+        {"/home/u/backup.1", false},
         {"backup\"1", false},
         {"/tmp/back*", false},
         {"back?", false},
@@ -109,6 +113,8 @@ TEST(Backup, NomiDelFileDiBackup) {
     };
     for (const auto& c : casi) EXPECT_EQ(nomebackupvalido(c.nome), c.valido) << c.nome;
     EXPECT_EQ(filebackup("/tmp/backup 1"), "/tmp/backup 1.zip");
+    EXPECT_EQ(filebackup("/tmp/backup 1.zip"), "/tmp/backup 1.zip");
+    EXPECT_EQ(filebackup("/tmp/backup 1.ZIP"), "/tmp/backup 1.ZIP");
 }
 
 TEST(Backup, TestiDeiMessaggi) {
@@ -147,14 +153,26 @@ TEST_F(ManutenzioneProva, BackupRifiutaINomiVietati) {
     r.atteso(ui::esclamazione, "Errore",
              "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"");
     Back1 w;
-    scrivi(w, "text1", dir.filePath("backup.zip"));
+    scrivi(w, "text1", dir.filePath("backup.1"));
     clic(w, "Command1");
     r.verifica();
     EXPECT_EQ(r.beeps, 1);
     scrivi(w, "text1", "");
     clic(w, "Command1");
     EXPECT_EQ(r.beeps, 2);
-    EXPECT_FALSE(QFile::exists(dir.filePath("backup.zip")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("backup.1.zip")));
+}
+
+TEST_F(ManutenzioneProva, BackupConIlNomeGiaZipLoScriveComE) {
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+    Back1 w;
+    scrivi(w, "text1", dir.filePath("copia.zip"));
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_TRUE(QFile::exists(dir.filePath("copia.zip")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("copia.zip.zip")));
+    cinqueaperti();
 }
 
 TEST_F(ManutenzioneProva, BackupDiUnAziendaNonPiuNelRegistroNonChiudeNulla) {

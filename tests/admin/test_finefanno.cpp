@@ -198,9 +198,12 @@ TEST_F(NuovoAnno, UnAnnoCreatoNelFrattempoFermaLaCreazione) {
 
 class Trasferimento : public InstallazioneProva {
 public:
+    static void SetUpTestSuite() {
+        preparamodello([] { EXPECT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0); });
+    }
+
     void SetUp() override {
         InstallazioneProva::SetUp();
-        ASSERT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0);
         progressivo("scaclird", 40);
         progressivo("scafornrd", 0);
         recesercizio e;
@@ -332,11 +335,16 @@ TEST_F(Trasferimento, SenzaAnnoPrecedente) {
 
 class Copia : public InstallazioneProva {
 public:
+    // Target: company "AC" with its year 2003 and 2001.
+    static void SetUpTestSuite() {
+        preparamodello([] {
+            EXPECT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+            EXPECT_EQ(creaarchiviazienda(dirdati, "2001", "AC"), 0);
+        });
+    }
+
     void SetUp() override {
         InstallazioneProva::SetUp();
-        // Target: company "AC" with its year 2003 and 2001.
-        ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
-        ASSERT_EQ(creaarchiviazienda(dirdati, "2001", "AC"), 0);
         progressivo("conto", 60);
         ASSERT_EQ(VmxPut(hpc, "00001", conto("Attività", "m"), 0), 0);
         ASSERT_EQ(VmxPut(hpc, "00051", conto("Cassa", "cc"), 0), 0);

@@ -156,13 +156,71 @@ TEST_F(InstallazioneProva, DatiAziendali) {
     EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Prova spa"}));
 }
 
+// A blank typed before or after a name makes no second company that looks
+// the same; a name stored with blanks keeps them while it is not changed.
+TEST_F(InstallazioneProva, RagioneSocialeSenzaSpaziAiLati) {
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore", "Archivi già creati");
+        Apriaz w;
+        scrivi(w, "text1", "Azienda di prova ");
+        ok(w);
+        r.verifica();
+        EXPECT_TRUE(slot("AD").ragionesociale.isEmpty());
+    }
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore", "La ragione sociale non è stata inserita");
+        Apriaz w;
+        scrivi(w, "text1", "   ");
+        ok(w);
+        r.verifica();
+    }
+    {
+        RisponditoreScriptato r;
+        Apriaz w;
+        scrivi(w, "text1", "  Rossi srl ");
+        ok(w);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(slot("AD").ragionesociale, "Rossi srl");
+    }
+    RisponditoreScriptato r;
+    {
+        Regdati w;
+        scrivi(w, "text1", "Rossi srl  ");
+        r.atteso(ui::esclamazione, "Errore", "Ragione sociale già registrata");
+        ok(w);
+        r.verifica();
+        scrivi(w, "text1", "Prova spa ");
+        ok(w);
+    }
+    EXPECT_EQ(slot("AB").ragionesociale, "Prova spa");
+    EXPECT_EQ(bufdatazr.ragionesociale, "Prova spa");
+    // Stored with a blank by an older version: left as it is.
+    scrivislot("AB", "Vecchia ", 1, 1);
+    ASSERT_TRUE(leggiazienda("AB"));
+    {
+        Regdati w;
+        scrivi(w, "text2", "Via Roma 1");
+        ok(w);
+    }
+    EXPECT_EQ(slot("AB").ragionesociale, "Vecchia ");
+    EXPECT_EQ(slot("AB").indirizzo, "Via Roma 1");
+    EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Rossi srl", "Vecchia "}));
+}
+
 namespace {
 
 class CancellazioneProva : public InstallazioneProva {
 public:
+    static void SetUpTestSuite() {
+        preparamodello([] {
+            for (const char* anno : {"2002", "2003"}) EXPECT_EQ(creaarchiviazienda(dirdati, anno, "AC"), 0);
+        });
+    }
+
     void SetUp() override {
         InstallazioneProva::SetUp();
-        for (const char* anno : {"2002", "2003"}) ASSERT_EQ(creaarchiviazienda(dirdati, anno, "AC"), 0);
         confermacancellazione = [] { appoggio = risposta; };
     }
     void TearDown() override {

@@ -12,12 +12,17 @@ namespace {
 
 class SceltaProva : public InstallazioneProva {
 public:
+    static void SetUpTestSuite() {
+        preparamodello([] {
+            for (const char* anno : {"2002", "2004"}) EXPECT_EQ(creaarchiviazienda(dirdati, anno, "AD"), 0);
+        });
+    }
+
     void SetUp() override {
         InstallazioneProva::SetUp();
         // The menu closes the current year before showing the choice.
         for (qint32* h : {&hct, &hpc, &hpr}) VmxClose(*h);
         scrivislot("AD", "Bianchi", 1, 1);
-        for (const char* anno : {"2002", "2004"}) ASSERT_EQ(creaarchiviazienda(dirdati, anno, "AD"), 0);
         scriviwww("Azienda di prova\r\n");
         impostapannello(4, "x");
         impostapannello(8, "x");
@@ -86,6 +91,16 @@ TEST_F(SceltaProva, WwwMancanteOConVirgola) {
         EXPECT_EQ(s.findChild<QComboBox*>("Combo1")->currentIndex(), -1) << c.contenuto;
         EXPECT_EQ(s.findChild<QComboBox*>("Combo2")->count(), 0);
     }
+}
+
+// "www" gives names back without their blanks: a company stored with them
+// (by an older version) is still proposed, and no other.
+TEST_F(SceltaProva, PreselezioneDiUnNomeConSpaziAiLati) {
+    scrivislot("AD", "Bianchi ", 1, 1);
+    scriviwww("Bianchi \r\n");
+    Scelta s;
+    EXPECT_EQ(s.findChild<QComboBox*>("Combo1")->currentText(), "Bianchi ");
+    EXPECT_EQ(voci(s.findChild<QComboBox*>("Combo2")), QStringList({"2002", "2004"}));
 }
 
 TEST_F(SceltaProva, ConfermaApreLAnnoEImpostaLoStato) {

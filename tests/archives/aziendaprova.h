@@ -13,6 +13,7 @@
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "support/modello.h"
 
 template <Tracciato R>
 struct Letto {
@@ -53,22 +54,34 @@ R scadenzaprova(const QString& numero, const QString& datafattura, const QString
 
 class AziendaProva : public ::testing::Test {
 public:
+    // The archives are created once per suite and copied for each test.
+    static void SetUpTestSuite() {
+        modello.prepara([](const QString& cartella) {
+            dirdati = cartella;
+            annolavoro = "2003";
+            codazienda = "AB";
+            for (const auto& v : catalogo()) {
+                if (v.ambito != Ambito::annoazienda && v.codice != "cpag") continue;
+                EXPECT_EQ(VmxCreate(nomearchivio(v.codice), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica), 0)
+                    << v.codice.toStdString();
+            }
+            for (const char* nome : {"mm", "scaclird", "scafornrd", "xx", "giornale", "regia1", "regia2"})
+                scriviprogressivo(nome, 0);
+        });
+    }
+    static void TearDownTestSuite() { modello.scarta(); }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(modello.pronto());
+        ASSERT_TRUE(modello.copia(dir.path()));
         dirdati = dir.path() + '/';
         annolavoro = "2003";
         codazienda = "AB";
         euro = 1;
         statoisam = 0;
-        for (const auto& v : catalogo()) {
-            if (v.ambito != Ambito::annoazienda && v.codice != "cpag") continue;
-            ASSERT_EQ(VmxCreate(nomearchivio(v.codice), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica), 0)
-                << v.codice.toStdString();
-        }
         ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
         ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
-        for (const char* nome : {"mm", "scaclird", "scafornrd", "xx", "giornale", "regia1", "regia2"})
-            scriviprogressivo(nome, 0);
         bufprw = recprogressivo{};
     }
 
@@ -81,14 +94,14 @@ public:
     // Writes a record straight into an archive of this company and year (or
     // "cpag"), under a handle of its own.
     template <Tracciato R>
-    void scrivi(const QString& codice, const QString& chiave, const R& record) {
+    static void scrivi(const QString& codice, const QString& chiave, const R& record) {
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword), 0);
         ASSERT_EQ(VmxPut(h, chiave, record, 0), 0);
         VmxClose(h);
     }
 
-    void scriviprogressivo(const QString& nome, qint32 valore, const QString& testo = QString()) {
+    static void scriviprogressivo(const QString& nome, qint32 valore, const QString& testo = QString()) {
         recprogressivo p;
         p.valore = valore;
         p.testo = testo;
@@ -109,6 +122,9 @@ public:
     }
 
     QTemporaryDir dir;
+
+protected:
+    inline static Modello modello;
 };
 
 // The archive error report's warning for a status, operation, archive and

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +115,48 @@ TEST_F(Anteprima, PagesAndZoomFollowTheSpinsAndAnnullaPrintsNothing) {
     EXPECT_TRUE(proseguito);
     EXPECT_TRUE(r.documenti.empty());
     EXPECT_EQ(finestracaricata("ANTEP"), nullptr);
+}
+
+// Enter in a spin applies the number typed there and stays in the preview:
+// it never presses "Stampa".
+TEST_F(Anteprima, EnterInTheZoomAppliesItAndPrintsNothing) {
+    allapertura([](ANTEP* a) {
+        auto* spinzoom = figlio<QSpinBox>(a, "Spin2");
+        spinzoom->setFocus();
+        spinzoom->selectAll();
+        QTest::keyClicks(spinzoom, "150");
+        QTest::keyClick(spinzoom, Qt::Key_Return);
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_EQ(a->vsPrinter->zoom(), 150);
+        EXPECT_EQ(figlio<QLabel>(a, "Label3")->text(), "150");
+        // The arrows still move it by 5.
+        QTest::keyClick(spinzoom, Qt::Key_Up);
+        EXPECT_EQ(a->vsPrinter->zoom(), 155);
+        QTest::keyClick(spinzoom, Qt::Key_Enter, Qt::KeypadModifier);
+        auto* spin = figlio<QSpinBox>(a, "Spin");
+        spin->selectAll();
+        QTest::keyClicks(spin, "2");
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_EQ(a->vsPrinter->paginamostrata(), 2);
+    });
+    treprovepagine(true);
+    chiudidocumento(true);
+    EXPECT_TRUE(r.documenti.empty());
+}
+
+// At 100 % a whole line of the A4 sheet shows, with no sideways scrolling.
+TEST_F(Anteprima, OpensWideEnoughForAWholeSheetAtFullSize) {
+    bufparamr.zoom = "100";
+    allapertura([](ANTEP* a) {
+        EXPECT_EQ(a->vsPrinter->zoom(), 100);
+        const double sheet = stampa::impaginazione().fullRect(QPageLayout::Point).width() * a->logicalDpiX() / 72.0;
+        EXPECT_GE(a->vsPrinter->viewport()->width(), int(sheet));
+        EXPECT_EQ(a->vsPrinter->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(a->height(), 6690 / 15);
+    });
+    treprovepagine(true);
+    chiudidocumento(true);
 }
 
 TEST_F(Anteprima, StampaAndStampantePrintTheHeldDocument) {

@@ -299,7 +299,10 @@ TEST_F(Principale, InformazioniEGuida) {
     f.findChild<QAction*>("fff1")->trigger();
     QApplication::setActiveWindow(&f);
     QTest::keyClick(&f, Qt::Key_F1);
-    f.findChild<QAction*>("quorva2")->trigger();  // nothing visible
+    // No live-update service comes with the program: a box tells.
+    r.atteso(ui::esclamazione, "Vesko", "Impossibile avviare l'aggiornamento in linea");
+    f.findChild<QAction*>("quorva2")->trigger();
+    r.verifica();
     f.findChild<QAction*>("quorva1")->trigger();
     ASSERT_EQ(r.avviati.size(), 3u);
     for (int i : {0, 1}) {

@@ -31,10 +31,12 @@ VmxRecord riga(qint32 registrazione) {
     return w.record();
 }
 
-// The writer: postings numbered from `primo`, each all or nothing over both archives.
-int scrittore(const QString& a, const QString& b, int primo) {
+// The writer: postings numbered from `primo`, each all or nothing over both
+// archives. A byte on `pronto` tells that both are open and the postings begin.
+int scrittore(const QString& a, const QString& b, int primo, int pronto) {
     qint32 ha = 0, hb = 0;
     if (VmxOpen(a, 0, 3, ha, VmxPassword) || VmxOpen(b, 0, 3, hb, VmxPassword)) return 2;
+    if (write(pronto, "p", 1) != 1) return 6;
     for (int n = primo;; ++n) {
         if (VmxBeginTrans({ha, hb})) return 3;
         for (int i = 0; i < kRighe; ++i) {
@@ -99,10 +101,21 @@ TEST(Superjournal, UccisoNelCommitERitrovatoSottoAltroPercorsoNessunaRegistrazio
     while (caldi < 60 && orologio.elapsed() < 40000) {
         ++giro;
         const QString a = cartella + "/2002ABma", b = cartella + "/2002ABmm";
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
         const pid_t pid = fork();
-        if (pid == 0) _exit(scrittore(a, b, giro * 100000));
+        if (pid == 0) {
+            close(tubo[0]);
+            _exit(scrittore(a, b, giro * 100000, tubo[1]));
+        }
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(attesa(caso)));
+        close(tubo[1]);
+        // The kill falls among the postings, not in a start-up slowed down by
+        // a busy machine.
+        char pronto = 0;
+        const bool partito = read(tubo[0], &pronto, 1) == 1;
+        close(tubo[0]);
+        if (partito) std::this_thread::sleep_for(std::chrono::microseconds(attesa(caso)));
         kill(pid, SIGKILL);
         int st = 0;
         waitpid(pid, &st, 0);

@@ -38,7 +38,11 @@ public:
     QString appunti() override { return testoappunti; }
     void impostaappunti(const QString& t) override { testoappunti = t; }
     void impostapuntatore(ui::Puntatore p) override { puntatori.push_back(p); }
-    void avvia(const ui::Avvio& a) override { avviati.push_back(a); }
+    // Recorded; fails when the test said so (no such program on the machine).
+    bool avvia(const ui::Avvio& a) override {
+        avviati.push_back(a);
+        return !avviononriesce;
+    }
     // A question inside a transaction of the archives fails the test.
     void domandaintransazione(const QString& cosa) override;
 
@@ -52,6 +56,7 @@ public:
     QString testoappunti;                    // the clipboard
     std::vector<ui::Puntatore> puntatori;    // every pointer change, in order
     std::vector<ui::Avvio> avviati;          // every outside program started
+    bool avviononriesce = false;             // every start fails
 
 private:
     struct Atteso { ui::Icona icona; QString titolo; QString testo; ui::Risposta risposta; };

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "archives/aziendaprova.h"
-#include "stampaqstring.h"
+#include "support/stampaqstring.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 #include "support/risponditore.h"

@@ -287,7 +287,9 @@ TEST_F(Elenchi, VariazioneEdEliminazione) {
     ASSERT_EQ(righe(&w).size(), 3);
     EXPECT_EQ(righe(&w)[2].mid(73), " 20/05/2003         00000003");
     scegli(&w, 0);
-    EXPECT_EQ(testo(&w, "text2"), "1234,50");
+    // The amount as the line shows it.
+    EXPECT_EQ(testo(&w, "text2"), "1.234,50");
+    EXPECT_EQ(righe(&w)[0].mid(48, 14), "      1.234,50");
     EXPECT_EQ(testo(&w, "text3"), "01/06/2003");
     // Only the due date changed: the amount stays as it was.
     testo(&w, "text3", "05/07/2003");
@@ -331,7 +333,7 @@ TEST_F(Elenchi, ImportoInLireRiletto) {
     ASSERT_EQ(righe(&w).size(), 1);
     EXPECT_EQ(righe(&w)[0].mid(48, 14), "     1.234.567");
     scegli(&w, 0);
-    EXPECT_EQ(testo(&w, "text2"), "1234567");
+    EXPECT_EQ(testo(&w, "text2"), "1.234.567");
     testo(&w, "text3", "02/07/2003");
     clic(&w, "Command1");
     const recscadenzacliente r = tutti<recscadenzacliente>("sd")[3].record;

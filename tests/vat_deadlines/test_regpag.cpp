@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "archives/aziendaprova.h"
-#include "stampaqstring.h"
+#include "support/stampaqstring.h"
 #include "archives/scadenze.h"
 #include "support/risponditore.h"
 #include "vat_deadlines/condizioni.h"

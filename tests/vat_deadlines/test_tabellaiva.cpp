@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "platform/controls/camponumerico.h"
-#include "stampaqstring.h"
+#include "support/stampaqstring.h"
 #include "tabellaprova.h"
 #include "vat_deadlines/vistiva.h"
 

@@ -5,8 +5,23 @@
 
 namespace controlli {
 
+namespace {
+
+// "1.234.567" and "12": dots between groups of three digits, or none.
+bool gruppicorretti(const QString& intere) {
+    if (!intere.contains('.')) return true;
+    const QStringList gruppi = intere.split('.');
+    if (gruppi[0].isEmpty() || gruppi[0].size() > 3) return false;
+    for (qsizetype i = 1; i < gruppi.size(); ++i)
+        if (gruppi[i].size() != 3) return false;
+    return true;
+}
+
+}  // namespace
+
 QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
                               double massimo) {
+    if (!gruppicorretti(testo.section(',', 0, 0).remove('-'))) return QValidator::Invalid;
     int i = 0;
     const bool negativo = testo.startsWith('-');
     if (negativo) {
@@ -20,6 +35,8 @@ QValidator::State statonumero(const QString& testo, int cifreintere, int cifrede
         if (c == ',') {
             if (virgola || cifredecimali <= 0) return QValidator::Invalid;
             virgola = true;
+        } else if (c == '.' && !virgola) {
+            // a thousands group, checked above
         } else if (c.isDigit() && c.unicode() < 128) {
             (virgola ? decimali : intere)++;
         } else {
@@ -38,7 +55,7 @@ QValidator::State statonumero(const QString& testo, int cifreintere, int cifrede
 
 double valoretesto(const QString& testo) {
     bool ok = false;
-    const double v = QString(testo).replace(',', '.').toDouble(&ok);
+    const double v = QString(testo).remove('.').replace(',', '.').toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
 }
 
@@ -53,8 +70,18 @@ class ValidatoreNumero : public QValidator {
 public:
     ValidatoreNumero(const CampoNumerico* campo, const double* minimo, const double* massimo)
         : QValidator(const_cast<CampoNumerico*>(campo)), campo_(campo), minimo_(minimo), massimo_(massimo) {}
-    State validate(QString& testo, int&) const override {
-        return statonumero(testo, campo_->cifreintere(), campo_->cifredecimali(), *minimo_, *massimo_);
+    State validate(QString& testo, int& posizione) const override {
+        const State s = statonumero(testo, campo_->cifreintere(), campo_->cifredecimali(), *minimo_, *massimo_);
+        if (s != Invalid || !testo.contains('.')) return s;
+        // A digit typed into or taken out of a grouped amount ("1.234,50")
+        // breaks its groups: the dots go and the digits stay.
+        QString senza = testo;
+        senza.remove('.');
+        const State t = statonumero(senza, campo_->cifreintere(), campo_->cifredecimali(), *minimo_, *massimo_);
+        if (t == Invalid) return t;
+        posizione -= int(testo.left(posizione).count('.'));
+        testo = senza;
+        return t;
     }
 
 private:

@@ -11,10 +11,12 @@ namespace controlli {
 
 // How far a typed text is from a number the field takes: Acceptable, or
 // Intermediate when more typing can make it one (empty, "-", "1," ...), or
-// Invalid.
+// Invalid. Dots group the whole part by thousands ("1.234,50") or are not
+// there at all.
 QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
                               double massimo);
-// The value of a field's text: comma as decimal separator, empty or "-" is 0.
+// The value of a field's text: comma as decimal separator, dots grouping the
+// thousands, empty or "-" is 0.
 double valoretesto(const QString& testo);
 // The value as the field shows it: fixed decimals, comma, no grouping.
 QString testovalore(double valore, int cifredecimali);

@@ -73,9 +73,10 @@ void invia(const Documento& d, Modo m) {
 }
 
 QPageLayout impaginazione() {
-    // Narrow side margins: the reports are 95 columns wide, which the default
-    // 10-point fixed-pitch font fills to 570 points of the A4 page's 595.
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(4, 10, 4, 10),
+    // 10 mm all round, where printers still print: the reports' 95 columns
+    // at the default 10-point font (570 points) pass the 539 points left
+    // across and are narrowed to fit (disegnapagina).
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                        QPageLayout::Millimeter);
 }
 

@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <functional>
+
 #include "platform/ui/ui.h"
 
 namespace ui {
@@ -210,22 +212,36 @@ void impostapuntatore(Puntatore p) {
     }
 }
 
+namespace {
+
+// Starts an outside program (the responder's stand-in under test); a start
+// that fails is told, since nothing else would show.
+void avvia(const Avvio& a, const std::function<bool()>& reale, const QString& errore) {
+    auto* risp = risponditoreinstallato();
+    if (risp ? risp->avvia(a) : !finestre() || reale()) return;
+    messaggio(errore, ok, esclamazione, titoloapplicazione());
+}
+
+}  // namespace
+
 void avviacalcolatrice() {
-    if (auto* risp = risponditoreinstallato()) return risp->avvia({calcolatrice, {}});
-    QString p = trovaprogramma({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"),
-                                QStringLiteral("mate-calc"), QStringLiteral("xcalc")});
-    if (!p.isEmpty()) QProcess::startDetached(p, {});
+    avvia({calcolatrice, {}}, [] {
+        const QString p = trovaprogramma({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                          QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"),
+                                          QStringLiteral("mate-calc"), QStringLiteral("xcalc")});
+        return !p.isEmpty() && QProcess::startDetached(p, {});
+    }, QStringLiteral("Impossibile avviare la calcolatrice"));
 }
 
 void apriindirizzo(const QString& url) {
-    if (auto* risp = risponditoreinstallato()) return risp->avvia({browser, url});
-    if (finestre()) QDesktopServices::openUrl(QUrl(url));
+    avvia({browser, url}, [&url] { return QDesktopServices::openUrl(QUrl(url)); },
+          QStringLiteral("Impossibile aprire l'indirizzo ") + url);
 }
 
 void apriguida(const QString& file) {
-    if (auto* risp = risponditoreinstallato()) return risp->avvia({guida, file});
-    if (finestre() && QFileInfo::exists(file)) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    avvia({guida, file},
+          [&file] { return QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)); },
+          QStringLiteral("Impossibile aprire la guida"));
 }
 
 void installatraduzioni() {

@@ -83,7 +83,8 @@ public:
     virtual QString appunti() { return {}; }
     virtual void impostaappunti(const QString&) {}
     virtual void impostapuntatore(Puntatore) {}
-    virtual void avvia(const Avvio&) {}
+    // False: the program could not be started.
+    virtual bool avvia(const Avvio&) { return true; }
     // A question (a box with more than one button, an input box, a dialog)
     // asked while a transaction of the archives is open: a programming error,
     // told here before the question goes on as usual. `cosa` names it.
@@ -136,7 +137,10 @@ void impostaappunti(const QString& testo);
 // Mouse pointer for the whole application: clessidra while working.
 void impostapuntatore(Puntatore p);
 
-// Outside programs; silently nothing when none is installed.
+// Outside programs. One that cannot be started (none installed, no help
+// file) is told in a box: "Impossibile avviare la calcolatrice", "Impossibile
+// aprire la guida", "Impossibile aprire l'indirizzo …", with the application's
+// title.
 void avviacalcolatrice();
 void apriindirizzo(const QString& url);
 void apriguida(const QString& file);

@@ -123,6 +123,11 @@ TEST(CampoNumerico, StatoDelTestoDigitato) {
         {"1,", 9, 2, -1e9, 1e9, S::Acceptable}, {"1.5", 9, 2, -1e9, 1e9, S::Invalid},
         {"1,2,3", 9, 2, -1e9, 1e9, S::Invalid}, {"0", 5, 0, 1, 99999, S::Intermediate},
         {"12a", 5, 0, 0, 99999, S::Invalid},   {"١", 5, 0, 0, 99999, S::Invalid},
+        // Dots grouping the thousands, as the lists show amounts.
+        {"1.234,50", 6, 2, -1e6, 1e6, S::Acceptable}, {"-1.234.567", 11, 0, -1e11, 1e11, S::Acceptable},
+        {"1.23", 6, 2, -1e6, 1e6, S::Invalid},   {"1234.567", 9, 2, -1e9, 1e9, S::Invalid},
+        {"1.", 9, 2, -1e9, 1e9, S::Invalid},     {"1,234.5", 9, 2, -1e9, 1e9, S::Invalid},
+        {"1.234.567", 6, 0, -1e9, 1e9, S::Invalid},
     };
     for (const auto& c : casi)
         EXPECT_EQ(statonumero(QString::fromUtf8(c.testo), c.intere, c.decimali, c.min, c.max), c.atteso) << c.testo;
@@ -130,6 +135,8 @@ TEST(CampoNumerico, StatoDelTestoDigitato) {
 
 TEST(CampoNumerico, ValoreETesto) {
     EXPECT_EQ(valoretesto("1234,56"), 1234.56);
+    EXPECT_EQ(valoretesto("1.234,56"), 1234.56);
+    EXPECT_EQ(valoretesto("-1.234.567"), -1234567);
     EXPECT_EQ(valoretesto(""), 0);
     EXPECT_EQ(valoretesto("-"), 0);
     EXPECT_EQ(testovalore(0, 1), "0,0");
@@ -154,4 +161,24 @@ TEST(CampoNumerico, DigitazioneConVirgolaDelTastierino) {
     EXPECT_EQ(campo.text(), "12345");
     campo.impostavalore(3);
     EXPECT_EQ(campo.text(), "3,00");
+}
+
+// An amount shown with its thousands dots reads back whole; a digit taken
+// out of it takes the dots away, and a dot typed on the main keyboard types
+// nothing, as before.
+TEST(CampoNumerico, ImportoConIPuntiDelleMigliaia) {
+    CampoNumerico campo;
+    campo.impostacifre(6, 2);
+    campo.impostalimiti(-999999.99, 999999.99);
+    campo.setText("1.234,50");
+    EXPECT_DOUBLE_EQ(campo.valore(), 1234.5);
+    QTest::keyClick(&campo, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&campo, Qt::Key_Backspace);
+    EXPECT_EQ(campo.text(), "1.234");
+    QTest::keyClick(&campo, Qt::Key_Backspace);
+    EXPECT_EQ(campo.text(), "123");
+    EXPECT_DOUBLE_EQ(campo.valore(), 123);
+    campo.clear();
+    QTest::keyClicks(&campo, "1.5");
+    EXPECT_EQ(campo.text(), "15");
 }

@@ -93,3 +93,18 @@ TEST(Ui, AppuntiPuntatoreEProgrammiRegistrati) {
     EXPECT_EQ(r.avviati[2].programma, ui::guida);
     EXPECT_EQ(r.avviati[2].argomento, "/tmp/vesko95.hlp");
 }
+
+// Without a calculator, a browser or the help viewer nothing would show: a
+// box says so.
+TEST(Ui, UnProgrammaCheNonParteLoDice) {
+    RisponditoreScriptato r;
+    r.avviononriesce = true;
+    r.atteso(ui::esclamazione, "Vesko", "Impossibile avviare la calcolatrice");
+    r.atteso(ui::esclamazione, "Vesko", "Impossibile aprire l'indirizzo https://example.org/");
+    r.atteso(ui::esclamazione, "Vesko", "Impossibile aprire la guida");
+    ui::avviacalcolatrice();
+    ui::apriindirizzo("https://example.org/");
+    ui::apriguida("/tmp/vesko95.hlp");
+    r.verifica();
+    EXPECT_EQ(r.avviati.size(), 3u);
+}

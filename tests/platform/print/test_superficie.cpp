@@ -137,11 +137,48 @@ TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
     EXPECT_TRUE(testo.mid(prefisso.size()).startsWith(dir.path()));
 }
 
-// The reports are 95 columns wide (heading with "Pag. " at the right end):
-// at the default 10-point fixed-pitch font they fit across the page.
-TEST(SuperficieStampa, ARowOfNinetyFiveColumnsFitsAcrossThePageAtTenPoints) {
-    EXPECT_GE(stampa::colonneperriga("Courier New", 10), 95);
+// Printers clip near the edge: at least 10 mm stays blank on every side. The
+// reports are 95 columns wide (heading with "Pag. " at the right end): at
+// the default 10-point fixed-pitch font they no longer fit at the font's own
+// width, and are narrowed across (see the test below).
+TEST(SuperficieStampa, MarginsOfTenMillimetresAndNinetyFiveColumnsNarrowed) {
+    const QMarginsF m = stampa::impaginazione().margins(QPageLayout::Millimeter);
+    for (double lato : {m.left(), m.right(), m.top(), m.bottom()}) EXPECT_GE(lato, 10.0);
+    EXPECT_LT(stampa::colonneperriga("Courier New", 10), 95);
+    EXPECT_GE(stampa::colonneperriga("Courier New", 10), 85);
     EXPECT_LT(stampa::colonneperriga("Courier New", 12), 95);
+}
+
+// A 95-column line at 10 points in the PDF: whole, its two ends inside the
+// margins (the first column at the left margin, the last short of the right).
+TEST(SuperficieStampa, ANinetyFiveColumnLineFitsWholeInThePdf) {
+    QTemporaryDir dir;
+    const QString riga = "A" + QString(93, '-') + "Z";
+    ASSERT_TRUE(stampa::scrivipdf(stampa::Documento{"Courier New", 10, {{riga}}}, dir.filePath("p.pdf")));
+    // The same page drawn on an A4 sheet at 72 dpi, painter moved to the margin.
+    const QPageLayout l = stampa::impaginazione();
+    const QRectF area = l.paintRect(QPageLayout::Point);
+    QImage foglio(l.fullRect(QPageLayout::Point).size().toSize(), QImage::Format_RGB32);
+    foglio.setDotsPerMeterX(2835);
+    foglio.setDotsPerMeterY(2835);
+    foglio.fill(Qt::white);
+    {
+        QPainter p(&foglio);
+        p.translate(area.topLeft());
+        stampa::disegnapagina(p, stampa::Documento{"Courier New", 10, {{riga}}}, 0);
+    }
+    int sinistra = foglio.width(), destra = -1;
+    for (int x = 0; x < foglio.width(); ++x)
+        for (int y = 0; y < foglio.height(); ++y)
+            if (foglio.pixel(x, y) != qRgb(255, 255, 255)) {
+                sinistra = std::min(sinistra, x);
+                destra = std::max(destra, x);
+            }
+    const double mm = 72 / 25.4;
+    EXPECT_GE(sinistra, int(10 * mm) - 1);
+    EXPECT_LE(destra, foglio.width() - int(10 * mm));
+    // The "Z" reaches the last column: nothing was cut.
+    EXPECT_GT(destra, foglio.width() - int(10 * mm) - int(area.width() / 95));
 }
 
 // A line wider than the printable area (120 columns at 10 points on A4) is
