@@ -74,6 +74,15 @@ void variaordinato(recarticolo& a, double quantita) {
     ricalcolaquantita(a);
 }
 
+qint16 cercaarticolo(const QString& codice) {
+    aprima();
+    QString trovata, chiave;
+    const qint16 stato = VmxGet(hma, 0, 1, codice, trovata, chiave, bufmar);
+    chiudima();
+    statoisam = stato;
+    return stato;
+}
+
 qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,
                       qint16 posizione) {
     statoisam = bloccarecord(handle, codice);

@@ -54,6 +54,12 @@ void variaordinato(recarticolo& articolo, double quantita);
 // then disponibilita = esistenza - impegnato + ordinato, in this order.
 void ricalcolaquantita(recarticolo& articolo);
 
+// ---- reading -------------------------------------------------------------
+
+// Opens "ma", seeks the code in the record key into `bufmar`, closes "ma".
+// Returns the status of the read (0 found, 1 no such article).
+qint16 cercaarticolo(const QString& codice);
+
 // ---- the change rule -------------------------------------------------------
 
 // The change rule: opens "ma" on its own handle, locks the article with
