@@ -92,20 +92,22 @@ qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<
     }
     QString trovata, chiave;
     qint16 stato = VmxGet(handle, 0, 1, codice, trovata, chiave, bufmar);
+    qint16 operazione = 0;
     if (stato == 0) {
         cambia(bufmar);
         // The whole record as read, with the owner's changes: no field of
         // another writer is carried over from an earlier use of the buffer.
         bufmaw = bufmar;
         stato = VmxPut(handle, codice, bufmaw, 2);
-        statoisam = stato;
-        erroriarchivi(4, archiviomagazzino, posizione);
+        if (stato != 0) operazione = 4;
         VmxFlush(handle);
     } else if (stato != 1) {
-        statoisam = stato;
-        erroriarchivi(5, archiviomagazzino, posizione);
+        operazione = 5;
     }
     VmxUnlock(handle, codice);
+    // The report comes after the unlock: no lock is held while a box waits.
+    statoisam = stato;
+    if (operazione != 0) erroriarchivi(operazione, archiviomagazzino, posizione);
     statoisam = stato;
     return stato;
 }

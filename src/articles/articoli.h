@@ -72,7 +72,8 @@ qint16 cercaarticolo(const QString& codice);
 // is then written from `bufmaw`, which gets the whole record. A lock not
 // granted or a read failing otherwise than "not found" is reported as
 // reading (operation 5), a failed rewrite as writing (operation 4), both on
-// archive 14 at `posizione`; `statoisam` holds the status returned.
+// archive 14 at `posizione`, once the lock is released; `statoisam` holds
+// the status returned.
 qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione);
 // The same through a handle of "ma" the caller holds open (a posting that
 // writes inside its own transaction).

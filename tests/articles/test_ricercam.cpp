@@ -93,9 +93,14 @@ TEST_F(ArticoliProva, OrdineDellaChiaveNonDellaLingua) {
     articolo("A2", "Bullone");
     articolo("A3", "àncora");
     articolo("A4", "Zeppa");
+    // Beyond the 16-bit range: the text's own order puts these two the other
+    // way round.
+    articolo("A5", "\U0001F600 sole");
+    articolo("A6", "\uFF21 largo");
     const ListaRicerca l = listaricercam("Bullone", 30, true, true);
     EXPECT_EQ(l.righe, QStringList({d("Bullone", "A2"), d("Zeppa", "A4"), d("ancora", "A1"),
-                                    rigaricercam("àncora", "A3")}));
+                                    rigaricercam("àncora", "A3"), rigaricercam("\uFF21 largo", "A6"),
+                                    rigaricercam("\U0001F600 sole", "A5")}));
     EXPECT_EQ(l.selezionata, 0);
     EXPECT_EQ(sceltaricercam(l.righe[l.selezionata]), "A2");
 }
