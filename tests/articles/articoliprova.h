@@ -70,6 +70,14 @@ inline void esci(QWidget* campo) {
     QApplication::sendEvent(campo, &e);
 }
 
+// A control of the window by its name.
+template <class T = QWidget>
+T* figlio(QWidget& w, const char* nome) {
+    T* c = w.findChild<T*>(nome);
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
 inline void attiva(QWidget& w) {
     w.show();
     w.activateWindow();

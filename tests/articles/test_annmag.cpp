@@ -14,9 +14,9 @@ namespace {
 const char* const rifiutato = "L'articolo non può essere annullato";
 
 // Types the code and leaves the field: the code check shows the description.
-void scegli(ANNMAG& w, const QString& codice) {
-    digita(w.text1, codice);
-    esci(w.text1);
+void scegli(QWidget& w, const QString& codice) {
+    digita(figlio<QLineEdit>(w, "text1"), codice);
+    esci(figlio<QLineEdit>(w, "text1"));
 }
 
 }  // namespace
@@ -46,14 +46,14 @@ TEST_F(ArticoliProva, AnnmagRifiutaOgniQuantitaDiversaDaZero) {
         ANNMAG w;
         EXPECT_EQ(w.windowTitle(), "Annullamento articolo di magazzino");
         scegli(w, "A1");
-        EXPECT_EQ(w.Label2->text(), "Vite");
+        EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), "Vite");
         r.atteso(ui::esclamazione, "Attenzione", QString::fromUtf8(rifiutato));
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
         r.verifica();
         EXPECT_EQ(r.beeps, 1) << c.nome;
         EXPECT_TRUE(leggiarticolo("A1")) << c.nome;
-        EXPECT_EQ(w.text1->text(), "A1");
-        EXPECT_EQ(w.Label2->text(), "Vite");
+        EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "A1");
+        EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), "Vite");
     }
 }
 
@@ -72,12 +72,12 @@ TEST_F(ArticoliProva, AnnmagEliminaSenzaDomandaQualunquePrezzo) {
     ANNMAG w;
     attiva(w);
     scegli(w, "A1");
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(leggiarticolo("A1"));
     EXPECT_EQ(quanti(), 1);
-    EXPECT_EQ(w.text1->text(), "");
-    EXPECT_EQ(w.Label2->text(), "");
-    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "");
+    EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), "");
+    EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->hasFocus());
     EXPECT_EQ(r.beeps, 0);
 }
 
@@ -86,20 +86,20 @@ TEST_F(ArticoliProva, AnnmagCodiceSconosciutoOCampoVuoto) {
     articolo("A1", "Vite");
     ANNMAG w;
     // An empty field: nothing.
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     // A code no article has: the check beeps, "&Elimina" empties the window
     // without a message.
     scegli(w, "ZZ");
     EXPECT_EQ(r.beeps, 1);
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
-    EXPECT_EQ(w.text1->text(), "");
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "");
     EXPECT_EQ(quanti(), 1);
 }
 
 TEST_F(ArticoliProva, AnnmagCodiceAlPiuTrediciCaratteri) {
     ANNMAG w;
-    digita(w.text1, "ABCDEFGHIJKLMNOP");
-    EXPECT_EQ(w.text1->text(), "ABCDEFGHIJKLM");
+    digita(figlio<QLineEdit>(w, "text1"), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "ABCDEFGHIJKLM");
 }
 
 TEST_F(ArticoliProva, AnnmagRileggeSottoBloccoPrimaDiEliminare) {
@@ -112,7 +112,7 @@ TEST_F(ArticoliProva, AnnmagRileggeSottoBloccoPrimaDiEliminare) {
     a.esistenza = 1;
     scriviarticolo(a);
     r.atteso(ui::esclamazione, "Attenzione", QString::fromUtf8(rifiutato));
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(leggiarticolo("A1"));
 }
@@ -128,10 +128,10 @@ TEST_F(ArticoliProva, AnnmagNonEliminaUnArticoloBloccato) {
     scegli(w, "A1");
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              rapporto(3, "lettura dati", "magazzino", posizionebloccoannmag));
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(leggiarticolo("A1"));
-    EXPECT_EQ(w.text1->text(), "A1");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "A1");
     VmxClose(h);
 }
 
@@ -143,11 +143,11 @@ TEST_F(ArticoliProva, AnnmagCancellazioneFallitaRiferita) {
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::del, 1, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              rapporto(15, "cancellazione dati", "magazzino", 1830));
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(leggiarticolo("A1"));
-    EXPECT_EQ(w.text1->text(), "A1");
-    EXPECT_EQ(w.Label2->text(), "Vite");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "A1");
+    EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), "Vite");
     // The lock was released.
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);

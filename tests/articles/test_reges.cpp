@@ -33,9 +33,9 @@ recarticolo progressivi() {
     return a;
 }
 
-void scegli(QuantitaArticolo& w, const QString& codice) {
-    digita(w.text1, codice);
-    esci(w.text1);
+void scegli(QWidget& w, const QString& codice) {
+    digita(figlio<QLineEdit>(w, "text1"), codice);
+    esci(figlio<QLineEdit>(w, "text1"));
 }
 
 }  // namespace
@@ -48,26 +48,26 @@ TEST_F(ArticoliProva, RegesRicalcolaEsistenzaEDisponibilita) {
     attiva(w);
     EXPECT_EQ(w.windowTitle(), "Variazione esistenza iniziale");
     scegli(w, "A1");
-    EXPECT_EQ(w.Label2->text(), "Vite");
-    EXPECT_EQ(w.Label4->text(), "1.234,50");
-    digita(w.text2, "10");
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), "Vite");
+    EXPECT_EQ(figlio<QLabel>(w, "Label4")->text(), "1.234,50");
+    digita(figlio<QLineEdit>(w, "text2"), "10");
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     recarticolo atteso = a;
     atteso.esistenzainiziale = 10;
     atteso.esistenza = 11;
     atteso.disponibilita = 13;
     EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), atteso));
-    for (QWidget* c : std::initializer_list<QWidget*>{w.text1, w.text2})
+    for (QWidget* c : std::initializer_list<QWidget*>{figlio<QLineEdit>(w, "text1"), figlio<QLineEdit>(w, "text2")})
         EXPECT_EQ(static_cast<QLineEdit*>(c)->text(), "");
-    EXPECT_EQ(w.Label2->text(), "");
-    EXPECT_EQ(w.Label4->text(), "");
-    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), "");
+    EXPECT_EQ(figlio<QLabel>(w, "Label4")->text(), "");
+    EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->hasFocus());
     EXPECT_EQ(r.beeps, 0);
 
     // An opening stock of 0 still computes both again.
     scegli(w, "A1");
-    digita(w.text2, "0");
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    digita(figlio<QLineEdit>(w, "text2"), "0");
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     EXPECT_EQ(leggiarticolo("A1")->esistenza, 1);
     EXPECT_EQ(leggiarticolo("A1")->disponibilita, 3);
 }
@@ -80,13 +80,13 @@ TEST_F(ArticoliProva, RegsmLasciaLaGiacenzaComeMemorizzata) {
     attiva(w);
     EXPECT_EQ(w.windowTitle(), "Variazione scorta minima");
     scegli(w, "A1");
-    EXPECT_EQ(w.Label4->text(), "7,00");
-    digita(w.text2, "-2,5");
-    QTest::keyClick(w.text2, Qt::Key_Return);
+    EXPECT_EQ(figlio<QLabel>(w, "Label4")->text(), "7,00");
+    digita(figlio<QLineEdit>(w, "text2"), "-2,5");
+    QTest::keyClick(figlio<QLineEdit>(w, "text2"), Qt::Key_Return);
     recarticolo atteso = a;
     atteso.scortaminima = -2.5;
     EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), atteso));
-    EXPECT_EQ(w.text1->text(), "");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "");
 }
 
 // Enter in the code field presses "OK" before the field was left: a code no
@@ -101,18 +101,18 @@ TEST_F(ArticoliProva, InvioSulCodiceSconosciutoNonScriveNulla) {
         attiva(*w);
         // The buffers hold the article just shown.
         scegli(*w, "A1");
-        w->text1->setFocus();
-        digita(w->text1, "ZZ");
-        digita(w->text2, "5");
-        w->text1->setFocus();
-        QSignalSpy premuto(w->Command1, &QPushButton::clicked);
-        QTest::keyClick(w->text1, Qt::Key_Return);
+        figlio<QLineEdit>(*w, "text1")->setFocus();
+        digita(figlio<QLineEdit>(*w, "text1"), "ZZ");
+        digita(figlio<QLineEdit>(*w, "text2"), "5");
+        figlio<QLineEdit>(*w, "text1")->setFocus();
+        QSignalSpy premuto(figlio<QPushButton>(*w, "Command1"), &QPushButton::clicked);
+        QTest::keyClick(figlio<QLineEdit>(*w, "text1"), Qt::Key_Return);
         EXPECT_EQ(premuto.count(), 1);
         EXPECT_EQ(r.beeps, 1);
         EXPECT_EQ(quanti(), 1);
         EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));
-        EXPECT_EQ(w->text1->text(), "ZZ");
-        EXPECT_TRUE(w->text1->hasFocus());
+        EXPECT_EQ(figlio<QLineEdit>(*w, "text1")->text(), "ZZ");
+        EXPECT_TRUE(figlio<QLineEdit>(*w, "text1")->hasFocus());
     }
 }
 
@@ -129,13 +129,13 @@ TEST_F(ArticoliProva, ArticoloEliminatoPrimaDiOkNonRinasce) {
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
     ASSERT_EQ(VmxDelete(h, "A1"), 0);
     VmxClose(h);
-    digita(w.text2, "5");
+    digita(figlio<QLineEdit>(w, "text2"), "5");
     // Straight to the click, as the code check on the leave already ran.
-    w.Command1->click();
+    figlio<QPushButton>(w, "Command1")->click();
     EXPECT_EQ(r.beeps, 1);
     EXPECT_FALSE(leggiarticolo("A1"));
     EXPECT_EQ(quanti(), 1);
-    EXPECT_EQ(w.text1->text(), "A1");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "A1");
 }
 
 TEST_F(ArticoliProva, ArticoloEliminatoSottoIlBloccoNonRinasce) {
@@ -155,12 +155,12 @@ TEST_F(ArticoliProva, RiscritturaFallitaRiferitaEFinestraVuota) {
     REGES w;
     attiva(w);
     scegli(w, "A1");
-    digita(w.text2, "10");
+    digita(figlio<QLineEdit>(w, "text2"), "10");
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 1, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              rapporto(15, "registrazione dati", "magazzino", 1821));
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));
-    EXPECT_EQ(w.text1->text(), "");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "");
 }

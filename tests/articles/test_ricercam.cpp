@@ -125,8 +125,8 @@ TEST_F(ArticoliProva, PopupDaF5EF6NelCampoCodice) {
         {Qt::Key_F6, "ZZ", "ricercam2", Qt::Key_Return, "", ""},
     };
     for (const auto& k : casi) {
-        w.Label2->clear();
-        digita(w.text1, k.digitato);
+        figlio<QLabel>(w, "Label2")->clear();
+        digita(figlio<QLineEdit>(w, "text1"), k.digitato);
         QString intestazione;
         QString nome;
         almodale([&](QWidget* p) {
@@ -134,11 +134,11 @@ TEST_F(ArticoliProva, PopupDaF5EF6NelCampoCodice) {
             intestazione = p->findChild<QLabel*>("Label1")->text();
             QTest::keyClick(p->findChild<QListWidget*>("List1"), Qt::Key(k.tastoscelta));
         });
-        QTest::keyClick(w.text1, Qt::Key(k.tasto));
+        QTest::keyClick(figlio<QLineEdit>(w, "text1"), Qt::Key(k.tasto));
         EXPECT_EQ(nome, k.popup);
         EXPECT_EQ(intestazione, QString(k.popup) == "ricercam" ? intestazionericercam() : intestazionericercam2());
-        EXPECT_EQ(w.text1->text(), k.atteso) << k.digitato;
-        EXPECT_EQ(w.Label2->text(), k.descrizione) << k.digitato;
+        EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), k.atteso) << k.digitato;
+        EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), k.descrizione) << k.digitato;
         EXPECT_EQ(sceltaricerca, k.atteso);
     }
     EXPECT_EQ(r.beeps, 0);
