@@ -40,6 +40,7 @@ QuantitaArticolo::QuantitaArticolo(const QString& nome, const QString& titolo, c
     setObjectName(nome);
     setWindowTitle(titolo);
     controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
     QFont f(QStringLiteral("Courier New"));
     f.setPointSizeF(9.75);
     text1 = campocodicearticolo(this, QStringLiteral("text1"));
@@ -82,11 +83,6 @@ QuantitaArticolo::QuantitaArticolo(const QString& nome, const QString& titolo, c
     controlli::tastipredefiniti(this, Command1, Command2);
     controlli::installamenumodifica(this);
     controlli::centra(this, 8);
-}
-
-void QuantitaArticolo::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    cornicefissa(this);
 }
 
 bool QuantitaArticolo::eventFilter(QObject* o, QEvent* e) {

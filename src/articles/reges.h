@@ -42,7 +42,6 @@ protected:
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private slots:
     void text1_LostFocus();

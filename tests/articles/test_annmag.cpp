@@ -2,7 +2,9 @@
 // article's lock, a failed delete reported.
 #include "articles/annmag.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "articoliprova.h"
@@ -155,10 +157,25 @@ TEST_F(ArticoliProva, AnnmagCancellazioneFallitaRiferita) {
     VmxClose(h);
 }
 
-TEST_F(ArticoliProva, AnnmagDalMenuEsclusivo) {
-    EXPECT_TRUE(finestraregistrata("ANNMAG"));
-    EXPECT_TRUE(finestraregistrata("REGES"));
-    EXPECT_TRUE(finestraregistrata("REGSM"));
+// The menu entries open the windows once they are registered; the deletion
+// only while no other window is visible.
+TEST_F(ArticoliProva, VociDelMenuMagazzino) {
+    RisponditoreScriptato r;
     EXPECT_TRUE(finestraregistrata("ricercam"));
     EXPECT_TRUE(finestraregistrata("ricercam2"));
+    MDIForm1 f;
+    for (const char* voce : {"ma4", "ma9", "ma10"}) EXPECT_TRUE(f.findChild<QAction*>(voce)->isEnabled()) << voce;
+    for (const char* nome : {"REGES", "REGSM"}) {
+        f.findChild<QAction*>(nome == QString("REGES") ? "ma9" : "ma10")->trigger();
+        QWidget* w = finestracaricata(nome);
+        ASSERT_NE(w, nullptr) << nome;
+        auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(cornice, nullptr) << nome;
+        EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMaximizeButtonHint) << nome;
+    }
+    r.atteso(ui::esclamazione, "Vesko", "Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta");
+    f.findChild<QAction*>("ma4")->trigger();
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(finestracaricata("ANNMAG"), nullptr);
 }
