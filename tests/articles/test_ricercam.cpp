@@ -62,6 +62,16 @@ TEST_F(ArticoliProva, ListeIntornoAlTestoDigitato) {
     }
 }
 
+// The description as its index holds it: the first 30 characters.
+TEST_F(ArticoliProva, DescrizioneLungaTagliataAllIndice) {
+    articolo("A1", "Bulloneria zincata a caldo M12 x 40");
+    const ListaRicerca l = listaricercam("Bull", 30, false, true);
+    ASSERT_EQ(l.righe.size(), 1);
+    EXPECT_EQ(l.righe[0], "Bulloneria zincata a caldo M12 A1");
+    EXPECT_EQ(sceltaricercam(l.righe[0]), "A1");
+    EXPECT_EQ(listaricercam("A1", 30, false, false).righe[0], "A1            Bulloneria zincata a caldo M12 x 40");
+}
+
 TEST_F(ArticoliProva, ArchivioVuotoListaVuota) {
     RisponditoreScriptato r;
     for (bool perdescrizione : {true, false}) {
