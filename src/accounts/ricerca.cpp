@@ -19,7 +19,17 @@ QStringList tiporicerca(const QString& nome) {
     return {};
 }
 
-Ricerca::Ricerca(const QString& nome, const QStringList& tipi, QWidget* parent) : QDialog(parent) {
+Ricerca::Ricerca(const QString& nome, const QStringList& tipi, QWidget* parent)
+    : Ricerca(nome,
+              SorgenteRicerca{[tipi] {
+                                  return listaricerca(tipi, chiavericerca, bufparamr.maxdescrizioni,
+                                                      bufparamr.descrizioniprecedenti == 1);
+                              },
+                              {}},
+              parent) {}
+
+Ricerca::Ricerca(const QString& nome, const SorgenteRicerca& sorgente, QWidget* parent)
+    : QDialog(parent), scelta_(sorgente.scelta) {
     setObjectName(nome);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
@@ -35,8 +45,7 @@ Ricerca::Ricerca(const QString& nome, const QStringList& tipi, QWidget* parent) 
     List1->installEventFilter(this);
     connect(List1, &QListWidget::itemDoubleClicked, this, &Ricerca::List1_DblClick);
 
-    const ListaRicerca lista = listaricerca(tipi, chiavericerca, bufparamr.maxdescrizioni,
-                                            bufparamr.descrizioniprecedenti == 1);
+    const ListaRicerca lista = sorgente.lista();
     List1->addItems(lista.righe);
     if (lista.selezionata >= 0) List1->setCurrentRow(lista.selezionata);
     else List1->setCurrentRow(-1);
@@ -61,7 +70,10 @@ void Ricerca::List1_DblClick() { scegli(); }
 
 void Ricerca::scegli() {
     const QListWidgetItem* riga = List1->currentItem();
-    sceltaricerca = riga && riga->isSelected() ? riga->text() : QString();
+    if (!riga || !riga->isSelected())
+        sceltaricerca.clear();
+    else
+        sceltaricerca = scelta_ ? scelta_(riga->text()) : riga->text();
     close();
 }
 

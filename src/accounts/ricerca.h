@@ -7,15 +7,28 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
+#include "accounts/listericerca.h"
+
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+
+// What a pop-up lists, and how the choice is read back from a line (the
+// whole line when `scelta` is empty).
+struct SorgenteRicerca {
+    std::function<ListaRicerca()> lista;
+    std::function<QString(const QString&)> scelta;
+};
 
 class Ricerca : public QDialog {
     Q_OBJECT
 public:
     // `tipi`: the kinds listed, none for every kind.
     Ricerca(const QString& nome, const QStringList& tipi, QWidget* parent = nullptr);
+    // Any other list, built as the pop-up loads.
+    Ricerca(const QString& nome, const SorgenteRicerca& sorgente, QWidget* parent = nullptr);
 
     QListWidget* List1;
 
@@ -26,6 +39,7 @@ private slots:
     void List1_DblClick();
 
 private:
+    std::function<QString(const QString&)> scelta_;
     void scegli();
     void esci();
 };

@@ -1,0 +1,124 @@
+#include "articles/articoli.h"
+
+#include "archives/archivi.h"
+#include "archives/progressivi.h"
+#include "platform/isam/isam.h"
+
+namespace {
+
+// The quantity and value pair a kind of movement posts to.
+struct Coppia {
+    double recarticolo::*quantita;
+    double recarticolo::*valore;
+};
+
+bool coppia(const QString& tipo, Coppia& c) {
+    if (tipo == QLatin1String("ca"))
+        c = {&recarticolo::carico, &recarticolo::valorecarico};
+    else if (tipo == QLatin1String("sc") || tipo == QLatin1String("sg"))
+        c = {&recarticolo::scarico, &recarticolo::valorescarico};
+    else if (tipo == QLatin1String("rc"))
+        c = {&recarticolo::resoclienti, &recarticolo::valoreresoclienti};
+    else if (tipo == QLatin1String("rf"))
+        c = {&recarticolo::resofornitori, &recarticolo::valoreresofornitori};
+    else
+        return false;
+    return true;
+}
+
+// yyyymmdd texts compare as text; "" is before any date.
+void dataseposteriore(QString& memorizzata, const QString& data) {
+    if (data > memorizzata) memorizzata = data;
+}
+
+constexpr qint16 archiviomagazzino = 14;
+
+}  // namespace
+
+void ricalcolaquantita(recarticolo& a) {
+    a.esistenza = a.esistenzainiziale + a.carico + a.resoclienti - a.scarico - a.resofornitori;
+    a.disponibilita = a.esistenza - a.impegnato + a.ordinato;
+}
+
+bool postamovimento(recarticolo& a, const QString& tipo, double quantita, double valore, const QString& data) {
+    Coppia c{};
+    if (!coppia(tipo, c)) return false;
+    a.*c.quantita += quantita;
+    a.*c.valore += valore;
+    if (tipo == QLatin1String("ca")) {
+        if (quantita > 0) a.ultimoprezzoacquisto = valore / quantita;
+        dataseposteriore(a.ultimadataacquisto, data);
+    } else if (tipo == QLatin1String("sc")) {
+        dataseposteriore(a.ultimadatavendita, data);
+    }
+    ricalcolaquantita(a);
+    return true;
+}
+
+bool annullamovimento(recarticolo& a, const QString& tipo, double quantita, double valore) {
+    Coppia c{};
+    if (!coppia(tipo, c)) return false;
+    a.*c.quantita -= quantita;
+    a.*c.valore -= valore;
+    ricalcolaquantita(a);
+    return true;
+}
+
+void variaimpegnato(recarticolo& a, double quantita) {
+    a.impegnato += quantita;
+    ricalcolaquantita(a);
+}
+
+void variaordinato(recarticolo& a, double quantita) {
+    a.ordinato += quantita;
+    ricalcolaquantita(a);
+}
+
+qint16 cercaarticolo(const QString& codice) {
+    aprima();
+    QString trovata, chiave;
+    const qint16 stato = VmxGet(hma, 0, 1, codice, trovata, chiave, bufmar);
+    chiudima();
+    statoisam = stato;
+    return stato;
+}
+
+qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,
+                      qint16 posizione) {
+    statoisam = bloccarecord(handle, codice);
+    if (statoisam != 0) {
+        erroriarchivi(5, archiviomagazzino, posizione);
+        return statoisam;
+    }
+    QString trovata, chiave;
+    qint16 stato = VmxGet(handle, 0, 1, codice, trovata, chiave, bufmar);
+    qint16 operazione = 0;
+    if (stato == 0) {
+        cambia(bufmar);
+        // The whole record as read, with the owner's changes: no field of
+        // another writer is carried over from an earlier use of the buffer.
+        bufmaw = bufmar;
+        stato = VmxPut(handle, codice, bufmaw, 2);
+        if (stato != 0) operazione = 4;
+        VmxFlush(handle);
+    } else if (stato != 1) {
+        operazione = 5;
+    }
+    VmxUnlock(handle, codice);
+    // The report comes after the unlock: no lock is held while a box waits.
+    statoisam = stato;
+    if (operazione != 0) erroriarchivi(operazione, archiviomagazzino, posizione);
+    statoisam = stato;
+    return stato;
+}
+
+qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione) {
+    qint32 handle = 0;
+    const VoceCatalogo& voce = *vocecatalogo(QStringLiteral("ma"));
+    apriarchivio(nomearchivio(voce.codice), handle, voce.numero, 26);
+    if (statoisam != 0) return statoisam;
+    const qint16 stato = cambiaarticolo(handle, codice, cambia, posizione);
+    chiudiarchivio(handle, voce.numero, 45);
+    statoisam = stato;
+    return stato;
+}

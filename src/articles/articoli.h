@@ -1,0 +1,81 @@
+#pragma once
+// The article's stock progressives and the one rule by which every window and
+// every poster changes an article that exists.
+//
+// Who writes which fields of "ma" (the contract every writer keeps):
+//
+// | writer                                  | lock         | fields written                                  |
+// |-----------------------------------------|--------------|-------------------------------------------------|
+// | article registration                    | none (insert)| a new record: 1-7, 30, 34, 36, 37, listino 1-50; |
+// |                                         |              | everything else "" or 0                         |
+// | article change                          | change rule  | 1-7, 30, 34, 36, 37, listino 1-50               |
+// | opening stock                           | change rule  | esistenzainiziale, then esistenza, disponibilita|
+// | minimum stock                           | change rule  | scortaminima                                    |
+// | price change                            | change rule  | elements of listino                             |
+// | price-list copy, price-list recompute   | none         | elements of listino                             |
+// | postings and their undoing (movements,  | change rule  | 11-22 by kind (postamovimento), 24-26 for loads |
+// | documents, follow-on stages, revisions, |              | and unloads; impegnato, ordinato                |
+// | cancellations, counter receipt, quick   |              |                                                 |
+// | unloading)                              |              |                                                 |
+// | warehouse rebuild                       | none         | 11-14, 16, 17, 19-22 to 0, then posted again    |
+// | article statistics                      | clearing none, counting change rule | statquantita, statvalore |
+// | new working year                        | none (new archive) | every article copied, stock carried over  |
+// | article deletion                        | lock on the record | deletes the record                        |
+//
+// Every other field of a record is rewritten as it was read under the lock.
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+#include "archives/tracciati.h"
+
+// ---- postings --------------------------------------------------------------
+
+// Posts a movement of kind "ca", "sc", "sg", "rc" or "rf" (quantity, value,
+// date yyyymmdd) into the progressives of `articolo`, then computes
+// `esistenza` and `disponibilita` again. A load with quantity > 0 sets the
+// last purchase price to value / quantity; a load or a sale ("sc") moves its
+// last date only forward ("" is earlier than any date); "sg" sets no date.
+// Nothing is clamped at 0. False (nothing changed) for any other kind.
+bool postamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore,
+                    const QString& data);
+// Takes a posted movement off again: the same pair less quantity and value,
+// the two quantities computed again; the last price and dates stay.
+bool annullamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore);
+
+// Raises (a negative quantity releases) the quantity committed to order
+// confirmations, or the quantity on order with suppliers; then the two
+// derived quantities are computed again.
+void variaimpegnato(recarticolo& articolo, double quantita);
+void variaordinato(recarticolo& articolo, double quantita);
+
+// esistenza = esistenzainiziale + carico + resoclienti - scarico - resofornitori,
+// then disponibilita = esistenza - impegnato + ordinato, in this order.
+void ricalcolaquantita(recarticolo& articolo);
+
+// ---- reading -------------------------------------------------------------
+
+// Opens "ma", seeks the code in the record key into `bufmar`, closes "ma".
+// Returns the status of the read (0 found, 1 no such article).
+qint16 cercaarticolo(const QString& codice);
+
+// ---- the change rule -------------------------------------------------------
+
+// The change rule: opens "ma" on its own handle, locks the article with
+// bloccarecord, reads it with the status examined (not found: unlock,
+// return 1, nothing written), lets `cambia` change only the fields it owns,
+// rewrites (mode 2) and reports a failure through erroriarchivi with the
+// caller's position, unlocks, closes. Returns the status (0 done).
+//
+// `cambia` works on `bufmar`, the record as read under the lock; the record
+// is then written from `bufmaw`, which gets the whole record. A lock not
+// granted or a read failing otherwise than "not found" is reported as
+// reading (operation 5), a failed rewrite as writing (operation 4), both on
+// archive 14 at `posizione`, once the lock is released; `statoisam` holds
+// the status returned.
+qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione);
+// The same through a handle of "ma" the caller holds open (a posting that
+// writes inside its own transaction).
+qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,
+                      qint16 posizione);
