@@ -198,7 +198,16 @@ void ModuloArticolo::text2_KeyPress(int& carattere) {
     carattere = 0;
 }
 
+void ModuloArticolo::pulsanti(QPushButton* registra, QPushButton* annulla) {
+    registra_ = registra;
+    annulla_ = annulla;
+    for (QObject* o : {static_cast<QObject*>(text14), static_cast<QObject*>(Command3), static_cast<QObject*>(annulla)})
+        o->installEventFilter(this);
+}
+
 bool ModuloArticolo::eventFilter(QObject* o, QEvent* e) {
+    if ((o == text14 || o == Command3) && registra_ && controlli::uscitadalcampo(e, o)) registra_->setFocus();
+    if (o == annulla_ && isEnabled() && controlli::uscitadalcampo(e, o)) setFocus();
     if (o == text20 && controlli::uscitadalcampo(e, o)) {
         if (!mostrafigura(text20->text())) {
             ui::beep();
@@ -237,6 +246,7 @@ REGMAG::REGMAG(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &REGMAG::Command2_Click);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
     text1->installEventFilter(this);
+    SSTab1->pulsanti(Command1, Command2);
     controlli::installamenumodifica(this);
     SSTab1->caricaiva();
     controlli::centra(this, 8);

@@ -42,6 +42,9 @@ public:
     // The picture of the file into the box; false, with the box empty, when
     // it cannot be loaded.
     bool mostrafigura(const QString& percorso);
+    // The window's buttons: leaving "Campo libero 2" or the picture button
+    // goes to `registra`, leaving `annulla` goes to the tabs.
+    void pulsanti(QPushButton* registra, QPushButton* annulla);
     // A VAT code chosen; otherwise the refusal, and the focus on the list.
     bool ivascelta();
 
@@ -51,6 +54,10 @@ protected:
 private slots:
     void Command3_Click();
     void text2_KeyPress(int& carattere);
+
+private:
+    QPushButton* registra_ = nullptr;
+    QPushButton* annulla_ = nullptr;
 };
 
 // The picture of the file into `riquadro`; false, with it empty, when the

@@ -49,6 +49,7 @@ VARMAG::VARMAG(QWidget* parent) : QWidget(parent) {
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, Command2, &QPushButton::click);
     connect(text11, &controlli::CampoTesto::tastogiu, this, &VARMAG::text11_KeyDown);
     text11->installEventFilter(this);
+    SSTab1->pulsanti(Command1, Command2);
     controlli::installamenumodifica(this);
     SSTab1->caricaiva();
     SSTab1->setEnabled(false);

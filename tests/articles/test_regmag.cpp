@@ -192,3 +192,12 @@ TEST_F(SchedeProva, FiguraDigitataCheNonSiCaricaSiSvuota) {
     EXPECT_TRUE(m->Picture1->pixmap().isNull());
     EXPECT_EQ(r.beeps, 1);
 }
+
+TEST_F(SchedeProva, DaCampoLibero2SiVaARegistra) {
+    RisponditoreScriptato r;
+    REGMAG w;
+    attiva(w);
+    w.SSTab1->text14->setFocus();
+    QTest::keyClick(w.SSTab1->text14, Qt::Key_Tab);
+    EXPECT_TRUE(w.Command1->hasFocus());
+}
