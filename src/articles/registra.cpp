@@ -2,8 +2,11 @@
 
 #include "articles/annmag.h"
 #include "articles/reges.h"
+#include "articles/regmag.h"
 #include "articles/regsm.h"
 #include "articles/ricercam.h"
+#include "articles/varmag.h"
+#include "articles/vismag.h"
 #include "shell/mdiform1.h"
 
 void registraarticles() {
@@ -11,4 +14,7 @@ void registraarticles() {
     registrafinestra(QStringLiteral("ANNMAG"), [] { return new ANNMAG; });
     registrafinestra(QStringLiteral("REGES"), [] { return new REGES; });
     registrafinestra(QStringLiteral("REGSM"), [] { return new REGSM; });
+    registrafinestra(QStringLiteral("REGMAG"), [] { return new REGMAG; });
+    registrafinestra(QStringLiteral("VARMAG"), [] { return new VARMAG; });
+    registrafinestra(QStringLiteral("VISMAG"), [] { return new VISMAG; });
 }

@@ -7,6 +7,8 @@
 // queue empty fails the test, and so does an answer left unused. The
 // clipboard, the pointer and the programs started are recorded. A question
 // asked while a transaction of the archives is open fails the test.
+#include <QImage>
+
 #include <deque>
 #include <optional>
 #include <vector>
@@ -37,6 +39,7 @@ public:
     bool dialogostampante(QPrinter&) override;
     QString appunti() override { return testoappunti; }
     void impostaappunti(const QString& t) override { testoappunti = t; }
+    void impostaappuntiimmagine(const QImage& i) override { immagineappunti = i; }
     void impostapuntatore(ui::Puntatore p) override { puntatori.push_back(p); }
     // Recorded; fails when the test said so (no such program on the machine).
     bool avvia(const ui::Avvio& a) override {
@@ -54,6 +57,7 @@ public:
     std::vector<ui::Carattere> caratteriricevuti;  // the values each font dialog started from
     int stampantiricevute = 0;
     QString testoappunti;                    // the clipboard
+    QImage immagineappunti;                  // the picture put on the clipboard
     std::vector<ui::Puntatore> puntatori;    // every pointer change, in order
     std::vector<ui::Avvio> avviati;          // every outside program started
     bool avviononriesce = false;             // every start fails

@@ -13,6 +13,7 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QImage>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -196,6 +197,11 @@ QString appunti() {
 void impostaappunti(const QString& testo) {
     if (auto* risp = risponditoreinstallato()) return risp->impostaappunti(testo);
     if (finestre()) QApplication::clipboard()->setText(testo);
+}
+
+void impostaappuntiimmagine(const QImage& immagine) {
+    if (auto* risp = risponditoreinstallato()) return risp->impostaappuntiimmagine(immagine);
+    if (finestre()) QApplication::clipboard()->setImage(immagine);
 }
 
 void impostapuntatore(Puntatore p) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QDialog;
+class QImage;
 class QPrinter;
 
 namespace ui {
@@ -82,6 +83,7 @@ public:
     virtual bool dialogostampante(QPrinter&) { return false; }
     virtual QString appunti() { return {}; }
     virtual void impostaappunti(const QString&) {}
+    virtual void impostaappuntiimmagine(const QImage&) {}
     virtual void impostapuntatore(Puntatore) {}
     // False: the program could not be started.
     virtual bool avvia(const Avvio&) { return true; }
@@ -130,9 +132,10 @@ bool dialogocarattere(Carattere& c);
 // Printer dialog on the given printer; false when cancelled.
 bool dialogostampante(QPrinter& stampante);
 
-// Clipboard, text only: an empty text when it holds no text.
+// Clipboard: text read and written, a picture written (a chart copied).
 QString appunti();
 void impostaappunti(const QString& testo);
+void impostaappuntiimmagine(const QImage& immagine);
 
 // Mouse pointer for the whole application: clessidra while working.
 void impostapuntatore(Puntatore p);

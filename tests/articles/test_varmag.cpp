@@ -1,0 +1,159 @@
+// Article change, driven as a user would.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "articles/regmag.h"
+#include "articles/varmag.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "schedeprova.h"
+
+namespace {
+
+const QString titoloerrore = QStringLiteral("Errore");
+
+class VariazioneProva : public SchedeProva {
+public:
+    // Types the code into "Codice:" and leaves it.
+    void carica(VARMAG& w, const QString& codice) {
+        digita(w.text11, codice);
+        esci(w.text11);
+    }
+};
+
+}  // namespace
+
+TEST_F(VariazioneProva, RiscriveSottoIlBloccoTenendoIProgressivi) {
+    recarticolo a = articolo("A1", "8001", "F1");
+    a.carico = 7;
+    a.esistenza = 7;
+    a.listino[3] = 4.5;
+    scrivi("ma", "A1", a);
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    EXPECT_EQ(w.windowTitle(), "Variazione articolo di magazzino");
+    EXPECT_FALSE(w.SSTab1->isEnabled());
+    w.text11->setFocus();
+    EXPECT_EQ(w.text11->palette().color(QPalette::Base), QColor(255, 255, 192));
+
+    carica(w, "A1");
+    ModuloArticolo* m = w.SSTab1;
+    ASSERT_TRUE(m->isEnabled());
+    EXPECT_EQ(m->text1->text(), "A1");
+    EXPECT_EQ(m->Combo1->currentText(), "22");
+    EXPECT_EQ(m->listino[3]->valore(), 4.5);
+    EXPECT_EQ(w.text11->text(), "");
+    // Its own barcode and supplier code pass.
+    digita(m->text4, "Vite nuova");
+    digita(m->text12, " ferro ");
+    w.Command1->click();
+    const auto letto = leggi("A1");
+    ASSERT_TRUE(letto);
+    EXPECT_EQ(letto->descrizione, "Vite nuova");
+    EXPECT_EQ(letto->categoria, "ferro");
+    EXPECT_EQ(letto->carico, 7);
+    EXPECT_EQ(letto->listino[3], 4.5);
+    EXPECT_FALSE(m->isEnabled());
+    EXPECT_EQ(m->text1->text(), "");
+    EXPECT_TRUE(w.text11->hasFocus());
+}
+
+TEST_F(VariazioneProva, DueArticoliCollStessoCodiceABarreSonoRifiutati) {
+    articolo("A1", "8001", "F1");
+    articolo("A2", "8001", "F2");
+    articolo("A3", "", "F1");
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "A2");
+    ModuloArticolo* m = w.SSTab1;
+    r.atteso(ui::esclamazione, titoloerrore, "Codice a barre già registrato");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(m->text2->hasFocus());
+
+    digita(m->text2, "8002");
+    digita(m->text3, "F1");
+    r.atteso(ui::esclamazione, titoloerrore, "Codice fornitore già registrato");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(m->text3->hasFocus());
+    EXPECT_EQ(leggi("A2")->codicebarre, "8001");
+
+    digita(m->text3, "F9");
+    w.Command1->click();
+    EXPECT_EQ(leggi("A2")->codicebarre, "8002");
+}
+
+TEST_F(VariazioneProva, CodiceIvaNonInElencoTieneLaVocePrecedente) {
+    recarticolo a = articolo("A1");
+    a.codiceiva = "99";
+    scrivi("ma", "A1", a);
+    articolo("A2");  // "22"
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "A1");
+    r.atteso(ui::esclamazione, titoloerrore, "Non è stato inserita il codice iva");
+    w.Command1->click();
+    r.verifica();
+    carica(w, "A2");
+    carica(w, "A1");
+    EXPECT_EQ(w.SSTab1->Combo1->currentText(), "22");
+}
+
+TEST_F(VariazioneProva, CodiceInesistenteSoloBeep) {
+    articolo("A1");
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "ZZ");
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_FALSE(w.SSTab1->isEnabled());
+    EXPECT_TRUE(w.text11->hasFocus());
+}
+
+TEST_F(VariazioneProva, ArticoloCancellatoNelFrattempoNonVieneScritto) {
+    articolo("A1");
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "A1");
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxDelete(h, "A1"), 0);
+    VmxClose(h);
+    digita(w.SSTab1->text4, "Altra");
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.text11->hasFocus());
+    EXPECT_TRUE(tutti<recarticolo>("ma").empty());
+    // The lock was released: another change of the code goes through.
+    articolo("A1");
+    w.Command1->click();
+    EXPECT_EQ(leggi("A1")->descrizione, "Altra");
+}
+
+TEST_F(VariazioneProva, RiscritturaFallitaTieneICampi) {
+    articolo("A1");
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "A1");
+    ModuloArticolo* m = w.SSTab1;
+    for (int n = 1; n <= 50; ++n) m->listino[n]->impostavalore(n);
+    VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 1, 20);
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(20, "registrazione dati", "magazzino", 1169));
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(leggi("A1")->listino[50], 0);
+    EXPECT_TRUE(m->isEnabled());
+    EXPECT_EQ(m->text1->text(), "A1");
+    EXPECT_EQ(m->listino[50]->valore(), 50);
+    EXPECT_TRUE(m->text1->hasFocus());
+    w.Command1->click();
+    EXPECT_EQ(leggi("A1")->listino[50], 50);
+}
