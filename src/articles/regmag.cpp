@@ -109,7 +109,10 @@ void ModuloArticolo::caricaiva() {
     Combo1->clear();
     VmxBOF(hciva, 1);
     QString trovata, primaria;
-    while (VmxGet(hciva, 1, 2, QString(), trovata, primaria, bufcivar) == 0) Combo1->addItem(bufcivar.codice);
+    // A slot without a code (an installation has 25, most unused) is no
+    // choice: an empty code would only be refused at "&Registra".
+    while (VmxGet(hciva, 1, 2, QString(), trovata, primaria, bufcivar) == 0)
+        if (!bufcivar.codice.isEmpty()) Combo1->addItem(bufcivar.codice);
     Combo1->setCurrentIndex(-1);
 }
 
@@ -249,6 +252,9 @@ REGMAG::REGMAG(QWidget* parent) : QWidget(parent) {
     SSTab1->pulsanti(Command1, Command2);
     controlli::installamenumodifica(this);
     SSTab1->caricaiva();
+    // The tab bar comes first in the focus order: the window starts where
+    // the user types, in the article's code.
+    text1->setFocus();
     controlli::centra(this, 8);
 }
 

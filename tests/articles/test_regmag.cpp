@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "articles/regmag.h"
@@ -200,4 +202,29 @@ TEST_F(SchedeProva, DaCampoLibero2SiVaARegistra) {
     w.SSTab1->text14->setFocus();
     QTest::keyClick(w.SSTab1->text14, Qt::Key_Tab);
     EXPECT_TRUE(w.Command1->hasFocus());
+}
+
+// As an installation leaves "civa": 25 slots, most without a code. Opened in
+// the main window's area, the keyboard is in the article's code and the VAT
+// list offers only real codes.
+TEST_F(SchedeProva, ApertaSulCodiceConISoliCodiciIva) {
+    for (int i = 3; i < 25; ++i) {
+        reccodiceiva vuoto;
+        ASSERT_EQ(VmxPut(hciva, QString("%1").arg(i, 2, 10, QChar('0')), vuoto, 0), 0);
+    }
+    RisponditoreScriptato r;
+    auto* w = new REGMAG;
+    QMdiArea area;
+    QMdiSubWindow* cornice = area.addSubWindow(w);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    cornice->show();
+    area.setActiveSubWindow(cornice);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->text1);
+    ModuloArticolo* m = w->SSTab1;
+    ASSERT_EQ(m->Combo1->count(), 3);
+    EXPECT_EQ(m->Combo1->itemText(0), "10");
+    EXPECT_EQ(m->Combo1->itemText(2), "4");
 }
