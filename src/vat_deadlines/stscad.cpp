@@ -12,6 +12,7 @@
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
+#include "archives/nomiconti.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -61,11 +62,11 @@ std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filt
                                      const QString& fine, const Intestazione& testa) {
     stampa::Pagine pagine(righepagina, [&testa](int pagina) { return testa.righe(pagina); }, {testa.riga});
     Importo totale;
+    NomiConti nomi;
     auto gestisci = [&] {
         if (!passa(buffer.datapagamento, filtro) || buffer.datascadenza > fine) return;
-        pagine.aggiungi(rigastampascadenza(buffer.numerofattura, buffer.datafattura,
-                                           nomeintestatario(buffer.intestatario), buffer.importo,
-                                           buffer.datascadenza, buffer.datapagamento, buffer.tipo));
+        pagine.aggiungi(rigastampascadenza(buffer.numerofattura, buffer.datafattura, nomi.nome(buffer.intestatario),
+                                           buffer.importo, buffer.datascadenza, buffer.datapagamento, buffer.tipo));
         totale = totale + Importo::dadouble(buffer.importo);
     };
     QString trovata, chiave;
@@ -78,6 +79,8 @@ std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filt
         if (statoisam != 0) break;
         gestisci();
         pagine.controlla();
+        // Key 5 is the due date: every deadline after this one is due later still.
+        if (trovata > fine) break;
     }
     return pagine.chiudi(
         {testa.riga, QStringLiteral("Totale importo: ") + formattanumero(totale.adouble(), modelloimporto())});
