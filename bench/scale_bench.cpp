@@ -215,18 +215,7 @@ long scan(const QString& nome) {
     QString t, p;
     long n = 0;
     VmxBOF(h, 2);
-    double lente = 0; long nlente = 0, oltre = 0; double tutte = 0;
-    for (;;) {
-        auto a = orologio::now();
-        const qint16 s = VmxGet(h, 2, 2, QString(), t, p, r);
-        const double d = std::chrono::duration<double>(orologio::now() - a).count();
-        tutte += d;
-        if (d > 50e-6) { lente += d; ++nlente; }
-        if (d > 1e-3) ++oltre;
-        if (s) break;
-        ++n;
-    }
-    if (getenv("VESKO_LENTE")) std::fprintf(stderr, "# lente %ld (%.3f s), oltre 1ms %ld, tutte %.3f s\n", nlente, lente, oltre, tutte);
+    while (VmxGet(h, 2, 2, QString(), t, p, r) == 0) ++n;
     VmxClose(h);
     if (n != recordscan) std::fprintf(stderr, "scan: %ld record letti\n", n);
     return n;
@@ -346,15 +335,6 @@ int main(int argc, char** argv) {
     }
     VmxClose(hpc);
     if (!ok) return 1;
-    if (getenv("VESKO_LENTE")) {
-        std::vector<QStringList> pg;
-        std::fprintf(stderr, "# pagine %.3f\n", misura([&] { pg = pagine_scadenzario(false, FiltroStampa::tutte, "20030101", "20031231"); }));
-        std::fprintf(stderr, "# superficie %.3f\n", misura([&] { stampapagine(pg, false); }));
-        aprisd();
-        recscadenzacliente b; QString t, k; long n = 0;
-        std::fprintf(stderr, "# lettura %.3f\n", misura([&] { while (VmxGet(hsd, 5, 2, QString(), t, k, b) == 0) ++n; }));
-        chiudisd();
-    }
     if (fa("stscad")) std::printf("stscad_ratio %.2f\n", sv / sr);
     if (fa("chart")) std::printf("chart_ratio %.2f\n", cv / cr);
     if (fa("scan")) std::printf("scan_writer_ratio %.2f\n", sw / sa);

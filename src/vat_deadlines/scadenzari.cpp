@@ -1,5 +1,7 @@
 #include "vat_deadlines/scadenzari.h"
 
+#include <algorithm>
+
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
@@ -125,6 +127,14 @@ QString rigascadenza(const QString& numerofattura, const QString& datafattura, c
 }
 
 QString numerofatturasei(const QString& numerofattura) {
+    // Digits alone, the usual number: its value is the digits without their
+    // leading zeros (no need to go through a double).
+    QStringView cifre = QStringView(numerofattura).trimmed();
+    if (!cifre.isEmpty() && cifre.size() <= 15 &&
+        std::all_of(cifre.begin(), cifre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        while (!cifre.isEmpty() && cifre.front() == u'0') cifre = cifre.mid(1);
+        return cifre.toString().leftJustified(6);
+    }
     bool numerico = false;
     const double numero = numerofattura.trimmed().toDouble(&numerico);
     // A number is never cut: a wider one widens the line. A text keeps to its six columns.

@@ -37,6 +37,8 @@ using namespace isam;
 
 namespace isam {
 
+std::atomic<std::uint64_t> recordletti{0};
+
 // The database header of each data file this process has open, mapped once
 // and read without a system call. The descriptor stays open until the last
 // user of the file in this process is gone: closing any descriptor of a file
@@ -192,6 +194,7 @@ qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, con
         byte.append(ppk ? ppk : "", size_t(r.lpk));
         byte.append(pd ? pd : "", size_t(r.ldati));
         righe.push_back(r);
+        ++recordletti;
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -373,6 +376,7 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
         if (rc == SQLITE_DONE) return 1;
         return statodasqlite(rc, ac.db);
     }
+    ++recordletti;
     const QByteArray dati(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
     QString v = pk;
     if (chiave != 0) {
@@ -397,3 +401,5 @@ qint16 controllapk(Archivio* a, const QString& pk) {
 
 
 }  // namespace isam
+
+std::uint64_t VmxRecordLetti() { return isam::recordletti; }
