@@ -46,26 +46,36 @@ std::vector<QStringList> pagine_pianoconti(const ParametriStampa& p,
             pagine.controlla();
         }
     } else {
-        for (const QString& classe : {QStringLiteral("r"), QStringLiteral("c")}) {
-            if (classe == QStringLiteral("c")) pagine.aggiungifuoriconto(QStringLiteral(" "));
+        // One walk over key 13 gives both classes, each in the walk's order;
+        // the amounts are asked for as they are printed, class by class.
+        struct Voce {
+            QString codice, mastro, descrizione;
+            bool conto;
+        };
+        std::vector<Voce> classi[2];  // "r", then "c"
+        qint16 stato = VmxGet(hpc, 13, 1, QStringLiteral("0"), trovata, codice, r);
+        Q_UNUSED(stato);
+        while (VmxGet(hpc, 13, 2, QString(), trovata, codice, r) == 0) {
+            const int k = r.classe == QLatin1String("r") ? 0 : r.classe == QLatin1String("c") ? 1 : -1;
+            if (k >= 0) classi[k].push_back({codice, r.mastro, r.descrizione, r.tipo == tipoconto::conto});
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1) pagine.aggiungifuoriconto(QStringLiteral(" "));
             QString ultimomastro;
             bool primo = true;
-            qint16 stato = VmxGet(hpc, 13, 1, QStringLiteral("0"), trovata, codice, r);
-            Q_UNUSED(stato);
-            while (VmxGet(hpc, 13, 2, QString(), trovata, codice, r) == 0) {
-                if (r.classe != classe) continue;
+            for (const Voce& v : classi[k]) {
                 // A new mastro's blank line stays with its first entry.
                 QStringList righe;
-                if (primo || r.mastro != ultimomastro) {
+                if (primo || v.mastro != ultimomastro) {
                     righe << QStringLiteral(" ");
-                    ultimomastro = r.mastro;
+                    ultimomastro = v.mastro;
                     primo = false;
                 }
-                if (r.tipo == tipoconto::conto)
-                    righe << QStringLiteral(" ") + r.descrizione.leftJustified(30) + QStringLiteral(" ") +
-                                 importo(totale(codice), p.ineuro);
+                if (v.conto)
+                    righe << QStringLiteral(" ") + v.descrizione.leftJustified(30) + QStringLiteral(" ") +
+                                 importo(totale(v.codice), p.ineuro);
                 else
-                    righe << r.descrizione;
+                    righe << v.descrizione;
                 pagine.gruppo(righe);
             }
         }

@@ -166,23 +166,34 @@ double lireineuro(double& importo) {
 }
 
 QString formattanumero(double valore, const QString& m) {
-    const int punto = m.indexOf('.');
-    const int decimali = punto < 0 ? 0 : int(m.size()) - punto - 1;
-    const QString parteintera = punto < 0 ? m : m.left(punto);
-    const bool gruppi = parteintera.contains(',');
-    const int minime = int(parteintera.count('0'));
+    // The reports format a number on every line: views, not copies, and the
+    // result built in one string.
+    const qsizetype punto = m.indexOf(u'.');
+    const int decimali = punto < 0 ? 0 : int(m.size() - punto - 1);
+    const QStringView parteintera = punto < 0 ? QStringView(m) : QStringView(m).left(punto);
+    const bool gruppi = parteintera.contains(u',');
+    const qsizetype minime = parteintera.count(u'0');
 
     const double arrotondato = arrotondaadecimali(valore, decimali);
-    QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
-    QString intero = cifre.section('.', 0, 0);
-    const QString frazione = cifre.section('.', 1, 1);
-    while (intero.startsWith('0')) intero.remove(0, 1);
-    if (intero.size() < minime) intero = intero.rightJustified(minime, '0');
-    if (gruppi)
-        for (int i = int(intero.size()) - 3; i > 0; i -= 3) intero.insert(i, '.');
-    QString s = intero;
-    if (decimali > 0) s += ',' + frazione;
-    return arrotondato < 0 ? '-' + s : s;
+    const QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
+    const qsizetype virgola = cifre.indexOf(u'.');
+    QStringView intero = virgola < 0 ? QStringView(cifre) : QStringView(cifre).left(virgola);
+    const QStringView frazione = virgola < 0 ? QStringView() : QStringView(cifre).mid(virgola + 1);
+    while (!intero.isEmpty() && intero.front() == u'0') intero = intero.mid(1);
+    const qsizetype zeri = std::max<qsizetype>(0, minime - intero.size());
+    const qsizetype n = zeri + intero.size();
+    QString s;
+    s.reserve(n + n / 3 + frazione.size() + 2);
+    if (arrotondato < 0) s += u'-';
+    for (qsizetype i = 0; i < n; ++i) {
+        if (gruppi && i > 0 && (n - i) % 3 == 0) s += u'.';
+        s += i < zeri ? QChar(u'0') : intero[i - zeri];
+    }
+    if (decimali > 0) {
+        s += u',';
+        s += frazione;
+    }
+    return s;
 }
 
 QString numeroincampo(const QString& numero, int larghezza, bool adestra) {

@@ -1,8 +1,11 @@
 #include "vat_deadlines/scadenzari.h"
 
+#include <algorithm>
+
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
+#include "archives/nomiconti.h"
 #include "archives/progressivi.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
@@ -35,9 +38,8 @@ bool passa(const QString& datapagamento, const QString& tipo, Filtro f) {
 }
 
 template <class R>
-QString riga(const R& r, const QString& chiave, Coda coda) {
-    QString s = rigascadenza(r.numerofattura, r.datafattura, nomeintestatario(r.intestatario), r.importo,
-                             r.datascadenza);
+QString riga(const R& r, const QString& chiave, Coda coda, NomiConti& nomi) {
+    QString s = rigascadenza(r.numerofattura, r.datafattura, nomi.nome(r.intestatario), r.importo, r.datascadenza);
     switch (coda) {
     case Coda::nessuna: break;
     case Coda::tipo: s += QLatin1Char(' ') + r.tipo; break;
@@ -56,17 +58,18 @@ QString riga(const R& r, const QString& chiave, Coda coda) {
 template <class R>
 QStringList scansione(R& buffer, const QString& seek, const Scansione& s) {
     QStringList righe;
+    NomiConti nomi;
     const Archivio a = archivio(s.fornitori);
     ui::impostapuntatore(ui::clessidra);
     a.apri();
     QString trovata, chiave;
     statoisam = VmxGet(a.handle, 5, 1, seek, trovata, chiave, buffer);
-    if (statoisam == 0 && passa(buffer.datapagamento, buffer.tipo, s.filtro)) righe << riga(buffer, chiave, s.coda);
+    if (statoisam == 0 && passa(buffer.datapagamento, buffer.tipo, s.filtro)) righe << riga(buffer, chiave, s.coda, nomi);
     for (indice = 0; indice < s.limite;) {
         statoisam = VmxGet(a.handle, 5, 2, QString(), trovata, chiave, buffer);
         if (statoisam != 0) break;
         if (!passa(buffer.datapagamento, buffer.tipo, s.filtro)) continue;
-        righe << riga(buffer, chiave, s.coda);
+        righe << riga(buffer, chiave, s.coda, nomi);
         ++indice;
     }
     a.chiudi();
@@ -124,18 +127,19 @@ QString rigascadenza(const QString& numerofattura, const QString& datafattura, c
 }
 
 QString numerofatturasei(const QString& numerofattura) {
+    // Digits alone, the usual number: its value is the digits without their
+    // leading zeros (no need to go through a double).
+    QStringView cifre = QStringView(numerofattura).trimmed();
+    if (!cifre.isEmpty() && cifre.size() <= 15 &&
+        std::all_of(cifre.begin(), cifre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        while (!cifre.isEmpty() && cifre.front() == u'0') cifre = cifre.mid(1);
+        return cifre.toString().leftJustified(6);
+    }
     bool numerico = false;
     const double numero = numerofattura.trimmed().toDouble(&numerico);
     // A number is never cut: a wider one widens the line. A text keeps to its six columns.
     if (numerico) return formattanumero(numero, QStringLiteral("######")).leftJustified(6);
     return numerofattura.leftJustified(6, QLatin1Char(' '), true);
-}
-
-QString nomeintestatario(const QString& codice) {
-    bufpcr.descrizione.clear();
-    QString trovata, primaria;
-    VmxGet(hpc, 0, 1, codice, trovata, primaria, bufpcr);
-    return bufpcr.descrizione;
 }
 
 QStringList scansionescadenze(const QString& data, const Scansione& s) {

@@ -40,10 +40,6 @@ QString rigascadenza(const QString& numerofattura, const QString& datafattura, c
 // whole, a text that is not a number cut to 6.
 QString numerofatturasei(const QString& numerofattura);
 
-// The name of the account `codice` of "pc" (30 blanks' worth of nothing when
-// it does not exist): `bufpcr.descrizione` is emptied before the read.
-QString nomeintestatario(const QString& codice);
-
 // The lines of the deadlines due from `data` (dd/mm/yyyy, through
 // dataa8cifre) on: the exact hit of the seek first when it passes the filter
 // (not counted), then up to `limite` next records that pass it.

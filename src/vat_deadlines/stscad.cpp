@@ -12,6 +12,7 @@
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
+#include "archives/nomiconti.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -30,7 +31,16 @@ QString modelloimporto() {
     return euro == 1 ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
 }
 
-QString datastampata(const QString& chiave) { return formattadata(chiaveadata(chiave)); }
+// A key date yyyymmdd as dd/mm/yyyy; a key of another length as the two steps make it.
+void aggiungidata(QString& s, const QString& chiave) {
+    if (chiave.size() != 8) {
+        s += formattadata(chiaveadata(chiave));
+        return;
+    }
+    const QChar* c = chiave.constData();
+    const QChar data[10] = {c[6], c[7], u'/', c[4], c[5], u'/', c[0], c[1], c[2], c[3]};
+    s.append(data, 10);
+}
 
 struct Intestazione {
     QString riga;
@@ -61,11 +71,11 @@ std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filt
                                      const QString& fine, const Intestazione& testa) {
     stampa::Pagine pagine(righepagina, [&testa](int pagina) { return testa.righe(pagina); }, {testa.riga});
     Importo totale;
+    NomiConti nomi;
     auto gestisci = [&] {
         if (!passa(buffer.datapagamento, filtro) || buffer.datascadenza > fine) return;
-        pagine.aggiungi(rigastampascadenza(buffer.numerofattura, buffer.datafattura,
-                                           nomeintestatario(buffer.intestatario), buffer.importo,
-                                           buffer.datascadenza, buffer.datapagamento, buffer.tipo));
+        pagine.aggiungi(rigastampascadenza(buffer.numerofattura, buffer.datafattura, nomi.nome(buffer.intestatario),
+                                           buffer.importo, buffer.datascadenza, buffer.datapagamento, buffer.tipo));
         totale = totale + Importo::dadouble(buffer.importo);
     };
     QString trovata, chiave;
@@ -78,6 +88,8 @@ std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filt
         if (statoisam != 0) break;
         gestisci();
         pagine.controlla();
+        // Key 5 is the due date: every deadline after this one is due later still.
+        if (trovata > fine) break;
     }
     return pagine.chiudi(
         {testa.riga, QStringLiteral("Totale importo: ") + formattanumero(totale.adouble(), modelloimporto())});
@@ -88,12 +100,31 @@ std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filt
 QString rigastampascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome,
                            double importo, const QString& datascadenza, const QString& datapagamento,
                            const QString& tipo) {
-    QString pagata = datastampata(datapagamento);
-    if (pagata.left(2).toInt() == 0) pagata = QString(10, QLatin1Char(' '));
-    return numerofatturasei(numerofattura) + QLatin1Char(' ') + datastampata(datafattura) +
-           QStringLiteral("  ") + nome.leftJustified(30, QLatin1Char(' '), true) +
-           formattanumero(importo, modelloimporto()).rightJustified(14) +
-           QStringLiteral("  ") + datastampata(datascadenza) + QLatin1Char(' ') + pagata + QStringLiteral("   ") + tipo;
+    // Built in one string: a year's print makes a hundred thousand of them.
+    QString s;
+    s.reserve(96);
+    s += numerofatturasei(numerofattura);
+    s += u' ';
+    aggiungidata(s, datafattura);
+    s += u"  ";
+    s += QStringView(nome).left(30);
+    for (qsizetype i = nome.size(); i < 30; ++i) s += u' ';
+    const QString cifre = formattanumero(importo, modelloimporto());
+    for (qsizetype i = cifre.size(); i < 14; ++i) s += u' ';
+    s += cifre;
+    s += u"  ";
+    aggiungidata(s, datascadenza);
+    s += u' ';
+    const qsizetype pagata = s.size();
+    aggiungidata(s, datapagamento);
+    // An empty payment date prints as "//", whose day is no number: blanks.
+    if (QStringView(s).mid(pagata, 2).toInt() == 0) {
+        s.truncate(pagata);
+        s += QString(10, QLatin1Char(' '));
+    }
+    s += u"   ";
+    s += tipo;
+    return s;
 }
 
 std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio,

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "platform/controls/campotesto.h"
+#include "platform/isam/guasti.h"
 #include "platform/print/superficie.h"
 #include "scadenzeprova.h"
 #include "vat_deadlines/stscad.h"
@@ -178,4 +179,43 @@ TEST_F(Stampa, DateRifiutate) {
         EXPECT_EQ(w->focusWidget(), w->findChild<QWidget*>(c.fuoco)) << c.dalla << " " << c.alla;
     }
     EXPECT_TRUE(documenti.empty());
+}
+
+// A party on many lines is read once in the print: a failure armed on the
+// third read of "pc" is left for the read after the print (the first two are
+// "00051" and "00099", which does not exist).
+TEST_F(Stampa, UnaParteSuPiuRigheLettaUnaVolta) {
+    VmxArmaGuasto(nomearchivio("pc"), VmxChiamata::get, 3, 13);
+    stampa("01/06/2003", "30/06/2003");
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0][5],
+              "1      20/03/2003  Rossi Mario                         1.234,50  01/06/2003              rd");
+    EXPECT_EQ(documenti[0].pagine[0][7],
+              "3      20/03/2003  Rossi Mario                           300,00  15/06/2003              rd");
+    EXPECT_EQ(documenti[0].pagine[1][5],
+              "4      20/03/2003  Rossi Mario                             0,29  20/06/2003              rd");
+    QString t, p;
+    recconto c;
+    EXPECT_EQ(VmxGet(hpc, 0, 1, "00051", t, p, c), 13);
+    VmxDisarmaGuasti();
+}
+
+// The walk ends at the first deadline due past the end date: a failure armed
+// on the fourth read of "sd" (seek, 10/06, 15/06 being the three it needs) is
+// left for the read after the print.
+TEST_F(Stampa, LaLetturaSiFermaAllaDataFinale) {
+    VmxArmaGuasto(nomearchivio("sd"), VmxChiamata::get, 4, 13);
+    stampa("01/06/2003", "10/06/2003");
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0], (testa(true, 1) + QStringList{
+        "1      20/03/2003  Rossi Mario                         1.234,50  01/06/2003              rd",
+        "2      20/03/2003                                        200,00  10/06/2003 20/05/2003   rb", riga,
+        "Totale importo: 1.434,50"}));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
+    QString t, p;
+    recscadenzacliente s;
+    EXPECT_EQ(VmxGet(h, 0, 1, "00000001", t, p, s), 13);
+    VmxClose(h);
+    VmxDisarmaGuasti();
 }

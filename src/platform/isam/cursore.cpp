@@ -37,6 +37,8 @@ using namespace isam;
 
 namespace isam {
 
+std::atomic<std::uint64_t> recordletti{0};
+
 // The database header of each data file this process has open, mapped once
 // and read without a system call. The descriptor stays open until the last
 // user of the file in this process is gone: closing any descriptor of a file
@@ -160,10 +162,10 @@ sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, i
     return st;
 }
 
-// Fetches up to `quanti` rows after (verso 1) or before (verso -1) the pair
-// (v, pk), or the last rows of the order (verso 0); always in ascending order.
-qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti,
-                  std::vector<Riga>& out) {
+// Fetches into the handle's batch up to `quanti` rows after (verso 1) or
+// before (verso -1) the pair (v, pk), or the last rows of the order (verso 0);
+// always in ascending order. The batch's flags and version are the caller's.
+qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti) {
     const QByteArray v = valore.toUtf8(), pk = primaria.toUtf8();
     qint16 stato = 0;
     Accesso& ac = a->accesso();
@@ -175,23 +177,33 @@ qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, con
         sqlite3_bind_text(st, 2, pk.constData(), int(pk.size()), SQLITE_STATIC);
     }
     sqlite3_bind_int(st, 3, quanti);
-    out.clear();
+    svuotacache(a);
+    std::vector<Riga>& righe = a->cache;
+    std::string& byte = a->cachebyte;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Riga r;
-        r.v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-        r.pk = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
-        r.dati = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
-        out.push_back(std::move(r));
+        r.inizio = byte.size();
+        const char* pv = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        r.lv = sqlite3_column_bytes(st, 0);
+        const char* ppk = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        r.lpk = sqlite3_column_bytes(st, 1);
+        const char* pd = static_cast<const char*>(sqlite3_column_blob(st, 2));
+        r.ldati = sqlite3_column_bytes(st, 2);
+        byte.append(pv ? pv : "", size_t(r.lv));
+        byte.append(ppk ? ppk : "", size_t(r.lpk));
+        byte.append(pd ? pd : "", size_t(r.ldati));
+        righe.push_back(r);
+        ++recordletti;
     }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE) {
-        out.clear();
+        svuotacache(a);
         qint16 s = statodasqlite(rc, ac.db);
         return s ? s : 13;
     }
-    if (verso <= 0) std::reverse(out.begin(), out.end());
+    if (verso <= 0) std::reverse(righe.begin(), righe.end());
     return 0;
 }
 
@@ -206,13 +218,13 @@ bool cachevalida(Archivio* a, int chiave) {
 
 void svuotacache(Archivio* a) {
     a->cache.clear();
+    a->cachebyte.clear();
     a->cachefine = a->cacheinizio = false;
     a->cachechiave = -1;
     a->cacheidx = -1;
 }
 
-void impostacache(Archivio* a, int chiave, std::vector<Riga>&& righe, bool fine, bool inizio, quint32 ver) {
-    a->cache = std::move(righe);
+void impostacache(Archivio* a, int chiave, bool fine, bool inizio, quint32 ver) {
     a->cachefine = fine;
     a->cacheinizio = inizio;
     a->cachechiave = chiave;
@@ -220,13 +232,23 @@ void impostacache(Archivio* a, int chiave, std::vector<Riga>&& righe, bool fine,
     a->cachegenerazione = *a->generazione;
 }
 
-void consegna(Archivio* a, const Riga& r, QString& trovata, QString& primaria, VmxRecord& buffer) {
+static void posiziona(Archivio* a, const QString& v, const QString& pk, const QByteArray& dati, QString& trovata,
+                      QString& primaria, VmxRecord& buffer) {
     a->stato = Archivio::su;
-    a->posv = r.v;
-    a->pospk = r.pk;
-    trovata = r.v;
-    primaria = r.pk;
-    buffer.dati = r.dati;
+    a->posv = v;
+    a->pospk = pk;
+    trovata = v;
+    primaria = pk;
+    buffer.dati = dati;
+}
+
+// Hands out row `idx` of the batch, decoding it now.
+void consegna(Archivio* a, int idx, QString& trovata, QString& primaria, VmxRecord& buffer) {
+    a->cacheidx = idx;
+    const Riga& r = a->cache[size_t(idx)];
+    const char* p = a->cachebyte.data() + r.inizio;
+    posiziona(a, QString::fromUtf8(p, r.lv), QString::fromUtf8(p + r.lv, r.lpk),
+              QByteArray(p + r.lv + r.lpk, r.ldati), trovata, primaria, buffer);
 }
 
 // Brings the position over to another key order: the record last read keeps
@@ -269,8 +291,7 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
     if (cachevalida(a, chiave)) {
         const int nuovo = a->cacheidx + verso;
         if (nuovo >= 0 && nuovo < int(a->cache.size())) {
-            a->cacheidx = nuovo;
-            consegna(a, a->cache[size_t(nuovo)], trovata, primaria, buffer);
+            consegna(a, nuovo, trovata, primaria, buffer);
             return 0;
         }
         if (verso > 0 && a->cachefine) {
@@ -283,30 +304,32 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
             a->cacheidx = -1;
             return 1;
         }
+        // Read to its end with nothing changed: the next batch may be larger.
         a->batch = std::min(a->batch * 2, kBatchMax);
+    } else {
+        // A write dropped the batch (or there was none): another may follow
+        // soon and drop the next one too, so it starts small again.
+        a->batch = kBatchMin;
     }
     const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
-    std::vector<Riga> righe;
     qint16 s;
     if (verso > 0) {
         const bool dainizio = a->stato == Archivio::inizio;
-        s = leggirighe(a, chiave, 1, dainizio ? QString() : a->posv, dainizio ? QString() : a->pospk,
-                       a->batch, righe);
+        s = leggirighe(a, chiave, 1, dainizio ? QString() : a->posv, dainizio ? QString() : a->pospk, a->batch);
     } else {
         const bool dafine = a->stato == Archivio::fine;
-        s = leggirighe(a, chiave, dafine ? 0 : -1, a->posv, a->pospk, a->batch, righe);
+        s = leggirighe(a, chiave, dafine ? 0 : -1, a->posv, a->pospk, a->batch);
     }
     if (s) return s;
-    const bool corte = int(righe.size()) < a->batch;
-    if (righe.empty()) {
+    const int n = int(a->cache.size());
+    if (n == 0) {
         svuotacache(a);
         a->stato = verso > 0 ? Archivio::fine : Archivio::inizio;
         return 1;
     }
-    const int idx = verso > 0 ? 0 : int(righe.size()) - 1;
-    impostacache(a, chiave, std::move(righe), verso > 0 && corte, verso < 0 && corte, ver);
-    a->cacheidx = idx;
-    consegna(a, a->cache[size_t(idx)], trovata, primaria, buffer);
+    const bool corte = n < a->batch;
+    impostacache(a, chiave, verso > 0 && corte, verso < 0 && corte, ver);
+    consegna(a, verso > 0 ? 0 : n - 1, trovata, primaria, buffer);
     return 0;
 }
 
@@ -317,17 +340,23 @@ qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, Q
     a->batch = kBatchMin;
     const int lunghezza = chiave == 0 ? a->meta.lunghezzachiave : a->meta.campi[size_t(chiave - 1)].lunghezzachiave;
     const QString v = valore.left(lunghezza);
-    const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
-    std::vector<Riga> righe;
-    // (v, "") stands before every record holding v: primary keys are never empty.
-    if (qint16 s = leggirighe(a, chiave, 1, v, QString(), a->batch, righe)) return s;
-    const bool corte = int(righe.size()) < a->batch;
-    const bool trovato = !righe.empty() && righe.front().v == v;
-    impostacache(a, chiave, std::move(righe), corte, false, ver);
-    if (trovato) {
-        a->cacheidx = 0;
-        consegna(a, a->cache.front(), trovata, primaria, buffer);
-        return 0;
+    if (chiave == 0) {
+        // A look-up by primary key (a name, a counter) reads its one row: most
+        // are never followed by a next.
+        const qint16 s = v.isEmpty() ? 1 : rileggi(a, 0, v, trovata, primaria, buffer);
+        if (s != 1) return s;
+    } else {
+        const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
+        // (v, "") stands before every record holding v: primary keys are never empty.
+        if (qint16 s = leggirighe(a, chiave, 1, v, QString(), a->batch)) return s;
+        const int n = int(a->cache.size());
+        impostacache(a, chiave, n < a->batch, false, ver);
+        const QByteArray cercato = v.toUtf8();
+        if (n > 0 && a->cache.front().lv == cercato.size() &&
+            std::memcmp(a->cachebyte.data() + a->cache.front().inizio, cercato.constData(), size_t(cercato.size())) == 0) {
+            consegna(a, 0, trovata, primaria, buffer);
+            return 0;
+        }
     }
     a->cacheidx = -1;
     a->stato = Archivio::su;
@@ -347,19 +376,17 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
         if (rc == SQLITE_DONE) return 1;
         return statodasqlite(rc, ac.db);
     }
-    Riga r;
-    r.pk = pk;
-    r.dati = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-    if (chiave == 0) {
-        r.v = pk;
-    } else {
+    ++recordletti;
+    const QByteArray dati(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+    QString v = pk;
+    if (chiave != 0) {
         int col = 1 + int(std::find(a->meta.indici.begin(), a->meta.indici.end(), chiave) - a->meta.indici.begin());
-        r.v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+        v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
     }
     sqlite3_reset(st);
     svuotacache(a);
     a->chiavepos = chiave;
-    consegna(a, r, trovata, primaria, buffer);
+    posiziona(a, v, pk, dati, trovata, primaria, buffer);
     return 0;
 }
 
@@ -374,3 +401,5 @@ qint16 controllapk(Archivio* a, const QString& pk) {
 
 
 }  // namespace isam
+
+std::uint64_t VmxRecordLetti() { return isam::recordletti; }

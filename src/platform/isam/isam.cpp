@@ -42,6 +42,7 @@ Archivio* trova(qint32 h) {
 void scritto(Archivio* a) {
     ++*a->generazione;
     a->cache.clear();
+    a->cachebyte.clear();
     if (!trans) ++commitdurevoli;
 }
 
@@ -148,6 +149,11 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
     // The open mark: a shared lock that tells others the archive is in use.
     lockofd(a->fdlock, F_RDLCK, kAperto, true);
     a->intestazione = mappaintestazione(a->percorso);
+    // On a local disk the pages are read through a mapping of the file: every
+    // commit of another process empties the connection's page cache, and the
+    // pages come back then without a system call each (see frendi in vfs.cpp).
+    // On a network share neither the header nor the pages are mapped.
+    if (a->intestazione) sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     a->handle = ++ultimohandle;
     handle = a->handle;
     Archivio* p = a.get();

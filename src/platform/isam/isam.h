@@ -166,6 +166,9 @@ void VmxDopoTransazione(void (*f)());
 // Durable commits done by this process (each autocommitted write and each
 // transaction count one).
 std::uint64_t VmxCommitCount();
+// Records this process has fetched from the data files (a read-ahead batch
+// counts every record in it), for the tests of the cursor's read-ahead.
+std::uint64_t VmxRecordLetti();
 
 // ---- maintenance helpers -------------------------------------------------
 

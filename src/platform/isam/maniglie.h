@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,10 +30,13 @@ constexpr int kSlot = 256;
 constexpr int kBatchMin = 16;
 constexpr int kBatchMax = 512;
 
+// A row of a batch as SQLite gave it, undecoded: its key value, primary key
+// and record stand one after the other in the batch's buffer from `inizio`.
+// Only the rows handed out become strings: a batch that a commit of another
+// process drops costs its copy alone.
 struct Riga {
-    QString v;
-    QString pk;
-    QByteArray dati;
+    std::size_t inizio = 0;
+    int lv = 0, lpk = 0, ldati = 0;
 };
 
 // The prepared statements of one archive on one connection (its own, or the
@@ -71,6 +75,7 @@ struct Archivio {
     int chiavepos = 0;
     QString posv, pospk;
     std::vector<Riga> cache;
+    std::string cachebyte;  // the bytes of the rows of `cache`
     int cacheidx = -1;
     bool cachefine = false, cacheinizio = false;
     int cachechiave = -1;
@@ -123,11 +128,11 @@ QByteArray colonna(int chiave);
 sqlite3_stmt* prepara(Accesso& ac, const QByteArray& sql, qint16& stato);
 std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, const Meta& m, qint16& stato);
 sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, int verso, qint16& stato);
-qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti, std::vector<Riga>& out);
+qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti);
 bool cachevalida(Archivio* a, int chiave);
 void svuotacache(Archivio* a);
-void impostacache(Archivio* a, int chiave, std::vector<Riga>&& righe, bool fine, bool inizio, quint32 ver);
-void consegna(Archivio* a, const Riga& r, QString& trovata, QString& primaria, VmxRecord& buffer);
+void impostacache(Archivio* a, int chiave, bool fine, bool inizio, quint32 ver);
+void consegna(Archivio* a, int idx, QString& trovata, QString& primaria, VmxRecord& buffer);
 qint16 cambiachiave(Archivio* a, int chiave);
 qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria, VmxRecord& buffer);
 qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria, VmxRecord& buffer);

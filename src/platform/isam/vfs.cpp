@@ -141,8 +141,15 @@ int fprendi(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) {
     *pp = nullptr;
     return SQLITE_OK;
 }
+// SQLite drops the whole mapping of a data file (offset 0, no page) when it
+// finds that another process has committed, for systems where a mapping may
+// outlive a truncation of its file. On Linux a shared mapping always shows the
+// file as it is, and SQLite reads no page past the size it finds under its
+// lock: the mapping is kept. Unmapping and faulting every page in again cost
+// a scan beside a writing workstation milliseconds at each of its commits.
 int frendi(sqlite3_file* f, sqlite3_int64 o, void* p) {
     auto* m = reale(f)->pMethods;
+    if (o == 0 && p == nullptr) return SQLITE_OK;
     return m->iVersion >= 3 && m->xUnfetch ? m->xUnfetch(reale(f), o, p) : SQLITE_OK;
 }
 

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "fixture.h"
 
 class Cursore : public ArchivioTest {
@@ -122,4 +125,52 @@ TEST_F(Cursore, ValoriUnicodeOrdinatiPerByte) {
     EXPECT_EQ(leggi(1, 1, "Zeta"), "0 00000011 Zeta");
     EXPECT_EQ(leggi(1, 2), "0 00000004 azzur");
     EXPECT_EQ(leggi(1, 2), "0 00000010 Àlfa");
+}
+
+// A look-up by primary key (a party's name, a counter) fetches its one
+// record, not a read-ahead batch; the next record still follows it.
+TEST_F(Cursore, LaRicercaPerChiavePrimariaLeggeUnSoloRecord) {
+    for (int i = 10; i < 40; ++i) metti(QString("000000%1").arg(i), "NOME");
+    const std::uint64_t prima = VmxRecordLetti();
+    EXPECT_EQ(leggi(0, 1, "00000012"), "0 00000012 00000012");
+    EXPECT_EQ(VmxRecordLetti() - prima, 1u);
+    EXPECT_EQ(leggi(0, 1, "00000009"), "1");
+    EXPECT_EQ(leggi(0, 2), "0 00000010 00000010");
+}
+
+// After another process's commit the read-ahead starts small again (and
+// still shows what that process wrote); undisturbed it grows again.
+TEST_F(Cursore, DopoUnCommitAltruiLaLetturaAnticipataRipartePiccola) {
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(VmxPut(h, QString("9%1").arg(i, 7, 10, QChar('0')), rec("N", "vecchia"), 1), 0);
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    QString t, p;
+    ASSERT_EQ(VmxBOF(h, 0), 0);
+    for (int i = 0; i < 1500; ++i) ASSERT_EQ(VmxGet(h, 0, 2, "", t, p, buf), 0);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        qint32 h2 = 0;
+        if (VmxOpen(nome, 0, 3, h2, VmxPassword)) _exit(2);
+        _exit(VmxPut(h2, "90002000", rec("N", "nuova"), 2) || VmxClose(h2) ? 3 : 0);
+    }
+    int st = 0;
+    waitpid(figlio, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    const std::uint64_t prima = VmxRecordLetti();
+    ASSERT_EQ(VmxGet(h, 0, 2, "", t, p, buf), 0);
+    EXPECT_EQ(p, QString("90001495"));  // the five of SetUp come first
+    EXPECT_LE(VmxRecordLetti() - prima, 16u);
+    int n = 1;
+    while (VmxGet(h, 0, 2, "", t, p, buf) == 0) {
+        if (p == "90002000") {
+            VmxLettura l(buf);
+            QString nomecampo, nota;
+            l.testo(nomecampo);
+            l.testo(nota);
+            EXPECT_EQ(nota, QString("nuova"));
+        }
+        ++n;
+    }
+    EXPECT_EQ(n, 1505);
 }
