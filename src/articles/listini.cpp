@@ -1,0 +1,210 @@
+#include "articles/listini.h"
+
+#include "archives/archivi.h"
+#include "archives/denaro.h"
+#include "articles/articoli.h"
+#include "platform/isam/isam.h"
+
+#include <vector>
+
+namespace {
+
+bool corrisponde(const QString& casella, const QString& campo) {
+    return casella.isEmpty() || casella.compare(campo, Qt::CaseInsensitive) == 0;
+}
+
+// Int(a / b) for b > 0: the greatest whole number not above the quotient.
+qint64 interodiviso(qint64 a, qint64 b) {
+    qint64 q = a / b;
+    if (a % b != 0 && a < 0) --q;
+    return q;
+}
+
+int cifraunita(qint64 n) { return int((n < 0 ? -n : n) % 10); }
+
+// One digit decides: 0 to 2 down to the step, 3 to 7 to the half step, 8 and 9 up.
+qint64 aunacifra(qint64 n) {
+    const qint64 base = interodiviso(n, 10) * 10;
+    const int u = cifraunita(n);
+    if (u <= 2) return base;
+    if (u <= 7) return base + 5;
+    return base + 10;
+}
+
+// The remainder against a quarter and three quarters of the step: exactly a
+// quarter goes down, exactly three quarters to the half.
+qint64 aquarti(qint64 n, qint64 passo) {
+    const qint64 base = interodiviso(n, passo) * passo;
+    const qint64 resto = n - base;
+    if (resto * 4 <= passo) return base;
+    if (resto * 4 <= passo * 3) return base + passo / 2;
+    return base + passo;
+}
+
+constexpr qint16 archiviomagazzino = 14;
+// Articles rewritten in one transaction. Each lock stays until its group
+// commits, and a lock taken scans the slots held in the lock file, so a
+// group costs the square of its size in lock-file reads: a few dozen
+// articles balance that against the cost of a durable commit.
+constexpr size_t articolipergruppo = 32;
+
+void riferisci(qint16 stato, qint16 operazione, qint16 posizione) {
+    statoisam = stato;
+    erroriarchivi(operazione, archiviomagazzino, posizione);
+    statoisam = stato;
+}
+
+// The change rule on each code, in transactions of the group.
+qint16 riscrivigruppo(qint32 handle, const std::vector<QString>& codici,
+                      const std::function<void(recarticolo&)>& cambia, qint16 posizione) {
+    bool intransazione = false;
+    for (const QString& codice : codici) {
+        if (!intransazione) {
+            if (const qint16 s = VmxBeginTrans({handle})) {
+                riferisci(s, 4, posizione);
+                return s;
+            }
+            intransazione = true;
+        }
+        // Held by another workstation: what the group wrote is committed
+        // (and its locks released) before the change rule waits.
+        if (VmxLock(handle, codice) == 3) {
+            intransazione = false;
+            if (const qint16 s = VmxCommitTrans()) {
+                riferisci(s, 4, posizione);
+                return s;
+            }
+        }
+        const qint16 stato = cambiaarticolo(handle, codice, cambia, posizione);
+        if (stato == 1) continue;  // deleted meanwhile: nothing to change
+        if (stato != 0) {
+            // Reported by the change rule; what the group wrote before stays
+            // (a failed transaction has rolled itself back).
+            if (intransazione) VmxCommitTrans();
+            statoisam = stato;
+            return stato;
+        }
+    }
+    if (intransazione) {
+        if (const qint16 s = VmxCommitTrans()) {
+            riferisci(s, 4, posizione);
+            return s;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona,
+                        const std::function<void(recarticolo&)>& cambia, qint16 posizione) {
+    // One handle walks, the other changes: the walk's place in key 1 stays
+    // where it was while the change rule seeks by code.
+    qint32 hlettura = 0, hscrittura = 0;
+    const VoceCatalogo& voce = *vocecatalogo(QStringLiteral("ma"));
+    apriarchivio(nomearchivio(voce.codice), hlettura, voce.numero, 26);
+    if (statoisam != 0) return statoisam;
+    apriarchivio(nomearchivio(voce.codice), hscrittura, voce.numero, 26);
+    if (statoisam != 0) {
+        const qint16 s = statoisam;
+        chiudiarchivio(hlettura, voce.numero, 45);
+        statoisam = s;
+        return s;
+    }
+    qint16 esito = 0;
+    bool fine = false;
+    std::vector<QString> codici;
+    while (!fine && esito == 0) {
+        // A group is read before any of it is written, so the walk reads in
+        // batches and no read waits behind the group's transaction.
+        codici.clear();
+        while (codici.size() < articolipergruppo) {
+            QString trovata, chiave;
+            const qint16 s = VmxGet(hlettura, 1, 2, QString(), trovata, chiave, bufmar);
+            if (s == 1) {
+                fine = true;
+                break;
+            }
+            if (s != 0) {
+                riferisci(s, 5, posizione);
+                esito = s;
+                break;
+            }
+            if (seleziona(bufmar)) codici.push_back(chiave);
+        }
+        if (!codici.empty()) {
+            const qint16 s = riscrivigruppo(hscrittura, codici, cambia, posizione);
+            if (esito == 0) esito = s;
+        }
+    }
+    chiudiarchivio(hscrittura, voce.numero, 45);
+    chiudiarchivio(hlettura, voce.numero, 45);
+    statoisam = esito;
+    return esito;
+}
+
+bool selezionaarticolo(const recarticolo& a, const QString& categoria, const QString& libero1,
+                       const QString& libero2) {
+    return corrisponde(categoria, a.categoria) && corrisponde(libero1, a.campolibero1) &&
+           corrisponde(libero2, a.campolibero2);
+}
+
+double leggipercentuale(const QString& testo) {
+    QString numero;
+    bool cifre = false, virgola = false;
+    for (const QChar c : testo) {
+        if (c == ' ') continue;
+        if ((c == '+' || c == '-') && numero.isEmpty()) {
+            numero += c;
+        } else if (c.isDigit() && c.unicode() < 128) {
+            numero += c;
+            cifre = true;
+        } else if (c == '.' && !virgola) {
+            numero += c;
+            virgola = true;
+        } else {
+            break;
+        }
+    }
+    if (!cifre) return 0;
+    return numero.toDouble();
+}
+
+double calcolaprezzolistino(double prezzo, const QString& s1, const QString& s2, const QString& s3,
+                            bool convertiineuro, int regola) {
+    double p = prezzo;
+    for (const QString* s : {&s1, &s2, &s3}) p = p + leggipercentuale(*s) * p / 100;
+    if (convertiineuro) {
+        if (regola == arrotondanessuno) p = p / 1936.27;
+        else lireineuro(p);
+    }
+    return arrotondaprezzo(p, regola);
+}
+
+double arrotondaprezzo(double prezzo, int regola) {
+    const qint64 n = Importo::dadouble(prezzo).decimillesimi;
+    switch (regola) {
+    case arrotondacentesimi:
+        return double(interodiviso(n + 50, 100)) / 100;
+    case arrotonda5centesimi:
+        return double(aunacifra(interodiviso(n, 100))) / 100;
+    case arrotonda10centesimi:
+        return double(interodiviso(n + 500, 1000)) / 10;
+    case arrotonda50centesimi:
+        return double(aquarti(n, 10000)) / 10000;
+    case arrotondaunita:
+        return double(interodiviso(n + 5000, 10000));
+    case arrotonda5unita:
+        return double(aunacifra(interodiviso(n, 10000)));
+    case arrotonda10unita:
+        return double(interodiviso(n + 50000, 100000) * 10);
+    case arrotonda50unita:
+        return double(aquarti(interodiviso(n, 10000), 100));
+    case arrotonda100unita:
+        return double(interodiviso(n + 500000, 1000000) * 100);
+    case arrotonda500unita:
+        return double(aquarti(interodiviso(n, 10000), 1000));
+    default:
+        return prezzo;
+    }
+}
