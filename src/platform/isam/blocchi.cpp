@@ -46,9 +46,8 @@ bool lockofd(int fd, short tipo, off_t inizio, bool attendi) {
     }
 }
 
-QByteArray leggislot(int fd, int i) {
-    unsigned char b[kSlot];
-    ssize_t n = pread(fd, b, kSlot, kSlotDati + off_t(i) * kSlot);
+// The key a slot holds, from `n` bytes of it read at `b`; empty when free.
+static QByteArray chiavedislot(const unsigned char* b, ssize_t n) {
     if (n < 2) return {};
     int len = b[0] | (b[1] << 8);
     if (len <= 0 || len > kSlot - 2 || len > n - 2) return {};
@@ -75,9 +74,21 @@ qint16 prendiblocco(Archivio* a, const QByteArray& k) {
     } sblocca{a->fdlock};
     const off_t dim = lseek(a->fdlock, 0, SEEK_END);
     const int slot = dim > kSlotDati ? int((dim - kSlotDati + kSlot - 1) / kSlot) : 0;
+    // The whole slot table in one read: a posting holding many locks would
+    // otherwise pay one read per slot for every lock it takes.
+    std::vector<unsigned char> tabella(size_t(slot) * kSlot);
+    ssize_t letti = 0;
+    while (letti < ssize_t(tabella.size())) {
+        const ssize_t n = pread(a->fdlock, tabella.data() + letti, tabella.size() - size_t(letti), kSlotDati + letti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        letti += n;
+    }
     std::vector<int> liberi;
     for (int i = 0; i < slot; ++i) {
-        const QByteArray s = leggislot(a->fdlock, i);
+        const ssize_t qui = letti - ssize_t(i) * kSlot;
+        const QByteArray s = qui > 0 ? chiavedislot(tabella.data() + size_t(i) * kSlot, std::min<ssize_t>(qui, kSlot))
+                                     : QByteArray();
         if (s == k) {
             if (!lockofd(a->fdlock, F_WRLCK, kSlotLock + i, false)) return 3;
             a->blocchi[k] = i;

@@ -140,7 +140,6 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
 bool chiavevalida(Archivio* a, int chiave);
 qint16 controllapk(Archivio* a, const QString& pk);
 bool lockofd(int fd, short tipo, off_t inizio, bool attendi);
-QByteArray leggislot(int fd, int i);
 bool scrivislot(int fd, int i, const QByteArray& k);
 qint16 prendiblocco(Archivio* a, const QByteArray& k);
 void rilasciablocco(Archivio* a, const QByteArray& k);
