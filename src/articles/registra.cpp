@@ -1,10 +1,12 @@
 #include "articles/registra.h"
 
 #include "articles/annmag.h"
+#include "articles/calclist.h"
 #include "articles/reges.h"
 #include "articles/regmag.h"
 #include "articles/regsm.h"
 #include "articles/ricercam.h"
+#include "articles/stalist.h"
 #include "articles/varmag.h"
 #include "articles/vismag.h"
 #include "shell/mdiform1.h"
@@ -12,8 +14,10 @@
 void registraarticles() {
     registraricercam();
     registrafinestra(QStringLiteral("ANNMAG"), [] { return new ANNMAG; });
+    registrafinestra(QStringLiteral("CALCLIST"), [] { return new CALCLIST; });
     registrafinestra(QStringLiteral("REGES"), [] { return new REGES; });
     registrafinestra(QStringLiteral("REGSM"), [] { return new REGSM; });
+    registrafinestra(QStringLiteral("STALIST"), [] { return new STALIST; });
     registrafinestra(QStringLiteral("REGMAG"), [] { return new REGMAG; });
     registrafinestra(QStringLiteral("VARMAG"), [] { return new VARMAG; });
     registrafinestra(QStringLiteral("VISMAG"), [] { return new VISMAG; });
