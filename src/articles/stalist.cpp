@@ -51,6 +51,7 @@ FinestraListino::FinestraListino(const QString& nome, const QString& titolo, QWi
     setObjectName(nome);
     setWindowTitle(titolo);
     controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
     text1 = new controlli::CampoNumerico(this);
     text1->setObjectName(QStringLiteral("text1"));
     text1->impostacifre(2, 0);

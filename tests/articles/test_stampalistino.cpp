@@ -1,6 +1,8 @@
 // The price-list prints: their lines read back character for character, the
 // option rules of the windows, the list-number refusals and a failing archive.
+#include <QAction>
 #include <QCheckBox>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -215,4 +217,23 @@ TEST_F(Listino, AnteprimaAttesaDallaFinestra) {
     ok(w);
     EXPECT_EQ(righe, 5 + 1 + 1);
     EXPECT_TRUE(documenti.empty());
+}
+
+TEST_F(Listino, VociDelMenuApronoLeDueStampe) {
+    RisponditoreScriptato r;
+    MDIForm1 f;
+    for (const char* voce : {"ma15b", "ma15d"}) {
+        f.findChild<QAction*>(voce)->trigger();
+        const char* nome = voce == QString("ma15b") ? "STALIST" : "CALCLIST";
+        QWidget* w = finestracaricata(nome);
+        ASSERT_NE(w, nullptr) << nome;
+        auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(cornice, nullptr) << nome;
+        EXPECT_FALSE(cornice->windowFlags() & Qt::WindowMaximizeButtonHint) << nome;
+        EXPECT_EQ(figlio<QLineEdit>(*w, "text1")->text(), "1") << nome;
+        EXPECT_EQ(figlio<QCheckBox>(*w, "Check1")->text(), "Anteprima:") << nome;
+        EXPECT_FALSE(figlio<QCheckBox>(*w, "Check1")->isChecked()) << nome;
+        EXPECT_EQ(figlio<QRadioButton>(*w, "Option2")->text(), "Alternativa ") << nome;
+        EXPECT_EQ(figlio<QRadioButton>(*w, "Option5")->text(), "Per descrizione") << nome;
+    }
 }
