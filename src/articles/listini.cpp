@@ -1,6 +1,11 @@
 #include "articles/listini.h"
 
+#include "archives/archivi.h"
 #include "archives/denaro.h"
+#include "articles/articoli.h"
+#include "platform/isam/isam.h"
+
+#include <vector>
 
 namespace {
 
@@ -36,7 +41,106 @@ qint64 aquarti(qint64 n, qint64 passo) {
     return base + passo;
 }
 
+constexpr qint16 archiviomagazzino = 14;
+// Articles rewritten in one transaction: few enough that a workstation
+// waiting for one of their locks waits a moment, many enough that the
+// commits do not dominate the walk.
+constexpr size_t articolipergruppo = 2000;
+
+void riferisci(qint16 stato, qint16 operazione, qint16 posizione) {
+    statoisam = stato;
+    erroriarchivi(operazione, archiviomagazzino, posizione);
+    statoisam = stato;
+}
+
+// The change rule on each code, in transactions of the group.
+qint16 riscrivigruppo(qint32 handle, const std::vector<QString>& codici,
+                      const std::function<void(recarticolo&)>& cambia, qint16 posizione) {
+    bool intransazione = false;
+    for (const QString& codice : codici) {
+        if (!intransazione) {
+            if (const qint16 s = VmxBeginTrans({handle})) {
+                riferisci(s, 4, posizione);
+                return s;
+            }
+            intransazione = true;
+        }
+        // Held by another workstation: what the group wrote is committed
+        // (and its locks released) before the change rule waits.
+        if (VmxLock(handle, codice) == 3) {
+            intransazione = false;
+            if (const qint16 s = VmxCommitTrans()) {
+                riferisci(s, 4, posizione);
+                return s;
+            }
+        }
+        const qint16 stato = cambiaarticolo(handle, codice, cambia, posizione);
+        if (stato == 1) continue;  // deleted meanwhile: nothing to change
+        if (stato != 0) {
+            // Reported by the change rule; what the group wrote before stays
+            // (a failed transaction has rolled itself back).
+            if (intransazione) VmxCommitTrans();
+            statoisam = stato;
+            return stato;
+        }
+    }
+    if (intransazione) {
+        if (const qint16 s = VmxCommitTrans()) {
+            riferisci(s, 4, posizione);
+            return s;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
+
+qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona,
+                        const std::function<void(recarticolo&)>& cambia, qint16 posizione) {
+    // One handle walks, the other changes: the walk's place in key 1 stays
+    // where it was while the change rule seeks by code.
+    qint32 hlettura = 0, hscrittura = 0;
+    const VoceCatalogo& voce = *vocecatalogo(QStringLiteral("ma"));
+    apriarchivio(nomearchivio(voce.codice), hlettura, voce.numero, 26);
+    if (statoisam != 0) return statoisam;
+    apriarchivio(nomearchivio(voce.codice), hscrittura, voce.numero, 26);
+    if (statoisam != 0) {
+        const qint16 s = statoisam;
+        chiudiarchivio(hlettura, voce.numero, 45);
+        statoisam = s;
+        return s;
+    }
+    qint16 esito = 0;
+    bool fine = false;
+    std::vector<QString> codici;
+    while (!fine && esito == 0) {
+        // A group is read before any of it is written, so the walk reads in
+        // batches and no read waits behind the group's transaction.
+        codici.clear();
+        while (codici.size() < articolipergruppo) {
+            QString trovata, chiave;
+            const qint16 s = VmxGet(hlettura, 1, 2, QString(), trovata, chiave, bufmar);
+            if (s == 1) {
+                fine = true;
+                break;
+            }
+            if (s != 0) {
+                riferisci(s, 5, posizione);
+                esito = s;
+                break;
+            }
+            if (seleziona(bufmar)) codici.push_back(chiave);
+        }
+        if (!codici.empty()) {
+            const qint16 s = riscrivigruppo(hscrittura, codici, cambia, posizione);
+            if (esito == 0) esito = s;
+        }
+    }
+    chiudiarchivio(hscrittura, voce.numero, 45);
+    chiudiarchivio(hlettura, voce.numero, 45);
+    statoisam = esito;
+    return esito;
+}
 
 bool selezionaarticolo(const recarticolo& a, const QString& categoria, const QString& libero1,
                        const QString& libero2) {

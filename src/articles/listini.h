@@ -4,6 +4,8 @@
 // computed from a stored one, and the eleven rounding rules.
 #include <QString>
 
+#include <functional>
+
 #include "archives/tracciati.h"
 
 // The rounding options of "Arrotondamento", in the order the window lists them.
@@ -44,3 +46,24 @@ double calcolaprezzolistino(double prezzo, const QString& s1, const QString& s2,
 // greatest whole number not above; the units digit of a negative number is
 // that of its magnitude. "Nessuno" (and any unknown rule) leaves the price as it is.
 double arrotondaprezzo(double prezzo, int regola);
+
+// ---- the price-list windows' writes ---------------------------------------
+
+// Positions of the rewrite's failure report.
+inline constexpr qint16 posizionevariaprezzo = 1822;
+inline constexpr qint16 posizioneaggiornalistino = 1823;
+inline constexpr qint16 posizionecopialistino = 1824;
+
+// A price-list number the data holds: 1 to 50.
+inline bool listinovalido(double numero) { return numero >= 1 && numero <= 50; }
+
+// Every article in code order (key 1); each one `seleziona` accepts (on the
+// record as the walk read it) is changed by `cambia` under the change rule:
+// locked, read again, only what `cambia` sets changed, rewritten, unlocked.
+// The rewrites go in transactions of a few thousand articles, each lock held
+// until its group commits; before waiting for a lock held elsewhere the group
+// so far is committed. The walk ends at the end of the archive or at the
+// first other failure (a read, a lock not granted, a rewrite, a commit),
+// reported once at `posizione`. Returns 0, or the failure's status.
+qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona,
+                        const std::function<void(recarticolo&)>& cambia, qint16 posizione);

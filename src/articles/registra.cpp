@@ -1,13 +1,16 @@
 #include "articles/registra.h"
 
+#include "articles/agglist.h"
 #include "articles/annmag.h"
 #include "articles/calclist.h"
+#include "articles/copialis.h"
 #include "articles/reges.h"
 #include "articles/regmag.h"
 #include "articles/regsm.h"
 #include "articles/ricercam.h"
 #include "articles/stalist.h"
 #include "articles/varmag.h"
+#include "articles/varlist.h"
 #include "articles/vismag.h"
 #include "shell/mdiform1.h"
 
@@ -21,4 +24,7 @@ void registraarticles() {
     registrafinestra(QStringLiteral("REGMAG"), [] { return new REGMAG; });
     registrafinestra(QStringLiteral("VARMAG"), [] { return new VARMAG; });
     registrafinestra(QStringLiteral("VISMAG"), [] { return new VISMAG; });
+    registrafinestra(QStringLiteral("VARLIST"), [] { return new VARLIST; });
+    registrafinestra(QStringLiteral("COPIALIS"), [] { return new COPIALIS; });
+    registrafinestra(QStringLiteral("AGGLIST"), [] { return new AGGLIST; });
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "archives/variabili.h"
+#include "articles/listini.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -43,8 +44,6 @@ controlli::CampoTesto* FinestraListino::campo(const char* nome) {
     t->setObjectName(QString::fromLatin1(nome));
     return t;
 }
-
-bool listinovalido(double numero) { return numero >= 1 && numero <= 50; }
 
 FinestraListino::FinestraListino(const QString& nome, const QString& titolo, QWidget* parent)
     : FinestraFissa(parent) {

@@ -17,9 +17,6 @@ class CampoNumerico;
 class CampoTesto;
 }  // namespace controlli
 
-// True for a list number the archive holds (1 to 50).
-bool listinovalido(double numero);
-
 class FinestraListino : public FinestraFissa {
     Q_OBJECT
 public:

@@ -1,0 +1,271 @@
+// The price-list windows: one price, a list copied, a list computed again.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+#include "archives/progressivi.h"
+#include "articles/agglist.h"
+#include "articles/copialis.h"
+#include "articles/listini.h"
+#include "articles/varlist.h"
+#include "articoliprova.h"
+#include "support/risponditore.h"
+
+namespace {
+
+const char* const titoloerrore = "Errore durante operazione sugli archivi";
+
+recarticolo conprezzi(const QString& codice, const QString& categoria, double prezzo) {
+    recarticolo a;
+    a.codice = codice;
+    a.descrizione = "Articolo " + codice;
+    a.categoria = categoria;
+    a.esistenza = 7;
+    for (size_t i = 1; i <= 50; ++i) a.listino[i] = prezzo + double(i);
+    return a;
+}
+
+void premi(QWidget& w) { QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton); }
+
+}  // namespace
+
+// ---- AGGLIST ----------------------------------------------------------------
+
+TEST_F(ArticoliProva, AgglistCambiaSoloGliArticoliScelti) {
+    RisponditoreScriptato r;
+    // List 3 holds 100 + 3 = 103 for every article.
+    const recarticolo esatto = conprezzi("A1", "ABC", 100);
+    const recarticolo piulungo = conprezzi("A2", "ABCD", 100);
+    const recarticolo minuscolo = conprezzi("A3", "abc", 200);
+    const recarticolo stelle = conprezzi("A4", "**********", 100);
+    const recarticolo spazio = conprezzi("A5", "ABC ", 100);
+    for (const auto* a : {&esatto, &piulungo, &minuscolo, &stelle, &spazio}) scriviarticolo(*a);
+    AGGLIST w;
+    attiva(w);
+    EXPECT_EQ(w.windowTitle(), "Aggiorna listino ");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "1");
+    EXPECT_TRUE(figlio<QRadioButton>(w, "Option20")->isChecked());
+    EXPECT_EQ(figlio<QRadioButton>(w, "Option6")->text(), "Nessuno");
+    EXPECT_EQ(figlio<QRadioButton>(w, "Option15")->text(), "nn500,00");
+    digita(figlio<QLineEdit>(w, "text1"), "3");
+    digita(figlio<QLineEdit>(w, "text2"), "abc");
+    digita(figlio<QLineEdit>(w, "Sconto1"), "10");
+    digita(figlio<QLineEdit>(w, "sconto2"), "5");
+    figlio<QRadioButton>(w, "Option11")->setChecked(true);  // "nnnn5,00"
+
+    // No: nothing changes.
+    r.atteso(ui::domanda, "Vesko", "Sostituire i prezzi con i nuovi calcolati ?", ui::rno);
+    premi(w);
+    r.verifica();
+    ASSERT_EQ(r.ricevuti.size(), 1u);
+    EXPECT_EQ(r.ricevuti[0].pulsanti, ui::sino);
+    EXPECT_EQ(r.ricevuti[0].predefinito, 2);
+    for (const auto* a : {&esatto, &piulungo, &minuscolo, &stelle, &spazio})
+        EXPECT_TRUE(stessoarticolo(*leggiarticolo(a->codice), *a)) << a->codice.toStdString();
+
+    r.atteso(ui::domanda, "Vesko", "Sostituire i prezzi con i nuovi calcolati ?", ui::rsi);
+    premi(w);
+    r.verifica();
+    // 103 * 1.1 * 1.05 = 118.965 -> 120; 203 * 1.155 = 234.465 -> 235.
+    recarticolo atteso = esatto;
+    atteso.listino[3] = 120;
+    EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), atteso));
+    atteso = minuscolo;
+    atteso.listino[3] = 235;
+    EXPECT_TRUE(stessoarticolo(*leggiarticolo("A3"), atteso));
+    for (const auto* a : {&piulungo, &stelle, &spazio})
+        EXPECT_TRUE(stessoarticolo(*leggiarticolo(a->codice), *a)) << a->codice.toStdString();
+    // The fields stay: a second "OK" with every article applies them again,
+    // "**********" included.
+    EXPECT_EQ(figlio<QLineEdit>(w, "Sconto1")->text(), "10");
+    EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->hasFocus());
+    figlio<QLineEdit>(w, "text2")->clear();
+    r.atteso(ui::domanda, "Vesko", "Sostituire i prezzi con i nuovi calcolati ?", ui::rsi);
+    premi(w);
+    r.verifica();
+    EXPECT_EQ(leggiarticolo("A1")->listino[3], 140);  // 120 * 1.155 = 138.6
+    EXPECT_EQ(leggiarticolo("A4")->listino[3], 120);
+    EXPECT_EQ(leggiarticolo("A2")->listino[3], 120);
+    EXPECT_EQ(leggiarticolo("A4")->listino[2], 102);
+    EXPECT_EQ(leggiarticolo("A4")->esistenza, 7);
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// Enter on the list number reaches "OK" before its check: outside 1 to 50
+// (a negative one too) nothing is asked, read or written.
+TEST_F(ArticoliProva, AgglistListaFuoriIntervalloRifiutataAOk) {
+    RisponditoreScriptato r;
+    const recarticolo a = conprezzi("A1", "", 100);
+    scriviarticolo(a);
+    AGGLIST w;
+    attiva(w);
+    digita(figlio<QLineEdit>(w, "Sconto1"), "10");
+    for (const char* numero : {"0", "51", "-3", ""}) {
+        figlio<QLineEdit>(w, "Sconto1")->setFocus();
+        digita(figlio<QLineEdit>(w, "text1"), numero);
+        const int prima = r.beeps;
+        figlio<QPushButton>(w, "Command1")->click();
+        EXPECT_EQ(r.beeps, prima + 1) << numero;
+        EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->hasFocus()) << numero;
+    }
+    EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));
+}
+
+// A read or a rewrite failing ends the walk, reported once: what was
+// rewritten before stays, nothing after is written, no lock stays behind.
+TEST_F(ArticoliProva, AgglistGuastoFermaIlPercorsoRiferitoUnaVolta) {
+    const std::pair<VmxChiamata, const char*> casi[] = {{VmxChiamata::get, "lettura dati"},
+                                                        {VmxChiamata::put, "registrazione dati"}};
+    for (const auto& [chiamata, operazione] : casi) {
+        RisponditoreScriptato r;
+        for (const char* c : {"A1", "A2", "A3"}) scriviarticolo(conprezzi(c, "", 100));
+        VmxArmaGuasto(nomearchivio("ma"), chiamata, 2, 15);
+        r.atteso(ui::esclamazione, titoloerrore, rapporto(15, operazione, "magazzino", 1823));
+        RichiestaListino q;
+        q.numero = 1;
+        q.sconto1 = "100";
+        EXPECT_EQ(aggiornalistino(q), 15);
+        r.verifica();
+        EXPECT_EQ(leggiarticolo("A1")->listino[1], 202);
+        EXPECT_EQ(leggiarticolo("A2")->listino[1], 101);
+        EXPECT_EQ(leggiarticolo("A3")->listino[1], 101);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
+        for (const char* c : {"A1", "A2", "A3"}) EXPECT_EQ(VmxLock(h, c), 0);
+        VmxClose(h);
+        VmxDisarmaGuasti();
+    }
+}
+
+// ---- COPIALIS ---------------------------------------------------------------
+
+TEST_F(ArticoliProva, CopialisCopiaEScambia) {
+    RisponditoreScriptato r;
+    const recarticolo a = conprezzi("A1", "X", 100);
+    const recarticolo b = conprezzi("B1", "**********", 10);
+    scriviarticolo(a);
+    scriviarticolo(b);
+    COPIALIS w;
+    attiva(w);
+    EXPECT_EQ(w.windowTitle(), "Copia listino prezzi");
+    digita(figlio<QLineEdit>(w, "text1"), "2");
+    digita(figlio<QLineEdit>(w, "text2"), "5");
+    r.atteso(ui::domanda, "Vesko", "Copiare il listino prezzi indicato ?", ui::rsi);
+    premi(w);
+    r.verifica();
+    EXPECT_EQ(r.ricevuti.back().predefinito, 2);
+    for (const auto* x : {&a, &b}) {
+        recarticolo atteso = *x;
+        atteso.listino[5] = x->listino[2];
+        EXPECT_TRUE(stessoarticolo(*leggiarticolo(x->codice), atteso));
+    }
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text2")->text(), "");
+    EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->hasFocus());
+
+    scriviarticolo(a);
+    scriviarticolo(b);
+    figlio<QCheckBox>(w, "Check1")->setChecked(true);
+    digita(figlio<QLineEdit>(w, "text1"), "2");
+    digita(figlio<QLineEdit>(w, "text2"), "5");
+    r.atteso(ui::domanda, "Vesko", "Copiare il listino prezzi indicato ?", ui::rsi);
+    premi(w);
+    r.verifica();
+    for (const auto* x : {&a, &b}) {
+        recarticolo atteso = *x;
+        std::swap(atteso.listino[2], atteso.listino[5]);
+        EXPECT_TRUE(stessoarticolo(*leggiarticolo(x->codice), atteso));
+    }
+    EXPECT_TRUE(figlio<QCheckBox>(w, "Check1")->isChecked());
+
+    // The same list both ways rewrites every article unchanged.
+    scriviarticolo(a);
+    digita(figlio<QLineEdit>(w, "text1"), "4");
+    digita(figlio<QLineEdit>(w, "text2"), "4");
+    r.atteso(ui::domanda, "Vesko", "Copiare il listino prezzi indicato ?", ui::rsi);
+    premi(w);
+    r.verifica();
+    EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));
+    EXPECT_EQ(r.beeps, 0);
+}
+
+TEST_F(ArticoliProva, CopialisListaFuoriIntervalloNonChiede) {
+    RisponditoreScriptato r;
+    const recarticolo a = conprezzi("A1", "", 100);
+    scriviarticolo(a);
+    COPIALIS w;
+    attiva(w);
+    const std::pair<const char*, const char*> casi[] = {{"", "5"}, {"-2", "5"}, {"0", "5"}, {"2", "51"}, {"2", "-1"}};
+    int beep = 0;
+    for (const auto& [dal, al] : casi) {
+        digita(figlio<QLineEdit>(w, "text1"), dal);
+        digita(figlio<QLineEdit>(w, "text2"), al);
+        figlio<QPushButton>(w, "Command1")->click();
+        EXPECT_EQ(r.beeps, ++beep) << dal << " " << al;
+        const bool primo = !listinovalido(QString(dal).toDouble());
+        EXPECT_TRUE(figlio<QLineEdit>(w, primo ? "text1" : "text2")->hasFocus()) << dal << " " << al;
+    }
+    EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));
+}
+
+// ---- VARLIST ----------------------------------------------------------------
+
+TEST_F(ArticoliProva, VarlistCambiaUnPrezzoDiUnListino) {
+    RisponditoreScriptato r;
+    bufparamr.decimaliprezzo = 3;
+    const recarticolo a = conprezzi("A1", "", 1000);
+    scriviarticolo(a);
+    VARLIST w;
+    attiva(w);
+    EXPECT_EQ(w.windowTitle(), "Variazione prezzo di listino");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text3")->text(), "1");
+    digita(figlio<QLineEdit>(w, "text3"), "4");
+    digita(figlio<QLineEdit>(w, "text1"), "A1");
+    esci(figlio<QLineEdit>(w, "text1"));
+    EXPECT_EQ(figlio<QLabel>(w, "Label2")->text(), "Articolo A1");
+    EXPECT_EQ(figlio<QLabel>(w, "Label4")->text(), "1.004,000");
+    digita(figlio<QLineEdit>(w, "text2"), "12,125");
+    premi(w);
+    recarticolo atteso = a;
+    atteso.listino[4] = 12.125;
+    EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), atteso));
+    EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "");
+    EXPECT_EQ(figlio<QLabel>(w, "Label4")->text(), "");
+    EXPECT_EQ(figlio<QLineEdit>(w, "text3")->text(), "4");
+    // An empty new price is 0.
+    digita(figlio<QLineEdit>(w, "text1"), "A1");
+    premi(w);
+    EXPECT_EQ(leggiarticolo("A1")->listino[4], 0);
+    EXPECT_EQ(r.beeps, 0);
+}
+
+TEST_F(ArticoliProva, VarlistCodiceMancanteOListaFuoriIntervalloNonScrive) {
+    RisponditoreScriptato r;
+    const recarticolo a = conprezzi("A1", "", 100);
+    scriviarticolo(a);
+    VARLIST w;
+    attiva(w);
+    // Enter on a code no article has, before the field was left.
+    digita(figlio<QLineEdit>(w, "text2"), "5");
+    digita(figlio<QLineEdit>(w, "text1"), "ZZ");
+    QSignalSpy premuto(figlio<QPushButton>(w, "Command1"), &QPushButton::clicked);
+    QTest::keyClick(figlio<QLineEdit>(w, "text1"), Qt::Key_Return);
+    EXPECT_EQ(premuto.count(), 1);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->hasFocus());
+    EXPECT_EQ(quanti(), 1);
+    EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));
+    // A list number outside 1 to 50 at "OK".
+    for (const char* numero : {"0", "51", "-1"}) {
+        figlio<QLineEdit>(w, "text2")->setFocus();
+        digita(figlio<QLineEdit>(w, "text1"), "A1");
+        digita(figlio<QLineEdit>(w, "text3"), numero);
+        const int prima = r.beeps;
+        figlio<QPushButton>(w, "Command1")->click();
+        EXPECT_EQ(r.beeps, prima + 1) << numero;
+        EXPECT_TRUE(figlio<QLineEdit>(w, "text3")->hasFocus()) << numero;
+        EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a)) << numero;
+    }
+}
