@@ -127,6 +127,8 @@ TEST_F(Listino, SpaziIntestazioneCalcolata) {
 
 TEST_F(Listino, CalclistIntestazioneEPrezziCalcolatiSenzaScrivere) {
     prezzo("A1", "Vite", 100, "", "Vite lunga");
+    // Outside every list, even with no selection.
+    prezzo("A2", "Nascosto", 100, "**********", "Nascosto");
     CALCLIST w;
     EXPECT_EQ(w.windowTitle(), "Stampa listino calcolato");
     EXPECT_TRUE(figlio<QRadioButton>(w, "Option20")->isChecked());
