@@ -42,10 +42,11 @@ qint64 aquarti(qint64 n, qint64 passo) {
 }
 
 constexpr qint16 archiviomagazzino = 14;
-// Articles rewritten in one transaction: few enough that a workstation
-// waiting for one of their locks waits a moment, many enough that the
-// commits do not dominate the walk.
-constexpr size_t articolipergruppo = 2000;
+// Articles rewritten in one transaction. Each lock stays until its group
+// commits, and a lock taken scans the slots held in the lock file, so a
+// group costs the square of its size in lock-file reads: a few dozen
+// articles balance that against the cost of a durable commit.
+constexpr size_t articolipergruppo = 32;
 
 void riferisci(qint16 stato, qint16 operazione, qint16 posizione) {
     statoisam = stato;
