@@ -9,13 +9,15 @@
 //   stalist_ratio <x>   the stored price-list print in description order
 //                       into the print surface without preview (a collector
 //                       in place of the printer), against one SQLite
-//                       statement stepping the same index (goal <= 3)
+//                       statement stepping the same index, in CPU time
+//                       (goal <= 3)
 // The data: a company year with 100,000 articles, built through the archive
 // layer in one transaction, in a fresh temporary folder that is removed at
 // the end, also on failure. Each figure is the minimum of 3 runs, ours and
 // the raw one alternated, after one untimed run of each to warm the cache.
 // Usage: listini_bench (from any directory)
 #include <sqlite3.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +113,16 @@ bool grezzo() {
     return ok;
 }
 
+// CPU time of this process, for the read-only walks: steadier than the wall
+// clock on a busy machine, and they wait on nothing else.
+double misuracpu(const std::function<bool()>& f, bool& ok) {
+    timespec a, b;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+    ok = f() && ok;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    return double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) / 1e9;
+}
+
 // The print, each finished document's lines counted: every article once, and
 // a heading of five lines and the closing rule on each page.
 bool stampalistinoprezzi() {
@@ -186,12 +198,12 @@ int main(int argc, char** argv) {
     righepagina = 60;
     fontstampa = QStringLiteral("Courier New");
     dimensionefont = 10;
-    misura(stampalistinoprezzi, ok);
-    misura(scorri, ok);
+    misuracpu(stampalistinoprezzi, ok);
+    misuracpu(scorri, ok);
     double sn = 1e300, sg = 1e300;
     for (int g = 0; ok && g < giri; ++g) {
-        sn = std::min(sn, misura(stampalistinoprezzi, ok));
-        sg = std::min(sg, misura(scorri, ok));
+        sn = std::min(sn, misuracpu(stampalistinoprezzi, ok));
+        sg = std::min(sg, misuracpu(scorri, ok));
     }
     delete finestracaricata(QStringLiteral("ANTEP"));
     if (!ok) {
