@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -157,6 +158,20 @@ bool scorri() {
     return ok && n == quantiarticoli && byte > 0;
 }
 
+// The minimum of `giri` runs of ours and of the raw one, alternated, after
+// one untimed run of each to warm the cache.
+std::pair<double, double> confronta(const std::function<bool()>& nostra, const std::function<bool()>& grezza,
+                                    double (*tempo)(const std::function<bool()>&, bool&), bool& ok) {
+    tempo(nostra, ok);
+    tempo(grezza, ok);
+    double n = 1e300, g = 1e300;
+    for (int i = 0; ok && i < giri; ++i) {
+        n = std::min(n, tempo(nostra, ok));
+        g = std::min(g, tempo(grezza, ok));
+    }
+    return {n, g};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,13 +194,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = true;
-    misura(nostro, ok);
-    misura(grezzo, ok);
-    double an = 1e300, ag = 1e300;
-    for (int g = 0; ok && g < giri; ++g) {
-        an = std::min(an, misura(nostro, ok));
-        ag = std::min(ag, misura(grezzo, ok));
-    }
+    const auto [an, ag] = confronta(nostro, grezzo, misura, ok);
     if (!ok) {
         std::fprintf(stderr, "listini_bench: un aggiornamento non è riuscito\n");
         return 1;
@@ -198,13 +207,7 @@ int main(int argc, char** argv) {
     righepagina = 60;
     fontstampa = QStringLiteral("Courier New");
     dimensionefont = 10;
-    misuracpu(stampalistinoprezzi, ok);
-    misuracpu(scorri, ok);
-    double sn = 1e300, sg = 1e300;
-    for (int g = 0; ok && g < giri; ++g) {
-        sn = std::min(sn, misuracpu(stampalistinoprezzi, ok));
-        sg = std::min(sg, misuracpu(scorri, ok));
-    }
+    const auto [sn, sg] = confronta(stampalistinoprezzi, scorri, misuracpu, ok);
     delete finestracaricata(QStringLiteral("ANTEP"));
     if (!ok) {
         std::fprintf(stderr, "listini_bench: la stampa del listino non è riuscita\n");
