@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "articles/listini.h"
+#include "articles/ricercam.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -44,10 +45,7 @@ AGGLIST::AGGLIST(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Aggiorna listino "));
     controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
-    text1 = new controlli::CampoNumerico(this);
-    text1->setObjectName(QStringLiteral("text1"));
-    text1->impostacifre(2, 0);
-    text1->impostalimiti(-99, 99);
+    text1 = campolistino(this, QStringLiteral("text1"));
     text1->impostavalore(1);
     text2 = campo(this, "text2");
     text3 = campo(this, "text3");
@@ -102,21 +100,15 @@ AGGLIST::AGGLIST(QWidget* parent) : QWidget(parent) {
 }
 
 bool AGGLIST::eventFilter(QObject* o, QEvent* e) {
-    if (o == text1 && controlli::uscitadalcampo(e, o)) controllalistino();
+    if (o == text1 && controlli::uscitadalcampo(e, o)) controllalistino(text1);
     return QWidget::eventFilter(o, e);
 }
 
-bool AGGLIST::controllalistino() {
-    if (listinovalido(text1->valore())) return true;
-    ui::beep();
-    text1->setFocus();
-    return false;
-}
 
 void AGGLIST::Command1_Click() {
     // Enter presses "OK" with the focus still on the list number: its check
     // runs here too, before anything is read.
-    if (!controllalistino()) return;
+    if (!controllalistino(text1)) return;
     if (ui::messaggio(QStringLiteral("Sostituire i prezzi con i nuovi calcolati ?"), ui::sino, ui::domanda,
                       ui::titoloapplicazione(), 2) != ui::rsi)
         return;

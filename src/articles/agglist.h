@@ -54,5 +54,4 @@ private slots:
     void Command2_Click();
 
 private:
-    bool controllalistino();
 };

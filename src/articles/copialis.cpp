@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "articles/listini.h"
+#include "articles/ricercam.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -26,33 +27,13 @@ qint16 copialistino(int dal, int al, bool viceversa) {
         posizionecopialistino);
 }
 
-namespace {
-
-controlli::CampoNumerico* numerolistino(QWidget* padre, const char* nome) {
-    auto* c = new controlli::CampoNumerico(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->impostacifre(2, 0);
-    c->impostalimiti(-99, 99);
-    return c;
-}
-
-// A list number outside 1 to 50 is refused: a beep, the focus on it.
-bool controllalistino(controlli::CampoNumerico* campo) {
-    if (listinovalido(campo->valore())) return true;
-    ui::beep();
-    campo->setFocus();
-    return false;
-}
-
-}  // namespace
-
 COPIALIS::COPIALIS(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("COPIALIS"));
     setWindowTitle(QStringLiteral("Copia listino prezzi"));
     controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
-    text1 = numerolistino(this, "text1");
-    text2 = numerolistino(this, "text2");
+    text1 = campolistino(this, QStringLiteral("text1"));
+    text2 = campolistino(this, QStringLiteral("text2"));
     Check1 = new QCheckBox(QStringLiteral("e viceversa"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));

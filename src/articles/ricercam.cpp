@@ -6,11 +6,14 @@
 #include <algorithm>
 
 #include "accounts/ricerca.h"
+#include "articles/listini.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/isam/isam.h"
+#include "platform/ui/ui.h"
 #include "shell/mdiform1.h"
 
 namespace {
@@ -111,6 +114,21 @@ controlli::CampoTesto* campocodicearticolo(QWidget* padre, const QString& nome) 
     // Longer codes would be cut by their indexes and read back as another.
     c->setMaxLength(lunghezzacodicearticolo);
     return c;
+}
+
+controlli::CampoNumerico* campolistino(QWidget* padre, const QString& nome) {
+    auto* c = new controlli::CampoNumerico(padre);
+    c->setObjectName(nome);
+    c->impostacifre(2, 0);
+    c->impostalimiti(-99, 99);
+    return c;
+}
+
+bool controllalistino(controlli::CampoNumerico* campo) {
+    if (listinovalido(campo->valore())) return true;
+    ui::beep();
+    campo->setFocus();
+    return false;
 }
 
 bool ricercaarticolo(QLineEdit* campo, int codicetasto) {

@@ -2,14 +2,18 @@
 // The article search pop-ups: `ricercam` lists the articles by description
 // (F5), `ricercam2` by code (F6), around `chiavericerca`; the code chosen
 // goes to `sceltaricerca` ("" when the user leaves). And the article code
-// field every article window shares.
+// field every article window shares, and the price-list number field of the
+// price-list windows.
 #include <QString>
 
 #include "accounts/listericerca.h"
 
 class QLineEdit;
 class QWidget;
-namespace controlli { class CampoTesto; }
+namespace controlli {
+class CampoNumerico;
+class CampoTesto;
+}
 
 // The longest article code: the length of the code's indexes.
 inline constexpr int lunghezzacodicearticolo = 13;
@@ -39,6 +43,11 @@ void registraricercam();
 
 // An article code field: at most 13 characters.
 controlli::CampoTesto* campocodicearticolo(QWidget* padre, const QString& nome);
+// A price-list number field: two digits, a minus sign let in so that it is
+// refused by the check below rather than dropped while typing.
+controlli::CampoNumerico* campolistino(QWidget* padre, const QString& nome);
+// A list number outside 1 to 50 is refused: a beep, the focus on the field.
+bool controllalistino(controlli::CampoNumerico* campo);
 // F5 (116) or F6 (117) in an article field opens `ricercam` or `ricercam2`
 // on it; true when a pop-up ran (the caller then checks the code).
 bool ricercaarticolo(QLineEdit* campo, int codicetasto);

@@ -11,6 +11,7 @@
 
 #include "archives/variabili.h"
 #include "articles/listini.h"
+#include "articles/ricercam.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -94,17 +95,11 @@ void FinestraListino::finisci() {
     controlli::centra(this, 8);
 }
 
-bool FinestraListino::controllalistino() {
-    if (listinovalido(text1->valore())) return true;
-    ui::beep();
-    text1->setFocus();
-    return false;
-}
 
 void FinestraListino::Command1_Click() {
     // Enter presses "OK" with the focus still in the list number, whose
     // check has then not run.
-    if (!controllalistino()) return;
+    if (!controllalistino(text1)) return;
     ParametriListino p;
     p.listino = int(text1->valore());
     p.categoria = text2->text();
@@ -129,7 +124,7 @@ void FinestraListino::Option2_Click() {
 void FinestraListino::Option1_Click() { Option5->setEnabled(true); }
 
 bool FinestraListino::eventFilter(QObject* o, QEvent* e) {
-    if (o == text1 && controlli::uscitadalcampo(e, o)) controllalistino();
+    if (o == text1 && controlli::uscitadalcampo(e, o)) controllalistino(text1);
     return FinestraFissa::eventFilter(o, e);
 }
 

@@ -50,7 +50,6 @@ protected:
 
 private:
     // The list-number check: beep and the focus back on the field.
-    bool controllalistino();
 };
 
 class STALIST : public FinestraListino {

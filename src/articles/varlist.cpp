@@ -45,10 +45,7 @@ VARLIST::VARLIST(QWidget* parent) : QWidget(parent) {
     cornicefissa(this);
     QFont f(QStringLiteral("Courier New"));
     f.setPointSizeF(9.75);
-    text3 = new controlli::CampoNumerico(this);
-    text3->setObjectName(QStringLiteral("text3"));
-    text3->impostacifre(2, 0);
-    text3->impostalimiti(-99, 99);
+    text3 = campolistino(this, QStringLiteral("text3"));
     text3->impostavalore(1);
     text1 = campocodicearticolo(this, QStringLiteral("text1"));
     Label2 = new QLabel(this);
@@ -101,7 +98,7 @@ VARLIST::VARLIST(QWidget* parent) : QWidget(parent) {
 bool VARLIST::eventFilter(QObject* o, QEvent* e) {
     if (o == text1 && e->type() == QEvent::FocusIn) statoricercaf5f6();
     if (o == text1 && controlli::uscitadalcampo(e, o)) text1_LostFocus();
-    if (o == text3 && controlli::uscitadalcampo(e, o)) controllalistino();
+    if (o == text3 && controlli::uscitadalcampo(e, o)) controllalistino(text3);
     if (o == text2 && controlli::uscitadalcampo(e, o)) text2->deselect();
     return QWidget::eventFilter(o, e);
 }
@@ -111,12 +108,6 @@ void VARLIST::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-bool VARLIST::controllalistino() {
-    if (listinovalido(text3->valore())) return true;
-    ui::beep();
-    text3->setFocus();
-    return false;
-}
 
 void VARLIST::rifiutacodice() {
     ui::beep();
@@ -154,7 +145,7 @@ void VARLIST::text1_KeyDown(int& codice, int) {
 void VARLIST::Command1_Click() {
     // Enter presses "OK" without leaving the fields: their checks run here
     // too, before anything is locked or written.
-    if (!controllalistino()) return;
+    if (!controllalistino(text3)) return;
     const QString codice = text1->text();
     if (codice.isEmpty()) return;
     if (!controllacodice()) return;

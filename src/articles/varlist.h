@@ -39,7 +39,6 @@ private slots:
 private:
     void text1_LostFocus();
     // The list number 1 to 50, or a beep and the focus back on it.
-    bool controllalistino();
     // Shows the article, or beeps and keeps the focus on the code.
     bool controllacodice();
     void rifiutacodice();
