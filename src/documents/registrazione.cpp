@@ -141,15 +141,13 @@ struct Posta {
 
     bool riga(int i) {
         RigaDocumento& r = e.editor.righe[size_t(i)];
-        QString trovata, chiave;
-        statoisam = VmxGet(a.ma, 0, 1, r.codice, trovata, chiave, bufmar);
-        if (statoisam != 0) {
+        if (offerta()) {
+            // Read for the report alone: an offer posts nothing.
+            QString trovata, chiave;
+            statoisam = VmxGet(a.ma, 0, 1, r.codice, trovata, chiave, bufmar);
             erroriarchivi(5, 14, 1215);
-            if (offerta()) return true;
-            esito.riga = i;
-            return false;
+            return true;
         }
-        if (offerta()) return true;
         const QString data = dataachiave(e.data);
         double valore = r.importo;
         if (o.indice == opzionecorrispettivo) {
@@ -157,20 +155,8 @@ struct Posta {
             if (!aliquotariga(r.codiceiva, aliquota)) return false;
             valore = r.importo / (1 + aliquota / 100);
         }
-        if (!o.tipomovimento.isEmpty()) {
-            bufmmw = recmovimento{};
-            bufmmw.tipomovimento = o.tipomovimento;
-            bufmmw.datamovimento = data;
-            bufmmw.numerodocumento = e.numero;
-            bufmmw.codicearticolo = r.codice;
-            bufmmw.quantita = r.quantita;
-            bufmmw.valore = valore;
-            bufmmw.intestatario = codiceintestatario;
-            bufmmw.provincia = provincia;
-            bufmmw.categoria = bufmar.categoria;
-            if (!registramovimento()) return false;
-            r.idmovimento = appoggio;
-        }
+        // The article first: read under its lock, it is the check that
+        // counts, and the movement takes its category from that read.
         const double quantita = r.quantita;
         const qint16 indice = o.indice;
         const QString tipo = o.tipomovimento;
@@ -186,13 +172,25 @@ struct Posta {
             },
             1216, 1217);
         if (stato == 1) {
-            // Deleted meanwhile: not possible under its lock, but never a
-            // document without its article's progressives.
             statoisam = 1;
-            erroriarchivi(5, 14, 1216);
+            erroriarchivi(5, 14, 1215);
             esito.riga = i;
         }
-        return stato == 0;
+        if (stato != 0) return false;
+        if (o.tipomovimento.isEmpty()) return true;
+        bufmmw = recmovimento{};
+        bufmmw.tipomovimento = o.tipomovimento;
+        bufmmw.datamovimento = data;
+        bufmmw.numerodocumento = e.numero;
+        bufmmw.codicearticolo = r.codice;
+        bufmmw.quantita = r.quantita;
+        bufmmw.valore = valore;
+        bufmmw.intestatario = codiceintestatario;
+        bufmmw.provincia = provincia;
+        bufmmw.categoria = bufmar.categoria;
+        if (!registramovimento(a.mm)) return false;
+        r.idmovimento = appoggio;
+        return true;
     }
 
     bool righeiva() {
@@ -365,18 +363,24 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
     if (!a.apri()) return abbandona();
 
     // Every article before any lock: a code that is gone is shown on its
-    // line, and nothing is written. An offer only reads them.
+    // line, and nothing is written. An offer only reads them. The reads go
+    // through a transaction of "ma" that writes nothing: one look at the
+    // archive for all the lines, not one for each.
     if (!offerta) {
-        for (int i = 1; i <= 100; ++i) {
+        statoisam = VmxBeginTrans({a.ma});
+        for (int i = 1; i <= 100 && statoisam == 0; ++i) {
             const RigaDocumento& r = e.editor.righe[size_t(i)];
             if (!lineaarticolo(r)) continue;
             QString trovata, chiave;
             statoisam = VmxGet(a.ma, 0, 1, r.codice, trovata, chiave, bufmar);
-            if (statoisam != 0) {
-                erroriarchivi(5, 14, 1215);
-                esito.riga = i;
-                return abbandona();
-            }
+            if (statoisam != 0) esito.riga = i;
+        }
+        const qint16 stato = statoisam;
+        if (VmxInTrans()) VmxRollbackTrans();
+        statoisam = stato;
+        if (statoisam != 0) {
+            erroriarchivi(5, 14, 1215);
+            return abbandona();
         }
     }
 
