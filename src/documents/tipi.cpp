@@ -72,3 +72,29 @@ const OpzioneEmissione* opzioneemissione(qint16 indice) {
 }
 
 QString numerocinque(qint32 numero) { return QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')); }
+
+bool numerooccupato(qint16 tipo, qint32 numero) {
+    // One open of each archive for every kind of the series.
+    const QString cercato = numerocinque(numero);
+    const auto cerca = [&cercato](const char* codice, qint16 posizione, const std::vector<qint16>& chiavi) {
+        const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+        qint32 h = 0;
+        apriarchivio(nomearchivio(v.codice), h, v.numero, posizione);
+        if (statoisam != 0) return true;
+        bool preso = false;
+        for (qint16 k : chiavi) {
+            QString trovata, chiave;
+            VmxRecord letto;
+            preso = VmxGet(h, k, 1, cercato, trovata, chiave, letto) != 1;
+            if (preso) break;
+        }
+        const qint16 stato = statoisam;
+        VmxClose(h);
+        statoisam = stato;
+        return preso;
+    };
+    if (cerca("xx", 37, seriedocumento(tipo))) return true;
+    // The sales VAT register holds numbers of every origin, also of
+    // invoices registered by hand.
+    return (tipo == 6 || tipo == 9) && cerca("iv", 25, {2});
+}

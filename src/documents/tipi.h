@@ -51,7 +51,7 @@ const OpzioneEmissione* opzioneemissione(qint16 indice);
 QString numerocinque(qint32 numero);
 
 // True when `numero` (1-99999) is taken in the numbering series of kind
-// `tipo`: a record of "xx" holds it under any kind of the series (through
-// `leggixx`) or, for kinds 6 and 9, a row of "iv" holds it in key 2
-// (document number), whatever its origin. A failed read counts as taken.
+// `tipo`: a record of "xx" holds it under any kind of the series or, for
+// kinds 6 and 9, a row of "iv" holds it in key 2 (document number), whatever
+// its origin. A failed read counts as taken.
 bool numerooccupato(qint16 tipo, qint32 numero);

@@ -48,11 +48,14 @@ struct Accesso {
     sqlite3_stmt* inserisci = nullptr;
     sqlite3_stmt* sostituisci = nullptr;
     sqlite3_stmt* riscrivi = nullptr;
+    // The record alone, when no index value changes (nullptr: no index):
+    // a rewrite that keeps its keys leaves every index page untouched.
+    sqlite3_stmt* riscrividati = nullptr;
     sqlite3_stmt* cancella = nullptr;
     std::map<int, sqlite3_stmt*> avanti, indietro, dafine;
 
     ~Accesso() {
-        for (auto* s : {leggi, inserisci, sostituisci, riscrivi, cancella}) sqlite3_finalize(s);
+        for (auto* s : {leggi, inserisci, sostituisci, riscrivi, riscrividati, cancella}) sqlite3_finalize(s);
         for (auto* m : {&avanti, &indietro, &dafine})
             for (auto& [k, s] : *m) sqlite3_finalize(s);
     }
