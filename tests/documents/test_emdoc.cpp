@@ -62,9 +62,8 @@ protected:
         a.codicebarre = "";
         a.descrizione = "Bullone";
         scriviarticolo(a);
+        for (const char* nome : {"of", "co", "fv1", "or", "bc", "co1", "iv"}) scriviprogressivo(nome, 0);
         scriviprogressivo("bv", 11);
-        scriviprogressivo("of", 0);
-        scriviprogressivo("iv", 0);
     }
     void TearDown() override {
         VmxClose(hciva);
@@ -90,7 +89,7 @@ protected:
 
     // The kind chosen and the number field entered: the proposal stands.
     void tipo(EMDOC& w, int indice) {
-        QTest::mouseClick(w.Option1[indice], Qt::LeftButton);
+        w.Option1[indice]->click();
         w.text1->setFocus();
     }
     // Leaves the number field towards the date.
@@ -106,7 +105,10 @@ protected:
     // Code typed in row r of the lines' page and left with Tab.
     void articolo(EMDOC& w, int r, const QString& codice) {
         w.SSTab1->setCurrentIndex(1);
-        w.codice[r]->setFocus();
+        // Leaving the field that has the focus may move it on: the user
+        // clicks again.
+        for (int volta = 0; volta < 2 && !w.codice[r]->hasFocus(); ++volta) w.codice[r]->setFocus();
+        ASSERT_TRUE(w.codice[r]->hasFocus());
         digita(w.codice[r], codice);
         QTest::keyClick(w.codice[r], Qt::Key_Tab);
     }
@@ -129,10 +131,11 @@ TEST_F(Emdoc, CaricamentoTipoENumero) {
     EXPECT_EQ(w.Combo1->count(), 21);
     EXPECT_EQ(w.documento().iva[1].codice, "20");
 
-    tipo(w, 5);
+    w.Option1[5]->click();
     EXPECT_EQ(w.Label3->text(), "Fornitore");
     EXPECT_EQ(w.Command7->text(), "N&uovo fornitore");
     EXPECT_EQ(w.text10->text(), "Reso");
+    EXPECT_TRUE(w.text1->isEnabled());
     tipo(w, 4);
     EXPECT_EQ(w.Label3->text(), "Cliente");
     EXPECT_EQ(w.text10->text(), "Vendita");
@@ -201,12 +204,12 @@ TEST_F(Emdoc, ArticoloPerCodiceBarreEFornitore) {
     EXPECT_EQ(w.Label24->text(), "10,00");
     EXPECT_TRUE(w.quantita[1]->hasFocus());
 
-    QTest::mouseClick(w.Option22, Qt::LeftButton);
+    w.Option22->click();
     articolo(w, 2, "8001234");
     EXPECT_EQ(w.codice[2]->text(), "A1");
     EXPECT_EQ(w.documento().righe[2].codice, "A1");
 
-    QTest::mouseClick(w.Option23, Qt::LeftButton);
+    w.Option23->click();
     articolo(w, 3, "F-77");
     EXPECT_EQ(w.codice[3]->text(), "A1");
 
@@ -254,8 +257,11 @@ TEST_F(Emdoc, PercentualiEColliOltreIlimiti) {
     confermanumero(w, "12");
     articolo(w, 1, "A1");
     digita(w.quantita[1], "2");
+    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+    ASSERT_TRUE(w.prezzo[1]->hasFocus());  // no list price: the quick advance stops there
     digita(w.prezzo[1], "50");
-    w.sconto1[1]->setFocus();
+    QTest::keyClick(w.prezzo[1], Qt::Key_Tab);
+    ASSERT_TRUE(w.sconto1[1]->hasFocus());
     digita(w.sconto1[1], "-10");
     QTest::keyClick(w.sconto1[1], Qt::Key_Tab);
     EXPECT_EQ(w.documento().righe[1].sconto1, -10);
@@ -266,6 +272,9 @@ TEST_F(Emdoc, PercentualiEColliOltreIlimiti) {
     EXPECT_EQ(r.beeps, 1);
     EXPECT_TRUE(w.sconto1[1]->hasFocus());
     EXPECT_EQ(w.documento().righe[1].sconto1, -10);
+    digita(w.sconto1[1], "2,5");  // halves to even
+    QTest::keyClick(w.sconto1[1], Qt::Key_Tab);
+    EXPECT_EQ(w.documento().righe[1].sconto1, 2);
 
     w.SSTab1->setCurrentIndex(2);
     w.colli->setFocus();
