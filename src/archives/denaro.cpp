@@ -90,6 +90,17 @@ Importo Importo::dadouble(double valore) {
 
 double Importo::adouble() const { return double(decimillesimi) / 10000.0; }
 
+Importo operator*(Importo a, Importo b) {
+    return limitato(dividi(Lungo(a.decimillesimi) * b.decimillesimi, lira, Regola::pari));
+}
+
+Importo operator*(Importo a, qint16 n) { return limitato(Lungo(a.decimillesimi) * n); }
+
+Importo arrotondamezzosu(Importo importo, bool ineuro) {
+    const Lungo unita = ineuro ? centesimo : lira;
+    return limitato(dividi(importo.decimillesimi, unita, Regola::mezzosu) * unita);
+}
+
 double troncaacentesimi(double importo) {
     return indouble(dividi(esatto(importo), centesimo, Regola::giu) * centesimo);
 }
