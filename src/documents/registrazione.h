@@ -39,7 +39,7 @@ struct Emissione {
 };
 
 // Where a failed check sends the user.
-enum class CampoEmissione { nessuno, intestatario, data, numero, codice, quantita, prezzo };
+enum class CampoEmissione { nessuno, intestatario, data, numero, codice, quantita, prezzo, colli };
 
 struct EsitoControllo {
     bool superato = true;
@@ -50,6 +50,8 @@ struct EsitoControllo {
 };
 // Checks 1-7 in order; the first that fails is returned. Reads "pc" into
 // `bufpcr`; the date check shows its own box. Writes nothing, locks nothing.
+// Then the parcels, which the record holds in 16 bits: beyond that range
+// only a beep, focus to `colli` (page "Dati spedizione").
 EsitoControllo controllaemissione(const Emissione& e);
 
 enum class EsitoRegistrazione {
@@ -65,11 +67,26 @@ struct Registrazione {
     int riga = 0;              // line of a missing article (failed), 0 otherwise
 };
 
+// The question of a number taken meanwhile: a beep, then "Un'altra
+// registrazione è stata nel frattempo effettuata ..." (Yes preselected);
+// true for Yes. What the issue window hands to registradocumento.
+bool domandanumerosuccessivo();
+
 // Posts the document of `e`: the lock on "xx", the series re-check (when
 // the number was taken meanwhile `domandanumero` asks; true: the first free
 // number is taken and written back into `e.numero`), the effects by kind,
 // the record and the kind's counter, all in one transaction. The lines'
 // `idmovimento` are written back into `e.editor`.
+//
+// Every lock is taken before the transaction, in one order: "xx" of "pr",
+// then the articles in code order, then the counters "mm", "iv" and
+// "scaclird" the kind needs; the question comes while "xx" alone is held.
+// Then one transaction over "pr", "xx", "mm", "ma", "iv" and "sd", committed
+// once. Any failure is reported, rolls everything back and releases every
+// lock: nothing of the document is written (`fallito`). A missing article of
+// any kind but the offer stops it before the lock, its line in `riga`.
+// A number of the series taken and no free one up to 99999: a beep, nothing
+// written. The shipping values are left to the caller (valorispedizione).
 Registrazione registradocumento(Emissione& e, const std::function<bool()>& domandanumero);
 
 // The record `registradocumentoxx` stores for `e` (lines compacted, all 25

@@ -72,3 +72,23 @@ const OpzioneEmissione* opzioneemissione(qint16 indice) {
 }
 
 QString numerocinque(qint32 numero) { return QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')); }
+
+bool numerooccupato(qint16 tipo, qint32 numero) {
+    appoggio = numerocinque(numero);
+    for (qint16 k : seriedocumento(tipo)) {
+        numerochiave = k;
+        leggixx();
+        if (esitolettura != 1) return true;
+    }
+    if (tipo != 6 && tipo != 9) return false;
+    // The sales VAT register holds numbers of every origin, also of
+    // invoices registered by hand.
+    qint32 h = 0;
+    apriarchivio(nomearchivio(QStringLiteral("iv")), h, 5, 25);
+    if (statoisam != 0) return true;
+    QString trovata, chiave;
+    VmxRecord letto;
+    const qint16 stato = VmxGet(h, 2, 1, numerocinque(numero), trovata, chiave, letto);
+    chiudiarchivio(h, 5, 44);
+    return stato != 1;
+}
