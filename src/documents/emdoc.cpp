@@ -338,6 +338,9 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     gt->addWidget(datatrasporto, 0, 1);
     gt->addWidget(etichetta(Frame9, QStringLiteral("Label47"), QStringLiteral("Ora")), 1, 0);
     gt->addWidget(oratrasporto, 1, 1);
+    gt->setColumnStretch(2, 1);
+    datatrasporto->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
+    oratrasporto->setFixedWidth(controlli::twip(0, 0, 800, 0).width());
     auto* Frame10 = new QGroupBox(QStringLiteral("Causale trasporto"), pagina2);
     Frame10->setObjectName(QStringLiteral("Frame10"));
     text10 = campo(Frame10, QStringLiteral("text10"), 30);
@@ -1057,6 +1060,10 @@ void EMDOC::mostraesito(const EsitoControllo& esito) {
     case CampoEmissione::codice:
     case CampoEmissione::quantita:
     case CampoEmissione::prezzo: rigaafuoco(esito.riga, esito.campo); break;
+    case CampoEmissione::colli:
+        SSTab1->setCurrentIndex(2);
+        colli->setFocus();
+        break;
     case CampoEmissione::nessuno: break;
     }
 }
@@ -1070,13 +1077,7 @@ void EMDOC::Command1_Click() {
         return;
     }
     ui::impostapuntatore(ui::clessidra);
-    const Registrazione esito = registradocumento(e_, [] {
-        ui::beep();
-        return ui::messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero "
-                                            "di documento inserito. Si vuole effettuare la registrazione con il "
-                                            "primo numero successivo disponibile ?"),
-                             ui::sino, ui::domanda, QStringLiteral("Vesko")) == ui::rsi;
-    });
+    const Registrazione esito = registradocumento(e_, domandanumerosuccessivo);
     ui::impostapuntatore(ui::normale);
     text1->setText(e_.numero);
     if (esito.esito != EsitoRegistrazione::registrato) {

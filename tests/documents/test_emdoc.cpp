@@ -410,6 +410,7 @@ TEST_F(Emdoc, StampaSenzaNumeroDiCopie) {
     attiva(w);
     tipo(w, 1);
     confermanumero(w, "1");
+    parte(w, "Rossi");
     articolo(w, 1, "*");
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     ASSERT_TRUE(w.Command2->isEnabled());
