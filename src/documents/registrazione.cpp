@@ -26,10 +26,6 @@ constexpr qint16 opzionenotacredito = 10;
 constexpr qint16 opzioneordine = 11;
 constexpr qint16 opzionecorrispettivo = 13;
 
-bool lineaarticolo(const RigaDocumento& r) {
-    return !r.codice.isEmpty() && r.codice != QLatin1String("*") && r.codice != QLatin1String("**");
-}
-bool lineatesto(const RigaDocumento& r) { return r.codice == QLatin1String("*") || r.codice == QLatin1String("**"); }
 bool conpercentuali(const RigaDocumento& r) { return r.sconto1 != 0 || r.sconto2 != 0 || r.sconto3 != 0; }
 
 EsitoControllo errore(const QString& messaggio, CampoEmissione campo, int riga = 0) {
@@ -45,7 +41,7 @@ EsitoControllo controllariga(const RigaDocumento& r, int i) {
     const bool valori = r.quantita != 0 || r.prezzo != 0 || conpercentuali(r) || r.importo != 0;
     if (r.codice.isEmpty() && (valori || !r.descrizione.isEmpty()))
         return errore(QStringLiteral("Non è stato inserito il codice"), CampoEmissione::codice, i);
-    if (lineatesto(r) && valori)
+    if (rigatesto(r) && valori)
         return errore(QStringLiteral("Non è possibile inserire quantità, prezzo,sconti con il codice * o **"),
                       CampoEmissione::codice, i);
     if (r.prezzo != 0 && r.quantita == 0)
@@ -271,7 +267,7 @@ struct Posta {
     // Everything the document writes, inside the transaction.
     bool scrivi() {
         for (int i = 1; i <= 100; ++i)
-            if (lineaarticolo(e.editor.righe[size_t(i)]) && !riga(i)) return false;
+            if (rigaarticolo(e.editor.righe[size_t(i)]) && !riga(i)) return false;
         if (o.indice == opzionefattura) {
             bufcpagr.tipo.clear();
             if (!pagamento.isEmpty() &&
@@ -287,7 +283,7 @@ struct Posta {
 std::vector<QString> codiciordinati(const EditorDocumento& d) {
     std::vector<QByteArray> codici;
     for (int i = 1; i <= 100; ++i)
-        if (lineaarticolo(d.righe[size_t(i)])) codici.push_back(d.righe[size_t(i)].codice.toUtf8());
+        if (rigaarticolo(d.righe[size_t(i)])) codici.push_back(d.righe[size_t(i)].codice.toUtf8());
     std::sort(codici.begin(), codici.end());
     codici.erase(std::unique(codici.begin(), codici.end()), codici.end());
     std::vector<QString> risultato;
@@ -370,7 +366,7 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
         statoisam = VmxBeginTrans({a.ma});
         for (int i = 1; i <= 100 && statoisam == 0; ++i) {
             const RigaDocumento& r = e.editor.righe[size_t(i)];
-            if (!lineaarticolo(r)) continue;
+            if (!rigaarticolo(r)) continue;
             QString trovata, chiave;
             statoisam = VmxGet(a.ma, 0, 1, r.codice, trovata, chiave, bufmar);
             if (statoisam != 0) esito.riga = i;
