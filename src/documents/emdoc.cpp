@@ -1109,6 +1109,10 @@ void EMDOC::Command2_Click() {
     Label1->hide();
     Combo2->hide();
     text1->setFocus();
+    // A box of the print (no printer: where the file went) leaves the window
+    // to be activated again later, and that focus counts as no entry: the
+    // next number is proposed all the same.
+    if (!text1->hasFocus()) text1_GotFocus();
 }
 
 void EMDOC::Command3_Click() {
