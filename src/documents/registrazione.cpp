@@ -12,13 +12,13 @@
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
+#include "documents/posta.h"
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/ui/ui.h"
 
 namespace {
 
-constexpr qint32 numeromassimo = 99999;
 constexpr qint16 opzioneofferta = 1;
 constexpr qint16 opzioneconferma = 2;
 constexpr qint16 opzionefattura = 9;
@@ -54,63 +54,11 @@ EsitoControllo controllariga(const RigaDocumento& r, int i) {
 // A text field's number rounded as a 16-bit field takes it (halves to even).
 double arrotondato(const QString& testo) { return std::nearbyint(controlli::valoretesto(testo)); }
 
-// The locks of one posting, released all together.
-struct Blocchi {
-    std::vector<std::pair<qint32, QString>> presi;
-
-    bool prendi(qint32 handle, const QString& chiave, qint16 archivio, qint16 posizione) {
-        statoisam = bloccarecord(handle, chiave);
-        if (statoisam != 0) {
-            // A lock of another workstation that outlived the wait: given up
-            // before anything is written.
-            erroriarchivi(5, archivio, posizione);
-            return false;
-        }
-        presi.emplace_back(handle, chiave);
-        return true;
-    }
-    // Inside a transaction each unlock waits for its end.
-    void rilascia() {
-        const qint16 stato = statoisam;
-        for (const auto& [h, k] : presi) VmxUnlock(h, k);
-        presi.clear();
-        statoisam = stato;
-    }
-};
-
-// The archives a posting writes, on handles of its own.
-struct Archivi {
-    qint32 ma = 0, xx = 0, mm = 0, iv = 0, sd = 0;
-
-    bool apri() {
-        // At the positions of the shared open procedures of each archive.
-        struct Voce {
-            const char* codice;
-            qint32* handle;
-            qint16 posizione;
-        };
-        const Voce voci[] = {{"ma", &ma, 26}, {"xx", &xx, 37}, {"mm", &mm, 28}, {"iv", &iv, 25}, {"sd", &sd, 32}};
-        for (const Voce& v : voci) {
-            const VoceCatalogo& c = *vocecatalogo(QString::fromLatin1(v.codice));
-            apriarchivio(nomearchivio(c.codice), *v.handle, c.numero, v.posizione);
-            if (statoisam != 0) return false;
-        }
-        return true;
-    }
-    void chiudi() {
-        const qint16 stato = statoisam;
-        for (qint32* h : {&ma, &xx, &mm, &iv, &sd})
-            if (*h != 0) VmxClose(*h);
-        ma = xx = mm = iv = sd = 0;
-        statoisam = stato;
-    }
-};
-
 // What the posting needs besides the window's values.
 struct Posta {
     Emissione& e;
     const OpzioneEmissione& o;
-    Archivi& a;
+    posta::Archivi& a;
     qint32 numero = 0;
     QString codiceintestatario;
     QString provincia;
@@ -118,22 +66,6 @@ struct Posta {
     Registrazione& esito;
 
     bool offerta() const { return o.indice == opzioneofferta; }
-
-    // The rate of a receipt line's VAT code; a code the table does not hold
-    // values the line at its amount, as the VAT slots leave it out.
-    bool aliquotariga(const QString& codiceiva, double& aliquota) {
-        aliquota = 0;
-        if (codiceiva.isEmpty()) return true;
-        QString trovata, chiave;
-        statoisam = VmxGet(hciva, 1, 1, codiceiva, trovata, chiave, bufcivar);
-        if (statoisam == 1) return true;
-        if (statoisam != 0) {
-            erroriarchivi(5, 9, 1215);
-            return false;
-        }
-        aliquota = bufcivar.aliquota;
-        return true;
-    }
 
     bool riga(int i) {
         RigaDocumento& r = e.editor.righe[size_t(i)];
@@ -144,82 +76,26 @@ struct Posta {
             erroriarchivi(5, 14, 1215);
             return true;
         }
-        const QString data = dataachiave(e.data);
-        double valore = r.importo;
+        posta::EffettoRiga f;
+        f.data = dataachiave(e.data);
+        f.numerodocumento = e.numero;
+        f.intestatario = codiceintestatario;
+        f.provincia = provincia;
+        f.valore = r.importo;
         if (o.indice == opzionecorrispettivo) {
             double aliquota = 0;
-            if (!aliquotariga(r.codiceiva, aliquota)) return false;
-            valore = r.importo / (1 + aliquota / 100);
+            if (!posta::aliquotariga(r.codiceiva, aliquota, 1215)) return false;
+            f.valore = r.importo / (1 + aliquota / 100);
         }
-        // The article first: read under its lock, it is the check that
-        // counts, and the movement takes its category from that read.
-        const double quantita = r.quantita;
-        const qint16 indice = o.indice;
-        const QString tipo = o.tipomovimento;
-        const qint16 stato = cambiaarticolo(
-            a.ma, r.codice,
-            [&](recarticolo& art) {
-                if (indice == opzioneconferma)
-                    variaimpegnato(art, quantita);
-                else if (indice == opzioneordine)
-                    variaordinato(art, quantita);
-                else
-                    postamovimento(art, tipo, quantita, valore, data);
-            },
-            1216, 1217);
-        if (stato == 1) {
-            statoisam = 1;
-            erroriarchivi(5, 14, 1215);
-            esito.riga = i;
-        }
-        if (stato != 0) return false;
-        if (o.tipomovimento.isEmpty()) return true;
-        bufmmw = recmovimento{};
-        bufmmw.tipomovimento = o.tipomovimento;
-        bufmmw.datamovimento = data;
-        bufmmw.numerodocumento = e.numero;
-        bufmmw.codicearticolo = r.codice;
-        bufmmw.quantita = r.quantita;
-        bufmmw.valore = valore;
-        bufmmw.intestatario = codiceintestatario;
-        bufmmw.provincia = provincia;
-        bufmmw.categoria = bufmar.categoria;
-        if (!registramovimento(a.mm)) return false;
-        r.idmovimento = appoggio;
-        return true;
-    }
-
-    bool righeiva() {
-        qint32 valore = 0;
-        if (!prendiprogressivo(QStringLiteral("iv"), 244, 245, valore)) return false;
-        const QString numreg = chiaveotto(valore);
-        const bool negativi = o.indice == opzionenotacredito;
-        for (const SlotIva& s : e.editor.iva) {
-            if (s.imponibile.decimillesimi == 0) continue;
-            if (!prendiprogressivo(QStringLiteral("iv"), 1251, 1252, valore)) return false;
-            recivavendite r;
-            r.mese = e.data.mid(3, 2);
-            r.numerodocumento = numerocinque(numero);
-            r.datadocumento = e.data;
-            r.intestatario = codiceintestatario;
-            r.imponibile = negativi ? 0.0 - s.imponibile.adouble() : s.imponibile.adouble();
-            r.codiceiva = s.codice;
-            r.aliquota = aliquotaregistro(s.aliquota.adouble());
-            r.imposta = negativi ? 0.0 - s.imposta.adouble() : s.imposta.adouble();
-            r.datareg = e.data;
-            r.contropartita = contoricavi;
-            r.chiavedata = dataachiave(e.data) + numerocinque(numero);
-            r.numreg = numreg;
-            r.origine = 2;
-            bufivw = r;
-            statoisam = VmxPut(a.iv, strnumero(valore), bufivw, 1);
-            if (statoisam != 0) {
-                erroriarchivi(4, 5, 1253);
-                return false;
-            }
-            esito.numreg = numreg;
-        }
-        return true;
+        if (o.indice == opzioneconferma)
+            f.impegnato = r.quantita;
+        else if (o.indice == opzioneordine)
+            f.ordinato = r.quantita;
+        else
+            f.tipomovimento = o.tipomovimento;
+        const qint16 stato = posta::postariga(a, r, f);
+        if (stato == 1) esito.riga = i;
+        return stato == 0;
     }
 
     bool documento() {
@@ -245,25 +121,6 @@ struct Posta {
         return true;
     }
 
-    bool contatore() {
-        QString trovata, chiave;
-        statoisam = VmxGet(hpr, 0, 1, o.contatore, trovata, chiave, bufprr);
-        if (statoisam != 0) {
-            erroriarchivi(5, 4, 1261);
-            return false;
-        }
-        if (numero <= bufprr.valore) return true;
-        bufprw = bufprr;
-        bufprw.valore = numero;
-        bufprw.testo = dataachiave(e.data);
-        statoisam = VmxPut(hpr, o.contatore, bufprw, 2);
-        if (statoisam != 0) {
-            erroriarchivi(4, 4, 1262);
-            return false;
-        }
-        return true;
-    }
-
     // Everything the document writes, inside the transaction.
     bool scrivi() {
         for (int i = 1; i <= 100; ++i)
@@ -274,22 +131,14 @@ struct Posta {
                 !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data)))
                 return false;
         }
-        if ((o.tipodocumento == 6 || o.tipodocumento == 9) && !righeiva()) return false;
-        return documento() && contatore();
+        if ((o.tipodocumento == 6 || o.tipodocumento == 9) &&
+            !posta::righeiva(a, e.editor.iva, e.data, numero, codiceintestatario,
+                             o.indice == opzionenotacredito, esito.numreg))
+            return false;
+        return documento() &&
+               posta::alzacontatore(o.contatore, numero, dataachiave(e.data), 1261, 1262);
     }
 };
-
-// The article codes of the lines, each once, in the archive's key order.
-std::vector<QString> codiciordinati(const EditorDocumento& d) {
-    std::vector<QByteArray> codici;
-    for (int i = 1; i <= 100; ++i)
-        if (rigaarticolo(d.righe[size_t(i)])) codici.push_back(d.righe[size_t(i)].codice.toUtf8());
-    std::sort(codici.begin(), codici.end());
-    codici.erase(std::unique(codici.begin(), codici.end()), codici.end());
-    std::vector<QString> risultato;
-    for (const QByteArray& c : codici) risultato.push_back(QString::fromUtf8(c));
-    return risultato;
-}
 
 }  // namespace
 
@@ -349,8 +198,8 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
 
     const bool offerta = o->indice == opzioneofferta;
     const qint16 tipo = o->tipodocumento;
-    Archivi a;
-    Blocchi blocchi;
+    posta::Archivi a;
+    posta::Blocchi blocchi;
     const auto abbandona = [&]() {
         blocchi.rilascia();
         a.chiudi();
@@ -359,25 +208,10 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
     if (!a.apri()) return abbandona();
 
     // Every article before any lock: a code that is gone is shown on its
-    // line, and nothing is written. An offer only reads them. The reads go
-    // through a transaction of "ma" that writes nothing: one look at the
-    // archive for all the lines, not one for each.
-    if (!offerta) {
-        statoisam = VmxBeginTrans({a.ma});
-        for (int i = 1; i <= 100 && statoisam == 0; ++i) {
-            const RigaDocumento& r = e.editor.righe[size_t(i)];
-            if (!rigaarticolo(r)) continue;
-            QString trovata, chiave;
-            statoisam = VmxGet(a.ma, 0, 1, r.codice, trovata, chiave, bufmar);
-            if (statoisam != 0) esito.riga = i;
-        }
-        const qint16 stato = statoisam;
-        if (VmxInTrans()) VmxRollbackTrans();
-        statoisam = stato;
-        if (statoisam != 0) {
-            erroriarchivi(5, 14, 1215);
-            return abbandona();
-        }
+    // line, and nothing is written. An offer only reads them.
+    if (!offerta && !posta::articolipresenti(a, e.editor.righe, esito.riga)) {
+        erroriarchivi(5, 14, 1215);
+        return abbandona();
     }
 
     if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return abbandona();
@@ -385,20 +219,12 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
     // The series again under the lock; the question waits with "xx" alone
     // held, before anything else is locked or written.
     qint32 numero = qint32(controlli::valoretesto(e.numero));
-    if (numerooccupato(tipo, numero)) {
-        if (!domandanumero()) {
-            esito.esito = EsitoRegistrazione::rinunciato;
-            return abbandona();
-        }
-        do {
-            ++numero;
-        } while (numero <= numeromassimo && numerooccupato(tipo, numero));
-        if (numero > numeromassimo) {
-            ui::beep();
-            return abbandona();
-        }
-        e.numero = QString::number(numero);
+    bool rinunciato = false;
+    if (!posta::numerolibero(tipo, numero, domandanumero, rinunciato)) {
+        if (rinunciato) esito.esito = EsitoRegistrazione::rinunciato;
+        return abbandona();
     }
+    if (numero != qint32(controlli::valoretesto(e.numero))) e.numero = QString::number(numero);
 
     Posta p{e, *o, a, numero, {}, {}, {}, esito};
     if (!e.intestatario.isEmpty()) {
@@ -413,7 +239,7 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
     }
 
     if (!offerta)
-        for (const QString& codice : codiciordinati(e.editor))
+        for (const QString& codice : posta::codiciordinati(e.editor.righe))
             if (!blocchi.prendi(a.ma, codice, 14, 1216)) return abbandona();
     if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return abbandona();
     if ((tipo == 6 || tipo == 9) && !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244)) return abbandona();
@@ -421,28 +247,11 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
         !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66))
         return abbandona();
 
-    statoisam = VmxBeginTrans({hpr, a.xx, a.mm, a.ma, a.iv, a.sd});
-    if (statoisam != 0) {
-        erroriarchivi(4, 12, 84);
-        return abbandona();
-    }
     std::array<QString, 101> movimenti;
     for (int i = 1; i <= 100; ++i) movimenti[size_t(i)] = e.editor.righe[size_t(i)].idmovimento;
     const QString idprima = iddocumento;
 
-    bool fatto = p.scrivi();
-    // Released with the end of the transaction, before any report held
-    // inside it is shown.
-    blocchi.rilascia();
-    if (fatto) {
-        statoisam = VmxCommitTrans();
-        fatto = statoisam == 0;
-        if (!fatto) erroriarchivi(4, 12, 84);
-    } else {
-        const qint16 stato = statoisam;
-        VmxRollbackTrans();
-        statoisam = stato;
-    }
+    const bool fatto = posta::transazione(a, blocchi, [&] { return p.scrivi(); });
     a.chiudi();
     if (fatto) {
         esito.esito = EsitoRegistrazione::registrato;
