@@ -52,6 +52,7 @@ void chiudiarchivio(Archivio* a) {
         trans->fddachiudere.push_back(a->fdlock);
         a->fdlock = -1;
         a->blocchi.clear();
+        a->byteblocchi.clear();
     }
     std::vector<QByteArray> chiavi;
     for (const auto& [k, b] : a->blocchi) chiavi.push_back(k);
