@@ -5,10 +5,11 @@
 // locking file system, and die with their process). Each handle opens the
 // file on its own, so a lock held through one handle is refused through any
 // other. A key's lock is one byte of the file at a place drawn from the key
-// by a 61-bit hash: taking or releasing it is one system call, with nothing
-// read or written and no shared table to keep. Two keys meeting on one byte
-// would only make one wait for the other, never let both in; among the few
-// thousand locks a walk holds at once that is a chance of about one in 10^11.
+// (a 53-bit hash and the last byte): taking or releasing it is one system
+// call, with nothing read or written and no shared table to keep. Two keys
+// meeting on one byte would only make one wait for the other, never let both
+// in; among the few thousand locks a walk holds at once that is a chance of
+// about one in 10^9.
 #include "platform/isam/maniglie.h"
 
 #include <fcntl.h>
@@ -69,7 +70,15 @@ static quint64 impronta(const QByteArray& k) {
     return h;
 }
 
-off_t bytedelblocco(const QByteArray& k) { return kBlocchi + off_t(impronta(k) & ((quint64(1) << 61) - 1)); }
+// The key's last byte stays as it is in the place's low byte, the hash of
+// the rest above it: keys that differ only there ("A0001" ... "A0009") lie
+// side by side, and the kernel keeps the locks of a handle on a run of
+// neighbours as one, so a walk holding thousands of them in code order does
+// not make every further lock search a list of thousands.
+static off_t bytedelblocco(const QByteArray& k) {
+    const quint64 resto = impronta(k.first(k.size() - 1)) & ((quint64(1) << 53) - 1);
+    return kBlocchi + off_t((resto << 8) | static_cast<unsigned char>(k.back()));
+}
 
 // Takes the lock of key `k` through the handle's lock file: 0, 3 when another
 // holder has it, or an OS status.

@@ -273,6 +273,27 @@ TEST(Processi, MigliaiaDiBlocchiTenutiFinoAlCommitSenzaScrivereNulla) {
     for (int fd : {pronto[0], pronto[1], via[0], via[1]}) close(fd);
 }
 
+// Keys that differ only in their last character are still locks of their
+// own: releasing one in the middle of a run leaves its neighbours held.
+TEST(Processi, ChiaviViciniSonoBlocchiDistinti) {
+    QTemporaryDir dir;
+    const QString n = dir.filePath("2002ABma");
+    ASSERT_EQ(VmxCreate(n, 10, 0, 0, 0, "&,$"), 0);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(n, 0, 3, h, VmxPassword), 0);
+    for (const char* k : {"A1", "A2", "A3", "A4", "A5"}) ASSERT_EQ(VmxLock(h, k), 0);
+    ASSERT_EQ(VmxUnlock(h, "A3"), 0);
+    const pid_t pid = figlio([&] {
+        qint32 h2 = 0;
+        if (VmxOpen(n, 0, 3, h2, VmxPassword)) return 2;
+        for (const char* k : {"A1", "A2", "A4", "A5"})
+            if (VmxLock(h2, k) != 3) return 3;
+        return VmxLock(h2, "A3") == 0 && VmxLock(h2, "A6") == 0 && VmxLock(h2, "A0") == 0 ? 0 : 4;
+    });
+    EXPECT_EQ(attendi(pid), 0);
+    VmxClose(h);
+}
+
 TEST(Processi, QuattroProcessiPrendonoContatoriDistinti) {
     QTemporaryDir dir;
     const QString n = dir.filePath("2002ABpr");
