@@ -52,12 +52,11 @@ void chiudiarchivio(Archivio* a) {
         trans->fddachiudere.push_back(a->fdlock);
         a->fdlock = -1;
         a->blocchi.clear();
+        a->byteblocchi.clear();
     }
-    for (auto it = a->blocchi.begin(); it != a->blocchi.end();) {
-        auto k = it->first;
-        ++it;
-        rilasciablocco(a, k);
-    }
+    std::vector<QByteArray> chiavi;
+    for (const auto& [k, b] : a->blocchi) chiavi.push_back(k);
+    rilasciablocchi(a, chiavi);
     a->proprio.reset();
     if (a->db) sqlite3_close_v2(a->db);
     a->db = nullptr;
