@@ -109,18 +109,21 @@ TEST_F(DocumentiProcessi, UccisoAMetaOgniDocumentoEInteroOAssente) {
     std::mt19937 caso(20030315);
     std::uniform_int_distribution<int> attesa(5, 120);
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int giri = 0;
+    int giri = 0, registrati = 0;
     for (; giri < 25 && std::chrono::steady_clock::now() < limite; ++giri) {
         const pid_t pid = fork();
         if (pid == 0) posta(9, -1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(attesa(caso)));
+        // On a loaded machine a child may not reach its first commit in
+        // time: until one did, the kills come later and later.
+        const int ritardo = registrati == 0 ? 40 * giri : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(attesa(caso) + ritardo));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int stato = 0;
         ASSERT_EQ(waitpid(pid, &stato, 0), pid);
         // Killed while posting, never stopped by a failure of its own.
         ASSERT_TRUE(WIFSIGNALED(stato)) << giri << " " << WEXITSTATUS(stato);
         SCOPED_TRACE(giri);
-        interi();
+        registrati = interi();
         if (HasFailure()) return;
     }
     EXPECT_GE(giri, 5);
