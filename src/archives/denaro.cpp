@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "archives/variabili.h"
 
@@ -167,31 +168,49 @@ double lireineuro(double& importo) {
 
 QString formattanumero(double valore, const QString& m) {
     // The reports format a number on every line: views, not copies, and the
-    // result built in one string.
+    // result written in place in one string.
     const qsizetype punto = m.indexOf(u'.');
     const int decimali = punto < 0 ? 0 : int(m.size() - punto - 1);
     const QStringView parteintera = punto < 0 ? QStringView(m) : QStringView(m).left(punto);
     const bool gruppi = parteintera.contains(u',');
     const qsizetype minime = parteintera.count(u'0');
 
-    const double arrotondato = arrotondaadecimali(valore, decimali);
-    const QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
-    const qsizetype virgola = cifre.indexOf(u'.');
-    QStringView intero = virgola < 0 ? QStringView(cifre) : QStringView(cifre).left(virgola);
-    const QStringView frazione = virgola < 0 ? QStringView() : QStringView(cifre).mid(virgola + 1);
-    while (!intero.isEmpty() && intero.front() == u'0') intero = intero.mid(1);
-    const qsizetype zeri = std::max<qsizetype>(0, minime - intero.size());
-    const qsizetype n = zeri + intero.size();
-    QString s;
-    s.reserve(n + n / 3 + frazione.size() + 2);
-    if (arrotondato < 0) s += u'-';
+    // The digits as rounded: up to 15 of them are those of the double they
+    // read back as, so they are printed as they are; a wider number goes
+    // through the double as printed in full.
+    std::string tondi;
+    if (std::isfinite(valore) && decimali <= 30) {
+        tondi = tondo(valore, decimali, Regola::mezzodazero);
+        if (std::count_if(tondi.begin(), tondi.end(), [](char c) { return c >= '0' && c <= '9'; }) > 15)
+            tondi.clear();
+    }
+    bool negativo;
+    if (!tondi.empty()) {
+        negativo = tondi.front() == '-';
+        if (negativo) tondi.erase(0, 1);
+    } else {
+        const double arrotondato = arrotondaadecimali(valore, decimali);
+        negativo = arrotondato < 0;
+        tondi = QString::number(std::fabs(arrotondato), 'f', decimali).toStdString();
+    }
+    const std::string_view cifre = tondi;
+    const std::size_t virgola = cifre.find('.');
+    std::string_view intero = cifre.substr(0, virgola);
+    const std::string_view frazione = virgola == cifre.npos ? std::string_view() : cifre.substr(virgola + 1);
+    while (!intero.empty() && intero.front() == '0') intero.remove_prefix(1);
+    const qsizetype zeri = std::max<qsizetype>(0, minime - qsizetype(intero.size()));
+    const qsizetype n = zeri + qsizetype(intero.size());
+    const qsizetype punti = gruppi && n > 0 ? (n - 1) / 3 : 0;
+    QString s(qsizetype(negativo) + n + punti + (decimali > 0 ? 1 + qsizetype(frazione.size()) : 0), Qt::Uninitialized);
+    QChar* c = s.data();
+    if (negativo) *c++ = u'-';
     for (qsizetype i = 0; i < n; ++i) {
-        if (gruppi && i > 0 && (n - i) % 3 == 0) s += u'.';
-        s += i < zeri ? QChar(u'0') : intero[i - zeri];
+        if (gruppi && i > 0 && (n - i) % 3 == 0) *c++ = u'.';
+        *c++ = QLatin1Char(i < zeri ? '0' : intero[size_t(i - zeri)]);
     }
     if (decimali > 0) {
-        s += u',';
-        s += frazione;
+        *c++ = u',';
+        for (char f : frazione) *c++ = QLatin1Char(f);
     }
     return s;
 }

@@ -21,6 +21,11 @@ void Pagine::aggiungi(const QString& riga) {
     ++righe_;
 }
 
+void Pagine::aggiungi(QString&& riga) {
+    pagine_.back() << std::move(riga);
+    ++righe_;
+}
+
 void Pagine::aggiungi(const QStringList& righe) {
     pagine_.back() << righe;
     righe_ += int(righe.size());
@@ -37,6 +42,11 @@ bool Pagine::controlla() {
 
 void Pagine::riga(const QString& riga) {
     aggiungi(riga);
+    controlla();
+}
+
+void Pagine::riga(QString&& riga) {
+    aggiungi(std::move(riga));
     controlla();
 }
 
