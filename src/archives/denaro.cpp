@@ -74,9 +74,26 @@ std::string tondo(double valore, int decimali, Regola regola) {
     return negativo && !zero ? "-" + cifre : cifre;
 }
 
+// valore * 10^decimali to the nearest whole, when that needs no decimal
+// text: below 2^31 the product lies within 0.005 of the same product on the
+// decimal the double stands for, so away from a half both have the same
+// nearest whole, and no rule for halves comes in. False near a half (or
+// for a larger number or more decimals): the text decides.
+bool interovicino(double valore, int decimali, qint64& n) {
+    static constexpr double potenze[] = {1, 10, 100, 1000, 10000};
+    if (decimali < 0 || decimali > 4 || !(std::fabs(valore) < 2147483648.0)) return false;
+    const double r = valore * potenze[decimali];
+    const double giu = std::floor(r);
+    const double resto = r - giu;
+    if (std::fabs(resto - 0.5) < 0.01) return false;
+    n = qint64(giu) + (resto > 0.5 ? 1 : 0);
+    return true;
+}
+
 }  // namespace
 
 Importo Importo::dadouble(double valore) {
+    if (qint64 n; interovicino(valore, 4, n)) return {n};
     if (std::isnan(valore)) return {};
     if (std::isinf(valore)) return limitato(valore > 0 ? limite : -limite);
     const std::string s = tondo(valore, 4, Regola::pari);
@@ -179,7 +196,15 @@ QString formattanumero(double valore, const QString& m) {
     // read back as, so they are printed as they are; a wider number goes
     // through the double as printed in full.
     std::string tondi;
-    if (std::isfinite(valore) && decimali <= 30) {
+    if (qint64 n; interovicino(valore, decimali, n)) {
+        char testo[24];
+        const auto fine = std::to_chars(testo, testo + sizeof testo, n < 0 ? -n : n).ptr;
+        const std::string_view intero(testo, size_t(fine - testo));
+        if (n < 0) tondi += '-';
+        if (intero.size() <= size_t(decimali)) tondi.append(size_t(decimali) + 1 - intero.size(), '0');
+        tondi += intero;
+        if (decimali > 0) tondi.insert(tondi.size() - size_t(decimali), 1, '.');
+    } else if (std::isfinite(valore) && decimali <= 30) {
         tondi = tondo(valore, decimali, Regola::mezzodazero);
         if (std::count_if(tondi.begin(), tondi.end(), [](char c) { return c >= '0' && c <= '9'; }) > 15)
             tondi.clear();

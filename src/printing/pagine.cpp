@@ -1,5 +1,6 @@
 #include "printing/pagine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace stampa {
@@ -13,6 +14,8 @@ void Pagine::nuova() {
     ++pagina_;
     const QStringList testa = testata_ ? testata_(pagina_) : QStringList();
     pagine_.push_back(testa);
+    // Room for the page's lines at once, not grown line by line.
+    pagine_.back().reserve(testa.size() + std::max(righepagina_, 0) + fondo_.size() + 4);
     righe_ = testa_ = int(testa.size());
 }
 
