@@ -14,6 +14,14 @@ namespace {
 
 std::vector<QStringList> pagine(std::initializer_list<QStringList> p) { return p; }
 
+// A document begun for the preview in Courier New of `punti` points.
+void apriinanteprima(SuperficieStampa& s, double punti) {
+    s.impostaanteprima(true);
+    s.iniziadocumento();
+    s.impostacarattere("Courier New");
+    s.impostadimensione(punti);
+}
+
 }  // namespace
 
 TEST(SuperficieStampa, KeepsEveryPageAsItsLinesAndPrintsWhenPreviewIsOff) {
@@ -57,10 +65,7 @@ TEST(SuperficieStampa, PreviewHoldsTheDocumentUntilAskedToPrint) {
 TEST(SuperficieStampa, AFullPageGoesOnToANewPageByItself) {
     Raccolta r;
     SuperficieStampa s;
-    s.impostaanteprima(true);
-    s.iniziadocumento();
-    s.impostacarattere("Courier New");
-    s.impostadimensione(12);
+    apriinanteprima(s, 12);
     const int n = stampa::righeperpagina("Courier New", 12);
     ASSERT_GT(n, 20);
     EXPECT_GT(stampa::righeperpagina("Courier New", 8), n);
@@ -76,10 +81,7 @@ TEST(SuperficieStampa, AFullPageGoesOnToANewPageByItself) {
 TEST(SuperficieStampa, LinesInARowBreakAsWrittenOneByOne) {
     SuperficieStampa una, insieme;
     for (SuperficieStampa* s : {&una, &insieme}) {
-        s->impostaanteprima(true);
-        s->iniziadocumento();
-        s->impostacarattere("Courier New");
-        s->impostadimensione(12);
+        apriinanteprima(*s, 12);
         s->scriviriga("prima");
     }
     const int n = stampa::righeperpagina("Courier New", 12);
@@ -102,10 +104,7 @@ TEST(SuperficieStampa, LinesInARowBreakAsWrittenOneByOne) {
 
 TEST(SuperficieStampa, ASmallerFontHoldsMoreLinesOnThePageInCourse) {
     SuperficieStampa s;
-    s.impostaanteprima(true);
-    s.iniziadocumento();
-    s.impostacarattere("Courier New");
-    s.impostadimensione(12);
+    apriinanteprima(s, 12);
     const int n = stampa::righeperpagina("Courier New", 12);
     for (int i = 1; i <= n; ++i) s.scriviriga(QString::number(i));
     s.impostadimensione(8);
