@@ -192,6 +192,26 @@ TEST(Denaro, ModelliNumericiAllItaliana) {
         EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.v << " " << c.modello;
 }
 
+// Amounts near a half and near the edge of whole-number arithmetic round
+// as the decimal the double stands for.
+TEST(Denaro, MezziEDecimaliComeIlTesto) {
+    struct Caso { double v; const char* modello; const char* atteso; };
+    const Caso casi[] = {
+        {1.005, "##0.00", "1,01"},           {1.015, "##0.00", "1,02"},
+        {-1.005, "##0.00", "-1,01"},         {0.125, "##0.00", "0,13"},
+        {2147483647.995, "###,###,###,##0.00", "2.147.483.648,00"},
+        {2147483648.125, "###,###,###,##0.00", "2.147.483.648,13"},
+        {1e15 + 0.5, "0", "1000000000000001"},
+        {123456789012345678.0, "0", "123456789012345680"},
+        {0.00005, "0.0000", "0,0001"},        {-0.00049, "0.000", "0,000"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.v << " " << c.modello;
+    EXPECT_EQ(Importo::dadouble(1.00005).decimillesimi, 10000);
+    EXPECT_EQ(Importo::dadouble(1.00015).decimillesimi, 10002);
+    EXPECT_EQ(Importo::dadouble(-2.67549).decimillesimi, -26755);
+    EXPECT_EQ(Importo::dadouble(2147483647.99995).decimillesimi, 21474836480000);
+}
+
 // The whole number, however much wider than its pattern.
 TEST(Denaro, ModelliNumericiNonTaglianoMai) {
     struct Caso { double v; const char* modello; const char* atteso; };
