@@ -148,6 +148,7 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
     text13 = numero(Frame3, QStringLiteral("text13"), 5, 0);
     text14 = numero(Frame3, QStringLiteral("text14"), 9, 2);
     text15 = numero(Frame3, QStringLiteral("text15"), 9, 2);
+    for (QWidget* w : {text13, text14, text15}) w->setFixedWidth(controlli::twip(0, 0, 1500, 0).width());
     text16 = campo(Frame3, QStringLiteral("text16"));
     text16->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
     text17 = campo(Frame3, QStringLiteral("text17"));
