@@ -8,6 +8,12 @@
 //                        100 article rewrites, two VAT rows, two deadlines,
 //                        the record, the kind's counter) on the same files,
 //                        attached, in one transaction (goal <= 2)
+//   stage_posting_commits <n>  the same for the next stage of a chain: an
+//                        accompanying invoice from a 100-line order
+//                        confirmation (goal exactly 1)
+//   stage_posting_ratio <x>    its time over raw SQLite doing the same work
+//                        with the record read and rewritten in place and
+//                        the committed quantities released (goal <= 2)
 // The invoice: 100 lines of distinct articles, two VAT slots, a payment
 // condition of two instalments. The data: a company year of 100,000
 // articles and 100,000 movements, in a fresh folder beside the program (a
@@ -32,6 +38,7 @@
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "documents/registrazione.h"
+#include "documents/seguito.h"
 #include "documents/tipi.h"
 #include "platform/ui/ui.h"
 
@@ -104,8 +111,8 @@ bool prepara() {
         m.intestatario = QStringLiteral("00001");
         return chiaveotto(i);
     });
-    ok = ok && riempi<recprogressivo>("pr", 7, [](int i, recprogressivo& p) {
-        static const char* nomi[] = {"", "xx", "mm", "iv", "scaclird", "fv1", "bv", "of"};
+    ok = ok && riempi<recprogressivo>("pr", 8, [](int i, recprogressivo& p) {
+        static const char* nomi[] = {"", "xx", "mm", "iv", "scaclird", "fv1", "bv", "of", "co"};
         p.valore = i == 2 ? 100000 : 0;
         return QString::fromLatin1(nomi[i]);
     });
@@ -134,9 +141,9 @@ bool prepara() {
 
 qint32 prossimonumero = 1;
 
-Emissione fattura() {
+Emissione fattura(qint16 opzione = 9) {
     Emissione e;
-    e.opzione = 9;
+    e.opzione = opzione;
     e.numero = QString::number(prossimonumero++);
     e.data = QStringLiteral("15/03/2003");
     e.intestatario = QStringLiteral("Rossi Mario");
@@ -166,6 +173,35 @@ bool nostra() {
     return ok;
 }
 
+// The order confirmation the next stage follows, registered untimed before
+// each timed run: its number and its record's key.
+qint32 numeroconferma = 0;
+QString idconferma;
+
+bool conferma() {
+    Emissione e = fattura(2);
+    e.numero = QString::number(++numeroconferma);
+    const Registrazione r = registradocumento(e, [] { return false; });
+    idconferma = r.iddocumento;
+    return r.esito == EsitoRegistrazione::registrato;
+}
+
+std::uint64_t commitseguito = 0;
+
+bool nostraseguito() {
+    Seguito s;
+    s.precedente = 2;
+    s.numeroprecedente = QString::number(numeroconferma);
+    s.emissione = 6;
+    s.numero = QString::number(prossimonumero++);
+    s.data = QStringLiteral("15/03/2003");
+    s.spedizione.colli = QStringLiteral("1");
+    const std::uint64_t prima = VmxCommitCount();
+    const bool ok = registraseguito(s, [] { return false; }).esito == EsitoRegistrazione::registrato;
+    commitseguito = VmxCommitCount() - prima;
+    return ok;
+}
+
 // ---- the same work through SQLite alone -----------------------------------
 
 // One attached archive: its statements and its index columns.
@@ -176,6 +212,7 @@ struct Grezzo {
     sqlite3_stmt* leggi = nullptr;
     sqlite3_stmt* inserisci = nullptr;
     sqlite3_stmt* riscrivi = nullptr;
+    sqlite3_stmt* sostituisci = nullptr;  // the record and its index columns
 };
 
 struct Connessione {
@@ -188,6 +225,7 @@ struct Connessione {
             sqlite3_finalize(g.leggi);
             sqlite3_finalize(g.inserisci);
             sqlite3_finalize(g.riscrivi);
+            sqlite3_finalize(g.sostituisci);
         }
         sqlite3_close(db);
     }
@@ -200,16 +238,18 @@ struct Connessione {
         Grezzo& g = archivi[codice];
         g.schema = schema;
         g.campi = VmxAnalizzaSpecifica(vocecatalogo(codice)->specifica).value_or(std::vector<VmxCampo>{});
-        QByteArray cols = "pk, dati", segni = "?1, ?2";
+        QByteArray cols = "pk, dati", segni = "?1, ?2", assegna = "dati = ?2";
         for (size_t n = 0; n < g.campi.size(); ++n) {
             if (g.campi[n].lunghezzachiave == 0) continue;
             g.indici.push_back(int(n));
             cols += ", k" + QByteArray::number(int(n) + 1);
             segni += ", ?" + QByteArray::number(int(g.indici.size()) + 2);
+            assegna += ", k" + QByteArray::number(int(n) + 1) + " = ?" + QByteArray::number(int(g.indici.size()) + 2);
         }
         prepara(g.leggi, "SELECT dati FROM " + schema + ".r WHERE pk = ?1");
         prepara(g.inserisci, "INSERT INTO " + schema + ".r(" + cols + ") VALUES(" + segni + ")");
         prepara(g.riscrivi, "UPDATE " + schema + ".r SET dati = ?2 WHERE pk = ?1");
+        prepara(g.sostituisci, "UPDATE " + schema + ".r SET " + assegna + " WHERE pk = ?1");
     }
 
     template <Tracciato R>
@@ -228,14 +268,14 @@ struct Connessione {
     }
 
     template <Tracciato R>
-    bool scrivi(const QString& codice, const QString& chiave, const R& r, bool nuovo) {
+    bool scrivi(const QString& codice, const QString& chiave, const R& r, bool nuovo, bool conindici = false) {
         Grezzo& g = archivi[codice];
-        sqlite3_stmt* st = nuovo ? g.inserisci : g.riscrivi;
+        sqlite3_stmt* st = nuovo ? g.inserisci : conindici ? g.sostituisci : g.riscrivi;
         const VmxRecord rec = codifica(r);
         const QByteArray k = chiave.toUtf8();
         sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
         sqlite3_bind_blob(st, 2, rec.dati.constData(), int(rec.dati.size()), SQLITE_TRANSIENT);
-        if (nuovo) {
+        if (nuovo || conindici) {
             // Each index column: the field's text cut to its key length.
             const auto valori = VmxDecodifica(rec, g.campi);
             for (size_t i = 0; valori && i < g.indici.size(); ++i) {
@@ -259,7 +299,10 @@ struct Connessione {
     }
 };
 
-bool grezza() {
+// The invoice alone, or (`seguito`) the next stage of the confirmation:
+// its record read first, the committed quantities released, the record
+// rewritten in place.
+bool grezza(bool seguito) {
     Emissione e = fattura();
     const qint32 numero = e.numero.toInt();
     Connessione c;
@@ -277,6 +320,8 @@ bool grezza() {
     c.aggiungi(QStringLiteral("pr"), "main");
     c.ok = c.ok && sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     const QString data = QStringLiteral("20030315");
+    recdocumento precedente;
+    if (seguito) c.leggi("xx", idconferma, precedente);
     for (int i = 1; c.ok && i <= righe; ++i) {
         RigaDocumento& r = e.editor.righe[size_t(i)];
         recarticolo a;
@@ -294,6 +339,7 @@ bool grezza() {
         r.idmovimento = chiaveotto(c.prendi(QStringLiteral("mm")));
         c.scrivi("mm", r.idmovimento, m, true);
         postamovimento(a, QStringLiteral("sc"), r.quantita, r.importo, data);
+        if (seguito) variaimpegnato(a, -r.quantita);
         c.scrivi("ma", r.codice, a, false);
     }
     for (int rata = 1; rata <= 2; ++rata) {
@@ -325,8 +371,18 @@ bool grezza() {
         v.origine = 2;
         c.scrivi("iv", strnumero(c.prendi(QStringLiteral("iv"))), v, true);
     }
-    const QString id = chiaveotto(c.prendi(QStringLiteral("xx")));
-    c.scrivi("xx", id, recorddocumento(e, QStringLiteral("00001"), numreg), true);
+    if (seguito) {
+        recdocumento d = precedente;
+        d.numero[6] = numerocinque(numero);
+        d.data[6] = data;
+        d.numreg = numreg;
+        d.fatturaaccomp = 1;
+        for (int i = 1; i <= righe; ++i) d.idmovimento[size_t(i)] = e.editor.righe[size_t(i)].idmovimento;
+        c.scrivi("xx", idconferma, d, false, true);
+    } else {
+        const QString id = chiaveotto(c.prendi(QStringLiteral("xx")));
+        c.scrivi("xx", id, recorddocumento(e, QStringLiteral("00001"), numreg), true);
+    }
     recprogressivo p;
     c.leggi("pr", QStringLiteral("fv1"), p);
     p.valore = numero;
@@ -377,11 +433,24 @@ int main(int argc, char** argv) {
 
     misura(nostra, ok);
     const std::uint64_t commit = commitposting;
-    misura(grezza, ok);
+    misura([] { return grezza(false); }, ok);
     double n = 1e300, g = 1e300;
     for (int i = 0; ok && i < giri; ++i) {
         n = std::min(n, misura(nostra, ok));
-        g = std::min(g, misura(grezza, ok));
+        g = std::min(g, misura([] { return grezza(false); }, ok));
+    }
+    // The next stage: a fresh confirmation before each run, untimed.
+    ok = ok && conferma();
+    misura(nostraseguito, ok);
+    const std::uint64_t commitstadio = commitseguito;
+    ok = ok && conferma();
+    misura([] { return grezza(true); }, ok);
+    double ns = 1e300, gs = 1e300;
+    for (int i = 0; ok && i < giri; ++i) {
+        ok = ok && conferma();
+        ns = std::min(ns, misura(nostraseguito, ok));
+        ok = ok && conferma();
+        gs = std::min(gs, misura([] { return grezza(true); }, ok));
     }
     VmxClose(hpc);
     VmxClose(hpr);
@@ -394,5 +463,8 @@ int main(int argc, char** argv) {
     std::printf("posting_commits %llu\n", static_cast<unsigned long long>(commit));
     std::printf("posting_seconds %.4f raw_seconds %.4f\n", n, g);
     std::printf("posting_ratio %.2f\n", n / g);
+    std::printf("stage_posting_commits %llu\n", static_cast<unsigned long long>(commitstadio));
+    std::printf("stage_posting_seconds %.4f raw_seconds %.4f\n", ns, gs);
+    std::printf("stage_posting_ratio %.2f\n", ns / gs);
     return 0;
 }

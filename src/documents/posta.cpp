@@ -131,14 +131,14 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
 }
 
 bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QString& data, qint32 numero,
-              const QString& intestatario, bool negativi, QString& numreg) {
+              const QString& intestatario, bool negativi, QString& numreg, const PosizioniRigaIva& posizioni) {
     numreg.clear();
     qint32 valore = 0;
     if (!prendiprogressivo(QStringLiteral("iv"), 244, 245, valore)) return false;
     const QString registrazione = chiaveotto(valore);
     for (const SlotIva& s : slot) {
         if (s.imponibile.decimillesimi == 0) continue;
-        if (!prendiprogressivo(QStringLiteral("iv"), 1251, 1252, valore)) return false;
+        if (!prendiprogressivo(QStringLiteral("iv"), posizioni.lettura, posizioni.scrittura, valore)) return false;
         recivavendite r;
         r.mese = data.mid(3, 2);
         r.numerodocumento = numerocinque(numero);
@@ -156,7 +156,7 @@ bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QStri
         bufivw = r;
         statoisam = VmxPut(a.iv, strnumero(valore), bufivw, 1);
         if (statoisam != 0) {
-            erroriarchivi(4, 5, 1253);
+            erroriarchivi(4, 5, posizioni.riga);
             return false;
         }
         numreg = registrazione;

@@ -73,12 +73,17 @@ struct EffettoRiga {
 // failure.
 qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& effetto);
 
+// Where each row's failures are reported: the read and write of its value
+// of "iv", the row's insert.
+struct PosizioniRigaIva {
+    qint16 lettura = 1251, scrittura = 1252, riga = 1253;
+};
 // The sales VAT rows of a document: the registration number from counter
 // "iv", then one row per slot with a taxable amount, each under its own
 // value of "iv". `negativi` for a credit note. `numreg` gets the number, ""
 // when no slot had a taxable amount.
 bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QString& data, qint32 numero,
-              const QString& intestatario, bool negativi, QString& numreg);
+              const QString& intestatario, bool negativi, QString& numreg, const PosizioniRigaIva& posizioni = {});
 
 // The kind's counter raised to `numero` (with the date yyyymmdd as its text)
 // only when it is greater.

@@ -173,10 +173,13 @@ EsitoControllo controllaemissione(const Emissione& e) {
     if (!codici) return errore(QStringLiteral("Non è stato inserito nessun codice"), CampoEmissione::nessuno);
     if ((e.opzione == opzionefattura || e.opzione == opzionenotacredito) && e.editor.totalefattura == 0)
         return errore(QString(), CampoEmissione::nessuno);
-    const double colli = arrotondato(e.spedizione.colli);
-    if (colli > std::numeric_limits<qint16>::max() || colli < std::numeric_limits<qint16>::min())
-        return errore(QString(), CampoEmissione::colli);
+    if (!colliammessi(e.spedizione.colli)) return errore(QString(), CampoEmissione::colli);
     return {};
+}
+
+bool colliammessi(const QString& colli) {
+    const double n = arrotondato(colli);
+    return n <= std::numeric_limits<qint16>::max() && n >= std::numeric_limits<qint16>::min();
 }
 
 bool domandanumerosuccessivo() {
@@ -281,21 +284,9 @@ recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatar
     d.totalemerce = e.editor.totalemerce;
     d.destinazione = e.destinazione;
 
-    const DatiSpedizione& s = e.spedizione;
-    d.amezzo = s.amezzo;
-    d.porto = s.porto;
-    if (s.amezzo == 2) {
-        d.vettorenome = s.vettorenome;
-        d.vettorevia = s.vettorevia;
-    }
-    d.aspetto = s.aspetto;
-    d.colli = qint16(std::clamp(arrotondato(s.colli), double(std::numeric_limits<qint16>::min()),
-                                double(std::numeric_limits<qint16>::max())));
-    d.pesonetto = controlli::valoretesto(s.pesonetto);
-    d.pesolordo = controlli::valoretesto(s.pesolordo);
-    d.causale = s.causale;
-    d.datatrasporto = dataachiave(s.datatrasporto);
-    d.oratrasporto = s.oratrasporto;
+    d.amezzo = e.spedizione.amezzo;
+    d.porto = e.spedizione.porto;
+    spedizionerecord(e.spedizione, d);
 
     size_t n = 0;
     for (size_t i = 1; i <= 100; ++i) {
@@ -323,15 +314,31 @@ recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatar
     return d;
 }
 
+void spedizionerecord(const DatiSpedizione& s, recdocumento& d) {
+    d.vettorenome = s.amezzo == 2 ? s.vettorenome : QString();
+    d.vettorevia = s.amezzo == 2 ? s.vettorevia : QString();
+    d.aspetto = s.aspetto;
+    d.colli = qint16(std::clamp(arrotondato(s.colli), double(std::numeric_limits<qint16>::min()),
+                                double(std::numeric_limits<qint16>::max())));
+    d.pesonetto = controlli::valoretesto(s.pesonetto);
+    d.pesolordo = controlli::valoretesto(s.pesolordo);
+    d.causale = s.causale;
+    d.datatrasporto = dataachiave(s.datatrasporto);
+    d.oratrasporto = s.oratrasporto;
+}
+
 void valorispedizione(const Emissione& e) {
     const OpzioneEmissione* o = opzioneemissione(e.opzione);
-    if (!o || !o->spedizione) {
+    valorispedizione(e.spedizione, o && o->spedizione);
+}
+
+void valorispedizione(const DatiSpedizione& s, bool attiva) {
+    if (!attiva) {
         for (QString* v : {&spedporto, &spedamezzo, &spedaspetto, &spedcolli, &spedpesonetto, &spedpesolordo,
                            &spedcausale, &speddata, &spedora, &spedvettore, &spedvettorevia})
             v->clear();
         return;
     }
-    const DatiSpedizione& s = e.spedizione;
     // An option group with nothing selected keeps what it held.
     if (s.amezzo == 1) spedamezzo = QStringLiteral("Mittente");
     if (s.amezzo == 2) spedamezzo = QStringLiteral("Vettore");

@@ -54,6 +54,9 @@ struct EsitoControllo {
 // only a beep, focus to `colli` (page "Dati spedizione").
 EsitoControllo controllaemissione(const Emissione& e);
 
+// The parcels typed fit the record's 16 bits.
+bool colliammessi(const QString& colli);
+
 enum class EsitoRegistrazione {
     registrato,      // written whole
     rinunciato,      // the number was taken meanwhile and the user said No: nothing written
@@ -95,3 +98,10 @@ recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatar
 
 // The shipping values handed to the document print (`spedporto` ...).
 void valorispedizione(const Emissione& e);
+// The same from the shipping page's values; all eleven emptied when the
+// page is not available (`attiva` false).
+void valorispedizione(const DatiSpedizione& s, bool attiva);
+
+// The shipping fields of the record from the page's values, carriage and
+// carrier option apart: the carrier emptied unless "Vettore".
+void spedizionerecord(const DatiSpedizione& s, recdocumento& d);
