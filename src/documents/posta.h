@@ -9,9 +9,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "archives/tracciati.h"
 #include "documents/editor.h"
 
 namespace posta {
@@ -62,6 +64,9 @@ struct EffettoRiga {
     QString numerodocumento;    // as the movement stores it
     QString intestatario;       // account code
     QString provincia;
+    // The progressive's value when it is not the movement's (a counter
+    // receipt raises `valorescarico` by the amount with VAT).
+    std::optional<double> valorearticolo;
     qint16 lettura = 1216;      // positions: read under the lock,
     qint16 scrittura = 1217;    // the rewrite,
     qint16 mancante = 1215;     // an article no longer there
@@ -72,6 +77,11 @@ struct EffettoRiga {
 // 0 done; 1 the article is gone (reported); any other status a reported
 // failure.
 qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& effetto);
+
+// The document record `d` added to "xx" under the next id of counter "xx"
+// (locked by the caller), and the counter raised to the id written; `id` and
+// `iddocumento` get it.
+bool aggiungidocumento(const recdocumento& d, QString& id);
 
 // The sales VAT rows of a document: the registration number from counter
 // "iv", then one row per slot with a taxable amount, each under its own

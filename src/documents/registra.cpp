@@ -1,6 +1,10 @@
 #include "documents/registra.h"
 
+#include "documents/docdoc.h"
 #include "documents/emdoc.h"
 #include "shell/mdiform1.h"
 
-void registradocuments() { registrafinestra(QStringLiteral("EMDOC"), [] { return new EMDOC; }); }
+void registradocuments() {
+    registrafinestra(QStringLiteral("EMDOC"), [] { return new EMDOC; });
+    registrafinestra(QStringLiteral("DOCDOC"), [] { return new DOCDOC; });
+}
