@@ -136,7 +136,9 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     voce->addWidget(Label5, 1, 1);
     voce->addWidget(Quantita, 1, 2);
     v->addLayout(voce);
-    v->addWidget(Label9, 0, Qt::AlignRight);
+    // Over the price, discount and amount columns of the list.
+    Label9->setIndent(List1->frameWidth() + QFontMetrics(fisso()).horizontalAdvance(QString(47, u' ')) + 4);
+    v->addWidget(Label9);
     v->addWidget(List1);
     auto* totale = new QHBoxLayout;
     totale->addStretch();
