@@ -14,6 +14,9 @@
 //   stage_posting_ratio <x>    its time over raw SQLite doing the same work
 //                        with the record read and rewritten in place and
 //                        the committed quantities released (goal <= 2)
+//   counter_posting_commits <n>, counter_posting_ratio <x>  the same for a
+//                        counter receipt of 100 lines (movements, article
+//                        rewrites, the record, counters "xx" and "co1")
 // The invoice: 100 lines of distinct articles, two VAT slots, a payment
 // condition of two instalments. The data: a company year of 100,000
 // articles and 100,000 movements, in a fresh folder beside the program (a
@@ -31,12 +34,14 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
+#include "documents/corrispettivo.h"
 #include "documents/registrazione.h"
 #include "documents/seguito.h"
 #include "documents/tipi.h"
@@ -290,6 +295,61 @@ struct Connessione {
         return ok = ok && fatto;
     }
 
+    // "pr" with the archives `codici` attached, a transaction begun.
+    void apri(std::initializer_list<const char*> codici) {
+        ok = sqlite3_open((nomearchivio(QStringLiteral("pr")) + ".isd").toUtf8().constData(), &db) == SQLITE_OK;
+        ok = ok && sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr,
+                                nullptr) == SQLITE_OK;
+        int n = 0;
+        for (const char* codice : codici) {
+            const QByteArray schema = "a" + QByteArray::number(++n);
+            const QByteArray sql = "ATTACH DATABASE '" +
+                                   (nomearchivio(QString::fromLatin1(codice)) + ".isd").toUtf8() + "' AS " + schema;
+            ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            aggiungi(QString::fromLatin1(codice), schema);
+        }
+        aggiungi(QStringLiteral("pr"), "main");
+        ok = ok && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // The kind's counter set to the document's number and date, then the
+    // commit.
+    bool concludi(const QString& contatore, qint32 numero, const QString& data) {
+        recprogressivo p;
+        leggi("pr", contatore, p);
+        p.valore = numero;
+        p.testo = data;
+        scrivi("pr", contatore, p, false);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) std::fprintf(stderr, "documenti_bench: %s\n", sqlite3_errmsg(db));
+        return ok;
+    }
+
+    // An unload line: its article read, its movement added under the next
+    // "mm", the article rewritten (its committed quantity changed by
+    // `impegnato`). The article's VAT code is the result.
+    QString scarico(RigaDocumento& r, const QString& numero, const QString& data, const QString& intestatario,
+                    const QString& provincia, double impegnato = 0) {
+        recarticolo a;
+        leggi("ma", r.codice, a);
+        recmovimento m;
+        m.tipomovimento = QStringLiteral("sc");
+        m.datamovimento = data;
+        m.numerodocumento = numero;
+        m.codicearticolo = r.codice;
+        m.quantita = r.quantita;
+        m.valore = r.importo;
+        m.intestatario = intestatario;
+        m.provincia = provincia;
+        m.categoria = a.categoria;
+        r.idmovimento = chiaveotto(prendi(QStringLiteral("mm")));
+        scrivi("mm", r.idmovimento, m, true);
+        postamovimento(a, QStringLiteral("sc"), r.quantita, r.importo, data);
+        if (impegnato != 0) variaimpegnato(a, impegnato);
+        scrivi("ma", r.codice, a, false);
+        return a.codiceiva;
+    }
+
     qint32 prendi(const QString& nome) {
         recprogressivo p;
         if (!leggi("pr", nome, p)) return 0;
@@ -306,41 +366,13 @@ bool grezza(bool seguito) {
     Emissione e = fattura();
     const qint32 numero = e.numero.toInt();
     Connessione c;
-    c.ok = sqlite3_open((nomearchivio(QStringLiteral("pr")) + ".isd").toUtf8().constData(), &c.db) == SQLITE_OK;
-    c.ok = c.ok && sqlite3_exec(c.db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr,
-                                nullptr) == SQLITE_OK;
-    int n = 0;
-    for (const char* codice : {"xx", "mm", "ma", "iv", "sd"}) {
-        const QByteArray schema = "a" + QByteArray::number(++n);
-        const QByteArray sql = "ATTACH DATABASE '" + (nomearchivio(QString::fromLatin1(codice)) + ".isd").toUtf8() +
-                               "' AS " + schema;
-        c.ok = c.ok && sqlite3_exec(c.db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        c.aggiungi(QString::fromLatin1(codice), schema);
-    }
-    c.aggiungi(QStringLiteral("pr"), "main");
-    c.ok = c.ok && sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    c.apri({"xx", "mm", "ma", "iv", "sd"});
     const QString data = QStringLiteral("20030315");
     recdocumento precedente;
     if (seguito) c.leggi("xx", idconferma, precedente);
     for (int i = 1; c.ok && i <= righe; ++i) {
         RigaDocumento& r = e.editor.righe[size_t(i)];
-        recarticolo a;
-        c.leggi("ma", r.codice, a);
-        recmovimento m;
-        m.tipomovimento = QStringLiteral("sc");
-        m.datamovimento = data;
-        m.numerodocumento = e.numero;
-        m.codicearticolo = r.codice;
-        m.quantita = r.quantita;
-        m.valore = r.importo;
-        m.intestatario = QStringLiteral("00001");
-        m.provincia = QStringLiteral("MI");
-        m.categoria = a.categoria;
-        r.idmovimento = chiaveotto(c.prendi(QStringLiteral("mm")));
-        c.scrivi("mm", r.idmovimento, m, true);
-        postamovimento(a, QStringLiteral("sc"), r.quantita, r.importo, data);
-        if (seguito) variaimpegnato(a, -r.quantita);
-        c.scrivi("ma", r.codice, a, false);
+        c.scarico(r, e.numero, data, QStringLiteral("00001"), QStringLiteral("MI"), seguito ? -r.quantita : 0);
     }
     for (int rata = 1; rata <= 2; ++rata) {
         recscadenzacliente s;
@@ -383,20 +415,85 @@ bool grezza(bool seguito) {
         const QString id = chiaveotto(c.prendi(QStringLiteral("xx")));
         c.scrivi("xx", id, recorddocumento(e, QStringLiteral("00001"), numreg), true);
     }
-    recprogressivo p;
-    c.leggi("pr", QStringLiteral("fv1"), p);
-    p.valore = numero;
-    p.testo = data;
-    c.scrivi("pr", QStringLiteral("fv1"), p, false);
-    c.ok = c.ok && sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!c.ok) std::fprintf(stderr, "documenti_bench: %s\n", sqlite3_errmsg(c.db));
-    return c.ok;
+    return c.concludi(QStringLiteral("fv1"), numero, data);
 }
 
 double misura(const std::function<bool()>& f, bool& ok) {
     const auto a = orologio::now();
     ok = f() && ok;
     return std::chrono::duration<double>(orologio::now() - a).count();
+}
+
+// One untimed run of each (the commits of ours counted in `commit`), then
+// the minimum of `giri` runs, ours and the raw one alternated.
+struct Confronto {
+    double nostra = 1e300, grezza = 1e300;
+    std::uint64_t commit = 0;
+};
+Confronto confronta(const std::function<bool()>& nostra, const std::function<bool()>& grezza,
+                    const std::uint64_t& commit, bool& ok) {
+    Confronto c;
+    misura(nostra, ok);
+    c.commit = commit;
+    misura(grezza, ok);
+    for (int i = 0; ok && i < giri; ++i) {
+        c.nostra = std::min(c.nostra, misura(nostra, ok));
+        c.grezza = std::min(c.grezza, misura(grezza, ok));
+    }
+    return c;
+}
+
+// ---- the counter receipt -----------------------------------------------------
+
+qint32 prossimaricevuta = 1;
+
+Corrispettivo ricevuta() {
+    Corrispettivo c;
+    c.numero = QString::number(prossimaricevuta++);
+    c.data = QStringLiteral("15/03/2003");
+    for (int n = 1; n <= righe; ++n)
+        c.righe[size_t(n)] = rigacorrispettivo(articoloriga(n), QStringLiteral("Riga %1").arg(n), 1, 12.2, 0, true);
+    c.iva[1] = {QStringLiteral("20"), Importo::dadouble(20), {}, {}};
+    c.iva[2] = {QStringLiteral("10"), Importo::dadouble(10), {}, {}};
+    return c;
+}
+
+std::uint64_t commitricevuta = 0;
+
+bool nostraricevuta() {
+    Corrispettivo c = ricevuta();
+    const std::uint64_t prima = VmxCommitCount();
+    const bool ok = registracorrispettivo(c, true).registrato;
+    commitricevuta = VmxCommitCount() - prima;
+    return ok;
+}
+
+bool grezzaricevuta() {
+    Corrispettivo c = ricevuta();
+    const qint32 numero = c.numero.toInt();
+    Connessione k;
+    k.apri({"xx", "mm", "ma"});
+    const QString data = QStringLiteral("20030315");
+    for (int i = 1; k.ok && i <= righe; ++i) {
+        RigaDocumento& r = c.righe[size_t(i)];
+        r.codiceiva = k.scarico(r, c.numero, data, {}, {});
+    }
+    const double totale = calcola3(c.righe, c.iva, true);
+    k.scrivi("xx", chiaveotto(k.prendi(QStringLiteral("xx"))), recordcorrispettivo(c, numero, totale), true);
+    return k.concludi(QStringLiteral("co1"), numero, data);
+}
+
+// The receipt's figures, printed at once.
+bool ricevute() {
+    recprogressivo co1;
+    if (VmxPut(hpr, QStringLiteral("co1"), co1, 0) != 0) return false;
+    bool ok = true;
+    const Confronto c = confronta(nostraricevuta, grezzaricevuta, commitricevuta, ok);
+    if (!ok) return false;
+    std::printf("counter_posting_commits %llu\n", static_cast<unsigned long long>(c.commit));
+    std::printf("counter_posting_seconds %.4f raw_seconds %.4f\n", c.nostra, c.grezza);
+    std::printf("counter_posting_ratio %.2f\n", c.nostra / c.grezza);
+    return true;
 }
 
 }  // namespace
@@ -431,14 +528,9 @@ int main(int argc, char** argv) {
               VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0 &&
               VmxOpen(nomearchivio(QStringLiteral("civa")), 0, 3, hciva, VmxPassword) == 0;
 
-    misura(nostra, ok);
-    const std::uint64_t commit = commitposting;
-    misura([] { return grezza(false); }, ok);
-    double n = 1e300, g = 1e300;
-    for (int i = 0; ok && i < giri; ++i) {
-        n = std::min(n, misura(nostra, ok));
-        g = std::min(g, misura([] { return grezza(false); }, ok));
-    }
+    const Confronto fattura = confronta(nostra, [] { return grezza(false); }, commitposting, ok);
+    const std::uint64_t commit = fattura.commit;
+    const double n = fattura.nostra, g = fattura.grezza;
     // The next stage: a fresh confirmation before each run, untimed.
     ok = ok && conferma();
     misura(nostraseguito, ok);
@@ -452,6 +544,7 @@ int main(int argc, char** argv) {
         ok = ok && conferma();
         gs = std::min(gs, misura([] { return grezza(true); }, ok));
     }
+    ok = ok && ricevute();
     VmxClose(hpc);
     VmxClose(hpr);
     VmxClose(hciva);

@@ -104,7 +104,8 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
     const qint16 stato = cambiaarticolo(
         a.ma, riga.codice,
         [&](recarticolo& art) {
-            if (!f.tipomovimento.isEmpty()) postamovimento(art, f.tipomovimento, quantita, f.valore, f.data);
+            if (!f.tipomovimento.isEmpty())
+                postamovimento(art, f.tipomovimento, quantita, f.valorearticolo.value_or(f.valore), f.data);
             if (f.impegnato != 0) variaimpegnato(art, f.impegnato);
             if (f.ordinato != 0) variaordinato(art, f.ordinato);
         },
@@ -128,6 +129,29 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
     if (!registramovimento(a.mm)) return statoisam != 0 ? statoisam : qint16(-1);
     riga.idmovimento = appoggio;
     return 0;
+}
+
+bool aggiungidocumento(const recdocumento& d, QString& id) {
+    const QString xx = QStringLiteral("xx");
+    QString trovata, chiave;
+    statoisam = VmxGet(hpr, 0, 1, xx, trovata, chiave, bufprr);
+    if (statoisam != 0) {
+        erroriarchivi(5, 4, 1210);
+        return false;
+    }
+    iddocumento = chiaveotto(bufprr.valore + 1);
+    bufxxw = d;
+    if (!scrivixx()) return false;
+    // The id written, also when scrivixx had to pass a taken one.
+    bufprw = bufprr;
+    bufprw.valore = iddocumento.toInt();
+    statoisam = VmxPut(hpr, xx, bufprw, 0);
+    if (statoisam != 0) {
+        erroriarchivi(4, 4, 1211);
+        return false;
+    }
+    id = iddocumento;
+    return true;
 }
 
 bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QString& data, qint32 numero,

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "archives/tracciati.h"
 #include "documents/editor.h"
 
 namespace posta {
@@ -62,6 +64,9 @@ struct EffettoRiga {
     QString numerodocumento;    // as the movement stores it
     QString intestatario;       // account code
     QString provincia;
+    // The progressive's value when it is not the movement's (a counter
+    // receipt raises `valorescarico` by the amount with VAT).
+    std::optional<double> valorearticolo;
     qint16 lettura = 1216;      // positions: read under the lock,
     qint16 scrittura = 1217;    // the rewrite,
     qint16 mancante = 1215;     // an article no longer there
@@ -78,6 +83,11 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& effet
 struct PosizioniRigaIva {
     qint16 lettura = 1251, scrittura = 1252, riga = 1253;
 };
+// The document record `d` added to "xx" under the next id of counter "xx"
+// (locked by the caller), and the counter raised to the id written; `id` and
+// `iddocumento` get it.
+bool aggiungidocumento(const recdocumento& d, QString& id);
+
 // The sales VAT rows of a document: the registration number from counter
 // "iv", then one row per slot with a taxable amount, each under its own
 // value of "iv". `negativi` for a credit note. `numreg` gets the number, ""

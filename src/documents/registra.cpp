@@ -1,5 +1,6 @@
 #include "documents/registra.h"
 
+#include "documents/docdoc.h"
 #include "documents/emdoc.h"
 #include "documents/predoc.h"
 #include "shell/mdiform1.h"
@@ -7,4 +8,5 @@
 void registradocuments() {
     registrafinestra(QStringLiteral("EMDOC"), [] { return new EMDOC; });
     registrafinestra(QStringLiteral("PREDOC"), [] { return new PREDOC; });
+    registrafinestra(QStringLiteral("DOCDOC"), [] { return new DOCDOC; });
 }

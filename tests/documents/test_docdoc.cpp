@@ -1,0 +1,308 @@
+// The counter document window driven as a user drives it: articles by
+// barcode and code, the list and its total, taking lines back, clearing,
+// the 101st line, registering and printing.
+#include "documents/docdoc.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "articles/articoliprova.h"
+#include "documents/corrispettivoprova.h"
+#include "documents/registra.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/print/raccolta.h"
+#include "shell/mdiform1.h"
+#include "support/risponditore.h"
+
+namespace {
+
+class Docdoc : public CorrispettivoProva {
+protected:
+    // Code typed and left with Tab.
+    static void codice(DOCDOC& w, const QString& testo) {
+        w.Codice->setFocus();
+        ASSERT_TRUE(w.Codice->hasFocus());
+        digita(w.Codice, testo);
+        QTest::keyClick(w.Codice, Qt::Key_Tab);
+    }
+    static void quantita(DOCDOC& w, const QString& testo) {
+        ASSERT_TRUE(w.Quantita->hasFocus());
+        digita(w.Quantita, testo);
+        QTest::keyClick(w.Quantita, Qt::Key_Tab);
+    }
+};
+
+TEST_F(Docdoc, EuroPerBarreEPerCodice) {
+    RisponditoreScriptato r;
+    scriviprogressivo("co1", 6);
+    DOCDOC w;
+    attiva(w);
+    EXPECT_EQ(w.windowTitle(), "Documento scarico interno/corrispettivo ric.fiscale");
+    EXPECT_EQ(w.Combo1->count(), 50);
+    EXPECT_EQ(w.Combo1->currentText(), "1");
+    EXPECT_EQ(w.Combo1->itemText(49), "50");
+    EXPECT_EQ(w.Check1->text(), "Quantità automatica \"1\"");
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_EQ(w.Sconto1->text(), "");
+    EXPECT_EQ(w.Label9->text(), "Prezzo    Sc.        Importo");
+    EXPECT_EQ(w.Command1->text(), "&Stampa e registra");
+    EXPECT_EQ(w.Command2->text(), "Solo &registrazione");
+    EXPECT_EQ(w.Command3->text(), "&Cancella riga");
+    EXPECT_EQ(w.Command4->text(), "A&zzera tutto");
+    EXPECT_EQ(w.text2->testo(), "05/03/2003");
+    EXPECT_EQ(w.text1->text(), "7");
+
+    // The barcode gives the article's code.
+    codice(w, "8001234");
+    EXPECT_EQ(w.Codice->text(), "A1");
+    EXPECT_EQ(w.Label5->text(), "Vite");
+    quantita(w, "2");
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.List1->item(0)->text(),
+              "A1            Vite                          2            10,00        20,00");
+    EXPECT_EQ(w.Label50->text(), "20,00");
+    EXPECT_EQ(w.Label11->text(), "");
+    EXPECT_TRUE(w.Codice->hasFocus());
+    EXPECT_EQ(w.Codice->text(), "");
+    EXPECT_EQ(w.Label5->text(), "");
+
+    // Enter finds the article and keeps the focus; leaving goes to the
+    // quantity. A quantity of 0 adds nothing.
+    w.Codice->setFocus();
+    digita(w.Codice, "B2");
+    QTest::keyClick(w.Codice, Qt::Key_Return);
+    EXPECT_TRUE(w.Codice->hasFocus());
+    EXPECT_EQ(w.Label5->text(), "Bullone");
+    QTest::keyClick(w.Codice, Qt::Key_Tab);
+    quantita(w, "0");
+    EXPECT_EQ(w.List1->count(), 1);
+    EXPECT_TRUE(w.Codice->hasFocus());
+    QTest::keyClick(w.Codice, Qt::Key_Tab);
+    quantita(w, "3");
+    ASSERT_EQ(w.List1->count(), 2);
+    EXPECT_EQ(w.Label50->text(), "24,50");
+    // An unknown code: a beep, the field emptied, the focus kept.
+    codice(w, "ZZ");
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.Codice->text(), "");
+    EXPECT_TRUE(w.Codice->hasFocus());
+
+    Raccolta stampe;
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_TRUE(stampe.documenti.empty());
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 1u);
+    const recdocumento& d = xx[0].record;
+    EXPECT_EQ(d.numero[12], "00007");
+    EXPECT_EQ(d.data[12], "20030305");
+    EXPECT_EQ(d.codice[1], "A1");
+    EXPECT_EQ(d.codice[2], "B2");
+    EXPECT_EQ(d.quantita[2], 3);
+    EXPECT_EQ(d.importo[2], 4.5);
+    EXPECT_EQ(d.totalemerce, 24.5);
+    EXPECT_EQ(d.ivaimponibile[1], 16.67);  // 20,00 / 1,2 = 16,666
+    EXPECT_EQ(d.ivaimposta[1], 3.33);
+    EXPECT_EQ(d.ivaimponibile[2], 4.09);  // 4,50 / 1,1 = 4,0909
+    EXPECT_EQ(w.ultimodocumento(), xx[0].chiave);
+    const auto mm = tutti<recmovimento>("mm");
+    ASSERT_EQ(mm.size(), 2u);
+    EXPECT_NEAR(mm[0].record.valore, 20 / 1.2, 1e-9);
+    EXPECT_NEAR(mm[1].record.valore, 4.5 / 1.1, 1e-9);
+    EXPECT_EQ(progressivo("co1"), 7);
+    // Cleared, with the next number proposed.
+    EXPECT_EQ(w.List1->count(), 0);
+    EXPECT_EQ(w.Label50->text(), "");
+    EXPECT_EQ(w.text1->text(), "8");
+    EXPECT_TRUE(w.Codice->hasFocus());
+    EXPECT_EQ(w.righe()[1].codice, "");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+TEST_F(Docdoc, LireListinoScontoNumeroPresoEStampa) {
+    RisponditoreScriptato r;
+    euro = 0;
+    recmodulo m;
+    m.colonne = 40;
+    m.righetesta = 1;
+    m.righecentrali = 1;
+    m.righecoda = 1;
+    m.testa[1] = "RICEVUTA";
+    m.rigacentrale = "riga";
+    m.coda[1] = "fine";
+    for (const char* codice : {"modulo", "ssmod"}) {
+        const VoceCatalogo* v = vocecatalogo(codice);
+        VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica);
+    }
+    scrivi("modulo", "RR", m);
+    recsceltamodulo scelta;
+    scelta.nomemodulo[12] = "RR";
+    scrivi("ssmod", "1", scelta);
+    spedporto = "Porto franco";
+    spedcausale = "Reso";
+
+    DOCDOC w;
+    attiva(w);
+    EXPECT_EQ(w.text1->text(), "1");
+    w.Combo1->setCurrentIndex(1);
+    w.Sconto1->setFocus();
+    digita(w.Sconto1, "10");
+    codice(w, "C3");
+    quantita(w, "1000");
+    ASSERT_EQ(w.List1->count(), 1);
+    // 1000 x 999 less 10%: 899.100 lire.
+    EXPECT_EQ(w.List1->item(0)->text(),
+              "C3            Rondella                      1000           999  10   899100");
+    EXPECT_EQ(w.Label50->text(), "899.100");
+    EXPECT_EQ(w.Label11->text(), "(Euro: 464,35)");
+    codice(w, "B2");
+    quantita(w, "1");
+    EXPECT_EQ(w.List1->item(1)->text().right(22), "       11  10       10");
+    EXPECT_EQ(w.Label50->text(), "899.110");
+
+    // Another workstation takes number 1 meanwhile: 2, without a question.
+    preso(12, "00001", 1);
+    Raccolta stampe;
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 2u);
+    const recdocumento& d = xx[1].record;
+    EXPECT_EQ(d.numero[12], "00002");
+    EXPECT_EQ(d.prezzo[1], 999);
+    EXPECT_EQ(d.sconto1[1], -10);
+    EXPECT_EQ(d.importo[1], 899100);
+    EXPECT_EQ(d.codiceiva[1], "");
+    EXPECT_EQ(d.importo[2], 10);
+    EXPECT_EQ(d.ivaimponibile[2], 9);  // 10 / 1,1 + 0,5 cut
+    EXPECT_EQ(d.ivaimposta[2], 1);
+    EXPECT_EQ(progressivo("co1"), 2);
+    ASSERT_EQ(stampe.documenti.size(), 1u);
+    EXPECT_EQ(codicestampa, "rr");
+    EXPECT_EQ(iddocumento, xx[1].chiave);
+    EXPECT_EQ(spedporto, "");
+    EXPECT_EQ(spedcausale, "");
+    EXPECT_TRUE(r.ricevuti.empty());
+    EXPECT_EQ(w.text1->text(), "3");
+    // List and discount stay for the next receipt.
+    EXPECT_EQ(w.Combo1->currentText(), "2");
+    EXPECT_EQ(w.Sconto1->text(), "10");
+    EXPECT_EQ(w.Label11->text(), "");
+}
+
+TEST_F(Docdoc, CentunesimaRigaRifiutata) {
+    RisponditoreScriptato r;
+    DOCDOC w;
+    attiva(w);
+    w.Check1->setChecked(true);
+    for (int i = 1; i <= 100; ++i) {
+        w.Codice->setFocus();
+        digita(w.Codice, "A1");
+        QTest::keyClick(w.Codice, Qt::Key_Return);
+    }
+    ASSERT_EQ(w.List1->count(), 100);
+    EXPECT_EQ(w.Label50->text(), "1.000,00");
+    EXPECT_EQ(w.righe()[100].quantita, 1);
+    r.atteso(ui::esclamazione, "Vesko", "Non si possono inserire più di 100 articoli");
+    digita(w.Codice, "B2");
+    QTest::keyClick(w.Codice, Qt::Key_Return);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.List1->count(), 100);
+    EXPECT_EQ(w.Codice->text(), "");
+    EXPECT_TRUE(w.Codice->hasFocus());
+}
+
+TEST_F(Docdoc, RipresaCancellaEAzzera) {
+    RisponditoreScriptato r;
+    DOCDOC w;
+    attiva(w);
+    codice(w, "A1");
+    quantita(w, "1");
+    codice(w, "B2");
+    quantita(w, "2");
+    ASSERT_EQ(w.List1->count(), 2);
+    // Double click takes the line back for entry.
+    QListWidgetItem* prima = w.List1->item(0);
+    const QPoint punto = w.List1->visualItemRect(prima).center();
+    QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, {}, punto);
+    EXPECT_EQ(w.Codice->text(), "A1");
+    EXPECT_TRUE(w.Codice->hasFocus());
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.righe()[1].codice, "B2");
+    EXPECT_EQ(w.righe()[2].codice, "");
+    EXPECT_EQ(w.Label50->text(), "3,00");
+    QTest::keyClick(w.Codice, Qt::Key_Tab);
+    quantita(w, "4");
+    EXPECT_EQ(w.Label50->text(), "43,00");
+    EXPECT_EQ(w.righe()[2].codice, "A1");
+
+    // "Cancella riga" on the selected line; without one a beep.
+    w.List1->setCurrentRow(0);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.righe()[1].codice, "A1");
+    EXPECT_EQ(w.Label50->text(), "40,00");
+    w.List1->clearSelection();
+    w.List1->setCurrentRow(-1);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    EXPECT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(r.beeps, 1);
+
+    // "Azzera tutto": No keeps everything, Yes empties the lines only.
+    w.Check1->setChecked(true);
+    r.atteso(ui::domanda, "Vesko", "Azzerare tutto  ?", ui::rno);
+    QTest::mouseClick(w.Command4, Qt::LeftButton);
+    ASSERT_EQ(r.ricevuti.size(), 1u);
+    EXPECT_EQ(r.ricevuti[0].pulsanti, ui::sino);
+    EXPECT_EQ(r.ricevuti[0].predefinito, 2);
+    EXPECT_EQ(w.List1->count(), 1);
+    r.atteso(ui::domanda, "Vesko", "Azzerare tutto  ?", ui::rsi);
+    QTest::mouseClick(w.Command4, Qt::LeftButton);
+    EXPECT_EQ(w.List1->count(), 0);
+    EXPECT_EQ(w.Label50->text(), "");
+    EXPECT_EQ(w.righe()[1].codice, "");
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_TRUE(w.Codice->hasFocus());
+    // An empty list registers nothing.
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+}
+
+TEST_F(Docdoc, DataNonValidaNonRegistra) {
+    RisponditoreScriptato r;
+    DOCDOC w;
+    attiva(w);
+    codice(w, "A1");
+    quantita(w, "1");
+    w.text2->impostatesto("05/03/2002");
+    r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    r.verifica();
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+    EXPECT_TRUE(w.text2->hasFocus());
+    EXPECT_EQ(w.List1->count(), 1);
+}
+
+TEST_F(Docdoc, VoceDelMenuApreLaFinestra) {
+    RisponditoreScriptato r;
+    registradocuments();
+    {
+        MDIForm1 f;
+        f.show();
+        QAction* voce = f.findChild<QAction*>("doc8");
+        ASSERT_NE(voce, nullptr);
+        EXPECT_TRUE(voce->isEnabled());
+        voce->trigger();
+        QWidget* finestra = finestracaricata("DOCDOC");
+        ASSERT_NE(finestra, nullptr);
+        EXPECT_EQ(finestra->windowTitle(), "Documento scarico interno/corrispettivo ric.fiscale");
+    }
+    azzeraregistro();
+}
+
+}  // namespace
