@@ -1,6 +1,12 @@
 #include "documents/registra.h"
 
+#include "documents/docsosp.h"
 #include "documents/emdoc.h"
+#include "documents/tradocs.h"
 #include "shell/mdiform1.h"
 
-void registradocuments() { registrafinestra(QStringLiteral("EMDOC"), [] { return new EMDOC; }); }
+void registradocuments() {
+    registrafinestra(QStringLiteral("EMDOC"), [] { return new EMDOC; });
+    registrafinestra(QStringLiteral("DOCSOSP"), [] { return new DOCSOSP; });
+    registrafinestra(QStringLiteral("TRADOCS"), [] { return new TRADOCS; });
+}
