@@ -211,6 +211,41 @@ TEST_F(Trasferimento, TuttoONiente) {
     EXPECT_EQ(archivi(), prima);
 }
 
+// A key of the counter already in use (a counter behind its archive): the
+// copy takes the next free one, nothing is lost, the counter follows.
+TEST_F(Trasferimento, ChiaveOccupataNonPerdeDocumenti) {
+    annoprecedente();
+    recdocumento altro;
+    altro.numero[4] = "00002";
+    scrivi("xx", "00000042", altro);
+    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 5u);
+    EXPECT_EQ(xx[1].record.numero[4], "00002");
+    EXPECT_EQ(xx[2].chiave, "00000043");
+    EXPECT_EQ(campidiversi(xx[2].record, conferma2), QStringList());
+    EXPECT_EQ(xx[4].chiave, "00000045");
+    EXPECT_EQ(campidiversi(xx[4].record, ordine6), QStringList());
+    EXPECT_EQ(progressivo("xx"), 45);
+}
+
+// Counter "xx" locked by another workstation beyond the wait: reported,
+// nothing written, no mark.
+TEST_F(Trasferimento, ContatoreBloccato) {
+    annoprecedente();
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(h, "xx"), 0);
+    attesablocco = 30;
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, errorearchivi, rapporto(3, "lettura dati", "progressivi", 2305));
+    const auto prima = archivi();
+    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::fallito);
+    r.verifica();
+    VmxClose(h);
+    EXPECT_EQ(archivi(), prima);
+}
+
 // The window: the years, both boxes ticked, "&Annulla" the default; "OK"
 // transfers and closes; the refusals as boxes.
 TEST_F(Trasferimento, Finestra) {
