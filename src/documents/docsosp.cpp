@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
@@ -151,6 +152,10 @@ DOCSOSP::DOCSOSP(QWidget* parent) : FinestraFissa(parent) {
     // The whole line in view.
     List1->setMinimumWidth(QFontMetrics(List1->font()).horizontalAdvance(QString(75, u'0')) + 30);
     List1->setMinimumHeight(controlli::twip(0, 0, 0, 2400).height());
+    // The heading's columns over the lines' columns: past the list's frame
+    // and the margin before an item's text.
+    Label1->setContentsMargins(List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1,
+                               0, 0, 0);
     List1->installEventFilter(this);
     connect(List1, &QListWidget::itemDoubleClicked, this, &DOCSOSP::docsosp_visual);
     auto* didascalia = new QLabel(QStringLiteral("Totale:"), this);

@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QPushButton>
-
-#include <tuple>
+#include <QVBoxLayout>
 
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
@@ -165,39 +165,45 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(9.75);
     setFont(f);
-    setFixedSize(controlli::twip(0, 0, 6120, 3990).size());
-    const auto etichetta = [this](const QString& testo, QRect posto, const char* nome = nullptr) {
-        auto* l = new QLabel(testo, this);
-        if (nome) l->setObjectName(QString::fromLatin1(nome));
-        l->setGeometry(posto);
-        return l;
-    };
-    for (auto [testo, y, larghezza] : {std::tuple{"ATTENZIONE", 240, 5775},
-                                       std::tuple{"L'operazione può essere effettuata una sola volta", 480, 5895}}) {
-        QLabel* l = etichetta(QString::fromUtf8(testo), controlli::twip(120, y, larghezza, 255));
+    auto* v = new QVBoxLayout(this);
+    for (const char* testo : {"ATTENZIONE", "L'operazione può essere effettuata una sola volta"}) {
+        auto* l = new QLabel(QString::fromUtf8(testo), this);
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color: red"));
+        v->addWidget(l);
     }
-    etichetta(QStringLiteral("Trasferimento documenti sospesi dall'anno"), controlli::twip(240, 840, 3900, 255));
-    Label4 = etichetta(QString(), controlli::twip(4200, 840, 495, 255), "Label4");
-    etichetta(QStringLiteral("all'anno"), controlli::twip(4680, 840, 840, 255));
-    Label6 = etichetta(annolavoro, controlli::twip(5520, 840, 495, 255), "Label6");
+    // The line of the years in the window's font, whatever its width.
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label6 = new QLabel(annolavoro, this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    auto* anni = new QHBoxLayout;
+    anni->addWidget(new QLabel(QStringLiteral("Trasferimento documenti sospesi dall'anno"), this));
+    anni->addWidget(Label4);
+    anni->addWidget(new QLabel(QStringLiteral("all'anno"), this));
+    anni->addWidget(Label6);
+    anni->addStretch();
+    v->addSpacing(controlli::twip(0, 0, 0, 120).height());
+    v->addLayout(anni);
+    v->addSpacing(controlli::twip(0, 0, 0, 480).height());
     Check1 = new QCheckBox(QStringLiteral("Conferme ordine"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(controlli::twip(240, 1560, 3000, 255));
     Check1->setChecked(true);
     Check4 = new QCheckBox(QStringLiteral("Ordini a fornitori"), this);
     Check4->setObjectName(QStringLiteral("Check4"));
-    Check4->setGeometry(controlli::twip(240, 2040, 3000, 255));
     Check4->setChecked(true);
+    v->addWidget(Check1);
+    v->addWidget(Check4);
+    v->addSpacing(controlli::twip(0, 0, 0, 480).height());
     auto* riga = new QFrame(this);
     riga->setFrameShape(QFrame::HLine);
     riga->setFrameShadow(QFrame::Sunken);
-    riga->setGeometry(controlli::twip(120, 3105, 5880, 45));
+    v->addWidget(riga);
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
-    Command1->setGeometry(controlli::twip(3480, 3360, 1095, 375));
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
-    Command2->setGeometry(controlli::twip(4800, 3360, 1095, 375));
+    for (QPushButton* b : {Command1, Command2}) b->setMinimumSize(controlli::twip(0, 0, 1095, 375).size());
+    v->addLayout(controlli::rigapulsanti(Command1, Command2));
+    v->setSizeConstraint(QLayout::SetFixedSize);
     // Enter closes the window without a transfer.
     Command1->setAutoDefault(false);
     Command2->setDefault(true);
