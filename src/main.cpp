@@ -4,6 +4,7 @@
 #include "accounts/registra.h"
 #include "admin/registra.h"
 #include "articles/registra.h"
+#include "document_maint/registra.h"
 #include "documents/registra.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
@@ -17,6 +18,7 @@ static void registratutto() {
     registravat_deadlines();
     registraarticles();
     registradocuments();
+    registradocument_maint();
 }
 
 int main(int argc, char** argv) {
