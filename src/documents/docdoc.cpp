@@ -35,20 +35,7 @@ namespace {
 
 constexpr int righemassime = 100;
 
-QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo = {}) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
 
-controlli::CampoNumerico* numero(QWidget* padre, const QString& nome, int cifre) {
-    auto* c = new controlli::CampoNumerico(padre);
-    c->setObjectName(nome);
-    c->impostacifre(cifre, 0);
-    c->impostalimiti(0, std::pow(10.0, cifre) - 1);
-    c->setAlignment(Qt::AlignRight);
-    return c;
-}
 
 QFont fisso() {
     QFont f(QStringLiteral("Courier New"));
@@ -67,9 +54,9 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* g1 = new QGridLayout(Frame1);
-    Label1 = etichetta(Frame1, QStringLiteral("Label1"), QStringLiteral("Numero:"));
-    text1 = numero(Frame1, QStringLiteral("text1"), 5);
-    Label2 = etichetta(Frame1, QStringLiteral("Label2"), QStringLiteral("Data:"));
+    Label1 = controlli::etichetta(Frame1, QStringLiteral("Label1"), QStringLiteral("Numero:"));
+    text1 = controlli::numero(Frame1, QStringLiteral("text1"), 5, 0);
+    Label2 = controlli::etichetta(Frame1, QStringLiteral("Label2"), QStringLiteral("Data:"));
     text2 = new controlli::CampoTesto(Frame1);
     text2->setObjectName(QStringLiteral("text2"));
     text2->impostamaschera(QStringLiteral("%%/%%/%%%%"));
@@ -81,11 +68,11 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* g2 = new QGridLayout(Frame2);
-    Label3 = etichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Listino:"));
+    Label3 = controlli::etichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Listino:"));
     Combo1 = new QComboBox(Frame2);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Label4 = etichetta(Frame2, QStringLiteral("Label4"), QStringLiteral("Sconto:"));
-    Sconto1 = numero(Frame2, QStringLiteral("Sconto1"), 2);
+    Label4 = controlli::etichetta(Frame2, QStringLiteral("Label4"), QStringLiteral("Sconto:"));
+    Sconto1 = controlli::numero(Frame2, QStringLiteral("Sconto1"), 2, 0);
     Check1 = new QCheckBox(QStringLiteral("Quantità automatica \"1\""), Frame2);
     Check1->setObjectName(QStringLiteral("Check1"));
     g2->addWidget(Label3, 0, 0);
@@ -94,26 +81,26 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     g2->addWidget(Sconto1, 1, 1);
     g2->addWidget(Check1, 2, 0, 1, 2);
 
-    Label6 = etichetta(this, QStringLiteral("Label6"), QStringLiteral("Codice"));
-    Label7 = etichetta(this, QStringLiteral("Label7"), QStringLiteral("Descrizione"));
-    Label8 = etichetta(this, QStringLiteral("Label8"), QStringLiteral("Quantità"));
+    Label6 = controlli::etichetta(this, QStringLiteral("Label6"), QStringLiteral("Codice"));
+    Label7 = controlli::etichetta(this, QStringLiteral("Label7"), QStringLiteral("Descrizione"));
+    Label8 = controlli::etichetta(this, QStringLiteral("Label8"), QStringLiteral("Quantità"));
     Codice = campocodicearticolo(this, QStringLiteral("Codice"));
-    Label5 = etichetta(this, QStringLiteral("Label5"));
+    Label5 = controlli::etichetta(this, QStringLiteral("Label5"));
     Label5->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label5->setFont(fisso());
     Label5->setMinimumWidth(controlli::twip(0, 0, 4200, 0).width());
-    Quantita = numero(this, QStringLiteral("Quantita"), 6);
-    Label9 = etichetta(this, QStringLiteral("Label9"), QStringLiteral("Prezzo    Sc.        Importo"));
+    Quantita = controlli::numero(this, QStringLiteral("Quantita"), 6, 0);
+    Label9 = controlli::etichetta(this, QStringLiteral("Label9"), QStringLiteral("Prezzo    Sc.        Importo"));
     Label9->setFont(fisso());
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(fisso());
     List1->setMinimumSize(QFontMetrics(fisso()).horizontalAdvance(QString(78, u'0')), 300);
-    Label10 = etichetta(this, QStringLiteral("Label10"), QStringLiteral("Totale:"));
-    Label11 = etichetta(this, QStringLiteral("Label11"));
+    Label10 = controlli::etichetta(this, QStringLiteral("Label10"), QStringLiteral("Totale:"));
+    Label11 = controlli::etichetta(this, QStringLiteral("Label11"));
     Label11->setFont(fisso());
     Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label50 = etichetta(this, QStringLiteral("Label50"));
+    Label50 = controlli::etichetta(this, QStringLiteral("Label50"));
     Label50->setFont(fisso());
     Label50->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label50->setFrameStyle(QFrame::Panel | QFrame::Sunken);

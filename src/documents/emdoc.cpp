@@ -40,44 +40,10 @@ namespace {
 const char* const formatoquantita = "###,###,##0.00";
 const char* const formatototale = "##,###,###,##0.00";
 
-QString nomeriga(const char* controllo, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(controllo)).arg(n); }
 
-QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo = {}) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
 
-// A label that shows a value: sunken, as wide as `larghezza` twips.
-QLabel* valore(QWidget* padre, const QString& nome, int larghezza) {
-    QLabel* l = etichetta(padre, nome);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(controlli::twip(0, 0, larghezza, 0).width());
-    return l;
-}
 
-controlli::CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza = 0) {
-    auto* c = new controlli::CampoTesto(padre);
-    c->setObjectName(nome);
-    if (lunghezza > 0) c->setMaxLength(lunghezza);
-    return c;
-}
 
-controlli::CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi) {
-    auto* c = new controlli::CampoNumerico(padre);
-    c->setObjectName(nome);
-    c->impostacifre(intere, decimali);
-    const double massimo = std::pow(10.0, intere) - std::pow(10.0, -decimali);
-    c->impostalimiti(negativi ? -massimo : 0, massimo);
-    c->setAlignment(Qt::AlignRight);
-    return c;
-}
-
-QRadioButton* bottoneopzione(QWidget* padre, const QString& nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
 
 // The leading whole number of a text ("3 copie" -> 3); 0 when there is none.
 int numeroiniziale(const QString& testo) {
@@ -119,27 +85,27 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* vk = new QVBoxLayout(Frame1);
     for (const auto& o : opzioniemissione()) {
-        Option1[o.indice] = bottoneopzione(Frame1, nomeriga("Option1", o.indice), o.didascalia);
+        Option1[o.indice] = controlli::opzione(Frame1, controlli::nomeriga("Option1", o.indice), o.didascalia);
         vk->addWidget(Option1[o.indice]);
         const int i = o.indice;
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
     Frame2 = new QGroupBox(QStringLiteral("Estremi documento"), pagina0);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Label6 = etichetta(Frame2, QStringLiteral("Label6"), QStringLiteral("Numero:"));
+    Label6 = controlli::etichetta(Frame2, QStringLiteral("Label6"), QStringLiteral("Numero:"));
     // Digits only; more than five so that a number above 99999 is refused
     // by the check rather than cut while typing.
-    text1 = campo(Frame2, QStringLiteral("text1"), 9);
+    text1 = controlli::campo(Frame2, QStringLiteral("text1"), 9);
     text1->impostasolonumeri(true);
     text1->setAlignment(Qt::AlignRight);
-    Label7 = etichetta(Frame2, QStringLiteral("Label7"), QStringLiteral("Data:"));
-    text2 = campo(Frame2, QStringLiteral("text2"));
+    Label7 = controlli::etichetta(Frame2, QStringLiteral("Label7"), QStringLiteral("Data:"));
+    text2 = controlli::campo(Frame2, QStringLiteral("text2"));
     text2->impostamaschera(QStringLiteral("%%/%%/%%%%"));
-    Label3 = etichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Cliente"));
-    Text7 = campo(Frame2, QStringLiteral("Text7"), 30);
-    Label34 = valore(Frame2, QStringLiteral("Label34"), 4500);
-    Label35 = valore(Frame2, QStringLiteral("Label35"), 4500);
-    Label36 = valore(Frame2, QStringLiteral("Label36"), 4500);
+    Label3 = controlli::etichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Cliente"));
+    Text7 = controlli::campo(Frame2, QStringLiteral("Text7"), 30);
+    Label34 = controlli::valore(Frame2, QStringLiteral("Label34"), 4500);
+    Label35 = controlli::valore(Frame2, QStringLiteral("Label35"), 4500);
+    Label36 = controlli::valore(Frame2, QStringLiteral("Label36"), 4500);
     auto* ge = new QGridLayout(Frame2);
     ge->addWidget(Label6, 0, 0);
     ge->addWidget(text1, 0, 1);
@@ -155,10 +121,10 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
 
     auto* Frame3 = new QGroupBox(QStringLiteral("Destinazione merce"), pagina0);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Label30 = valore(Frame3, QStringLiteral("Label30"), 4500);
-    Label31 = valore(Frame3, QStringLiteral("Label31"), 4500);
-    Label32 = valore(Frame3, QStringLiteral("Label32"), 4500);
-    LabelSPIN = valore(Frame3, QStringLiteral("LabelSPIN"), 400);
+    Label30 = controlli::valore(Frame3, QStringLiteral("Label30"), 4500);
+    Label31 = controlli::valore(Frame3, QStringLiteral("Label31"), 4500);
+    Label32 = controlli::valore(Frame3, QStringLiteral("Label32"), 4500);
+    LabelSPIN = controlli::valore(Frame3, QStringLiteral("LabelSPIN"), 400);
     LabelSPIN->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Spin1 = new controlli::Spin(Frame3);
     Spin1->setObjectName(QStringLiteral("Spin1"));
@@ -175,7 +141,7 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     Command5 = controlli::pulsante(pagina0, QStringLiteral("Command5"), QStringLiteral("&Mostra scheda"));
     Command6 = controlli::pulsante(pagina0, QStringLiteral("Command6"), QStringLiteral("&Varia dati"));
     Command7 = controlli::pulsante(pagina0, QStringLiteral("Command7"), QStringLiteral("N&uovo cliente"));
-    Label1 = etichetta(pagina0, QStringLiteral("Label1"), QStringLiteral("N. copie:"));
+    Label1 = controlli::etichetta(pagina0, QStringLiteral("Label1"), QStringLiteral("N. copie:"));
     Combo2 = new QComboBox(pagina0);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setEditable(true);
@@ -199,7 +165,7 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     QFont fisso(QStringLiteral("Courier New"));
     fisso.setPointSizeF(9);
     const int car = QFontMetrics(fisso).horizontalAdvance(QLatin1Char('M'));
-    auto* intestazione = etichetta(
+    auto* intestazione = controlli::etichetta(
         pagina1, QStringLiteral("Label9"),
         QStringLiteral("    Codice              Descrizione           Quantità    Prezzo   Sconto/Magg.  Importo"));
     intestazione->setFont(fisso);
@@ -209,15 +175,15 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     righe->addWidget(intestazione, 0, 0, 1, 9);
     const int decimali = bufparamr.decimaliprezzo < 2 ? 2 : bufparamr.decimaliprezzo;
     for (int r = 1; r <= 10; ++r) {
-        prog[r] = etichetta(pagina1, nomeriga("prog", r), etichettariga(r));
-        codice[r] = campocodicearticolo(pagina1, nomeriga("codice", r));
-        des[r] = campo(pagina1, nomeriga("des", r), 40);
-        quantita[r] = numero(pagina1, nomeriga("quantita", r), 9, 2, true);
-        prezzo[r] = numero(pagina1, nomeriga("prezzo", r), 11, decimali, true);
-        sconto1[r] = campo(pagina1, nomeriga("sconto1", r), 7);
-        sconto2[r] = campo(pagina1, nomeriga("sconto2", r), 7);
-        sconto3[r] = campo(pagina1, nomeriga("sconto3", r), 7);
-        importo[r] = numero(pagina1, nomeriga("importo", r), 12, 2, true);
+        prog[r] = controlli::etichetta(pagina1, controlli::nomeriga("prog", r), etichettariga(r));
+        codice[r] = campocodicearticolo(pagina1, controlli::nomeriga("codice", r));
+        des[r] = controlli::campo(pagina1, controlli::nomeriga("des", r), 40);
+        quantita[r] = controlli::numero(pagina1, controlli::nomeriga("quantita", r), 9, 2, true);
+        prezzo[r] = controlli::numero(pagina1, controlli::nomeriga("prezzo", r), 11, decimali, true);
+        sconto1[r] = controlli::campo(pagina1, controlli::nomeriga("sconto1", r), 7);
+        sconto2[r] = controlli::campo(pagina1, controlli::nomeriga("sconto2", r), 7);
+        sconto3[r] = controlli::campo(pagina1, controlli::nomeriga("sconto3", r), 7);
+        importo[r] = controlli::numero(pagina1, controlli::nomeriga("importo", r), 12, 2, true);
         // Widths from the heading's columns.
         const int larghezze[9] = {4, 20, 22, 12, 9, 5, 5, 4, 12};
         QWidget* colonne[9] = {prog[r],    codice[r],  des[r],     quantita[r], prezzo[r],
@@ -237,9 +203,9 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
 
     auto* Frame4 = new QGroupBox(QStringLiteral("Codice magazzino"), pagina1);
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    Option21 = bottoneopzione(Frame4, QStringLiteral("Option21"), QStringLiteral("Articolo"));
-    Option22 = bottoneopzione(Frame4, QStringLiteral("Option22"), QStringLiteral("Barre"));
-    Option23 = bottoneopzione(Frame4, QStringLiteral("Option23"), QStringLiteral("Fornitore"));
+    Option21 = controlli::opzione(Frame4, QStringLiteral("Option21"), QStringLiteral("Articolo"));
+    Option22 = controlli::opzione(Frame4, QStringLiteral("Option22"), QStringLiteral("Barre"));
+    Option23 = controlli::opzione(Frame4, QStringLiteral("Option23"), QStringLiteral("Fornitore"));
     Option21->setChecked(true);
     auto* hm = new QHBoxLayout(Frame4);
     hm->addWidget(Option21);
@@ -251,12 +217,12 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     CSCmdBtn3 = new controlli::PulsanteComando(pagina1, QStringLiteral("Nuovo articolo"), {}, QStringLiteral("Nuovo"));
     CSCmdBtn3->setObjectName(QStringLiteral("CSCmdBtn3"));
     CSCmdBtn3->setFixedSize(50, 25);
-    Label24 = valore(pagina1, QStringLiteral("Label24"), 1500);
-    Label25 = valore(pagina1, QStringLiteral("Label25"), 1500);
-    Label20 = valore(pagina1, QStringLiteral("Label20"), 1800);
-    Label21 = valore(pagina1, QStringLiteral("Label21"), 1800);
+    Label24 = controlli::valore(pagina1, QStringLiteral("Label24"), 1500);
+    Label25 = controlli::valore(pagina1, QStringLiteral("Label25"), 1500);
+    Label20 = controlli::valore(pagina1, QStringLiteral("Label20"), 1800);
+    Label21 = controlli::valore(pagina1, QStringLiteral("Label21"), 1800);
     for (QLabel* l : {Label24, Label25, Label20, Label21}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label8 = etichetta(pagina1, QStringLiteral("Label8"), QStringLiteral("Sc. cassa"));
+    Label8 = controlli::etichetta(pagina1, QStringLiteral("Label8"), QStringLiteral("Sc. cassa"));
     Combo1 = new QComboBox(pagina1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     for (int c = 0; c <= 20; ++c) Combo1->addItem(QString::number(c));
@@ -264,16 +230,16 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     sotto->addWidget(Frame4, 0, 0, 2, 1);
     sotto->addWidget(CSCmdBtn1, 0, 1);
     sotto->addWidget(CSCmdBtn3, 1, 1);
-    sotto->addWidget(etichetta(pagina1, QStringLiteral("Label22"), QStringLiteral("Esist.:")), 0, 2, Qt::AlignRight);
+    sotto->addWidget(controlli::etichetta(pagina1, QStringLiteral("Label22"), QStringLiteral("Esist.:")), 0, 2, Qt::AlignRight);
     sotto->addWidget(Label24, 0, 3);
-    sotto->addWidget(etichetta(pagina1, QStringLiteral("Label23"), QStringLiteral("Disp.:")), 1, 2, Qt::AlignRight);
+    sotto->addWidget(controlli::etichetta(pagina1, QStringLiteral("Label23"), QStringLiteral("Disp.:")), 1, 2, Qt::AlignRight);
     sotto->addWidget(Label25, 1, 3);
     sotto->addWidget(Label8, 0, 4, Qt::AlignRight);
     sotto->addWidget(Combo1, 0, 5);
-    sotto->addWidget(etichetta(pagina1, QStringLiteral("Label18"), QStringLiteral("Totale merce:")), 0, 6,
+    sotto->addWidget(controlli::etichetta(pagina1, QStringLiteral("Label18"), QStringLiteral("Totale merce:")), 0, 6,
                      Qt::AlignRight);
     sotto->addWidget(Label20, 0, 7);
-    sotto->addWidget(etichetta(pagina1, QStringLiteral("Label19"), QStringLiteral("Totale fattura:")), 1, 6,
+    sotto->addWidget(controlli::etichetta(pagina1, QStringLiteral("Label19"), QStringLiteral("Totale fattura:")), 1, 6,
                      Qt::AlignRight);
     sotto->addWidget(Label21, 1, 7);
     sotto->setColumnStretch(2, 1);
@@ -285,17 +251,17 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     // ---- page "Dati spedizione" ----
     auto* Frame5 = new QGroupBox(QStringLiteral("Porto"), pagina2);
     Frame5->setObjectName(QStringLiteral("Frame5"));
-    Option16 = bottoneopzione(Frame5, QStringLiteral("Option16"), QStringLiteral("Franco"));
-    Option17 = bottoneopzione(Frame5, QStringLiteral("Option17"), QStringLiteral("Assegnato"));
+    Option16 = controlli::opzione(Frame5, QStringLiteral("Option16"), QStringLiteral("Franco"));
+    Option17 = controlli::opzione(Frame5, QStringLiteral("Option17"), QStringLiteral("Assegnato"));
     Option16->setChecked(true);
     auto* vp = new QVBoxLayout(Frame5);
     vp->addWidget(Option16);
     vp->addWidget(Option17);
     auto* Frame6 = new QGroupBox(QStringLiteral("Spedizione a mezzo"), pagina2);
     Frame6->setObjectName(QStringLiteral("Frame6"));
-    Option18 = bottoneopzione(Frame6, QStringLiteral("Option18"), QStringLiteral("Mittente"));
-    Option19 = bottoneopzione(Frame6, QStringLiteral("Option19"), QStringLiteral("Vettore"));
-    Option20 = bottoneopzione(Frame6, QStringLiteral("Option20"), QStringLiteral("Destinatario"));
+    Option18 = controlli::opzione(Frame6, QStringLiteral("Option18"), QStringLiteral("Mittente"));
+    Option19 = controlli::opzione(Frame6, QStringLiteral("Option19"), QStringLiteral("Vettore"));
+    Option20 = controlli::opzione(Frame6, QStringLiteral("Option20"), QStringLiteral("Destinatario"));
     Option18->setChecked(true);
     auto* vm = new QVBoxLayout(Frame6);
     vm->addWidget(Option18);
@@ -303,10 +269,10 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     vm->addWidget(Option20);
     Frame7 = new QGroupBox(QStringLiteral("Vettore"), pagina2);
     Frame7->setObjectName(QStringLiteral("Frame7"));
-    Label40 = etichetta(Frame7, QStringLiteral("Label40"), QStringLiteral("Nominativo"));
-    Label41 = etichetta(Frame7, QStringLiteral("Label41"), QStringLiteral("Indirizzo"));
-    Vettorenome = campo(Frame7, QStringLiteral("Vettorenome"), 40);
-    vettorevia = campo(Frame7, QStringLiteral("vettorevia"), 40);
+    Label40 = controlli::etichetta(Frame7, QStringLiteral("Label40"), QStringLiteral("Nominativo"));
+    Label41 = controlli::etichetta(Frame7, QStringLiteral("Label41"), QStringLiteral("Indirizzo"));
+    Vettorenome = controlli::campo(Frame7, QStringLiteral("Vettorenome"), 40);
+    vettorevia = controlli::campo(Frame7, QStringLiteral("vettorevia"), 40);
     auto* gv = new QGridLayout(Frame7);
     gv->addWidget(Label40, 0, 0);
     gv->addWidget(Vettorenome, 0, 1);
@@ -315,39 +281,39 @@ EMDOC::EMDOC(QWidget* parent) : QWidget(parent) {
     Frame7->setEnabled(false);
     auto* Frame8 = new QGroupBox(QStringLiteral("Colli"), pagina2);
     Frame8->setObjectName(QStringLiteral("Frame8"));
-    colli = numero(Frame8, QStringLiteral("colli"), 5, 0, false);
-    pesonetto = numero(Frame8, QStringLiteral("pesonetto"), 9, 2, false);
-    pesolordo = numero(Frame8, QStringLiteral("pesolordo"), 9, 2, false);
-    aspetto = campo(Frame8, QStringLiteral("aspetto"), 30);
+    colli = controlli::numero(Frame8, QStringLiteral("colli"), 5, 0, false);
+    pesonetto = controlli::numero(Frame8, QStringLiteral("pesonetto"), 9, 2, false);
+    pesolordo = controlli::numero(Frame8, QStringLiteral("pesolordo"), 9, 2, false);
+    aspetto = controlli::campo(Frame8, QStringLiteral("aspetto"), 30);
     auto* gc = new QGridLayout(Frame8);
-    gc->addWidget(etichetta(Frame8, QStringLiteral("Label42"), QStringLiteral("Numero")), 0, 0);
+    gc->addWidget(controlli::etichetta(Frame8, QStringLiteral("Label42"), QStringLiteral("Numero")), 0, 0);
     gc->addWidget(colli, 0, 1);
-    gc->addWidget(etichetta(Frame8, QStringLiteral("Label43"), QStringLiteral("Peso netto")), 1, 0);
+    gc->addWidget(controlli::etichetta(Frame8, QStringLiteral("Label43"), QStringLiteral("Peso netto")), 1, 0);
     gc->addWidget(pesonetto, 1, 1);
-    gc->addWidget(etichetta(Frame8, QStringLiteral("Label44"), QStringLiteral("Peso lordo")), 2, 0);
+    gc->addWidget(controlli::etichetta(Frame8, QStringLiteral("Label44"), QStringLiteral("Peso lordo")), 2, 0);
     gc->addWidget(pesolordo, 2, 1);
-    gc->addWidget(etichetta(Frame8, QStringLiteral("Label45"), QStringLiteral("Aspetto esteriore")), 3, 0);
+    gc->addWidget(controlli::etichetta(Frame8, QStringLiteral("Label45"), QStringLiteral("Aspetto esteriore")), 3, 0);
     gc->addWidget(aspetto, 3, 1);
     auto* Frame9 = new QGroupBox(QStringLiteral("Inizio trasporto"), pagina2);
     Frame9->setObjectName(QStringLiteral("Frame9"));
-    datatrasporto = campo(Frame9, QStringLiteral("datatrasporto"));
-    oratrasporto = campo(Frame9, QStringLiteral("oratrasporto"));
+    datatrasporto = controlli::campo(Frame9, QStringLiteral("datatrasporto"));
+    oratrasporto = controlli::campo(Frame9, QStringLiteral("oratrasporto"));
     oratrasporto->impostamaschera(QStringLiteral("%%.%%"));
     auto* gt = new QGridLayout(Frame9);
-    gt->addWidget(etichetta(Frame9, QStringLiteral("Label46"), QStringLiteral("Data")), 0, 0);
+    gt->addWidget(controlli::etichetta(Frame9, QStringLiteral("Label46"), QStringLiteral("Data")), 0, 0);
     gt->addWidget(datatrasporto, 0, 1);
-    gt->addWidget(etichetta(Frame9, QStringLiteral("Label47"), QStringLiteral("Ora")), 1, 0);
+    gt->addWidget(controlli::etichetta(Frame9, QStringLiteral("Label47"), QStringLiteral("Ora")), 1, 0);
     gt->addWidget(oratrasporto, 1, 1);
     gt->setColumnStretch(2, 1);
     datatrasporto->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
     oratrasporto->setFixedWidth(controlli::twip(0, 0, 800, 0).width());
     auto* Frame10 = new QGroupBox(QStringLiteral("Causale trasporto"), pagina2);
     Frame10->setObjectName(QStringLiteral("Frame10"));
-    text10 = campo(Frame10, QStringLiteral("text10"), 30);
+    text10 = controlli::campo(Frame10, QStringLiteral("text10"), 30);
     (new QVBoxLayout(Frame10))->addWidget(text10);
     auto* Frame11 = new QGroupBox(QStringLiteral("Riga di note"), pagina2);
     Frame11->setObjectName(QStringLiteral("Frame11"));
-    Riganote = campo(Frame11, QStringLiteral("Riganote"), 80);
+    Riganote = controlli::campo(Frame11, QStringLiteral("Riganote"), 80);
     (new QVBoxLayout(Frame11))->addWidget(Riganote);
     auto* g2 = new QGridLayout(pagina2);
     g2->addWidget(Frame5, 0, 0);

@@ -27,51 +27,20 @@
 
 namespace {
 
-QString nomeriga(const char* controllo, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(controllo)).arg(n); }
 
-QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo = {}) {
-    auto* l = new QLabel(testo, padre);
-    l->setObjectName(nome);
-    return l;
-}
 
-QLabel* valore(QWidget* padre, const QString& nome, int larghezza) {
-    QLabel* l = etichetta(padre, nome);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setMinimumWidth(controlli::twip(0, 0, larghezza, 0).width());
-    return l;
-}
-
-controlli::CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza = 0) {
-    auto* c = new controlli::CampoTesto(padre);
-    c->setObjectName(nome);
-    if (lunghezza > 0) c->setMaxLength(lunghezza);
-    return c;
-}
 
 // A number field; more digits than five so that a number above 99999 is
 // refused by its check rather than cut while typing.
 controlli::CampoTesto* camponumero(QWidget* padre, const QString& nome) {
-    controlli::CampoTesto* c = campo(padre, nome, 9);
+    controlli::CampoTesto* c = controlli::campo(padre, nome, 9);
     c->impostasolonumeri(true);
     c->setAlignment(Qt::AlignRight);
     c->setFixedWidth(controlli::twip(0, 0, 1100, 0).width());
     return c;
 }
 
-controlli::CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali) {
-    auto* c = new controlli::CampoNumerico(padre);
-    c->setObjectName(nome);
-    c->impostacifre(intere, decimali);
-    c->setAlignment(Qt::AlignRight);
-    return c;
-}
 
-QRadioButton* bottoneopzione(QWidget* padre, const QString& nome, const QString& testo) {
-    auto* o = new QRadioButton(testo, padre);
-    o->setObjectName(nome);
-    return o;
-}
 
 qint32 numerocampo(const QString& testo) {
     const double n = controlli::valoretesto(testo);
@@ -93,19 +62,19 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
     int riga = 0;
     for (const TipoPrecedente& t : tipiprecedenti()) {
         const int i = t.indice;
-        Option1[size_t(i)] = bottoneopzione(Frame1, nomeriga("Option1", i), t.didascalia);
+        Option1[size_t(i)] = controlli::opzione(Frame1, controlli::nomeriga("Option1", i), t.didascalia);
         g1->addWidget(Option1[size_t(i)], riga++, 0);
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     }
     text1 = camponumero(Frame1, QStringLiteral("text1"));
-    Label4 = valore(Frame1, QStringLiteral("Label4"), 1300);
-    g1->addWidget(etichetta(Frame1, QStringLiteral("Label1"), QStringLiteral("Numero")), 0, 1);
+    Label4 = controlli::valore(Frame1, QStringLiteral("Label4"), 1300);
+    g1->addWidget(controlli::etichetta(Frame1, QStringLiteral("Label1"), QStringLiteral("Numero")), 0, 1);
     g1->addWidget(text1, 0, 2);
-    g1->addWidget(etichetta(Frame1, QStringLiteral("Label5"), QStringLiteral("Data")), 1, 1);
+    g1->addWidget(controlli::etichetta(Frame1, QStringLiteral("Label5"), QStringLiteral("Data")), 1, 1);
     g1->addWidget(Label4, 1, 2);
 
-    Label6 = etichetta(this, QStringLiteral("Label6"), QStringLiteral("Cliente"));
-    Label7 = valore(this, QStringLiteral("Label7"), 3500);
+    Label6 = controlli::etichetta(this, QStringLiteral("Label6"), QStringLiteral("Cliente"));
+    Label7 = controlli::valore(this, QStringLiteral("Label7"), 3500);
 
     // ---- the document to issue ----
     Frame2 = new QGroupBox(QStringLiteral("Documento da emettere"), this);
@@ -114,14 +83,14 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
     riga = 0;
     for (const TipoSeguito& t : tipiseguito()) {
         const int i = t.indice;
-        Option2[size_t(i)] = bottoneopzione(Frame2, nomeriga("Option2", i), t.didascalia);
+        Option2[size_t(i)] = controlli::opzione(Frame2, controlli::nomeriga("Option2", i), t.didascalia);
         g2->addWidget(Option2[size_t(i)], riga++, 0);
         connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
     }
-    Label2 = etichetta(Frame2, QStringLiteral("Label2"), QStringLiteral("Numero"));
+    Label2 = controlli::etichetta(Frame2, QStringLiteral("Label2"), QStringLiteral("Numero"));
     text2 = camponumero(Frame2, QStringLiteral("text2"));
-    Label3 = etichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Data"));
-    text3 = campo(Frame2, QStringLiteral("text3"));
+    Label3 = controlli::etichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Data"));
+    text3 = controlli::campo(Frame2, QStringLiteral("text3"));
     text3->impostamaschera(QStringLiteral("%%/%%/%%%%"));
     text3->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
     g2->addWidget(Label2, 0, 1);
@@ -132,38 +101,38 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
     // ---- shipping ----
     Frame3 = new QGroupBox(QStringLiteral("Dati spedizione"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    text10 = campo(Frame3, QStringLiteral("text10"), 30);
-    Option12 = bottoneopzione(Frame3, QStringLiteral("Option12"), QStringLiteral("Mittente"));
-    Option13 = bottoneopzione(Frame3, QStringLiteral("Option13"), QStringLiteral("Vettore"));
-    Option14 = bottoneopzione(Frame3, QStringLiteral("Option14"), QStringLiteral("Destinat."));
-    Option15 = bottoneopzione(Frame3, QStringLiteral("Option15"), QStringLiteral("Porto franco"));
-    Option16 = bottoneopzione(Frame3, QStringLiteral("Option16"), QStringLiteral("Porto ass."));
+    text10 = controlli::campo(Frame3, QStringLiteral("text10"), 30);
+    Option12 = controlli::opzione(Frame3, QStringLiteral("Option12"), QStringLiteral("Mittente"));
+    Option13 = controlli::opzione(Frame3, QStringLiteral("Option13"), QStringLiteral("Vettore"));
+    Option14 = controlli::opzione(Frame3, QStringLiteral("Option14"), QStringLiteral("Destinat."));
+    Option15 = controlli::opzione(Frame3, QStringLiteral("Option15"), QStringLiteral("Porto franco"));
+    Option16 = controlli::opzione(Frame3, QStringLiteral("Option16"), QStringLiteral("Porto ass."));
     auto* mezzo = new QButtonGroup(this);
     for (QRadioButton* o : {Option12, Option13, Option14}) mezzo->addButton(o);
     auto* porto = new QButtonGroup(this);
     for (QRadioButton* o : {Option15, Option16}) porto->addButton(o);
-    text11 = campo(Frame3, QStringLiteral("text11"), 40);
-    text12 = campo(Frame3, QStringLiteral("text12"), 40);
-    aspetto = campo(Frame3, QStringLiteral("aspetto"), 30);
-    text13 = numero(Frame3, QStringLiteral("text13"), 5, 0);
-    text14 = numero(Frame3, QStringLiteral("text14"), 9, 2);
-    text15 = numero(Frame3, QStringLiteral("text15"), 9, 2);
+    text11 = controlli::campo(Frame3, QStringLiteral("text11"), 40);
+    text12 = controlli::campo(Frame3, QStringLiteral("text12"), 40);
+    aspetto = controlli::campo(Frame3, QStringLiteral("aspetto"), 30);
+    text13 = controlli::numero(Frame3, QStringLiteral("text13"), 5, 0);
+    text14 = controlli::numero(Frame3, QStringLiteral("text14"), 9, 2);
+    text15 = controlli::numero(Frame3, QStringLiteral("text15"), 9, 2);
     for (QWidget* w : {text13, text14, text15}) w->setFixedWidth(controlli::twip(0, 0, 1500, 0).width());
-    text16 = campo(Frame3, QStringLiteral("text16"));
+    text16 = controlli::campo(Frame3, QStringLiteral("text16"));
     text16->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
-    text17 = campo(Frame3, QStringLiteral("text17"));
+    text17 = controlli::campo(Frame3, QStringLiteral("text17"));
     text17->setFixedWidth(controlli::twip(0, 0, 800, 0).width());
-    Riganote = campo(Frame3, QStringLiteral("Riganote"), 80);
-    QLabel* Label10 = etichetta(Frame3, QStringLiteral("Label10"), QStringLiteral("Causale trasporto"));
-    Label11 = etichetta(Frame3, QStringLiteral("Label11"), QStringLiteral("Nominativo vettore"));
-    Label12 = etichetta(Frame3, QStringLiteral("Label12"), QStringLiteral("Indirizzo"));
-    QLabel* Label13 = etichetta(Frame3, QStringLiteral("Label13"), QStringLiteral("Aspetto esteriore"));
-    QLabel* Label14 = etichetta(Frame3, QStringLiteral("Label14"), QStringLiteral("N.colli"));
-    QLabel* Label15 = etichetta(Frame3, QStringLiteral("Label15"), QStringLiteral("Peso netto"));
-    QLabel* Label16 = etichetta(Frame3, QStringLiteral("Label16"), QStringLiteral("Peso lordo"));
-    QLabel* Label17 = etichetta(Frame3, QStringLiteral("Label17"), QStringLiteral("Data"));
-    QLabel* Label18 = etichetta(Frame3, QStringLiteral("Label18"), QStringLiteral("Ora"));
-    QLabel* Label19 = etichetta(Frame3, QStringLiteral("Label19"), QStringLiteral("Riga di note"));
+    Riganote = controlli::campo(Frame3, QStringLiteral("Riganote"), 80);
+    QLabel* Label10 = controlli::etichetta(Frame3, QStringLiteral("Label10"), QStringLiteral("Causale trasporto"));
+    Label11 = controlli::etichetta(Frame3, QStringLiteral("Label11"), QStringLiteral("Nominativo vettore"));
+    Label12 = controlli::etichetta(Frame3, QStringLiteral("Label12"), QStringLiteral("Indirizzo"));
+    QLabel* Label13 = controlli::etichetta(Frame3, QStringLiteral("Label13"), QStringLiteral("Aspetto esteriore"));
+    QLabel* Label14 = controlli::etichetta(Frame3, QStringLiteral("Label14"), QStringLiteral("N.colli"));
+    QLabel* Label15 = controlli::etichetta(Frame3, QStringLiteral("Label15"), QStringLiteral("Peso netto"));
+    QLabel* Label16 = controlli::etichetta(Frame3, QStringLiteral("Label16"), QStringLiteral("Peso lordo"));
+    QLabel* Label17 = controlli::etichetta(Frame3, QStringLiteral("Label17"), QStringLiteral("Data"));
+    QLabel* Label18 = controlli::etichetta(Frame3, QStringLiteral("Label18"), QStringLiteral("Ora"));
+    QLabel* Label19 = controlli::etichetta(Frame3, QStringLiteral("Label19"), QStringLiteral("Riga di note"));
     auto* g3 = new QGridLayout(Frame3);
     g3->addWidget(Label10, 0, 0);
     g3->addWidget(text10, 0, 1, 1, 3);
@@ -196,7 +165,7 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Stampa"));
     Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
-    Label9 = etichetta(this, QStringLiteral("Label9"), QStringLiteral("N: copie:"));
+    Label9 = controlli::etichetta(this, QStringLiteral("Label9"), QStringLiteral("N: copie:"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     auto* pulsanti = new QHBoxLayout;

@@ -1,11 +1,18 @@
 #include "platform/controls/finestre.h"
 
+#include <cmath>
+
 #include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
 #include "platform/ui/ui.h"
 
 namespace controlli {
@@ -18,6 +25,44 @@ QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo)
     p->setAutoDefault(true);
     return p;
 }
+
+QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(nome);
+    return l;
+}
+
+QLabel* valore(QWidget* padre, const QString& nome, int larghezza) {
+    QLabel* l = etichetta(padre, nome);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(twip(0, 0, larghezza, 0).width());
+    return l;
+}
+
+CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza) {
+    auto* c = new CampoTesto(padre);
+    c->setObjectName(nome);
+    if (lunghezza > 0) c->setMaxLength(lunghezza);
+    return c;
+}
+
+CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi) {
+    auto* c = new CampoNumerico(padre);
+    c->setObjectName(nome);
+    c->impostacifre(intere, decimali);
+    const double massimo = std::pow(10.0, intere) - std::pow(10.0, -decimali);
+    c->impostalimiti(negativi ? -massimo : 0, massimo);
+    c->setAlignment(Qt::AlignRight);
+    return c;
+}
+
+QRadioButton* opzione(QWidget* padre, const QString& nome, const QString& testo) {
+    auto* o = new QRadioButton(testo, padre);
+    o->setObjectName(nome);
+    return o;
+}
+
+QString nomeriga(const char* controllo, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(controllo)).arg(n); }
 
 QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla) {
     auto* h = new QHBoxLayout;

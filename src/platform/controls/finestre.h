@@ -8,16 +8,33 @@
 
 class QEvent;
 class QHBoxLayout;
+class QLabel;
 class QObject;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace controlli {
+
+class CampoNumerico;
+class CampoTesto;
 
 // A rectangle designed in twips, at 15 twips a pixel.
 inline QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
 
 QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo);
+QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo = {});
+// A label that shows a value: sunken, at least `larghezza` twips wide.
+QLabel* valore(QWidget* padre, const QString& nome, int larghezza);
+// A text field of at most `lunghezza` characters (0: no limit).
+CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza = 0);
+// A right-aligned number field of `intere` whole and `decimali` decimal
+// digits, holding no more than those digits can write (and as much below 0
+// with `negativi`).
+CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi = false);
+QRadioButton* opzione(QWidget* padre, const QString& nome, const QString& testo);
+// The name of element `n` of a control array: "codice(3)".
+QString nomeriga(const char* controllo, int n);
 // The buttons at the bottom right, under an etched line.
 QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla);
 // Places a window as it loads: centred across, at 1/`frazione` of the free
