@@ -66,15 +66,9 @@ bool passa(const QString& datapagamento, FiltroStampa f) {
     return false;
 }
 
-// The walk reads into its own buffer only the fields a line prints.
 template <class R>
-std::vector<QStringList> leggipagine(qint32 handle, FiltroStampa filtro, const QString& inizio, const QString& fine,
-                                     const Intestazione& testa) {
-    R buffer;
-    auto leggi = [&](qint16 operazione, const QString& chiave, QString& trovata, QString& primaria) {
-        return VmxGet(handle, 5, operazione, chiave, trovata, primaria, buffer, &R::numerofattura, &R::datafattura,
-                      &R::intestatario, &R::importo, &R::datascadenza, &R::datapagamento, &R::tipo);
-    };
+std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filtro, const QString& inizio,
+                                     const QString& fine, const Intestazione& testa) {
     stampa::Pagine pagine(righepagina, [&testa](int pagina) { return testa.righe(pagina); }, {testa.riga});
     Importo totale;
     NomiConti nomi;
@@ -85,11 +79,11 @@ std::vector<QStringList> leggipagine(qint32 handle, FiltroStampa filtro, const Q
         totale = totale + Importo::dadouble(buffer.importo);
     };
     QString trovata, chiave;
-    statoisam = leggi(1, inizio, trovata, chiave);
+    statoisam = VmxGet(handle, 5, 1, inizio, trovata, chiave, buffer);
     if (statoisam == 0) gestisci();
     statoisam = 0;
     while (statoisam == 0) {
-        statoisam = leggi(2, QString(), trovata, chiave);
+        statoisam = VmxGet(handle, 5, 2, QString(), trovata, chiave, buffer);
         // The page check follows every deadline read, none the end of the archive.
         if (statoisam != 0) break;
         gestisci();
@@ -151,11 +145,11 @@ std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro,
     std::vector<QStringList> pagine;
     if (fornitori) {
         aprisf();
-        pagine = leggipagine<recscadenzafornitore>(hsf, filtro, inizio, fine, testa);
+        pagine = leggipagine(bufsfr, hsf, filtro, inizio, fine, testa);
         chiudisf();
     } else {
         aprisd();
-        pagine = leggipagine<recscadenzacliente>(hsd, filtro, inizio, fine, testa);
+        pagine = leggipagine(bufsdr, hsd, filtro, inizio, fine, testa);
         chiudisd();
     }
     return pagine;

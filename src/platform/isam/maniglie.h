@@ -73,11 +73,7 @@ struct Archivio {
     // Cursor.
     enum Stato { inizio, su, fine } stato = inizio;
     int chiavepos = 0;
-    std::string posv, pospk;  // UTF-8, as bound to the statements
-    // The record last handed out: in `cachebyte`, or in `singolo` when read
-    // by its primary key. Valid until the next call on the handle.
-    QByteArrayView vista;
-    std::string singolo;
+    QString posv, pospk;
     std::vector<Riga> cache;
     std::string cachebyte;  // the bytes of the rows of `cache`
     int cacheidx = -1;
@@ -132,16 +128,15 @@ QByteArray colonna(int chiave);
 sqlite3_stmt* prepara(Accesso& ac, const QByteArray& sql, qint16& stato);
 std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, const Meta& m, qint16& stato);
 sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, int verso, qint16& stato);
-qint16 leggirighe(Archivio* a, int chiave, int verso, QByteArrayView valore, QByteArrayView primaria, int quanti);
+qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti);
 bool cachevalida(Archivio* a, int chiave);
 void svuotacache(Archivio* a);
 void impostacache(Archivio* a, int chiave, bool fine, bool inizio, quint32 ver);
-void consegna(Archivio* a, int idx, QString& trovata, QString& primaria);
+void consegna(Archivio* a, int idx, QString& trovata, QString& primaria, VmxRecord& buffer);
 qint16 cambiachiave(Archivio* a, int chiave);
-// The reads of the cursor: on 0 the record read is in `a->vista`.
-qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria);
-qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria);
-qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria);
+qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria, VmxRecord& buffer);
+qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria, VmxRecord& buffer);
+qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria, VmxRecord& buffer);
 bool chiavevalida(Archivio* a, int chiave);
 qint16 controllapk(Archivio* a, const QString& pk);
 bool lockofd(int fd, short tipo, off_t inizio, bool attendi);
