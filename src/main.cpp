@@ -4,6 +4,7 @@
 #include "accounts/registra.h"
 #include "admin/registra.h"
 #include "articles/registra.h"
+#include "documents/registra.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
 #include "vat_deadlines/registra.h"
@@ -15,6 +16,7 @@ static void registratutto() {
     registraaccounts();
     registravat_deadlines();
     registraarticles();
+    registradocuments();
 }
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@ Collocazione collocazione(const QString& tipo, const QString& codice, const QStr
 
 QString codicecinque(qint32 valore) { return QStringLiteral("%1").arg(valore, 5, 10, QLatin1Char('0')); }
 
-void azzeraconto() { bufpcw = recconto{}; }
+void azzerascritturaconto() { bufpcw = recconto{}; }
 
 bool cercanome(const QString& nome, QString* codice) {
     QString trovata, primaria;

@@ -44,9 +44,9 @@ Collocazione collocazione(const QString& tipo, const QString& codice, const QStr
 // A code as the five digits of the key: 51 -> "00051".
 QString codicecinque(qint32 valore);
 
-// Fields 1 to 24 of `bufpcw` empty and 0 (destination elements 1 to 30),
+// The write buffer: fields 1 to 24 of `bufpcw` empty and 0 (destination elements 1 to 30),
 // and the reserved fields 25 to 34 too: they are written empty and 0.
-void azzeraconto();
+void azzerascritturaconto();
 
 // Exact look-up of `nome` on key 1 of "pc" into `bufpcr`; the code found in
 // `codice`. True when an entry has exactly that name.

@@ -37,7 +37,7 @@ RCLIENTE::RCLIENTE(QWidget* parent) : QWidget(parent) {
 
 void RCLIENTE::Command1_Click() {
     if (!SSTab1->accettanuovo()) return;
-    azzeraconto();
+    azzerascritturaconto();
     SSTab1->registra(bufpcw);
     bufpcw.mastro = mastroclienti;
     bufpcw.tipo = tipoconto::cliente;

@@ -28,7 +28,7 @@ regforn::regforn(QWidget* parent) : QWidget(parent) {
 
 void regforn::Command1_Click() {
     if (!SSTab1->accettanuovo()) return;
-    azzeraconto();
+    azzerascritturaconto();
     SSTab1->registraanagrafica(bufpcw);
     bufpcw.mastro = mastrofornitori;
     bufpcw.tipo = tipoconto::fornitore;

@@ -153,7 +153,7 @@ void RPC::Command1_Click() {
     const QString codice = nuovocodiceconto(189, 190);
     if (codice.isEmpty()) return;
 
-    azzeraconto();
+    azzerascritturaconto();
     bufpcw.descrizione = nome;
     bufpcw.tipo = conto ? tipoconto::conto : tipoconto::mastro;
     const Collocazione c = collocazione(bufpcw.tipo, codice, Option5->isChecked() ? QStringLiteral("c") : QStringLiteral("r"),

@@ -50,7 +50,7 @@ void VARCLI::mostraaltro(const recconto& r) {
 void VARCLI::svuotaaltro() { destinazioni->svuota(); }
 
 void VARCLI::compila(const recconto& letto) {
-    azzeraconto();
+    azzerascritturaconto();
     bufpcw.ordinamento = letto.ordinamento;
     SSTab1->registra(bufpcw);
     if (SSTab1->Combo1->currentIndex() < 0) bufpcw.listino = letto.listino;

@@ -106,7 +106,7 @@ void VARPC::Command1_Click() {
         erroriarchivi(5, 1, 199);
         return;
     }
-    azzeraconto();
+    azzerascritturaconto();
     copiaconto();
     bufpcw.descrizione = nuovo;
     statoisam = VmxPut(hpc, codice_, bufpcw, 2);

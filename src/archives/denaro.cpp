@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "archives/variabili.h"
 
@@ -73,9 +74,26 @@ std::string tondo(double valore, int decimali, Regola regola) {
     return negativo && !zero ? "-" + cifre : cifre;
 }
 
+// valore * 10^decimali to the nearest whole, when that needs no decimal
+// text: below 2^31 the product lies within 0.005 of the same product on the
+// decimal the double stands for, so away from a half both have the same
+// nearest whole, and no rule for halves comes in. False near a half (or
+// for a larger number or more decimals): the text decides.
+bool interovicino(double valore, int decimali, qint64& n) {
+    static constexpr double potenze[] = {1, 10, 100, 1000, 10000};
+    if (decimali < 0 || decimali > 4 || !(std::fabs(valore) < 2147483648.0)) return false;
+    const double r = valore * potenze[decimali];
+    const double giu = std::floor(r);
+    const double resto = r - giu;
+    if (std::fabs(resto - 0.5) < 0.01) return false;
+    n = qint64(giu) + (resto > 0.5 ? 1 : 0);
+    return true;
+}
+
 }  // namespace
 
 Importo Importo::dadouble(double valore) {
+    if (qint64 n; interovicino(valore, 4, n)) return {n};
     if (std::isnan(valore)) return {};
     if (std::isinf(valore)) return limitato(valore > 0 ? limite : -limite);
     const std::string s = tondo(valore, 4, Regola::pari);
@@ -89,6 +107,17 @@ Importo Importo::dadouble(double valore) {
 }
 
 double Importo::adouble() const { return double(decimillesimi) / 10000.0; }
+
+Importo operator*(Importo a, Importo b) {
+    return limitato(dividi(Lungo(a.decimillesimi) * b.decimillesimi, lira, Regola::pari));
+}
+
+Importo operator*(Importo a, qint16 n) { return limitato(Lungo(a.decimillesimi) * n); }
+
+Importo arrotondamezzosu(Importo importo, bool ineuro) {
+    const Lungo unita = ineuro ? centesimo : lira;
+    return limitato(dividi(importo.decimillesimi, unita, Regola::mezzosu) * unita);
+}
 
 double troncaacentesimi(double importo) {
     return indouble(dividi(esatto(importo), centesimo, Regola::giu) * centesimo);
@@ -167,31 +196,57 @@ double lireineuro(double& importo) {
 
 QString formattanumero(double valore, const QString& m) {
     // The reports format a number on every line: views, not copies, and the
-    // result built in one string.
+    // result written in place in one string.
     const qsizetype punto = m.indexOf(u'.');
     const int decimali = punto < 0 ? 0 : int(m.size() - punto - 1);
     const QStringView parteintera = punto < 0 ? QStringView(m) : QStringView(m).left(punto);
     const bool gruppi = parteintera.contains(u',');
     const qsizetype minime = parteintera.count(u'0');
 
-    const double arrotondato = arrotondaadecimali(valore, decimali);
-    const QString cifre = QString::number(std::fabs(arrotondato), 'f', decimali);
-    const qsizetype virgola = cifre.indexOf(u'.');
-    QStringView intero = virgola < 0 ? QStringView(cifre) : QStringView(cifre).left(virgola);
-    const QStringView frazione = virgola < 0 ? QStringView() : QStringView(cifre).mid(virgola + 1);
-    while (!intero.isEmpty() && intero.front() == u'0') intero = intero.mid(1);
-    const qsizetype zeri = std::max<qsizetype>(0, minime - intero.size());
-    const qsizetype n = zeri + intero.size();
-    QString s;
-    s.reserve(n + n / 3 + frazione.size() + 2);
-    if (arrotondato < 0) s += u'-';
+    // The digits as rounded: up to 15 of them are those of the double they
+    // read back as, so they are printed as they are; a wider number goes
+    // through the double as printed in full.
+    std::string tondi;
+    if (qint64 n; interovicino(valore, decimali, n)) {
+        char testo[24];
+        const auto fine = std::to_chars(testo, testo + sizeof testo, n < 0 ? -n : n).ptr;
+        const std::string_view intero(testo, size_t(fine - testo));
+        if (n < 0) tondi += '-';
+        if (intero.size() <= size_t(decimali)) tondi.append(size_t(decimali) + 1 - intero.size(), '0');
+        tondi += intero;
+        if (decimali > 0) tondi.insert(tondi.size() - size_t(decimali), 1, '.');
+    } else if (std::isfinite(valore) && decimali <= 30) {
+        tondi = tondo(valore, decimali, Regola::mezzodazero);
+        if (std::count_if(tondi.begin(), tondi.end(), [](char c) { return c >= '0' && c <= '9'; }) > 15)
+            tondi.clear();
+    }
+    bool negativo;
+    if (!tondi.empty()) {
+        negativo = tondi.front() == '-';
+        if (negativo) tondi.erase(0, 1);
+    } else {
+        const double arrotondato = arrotondaadecimali(valore, decimali);
+        negativo = arrotondato < 0;
+        tondi = QString::number(std::fabs(arrotondato), 'f', decimali).toStdString();
+    }
+    const std::string_view cifre = tondi;
+    const std::size_t virgola = cifre.find('.');
+    std::string_view intero = cifre.substr(0, virgola);
+    const std::string_view frazione = virgola == cifre.npos ? std::string_view() : cifre.substr(virgola + 1);
+    while (!intero.empty() && intero.front() == '0') intero.remove_prefix(1);
+    const qsizetype zeri = std::max<qsizetype>(0, minime - qsizetype(intero.size()));
+    const qsizetype n = zeri + qsizetype(intero.size());
+    const qsizetype punti = gruppi && n > 0 ? (n - 1) / 3 : 0;
+    QString s(qsizetype(negativo) + n + punti + (decimali > 0 ? 1 + qsizetype(frazione.size()) : 0), Qt::Uninitialized);
+    QChar* c = s.data();
+    if (negativo) *c++ = u'-';
     for (qsizetype i = 0; i < n; ++i) {
-        if (gruppi && i > 0 && (n - i) % 3 == 0) s += u'.';
-        s += i < zeri ? QChar(u'0') : intero[i - zeri];
+        if (gruppi && i > 0 && (n - i) % 3 == 0) *c++ = u'.';
+        *c++ = QLatin1Char(i < zeri ? '0' : intero[size_t(i - zeri)]);
     }
     if (decimali > 0) {
-        s += u',';
-        s += frazione;
+        *c++ = u',';
+        for (char f : frazione) *c++ = QLatin1Char(f);
     }
     return s;
 }

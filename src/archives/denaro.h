@@ -21,7 +21,16 @@ struct Importo {
     friend Importo operator+(Importo a, Importo b) { return {a.decimillesimi + b.decimillesimi}; }
     friend Importo operator-(Importo a, Importo b) { return {a.decimillesimi - b.decimillesimi}; }
     friend auto operator<=>(Importo a, Importo b) = default;
+    // The product to the nearest ten-thousandth, ties to even.
+    friend Importo operator*(Importo a, Importo b);
+    // An amount times a whole number (a signed percentage), exact.
+    friend Importo operator*(Importo a, qint16 n);
 };
+
+// To the cent (euro) or to the whole lira, halves toward plus infinity: the
+// amount plus half a cent (half a lira) floored, on the exact value, so that
+// 1.005 is 1.01 and -0.125 is -0.12.
+Importo arrotondamezzosu(Importo importo, bool ineuro);
 
 // Down to the cent, toward minus infinity (the cut of Int).
 double troncaacentesimi(double importo);

@@ -102,6 +102,13 @@ bool registramovimento() {
     appoggio.clear();
     aprimm();
     if (statoisam != 0) return false;
+    const bool fatto = registramovimento(hmm);
+    chiudimm();
+    return fatto;
+}
+
+bool registramovimento(qint32 handle) {
+    appoggio.clear();
     // Article codes are stored without the blanks around them (blanks only,
     // as the code fields pad them).
     QString& codice = bufmmw.codicearticolo;
@@ -109,10 +116,8 @@ bool registramovimento() {
     while (inizio < fine && codice[inizio] == u' ') ++inizio;
     while (fine > inizio && codice[fine - 1] == u' ') --fine;
     codice = codice.mid(inizio, fine - inizio);
-    appoggio = inseriscinumerato(hmm, QStringLiteral("mm"), codifica(bufmmw), {58, 59, 15, 60});
-    const bool fatto = !appoggio.isEmpty();
-    chiudimm();
-    return fatto;
+    appoggio = inseriscinumerato(handle, QStringLiteral("mm"), codifica(bufmmw), {58, 59, 15, 60});
+    return !appoggio.isEmpty();
 }
 
 bool scrivixx() {

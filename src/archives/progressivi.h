@@ -70,6 +70,9 @@ QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxReco
 // of counter "mm". `appoggio` gets the key written, or "" when nothing could
 // be written (reported): the caller must then stop its posting.
 bool registramovimento();
+// The same through a handle of "mm" the caller holds open (a posting that
+// writes many movements inside its own transaction).
+bool registramovimento(qint32 handle);
 
 // Adds `bufxxw` to "xx" under `iddocumento`. When that id is taken already,
 // the next free one is used and handed back in `iddocumento`; the caller,

@@ -21,8 +21,12 @@
 qint16 aggiornalistino(const RichiestaListino& r) {
     if (!listinovalido(r.numero)) return 5;
     const size_t n = size_t(r.numero);
+    const bool tutti = r.categoria.isEmpty() && r.libero1.isEmpty() && r.libero2.isEmpty();
+    std::function<bool(const recarticolo&)> seleziona;
+    if (!tutti)
+        seleziona = [&r](const recarticolo& a) { return selezionaarticolo(a, r.categoria, r.libero1, r.libero2); };
     return percorriarticoli(
-        [&r](const recarticolo& a) { return selezionaarticolo(a, r.categoria, r.libero1, r.libero2); },
+        seleziona,
         [&r, n](recarticolo& a) {
             a.listino[n] = calcolaprezzolistino(a.listino[n], r.sconto1, r.sconto2, r.sconto3, r.convertiineuro,
                                                 r.regola);

@@ -84,7 +84,7 @@ qint16 cercaarticolo(const QString& codice) {
 }
 
 qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,
-                      qint16 posizione) {
+                      qint16 posizione, qint16 posizionescrittura) {
     statoisam = bloccarecord(handle, codice);
     if (statoisam != 0) {
         erroriarchivi(5, archiviomagazzino, posizione);
@@ -107,7 +107,9 @@ qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<
     VmxUnlock(handle, codice);
     // The report comes after the unlock: no lock is held while a box waits.
     statoisam = stato;
-    if (operazione != 0) erroriarchivi(operazione, archiviomagazzino, posizione);
+    if (operazione != 0)
+        erroriarchivi(operazione, archiviomagazzino,
+                      operazione == 4 && posizionescrittura != 0 ? posizionescrittura : posizione);
     statoisam = stato;
     return stato;
 }

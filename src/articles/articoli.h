@@ -76,6 +76,7 @@ qint16 cercaarticolo(const QString& codice);
 // the status returned.
 qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione);
 // The same through a handle of "ma" the caller holds open (a posting that
-// writes inside its own transaction).
+// writes inside its own transaction). A rewrite that fails is reported at
+// `posizionescrittura` when it is given (not 0).
 qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,
-                      qint16 posizione);
+                      qint16 posizione, qint16 posizionescrittura = 0);

@@ -18,7 +18,7 @@
 qint16 copialistino(int dal, int al, bool viceversa) {
     if (!listinovalido(dal) || !listinovalido(al)) return 5;
     return percorriarticoli(
-        [](const recarticolo&) { return true; },
+        {},
         [dal, al, viceversa](recarticolo& a) {
             const double v = a.listino[size_t(al)];
             a.listino[size_t(al)] = a.listino[size_t(dal)];

@@ -42,11 +42,10 @@ qint64 aquarti(qint64 n, qint64 passo) {
 }
 
 constexpr qint16 archiviomagazzino = 14;
-// Articles rewritten in one transaction. Each lock stays until its group
-// commits, and a lock taken scans the slots held in the lock file, so a
-// group costs the square of its size in lock-file reads: a few dozen
-// articles balance that against the cost of a durable commit.
-constexpr size_t articolipergruppo = 32;
+// Articles rewritten in one transaction. A lock costs the same however many
+// the group holds, so the group is as large as the durable commits it saves
+// are worth, and no larger: its locks stay until it commits.
+constexpr size_t articolipergruppo = 2000;
 
 void riferisci(qint16 stato, qint16 operazione, qint16 posizione) {
     statoisam = stato;
@@ -114,13 +113,16 @@ qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona
     qint16 esito = 0;
     bool fine = false;
     std::vector<QString> codici;
+    VmxRecord grezzo;
     while (!fine && esito == 0) {
         // A group is read before any of it is written, so the walk reads in
         // batches and no read waits behind the group's transaction.
         codici.clear();
         while (codici.size() < articolipergruppo) {
             QString trovata, chiave;
-            const qint16 s = VmxGet(hlettura, 1, 2, QString(), trovata, chiave, bufmar);
+            // With no selection the record is not needed: it is not decoded.
+            const qint16 s = seleziona ? VmxGet(hlettura, 1, 2, QString(), trovata, chiave, bufmar)
+                                       : VmxGet(hlettura, 1, 2, QString(), trovata, chiave, grezzo);
             if (s == 1) {
                 fine = true;
                 break;
@@ -130,7 +132,7 @@ qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona
                 esito = s;
                 break;
             }
-            if (seleziona(bufmar)) codici.push_back(chiave);
+            if (!seleziona || seleziona(bufmar)) codici.push_back(chiave);
         }
         if (!codici.empty()) {
             const qint16 s = riscrivigruppo(hscrittura, codici, cambia, posizione);

@@ -58,9 +58,9 @@ inline constexpr qint16 posizionecopialistino = 1824;
 inline bool listinovalido(double numero) { return numero >= 1 && numero <= 50; }
 
 // Every article in code order (key 1); each one `seleziona` accepts (on the
-// record as the walk read it) is changed by `cambia` under the change rule:
+// record as the walk read it; an empty `seleziona` takes all) is changed by `cambia` under the change rule:
 // locked, read again, only what `cambia` sets changed, rewritten, unlocked.
-// The rewrites go in transactions of a few dozen articles, each lock held
+// The rewrites go in transactions of a few thousand articles, each lock held
 // until its group commits; before waiting for a lock held elsewhere the group
 // so far is committed. The walk ends at the end of the archive or at the
 // first other failure (a read, a lock not granted, a rewrite, a commit),

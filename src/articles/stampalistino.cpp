@@ -1,5 +1,6 @@
 #include "articles/stampalistino.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "archives/archivi.h"
@@ -22,6 +23,24 @@ const QString categoriaesclusa = QStringLiteral("**********");
 
 QString colonnelistino() {
     return QStringLiteral("Codice        Descrizione                            Prezzo");
+}
+
+// One line a selected article: built in one string, the price's pattern
+// made once for the whole print.
+QString rigaarticololistino(const QString& codice, const QString& descrizione, double prezzo,
+                            const QString& formato) {
+    const QString cifre = formattanumero(prezzo, formato);
+    QString s;
+    s.reserve(45 + std::max<qsizetype>(14, cifre.size()));
+    auto colonna = [&s](const QString& testo, qsizetype larghezza) {
+        s += QStringView(testo).left(larghezza);
+        for (qsizetype i = testo.size(); i < larghezza; ++i) s += u' ';
+    };
+    colonna(codice, 14);
+    colonna(descrizione, 31);
+    for (qsizetype i = cifre.size(); i < 14; ++i) s += u' ';
+    s += cifre;
+    return s;
 }
 
 }  // namespace
@@ -47,15 +66,14 @@ QString intestazionecalcolato(const QString& data, const QString& testo) {
 }
 
 QString rigaarticololistino(const QString& codice, const QString& descrizione, double prezzo, int decimali) {
-    return codice.leftJustified(14, QLatin1Char(' '), true) + descrizione.leftJustified(31, QLatin1Char(' '), true) +
-           formattanumero(prezzo, formatolistino(decimali)).rightJustified(14);
+    return rigaarticololistino(codice, descrizione, prezzo, formatolistino(decimali));
 }
 
 std::vector<QStringList> pagine_listino(const ParametriListino& p) {
     const QString riga = rigalistino();
     const QStringList testa{riga, p.intestazione, bufdatazr.ragionesociale, riga, colonnelistino()};
     stampa::Pagine pagine(righepagina, [&testa](int) { return testa; }, {riga});
-    const int decimali = bufparamr.decimaliprezzo;
+    const QString formato = formatolistino(bufparamr.decimaliprezzo);
     const qint16 chiave = p.perdescrizione ? chiavedescrizionelistino : chiavecodicelistino;
     aprima();
     if (statoisam == 0) {
@@ -68,7 +86,7 @@ std::vector<QStringList> pagine_listino(const ParametriListino& p) {
             if (!selezionaarticolo(a, p.categoria, p.libero1, p.libero2) || a.categoria == categoriaesclusa) continue;
             const double stored = a.listino[size_t(p.listino)];
             pagine.riga(rigaarticololistino(a.codice, p.alternativa ? a.descrizionealternativa : a.descrizione,
-                                            p.prezzo ? p.prezzo(stored) : stored, decimali));
+                                            p.prezzo ? p.prezzo(stored) : stored, formato));
         }
         // The end of the archive is no failure; any other status ends the
         // walk with what was read so far, reported once.

@@ -40,7 +40,7 @@ void mostraanteprima() {
 void scrivipagine(const std::vector<QStringList>& pagine) {
     for (size_t i = 0; i < pagine.size(); ++i) {
         if (i > 0) nuovapagina();
-        for (const QString& riga : pagine[i]) stampariga(riga);
+        antep()->vsPrinter->scrivirighe(pagine[i]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "printing/pagine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace stampa {
@@ -13,11 +14,18 @@ void Pagine::nuova() {
     ++pagina_;
     const QStringList testa = testata_ ? testata_(pagina_) : QStringList();
     pagine_.push_back(testa);
+    // Room for the page's lines at once, not grown line by line.
+    pagine_.back().reserve(testa.size() + std::max(righepagina_, 0) + fondo_.size() + 4);
     righe_ = testa_ = int(testa.size());
 }
 
 void Pagine::aggiungi(const QString& riga) {
     pagine_.back() << riga;
+    ++righe_;
+}
+
+void Pagine::aggiungi(QString&& riga) {
+    pagine_.back() << std::move(riga);
     ++righe_;
 }
 
@@ -37,6 +45,11 @@ bool Pagine::controlla() {
 
 void Pagine::riga(const QString& riga) {
     aggiungi(riga);
+    controlla();
+}
+
+void Pagine::riga(QString&& riga) {
+    aggiungi(std::move(riga));
     controlla();
 }
 

@@ -29,6 +29,7 @@ public:
 
     // Lines of the body, counted, with no check.
     void aggiungi(const QString& riga);
+    void aggiungi(QString&& riga);
     void aggiungi(const QStringList& righe);
     // A line the count leaves out (a spacer the layout does not reckon with).
     void aggiungifuoriconto(const QString& riga);
@@ -41,6 +42,7 @@ public:
 
     // One line, then the check.
     void riga(const QString& riga);
+    void riga(QString&& riga);
     // Lines that stay together on one page, then the check.
     void gruppo(const QStringList& righe);
 

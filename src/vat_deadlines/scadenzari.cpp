@@ -133,7 +133,11 @@ QString numerofatturasei(const QString& numerofattura) {
     if (!cifre.isEmpty() && cifre.size() <= 15 &&
         std::all_of(cifre.begin(), cifre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         while (!cifre.isEmpty() && cifre.front() == u'0') cifre = cifre.mid(1);
-        return cifre.toString().leftJustified(6);
+        QString s;
+        s.reserve(std::max<qsizetype>(6, cifre.size()));
+        s += cifre;
+        while (s.size() < 6) s += u' ';
+        return s;
     }
     bool numerico = false;
     const double numero = numerofattura.trimmed().toDouble(&numerico);

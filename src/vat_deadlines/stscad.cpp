@@ -120,7 +120,7 @@ QString rigastampascadenza(const QString& numerofattura, const QString& datafatt
     // An empty payment date prints as "//", whose day is no number: blanks.
     if (QStringView(s).mid(pagata, 2).toInt() == 0) {
         s.truncate(pagata);
-        s += QString(10, QLatin1Char(' '));
+        for (int i = 0; i < 10; ++i) s += u' ';
     }
     s += u"   ";
     s += tipo;

@@ -21,6 +21,43 @@ TEST(Denaro, DaDoubleAlDecimoDiMillesimo) {
     EXPECT_EQ(Importo{3000}, Importo::dadouble(0.1) + Importo::dadouble(0.2));
 }
 
+TEST(Denaro, ProdottiDiImporti) {
+    struct Caso { qint64 a; qint64 b; qint64 prodotto; };
+    const Caso casi[] = {
+        {30000, 12350, 37050},   // 3 x 1.235
+        {10000, 10050, 10050},   // 1 x 1.005
+        {15, 5000, 8},           // 0.00075: the half goes to the even 8
+        {25, 5000, 12},          // 0.00125: to the even 12, not 13
+        {-25, 5000, -12},
+        {33345, 1, 3},           // 0.00033345
+        {37050, -1000, -3705},   // 3.705 x -0.1
+        {999'999'999'999'999, 999'999'999'999'999, 999'999'999'999'999},  // held at the bound
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(c.prodotto, (Importo{c.a} * Importo{c.b}).decimillesimi) << c.a << " x " << c.b;
+    EXPECT_EQ(-370500, (Importo{37050} * qint16(-10)).decimillesimi);
+    EXPECT_EQ(32767 * 10050LL, (Importo{10050} * qint16(32767)).decimillesimi);
+    EXPECT_EQ(-999'999'999'999'999, (Importo{999'999'999'999'999} * qint16(-32768)).decimillesimi);
+}
+
+TEST(Denaro, ArrotondamentoMezzoVersoLAlto) {
+    struct Caso { qint64 da; bool ineuro; qint64 a; };
+    const Caso casi[] = {
+        {10050, true, 10100},      // 1.005: no double loses the half cent
+        {1250, true, 1300},        // 0.125
+        {-1250, true, -1200},      // -0.125: halves toward plus infinity
+        {33345, true, 33300},      // 3.3345
+        {-49, true, 0},
+        {-51, true, -100},
+        {3591000, false, 3590000}, // 359.1 lire
+        {25000, false, 30000},
+        {-25000, false, -20000},
+        {4999, false, 0},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(c.a, arrotondamezzosu(Importo{c.da}, c.ineuro).decimillesimi) << c.da << " " << c.ineuro;
+}
+
 TEST(Denaro, TagliEArrotondamenti) {
     struct Caso { double (*f)(double); double da; double a; };
     const Caso casi[] = {
@@ -60,6 +97,8 @@ TEST(Denaro, IvaSuImponibile) {
     const Caso casi[] = {
         {33.33, 22, true, 7.33},   // 7.3326
         {10.05, 10, true, 1.01},   // 1.005: in double the half cent is lost
+        {4.11, 4.5, true, 0.18},   // 0.18495: no rounding to the ten-thousandth before the cut
+        {0.11, 4.5, true, 0.00},   // 0.00495
         {0.25, 10, true, 0.03},
         {-0.25, 10, true, -0.02},  // halves go toward plus infinity
         {100.00, 22, true, 22.00},
@@ -151,6 +190,26 @@ TEST(Denaro, ModelliNumericiAllItaliana) {
                          Caso{-1234.5, "#,###,##0.00", "-1.234,50"}, Caso{0.29, "####0.00", "0,29"},
                          Caso{1.5, "######", "2"}, Caso{-2.5, "######", "-3"}, Caso{-0.005, "##0.00", "-0,01"}, Caso{0.4, "######", ""}, Caso{3.14159, "#####0.000", "3,142"}})
         EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.v << " " << c.modello;
+}
+
+// Amounts near a half and near the edge of whole-number arithmetic round
+// as the decimal the double stands for.
+TEST(Denaro, MezziEDecimaliComeIlTesto) {
+    struct Caso { double v; const char* modello; const char* atteso; };
+    const Caso casi[] = {
+        {1.005, "##0.00", "1,01"},           {1.015, "##0.00", "1,02"},
+        {-1.005, "##0.00", "-1,01"},         {0.125, "##0.00", "0,13"},
+        {2147483647.995, "###,###,###,##0.00", "2.147.483.648,00"},
+        {2147483648.125, "###,###,###,##0.00", "2.147.483.648,13"},
+        {1e15 + 0.5, "0", "1000000000000001"},
+        {123456789012345678.0, "0", "123456789012345680"},
+        {0.00005, "0.0000", "0,0001"},        {-0.00049, "0.000", "0,000"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(formattanumero(c.v, c.modello), c.atteso) << c.v << " " << c.modello;
+    EXPECT_EQ(Importo::dadouble(1.00005).decimillesimi, 10000);
+    EXPECT_EQ(Importo::dadouble(1.00015).decimillesimi, 10002);
+    EXPECT_EQ(Importo::dadouble(-2.67549).decimillesimi, -26755);
+    EXPECT_EQ(Importo::dadouble(2147483647.99995).decimillesimi, 21474836480000);
 }
 
 // The whole number, however much wider than its pattern.

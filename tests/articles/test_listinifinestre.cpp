@@ -139,6 +139,35 @@ TEST_F(ArticoliProva, AgglistGuastoFermaIlPercorsoRiferitoUnaVolta) {
     }
 }
 
+// Thousands of articles are rewritten in few transactions: one durable
+// commit per two thousand, every price changed, every lock given back.
+TEST_F(ArticoliProva, AgglistRiscriveAGruppiDiDuemilaArticoli) {
+    RisponditoreScriptato r;
+    constexpr int articoli = 2500;
+    const auto codice = [](int i) { return QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')); };
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 1; i <= articoli; ++i) ASSERT_EQ(VmxPut(h, codice(i), conprezzi(codice(i), "", 100), 1), 0);
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    ASSERT_EQ(VmxClose(h), 0);
+    RichiestaListino q;
+    q.numero = 4;
+    q.sconto1 = "100";
+    const std::uint64_t prima = VmxCommitCount();
+    EXPECT_EQ(aggiornalistino(q), 0);
+    EXPECT_EQ(VmxCommitCount() - prima, 2u);
+    for (const int i : {1, 2000, 2001, articoli}) {
+        const auto a = leggiarticolo(codice(i));
+        ASSERT_TRUE(a) << i;
+        EXPECT_EQ(a->listino[4], 208) << i;
+        EXPECT_EQ(a->listino[3], 103) << i;
+    }
+    ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
+    for (const int i : {1, 2000, 2001, articoli}) EXPECT_EQ(VmxLock(h, codice(i)), 0) << i;
+    VmxClose(h);
+}
+
 // ---- COPIALIS ---------------------------------------------------------------
 
 TEST_F(ArticoliProva, CopialisCopiaEScambia) {

@@ -13,6 +13,9 @@ namespace controlli {
 QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo) {
     auto* p = new QPushButton(testo, padre);
     p->setObjectName(nome);
+    // Enter on a button with the focus presses it, in every window as in a
+    // dialog.
+    p->setAutoDefault(true);
     return p;
 }
 

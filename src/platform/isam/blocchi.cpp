@@ -4,122 +4,122 @@
 // across processes and across machines sharing the directory through a
 // locking file system, and die with their process). Each handle opens the
 // file on its own, so a lock held through one handle is refused through any
-// other. A key is bound to a numbered slot of the file under a short mutex
-// lock, and the slot's byte is what is locked: different keys never share a
-// slot, so they never collide.
+// other. A key's lock is one byte of the file at a place drawn from the key
+// (a 53-bit hash and the last byte): taking or releasing it is one system
+// call, with nothing read or written and no shared table to keep. Two keys
+// meeting on one byte would only make one wait for the other, never let both
+// in; among the few thousand locks a walk holds at once that is a chance of
+// about one in 10^9.
 #include "platform/isam/maniglie.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <set>
-#include <unordered_map>
 
-#include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 
 using namespace isam;
 
 namespace isam {
 
-bool lockofd(int fd, short tipo, off_t inizio, bool attendi) {
+static bool lockofd(int fd, short tipo, off_t inizio, off_t lunghezza, bool attendi) {
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
     fl.l_start = inizio;
-    fl.l_len = 1;
+    fl.l_len = lunghezza;
     for (;;) {
         if (fcntl(fd, attendi ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;
     }
 }
 
-// The key a slot holds, from `n` bytes of it read at `b`; empty when free.
-static QByteArray chiavedislot(const unsigned char* b, ssize_t n) {
-    if (n < 2) return {};
-    int len = b[0] | (b[1] << 8);
-    if (len <= 0 || len > kSlot - 2 || len > n - 2) return {};
-    return QByteArray(reinterpret_cast<const char*>(b + 2), len);
+bool lockofd(int fd, short tipo, off_t inizio, bool attendi) { return lockofd(fd, tipo, inizio, 1, attendi); }
+
+// MurmurHash64A over the key's bytes, read little-endian whatever the
+// machine: every workstation must find a key's byte at the same place.
+static quint64 impronta(const QByteArray& k) {
+    constexpr quint64 m = 0xc6a4a7935bd1e995ULL;
+    constexpr int r = 47;
+    const auto* p = reinterpret_cast<const unsigned char*>(k.constData());
+    const size_t n = size_t(k.size());
+    quint64 h = 0x5eed0fb10cc4ULL ^ (quint64(n) * m);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x = 0;
+        for (int b = 7; b >= 0; --b) x = (x << 8) | p[i + size_t(b)];
+        x *= m;
+        x ^= x >> r;
+        x *= m;
+        h ^= x;
+        h *= m;
+    }
+    if (i < n) {
+        quint64 x = 0;
+        for (size_t b = n; b > i; --b) x = (x << 8) | p[b - 1];
+        h ^= x;
+        h *= m;
+    }
+    h ^= h >> r;
+    h *= m;
+    h ^= h >> r;
+    return h;
 }
 
-bool scrivislot(int fd, int i, const QByteArray& k) {
-    unsigned char b[kSlot];
-    std::memset(b, 0, sizeof b);
-    b[0] = static_cast<unsigned char>(k.size() & 0xff);
-    b[1] = static_cast<unsigned char>(k.size() >> 8);
-    std::memcpy(b + 2, k.constData(), size_t(k.size()));
-    return pwrite(fd, b, kSlot, kSlotDati + off_t(i) * kSlot) == kSlot;
+// The key's last byte stays as it is in the place's low byte, the hash of
+// the rest above it: keys that differ only there ("A0001" ... "A0009") lie
+// side by side, and the kernel keeps the locks of a handle on a run of
+// neighbours as one, so a walk holding thousands of them in code order does
+// not make every further lock search a list of thousands.
+static off_t bytedelblocco(const QByteArray& k) {
+    const quint64 resto = impronta(k.first(k.size() - 1)) & ((quint64(1) << 53) - 1);
+    return kBlocchi + off_t((resto << 8) | static_cast<unsigned char>(k.back()));
 }
 
 // Takes the lock of key `k` through the handle's lock file: 0, 3 when another
 // holder has it, or an OS status.
 qint16 prendiblocco(Archivio* a, const QByteArray& k) {
     if (k.size() > kSlot - 2) return 6;
-    if (!lockofd(a->fdlock, F_WRLCK, kMutex, true)) return statodaerrno(errno);
-    struct Sblocca {
-        int fd;
-        ~Sblocca() { lockofd(fd, F_UNLCK, kMutex, false); }
-    } sblocca{a->fdlock};
-    const off_t dim = lseek(a->fdlock, 0, SEEK_END);
-    const int slot = dim > kSlotDati ? int((dim - kSlotDati + kSlot - 1) / kSlot) : 0;
-    // The whole slot table in one read: a posting holding many locks would
-    // otherwise pay one read per slot for every lock it takes.
-    std::vector<unsigned char> tabella(size_t(slot) * kSlot);
-    ssize_t letti = 0;
-    while (letti < ssize_t(tabella.size())) {
-        const ssize_t n = pread(a->fdlock, tabella.data() + letti, tabella.size() - size_t(letti), kSlotDati + letti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        letti += n;
+    const off_t b = bytedelblocco(k);
+    int& usi = a->byteblocchi[b];
+    if (usi == 0 && !lockofd(a->fdlock, F_WRLCK, b, false)) {
+        const int e = errno;
+        a->byteblocchi.erase(b);
+        return e == EAGAIN || e == EACCES ? 3 : statodaerrno(e);
     }
-    std::vector<int> liberi;
-    for (int i = 0; i < slot; ++i) {
-        const ssize_t qui = letti - ssize_t(i) * kSlot;
-        const QByteArray s = qui > 0 ? chiavedislot(tabella.data() + size_t(i) * kSlot, std::min<ssize_t>(qui, kSlot))
-                                     : QByteArray();
-        if (s == k) {
-            if (!lockofd(a->fdlock, F_WRLCK, kSlotLock + i, false)) return 3;
-            a->blocchi[k] = i;
-            return 0;
-        }
-        if (s.isEmpty()) liberi.push_back(i);
-    }
-    liberi.push_back(slot);  // a new slot at the end
-    for (int i : liberi) {
-        if (!lockofd(a->fdlock, F_WRLCK, kSlotLock + i, false)) continue;  // being released right now
-        if (!scrivislot(a->fdlock, i, k)) {
-            int e = errno;
-            lockofd(a->fdlock, F_UNLCK, kSlotLock + i, false);
-            return statodaerrno(e);
-        }
-        a->blocchi[k] = i;
-        return 0;
-    }
-    return 3;
+    ++usi;
+    a->blocchi[k] = b;
+    return 0;
 }
 
 void rilasciablocco(Archivio* a, const QByteArray& k) {
     auto it = a->blocchi.find(k);
     if (it == a->blocchi.end()) return;
-    // Under the mutex: a claimer must never see the slot emptied while its
-    // byte is still held, or two slots could end up bound to one key.
-    const bool mutex = lockofd(a->fdlock, F_WRLCK, kMutex, true);
-    scrivislot(a->fdlock, it->second, QByteArray());
-    lockofd(a->fdlock, F_UNLCK, kSlotLock + it->second, false);
-    if (mutex) lockofd(a->fdlock, F_UNLCK, kMutex, false);
+    const off_t b = it->second;
     a->blocchi.erase(it);
+    auto u = a->byteblocchi.find(b);
+    if (u != a->byteblocchi.end() && --u->second > 0) return;  // another key of this handle on the byte
+    if (u != a->byteblocchi.end()) a->byteblocchi.erase(u);
+    lockofd(a->fdlock, F_UNLCK, b, false);
+}
+
+void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi) {
+    std::sort(chiavi.begin(), chiavi.end());
+    chiavi.erase(std::unique(chiavi.begin(), chiavi.end()), chiavi.end());
+    std::size_t suoi = 0;
+    for (const QByteArray& k : chiavi) suoi += a->blocchi.count(k);
+    if (suoi > 1 && suoi == a->blocchi.size()) {
+        // Every lock of the handle: one call frees all their bytes.
+        a->blocchi.clear();
+        a->byteblocchi.clear();
+        lockofd(a->fdlock, F_UNLCK, kBlocchi, 0, false);
+        return;
+    }
+    for (const QByteArray& k : chiavi) rilasciablocco(a, k);
 }
 
 bool tienebloccoprocesso(const QString& percorso, const QByteArray& k) {

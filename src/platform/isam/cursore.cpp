@@ -124,12 +124,13 @@ std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, cons
     ac->schema = schema;
     const QByteArray t = schema + ".r";
     QByteArray cols = "pk, dati", segnaposti = "?1, ?2", assegna = "dati = ?2";
-    QByteArray leggi = "SELECT dati";
+    QByteArray leggi = "SELECT dati", invariati;
     for (int n : m.indici) {
         const QByteArray k = colonna(n);
         cols += ", " + k;
         segnaposti += ", ?" + QByteArray::number(n + 2);
         assegna += ", " + k + " = ?" + QByteArray::number(n + 2);
+        invariati += " AND " + k + " IS ?" + QByteArray::number(n + 2);
         leggi += ", " + k;
     }
     if (!(ac->leggi = prepara(*ac, leggi + " FROM " + t + " WHERE pk = ?1", stato))) return nullptr;
@@ -139,6 +140,9 @@ std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, cons
               prepara(*ac, "INSERT OR REPLACE INTO " + t + "(" + cols + ") VALUES(" + segnaposti + ")", stato)))
         return nullptr;
     if (!(ac->riscrivi = prepara(*ac, "UPDATE " + t + " SET " + assegna + " WHERE pk = ?1", stato))) return nullptr;
+    if (!m.indici.empty() &&
+        !(ac->riscrividati = prepara(*ac, "UPDATE " + t + " SET dati = ?2 WHERE pk = ?1" + invariati, stato)))
+        return nullptr;
     if (!(ac->cancella = prepara(*ac, "DELETE FROM " + t + " WHERE pk = ?1", stato))) return nullptr;
     return ac;
 }

@@ -2,6 +2,7 @@
 // schema, error mapping.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <QFile>
@@ -119,28 +120,55 @@ bool leggimeta(sqlite3* db, const char* schema, Meta& m) {
     return true;
 }
 
+// An indexed string cut to its key length (in characters, as QString counts
+// them): the stored bytes themselves when they are all ASCII.
+static QByteArray tagliato(const char* p, qsizetype n, int lunghezza) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return QString::fromUtf8(p, n).left(lunghezza).toUtf8();
+    return QByteArray(p, std::min<qsizetype>(n, lunghezza));
+}
+
+// Walks the record's elements as VmxLettura would read them, without
+// decoding any: only the indexed strings are taken, as bytes. A rewrite of
+// a large record pays for its few keys, not for every field.
 bool valoriindice(const Meta& m, const VmxRecord& r, std::vector<QByteArray>& valori) {
     valori.clear();
-    VmxLettura l(r);
+    const char* d = r.dati.constData();
+    const qsizetype fine = r.dati.size();
+    qsizetype pos = 0;
+    const auto numero = [&](char tag, qsizetype n) {
+        if (pos + 1 + n > fine || d[pos] != tag) return false;
+        pos += 1 + n;
+        return true;
+    };
     for (const auto& c : m.campi) {
         const int n = c.elementi ? c.elementi : 1;
         for (int k = 0; k < n; ++k) {
             bool ok = true;
             switch (c.tipo) {
             case VmxTipo::testo: {
-                QString s;
-                ok = l.testo(s);
-                if (ok && c.lunghezzachiave) valori.push_back(s.left(c.lunghezzachiave).toUtf8());
+                if (pos >= fine || d[pos] != '$') return false;
+                qsizetype p = pos + 1;
+                quint64 lunghezza = 0;
+                for (int shift = 0;; shift += 7) {
+                    if (p >= fine || shift > 35) return false;
+                    const unsigned char b = static_cast<unsigned char>(d[p++]);
+                    lunghezza |= quint64(b & 0x7f) << shift;
+                    if (!(b & 0x80)) break;
+                }
+                if (lunghezza > quint64(fine - p)) return false;
+                if (c.lunghezzachiave) valori.push_back(tagliato(d + p, qsizetype(lunghezza), c.lunghezzachiave));
+                pos = p + qsizetype(lunghezza);
                 break;
             }
-            case VmxTipo::doppio: { double d; ok = l.doppio(d); break; }
-            case VmxTipo::intero16: { qint16 v; ok = l.intero16(v); break; }
-            case VmxTipo::intero32: { qint32 v; ok = l.intero32(v); break; }
+            case VmxTipo::doppio: ok = numero('#', 8); break;
+            case VmxTipo::intero16: ok = numero('%', 2); break;
+            case VmxTipo::intero32: ok = numero('&', 4); break;
             }
             if (!ok) return false;
         }
     }
-    return l.finito();
+    return pos == fine;
 }
 
 int creaschema(sqlite3* db, const Meta& m) {

@@ -52,12 +52,11 @@ void chiudiarchivio(Archivio* a) {
         trans->fddachiudere.push_back(a->fdlock);
         a->fdlock = -1;
         a->blocchi.clear();
+        a->byteblocchi.clear();
     }
-    for (auto it = a->blocchi.begin(); it != a->blocchi.end();) {
-        auto k = it->first;
-        ++it;
-        rilasciablocco(a, k);
-    }
+    std::vector<QByteArray> chiavi;
+    for (const auto& [k, b] : a->blocchi) chiavi.push_back(k);
+    rilasciablocchi(a, chiavi);
     a->proprio.reset();
     if (a->db) sqlite3_close_v2(a->db);
     a->db = nullptr;
@@ -244,21 +243,31 @@ qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buf
     std::vector<QByteArray> valori;
     if (!valoriindice(a->meta, buffer, valori)) return 7;
     Accesso& ac = a->accesso();
-    sqlite3_stmt* st = modo == 1 ? ac.inserisci : modo == 2 ? ac.riscrivi : ac.sostituisci;
     const QByteArray pk = chiaveprimaria.toUtf8();
-    sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(st, 2, buffer.dati.constData(), int(buffer.dati.size()), SQLITE_STATIC);
-    for (size_t i = 0; i < valori.size(); ++i)
-        sqlite3_bind_text(st, a->meta.indici[i] + 2, valori[i].constData(), int(valori[i].size()), SQLITE_STATIC);
-    int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    const auto esegui = [&](sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, buffer.dati.constData(), int(buffer.dati.size()), SQLITE_STATIC);
+        for (size_t i = 0; i < valori.size(); ++i)
+            sqlite3_bind_text(st, a->meta.indici[i] + 2, valori[i].constData(), int(valori[i].size()),
+                              SQLITE_STATIC);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc;
+    };
+    int rc = SQLITE_DONE;
+    // A rewrite that keeps every index value writes the record alone; one
+    // that changes a key (or finds no record) goes on to the full rewrite.
+    const bool fatto = modo == 2 && ac.riscrividati && (rc = esegui(ac.riscrividati)) == SQLITE_DONE &&
+                       sqlite3_changes(ac.db) == 1;
+    if (!fatto && rc == SQLITE_DONE)
+        rc = esegui(modo == 1 ? ac.inserisci : modo == 2 ? ac.riscrivi : ac.sostituisci);
     if (rc != SQLITE_DONE) {
         if ((rc & 0xff) == SQLITE_CONSTRAINT) return 2;
         qint16 s = statodasqlite(rc, ac.db);
         return esito(a, s ? s : 13);
     }
-    if (modo == 2 && sqlite3_changes(ac.db) == 0) return 1;
+    if (modo == 2 && !fatto && sqlite3_changes(ac.db) == 0) return 1;
     scritto(a);
     return 0;
 }

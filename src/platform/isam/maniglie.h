@@ -22,10 +22,9 @@
 
 namespace isam {
 
-constexpr off_t kMutex = 0;
 constexpr off_t kAperto = 1;
-constexpr off_t kSlotLock = off_t(1) << 32;
-constexpr off_t kSlotDati = 4096;
+// Record locks are bytes of the lock file from here on (blocchi.cpp).
+constexpr off_t kBlocchi = off_t(1) << 32;
 constexpr int kSlot = 256;
 constexpr int kBatchMin = 16;
 constexpr int kBatchMax = 512;
@@ -48,11 +47,14 @@ struct Accesso {
     sqlite3_stmt* inserisci = nullptr;
     sqlite3_stmt* sostituisci = nullptr;
     sqlite3_stmt* riscrivi = nullptr;
+    // The record alone, when no index value changes (nullptr: no index):
+    // a rewrite that keeps its keys leaves every index page untouched.
+    sqlite3_stmt* riscrividati = nullptr;
     sqlite3_stmt* cancella = nullptr;
     std::map<int, sqlite3_stmt*> avanti, indietro, dafine;
 
     ~Accesso() {
-        for (auto* s : {leggi, inserisci, sostituisci, riscrivi, cancella}) sqlite3_finalize(s);
+        for (auto* s : {leggi, inserisci, sostituisci, riscrivi, riscrividati, cancella}) sqlite3_finalize(s);
         for (auto* m : {&avanti, &indietro, &dafine})
             for (auto& [k, s] : *m) sqlite3_finalize(s);
     }
@@ -68,7 +70,8 @@ struct Archivio {
     std::unique_ptr<Accesso> proprio;
     Accesso* tx = nullptr;  // owned by the transaction while one is running
     int fdlock = -1;
-    std::map<QByteArray, int> blocchi;  // key -> slot
+    std::map<QByteArray, off_t> blocchi;         // key -> its byte in the lock file
+    std::unordered_map<off_t, int> byteblocchi;  // byte -> keys of this handle on it
 
     // Cursor.
     enum Stato { inizio, su, fine } stato = inizio;
@@ -140,9 +143,10 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
 bool chiavevalida(Archivio* a, int chiave);
 qint16 controllapk(Archivio* a, const QString& pk);
 bool lockofd(int fd, short tipo, off_t inizio, bool attendi);
-bool scrivislot(int fd, int i, const QByteArray& k);
 qint16 prendiblocco(Archivio* a, const QByteArray& k);
 void rilasciablocco(Archivio* a, const QByteArray& k);
+// Releases the locks of `chiavi` the handle holds (the others are skipped).
+void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi);
 bool tienebloccoprocesso(const QString& percorso, const QByteArray& k);
 void chiudiarchivio(Archivio* a);
 void finetransazione();

@@ -46,11 +46,11 @@ void finetransazione() {
     sqlite3_close_v2(trans->db);
     for (const auto& [path, schema] : trans->schemi)
         if (trans->mappate.count(path)) rilasciaintestazione(path);
-    std::set<std::pair<qint32, QByteArray>> fatti;
-    for (const auto& [h, k] : trans->presi)
-        if (Archivio* a = trova(h); a && fatti.insert({h, k}).second) rilasciablocco(a, k);
-    for (const auto& [h, k] : trans->sblocchi)
-        if (Archivio* a = trova(h); a && fatti.insert({h, k}).second) rilasciablocco(a, k);
+    std::map<qint32, std::vector<QByteArray>> dasbloccare;
+    for (const auto* l : {&trans->presi, &trans->sblocchi})
+        for (const auto& [h, k] : *l) dasbloccare[h].push_back(k);
+    for (auto& [h, chiavi] : dasbloccare)
+        if (Archivio* a = trova(h)) rilasciablocchi(a, chiavi);
     for (int fd : trans->fddachiudere) ::close(fd);
     trans.reset();
     for (auto f : dopotransazione) f();

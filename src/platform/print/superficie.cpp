@@ -207,17 +207,41 @@ void SuperficieStampa::iniziadocumento() {
     aggiornafoglio();
 }
 
-void SuperficieStampa::impostacarattere(const QString& nome) { documento_.carattere = nome; }
+void SuperficieStampa::impostacarattere(const QString& nome) {
+    documento_.carattere = nome;
+    righeperpagina_ = 0;
+}
 
 void SuperficieStampa::impostadimensione(double punti) {
-    if (punti > 0) documento_.dimensione = punti;
+    if (punti <= 0) return;
+    documento_.dimensione = punti;
+    righeperpagina_ = 0;
+}
+
+int SuperficieStampa::righeperpagina() {
+    if (righeperpagina_ == 0) righeperpagina_ = stampa::righeperpagina(documento_.carattere, documento_.dimensione);
+    return righeperpagina_;
 }
 
 void SuperficieStampa::scriviriga(const QString& testo) {
     if (documento_.pagine.empty()) documento_.pagine.emplace_back();
-    if (documento_.pagine.back().size() >= stampa::righeperpagina(documento_.carattere, documento_.dimensione))
-        documento_.pagine.emplace_back();
+    if (documento_.pagine.back().size() >= righeperpagina()) documento_.pagine.emplace_back();
     documento_.pagine.back().append(testo);
+}
+
+void SuperficieStampa::scrivirighe(const QStringList& righe) {
+    const qsizetype massimo = righeperpagina();
+    if (documento_.pagine.empty()) documento_.pagine.emplace_back();
+    for (qsizetype da = 0; da < righe.size();) {
+        if (documento_.pagine.back().size() >= massimo) documento_.pagine.emplace_back();
+        QStringList& pagina = documento_.pagine.back();
+        const qsizetype n = std::min(massimo - pagina.size(), righe.size() - da);
+        if (pagina.isEmpty() && n == righe.size())
+            pagina = righe;
+        else
+            pagina.append(righe.mid(da, n));
+        da += n;
+    }
 }
 
 void SuperficieStampa::nuovapagina() { documento_.pagine.emplace_back(); }

@@ -73,6 +73,9 @@ public:
     void impostacarattere(const QString& nome);
     void impostadimensione(double punti);
     void scriviriga(const QString& testo);
+    // Lines in a row, as scriviriga one by one; a page that takes them whole
+    // shares them instead of copying them line by line.
+    void scrivirighe(const QStringList& righe);
     void nuovapagina();
     void finedocumento();
 
@@ -95,8 +98,12 @@ signals:
 
 private:
     void aggiornafoglio();
+    // The lines a page physically holds at the document's font, measured
+    // once per font: a report writes a hundred thousand lines.
+    int righeperpagina();
 
     stampa::Documento documento_;
+    int righeperpagina_ = 0;  // 0: not measured yet for this font
     bool anteprima_ = false;
     bool aperto_ = false;
     int paginamostrata_ = 1;

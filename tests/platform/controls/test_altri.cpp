@@ -6,7 +6,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "platform/controls/calendario.h"
+#include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/spin.h"
 
@@ -78,4 +82,19 @@ TEST(CampoRicco, CarattereDellaSelezioneEAllineamento) {
     EXPECT_EQ(altro.testo(), "uno due");
     EXPECT_EQ(altro.document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(altro.testortf(), campo.testortf());
+}
+
+// In a window that is no dialog, Enter on the button with the focus presses
+// that button, not the window's default one.
+TEST(Pulsanti, InvioPremeIlPulsanteConIlFuoco) {
+    QWidget finestra;
+    QPushButton* ok = controlli::pulsante(&finestra, "Command1", "OK");
+    QPushButton* annulla = controlli::pulsante(&finestra, "Command2", "&Annulla");
+    controlli::tastipredefiniti(&finestra, ok, annulla);
+    finestra.show();
+    QSignalSpy premutook(ok, &QPushButton::clicked), premutoannulla(annulla, &QPushButton::clicked);
+    annulla->setFocus();
+    QTest::keyClick(annulla, Qt::Key_Return);
+    EXPECT_EQ(premutoannulla.count(), 1);
+    EXPECT_EQ(premutook.count(), 0);
 }

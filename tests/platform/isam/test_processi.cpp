@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -228,6 +229,69 @@ TEST(Processi, BloccoTenutoRifiutatoERilasciatoAllaMorte) {
     EXPECT_EQ(attendi(pid), 0);
     VmxClose(h);
     for (int fd : {pronto[0], pronto[1], fine[0], fine[1]}) close(fd);
+}
+
+// A walk holds thousands of locks until its transaction commits: another
+// process sees every one as held meanwhile (the deferred unlocks included)
+// and gets them all after the commit. Taking them writes nothing to the
+// folder: the lock file stays empty.
+TEST(Processi, MigliaiaDiBlocchiTenutiFinoAlCommitSenzaScrivereNulla) {
+    QTemporaryDir dir;
+    const QString n = dir.filePath("2002ABma");
+    ASSERT_EQ(VmxCreate(n, 10, 0, 0, 0, "&,$"), 0);
+    constexpr int kChiavi = 3000;
+    const auto chiave = [](int i) { return QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')); };
+    int pronto[2], via[2];
+    ASSERT_EQ(pipe(pronto), 0);
+    ASSERT_EQ(pipe(via), 0);
+    const pid_t pid = figlio([&] {
+        qint32 h = 0;
+        if (VmxOpen(n, 0, 3, h, VmxPassword) || VmxBeginTrans({h})) return 2;
+        for (int i = 0; i < kChiavi; ++i)
+            if (VmxLock(h, chiave(i)) || VmxUnlock(h, chiave(i))) return 3;
+        char c = 'x';
+        if (write(pronto[1], &c, 1) != 1 || read(via[0], &c, 1) != 1) return 4;
+        if (VmxCommitTrans()) return 5;
+        if (write(pronto[1], &c, 1) != 1) return 6;
+        for (;;) pause();  // the handle stays open, holding nothing
+    });
+    char c;
+    ASSERT_EQ(read(pronto[0], &c, 1), 1);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(n, 0, 3, h, VmxPassword), 0);
+    for (int i = 0; i < kChiavi; i += 7) EXPECT_EQ(VmxLock(h, chiave(i)), 3) << i;
+    EXPECT_EQ(VmxLock(h, chiave(kChiavi)), 0);
+    EXPECT_EQ(VmxUnlock(h, chiave(kChiavi)), 0);
+    EXPECT_EQ(QFileInfo(n + ".lck").size(), 0);
+    ASSERT_EQ(write(via[1], &c, 1), 1);
+    ASSERT_EQ(read(pronto[0], &c, 1), 1);
+    for (int i = 0; i < kChiavi; ++i) EXPECT_EQ(VmxLock(h, chiave(i)), 0) << i;
+    for (int i = 0; i < kChiavi; ++i) VmxUnlock(h, chiave(i));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    VmxClose(h);
+    for (int fd : {pronto[0], pronto[1], via[0], via[1]}) close(fd);
+}
+
+// Keys that differ only in their last character are still locks of their
+// own: releasing one in the middle of a run leaves its neighbours held.
+TEST(Processi, ChiaviViciniSonoBlocchiDistinti) {
+    QTemporaryDir dir;
+    const QString n = dir.filePath("2002ABma");
+    ASSERT_EQ(VmxCreate(n, 10, 0, 0, 0, "&,$"), 0);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(n, 0, 3, h, VmxPassword), 0);
+    for (const char* k : {"A1", "A2", "A3", "A4", "A5"}) ASSERT_EQ(VmxLock(h, k), 0);
+    ASSERT_EQ(VmxUnlock(h, "A3"), 0);
+    const pid_t pid = figlio([&] {
+        qint32 h2 = 0;
+        if (VmxOpen(n, 0, 3, h2, VmxPassword)) return 2;
+        for (const char* k : {"A1", "A2", "A4", "A5"})
+            if (VmxLock(h2, k) != 3) return 3;
+        return VmxLock(h2, "A3") == 0 && VmxLock(h2, "A6") == 0 && VmxLock(h2, "A0") == 0 ? 0 : 4;
+    });
+    EXPECT_EQ(attendi(pid), 0);
+    VmxClose(h);
 }
 
 TEST(Processi, QuattroProcessiPrendonoContatoriDistinti) {

@@ -38,6 +38,24 @@ TEST_F(ArchivioTest, ScrittureEStati) {
     EXPECT_EQ(VmxGet(h, 1, 3, "x", t, p, buf), 5);             // unknown operation
 }
 
+// A rewrite that keeps every index value (a posting changing progressives)
+// writes the record and keeps it where each index has it; the next one that
+// changes a key moves it.
+TEST_F(ArchivioTest, RiscritturaCheTieneLeChiavi) {
+    ASSERT_EQ(VmxPut(h, "00000001", rec("ROSSI", "a", 1), 1), 0);
+    ASSERT_EQ(VmxPut(h, "00000002", rec("BIANCHI", "b", 2), 1), 0);
+    EXPECT_EQ(VmxPut(h, "00000001", rec("ROSSI", "a", 5), 2), 0);
+    EXPECT_EQ(leggi(1, 1, "ROSSI"), "0 00000001 ROSSI");
+    EXPECT_EQ(buf.dati, rec("ROSSI", "a", 5).dati);
+    EXPECT_EQ(leggi(1, 2, ""), "1");
+    EXPECT_EQ(VmxPut(h, "00000001", rec("AZZURRI", "a", 6), 2), 0);
+    EXPECT_EQ(leggi(1, 1, "ROSSI"), "1");
+    EXPECT_EQ(leggi(1, 1, "AZZUR"), "0 00000001 AZZUR");
+    EXPECT_EQ(leggi(1, 2, ""), "0 00000002 BIANC");
+    VmxBOF(h, 1);
+    EXPECT_EQ(leggi(1, 2, ""), "0 00000001 AZZUR");
+}
+
 TEST_F(ArchivioTest, HandleChiusiOMaiApertiNonFannoDanni) {
     ASSERT_EQ(VmxClose(h), 0);
     QString t, p;

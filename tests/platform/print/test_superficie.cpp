@@ -14,6 +14,14 @@ namespace {
 
 std::vector<QStringList> pagine(std::initializer_list<QStringList> p) { return p; }
 
+// A document begun for the preview in Courier New of `punti` points.
+void apriinanteprima(SuperficieStampa& s, double punti) {
+    s.impostaanteprima(true);
+    s.iniziadocumento();
+    s.impostacarattere("Courier New");
+    s.impostadimensione(punti);
+}
+
 }  // namespace
 
 TEST(SuperficieStampa, KeepsEveryPageAsItsLinesAndPrintsWhenPreviewIsOff) {
@@ -57,10 +65,7 @@ TEST(SuperficieStampa, PreviewHoldsTheDocumentUntilAskedToPrint) {
 TEST(SuperficieStampa, AFullPageGoesOnToANewPageByItself) {
     Raccolta r;
     SuperficieStampa s;
-    s.impostaanteprima(true);
-    s.iniziadocumento();
-    s.impostacarattere("Courier New");
-    s.impostadimensione(12);
+    apriinanteprima(s, 12);
     const int n = stampa::righeperpagina("Courier New", 12);
     ASSERT_GT(n, 20);
     EXPECT_GT(stampa::righeperpagina("Courier New", 8), n);
@@ -71,6 +76,45 @@ TEST(SuperficieStampa, AFullPageGoesOnToANewPageByItself) {
     EXPECT_EQ(s.documento().pagine[0].size(), n);
     EXPECT_EQ(s.documento().pagine[0].back(), QString::number(n));
     EXPECT_EQ(s.documento().pagine[1], QStringList{QString::number(n + 1)});
+}
+
+TEST(SuperficieStampa, LinesInARowBreakAsWrittenOneByOne) {
+    SuperficieStampa una, insieme;
+    for (SuperficieStampa* s : {&una, &insieme}) {
+        apriinanteprima(*s, 12);
+        s->scriviriga("prima");
+    }
+    const int n = stampa::righeperpagina("Courier New", 12);
+    QStringList righe;
+    for (int i = 1; i <= 2 * n + 3; ++i) righe << QString::number(i);
+    for (const QString& r : righe) una.scriviriga(r);
+    insieme.scrivirighe(righe);
+    insieme.nuovapagina();
+    insieme.scrivirighe({"a", "b"});
+
+    ASSERT_EQ(insieme.numeropagine(), 4);
+    EXPECT_EQ(insieme.documento().pagine[0].size(), n);
+    EXPECT_EQ(insieme.documento().pagine[0].first(), "prima");
+    EXPECT_EQ(insieme.documento().pagine[1].first(), QString::number(n));
+    EXPECT_EQ(insieme.documento().pagine[2], righe.mid(2 * n - 1));
+    EXPECT_EQ(insieme.documento().pagine[3], QStringList({"a", "b"}));
+    EXPECT_EQ(std::vector(insieme.documento().pagine.begin(), insieme.documento().pagine.begin() + 3),
+              una.documento().pagine);
+}
+
+TEST(SuperficieStampa, ASmallerFontHoldsMoreLinesOnThePageInCourse) {
+    SuperficieStampa s;
+    apriinanteprima(s, 12);
+    const int n = stampa::righeperpagina("Courier New", 12);
+    for (int i = 1; i <= n; ++i) s.scriviriga(QString::number(i));
+    s.impostadimensione(8);
+    s.scriviriga("ancora");
+    ASSERT_EQ(s.numeropagine(), 1);
+    EXPECT_EQ(s.documento().pagine[0].back(), "ancora");
+    s.impostacarattere("Courier New");
+    s.impostadimensione(12);
+    s.scriviriga("oltre");
+    EXPECT_EQ(s.numeropagine(), 2);
 }
 
 TEST(SuperficieStampa, PageShownAndZoomStayWithinTheirBounds) {

@@ -1,0 +1,74 @@
+#pragma once
+// The document being typed in an issue window: 100 lines, the 25 VAT slots
+// of the VAT code table and the totals, with every computation the window's
+// fields call. The window only shows what these functions leave here.
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+#include "archives/denaro.h"
+
+struct RigaDocumento {
+    QString codice;         // article code; "*" or "**" for a text line; "" empty line
+    QString descrizione;
+    double quantita = 0;
+    double prezzo = 0;
+    qint16 sconto1 = 0;     // signed whole percentages applied in cascade
+    qint16 sconto2 = 0;
+    qint16 sconto3 = 0;
+    double importo = 0;
+    QString codiceiva;
+    QString idmovimento;    // key of the movement posted for the line
+};
+
+struct SlotIva {
+    QString codice;         // user VAT code of slot j of the VAT code table; "" none
+    Importo aliquota;
+    Importo imponibile;
+    Importo imposta;
+};
+
+struct EditorDocumento {
+    std::array<RigaDocumento, 101> righe;   // lines 1-100; element 0 unused
+    std::array<SlotIva, 25> iva;            // slots 0-24
+    double totalemerce = 0;
+    double totaleimponibile = 0;
+    double totaleimposta = 0;
+    double totalefattura = 0;
+};
+
+// An article line: code neither empty nor "*" nor "**".
+bool rigaarticolo(const RigaDocumento& riga);
+// A text line: code "*" or "**".
+bool rigatesto(const RigaDocumento& riga);
+
+// Line n's amount, then the goods total, the VAT slots and the document
+// total; a receipt (`corrispettivo`) has VAT-inclusive prices.
+// `scontocassa` is the cash discount percent, `ineuro` the currency mode.
+void calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro);
+void calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro);
+// The VAT slots and the document total again after a cash-discount change.
+void calcola1(EditorDocumento& d, int scontocassa, bool ineuro);
+// Lines sorted by code in byte order, stable, empty lines last;
+// `idmovimento` stays where it is.
+void ordinacodice(EditorDocumento& d);
+// Lines emptied, slot amounts 0 (codes and rates stay); totals untouched.
+void azzeraeditor(EditorDocumento& d);
+
+// What a row shows: the line number with the blank of a positive number
+// (" 7"), a percentage as "+5", "-10" or "" for 0.
+QString etichettariga(int n);
+QString testopercentuale(qint16 percentuale);
+// A typed percentage: its leading signed number, halves to even; no leading
+// number is 0. False when it is beyond the 16-bit range.
+bool leggipercentualeriga(const QString& testo, qint16& percentuale);
+
+// Line n of the 100 on page (n - 1) / 10, row 1-10 of that page.
+int paginadiriga(int n);
+int rigadipagina(int n);
+
+// The party read buffer `bufpcr` cleared for a new document: names and the
+// fifteen text fields empty, percentages 0, `automatico` 1, `listino` 0,
+// destinations 1-30 empty, fields 25-29 empty or 0; 30-34 kept.
+void azzeraconto();

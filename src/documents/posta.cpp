@@ -1,0 +1,225 @@
+#include "documents/posta.h"
+
+#include <algorithm>
+
+#include "archives/aliquote.h"
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/progressivi.h"
+#include "archives/variabili.h"
+#include "articles/articoli.h"
+#include "documents/tipi.h"
+#include "platform/ui/ui.h"
+
+namespace posta {
+
+bool Blocchi::prendi(qint32 handle, const QString& chiave, qint16 archivio, qint16 posizione) {
+    statoisam = bloccarecord(handle, chiave);
+    if (statoisam != 0) {
+        // A lock of another workstation that outlived the wait: given up
+        // before anything is written.
+        erroriarchivi(5, archivio, posizione);
+        return false;
+    }
+    presi.emplace_back(handle, chiave);
+    return true;
+}
+
+void Blocchi::rilascia() {
+    const qint16 stato = statoisam;
+    for (const auto& [h, k] : presi) VmxUnlock(h, k);
+    presi.clear();
+    statoisam = stato;
+}
+
+bool Archivi::apri() {
+    // At the positions of the shared open procedures of each archive.
+    struct Voce {
+        const char* codice;
+        qint32* handle;
+        qint16 posizione;
+    };
+    const Voce voci[] = {{"ma", &ma, 26}, {"xx", &xx, 37}, {"mm", &mm, 28}, {"iv", &iv, 25}, {"sd", &sd, 32}};
+    for (const Voce& v : voci) {
+        const VoceCatalogo& c = *vocecatalogo(QString::fromLatin1(v.codice));
+        apriarchivio(nomearchivio(c.codice), *v.handle, c.numero, v.posizione);
+        if (statoisam != 0) return false;
+    }
+    return true;
+}
+
+void Archivi::chiudi() {
+    const qint16 stato = statoisam;
+    for (qint32* h : {&ma, &xx, &mm, &iv, &sd})
+        if (*h != 0) VmxClose(*h);
+    ma = xx = mm = iv = sd = 0;
+    statoisam = stato;
+}
+
+std::vector<QString> codiciordinati(const std::array<RigaDocumento, 101>& righe) {
+    std::vector<QByteArray> codici;
+    for (size_t i = 1; i <= 100; ++i)
+        if (rigaarticolo(righe[i])) codici.push_back(righe[i].codice.toUtf8());
+    std::sort(codici.begin(), codici.end());
+    codici.erase(std::unique(codici.begin(), codici.end()), codici.end());
+    std::vector<QString> risultato;
+    for (const QByteArray& c : codici) risultato.push_back(QString::fromUtf8(c));
+    return risultato;
+}
+
+bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& righe, int& riga) {
+    // One look at the archive for all the lines, not one for each.
+    statoisam = VmxBeginTrans({a.ma});
+    for (int i = 1; i <= 100 && statoisam == 0; ++i) {
+        const RigaDocumento& r = righe[size_t(i)];
+        if (!rigaarticolo(r)) continue;
+        QString trovata, chiave;
+        statoisam = VmxGet(a.ma, 0, 1, r.codice, trovata, chiave, bufmar);
+        if (statoisam != 0) riga = i;
+    }
+    const qint16 stato = statoisam;
+    if (VmxInTrans()) VmxRollbackTrans();
+    statoisam = stato;
+    return statoisam == 0;
+}
+
+bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione) {
+    aliquota = 0;
+    if (codiceiva.isEmpty()) return true;
+    QString trovata, chiave;
+    statoisam = VmxGet(hciva, 1, 1, codiceiva, trovata, chiave, bufcivar);
+    if (statoisam == 1) return true;
+    if (statoisam != 0) {
+        erroriarchivi(5, 9, posizione);
+        return false;
+    }
+    aliquota = bufcivar.aliquota;
+    return true;
+}
+
+qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
+    // The article first: read under its lock, it is the check that counts,
+    // and the movement takes its category from that read.
+    const double quantita = riga.quantita;
+    const qint16 stato = cambiaarticolo(
+        a.ma, riga.codice,
+        [&](recarticolo& art) {
+            if (!f.tipomovimento.isEmpty()) postamovimento(art, f.tipomovimento, quantita, f.valore, f.data);
+            if (f.impegnato != 0) variaimpegnato(art, f.impegnato);
+            if (f.ordinato != 0) variaordinato(art, f.ordinato);
+        },
+        f.lettura, f.scrittura);
+    if (stato == 1) {
+        statoisam = 1;
+        erroriarchivi(5, 14, f.mancante);
+    }
+    if (stato != 0) return stato;
+    if (f.tipomovimento.isEmpty()) return 0;
+    bufmmw = recmovimento{};
+    bufmmw.tipomovimento = f.tipomovimento;
+    bufmmw.datamovimento = f.data;
+    bufmmw.numerodocumento = f.numerodocumento;
+    bufmmw.codicearticolo = riga.codice;
+    bufmmw.quantita = riga.quantita;
+    bufmmw.valore = f.valore;
+    bufmmw.intestatario = f.intestatario;
+    bufmmw.provincia = f.provincia;
+    bufmmw.categoria = bufmar.categoria;
+    if (!registramovimento(a.mm)) return statoisam != 0 ? statoisam : qint16(-1);
+    riga.idmovimento = appoggio;
+    return 0;
+}
+
+bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QString& data, qint32 numero,
+              const QString& intestatario, bool negativi, QString& numreg) {
+    numreg.clear();
+    qint32 valore = 0;
+    if (!prendiprogressivo(QStringLiteral("iv"), 244, 245, valore)) return false;
+    const QString registrazione = chiaveotto(valore);
+    for (const SlotIva& s : slot) {
+        if (s.imponibile.decimillesimi == 0) continue;
+        if (!prendiprogressivo(QStringLiteral("iv"), 1251, 1252, valore)) return false;
+        recivavendite r;
+        r.mese = data.mid(3, 2);
+        r.numerodocumento = numerocinque(numero);
+        r.datadocumento = data;
+        r.intestatario = intestatario;
+        r.imponibile = negativi ? 0.0 - s.imponibile.adouble() : s.imponibile.adouble();
+        r.codiceiva = s.codice;
+        r.aliquota = aliquotaregistro(s.aliquota.adouble());
+        r.imposta = negativi ? 0.0 - s.imposta.adouble() : s.imposta.adouble();
+        r.datareg = data;
+        r.contropartita = contoricavi;
+        r.chiavedata = dataachiave(data) + numerocinque(numero);
+        r.numreg = registrazione;
+        r.origine = 2;
+        bufivw = r;
+        statoisam = VmxPut(a.iv, strnumero(valore), bufivw, 1);
+        if (statoisam != 0) {
+            erroriarchivi(4, 5, 1253);
+            return false;
+        }
+        numreg = registrazione;
+    }
+    return true;
+}
+
+bool alzacontatore(const QString& contatore, qint32 numero, const QString& data, qint16 lettura, qint16 scrittura) {
+    QString trovata, chiave;
+    statoisam = VmxGet(hpr, 0, 1, contatore, trovata, chiave, bufprr);
+    if (statoisam != 0) {
+        erroriarchivi(5, 4, lettura);
+        return false;
+    }
+    if (numero <= bufprr.valore) return true;
+    bufprw = bufprr;
+    bufprw.valore = numero;
+    bufprw.testo = data;
+    statoisam = VmxPut(hpr, contatore, bufprw, 2);
+    if (statoisam != 0) {
+        erroriarchivi(4, 4, scrittura);
+        return false;
+    }
+    return true;
+}
+
+bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& domanda, bool& rinunciato) {
+    rinunciato = false;
+    if (!numerooccupato(tipo, numero)) return true;
+    if (!domanda()) {
+        rinunciato = true;
+        return false;
+    }
+    do {
+        ++numero;
+    } while (numero <= numeromassimo && numerooccupato(tipo, numero));
+    if (numero > numeromassimo) {
+        ui::beep();
+        return false;
+    }
+    return true;
+}
+
+bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi) {
+    statoisam = VmxBeginTrans({hpr, a.xx, a.mm, a.ma, a.iv, a.sd});
+    if (statoisam != 0) {
+        erroriarchivi(4, 12, 84);
+        return false;
+    }
+    bool fatto = scrivi();
+    // Released with the end of the transaction, before any report held
+    // inside it is shown.
+    blocchi.rilascia();
+    if (fatto) {
+        statoisam = VmxCommitTrans();
+        fatto = statoisam == 0;
+        if (!fatto) erroriarchivi(4, 12, 84);
+    } else {
+        const qint16 stato = statoisam;
+        VmxRollbackTrans();
+        statoisam = stato;
+    }
+    return fatto;
+}
+
+}  // namespace posta

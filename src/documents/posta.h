@@ -1,0 +1,98 @@
+#pragma once
+// The pieces every document posting is made of (the issue window's, the next
+// stage of a chain, the counter receipt): the archives on handles of their
+// own, the record locks taken before the transaction and released with its
+// end, the effects of one line on its article and its movement, the sales
+// VAT rows, the kind's counter, and the transaction around them.
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "documents/editor.h"
+
+namespace posta {
+
+constexpr qint32 numeromassimo = 99999;
+
+// The locks of one posting, released all together.
+struct Blocchi {
+    std::vector<std::pair<qint32, QString>> presi;
+
+    // A lock not granted within the bounded wait is reported as a read
+    // (operation 5) at `posizione` and given up before anything is written.
+    bool prendi(qint32 handle, const QString& chiave, qint16 archivio, qint16 posizione);
+    // Inside a transaction each unlock waits for its end.
+    void rilascia();
+};
+
+// The archives a posting writes, on handles of its own.
+struct Archivi {
+    qint32 ma = 0, xx = 0, mm = 0, iv = 0, sd = 0;
+
+    bool apri();
+    void chiudi();
+};
+
+// The article codes of the lines, each once, in the archive's key order:
+// the order their locks are taken in.
+std::vector<QString> codiciordinati(const std::array<RigaDocumento, 101>& righe);
+
+// Every article line's code in "ma" before any lock, in one read-only
+// transaction. False with the first missing line in `riga` (the caller
+// reports it).
+bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& righe, int& riga);
+
+// The rate of a receipt line's VAT code from "civa"; a code the table does
+// not hold values the line at its amount (rate 0), as the VAT slots leave it
+// out. False after a failed read, reported at `posizione`.
+bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione);
+
+// What one article line does to its article and, with a movement kind, to
+// "mm".
+struct EffettoRiga {
+    QString tipomovimento;      // "ca", "sc", "rc", "rf"; "" no movement
+    double valore = 0;          // the movement's value and the progressive's
+    double impegnato = 0;       // change of the committed quantity
+    double ordinato = 0;        // change of the quantity on order
+    QString data;               // yyyymmdd
+    QString numerodocumento;    // as the movement stores it
+    QString intestatario;       // account code
+    QString provincia;
+    qint16 lettura = 1216;      // positions: read under the lock,
+    qint16 scrittura = 1217;    // the rewrite,
+    qint16 mancante = 1215;     // an article no longer there
+};
+// The change rule on the article (read under its lock, the progressives of
+// the movement and the two quantities changed, rewritten), then the movement
+// with the article's category; `idmovimento` of the line gets its key.
+// 0 done; 1 the article is gone (reported); any other status a reported
+// failure.
+qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& effetto);
+
+// The sales VAT rows of a document: the registration number from counter
+// "iv", then one row per slot with a taxable amount, each under its own
+// value of "iv". `negativi` for a credit note. `numreg` gets the number, ""
+// when no slot had a taxable amount.
+bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QString& data, qint32 numero,
+              const QString& intestatario, bool negativi, QString& numreg);
+
+// The kind's counter raised to `numero` (with the date yyyymmdd as its text)
+// only when it is greater.
+bool alzacontatore(const QString& contatore, qint32 numero, const QString& data, qint16 lettura, qint16 scrittura);
+
+// The number re-checked under the "xx" lock: when kind `tipo`'s series holds
+// it, `domanda` asks; Yes takes the first free number after it (up to
+// 99999, skipping the sales VAT register's for invoices and credit notes),
+// No gives `rinunciato`. False when nothing may be written.
+bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& domanda, bool& rinunciato);
+
+// The transaction of a posting: begun over "pr" and the posting's archives
+// once every lock is held, `scrivi` run inside, the locks released with its
+// end and the held reports shown after it. True when committed.
+bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi);
+
+}  // namespace posta

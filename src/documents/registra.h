@@ -1,0 +1,3 @@
+#pragma once
+// The sales documents' windows, registered with the shell.
+void registradocuments();

@@ -1,0 +1,355 @@
+#include "documents/registrazione.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "archives/aliquote.h"
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/progressivi.h"
+#include "archives/scadenze.h"
+#include "archives/variabili.h"
+#include "articles/articoli.h"
+#include "documents/posta.h"
+#include "documents/tipi.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+constexpr qint16 opzioneofferta = 1;
+constexpr qint16 opzioneconferma = 2;
+constexpr qint16 opzionefattura = 9;
+constexpr qint16 opzionenotacredito = 10;
+constexpr qint16 opzioneordine = 11;
+constexpr qint16 opzionecorrispettivo = 13;
+
+bool conpercentuali(const RigaDocumento& r) { return r.sconto1 != 0 || r.sconto2 != 0 || r.sconto3 != 0; }
+
+EsitoControllo errore(const QString& messaggio, CampoEmissione campo, int riga = 0) {
+    EsitoControllo c;
+    c.superato = false;
+    c.messaggio = messaggio;
+    c.campo = campo;
+    c.riga = riga;
+    return c;
+}
+
+EsitoControllo controllariga(const RigaDocumento& r, int i) {
+    const bool valori = r.quantita != 0 || r.prezzo != 0 || conpercentuali(r) || r.importo != 0;
+    if (r.codice.isEmpty() && (valori || !r.descrizione.isEmpty()))
+        return errore(QStringLiteral("Non è stato inserito il codice"), CampoEmissione::codice, i);
+    if (rigatesto(r) && valori)
+        return errore(QStringLiteral("Non è possibile inserire quantità, prezzo,sconti con il codice * o **"),
+                      CampoEmissione::codice, i);
+    if (r.prezzo != 0 && r.quantita == 0)
+        return errore(QStringLiteral("Non è stato inserita la quantità"), CampoEmissione::quantita, i);
+    if (r.prezzo == 0 && conpercentuali(r))
+        return errore(QStringLiteral("Non è stato inserito il prezzo"), CampoEmissione::prezzo, i);
+    return {};
+}
+
+// A text field's number rounded as a 16-bit field takes it (halves to even).
+double arrotondato(const QString& testo) { return std::nearbyint(controlli::valoretesto(testo)); }
+
+// What the posting needs besides the window's values.
+struct Posta {
+    Emissione& e;
+    const OpzioneEmissione& o;
+    posta::Archivi& a;
+    qint32 numero = 0;
+    QString codiceintestatario;
+    QString provincia;
+    QString pagamento;
+    Registrazione& esito;
+
+    bool offerta() const { return o.indice == opzioneofferta; }
+
+    bool riga(int i) {
+        RigaDocumento& r = e.editor.righe[size_t(i)];
+        if (offerta()) {
+            // Read for the report alone: an offer posts nothing.
+            QString trovata, chiave;
+            statoisam = VmxGet(a.ma, 0, 1, r.codice, trovata, chiave, bufmar);
+            erroriarchivi(5, 14, 1215);
+            return true;
+        }
+        posta::EffettoRiga f;
+        f.data = dataachiave(e.data);
+        f.numerodocumento = e.numero;
+        f.intestatario = codiceintestatario;
+        f.provincia = provincia;
+        f.valore = r.importo;
+        if (o.indice == opzionecorrispettivo) {
+            double aliquota = 0;
+            if (!posta::aliquotariga(r.codiceiva, aliquota, 1215)) return false;
+            f.valore = r.importo / (1 + aliquota / 100);
+        }
+        if (o.indice == opzioneconferma)
+            f.impegnato = r.quantita;
+        else if (o.indice == opzioneordine)
+            f.ordinato = r.quantita;
+        else
+            f.tipomovimento = o.tipomovimento;
+        const qint16 stato = posta::postariga(a, r, f);
+        if (stato == 1) esito.riga = i;
+        return stato == 0;
+    }
+
+    bool documento() {
+        const QString xx = QStringLiteral("xx");
+        QString trovata, chiave;
+        statoisam = VmxGet(hpr, 0, 1, xx, trovata, chiave, bufprr);
+        if (statoisam != 0) {
+            erroriarchivi(5, 4, 1210);
+            return false;
+        }
+        iddocumento = chiaveotto(bufprr.valore + 1);
+        bufxxw = recorddocumento(e, codiceintestatario, esito.numreg);
+        if (!scrivixx()) return false;
+        // The id written, also when scrivixx had to pass a taken one.
+        bufprw = bufprr;
+        bufprw.valore = iddocumento.toInt();
+        statoisam = VmxPut(hpr, xx, bufprw, 0);
+        if (statoisam != 0) {
+            erroriarchivi(4, 4, 1211);
+            return false;
+        }
+        esito.iddocumento = iddocumento;
+        return true;
+    }
+
+    // Everything the document writes, inside the transaction.
+    bool scrivi() {
+        for (int i = 1; i <= 100; ++i)
+            if (rigaarticolo(e.editor.righe[size_t(i)]) && !riga(i)) return false;
+        if (o.indice == opzionefattura) {
+            bufcpagr.tipo.clear();
+            if (!pagamento.isEmpty() &&
+                !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data)))
+                return false;
+        }
+        if ((o.tipodocumento == 6 || o.tipodocumento == 9) &&
+            !posta::righeiva(a, e.editor.iva, e.data, numero, codiceintestatario,
+                             o.indice == opzionenotacredito, esito.numreg))
+            return false;
+        return documento() &&
+               posta::alzacontatore(o.contatore, numero, dataachiave(e.data), 1261, 1262);
+    }
+};
+
+}  // namespace
+
+EsitoControllo controllaemissione(const Emissione& e) {
+    const bool corrispettivo = e.opzione == opzionecorrispettivo;
+    if (!corrispettivo) {
+        QString trovata, chiave;
+        statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, chiave, bufpcr);
+        if (statoisam != 0) {
+            if (statoisam != 1) erroriarchivi(5, 1, 1213);
+            EsitoControllo c = errore(QString(), CampoEmissione::intestatario);
+            return c;
+        }
+    }
+    QString data = e.data;
+    if (!controlladataanno(data)) {
+        // The check beeped and showed its box itself.
+        EsitoControllo c = errore(QString(), CampoEmissione::data);
+        c.segnale = false;
+        return c;
+    }
+    for (int i = 1; i <= 100; ++i) {
+        const EsitoControllo c = controllariga(e.editor.righe[size_t(i)], i);
+        if (!c.superato) return c;
+    }
+    if (controlli::valoretesto(e.numero) == 0)
+        return errore(QStringLiteral("Non è stato inserito il numero del documento"), CampoEmissione::numero);
+    if (!corrispettivo && e.intestatario.isEmpty())
+        return errore(QStringLiteral("Non è stato inserito il cliente/fornitore"), CampoEmissione::intestatario);
+    bool codici = false;
+    for (int i = 1; i <= 100 && !codici; ++i) codici = !e.editor.righe[size_t(i)].codice.isEmpty();
+    if (!codici) return errore(QStringLiteral("Non è stato inserito nessun codice"), CampoEmissione::nessuno);
+    if ((e.opzione == opzionefattura || e.opzione == opzionenotacredito) && e.editor.totalefattura == 0)
+        return errore(QString(), CampoEmissione::nessuno);
+    const double colli = arrotondato(e.spedizione.colli);
+    if (colli > std::numeric_limits<qint16>::max() || colli < std::numeric_limits<qint16>::min())
+        return errore(QString(), CampoEmissione::colli);
+    return {};
+}
+
+bool domandanumerosuccessivo() {
+    ui::beep();
+    return ui::messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
+                                        "documento inserito. Si vuole effettuare la registrazione con il primo "
+                                        "numero successivo disponibile ?"),
+                         ui::sino, ui::domanda, ui::titoloapplicazione()) == ui::rsi;
+}
+
+Registrazione registradocumento(Emissione& e, const std::function<bool()>& domandanumero) {
+    Registrazione esito;
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    if (!o) return esito;
+    ui::impostapuntatore(ui::clessidra);
+    struct Puntatore {
+        ~Puntatore() { ui::impostapuntatore(ui::normale); }
+    } puntatore;
+
+    const bool offerta = o->indice == opzioneofferta;
+    const qint16 tipo = o->tipodocumento;
+    posta::Archivi a;
+    posta::Blocchi blocchi;
+    const auto abbandona = [&]() {
+        blocchi.rilascia();
+        a.chiudi();
+        return esito;
+    };
+    if (!a.apri()) return abbandona();
+
+    // Every article before any lock: a code that is gone is shown on its
+    // line, and nothing is written. An offer only reads them.
+    if (!offerta && !posta::articolipresenti(a, e.editor.righe, esito.riga)) {
+        erroriarchivi(5, 14, 1215);
+        return abbandona();
+    }
+
+    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return abbandona();
+
+    // The series again under the lock; the question waits with "xx" alone
+    // held, before anything else is locked or written.
+    qint32 numero = qint32(controlli::valoretesto(e.numero));
+    bool rinunciato = false;
+    if (!posta::numerolibero(tipo, numero, domandanumero, rinunciato)) {
+        if (rinunciato) esito.esito = EsitoRegistrazione::rinunciato;
+        return abbandona();
+    }
+    if (numero != qint32(controlli::valoretesto(e.numero))) e.numero = QString::number(numero);
+
+    Posta p{e, *o, a, numero, {}, {}, {}, esito};
+    if (!e.intestatario.isEmpty()) {
+        QString trovata;
+        statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, p.codiceintestatario, bufpcr);
+        if (statoisam != 0) {
+            erroriarchivi(5, 1, 1213);
+            return abbandona();
+        }
+        p.provincia = bufpcr.provincia;
+        p.pagamento = bufpcr.pagamento;
+    }
+
+    if (!offerta)
+        for (const QString& codice : posta::codiciordinati(e.editor.righe))
+            if (!blocchi.prendi(a.ma, codice, 14, 1216)) return abbandona();
+    if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return abbandona();
+    if ((tipo == 6 || tipo == 9) && !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244)) return abbandona();
+    if (o->indice == opzionefattura && !p.pagamento.isEmpty() &&
+        !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66))
+        return abbandona();
+
+    std::array<QString, 101> movimenti;
+    for (int i = 1; i <= 100; ++i) movimenti[size_t(i)] = e.editor.righe[size_t(i)].idmovimento;
+    const QString idprima = iddocumento;
+
+    const bool fatto = posta::transazione(a, blocchi, [&] { return p.scrivi(); });
+    a.chiudi();
+    if (fatto) {
+        esito.esito = EsitoRegistrazione::registrato;
+        return esito;
+    }
+    for (int i = 1; i <= 100; ++i) e.editor.righe[size_t(i)].idmovimento = movimenti[size_t(i)];
+    iddocumento = idprima;
+    esito.iddocumento.clear();
+    esito.numreg.clear();
+    return esito;
+}
+
+recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatario, const QString& numreg) {
+    recdocumento d;
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    const qint16 tipo = o ? o->tipodocumento : 0;
+    if (tipo > 0) {
+        d.numero[size_t(tipo)] = numerocinque(qint32(controlli::valoretesto(e.numero)));
+        d.data[size_t(tipo)] = dataachiave(e.data);
+    }
+    d.fatturaaccomp = e.opzione == opzionefattura ? 1 : 0;
+    d.intestatario = codiceintestatario;
+    d.riservato28 = QStringLiteral("      ");
+    d.scontocassa = e.scontocassa;
+    d.numreg = numreg;
+    d.riganote = e.riganote;
+    d.totalemerce = e.editor.totalemerce;
+    d.destinazione = e.destinazione;
+
+    const DatiSpedizione& s = e.spedizione;
+    d.amezzo = s.amezzo;
+    d.porto = s.porto;
+    if (s.amezzo == 2) {
+        d.vettorenome = s.vettorenome;
+        d.vettorevia = s.vettorevia;
+    }
+    d.aspetto = s.aspetto;
+    d.colli = qint16(std::clamp(arrotondato(s.colli), double(std::numeric_limits<qint16>::min()),
+                                double(std::numeric_limits<qint16>::max())));
+    d.pesonetto = controlli::valoretesto(s.pesonetto);
+    d.pesolordo = controlli::valoretesto(s.pesolordo);
+    d.causale = s.causale;
+    d.datatrasporto = dataachiave(s.datatrasporto);
+    d.oratrasporto = s.oratrasporto;
+
+    size_t n = 0;
+    for (size_t i = 1; i <= 100; ++i) {
+        const RigaDocumento& r = e.editor.righe[i];
+        if (r.codice.isEmpty()) continue;
+        ++n;
+        d.codice[n] = r.codice;
+        d.descrizione[n] = r.descrizione;
+        d.quantita[n] = r.quantita;
+        d.prezzo[n] = r.prezzo;
+        d.sconto1[n] = r.sconto1;
+        d.sconto2[n] = r.sconto2;
+        d.sconto3[n] = r.sconto3;
+        d.importo[n] = r.importo;
+        d.codiceiva[n] = r.codiceiva;
+        d.idmovimento[n] = r.idmovimento;
+    }
+    for (size_t j = 0; j < 25; ++j) {
+        const SlotIva& s = e.editor.iva[j];
+        d.ivacodice[j] = s.codice;
+        d.ivaaliquota[j] = s.aliquota.adouble();
+        d.ivaimponibile[j] = s.imponibile.adouble();
+        d.ivaimposta[j] = s.imposta.adouble();
+    }
+    return d;
+}
+
+void valorispedizione(const Emissione& e) {
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    if (!o || !o->spedizione) {
+        for (QString* v : {&spedporto, &spedamezzo, &spedaspetto, &spedcolli, &spedpesonetto, &spedpesolordo,
+                           &spedcausale, &speddata, &spedora, &spedvettore, &spedvettorevia})
+            v->clear();
+        return;
+    }
+    const DatiSpedizione& s = e.spedizione;
+    // An option group with nothing selected keeps what it held.
+    if (s.amezzo == 1) spedamezzo = QStringLiteral("Mittente");
+    if (s.amezzo == 2) spedamezzo = QStringLiteral("Vettore");
+    if (s.amezzo == 3) spedamezzo = QStringLiteral("Destinatario");
+    if (s.porto == 1) spedporto = QStringLiteral("Porto franco");
+    if (s.porto == 2) spedporto = QStringLiteral("Porto assegnato");
+    const auto senzablanchi = [](const QString& t) {
+        qsizetype i = 0;
+        while (i < t.size() && t[i] == u' ') ++i;
+        return t.mid(i);
+    };
+    spedcausale = s.causale;
+    spedvettore = s.amezzo == 2 ? s.vettorenome : QString();
+    spedvettorevia = s.amezzo == 2 ? s.vettorevia : QString();
+    spedaspetto = s.aspetto;
+    spedcolli = senzablanchi(s.colli);
+    spedpesonetto = senzablanchi(s.pesonetto);
+    spedpesolordo = senzablanchi(s.pesolordo);
+    speddata = s.datatrasporto;
+    spedora = s.oratrasporto;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Registering an issued document: the checks before anything is locked,
+// then the posting of the document with all its effects as one transaction
+// of the archives, and the record it writes.
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+#include "archives/tracciati.h"
+#include "documents/editor.h"
+
+// The page "Dati spedizione" and the heading values the record stores.
+struct DatiSpedizione {
+    qint16 porto = 1;          // 1 "Franco", 2 "Assegnato", 0 none selected
+    qint16 amezzo = 1;         // 1 "Mittente", 2 "Vettore", 3 "Destinatario", 0 none selected
+    QString vettorenome;
+    QString vettorevia;
+    QString aspetto;
+    QString colli;             // texts as typed
+    QString pesonetto;
+    QString pesolordo;
+    QString causale;
+    QString datatrasporto;     // dd/mm/yyyy or ""
+    QString oratrasporto;
+};
+
+// Everything the window gathers for a registration.
+struct Emissione {
+    qint16 opzione = 0;        // index of the kind option (`Option1`)
+    QString numero;            // the number field's text ("12")
+    QString data;              // the date field, dd/mm/yyyy
+    QString intestatario;      // the party field: the account's name
+    EditorDocumento editor;
+    qint16 scontocassa = 0;
+    qint16 destinazione = 0;   // 0-30
+    QString riganote;
+    DatiSpedizione spedizione;
+};
+
+// Where a failed check sends the user.
+enum class CampoEmissione { nessuno, intestatario, data, numero, codice, quantita, prezzo, colli };
+
+struct EsitoControllo {
+    bool superato = true;
+    QString messaggio;         // "" when the check only beeps (or showed its own box)
+    bool segnale = true;       // beep
+    CampoEmissione campo = CampoEmissione::nessuno;
+    int riga = 0;              // line 1-100 of a line check, 0 otherwise
+};
+// Checks 1-7 in order; the first that fails is returned. Reads "pc" into
+// `bufpcr`; the date check shows its own box. Writes nothing, locks nothing.
+// Then the parcels, which the record holds in 16 bits: beyond that range
+// only a beep, focus to `colli` (page "Dati spedizione").
+EsitoControllo controllaemissione(const Emissione& e);
+
+enum class EsitoRegistrazione {
+    registrato,      // written whole
+    rinunciato,      // the number was taken meanwhile and the user said No: nothing written
+    fallito,         // reported, rolled back: nothing written
+};
+
+struct Registrazione {
+    EsitoRegistrazione esito = EsitoRegistrazione::fallito;
+    QString iddocumento;       // the record key written
+    QString numreg;            // registration number of the VAT rows, "" none
+    int riga = 0;              // line of a missing article (failed), 0 otherwise
+};
+
+// The question of a number taken meanwhile: a beep, then "Un'altra
+// registrazione è stata nel frattempo effettuata ..." (Yes preselected);
+// true for Yes. What the issue window hands to registradocumento.
+bool domandanumerosuccessivo();
+
+// Posts the document of `e`: the lock on "xx", the series re-check (when
+// the number was taken meanwhile `domandanumero` asks; true: the first free
+// number is taken and written back into `e.numero`), the effects by kind,
+// the record and the kind's counter, all in one transaction. The lines'
+// `idmovimento` are written back into `e.editor`.
+//
+// Every lock is taken before the transaction, in one order: "xx" of "pr",
+// then the articles in code order, then the counters "mm", "iv" and
+// "scaclird" the kind needs; the question comes while "xx" alone is held.
+// Then one transaction over "pr", "xx", "mm", "ma", "iv" and "sd", committed
+// once. Any failure is reported, rolls everything back and releases every
+// lock: nothing of the document is written (`fallito`). A missing article of
+// any kind but the offer stops it before the lock, its line in `riga`.
+// A number of the series taken and no free one up to 99999: a beep, nothing
+// written. The shipping values are left to the caller (valorispedizione).
+Registrazione registradocumento(Emissione& e, const std::function<bool()>& domandanumero);
+
+// The record `registradocumentoxx` stores for `e` (lines compacted, all 25
+// slots, shipping data), without its key.
+recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatario, const QString& numreg);
+
+// The shipping values handed to the document print (`spedporto` ...).
+void valorispedizione(const Emissione& e);

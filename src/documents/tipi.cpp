@@ -1,0 +1,100 @@
+#include "documents/tipi.h"
+
+#include "archives/archivi.h"
+#include "archives/progressivi.h"
+#include "archives/variabili.h"
+
+const std::array<TipoDocumento, 13>& tipidocumento() {
+    static const std::array<TipoDocumento, 13> tipi = {{
+        {},
+        {1, "of", "Offerta", "of", "of"},
+        {2, "co", "Conferma ordine", "co", "co"},
+        {3, "bp", "", "bp", ""},
+        {4, "bv", "Bolla vendita (DDT)", "bv", "bv"},
+        {5, "fp", "", "fp", ""},
+        {6, "fv", "Fattura accompagn.", "fv", "fv1"},
+        {7, "br", "Bolla reso", "br", "bv"},
+        {8, "bb", "", "bb", "bv"},
+        {9, "nc", "Nota credito", "nc", "fv1"},
+        {10, "or", "Ordine fornitore", "or", "or"},
+        {11, "bc", "Bolla carico", "bc", "bc"},
+        {12, "rr", "Corrispettivo/ric.fiscale", "rr", "co1"},
+    }};
+    return tipi;
+}
+
+std::vector<qint16> seriedocumento(qint16 tipo) {
+    switch (tipo) {
+    case 4:
+    case 7:
+    case 8:
+        return {4, 7, 8};
+    case 6:
+    case 9:
+        return {6, 9};
+    default:
+        return {tipo};
+    }
+}
+
+bool intestatarioaccettato(TipoIntestatario richiesto, const QString& tipo) {
+    switch (richiesto) {
+    case TipoIntestatario::cliente:
+        return tipo == QLatin1String("c");
+    case TipoIntestatario::fornitore:
+        return tipo == QLatin1String("f") || tipo == QLatin1String("ag");
+    case TipoIntestatario::qualsiasi:
+        return true;
+    }
+    return false;
+}
+
+const std::vector<OpzioneEmissione>& opzioniemissione() {
+    using T = TipoIntestatario;
+    static const std::vector<OpzioneEmissione> opzioni = {
+        {1, "Offerta", 1, "of", "of", T::cliente, false, true, true, ""},
+        {2, "Conferma ordine", 2, "co", "co", T::cliente, false, true, true, ""},
+        {4, "Bolla vendita (DDT)", 4, "bv", "bv", T::cliente, false, true, true, "sc"},
+        {5, "Bolla reso", 7, "bv", "br", T::fornitore, true, true, true, "rf"},
+        {9, "Fattura accompagn.", 6, "fv1", "fa", T::cliente, false, true, true, "sc"},
+        {10, "Nota credito", 9, "fv1", "nc", T::cliente, false, false, true, "rc"},
+        {11, "Ordine fornitore", 10, "or", "or", T::fornitore, true, true, true, ""},
+        {12, "Bolla carico", 11, "bc", "bc", T::fornitore, true, false, true, "ca"},
+        {13, "Corrispettivo/ric.fiscale", 12, "co1", "rr", T::qualsiasi, false, false, false, "sc"},
+    };
+    return opzioni;
+}
+
+const OpzioneEmissione* opzioneemissione(qint16 indice) {
+    for (const auto& o : opzioniemissione())
+        if (o.indice == indice) return &o;
+    return nullptr;
+}
+
+QString numerocinque(qint32 numero) { return QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')); }
+
+bool numerooccupato(qint16 tipo, qint32 numero) {
+    // One open of each archive for every kind of the series.
+    const QString cercato = numerocinque(numero);
+    const auto cerca = [&cercato](const char* codice, qint16 posizione, const std::vector<qint16>& chiavi) {
+        const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+        qint32 h = 0;
+        apriarchivio(nomearchivio(v.codice), h, v.numero, posizione);
+        if (statoisam != 0) return true;
+        bool preso = false;
+        for (qint16 k : chiavi) {
+            QString trovata, chiave;
+            VmxRecord letto;
+            preso = VmxGet(h, k, 1, cercato, trovata, chiave, letto) != 1;
+            if (preso) break;
+        }
+        const qint16 stato = statoisam;
+        VmxClose(h);
+        statoisam = stato;
+        return preso;
+    };
+    if (cerca("xx", 37, seriedocumento(tipo))) return true;
+    // The sales VAT register holds numbers of every origin, also of
+    // invoices registered by hand.
+    return (tipo == 6 || tipo == 9) && cerca("iv", 25, {2});
+}

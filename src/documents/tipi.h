@@ -1,0 +1,57 @@
+#pragma once
+// The document kinds, their numbering series and the nine kind options of
+// the issue window, as data: the one place every document window reads them.
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+// Kind k (1-12) of a document: the position of its number field in
+// `recdocumento` and the number of that field's key.
+struct TipoDocumento {
+    qint16 tipo = 0;
+    QString codice;         // "of", "co", "bp" ...
+    QString didascalia;     // caption in the issue window; "" for kinds never issued
+    QString codicestampa;   // print code (kind 6: "fa" for an accompanying invoice)
+    QString contatore;      // counter of its numbering series in "pr"; "" for none
+};
+// Elements 1-12; element 0 is empty.
+const std::array<TipoDocumento, 13>& tipidocumento();
+
+// The kinds that share kind `tipo`'s numbering series, in the order they are
+// searched: 4, 7, 8 for 4, 7 and 8; 6, 9 for 6 and 9; the kind alone otherwise.
+std::vector<qint16> seriedocumento(qint16 tipo);
+
+// Which accounts a kind takes as its party.
+enum class TipoIntestatario { cliente, fornitore, qualsiasi };
+// True when an account of `tipo` ("c", "f", "ag" ...) is accepted.
+bool intestatarioaccettato(TipoIntestatario richiesto, const QString& tipo);
+
+// One of the nine kind options of the issue window (`Option1`); the index is
+// not the kind.
+struct OpzioneEmissione {
+    qint16 indice = 0;            // 1, 2, 4, 5, 9, 10, 11, 12, 13
+    QString didascalia;           // "Offerta" ...
+    qint16 tipodocumento = 0;
+    QString contatore;            // `contatoredocumento`: "of", "co", "bv", "fv1", "or", "bc", "co1"
+    QString codicestampa;         // "of", "co", "bv", "br", "fa", "nc", "or", "bc", "rr"
+    TipoIntestatario intestatario = TipoIntestatario::cliente;
+    bool fornitori = false;       // "Fornitore" captions and the supplier pick list
+    bool spedizione = true;       // page "Dati spedizione" available
+    bool scontocassa = true;      // "Sc. cassa" available
+    QString tipomovimento;        // movement per article line; "" none
+};
+// The nine options in index order.
+const std::vector<OpzioneEmissione>& opzioniemissione();
+// The option of index `indice`, or nullptr.
+const OpzioneEmissione* opzioneemissione(qint16 indice);
+
+// A document number as stored: five digits, "00012".
+QString numerocinque(qint32 numero);
+
+// True when `numero` (1-99999) is taken in the numbering series of kind
+// `tipo`: a record of "xx" holds it under any kind of the series or, for
+// kinds 6 and 9, a row of "iv" holds it in key 2 (document number), whatever
+// its origin. A failed read counts as taken.
+bool numerooccupato(qint16 tipo, qint32 numero);

@@ -1,0 +1,424 @@
+// The document issue window driven as a user drives it: the kind, the
+// number, the party, the article lines, the registration and the print.
+#include "documents/emdoc.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "articles/articoliprova.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/spin.h"
+#include "platform/print/raccolta.h"
+#include "support/risponditore.h"
+#include "vat_deadlines/tabellaiva.h"
+
+namespace {
+
+class Emdoc : public ArticoliProva {
+protected:
+    void SetUp() override {
+        ArticoliProva::SetUp();
+        for (const char* codice : {"civa", "modulo", "ssmod"}) {
+            const VoceCatalogo* v = vocecatalogo(codice);
+            ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+        }
+        ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+        for (int s = 0; s < slotiva; ++s) {
+            reccodiceiva c;
+            if (s == 1) {
+                c.codice = "20";
+                c.aliquota = 20;
+                c.descrizione = "Aliquota 20";
+            }
+            ASSERT_EQ(VmxPut(hciva, chiaveslotiva(s), c, 0), 0);
+        }
+        ui::impostaoggi(QDate(2003, 3, 5));
+        oggi = "05/03/2003";
+        mascheradata = "__/__/2003";
+        contoricavi = "00052";
+        fontstampa = "Courier New";
+        dimensionefont = 10;
+        righepagina = 60;
+
+        conto("00054", "Rossi", "c", 2, 1);
+        conto("00060", "Bianchi", "f", 0, 0);
+        recarticolo a;
+        a.codice = "A1";
+        a.codicefornitore = "F-77";
+        a.codicebarre = "8001234";
+        a.descrizione = "Vite";
+        a.codiceiva = "20";
+        a.esistenza = 10;
+        a.disponibilita = 10;
+        a.listino[2] = 5;
+        a.listino[50] = 9;
+        scriviarticolo(a);
+        a.codice = "B2";
+        a.codicefornitore = "";
+        a.codicebarre = "";
+        a.descrizione = "Bullone";
+        scriviarticolo(a);
+        for (const char* nome : {"of", "co", "fv1", "or", "bc", "co1", "iv"}) scriviprogressivo(nome, 0);
+        scriviprogressivo("bv", 11);
+    }
+    void TearDown() override {
+        VmxClose(hciva);
+        hciva = 0;
+        ArticoliProva::TearDown();
+    }
+
+    recconto conto(const QString& codice, const QString& nome, const QString& tipo, qint16 listino,
+                   qint16 automatico) {
+        recconto c;
+        c.descrizione = nome;
+        c.tipo = tipo;
+        c.descrizione2 = "Ferramenta";
+        c.indirizzo = "Via Roma 1";
+        c.cap = "20100";
+        c.citta = "Milano";
+        c.listino = listino;
+        c.automatico = automatico;
+        c.destinazionenome[1] = "Magazzino";
+        scrivi("pc", codice, c);
+        return c;
+    }
+
+    // The kind chosen and the number field entered: the proposal stands.
+    void tipo(EMDOC& w, int indice) {
+        w.Option1[indice]->click();
+        w.text1->setFocus();
+    }
+    // Leaves the number field towards the date.
+    void confermanumero(EMDOC& w, const QString& numero) {
+        digita(w.text1, numero);
+        w.text2->setFocus();
+    }
+    void parte(EMDOC& w, const QString& nome) {
+        w.Text7->setFocus();
+        digita(w.Text7, nome);
+        w.text2->setFocus();
+    }
+    // Code typed in row r of the lines' page and left with Tab.
+    void articolo(EMDOC& w, int r, const QString& codice) {
+        w.SSTab1->setCurrentIndex(1);
+        // Leaving the field that has the focus may move it on: the user
+        // clicks again.
+        for (int volta = 0; volta < 2 && !w.codice[r]->hasFocus(); ++volta) w.codice[r]->setFocus();
+        ASSERT_TRUE(w.codice[r]->hasFocus());
+        digita(w.codice[r], codice);
+        QTest::keyClick(w.codice[r], Qt::Key_Tab);
+    }
+};
+
+TEST_F(Emdoc, CaricamentoTipoENumero) {
+    RisponditoreScriptato r;
+    recdocumento reso;
+    reso.numero[7] = "00013";  // a return note shares the delivery notes' series
+    scrivi("xx", "00000001", reso);
+    EMDOC w;
+    attiva(w);
+    EXPECT_EQ(w.windowTitle(), "Emissione documenti");
+    EXPECT_EQ(w.SSTab1->tabText(1), " Articoli   ");
+    EXPECT_FALSE(w.SSTab1->isTabEnabled(1));
+    EXPECT_FALSE(w.SSTab1->isTabEnabled(2));
+    EXPECT_FALSE(w.Command2->isEnabled());
+    EXPECT_FALSE(w.text1->isEnabled());
+    EXPECT_EQ(w.text2->testo(), "05/03/2003");
+    EXPECT_EQ(w.Combo1->count(), 21);
+    EXPECT_EQ(w.documento().iva[1].codice, "20");
+
+    w.Option1[5]->click();
+    EXPECT_EQ(w.Label3->text(), "Fornitore");
+    EXPECT_EQ(w.Command7->text(), "N&uovo fornitore");
+    EXPECT_EQ(w.text10->text(), "Reso");
+    EXPECT_TRUE(w.text1->isEnabled());
+    tipo(w, 4);
+    EXPECT_EQ(w.Label3->text(), "Cliente");
+    EXPECT_EQ(w.text10->text(), "Vendita");
+    EXPECT_EQ(w.text1->text(), "12");  // counter "bv" + 1
+    EXPECT_FALSE(w.Option1[1]->isEnabled());
+    EXPECT_TRUE(w.SSTab1->isTabEnabled(1));
+    EXPECT_TRUE(w.SSTab1->isTabEnabled(2));
+
+    // Above 99999: only the focus comes back, with the proposal again.
+    confermanumero(w, "100000");
+    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(w.text1->text(), "12");
+    EXPECT_EQ(r.beeps, 0);
+    // Taken in the series, then 0: a beep, the field empty, the focus kept.
+    confermanumero(w, "13");
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(w.text1->text(), "");
+    w.text2->setFocus();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(w.text1->hasFocus());
+    // Digits only.
+    digita(w.text1, "1a4");
+    EXPECT_EQ(w.text1->text(), "14");
+    w.text2->setFocus();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_FALSE(w.text1->isEnabled());
+    EXPECT_TRUE(w.text2->hasFocus());
+}
+
+TEST_F(Emdoc, IntestatarioPerTipo) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 1);
+    confermanumero(w, "1");
+    // A supplier for an offer: a beep and the focus back, no message.
+    parte(w, "Bianchi");
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.Text7->hasFocus());
+    EXPECT_EQ(w.Label35->text(), "");
+    parte(w, "Nessuno");
+    EXPECT_EQ(r.beeps, 2);
+    parte(w, "Rossi");
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(w.Label34->text(), "Ferramenta");
+    EXPECT_EQ(w.Label35->text(), "Via Roma 1");
+    EXPECT_EQ(w.Label36->text(), "20100 Milano");
+    EXPECT_EQ(w.Label30->text(), "Magazzino");
+    EXPECT_EQ(w.LabelSPIN->text(), "1");
+    w.Spin1->impostavalore(0);
+    EXPECT_EQ(w.LabelSPIN->text(), "");
+    EXPECT_EQ(w.Label30->text(), "");
+}
+
+TEST_F(Emdoc, ArticoloPerCodiceBarreEFornitore) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 11);  // supplier order: no stock warnings
+    confermanumero(w, "1");
+    parte(w, "Bianchi");
+    articolo(w, 1, "A1");
+    EXPECT_EQ(w.des[1]->text(), "Vite");
+    EXPECT_EQ(w.documento().righe[1].codiceiva, "20");
+    EXPECT_EQ(w.Label24->text(), "10,00");
+    EXPECT_TRUE(w.quantita[1]->hasFocus());
+
+    w.Option22->click();
+    articolo(w, 2, "8001234");
+    EXPECT_EQ(w.codice[2]->text(), "A1");
+    EXPECT_EQ(w.documento().righe[2].codice, "A1");
+
+    w.Option23->click();
+    articolo(w, 3, "F-77");
+    EXPECT_EQ(w.codice[3]->text(), "A1");
+
+    // Not found: a beep, the field emptied, the focus kept, no message.
+    articolo(w, 4, "A1");  // an article code is no supplier code
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.codice[4]->text(), "");
+    EXPECT_TRUE(w.codice[4]->hasFocus());
+    EXPECT_EQ(w.documento().righe[4].codice, "");
+}
+
+TEST_F(Emdoc, PrezzoDiListinoEAvvisi) {
+    RisponditoreScriptato r;
+    bufparamr.avvisoesistenza = 1;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 4);
+    confermanumero(w, "12");
+    parte(w, "Rossi");  // list 2
+    articolo(w, 1, "A1");
+    EXPECT_EQ(w.prezzo[1]->text(), "5,00");
+    EXPECT_EQ(w.documento().righe[1].prezzo, 5);
+
+    // A list beyond 50 gives no list price.
+    recconto c = conto("00054", "Rossi", "c", 60, 1);
+    parte(w, "Rossi");
+    articolo(w, 2, "A1");
+    EXPECT_EQ(w.documento().righe[2].prezzo, 0);
+
+    // No stock of a delivery note's article: the warning, and the entry goes on.
+    recarticolo a = *leggiarticolo("B2");
+    a.esistenza = 0;
+    scriviarticolo(a);
+    r.atteso(ui::informazione, "Attenzione", "Articolo non esistente in magazzino");
+    articolo(w, 3, "B2");
+    EXPECT_EQ(w.des[3]->text(), "Bullone");
+    EXPECT_EQ(w.Label24->styleSheet(), "color: red");
+}
+
+TEST_F(Emdoc, PercentualiEColliOltreIlimiti) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 4);
+    confermanumero(w, "12");
+    articolo(w, 1, "A1");
+    digita(w.quantita[1], "2");
+    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+    ASSERT_TRUE(w.prezzo[1]->hasFocus());  // no list price: the quick advance stops there
+    digita(w.prezzo[1], "50");
+    QTest::keyClick(w.prezzo[1], Qt::Key_Tab);
+    ASSERT_TRUE(w.sconto1[1]->hasFocus());
+    digita(w.sconto1[1], "-10");
+    QTest::keyClick(w.sconto1[1], Qt::Key_Tab);
+    EXPECT_EQ(w.documento().righe[1].sconto1, -10);
+    EXPECT_EQ(w.importo[1]->text(), "90,00");
+    w.sconto1[1]->setFocus();
+    digita(w.sconto1[1], "40000");
+    QTest::keyClick(w.sconto1[1], Qt::Key_Tab);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.sconto1[1]->hasFocus());
+    EXPECT_EQ(w.documento().righe[1].sconto1, -10);
+    digita(w.sconto1[1], "2,5");  // halves to even
+    QTest::keyClick(w.sconto1[1], Qt::Key_Tab);
+    EXPECT_EQ(w.documento().righe[1].sconto1, 2);
+
+    w.SSTab1->setCurrentIndex(2);
+    w.colli->setFocus();
+    digita(w.colli, "40000");
+    w.pesonetto->setFocus();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(w.colli->hasFocus());
+    digita(w.colli, "32767");
+    w.pesonetto->setFocus();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(w.pesonetto->hasFocus());
+}
+
+TEST_F(Emdoc, AvanzamentoRapidoOltreLaPagina) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 4);
+    confermanumero(w, "12");
+    parte(w, "Rossi");  // list 2, percentages given to the lines
+    articolo(w, 4, "A1");
+    digita(w.quantita[4], "3");
+    QTest::keyClick(w.quantita[4], Qt::Key_Tab);
+    EXPECT_TRUE(w.codice[5]->hasFocus());
+    EXPECT_EQ(w.importo[4]->text(), "15,00");
+
+    articolo(w, 10, "A1");
+    ASSERT_TRUE(w.quantita[10]->hasFocus());
+    digita(w.quantita[10], "1");
+    QTest::keyClick(w.quantita[10], Qt::Key_Tab);
+    EXPECT_EQ(w.Spin->valore(), 1);
+    EXPECT_EQ(w.prog[1]->text(), " 11");
+    EXPECT_EQ(w.codice[1]->text(), "");
+    EXPECT_TRUE(w.codice[1]->hasFocus());
+    EXPECT_EQ(w.documento().righe[10].quantita, 1);
+    EXPECT_EQ(w.documento().totalemerce, 20);
+}
+
+TEST_F(Emdoc, F8ProsegueLaDescrizione) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 1);
+    confermanumero(w, "1");
+    articolo(w, 5, "A1");
+    articolo(w, 4, "*");
+    w.des[4]->setFocus();
+    digita(w.des[4], "Consegna");
+    QTest::keyClick(w.des[4], Qt::Key_F8);
+    EXPECT_EQ(w.codice[5]->text(), "**");
+    EXPECT_EQ(w.documento().righe[5].codice, "**");
+    EXPECT_EQ(w.documento().righe[4].descrizione, "Consegna");
+    EXPECT_TRUE(w.des[5]->hasFocus());
+    // Row 10: the description is kept, nothing else.
+    w.des[10]->setFocus();
+    digita(w.des[10], "Fine");
+    QTest::keyClick(w.des[10], Qt::Key_F8);
+    EXPECT_EQ(w.documento().righe[10].descrizione, "Fine");
+    EXPECT_TRUE(w.des[10]->hasFocus());
+}
+
+TEST_F(Emdoc, ImportoRifiutatoSuRigaVuota) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 1);
+    confermanumero(w, "1");
+    w.SSTab1->setCurrentIndex(1);
+    r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
+    w.importo[2]->setFocus();
+    EXPECT_TRUE(w.Spin->hasFocus());
+    EXPECT_EQ(r.beeps, 1);
+}
+
+TEST_F(Emdoc, RegistraEStampaLeCopie) {
+    RisponditoreScriptato r;
+    recmodulo m;
+    m.colonne = 40;
+    m.righetesta = 1;
+    m.righecentrali = 1;
+    m.righecoda = 1;
+    m.testa[1] = "DDT [006]";
+    m.rigacentrale = "[045]";
+    m.coda[1] = "fine";
+    scrivi("modulo", "DDT", m);
+    recsceltamodulo scelta;
+    scelta.nomemodulo[3] = "DDT";
+    scrivi("ssmod", "1", scelta);
+
+    EMDOC w;
+    attiva(w);
+    tipo(w, 4);
+    confermanumero(w, "15");
+    parte(w, "Rossi");
+    articolo(w, 1, "A1");
+    digita(w.quantita[1], "2");
+    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+
+    const auto documenti = tutti<recdocumento>("xx");
+    ASSERT_EQ(documenti.size(), 1u);
+    const recdocumento& d = documenti[0].record;
+    EXPECT_EQ(d.numero[4], "00015");
+    EXPECT_EQ(d.data[4], "20030305");
+    EXPECT_EQ(d.intestatario, "00054");
+    EXPECT_EQ(d.codice[1], "A1");
+    EXPECT_EQ(d.quantita[1], 2);
+    EXPECT_EQ(d.importo[1], 10);
+    EXPECT_EQ(progressivo("bv"), 15);
+    EXPECT_EQ(leggiarticolo("A1")->scarico, 2);
+    EXPECT_EQ(w.ultimodocumento(), documenti[0].chiave);
+    // Cleared for the next document, with the print offered.
+    EXPECT_EQ(w.text1->text(), "0");
+    EXPECT_EQ(w.Text7->text(), "");
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_TRUE(w.Command2->isEnabled());
+    EXPECT_TRUE(w.Combo2->isVisible());
+    EXPECT_EQ(r.beeps, 0);
+
+    Raccolta stampe;
+    w.Combo2->setCurrentText("3");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_EQ(stampe.documenti.size(), 3u);
+    EXPECT_FALSE(w.Command2->isEnabled());
+    EXPECT_FALSE(w.Combo2->isVisible());
+    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(w.text1->text(), "16");
+}
+
+TEST_F(Emdoc, StampaSenzaNumeroDiCopie) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 1);
+    confermanumero(w, "1");
+    parte(w, "Rossi");
+    articolo(w, 1, "*");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_TRUE(w.Command2->isEnabled());
+    Raccolta stampe;
+    w.Combo2->setCurrentText("copie");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_TRUE(stampe.documenti.empty());
+    EXPECT_FALSE(w.Command2->isEnabled());
+}
+
+}  // namespace
