@@ -176,8 +176,10 @@ qint16 leggirighe(Archivio* a, int chiave, int verso, QByteArrayView v, QByteArr
     sqlite3_stmt* st = ordine(a, mappa, chiave, verso, stato);
     if (!st) return stato;
     if (verso != 0) {
-        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, pk.constData(), int(pk.size()), SQLITE_STATIC);
+        // A view of a null array has no data: bound so it would be SQL NULL,
+        // which no key follows, where the empty text stands before them all.
+        sqlite3_bind_text(st, 1, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, pk.data() ? pk.data() : "", int(pk.size()), SQLITE_STATIC);
     }
     sqlite3_bind_int(st, 3, quanti);
     svuotacache(a);
