@@ -36,7 +36,7 @@ std::vector<QStringList> pagine_pianoconti(const ParametriStampa& p,
     recconto r;
     if (p.ordine == OrdineStampa::alfabetico) {
         VmxBOF(hpc, 1);
-        while (VmxGet(hpc, 1, 2, QString(), trovata, codice, r) == 0) {
+        while (VmxGet(hpc, 1, 2, QString(), trovata, codice, r, &recconto::tipo, &recconto::descrizione) == 0) {
             if (r.tipo == tipoconto::mastro)
                 pagine.aggiungi(QStringLiteral("*") + r.descrizione);
             else if (r.tipo == tipoconto::conto)
@@ -53,9 +53,13 @@ std::vector<QStringList> pagine_pianoconti(const ParametriStampa& p,
             bool conto;
         };
         std::vector<Voce> classi[2];  // "r", then "c"
-        qint16 stato = VmxGet(hpc, 13, 1, QStringLiteral("0"), trovata, codice, r);
+        auto leggi = [&](qint16 operazione, const QString& chiave) {
+            return VmxGet(hpc, 13, operazione, chiave, trovata, codice, r, &recconto::classe, &recconto::mastro,
+                          &recconto::descrizione, &recconto::tipo);
+        };
+        qint16 stato = leggi(1, QStringLiteral("0"));
         Q_UNUSED(stato);
-        while (VmxGet(hpc, 13, 2, QString(), trovata, codice, r) == 0) {
+        while (leggi(2, QString()) == 0) {
             const int k = r.classe == QLatin1String("r") ? 0 : r.classe == QLatin1String("c") ? 1 : -1;
             if (k >= 0) classi[k].push_back({codice, r.mastro, r.descrizione, r.tipo == tipoconto::conto});
         }

@@ -7,6 +7,6 @@ QString NomiConti::nome(const QString& codice) {
     if (it != nomi_.cend()) return *it;
     recconto conto;
     QString trovata, primaria;
-    VmxGet(hpc, 0, 1, codice, trovata, primaria, conto);
+    VmxGet(hpc, 0, 1, codice, trovata, primaria, conto, &recconto::descrizione);
     return *nomi_.insert(codice, conto.descrizione);
 }

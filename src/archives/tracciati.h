@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -977,16 +978,79 @@ VmxRecord codifica(const R& r) {
     return w.record();
 }
 
-// Decodes into a fresh record and assigns it only when every field was read
-// and nothing was left over: a record that does not match leaves `out` alone.
+namespace tracciati_dettaglio {
+
+// The field list of R as the archive library checks records against it.
+template <Tracciato R>
+const std::vector<VmxCampo>& campivmx() {
+    static const std::vector<VmxCampo> campi = [] {
+        std::vector<VmxCampo> c;
+        for (const auto& d : tabellacampi<R>()) c.push_back(d.campo);
+        return c;
+    }();
+    return campi;
+}
+
+// The field numbers (0-based) of the members `scelti` of `r`; -1 for a member
+// that is no field read whole (an array read element by element).
+template <Tracciato R, class... M>
+void numericampi(R& r, int* numeri, M R::*... scelti) {
+    int n = 0;
+    R::campi(
+        [&]<class T>(const Campo&, const T& valore) {
+            int j = 0;
+            ((numeri[j] = std::is_same_v<T, M> && static_cast<const void*>(&valore) == &(r.*scelti) ? n : numeri[j],
+              ++j),
+             ...);
+            ++n;
+        },
+        r);
+}
+
+}  // namespace tracciati_dettaglio
+
+// Decodes the stored record `dati` into `out`: every field, or only the
+// members named (`&R::descrizione, ...`), the others keeping their values.
+// The whole record is checked against R first, so one that does not match
+// leaves `out` alone. The strings are read into `out`'s own, reusing their
+// memory: a walk reading into one buffer allocates little.
+template <Tracciato R, class... M>
+bool decodifica(QByteArrayView dati, R& out, M R::*... scelti) {
+    using namespace tracciati_dettaglio;
+    constexpr std::size_t nscelti = sizeof...(M);
+    const std::vector<VmxCampo>& campi = campivmx<R>();
+    thread_local std::vector<qsizetype> inizi;
+    inizi.resize(campi.size());
+    VmxLettura l(dati);
+    if (!l.scorri(campi, inizi.data())) return false;
+    if constexpr (nscelti > 0) {
+        // The same members as the last time (a walk asks for the same ones
+        // at every record): their numbers are known.
+        thread_local std::array<std::ptrdiff_t, nscelti> scarti{};
+        thread_local std::array<int, nscelti> numeri{};
+        thread_local bool noti = false;
+        const char* base = reinterpret_cast<const char*>(&out);
+        const std::array<std::ptrdiff_t, nscelti> ora{(reinterpret_cast<const char*>(&(out.*scelti)) - base)...};
+        if (!noti || ora != scarti) {
+            numeri.fill(-1);
+            numericampi(out, numeri.data(), scelti...);
+            scarti = ora;
+            noti = true;
+        }
+        if (std::find(numeri.begin(), numeri.end(), -1) == numeri.end()) {
+            std::size_t j = 0;
+            ((l.riposiziona(inizi[std::size_t(numeri[j++])]), leggi(l, out.*scelti)), ...);
+            return true;
+        }
+    }
+    l.riposiziona(0);
+    R::campi([&l](const Campo&, auto& valore) { leggi(l, valore); }, out);
+    return true;
+}
+
 template <Tracciato R>
 bool decodifica(const VmxRecord& rec, R& out) {
-    VmxLettura l(rec);
-    R r;
-    R::campi([&l](const Campo&, auto& valore) { tracciati_dettaglio::leggi(l, valore); }, r);
-    if (!l.finito()) return false;
-    out = std::move(r);
-    return true;
+    return decodifica(QByteArrayView(rec.dati), out);
 }
 
 // Number of stored fields (an array field counts one, as in key numbers).
@@ -1042,14 +1106,16 @@ void copiaelementi(const R& da, R& a, int primo, int ultimo, int daelemento, int
 
 // ---- the Vmx calls on record types ----------------------------------------
 
-// Reads into `buffer`. A record that does not decode as R gives status 7 and
-// leaves the buffer as it was; so does every non-zero status.
-template <Tracciato R>
+// Reads into `buffer`: the whole record, or only the members named after it
+// (a report asks for the few fields it prints; the others keep their values).
+// A record that does not decode as R gives status 7 and leaves the buffer as
+// it was; so does every non-zero status.
+template <Tracciato R, class... M>
 qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave, QString& chiavetrovata,
-              QString& chiaveprimaria, R& buffer) {
-    VmxRecord letto;
-    qint16 stato = VmxGet(handle, numerochiave, operazione, chiave, chiavetrovata, chiaveprimaria, letto);
-    if (stato == 0 && !decodifica(letto, buffer)) stato = 7;
+              QString& chiaveprimaria, R& buffer, M R::*... campi) {
+    QByteArrayView letto;
+    qint16 stato = VmxGetVista(handle, numerochiave, operazione, chiave, chiavetrovata, chiaveprimaria, letto);
+    if (stato == 0 && !decodifica(letto, buffer, campi...)) stato = 7;
     return stato;
 }
 

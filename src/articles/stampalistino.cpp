@@ -81,7 +81,11 @@ std::vector<QStringList> pagine_listino(const ParametriListino& p) {
         QString trovata, primaria;
         recarticolo a;
         while (statoisam == 0) {
-            statoisam = VmxGet(hma, chiave, 2, QString(), trovata, primaria, a);
+            // Only what the selection and the line read.
+            statoisam = VmxGet(hma, chiave, 2, QString(), trovata, primaria, a, &recarticolo::codice,
+                               &recarticolo::descrizione, &recarticolo::descrizionealternativa,
+                               &recarticolo::categoria, &recarticolo::campolibero1, &recarticolo::campolibero2,
+                               &recarticolo::listino);
             if (statoisam != 0) break;
             if (!selezionaarticolo(a, p.categoria, p.libero1, p.libero2) || a.categoria == categoriaesclusa) continue;
             const double stored = a.listino[size_t(p.listino)];

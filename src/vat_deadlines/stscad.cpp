@@ -66,9 +66,15 @@ bool passa(const QString& datapagamento, FiltroStampa f) {
     return false;
 }
 
+// The walk reads into its own buffer only the fields a line prints.
 template <class R>
-std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filtro, const QString& inizio,
-                                     const QString& fine, const Intestazione& testa) {
+std::vector<QStringList> leggipagine(qint32 handle, FiltroStampa filtro, const QString& inizio, const QString& fine,
+                                     const Intestazione& testa) {
+    R buffer;
+    auto leggi = [&](qint16 operazione, const QString& chiave, QString& trovata, QString& primaria) {
+        return VmxGet(handle, 5, operazione, chiave, trovata, primaria, buffer, &R::numerofattura, &R::datafattura,
+                      &R::intestatario, &R::importo, &R::datascadenza, &R::datapagamento, &R::tipo);
+    };
     stampa::Pagine pagine(righepagina, [&testa](int pagina) { return testa.righe(pagina); }, {testa.riga});
     Importo totale;
     NomiConti nomi;
@@ -79,11 +85,11 @@ std::vector<QStringList> leggipagine(R& buffer, qint32 handle, FiltroStampa filt
         totale = totale + Importo::dadouble(buffer.importo);
     };
     QString trovata, chiave;
-    statoisam = VmxGet(handle, 5, 1, inizio, trovata, chiave, buffer);
+    statoisam = leggi(1, inizio, trovata, chiave);
     if (statoisam == 0) gestisci();
     statoisam = 0;
     while (statoisam == 0) {
-        statoisam = VmxGet(handle, 5, 2, QString(), trovata, chiave, buffer);
+        statoisam = leggi(2, QString(), trovata, chiave);
         // The page check follows every deadline read, none the end of the archive.
         if (statoisam != 0) break;
         gestisci();
@@ -145,11 +151,11 @@ std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro,
     std::vector<QStringList> pagine;
     if (fornitori) {
         aprisf();
-        pagine = leggipagine(bufsfr, hsf, filtro, inizio, fine, testa);
+        pagine = leggipagine<recscadenzafornitore>(hsf, filtro, inizio, fine, testa);
         chiudisf();
     } else {
         aprisd();
-        pagine = leggipagine(bufsdr, hsd, filtro, inizio, fine, testa);
+        pagine = leggipagine<recscadenzacliente>(hsd, filtro, inizio, fine, testa);
         chiudisd();
     }
     return pagine;

@@ -139,3 +139,39 @@ TEST_F(ArchiviSuDisco, RecordCheNonCorrispondeLasciaIlBuffer) {
     chiudiarchivio(hpr, 4, 89);
     EXPECT_EQ(statoisam, 0);
 }
+
+// A walk asking for some fields of each record gets those of the record it
+// is on; its keys come as with the whole record.
+TEST_F(ArchiviSuDisco, LetturaDiAlcuniCampi) {
+    crea("pc");
+    RisponditoreScriptato r;
+    apriarchivio(nomearchivio("pc"), hpc, 1, 1101);
+    ASSERT_EQ(statoisam, 0);
+    for (int i = 1; i <= 40; ++i) {
+        recconto c;
+        c.descrizione = QStringLiteral("Conto %1").arg(i, 2, 10, QLatin1Char('0'));
+        c.tipo = i % 2 ? "c" : "cc";
+        c.note = "nota";
+        ASSERT_EQ(VmxPut(hpc, QStringLiteral("%1").arg(100 - i), c, 1), 0);
+    }
+    recconto letto;
+    QString trovata, primaria;
+    VmxBOF(hpc, 1);
+    int n = 0;
+    while (VmxGet(hpc, 1, 2, QString(), trovata, primaria, letto, &recconto::descrizione, &recconto::tipo) == 0) {
+        ++n;
+        EXPECT_EQ(letto.descrizione, QStringLiteral("Conto %1").arg(n, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(trovata, letto.descrizione);
+        EXPECT_EQ(primaria, QString::number(100 - n));
+        EXPECT_EQ(letto.tipo, n % 2 ? "c" : "cc");
+        EXPECT_TRUE(letto.note.isEmpty());
+    }
+    EXPECT_EQ(n, 40);
+    // by primary key, and the whole record as before
+    EXPECT_EQ(VmxGet(hpc, 0, 0, "77", trovata, primaria, letto), 0);
+    EXPECT_EQ(letto.descrizione, "Conto 23");
+    EXPECT_EQ(letto.note, "nota");
+    EXPECT_EQ(trovata, "77");
+    chiudiarchivio(hpc, 1, 1102);
+    EXPECT_EQ(statoisam, 0);
+}

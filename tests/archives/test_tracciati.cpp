@@ -176,3 +176,53 @@ TEST(Tracciati, RecordDiAltroTipoNonToccaIlBuffer) {
     EXPECT_FALSE(decodifica(corto, letto));
     EXPECT_EQ(letto.valore, 9);
 }
+
+// A report asks for the fields it prints: those take the stored values, the
+// others keep theirs; a record of another type still leaves all alone.
+TEST(Tracciati, SoloICampiChiesti) {
+    recconto c;
+    c.descrizione = "Cliente Rossi";
+    c.mastro = "00001";
+    c.classe = "r";
+    c.destinazionecitta[30] = "Pavia";
+    c.listino = 4;
+    const VmxRecord r = codifica(c);
+
+    recconto letto;
+    letto.mastro = "prima";
+    letto.listino = 9;
+    ASSERT_TRUE(decodifica(r.dati, letto, &recconto::descrizione, &recconto::destinazionecitta, &recconto::classe));
+    EXPECT_EQ(letto.descrizione, "Cliente Rossi");
+    EXPECT_EQ(letto.classe, "r");
+    EXPECT_EQ(letto.destinazionecitta[30], "Pavia");
+    EXPECT_EQ(letto.mastro, "prima");
+    EXPECT_EQ(letto.listino, 9);
+
+    recprogressivo contatore;
+    contatore.valore = 5;
+    recconto altro;
+    altro.descrizione = "resta";
+    EXPECT_FALSE(decodifica(codifica(contatore).dati, altro, &recconto::descrizione));
+    EXPECT_EQ(altro.descrizione, "resta");
+}
+
+// Read again and again into one buffer, a string goes into the memory it
+// already has; an emptied field is empty, not null, as a fresh read gives it.
+TEST(Tracciati, RiletturaNelloStessoBuffer) {
+    recconto c;
+    c.descrizione = "Una descrizione abbastanza lunga";
+    c.note = "nota";
+    recconto letto;
+    ASSERT_TRUE(decodifica(codifica(c), letto));
+    const QChar* memoria = letto.descrizione.constData();
+    c.descrizione = "Corta";
+    c.note.clear();
+    ASSERT_TRUE(decodifica(codifica(c), letto));
+    EXPECT_EQ(letto.descrizione, "Corta");
+    EXPECT_EQ(letto.descrizione.constData(), memoria);
+    EXPECT_TRUE(letto.note.isEmpty());
+    EXPECT_FALSE(letto.note.isNull());
+    c.descrizione = "Più corta";
+    ASSERT_TRUE(decodifica(codifica(c), letto));
+    EXPECT_EQ(letto.descrizione, "Più corta");
+}

@@ -169,16 +169,17 @@ sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, i
 // Fetches into the handle's batch up to `quanti` rows after (verso 1) or
 // before (verso -1) the pair (v, pk), or the last rows of the order (verso 0);
 // always in ascending order. The batch's flags and version are the caller's.
-qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti) {
-    const QByteArray v = valore.toUtf8(), pk = primaria.toUtf8();
+qint16 leggirighe(Archivio* a, int chiave, int verso, QByteArrayView v, QByteArrayView pk, int quanti) {
     qint16 stato = 0;
     Accesso& ac = a->accesso();
     auto& mappa = verso > 0 ? ac.avanti : verso < 0 ? ac.indietro : ac.dafine;
     sqlite3_stmt* st = ordine(a, mappa, chiave, verso, stato);
     if (!st) return stato;
     if (verso != 0) {
-        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, pk.constData(), int(pk.size()), SQLITE_STATIC);
+        // A view of a null array has no data: bound so it would be SQL NULL,
+        // which no key follows, where the empty text stands before them all.
+        sqlite3_bind_text(st, 1, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, pk.data() ? pk.data() : "", int(pk.size()), SQLITE_STATIC);
     }
     sqlite3_bind_int(st, 3, quanti);
     svuotacache(a);
@@ -236,23 +237,24 @@ void impostacache(Archivio* a, int chiave, bool fine, bool inizio, quint32 ver) 
     a->cachegenerazione = *a->generazione;
 }
 
-static void posiziona(Archivio* a, const QString& v, const QString& pk, const QByteArray& dati, QString& trovata,
-                      QString& primaria, VmxRecord& buffer) {
+static void posiziona(Archivio* a, QByteArrayView v, QByteArrayView pk, QByteArrayView dati, QString& trovata,
+                      QString& primaria) {
     a->stato = Archivio::su;
-    a->posv = v;
-    a->pospk = pk;
-    trovata = v;
-    primaria = pk;
-    buffer.dati = dati;
+    a->posv.assign(v.data(), size_t(v.size()));
+    a->pospk.assign(pk.data(), size_t(pk.size()));
+    assegnautf8(trovata, v.data(), v.size());
+    assegnautf8(primaria, pk.data(), pk.size());
+    a->vista = dati;
 }
 
-// Hands out row `idx` of the batch, decoding it now.
-void consegna(Archivio* a, int idx, QString& trovata, QString& primaria, VmxRecord& buffer) {
+// Hands out row `idx` of the batch: its keys become strings now, its record
+// stays where it is, for the caller to read what it needs of it.
+void consegna(Archivio* a, int idx, QString& trovata, QString& primaria) {
     a->cacheidx = idx;
     const Riga& r = a->cache[size_t(idx)];
     const char* p = a->cachebyte.data() + r.inizio;
-    posiziona(a, QString::fromUtf8(p, r.lv), QString::fromUtf8(p + r.lv, r.lpk),
-              QByteArray(p + r.lv + r.lpk, r.ldati), trovata, primaria, buffer);
+    posiziona(a, QByteArrayView(p, r.lv), QByteArrayView(p + r.lv, r.lpk), QByteArrayView(p + r.lv + r.lpk, r.ldati),
+              trovata, primaria);
 }
 
 // Brings the position over to another key order: the record last read keeps
@@ -270,12 +272,12 @@ qint16 cambiachiave(Archivio* a, int chiave) {
     (void)vecchia;
     Accesso& ac = a->accesso();
     sqlite3_stmt* st = ac.leggi;
-    const QByteArray pk = a->pospk.toUtf8();
-    sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 1, a->pospk.data(), int(a->pospk.size()), SQLITE_STATIC);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         int col = 1 + int(std::find(a->meta.indici.begin(), a->meta.indici.end(), chiave) - a->meta.indici.begin());
-        a->posv = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+        const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        a->posv.assign(v ? v : "", size_t(sqlite3_column_bytes(st, col)));
     }
     sqlite3_reset(st);
     if (rc == SQLITE_DONE) {
@@ -288,14 +290,14 @@ qint16 cambiachiave(Archivio* a, int chiave) {
     return 0;
 }
 
-qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria, VmxRecord& buffer) {
+qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria) {
     if (qint16 s = cambiachiave(a, chiave)) return s;
     if (verso > 0 && a->stato == Archivio::fine) return 1;
     if (verso < 0 && a->stato == Archivio::inizio) return 1;
     if (cachevalida(a, chiave)) {
         const int nuovo = a->cacheidx + verso;
         if (nuovo >= 0 && nuovo < int(a->cache.size())) {
-            consegna(a, nuovo, trovata, primaria, buffer);
+            consegna(a, nuovo, trovata, primaria);
             return 0;
         }
         if (verso > 0 && a->cachefine) {
@@ -319,7 +321,8 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
     qint16 s;
     if (verso > 0) {
         const bool dainizio = a->stato == Archivio::inizio;
-        s = leggirighe(a, chiave, 1, dainizio ? QString() : a->posv, dainizio ? QString() : a->pospk, a->batch);
+        s = leggirighe(a, chiave, 1, dainizio ? QByteArrayView("") : QByteArrayView(a->posv),
+                       dainizio ? QByteArrayView("") : QByteArrayView(a->pospk), a->batch);
     } else {
         const bool dafine = a->stato == Archivio::fine;
         s = leggirighe(a, chiave, dafine ? 0 : -1, a->posv, a->pospk, a->batch);
@@ -333,12 +336,11 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
     }
     const bool corte = n < a->batch;
     impostacache(a, chiave, verso > 0 && corte, verso < 0 && corte, ver);
-    consegna(a, verso > 0 ? 0 : n - 1, trovata, primaria, buffer);
+    consegna(a, verso > 0 ? 0 : n - 1, trovata, primaria);
     return 0;
 }
 
-qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria,
-             VmxRecord& buffer) {
+qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria) {
     svuotacache(a);
     a->chiavepos = chiave;
     a->batch = kBatchMin;
@@ -347,29 +349,30 @@ qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, Q
     if (chiave == 0) {
         // A look-up by primary key (a name, a counter) reads its one row: most
         // are never followed by a next.
-        const qint16 s = v.isEmpty() ? 1 : rileggi(a, 0, v, trovata, primaria, buffer);
+        const qint16 s = v.isEmpty() ? 1 : rileggi(a, 0, v, trovata, primaria);
         if (s != 1) return s;
-    } else {
+    }
+    const QByteArray cercato = v.toUtf8();
+    if (chiave != 0) {
         const quint32 ver = (intransazione(a) || !a->intestazione) ? 0 : versione(a);
         // (v, "") stands before every record holding v: primary keys are never empty.
-        if (qint16 s = leggirighe(a, chiave, 1, v, QString(), a->batch)) return s;
+        if (qint16 s = leggirighe(a, chiave, 1, cercato, QByteArrayView(""), a->batch)) return s;
         const int n = int(a->cache.size());
         impostacache(a, chiave, n < a->batch, false, ver);
-        const QByteArray cercato = v.toUtf8();
         if (n > 0 && a->cache.front().lv == cercato.size() &&
             std::memcmp(a->cachebyte.data() + a->cache.front().inizio, cercato.constData(), size_t(cercato.size())) == 0) {
-            consegna(a, 0, trovata, primaria, buffer);
+            consegna(a, 0, trovata, primaria);
             return 0;
         }
     }
     a->cacheidx = -1;
     a->stato = Archivio::su;
-    a->posv = v;
-    a->pospk = QString();
+    a->posv.assign(cercato.constData(), size_t(cercato.size()));
+    a->pospk.clear();
     return 1;
 }
 
-qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria, VmxRecord& buffer) {
+qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria) {
     Accesso& ac = a->accesso();
     const QByteArray k = pk.toUtf8();
     sqlite3_stmt* st = ac.leggi;
@@ -381,16 +384,18 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
         return statodasqlite(rc, ac.db);
     }
     ++recordletti;
-    const QByteArray dati(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-    QString v = pk;
+    const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 0));
+    a->singolo.assign(dati ? dati : "", size_t(sqlite3_column_bytes(st, 0)));
+    QByteArrayView v = k;
     if (chiave != 0) {
         int col = 1 + int(std::find(a->meta.indici.begin(), a->meta.indici.end(), chiave) - a->meta.indici.begin());
-        v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        v = QByteArrayView(t ? t : "", sqlite3_column_bytes(st, col));
     }
-    sqlite3_reset(st);
     svuotacache(a);
     a->chiavepos = chiave;
-    posiziona(a, v, pk, dati, trovata, primaria, buffer);
+    posiziona(a, v, k, QByteArrayView(a->singolo), trovata, primaria);
+    sqlite3_reset(st);
     return 0;
 }
 

@@ -50,6 +50,9 @@ bool valoriindice(const Meta& m, const VmxRecord& r, std::vector<QByteArray>& va
 // Creates the tables of an archive in `db` (already open on a new file).
 int creaschema(sqlite3* db, const Meta& m);
 
+// s = the UTF-8 bytes p[0..n), in the string's own memory when it can.
+void assegnautf8(QString& s, const char* p, qsizetype n);
+
 QString filedati(const QString& nome);  // "<nome>.isd"
 QString nomearchivio(const QString& archivio);  // strips a trailing ".isd"
 

@@ -207,19 +207,30 @@ qint16 VmxKill(const QString& nome) {
     return stato;
 }
 
-qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave, QString& chiavetrovata,
-              QString& chiaveprimaria, VmxRecord& buffer) {
+qint16 VmxGetVista(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave,
+                   QString& chiavetrovata, QString& chiaveprimaria, QByteArrayView& dati) {
     Archivio* a = trova(handle);
     if (!a) return 4;
     if (qint16 s = guasto(VmxChiamata::get, a)) return s;
     if (!chiavevalida(a, numerochiave)) return 5;
+    qint16 s;
     switch (operazione) {
-    case 0: return esito(a, rileggi(a, numerochiave, chiave, chiavetrovata, chiaveprimaria, buffer));
-    case 1: return esito(a, cerca(a, numerochiave, chiave, chiavetrovata, chiaveprimaria, buffer));
-    case 2: return esito(a, passo(a, numerochiave, 1, chiavetrovata, chiaveprimaria, buffer));
-    case 4: return esito(a, passo(a, numerochiave, -1, chiavetrovata, chiaveprimaria, buffer));
+    case 0: s = rileggi(a, numerochiave, chiave, chiavetrovata, chiaveprimaria); break;
+    case 1: s = cerca(a, numerochiave, chiave, chiavetrovata, chiaveprimaria); break;
+    case 2: s = passo(a, numerochiave, 1, chiavetrovata, chiaveprimaria); break;
+    case 4: s = passo(a, numerochiave, -1, chiavetrovata, chiaveprimaria); break;
     default: return 5;
     }
+    if (s == 0) dati = a->vista;
+    return esito(a, s);
+}
+
+qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave, QString& chiavetrovata,
+              QString& chiaveprimaria, VmxRecord& buffer) {
+    QByteArrayView dati;
+    const qint16 s = VmxGetVista(handle, numerochiave, operazione, chiave, chiavetrovata, chiaveprimaria, dati);
+    if (s == 0) buffer.dati = dati.toByteArray();
+    return s;
 }
 
 qint16 VmxBOF(qint32 handle, qint16 numerochiave) {

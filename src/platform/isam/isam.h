@@ -88,17 +88,29 @@ class VmxLettura {
 public:
     explicit VmxLettura(const VmxRecord& r) : dati_(r.dati) {}
     explicit VmxLettura(const QByteArray& d) : dati_(d) {}
+    // Reads bytes it does not own: they must outlive the reader.
+    explicit VmxLettura(QByteArrayView d) : dati_(QByteArray::fromRawData(d.data(), d.size())) {}
     // Each returns false (and leaves its argument alone) when the next element
     // is missing or of another type; a failed read makes ok() false for good.
+    // A string read into a QString of its own with room enough reuses its
+    // memory.
     bool testo(QString& s);
     bool doppio(double& d);
     bool intero16(qint16& v);
     bool intero32(qint32& v);
+    // Goes through the whole record from its start, checking that it holds
+    // exactly the fields of `campi`; inizi[i] (when given) is where field i
+    // begins. ok() and finito() tell the outcome.
+    bool scorri(const std::vector<VmxCampo>& campi, qsizetype* inizi);
     bool ok() const { return ok_; }
     bool finito() const { return ok_ && pos_ == dati_.size(); }
+    // The place of the next element, and a return to a place taken so.
+    qsizetype posizione() const { return pos_; }
+    void riposiziona(qsizetype p) { pos_ = p; }
 
 private:
     bool prendi(char tag, int n, const char*& p);
+    bool lunghezzatesto(qsizetype& inizio, qsizetype& n);
     QByteArray dati_;
     qsizetype pos_ = 0;
     bool ok_ = true;
@@ -122,6 +134,11 @@ qint16 VmxKill(const QString& nome);
 // operazione: 1 seek, 2 next, 4 previous, 0 reread by primary key (`chiave`).
 qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave, QString& chiavetrovata,
               QString& chiaveprimaria, VmxRecord& buffer);
+// VmxGet handing out the stored record's bytes where the layer holds them,
+// uncopied: they stay valid until the next call of the layer. The record types
+// of the program read through it, decoding only the fields they are asked for.
+qint16 VmxGetVista(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave,
+                   QString& chiavetrovata, QString& chiaveprimaria, QByteArrayView& dati);
 qint16 VmxBOF(qint32 handle, qint16 numerochiave);
 // modo: 1 insert, 2 rewrite, 0 insert or replace.
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);

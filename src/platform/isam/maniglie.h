@@ -76,7 +76,11 @@ struct Archivio {
     // Cursor.
     enum Stato { inizio, su, fine } stato = inizio;
     int chiavepos = 0;
-    QString posv, pospk;
+    std::string posv, pospk;  // UTF-8, as bound to the statements
+    // The record last handed out: in `cachebyte`, or in `singolo` when read
+    // by its primary key. Valid until the next call on the handle.
+    QByteArrayView vista;
+    std::string singolo;
     std::vector<Riga> cache;
     std::string cachebyte;  // the bytes of the rows of `cache`
     int cacheidx = -1;
@@ -131,15 +135,16 @@ QByteArray colonna(int chiave);
 sqlite3_stmt* prepara(Accesso& ac, const QByteArray& sql, qint16& stato);
 std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, const Meta& m, qint16& stato);
 sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, int verso, qint16& stato);
-qint16 leggirighe(Archivio* a, int chiave, int verso, const QString& valore, const QString& primaria, int quanti);
+qint16 leggirighe(Archivio* a, int chiave, int verso, QByteArrayView valore, QByteArrayView primaria, int quanti);
 bool cachevalida(Archivio* a, int chiave);
 void svuotacache(Archivio* a);
 void impostacache(Archivio* a, int chiave, bool fine, bool inizio, quint32 ver);
-void consegna(Archivio* a, int idx, QString& trovata, QString& primaria, VmxRecord& buffer);
+void consegna(Archivio* a, int idx, QString& trovata, QString& primaria);
 qint16 cambiachiave(Archivio* a, int chiave);
-qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria, VmxRecord& buffer);
-qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria, VmxRecord& buffer);
-qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria, VmxRecord& buffer);
+// The reads of the cursor: on 0 the record read is in `a->vista`.
+qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria);
+qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria);
+qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria);
 bool chiavevalida(Archivio* a, int chiave);
 qint16 controllapk(Archivio* a, const QString& pk);
 bool lockofd(int fd, short tipo, off_t inizio, bool attendi);

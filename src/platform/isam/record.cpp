@@ -1,5 +1,6 @@
 // Field specifications and the storage encoding of records.
 #include "platform/isam/isam.h"
+#include "platform/isam/interno.h"
 
 #include <cstring>
 
@@ -96,30 +97,65 @@ void VmxScrittura::intero16(qint16 v) { aggiungi(dati_, '%', v); }
 void VmxScrittura::intero32(qint32 v) { aggiungi(dati_, '&', v); }
 
 bool VmxLettura::prendi(char tag, int n, const char*& p) {
-    if (!ok_ || pos_ + 1 + n > dati_.size() || dati_[pos_] != tag) {
+    const char* d = dati_.constData();
+    if (!ok_ || pos_ + 1 + n > dati_.size() || d[pos_] != tag) {
         ok_ = false;
         return false;
     }
-    p = dati_.constData() + pos_ + 1;
+    p = d + pos_ + 1;
     pos_ += 1 + n;
     return true;
 }
 
-bool VmxLettura::testo(QString& s) {
-    if (!ok_ || pos_ >= dati_.size() || dati_[pos_] != '$') return ok_ = false;
+// The bytes of the string element at the position: from `inizio`, `n` of them.
+bool VmxLettura::lunghezzatesto(qsizetype& inizio, qsizetype& n) {
+    const char* d = dati_.constData();
+    const qsizetype fine = dati_.size();
+    if (!ok_ || pos_ >= fine || d[pos_] != '$') return ok_ = false;
     qsizetype p = pos_ + 1;
-    quint64 n = 0;
+    quint64 l = 0;
     int shift = 0;
     for (;;) {
-        if (p >= dati_.size() || shift > 35) return ok_ = false;
-        unsigned char b = static_cast<unsigned char>(dati_[p++]);
-        n |= quint64(b & 0x7f) << shift;
+        if (p >= fine || shift > 35) return ok_ = false;
+        unsigned char b = static_cast<unsigned char>(d[p++]);
+        l |= quint64(b & 0x7f) << shift;
         shift += 7;
         if (!(b & 0x80)) break;
     }
-    if (n > quint64(dati_.size() - p)) return ok_ = false;
-    s = QString::fromUtf8(dati_.constData() + p, qsizetype(n));
-    pos_ = p + qsizetype(n);
+    if (l > quint64(fine - p)) return ok_ = false;
+    inizio = p;
+    n = qsizetype(l);
+    return true;
+}
+
+namespace isam {
+
+// s = the UTF-8 bytes p[0..n). Plain ASCII goes into the string's own memory
+// when it has room and nobody shares it: a record read again and again into
+// the same buffer allocates nothing.
+void assegnautf8(QString& s, const char* p, qsizetype n) {
+    if (n <= s.capacity() && s.capacity() > 0 && s.isDetached()) {
+        qsizetype i = 0;
+        while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+        if (i == n) {
+            s.resize(n);
+            char16_t* q = reinterpret_cast<char16_t*>(s.data());
+            for (i = 0; i < n; ++i) q[i] = char16_t(static_cast<unsigned char>(p[i]));
+            return;
+        }
+    } else if (n == 0 && s.isEmpty() && !s.isNull()) {
+        return;
+    }
+    s = QString::fromUtf8(p, n);
+}
+
+}  // namespace isam
+
+bool VmxLettura::testo(QString& s) {
+    qsizetype inizio, n;
+    if (!lunghezzatesto(inizio, n)) return false;
+    isam::assegnautf8(s, dati_.constData() + inizio, n);
+    pos_ = inizio + n;
     return true;
 }
 
@@ -140,6 +176,45 @@ bool VmxLettura::intero16(qint16& v) {
 bool VmxLettura::intero32(qint32& v) {
     const char* p;
     return prendi('&', 4, p) && leggi(p, v);
+}
+
+bool VmxLettura::scorri(const std::vector<VmxCampo>& campi, qsizetype* inizi) {
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(dati_.constData());
+    const qsizetype fine = dati_.size();
+    qsizetype p = 0;
+    for (size_t i = 0; i < campi.size(); ++i) {
+        if (inizi) inizi[i] = p;
+        const VmxCampo& c = campi[i];
+        int k = c.elementi ? c.elementi : 1;
+        if (c.tipo != VmxTipo::testo) {
+            const unsigned char tag = static_cast<unsigned char>(c.tipo);
+            const qsizetype passo = c.tipo == VmxTipo::doppio ? 9 : c.tipo == VmxTipo::intero32 ? 5 : 3;
+            for (; k > 0; --k, p += passo)
+                if (p + passo > fine || d[p] != tag) return ok_ = false;
+            continue;
+        }
+        for (; k > 0; --k) {
+            if (p + 2 > fine || d[p] != '$') return ok_ = false;
+            if (d[p + 1] < 0x80) {  // a length under 128: one byte
+                p += 2 + d[p + 1];
+                continue;
+            }
+            quint64 l = 0;
+            ++p;
+            for (int shift = 0;; shift += 7) {
+                if (p >= fine || shift > 35) return ok_ = false;
+                const unsigned char b = d[p++];
+                l |= quint64(b & 0x7f) << shift;
+                if (!(b & 0x80)) break;
+            }
+            if (l > quint64(fine - p)) return ok_ = false;
+            p += qsizetype(l);
+        }
+        if (p > fine) return ok_ = false;
+    }
+    pos_ = p;
+    ok_ = p == fine;
+    return ok_;
 }
 
 std::optional<std::vector<std::vector<VmxValore>>> VmxDecodifica(const VmxRecord& r,

@@ -174,3 +174,44 @@ TEST_F(Cursore, DopoUnCommitAltruiLaLetturaAnticipataRipartePiccola) {
     }
     EXPECT_EQ(n, 1505);
 }
+
+// The record's bytes where the layer holds them: the same record as VmxGet's,
+// also when read by primary key and after a rewrite of the record read.
+TEST_F(Cursore, VistaDelRecordLetto) {
+    QString trovata, primaria;
+    QByteArrayView dati;
+    ASSERT_EQ(VmxGetVista(h, 1, 1, "ROSSI", trovata, primaria, dati), 0);
+    EXPECT_EQ(primaria, "00000001");
+    EXPECT_EQ(trovata, "ROSSI");
+    EXPECT_EQ(dati.toByteArray(), rec("ROSSI").dati);
+    ASSERT_EQ(VmxPut(h, "00000001", rec("ROSSI", "riscritto", 3), 2), 0);
+    ASSERT_EQ(VmxGetVista(h, 1, 2, QString(), trovata, primaria, dati), 0);
+    EXPECT_EQ(primaria, "00000005");
+    EXPECT_EQ(dati.toByteArray(), rec("VERDI").dati);
+    ASSERT_EQ(VmxGetVista(h, 1, 0, "00000001", trovata, primaria, dati), 0);
+    EXPECT_EQ(trovata, "ROSSI");
+    EXPECT_EQ(dati.toByteArray(), rec("ROSSI", "riscritto", 3).dati);
+    ASSERT_EQ(VmxGet(h, 1, 4, QString(), trovata, primaria, buf), 0);
+    EXPECT_EQ(primaria, "00000003");
+    EXPECT_EQ(buf.dati, rec("BIANCHI").dati);
+    EXPECT_EQ(VmxGetVista(h, 1, 9, QString(), trovata, primaria, dati), 5);
+}
+
+// A seek on nothing (a null string, as a walk from the start passes) misses
+// and stands before every record: the walk then goes through all of them,
+// also with the sought key and the found key in one string.
+TEST_F(Cursore, LaRicercaDelNullaPrecedeOgniRecord) {
+    QString t, k;
+    EXPECT_EQ(VmxGet(h, 1, 1, QString(), t, k, buf), 1);
+    QStringList visti;
+    while (VmxGet(h, 1, 2, t, t, k, buf) == 0) visti << k + " " + t;
+    EXPECT_EQ(visti, QStringList({"00000002 BIANC", "00000003 BIANC", "00000001 ROSSI", "00000005 VERDI",
+                                  "00000004 azzur"}));
+    EXPECT_EQ(VmxGet(h, 1, 1, QString(), t, k, buf), 1);
+    EXPECT_EQ(VmxGet(h, 1, 4, t, t, k, buf), 1);
+    t = "BIANCHI";
+    EXPECT_EQ(VmxGet(h, 1, 1, t, t, k, buf), 0);
+    EXPECT_EQ(k, "00000002");
+    EXPECT_EQ(VmxGet(h, 1, 2, t, t, k, buf), 0);
+    EXPECT_EQ(k + " " + t, "00000003 BIANC");
+}
