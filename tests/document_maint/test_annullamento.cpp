@@ -225,3 +225,59 @@ TEST_F(Annullamento, ScadenzeSoloQuelleDellaFatturaAnnullata) {
     EXPECT_EQ(fine.size(), 4u);
     EXPECT_TRUE(tutti<recivavendite>("iv").empty());
 }
+
+TEST_F(Annullamento, ArticoloScomparsoSegnalatoLaRigaNonScriveArticoli) {
+    emetti(4, "1");
+    ASSERT_TRUE(cancella("ma", "A1"));
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(1, "lettura dati", "magazzino", 1478));
+    EXPECT_EQ(annulladocumento(4, 1), EsitoAnnullamento::annullato);
+    r.verifica();
+    const auto ma = tutti<recarticolo>("ma");
+    ASSERT_EQ(ma.size(), 2u);
+    EXPECT_EQ(ma[0].chiave, "B2");
+    EXPECT_EQ(ma[0].record.scarico, 0);
+    EXPECT_TRUE(tutti<recmovimento>("mm").empty());
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+}
+
+TEST_F(Annullamento, UnaScritturaFallitaLasciaTuttoComePrima) {
+    emetti(9, "1");
+    const Archivi prima = archivi();
+    ASSERT_EQ(prima.sd.size(), 2u);
+    ASSERT_EQ(prima.iv.size(), 1u);
+    const struct {
+        const char* archivio;
+        VmxChiamata chiamata;
+        int ennesima;
+        const char* operazione;
+        const char* nome;
+        int posizione;
+    } casi[] = {
+        {"ma", VmxChiamata::put, 2, "registrazione dati", "magazzino", 1479},
+        {"sd", VmxChiamata::del, 2, "cancellazione dati", "scad. clienti rd", 601},
+        {"mm", VmxChiamata::del, 1, "cancellazione dati", "movim. magazzino", 601},
+        {"xx", VmxChiamata::del, 1, "cancellazione dati", "documenti", 1476},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.archivio);
+        VmxArmaGuasto(nomearchivio(c.archivio), c.chiamata, c.ennesima, 13);
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                 rapporto(13, c.operazione, c.nome, c.posizione));
+        EXPECT_EQ(annulladocumento(8, 1), EsitoAnnullamento::fallito);
+        r.verifica();
+        VmxDisarmaGuasti();
+        const Archivi dopo = archivi();
+        EXPECT_EQ(differenze(prima.xx, dopo.xx), QStringList());
+        EXPECT_EQ(differenze(prima.ma, dopo.ma), QStringList());
+        EXPECT_EQ(differenze(prima.mm, dopo.mm), QStringList());
+        EXPECT_EQ(differenze(prima.iv, dopo.iv), QStringList());
+        EXPECT_EQ(differenze(prima.sd, dopo.sd), QStringList());
+    }
+    RisponditoreScriptato r;
+    EXPECT_EQ(annulladocumento(8, 1), EsitoAnnullamento::annullato);
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+}
