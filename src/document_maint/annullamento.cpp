@@ -77,7 +77,7 @@ EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero) {
     if (!a.apri()) return abbandona();
     // The lock every posting that writes "xx" takes: no stage can be issued
     // into the record between this read and the rewrite.
-    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 12, 1477)) return abbandona();
+    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1477)) return abbandona();
     QString trovata, id;
     recdocumento d;
     const qint16 lettura = VmxGet(a.xx, t->tipodocumento, 1, numerocinque(numero), trovata, id, d);

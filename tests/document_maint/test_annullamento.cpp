@@ -281,3 +281,23 @@ TEST_F(Annullamento, UnaScritturaFallitaLasciaTuttoComePrima) {
     EXPECT_EQ(annulladocumento(8, 1), EsitoAnnullamento::annullato);
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
+
+TEST_F(Annullamento, ArticoloBloccatoAltroveNienteCambia) {
+    emetti(4, "1");
+    const Archivi prima = archivi();
+    attesablocco = 30;
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(h, "B2"), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(3, "lettura dati", "magazzino", 1478));
+    EXPECT_EQ(annulladocumento(4, 1), EsitoAnnullamento::fallito);
+    r.verifica();
+    VmxClose(h);
+    const Archivi dopo = archivi();
+    EXPECT_EQ(differenze(prima.xx, dopo.xx), QStringList());
+    EXPECT_EQ(differenze(prima.ma, dopo.ma), QStringList());
+    EXPECT_EQ(differenze(prima.mm, dopo.mm), QStringList());
+    EXPECT_EQ(annulladocumento(4, 1), EsitoAnnullamento::annullato);
+}
