@@ -22,13 +22,6 @@ bool nessunostadio(const recdocumento& d) {
     return true;
 }
 
-// The article codes of the record's lines, each once, in key order.
-std::vector<QString> codicirecord(const recdocumento& d) {
-    std::array<RigaDocumento, 101> righe;
-    for (size_t i = 1; i <= 100; ++i) righe[i].codice = d.codice[i];
-    return posta::codiciordinati(righe);
-}
-
 }  // namespace
 
 const std::vector<TipoAnnullabile>& tipiannullabili() {
@@ -94,7 +87,7 @@ EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero) {
         esito = EsitoAnnullamento::rifiutato;
         return abbandona();
     }
-    for (const QString& codice : codicirecord(d))
+    for (const QString& codice : articolidastornare(d))
         if (!blocchi.prendi(a.ma, codice, 14, posizioni.lettura)) return abbandona();
 
     const auto scrivi = [&]() {

@@ -155,3 +155,9 @@ bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QStri
     statoisam = 0;
     return true;
 }
+
+std::vector<QString> articolidastornare(const recdocumento& d) {
+    std::array<RigaDocumento, 101> righe;
+    for (size_t i = 1; i <= 100; ++i) righe[i].codice = d.codice[i];
+    return posta::codiciordinati(righe);
+}

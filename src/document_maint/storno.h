@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 #include "archives/tracciati.h"
 #include "documents/posta.h"
 
@@ -39,3 +41,7 @@ struct PosizioniStorno {
 // deferred invoice (`fatturaaccomp` not 1) touches no movement. False after
 // any other failure, reported: the caller rolls everything back.
 bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p);
+
+// The article codes of `d`'s lines, each once, in the archive's key order:
+// the locks a caller takes before its transaction.
+std::vector<QString> articolidastornare(const recdocumento& d);
