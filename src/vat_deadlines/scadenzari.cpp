@@ -196,6 +196,34 @@ bool eliminascadenza(bool fornitori, const QString& chiave) {
     return fatto;
 }
 
+bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                            const QString& datafattura, qint16 posizione) {
+    // The keys first, the deletions after: the walk never reads past a
+    // record it has just deleted.
+    std::vector<QString> chiavi;
+    QString trovata, chiave;
+    recscadenzacliente r;
+    qint16 stato = VmxGet(handle, 3, 1, intestatario, trovata, chiave, r);
+    while (stato == 0 && r.intestatario == intestatario) {
+        if (r.numerofattura == numerofattura && r.datafattura == datafattura) chiavi.push_back(chiave);
+        stato = VmxGet(handle, 3, 2, QString(), trovata, chiave, r);
+    }
+    if (stato != 0 && stato != 1) {
+        statoisam = stato;
+        erroriarchivi(5, 17, posizione);
+        return false;
+    }
+    for (const QString& k : chiavi) {
+        statoisam = VmxDelete(handle, k);
+        if (statoisam != 0) {
+            erroriarchivi(6, 17, posizione);
+            return false;
+        }
+    }
+    statoisam = 0;
+    return true;
+}
+
 bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {
     auto cambia = [&](auto& w) { w.datapagamento = datapagamento; };
     return fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia) : riscrivi(false, bufsdr, bufsdw, chiave, cambia);

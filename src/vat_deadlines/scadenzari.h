@@ -75,6 +75,16 @@ bool variascadenza(bool fornitori, const QString& chiave, double importo, const 
 // Deletes the deadline `chiave`: true when done.
 bool eliminascadenza(bool fornitori, const QString& chiave);
 
+// Deletes the customer deadlines of one invoice through the caller's handle
+// of "sd" (inside its transaction): those of party `intestatario` whose
+// `numerofattura` is `numerofattura` and whose `datafattura` is the
+// invoice's date (yyyymmdd), paid or not. Numbers restart every year, so an
+// unpaid deadline carried over under the same number keeps its older date
+// and stays. False after a failure, reported as operation 6 on archive 17 at
+// `posizione` (a failed read of the walk as operation 5).
+bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                            const QString& datafattura, qint16 posizione);
+
 // Sets the payment date (yyyymmdd) of the deadline `chiave`. Nothing is
 // written when the read fails; true when rewritten.
 bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento);

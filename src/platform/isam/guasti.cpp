@@ -25,6 +25,7 @@ using namespace isam;
 namespace isam {
 
 std::vector<Guasto> guasti;
+void (*doposcrittura)() = nullptr;
 std::map<QString, VmxEsitoSimulato> verifiche, riparazioni;
 
 QString percorsodi(const QString& archivio) { return QFileInfo(filedati(nomearchivio(archivio))).absoluteFilePath(); }
@@ -50,6 +51,8 @@ void VmxArmaGuasto(const QString& archivio, VmxChiamata chiamata, int ennesima, 
     if (ennesima < 1 || stato == 0) return;
     guasti.push_back(Guasto{percorsodi(archivio), chiamata, ennesima, stato});
 }
+
+void VmxDopoScrittura(void (*f)()) { doposcrittura = f; }
 
 void VmxSimulaVerifica(const QString& archivio, const std::optional<VmxEsitoSimulato>& esito) {
     if (esito) verifiche[percorsodi(archivio)] = *esito;

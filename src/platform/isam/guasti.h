@@ -41,6 +41,11 @@ void VmxSimulaRiparazione(const QString& archivio, const std::optional<VmxEsitoS
 // Disarms every failure and clears every stand-in.
 void VmxDisarmaGuasti();
 
+// `f` runs after every VmxPut and VmxDelete that wrote (nullptr: nothing):
+// the tests that kill a writer between two of its writes count them there.
+// Not cleared by VmxDisarmaGuasti.
+void VmxDopoScrittura(void (*f)());
+
 namespace isam {
 // The stand-in set for the archive, for the verification calls themselves.
 std::optional<VmxEsitoSimulato> esitosimulato(const QString& archivio, bool riparazione);

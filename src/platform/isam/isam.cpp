@@ -44,6 +44,7 @@ void scritto(Archivio* a) {
     a->cache.clear();
     a->cachebyte.clear();
     if (!trans) ++commitdurevoli;
+    if (doposcrittura) doposcrittura();
 }
 
 void chiudiarchivio(Archivio* a) {

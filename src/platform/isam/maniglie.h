@@ -125,6 +125,7 @@ qint16 esito(const Archivio* a, qint16 stato);
 QString percorsodi(const QString& archivio);
 qint16 guasto(VmxChiamata c, const Archivio* a);
 qint16 guastoscrittura(VmxChiamata c, const Archivio* a);
+extern void (*doposcrittura)();
 Archivio* trova(qint32 h);
 void scritto(Archivio* a);
 bool suarete(const QString& file);

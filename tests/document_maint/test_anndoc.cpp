@@ -1,0 +1,120 @@
+// The cancellation window: kinds, the look-up of the party, "&Elimina".
+#include "document_maint/anndoc.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "articles/articoliprova.h"
+#include "document_maint/annullamentoprova.h"
+#include "platform/controls/camponumerico.h"
+#include "support/risponditore.h"
+
+namespace {
+
+const QString nonannullabile = QString::fromUtf8("Non è possibile annullare il documento selezionato");
+
+void cerca(ANNDOC& w, int opzione, const QString& numero) {
+    QTest::mouseClick(w.Option1[size_t(opzione)], Qt::LeftButton);
+    digita(w.text3, numero);
+    esci(w.text3);
+}
+
+}  // namespace
+
+using Anndoc = AnnullamentoProva;
+
+TEST_F(Anndoc, TipiEDidascalie) {
+    RisponditoreScriptato r;
+    ANNDOC w;
+    EXPECT_EQ(w.windowTitle(), "Annullamento documento");
+    EXPECT_TRUE(w.Option1[1]->isChecked());
+    EXPECT_EQ(w.Label2->text(), "Cliente");
+    const struct {
+        int opzione;
+        const char* didascalia;
+        const char* etichetta;
+    } casi[] = {{1, "Offerta", "Cliente"},          {2, "Conferma ordine", "Cliente"},
+                {4, "Bolla vendita", "Cliente"},    {5, "Bolla reso", "Fornitore"},
+                {8, "Fattura vendita", "Cliente"},  {9, "Nota credito", "Cliente"},
+                {10, "Ordine fornitore", "Fornitore"}, {11, "Bolla carico", "Fornitore"},
+                {12, "Corrispettivo", "Cliente"},   {1, "Offerta", "Cliente"}};
+    for (const auto& c : casi) {
+        w.text3->setText("12");
+        QRadioButton* o = figlio<QRadioButton>(w, qPrintable(QStringLiteral("Option1(%1)").arg(c.opzione)));
+        EXPECT_EQ(o->text(), c.didascalia);
+        QTest::mouseClick(o, Qt::LeftButton);
+        EXPECT_EQ(w.Label2->text(), c.etichetta) << c.didascalia;
+        EXPECT_EQ(w.text3->text(), "");
+    }
+}
+
+TEST_F(Anndoc, RicercaNomeAvvisiEdElimina) {
+    emetti(4, "3", "Bianchi Luca");
+    emetti(4, "4", "Bianchi Luca");
+    ricevuta("6");
+    RisponditoreScriptato r;
+    ANNDOC w;
+    cerca(w, 4, "3");
+    EXPECT_EQ(w.Label3->text(), "Bianchi Luca");
+    EXPECT_EQ(r.beeps, 0);
+    // A number no document has: beep, the earlier name stays, and
+    // "&Elimina" cancels nothing.
+    digita(w.text3, "5");
+    esci(w.text3);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.Label3->text(), "Bianchi Luca");
+    const auto prima = archivi();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(differenze(prima.xx, archivi().xx), QStringList());
+    EXPECT_EQ(differenze(prima.mm, archivi().mm), QStringList());
+    // The party gone from the chart of accounts: warned, still cancelled.
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxDelete(h, "00002"), 0);
+        VmxClose(h);
+    }
+    r.atteso(ui::esclamazione, "Errore", "Il nominativo non risulta registrato nel piano dei conti");
+    digita(w.text3, "3");
+    esci(w.text3);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 3);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(w.text3->text(), "");
+    EXPECT_EQ(w.Label3->text(), "");
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 2u);
+    // A second "&Elimina" without a number only beeps.
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(r.beeps, 4);
+    // A receipt has no party: no warning.
+    cerca(w, 12, "6");
+    r.verifica();
+    EXPECT_EQ(r.beeps, 4);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 1u);
+}
+
+TEST_F(Anndoc, CatenaProseguitaRifiutata) {
+    emetti(2, "1");
+    segui(2, "1", 4, "1");
+    RisponditoreScriptato r;
+    ANNDOC w;
+    cerca(w, 2, "1");
+    EXPECT_EQ(w.Label3->text(), "Rossi Mario");
+    const auto prima = archivi();
+    r.atteso(ui::esclamazione, "Errore", nonannullabile);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.text3->text(), "1");
+    EXPECT_EQ(w.Label3->text(), "Rossi Mario");
+    EXPECT_EQ(differenze(prima.xx, archivi().xx), QStringList());
+    EXPECT_EQ(differenze(prima.ma, archivi().ma), QStringList());
+    // Escape closes.
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
