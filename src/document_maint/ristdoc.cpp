@@ -18,6 +18,7 @@
 #include "archives/variabili.h"
 #include "document_maint/opzioni.h"
 #include "document_maint/visdoc1.h"
+#include "documents/campispedizione.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -288,38 +289,15 @@ void RISTDOC::text3_LostFocus() {
     if (!text3->text().isEmpty()) caricadocumento();
 }
 
-void RISTDOC::text13_LostFocus() {
-    // The record keeps the parcels in 16 bits.
-    if (!colliammessi(text13->text())) {
-        ui::beep();
-        text13->setFocus();
-    }
-}
+void RISTDOC::text13_LostFocus() { uscitacolli(text13); }
 
-void RISTDOC::text16_GotFocus() {
-    text16->impostamaschera(QStringLiteral("%%/%%/%%%%"));
-    text16->impostatesto(oggi);
-}
+void RISTDOC::text16_GotFocus() { entratadatatrasporto(text16); }
 
-void RISTDOC::text16_LostFocus() {
-    QString t = text16->testo();
-    if (t.isEmpty() || t == QLatin1String("__/__/____")) {
-        text16->impostamaschera(QString());
-        text16->clear();
-        return;
-    }
-    if (!controlladataanno(t)) text16->setFocus();
-}
+void RISTDOC::text16_LostFocus() { uscitadatatrasporto(text16); }
 
-void RISTDOC::text17_GotFocus() { text17->impostamaschera(QStringLiteral("%%.%%")); }
+void RISTDOC::text17_GotFocus() { entrataoratrasporto(text17); }
 
-void RISTDOC::text17_LostFocus() {
-    const QString t = text17->testo();
-    if (t.isEmpty() || t == QLatin1String("__.__")) {
-        text17->impostamaschera(QString());
-        text17->clear();
-    }
-}
+void RISTDOC::text17_LostFocus() { uscitaoratrasporto(text17); }
 
 bool RISTDOC::caricadocumento() {
     const QString numero = numerodocumento(text3->valore());
