@@ -14,6 +14,7 @@
 #include "documents/documentiprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/isam/guasti.h"
 #include "platform/print/superficie.h"
 #include "printing/moduli.h"
 #include "shell/mdiform1.h"
@@ -291,4 +292,56 @@ TEST_F(Ristampa, ColliOltreIlLimiteEDocumentoMancante) {
     w.Command1->click();
     EXPECT_EQ(r.beeps, 4);
     EXPECT_TRUE(consegne.empty());
+}
+
+// A rewrite that fails is reported at its position, leaves the record as it
+// was and the print goes on.
+TEST_F(Ristampa, RiscritturaFallitaSegnalataEStampaComunque) {
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  13\rOperazione: registrazione dati\rArchivio: documenti\rPosizione:  1411");
+    RISTDOC w;
+    leggi(w, "Option4", "3");
+    const auto prima = tutti<recdocumento>("xx");
+    w.text13->setText("8");
+    VmxArmaGuasto(nomearchivio("xx"), VmxChiamata::put, 1, 13);
+    w.Command1->click();
+    r.verifica();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].colli, "8");
+    const auto dopo = tutti<recdocumento>("xx");
+    ASSERT_EQ(prima.size(), dopo.size());
+    for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(campidiversi(prima[i].record, dopo[i].record), QStringList());
+}
+
+// A return note: the reason "reso" until a stored one replaces it; with
+// "Mittente" the carrier is neither stored nor printed.
+TEST_F(Ristampa, BollaResoEMittente) {
+    RisponditoreScriptato r;
+    recdocumento reso;
+    reso.numero[7] = "00006";
+    reso.intestatario = "00003";
+    reso.amezzo = 1;
+    reso.vettorenome = "Vecchio vettore";
+    scrivi("xx", "00000006", reso);
+    RISTDOC w;
+    w.findChild<QRadioButton*>("Option5")->click();
+    EXPECT_TRUE(w.Frame2->isEnabled());
+    EXPECT_EQ(w.text10->text(), "reso");
+    w.text3->setText("6");
+    w.text3_LostFocus();
+    EXPECT_EQ(w.Label4->text(), "Fornit.:");
+    EXPECT_TRUE(w.Option12->isChecked());
+    EXPECT_FALSE(w.text11->isEnabled());
+    EXPECT_EQ(w.text11->text(), "Vecchio vettore");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].codice, "br");
+    EXPECT_EQ(consegne[0].causale, "reso");
+    EXPECT_EQ(consegne[0].vettore, "");
+    EXPECT_EQ(consegne[0].amezzo, "Mittente");
+    const recdocumento dopo = documento("00000006");
+    EXPECT_EQ(dopo.vettorenome, "");
+    EXPECT_EQ(dopo.causale, "reso");
 }
