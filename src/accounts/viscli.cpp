@@ -261,14 +261,5 @@ void VISCLI::Option_Click() {
 void VISCLI::List1_DblClick() {
     const QListWidgetItem* riga = List1->currentItem();
     if (!riga) return;
-    const QString chiave = chiavedocumentoscheda(riga->text());
-    // The viewer belongs to the issued documents; without it nothing opens.
-    if (chiave.isEmpty() || !finestraregistrata(QStringLiteral("VISDOC1"))) return;
-    documentodamostrare = chiave;
-    QWidget* visdoc1 = caricafinestra(QStringLiteral("VISDOC1"));
-    if (!visdoc1) return;
-    QMetaObject::invokeMethod(visdoc1, "azzeravisdoc1");
-    QMetaObject::invokeMethod(visdoc1, "visualvisdoc1");
-    // A key no longer in the archive closes the viewer.
-    if (finestracaricata(QStringLiteral("VISDOC1"))) mostrafinestra(QStringLiteral("VISDOC1"), Schema::figliasemplice);
+    mostradocumento(chiavedocumentoscheda(riga->text()));
 }

@@ -13,6 +13,7 @@
 #include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
+#include "accounts/schedacliente.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
@@ -182,6 +183,7 @@ visforn::visforn(QWidget* parent) : QWidget(parent) {
     connect(Option3, &QRadioButton::clicked, this, [this] { elencascadenze(FiltroScadenze::pagate); });
     connect(RichTextBox1, &controlli::CampoRicco::mousegiu, this, [this] { text1->setFocus(); });
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &visforn::List1_DblClick);
     controlli::installamenumodifica(this);
     controlli::centra(this, 8);
 
@@ -264,4 +266,10 @@ void visforn::elencascadenze(FiltroScadenze filtro) {
     const ScadenzeScheda elenco = scadenzefornitore(trovato, filtro, ineuro);
     List2->addItems(elenco.righe);
     Label83->setText(importoscheda(elenco.totale, ineuro));
+}
+
+void visforn::List1_DblClick() {
+    const QListWidgetItem* riga = List1->currentItem();
+    if (!riga) return;
+    mostradocumento(chiavedocumentoscheda(riga->text()));
 }

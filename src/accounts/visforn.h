@@ -61,6 +61,7 @@ private slots:
     void text1_KeyPress(int& carattere);
     void caricafornitore();
     void elencascadenze(FiltroScadenze filtro);
+    void List1_DblClick();
 
 private:
     // The name in `text1` as a supplier's, read into `bufpcr`; else a beep

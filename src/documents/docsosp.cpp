@@ -211,17 +211,5 @@ void DOCSOSP::elenca(qint16 opzione) {
 void DOCSOSP::docsosp_visual() {
     const QListWidgetItem* scelta = List1->currentItem();
     if (!scelta || !scelta->isSelected()) return;
-    const QString chiave = chiavesospeso(scelta->text());
-    if (chiave.isEmpty()) return;
-    documentodamostrare = chiave;
-    // The viewer belongs to the issued-documents windows: until it is there,
-    // nothing more happens.
-    const QString visore = QStringLiteral("VISDOC1");
-    if (!finestraregistrata(visore)) return;
-    if (QWidget* w = caricafinestra(visore)) {
-        for (const char* procedura : {"azzeravisdoc1", "visualvisdoc1"})
-            if (w->metaObject()->indexOfMethod(QByteArray(procedura) + "()") >= 0)
-                QMetaObject::invokeMethod(w, procedura);
-    }
-    mostrafinestra(visore, Schema::figliasemplice);
+    mostradocumento(chiavesospeso(scelta->text()));
 }

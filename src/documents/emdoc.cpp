@@ -23,6 +23,7 @@
 #include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "articles/ricercam.h"
+#include "documents/campispedizione.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -953,20 +954,9 @@ void EMDOC::colli_LostFocus() {
     }
 }
 
-void EMDOC::datatrasporto_GotFocus() {
-    datatrasporto->impostamaschera(QStringLiteral("%%/%%/%%%%"));
-    datatrasporto->impostatesto(oggi);
-}
+void EMDOC::datatrasporto_GotFocus() { entratadatatrasporto(datatrasporto); }
 
-void EMDOC::datatrasporto_LostFocus() {
-    QString t = datatrasporto->testo();
-    if (t.isEmpty() || t == QLatin1String("__/__/____")) {
-        datatrasporto->impostamaschera(QString());
-        datatrasporto->clear();
-        return;
-    }
-    if (!controlladataanno(t)) datatrasporto->setFocus();
-}
+void EMDOC::datatrasporto_LostFocus() { uscitadatatrasporto(datatrasporto); }
 
 // ---- registration and commands ---------------------------------------------
 

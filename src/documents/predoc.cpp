@@ -16,6 +16,7 @@
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
+#include "documents/campispedizione.h"
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -387,38 +388,15 @@ void PREDOC::text3_LostFocus() {
     if (t == mascheradata || t == QLatin1String("__/__/____")) text3->impostatesto(oggi);
 }
 
-void PREDOC::text13_LostFocus() {
-    // The record keeps the parcels in 16 bits.
-    if (!colliammessi(text13->text())) {
-        ui::beep();
-        text13->setFocus();
-    }
-}
+void PREDOC::text13_LostFocus() { uscitacolli(text13); }
 
-void PREDOC::text16_GotFocus() {
-    text16->impostamaschera(QStringLiteral("%%/%%/%%%%"));
-    text16->impostatesto(oggi);
-}
+void PREDOC::text16_GotFocus() { entratadatatrasporto(text16); }
 
-void PREDOC::text16_LostFocus() {
-    QString t = text16->testo();
-    if (t.isEmpty() || t == QLatin1String("__/__/____")) {
-        text16->impostamaschera(QString());
-        text16->clear();
-        return;
-    }
-    if (!controlladataanno(t)) text16->setFocus();
-}
+void PREDOC::text16_LostFocus() { uscitadatatrasporto(text16); }
 
-void PREDOC::text17_GotFocus() { text17->impostamaschera(QStringLiteral("%%.%%")); }
+void PREDOC::text17_GotFocus() { entrataoratrasporto(text17); }
 
-void PREDOC::text17_LostFocus() {
-    const QString t = text17->testo();
-    if (t.isEmpty() || t == QLatin1String("__.__")) {
-        text17->impostamaschera(QString());
-        text17->clear();
-    }
-}
+void PREDOC::text17_LostFocus() { uscitaoratrasporto(text17); }
 
 // ---- commands --------------------------------------------------------------
 

@@ -71,6 +71,12 @@ enum Variante {
 // not open (or, for the modal patterns, after it closed).
 QWidget* mostrafinestra(const QString& nome, Schema schema, int varianti = 0);
 
+// Shows the document record `chiave` in the viewer "VISDOC1" for a list
+// that leads to documents: nothing for an empty key or without the viewer;
+// the viewer is emptied and filled (an open one in place) and shown unless
+// the key found no record.
+void mostradocumento(const QString& chiave);
+
 // The supplier credit note entry and its toolbar button, disabled while the
 // purchase registrations are loaded.
 void abilitanotacreditofornitore(bool abilitata);

@@ -7,6 +7,7 @@
 
 #include "shell/mdiform1.h"
 
+#include "archives/variabili.h"
 #include "platform/controls/menumodifica.h"
 
 namespace {
@@ -58,6 +59,18 @@ QWidget* caricafinestra(const QString& nome) {
         caricate()[nome] = w;
     }
     return w;
+}
+
+void mostradocumento(const QString& chiave) {
+    const QString visore = QStringLiteral("VISDOC1");
+    if (chiave.isEmpty() || !finestraregistrata(visore)) return;
+    documentodamostrare = chiave;
+    QWidget* w = caricafinestra(visore);
+    if (!w) return;
+    for (const char* procedura : {"azzeravisdoc1", "visualvisdoc1"})
+        if (w->metaObject()->indexOfMethod(QByteArray(procedura) + "()") >= 0) QMetaObject::invokeMethod(w, procedura);
+    // A key no longer in the archive closes the viewer.
+    if (finestracaricata(visore)) mostrafinestra(visore, Schema::figliasemplice);
 }
 
 QMap<QString, QWidget*> finestrecaricate() {

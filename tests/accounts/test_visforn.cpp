@@ -10,9 +10,11 @@
 #include "accounts/listericerca.h"
 #include "accounts/ricerca.h"
 #include "accounts/visforn.h"
+#include "archives/variabili.h"
 #include "pianoprova.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
+#include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -62,6 +64,16 @@ public:
         d.data[11] = databolla;
         scrivi("xx", chiave, d);
     }
+};
+
+// Stands in for the document viewer: records the calls by name.
+class VisoreProva : public QWidget {
+    Q_OBJECT
+public:
+    QStringList chiamate;
+public slots:
+    void azzeravisdoc1() { chiamate << "azzera"; }
+    void visualvisdoc1() { chiamate << "visual " + documentodamostrare; }
 };
 
 const QString non = "7      20/01/2003         100,25 31/01/2003 05/02/2003    rb";
@@ -187,6 +199,28 @@ TEST_F(SchedaFornitoreProva, SchedaDalNominativo) {
     r.verifica();
 }
 
+// A double click on a document line hands its key to the viewer; lines
+// without one (separators) do nothing.
+TEST_F(SchedaFornitoreProva, DoppioClicSulDocumento) {
+    RisponditoreScriptato r;
+    nominativo = "Fornitore Uno";
+    visforn w;
+    VisoreProva* visore = nullptr;
+    registrafinestra("VISDOC1", [&visore] { return visore = new VisoreProva; });
+    QStringList attese;
+    for (int riga = 0; riga < w.List1->count(); ++riga) {
+        const QString chiave = w.List1->item(riga)->text().right(8);
+        if (chiave.toLongLong() != 0) attese << "azzera" << "visual " + chiave;
+        w.List1->setCurrentRow(riga);
+        w.List1->itemDoubleClicked(w.List1->currentItem());
+    }
+    ASSERT_NE(visore, nullptr);
+    EXPECT_EQ(visore->chiamate, attese);
+    EXPECT_TRUE(attese.contains("visual 00000012"));
+    delete finestracaricata("VISDOC1");
+    documentodamostrare.clear();
+}
+
 // ---- customer-or-supplier pick list ----------------------------------------
 
 namespace {
@@ -254,3 +288,5 @@ TEST_F(Ricerca7Prova, SceltaConInvioEdEsc) {
         EXPECT_EQ(sceltaricerca, c.scelta);
     }
 }
+
+#include "test_visforn.moc"

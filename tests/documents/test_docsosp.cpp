@@ -153,10 +153,10 @@ TEST_F(Sospesi, Finestra) {
     documentodamostrare.clear();
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_EQ(documentodamostrare, "");
-    // No viewer yet: the key is set and nothing opens.
+    // No viewer: nothing is handed over and nothing opens.
     lista->setCurrentRow(1);
     QTest::keyClick(lista, Qt::Key_Return);
-    EXPECT_EQ(documentodamostrare, "00000008");
+    EXPECT_EQ(documentodamostrare, "");
     EXPECT_EQ(finestracaricata("VISDOC1"), nullptr);
     // With a viewer: a double click shows it.
     registrafinestra("VISDOC1", [] {

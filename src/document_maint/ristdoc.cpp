@@ -1,0 +1,420 @@
+#include "document_maint/ristdoc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/progressivi.h"
+#include "archives/variabili.h"
+#include "document_maint/opzioni.h"
+#include "document_maint/visdoc1.h"
+#include "documents/campispedizione.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
+#include "platform/ui/ui.h"
+#include "printing/stampamodulo.h"
+#include "shell/cornice.h"
+
+bool riscrivispedizione(qint16 tipo, const QString& numero, const DatiSpedizione& s, const QString& riganote,
+                        QString& chiave) {
+    aprixx();
+    QString trovata;
+    recdocumento d;
+    qint16 stato = VmxGet(hxx, tipo, 1, numero, trovata, chiave, d);
+    if (stato != 0 || trovata != numero) {
+        chiudixx();
+        ui::beep();
+        return false;
+    }
+    stato = bloccarecord(hxx, chiave);
+    if (stato == 0) stato = VmxBeginTrans({hxx});
+    bool trovato = true;
+    if (stato == 0) {
+        // Read again under the lock: a stage written meanwhile stays.
+        QString primaria;
+        const qint16 letto = VmxGet(hxx, tipo, 1, numero, trovata, primaria, d);
+        trovato = letto == 0 && trovata == numero && primaria == chiave;
+        if (!trovato) {
+            VmxRollbackTrans();
+        } else {
+            spedizionerecord(s, d);
+            d.porto = s.porto;
+            d.amezzo = s.amezzo;
+            d.riganote = riganote;
+            stato = VmxPut(hxx, chiave, d, 2);
+            if (stato == 0)
+                stato = VmxCommitTrans();
+            else
+                VmxRollbackTrans();
+        }
+    }
+    VmxUnlock(hxx, chiave);
+    chiudixx();
+    if (!trovato) {
+        ui::beep();
+        return false;
+    }
+    statoisam = stato;
+    erroriarchivi(4, 12, posizioneriscritturaristampa);
+    return stato == 0;
+}
+
+namespace {
+
+controlli::CampoTesto* campo(QWidget* parent, const QString& nome, int lunghezza) {
+    auto* c = new controlli::CampoTesto(parent);
+    c->setObjectName(nome);
+    if (lunghezza > 0) c->setMaxLength(lunghezza);
+    return c;
+}
+
+controlli::CampoNumerico* numero(QWidget* parent, const QString& nome, int intere, int decimali, double massimo) {
+    auto* c = new controlli::CampoNumerico(parent);
+    c->setObjectName(nome);
+    c->impostacifre(intere, decimali);
+    c->impostalimiti(0, massimo);
+    c->setFixedWidth(controlli::twip(0, 0, 855, 0).width());
+    return c;
+}
+
+QRadioButton* opzione(QWidget* parent, const QString& nome, const QString& testo) {
+    auto* o = new QRadioButton(testo, parent);
+    o->setObjectName(nome);
+    return o;
+}
+
+}  // namespace
+
+RISTDOC::RISTDOC(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("RISTDOC"));
+    setWindowTitle(QStringLiteral("Ristampa documento"));
+    controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
+    QGroupBox* tipi = cornicetipi(this, 17, opzioni);
+    text3 = numero(this, QStringLiteral("text3"), 5, 0, 99999);
+    Label4 = new QLabel(QStringLiteral("Cliente:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label5->setFixedWidth(controlli::twip(0, 0, 3735, 0).width());
+    auto* destra = new QGridLayout;
+    destra->addWidget(new QLabel(QStringLiteral("Numero:"), this), 0, 0);
+    destra->addWidget(text3, 0, 1, Qt::AlignLeft);
+    destra->addWidget(Label4, 1, 0, 1, 2);
+    destra->addWidget(Label5, 2, 0, 1, 2);
+    auto* testa = new QHBoxLayout;
+    testa->addWidget(tipi);
+    testa->addLayout(destra);
+    testa->addStretch();
+
+    Frame2 = new QGroupBox(QStringLiteral("Dati spedizione"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* mezzo = new QGroupBox(Frame2);
+    Option12 = opzione(mezzo, QStringLiteral("Option12"), QStringLiteral("Mittente"));
+    Option13 = opzione(mezzo, QStringLiteral("Option13"), QStringLiteral("Vettore"));
+    Option14 = opzione(mezzo, QStringLiteral("Option14"), QStringLiteral("Destinat."));
+    auto* vm = new QVBoxLayout(mezzo);
+    for (QRadioButton* o : {Option12, Option13, Option14}) vm->addWidget(o);
+    auto* porto = new QGroupBox(Frame2);
+    Option15 = opzione(porto, QStringLiteral("Option15"), QStringLiteral("Porto franco"));
+    Option16 = opzione(porto, QStringLiteral("Option16"), QStringLiteral("Porto ass."));
+    auto* vp = new QVBoxLayout(porto);
+    vp->addWidget(Option15);
+    vp->addWidget(Option16);
+    Option12->setChecked(true);
+    Option15->setChecked(true);
+    text10 = campo(Frame2, QStringLiteral("text10"), 20);
+    text11 = campo(Frame2, QStringLiteral("text11"), 30);
+    text12 = campo(Frame2, QStringLiteral("text12"), 30);
+    aspetto = campo(Frame2, QStringLiteral("aspetto"), 30);
+    text13 = numero(Frame2, QStringLiteral("text13"), 5, 0, 99999);
+    text14 = numero(Frame2, QStringLiteral("text14"), 4, 1, 9999.9);
+    text15 = numero(Frame2, QStringLiteral("text15"), 4, 1, 9999.9);
+    text16 = campo(Frame2, QStringLiteral("text16"), 0);
+    text17 = campo(Frame2, QStringLiteral("text17"), 0);
+    Riganote = campo(Frame2, QStringLiteral("Riganote"), 50);
+    const auto didascalia = [this](const char* testo) { return new QLabel(QString::fromUtf8(testo), Frame2); };
+    QLabel* lvettore = didascalia("Vettore");
+    QLabel* lvia = didascalia("Indirizzo vettore");
+    auto* g = new QGridLayout(Frame2);
+    g->addWidget(mezzo, 0, 0, 3, 1);
+    g->addWidget(porto, 0, 1, 3, 1);
+    g->addWidget(lvettore, 0, 2);
+    g->addWidget(text11, 1, 2);
+    g->addWidget(lvia, 2, 2);
+    g->addWidget(text12, 3, 2);
+    QLabel* laspetto = didascalia("Aspetto esteriore");
+    g->addWidget(laspetto, 0, 3, 1, 3);
+    g->addWidget(aspetto, 1, 3, 1, 3);
+    QLabel* lcolli = didascalia("N.colli");
+    QLabel* lnetto = didascalia("Peso netto");
+    QLabel* llordo = didascalia("Peso lordo");
+    g->addWidget(lcolli, 2, 3);
+    g->addWidget(lnetto, 2, 4);
+    g->addWidget(llordo, 2, 5);
+    g->addWidget(text13, 3, 3);
+    g->addWidget(text14, 3, 4);
+    g->addWidget(text15, 3, 5);
+    QLabel* lcausale = didascalia("Causale trasporto");
+    QLabel* ldata = didascalia("Data");
+    QLabel* lora = didascalia("Ora");
+    g->addWidget(lcausale, 4, 0, 1, 2);
+    g->addWidget(text10, 5, 0, 1, 2);
+    g->addWidget(ldata, 4, 4);
+    g->addWidget(text16, 5, 4);
+    g->addWidget(lora, 4, 5);
+    g->addWidget(text17, 5, 5);
+    QLabel* lnote = didascalia("Riga di note");
+    g->addWidget(lnote, 6, 0, 1, 2);
+    g->addWidget(Riganote, 7, 0, 1, 3);
+
+    Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    for (int i = 1; i <= 9; ++i) Combo2->addItem(QString::number(i));
+    Combo2->setCurrentIndex(0);
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* sotto = new QHBoxLayout;
+    sotto->addWidget(Check1);
+    sotto->addStretch();
+    sotto->addWidget(new QLabel(QStringLiteral("N. copie:"), this));
+    sotto->addWidget(Combo2);
+    sotto->addWidget(Command1);
+    sotto->addWidget(Command2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(testa);
+    v->addWidget(Frame2);
+    v->addLayout(sotto);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    campispedizione_ = {Frame2, Option12, Option13, Option14, Option15, Option16, text10, text11, text12,
+                        aspetto, text13, text14, text15, text16, text17, Riganote, lvettore, lvia, laspetto,
+                        lcolli, lnetto, llordo, lcausale, ldata, lora, lnote};
+    vettore_ = {text11, text12, lvettore, lvia};
+
+    for (size_t k = 0; k < opzioni.size(); ++k)
+        connect(opzioni[k], &QRadioButton::clicked, this, [this, k] { opzione_Click(k); });
+    for (QRadioButton* o : {Option12, Option13, Option14})
+        connect(o, &QRadioButton::clicked, this, &RISTDOC::vettore_Click);
+    connect(Command1, &QPushButton::clicked, this, &RISTDOC::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
+    for (QWidget* w : {static_cast<QWidget*>(text3), static_cast<QWidget*>(text13), static_cast<QWidget*>(text14),
+                       static_cast<QWidget*>(text15), static_cast<QWidget*>(text16), static_cast<QWidget*>(text17)})
+        w->installEventFilter(this);
+    controlli::centra(this, 8);
+    disattivaspedizione();
+}
+
+qint16 RISTDOC::tiposcelto() const {
+    for (size_t k = 0; k < opzioni.size(); ++k)
+        if (opzioni[k]->isChecked()) return opzionidocumento()[k].tipo;
+    return 6;
+}
+
+bool RISTDOC::eventFilter(QObject* o, QEvent* e) {
+    bool entrata = false;
+    if (e->type() == QEvent::FocusIn) {
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        entrata = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+    }
+    const bool uscita = controlli::uscitadalcampo(e, o);
+    if (entrata || uscita) {
+        if (o == text3) entrata ? text3_GotFocus() : text3_LostFocus();
+        else if (o == text13 && uscita) text13_LostFocus();
+        else if ((o == text14 || o == text15) && uscita) {
+            auto* c = static_cast<controlli::CampoNumerico*>(o);
+            c->impostavalore(c->valore());
+        } else if (o == text16) entrata ? text16_GotFocus() : text16_LostFocus();
+        else if (o == text17) entrata ? text17_GotFocus() : text17_LostFocus();
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void RISTDOC::opzione_Click(size_t k) {
+    azzeranumero();
+    const qint16 tipo = opzionidocumento()[k].tipo;
+    if (tipo == 4 || tipo == 7) {
+        attivaspedizione();
+        text10->setText(tipo == 4 ? QStringLiteral("Vendita") : QStringLiteral("reso"));
+    } else {
+        disattivaspedizione();
+    }
+}
+
+void RISTDOC::vettore_Click() {
+    if (Option13->isChecked()) {
+        if (Frame2->isEnabled())
+            for (QWidget* w : vettore_) w->setEnabled(true);
+    } else {
+        for (QWidget* w : vettore_) w->setEnabled(false);
+    }
+}
+
+void RISTDOC::azzeranumero() {
+    text3->clear();
+    Label5->clear();
+}
+
+void RISTDOC::attivaspedizione() {
+    for (QWidget* w : campispedizione_) w->setEnabled(true);
+    if (!Option13->isChecked())
+        for (QWidget* w : vettore_) w->setEnabled(false);
+}
+
+void RISTDOC::disattivaspedizione() {
+    for (QWidget* w : campispedizione_) w->setEnabled(false);
+}
+
+void RISTDOC::text3_GotFocus() { azzeranumero(); }
+
+void RISTDOC::text3_LostFocus() {
+    if (!text3->text().isEmpty()) caricadocumento();
+}
+
+void RISTDOC::text13_LostFocus() { uscitacolli(text13); }
+
+void RISTDOC::text16_GotFocus() { entratadatatrasporto(text16); }
+
+void RISTDOC::text16_LostFocus() { uscitadatatrasporto(text16); }
+
+void RISTDOC::text17_GotFocus() { entrataoratrasporto(text17); }
+
+void RISTDOC::text17_LostFocus() { uscitaoratrasporto(text17); }
+
+bool RISTDOC::caricadocumento() {
+    const QString numero = numerodocumento(text3->valore());
+    const qint16 tipo = tiposcelto();
+    for (const OpzioneDocumento& o : opzionidocumento())
+        if (o.tipo == tipo) siglatipo = QString::fromLatin1(o.codicestampa);
+    QString chiave;
+    if (!leggidocumentonumero(tipo, numero, chiave)) {
+        documentocaricato.clear();
+        numerocaricato_.clear();
+        tipocaricato_ = 0;
+        ui::beep();
+        azzeranumero();
+        text3->setFocus();
+        return false;
+    }
+    documentocaricato = chiave;
+    numerocaricato_ = numero;
+    tipocaricato_ = tipo;
+    const recdocumento d = bufxxr;
+    if (d.fatturaaccomp == 1) {
+        siglatipo = QStringLiteral("fa");
+        attivaspedizione();
+    }
+    modulialternativi = 0;
+    const bool trovato = leggiintestatario(d.intestatario);
+    if (!d.intestatario.isEmpty() && !trovato)
+        controlli::rifiuto(QStringLiteral("Non è stato trovato nel piano dei conti il nominativo corrispondente"));
+    Label5->setText(bufpcr.descrizione);
+    QString didascalia = QStringLiteral("Cliente:");
+    if (trovato && bufpcr.tipo == QLatin1String("f")) didascalia = QStringLiteral("Fornit.:");
+    if (trovato && bufpcr.tipo == QLatin1String("ag")) didascalia = QStringLiteral("Agente:");
+    Label4->setText(didascalia);
+
+    // A stored text that is empty leaves the field as it was.
+    if (d.amezzo >= 1 && d.amezzo <= 3) {
+        QRadioButton* o = d.amezzo == 1 ? Option12 : d.amezzo == 2 ? Option13 : Option14;
+        o->setChecked(true);
+        vettore_Click();
+    }
+    if (d.porto == 1) Option15->setChecked(true);
+    if (d.porto == 2) Option16->setChecked(true);
+    if (!d.vettorenome.isEmpty()) text11->setText(d.vettorenome);
+    if (!d.vettorevia.isEmpty()) text12->setText(d.vettorevia);
+    if (!d.aspetto.isEmpty()) aspetto->setText(d.aspetto);
+    text13->impostavalore(d.colli);
+    text14->impostavalore(d.pesonetto);
+    text15->impostavalore(d.pesolordo);
+    if (!d.causale.isEmpty()) text10->setText(d.causale);
+    if (!d.datatrasporto.isEmpty()) {
+        text16->impostamaschera(QStringLiteral("%%/%%/%%%%"));
+        text16->impostatesto(formattadata(chiaveadata(d.datatrasporto)));
+    }
+    if (!d.oratrasporto.isEmpty()) {
+        text17->impostamaschera(QStringLiteral("%%.%%"));
+        text17->impostatesto(d.oratrasporto);
+    }
+    if (!d.riganote.isEmpty()) Riganote->setText(d.riganote);
+    return true;
+}
+
+DatiSpedizione RISTDOC::spedizione() const {
+    DatiSpedizione s;
+    s.porto = Option15->isChecked() ? 1 : Option16->isChecked() ? 2 : 0;
+    s.amezzo = Option12->isChecked() ? 1 : Option13->isChecked() ? 2 : Option14->isChecked() ? 3 : 0;
+    s.vettorenome = text11->text();
+    s.vettorevia = text12->text();
+    s.aspetto = aspetto->text();
+    s.colli = text13->text();
+    s.pesonetto = text14->text();
+    s.pesolordo = text15->text();
+    s.causale = text10->text();
+    const QString data = text16->testo();
+    s.datatrasporto = data == QLatin1String("__/__/____") ? QString() : data;
+    const QString ora = text17->testo();
+    s.oratrasporto = ora == QLatin1String("__.__") ? QString() : ora;
+    return s;
+}
+
+void RISTDOC::Command1_Click() {
+    if (text3->valore() == 0) {
+        ui::beep();
+        return;
+    }
+    if (!colliammessi(text13->text())) {
+        ui::beep();
+        text13->setFocus();
+        return;
+    }
+    // The number shown is the one printed, even when it was typed and never
+    // left.
+    if (numerodocumento(text3->valore()) != numerocaricato_ || tiposcelto() != tipocaricato_) {
+        if (!caricadocumento()) return;
+    }
+    const DatiSpedizione s = spedizione();
+    valorispedizione(s, true);
+    if (Frame2->isEnabled()) {
+        QString chiave;
+        if (!riscrivispedizione(tipocaricato_, numerocaricato_, s, Riganote->text(), chiave) &&
+            statoisam == 0) {
+            // No document of that kind has the number any more.
+            azzeranumero();
+            numerocaricato_.clear();
+            text3->setFocus();
+            return;
+        }
+    }
+    iddocumento = documentocaricato;
+    codicestampa = siglatipo;
+    anteprima = Check1->isChecked() ? 1 : 0;
+    const int copie = Combo2->currentText().toInt();
+    for (int i = 1; i <= copie; ++i) stampamodulo(documentocaricato, siglatipo, modulialternativi, anteprima);
+    text13->clear();
+    text14->clear();
+    text15->clear();
+    Riganote->clear();
+    azzeranumero();
+    numerocaricato_.clear();
+    text3->setFocus();
+}

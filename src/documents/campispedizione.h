@@ -1,0 +1,18 @@
+#pragma once
+// The entry rules of the shipping fields every document window shares:
+// parcels that the record holds in 16 bits, the transport date in the
+// working year, the transport time through its mask.
+namespace controlli {
+class CampoTesto;
+}
+
+// Leaving the parcels: beyond 16 bits a beep and the focus back.
+void uscitacolli(controlli::CampoTesto* colli);
+// Entering the date: its mask, and today's date whatever it showed.
+void entratadatatrasporto(controlli::CampoTesto* data);
+// Leaving the date: the bare mask empties it; a date outside the working
+// year is refused and keeps the focus.
+void uscitadatatrasporto(controlli::CampoTesto* data);
+// Entering the time: its mask. Leaving it with the bare mask empties it.
+void entrataoratrasporto(controlli::CampoTesto* ora);
+void uscitaoratrasporto(controlli::CampoTesto* ora);

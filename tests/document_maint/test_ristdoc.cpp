@@ -1,0 +1,347 @@
+// The reprint: the hand-over values of every copy, the print code of the
+// invoices, the shipping fields written back into the document's own
+// record only, and the parcels the record cannot hold.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "document_maint/registra.h"
+#include "document_maint/ristdoc.h"
+#include "document_maint/visdoc1.h"
+#include "documents/documentiprova.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/isam/guasti.h"
+#include "platform/print/superficie.h"
+#include "printing/moduli.h"
+#include "shell/mdiform1.h"
+#include "support/risponditore.h"
+#include "support/stampaqstring.h"
+
+namespace {
+
+// What the print found handed over at one call.
+struct Consegna {
+    QString id, codice, colli, pesonetto, vettore, amezzo, porto, causale, data, ora;
+    bool operator==(const Consegna&) const = default;
+};
+void PrintTo(const Consegna& c, std::ostream* os) {
+    *os << (QStringList{c.id, c.codice, c.colli, c.pesonetto, c.vettore, c.amezzo, c.porto, c.causale, c.data, c.ora}
+                .join('|')
+                .toStdString());
+}
+
+class Ristampa : public DocumentiProva {
+protected:
+    void SetUp() override {
+        DocumentiProva::SetUp();
+        for (const char* codice : {"modulo", "ssmod"}) {
+            const VoceCatalogo* v = vocecatalogo(codice);
+            ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+        }
+        recmodulo m;
+        m.colonne = 20;
+        m.righetesta = 1;
+        m.righecentrali = 1;
+        m.righecoda = 1;
+        m.testa.fill(" ");
+        m.coda.fill(" ");
+        m.rigacentrale = " ";
+        scrivi("modulo", "DOC", m);
+        recsceltamodulo scelta;
+        for (const char* c : {"of", "bv", "br", "fa", "fv"}) scelta.nomemodulo[size_t(slotmodulo(c, 0))] = "DOC";
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxPut(h, "1", scelta, 0), 0);
+        VmxClose(h);
+        fontstampa = "Courier New";
+        dimensionefont = 10;
+        bufparamr.impostastampante = 0;
+        oggi = "20/03/2003";
+
+        recdocumento b;
+        b.numero[4] = "00003";
+        b.data[4] = "20030310";
+        b.intestatario = "00001";
+        b.codice[1] = "A1";
+        b.quantita[1] = 2;
+        b.porto = 2;
+        b.amezzo = 2;
+        b.vettorenome = "Celere srl";
+        b.vettorevia = "Via Roma 1";
+        b.aspetto = "Scatole";
+        b.colli = 3;
+        b.pesonetto = 10.5;
+        b.pesolordo = 12;
+        b.causale = "Vendita";
+        b.datatrasporto = "20030311";
+        b.oratrasporto = "09.30";
+        b.riganote = "Fragile";
+        scrivi("xx", "00000001", b);
+        recdocumento b2;  // no carrier stored
+        b2.numero[4] = "00005";
+        b2.intestatario = "00002";
+        b2.amezzo = 2;
+        scrivi("xx", "00000002", b2);
+        recdocumento fa;
+        fa.numero[6] = "00009";
+        fa.fatturaaccomp = 1;
+        fa.intestatario = "00001";
+        fa.colli = 1;
+        scrivi("xx", "00000003", fa);
+        recdocumento fv;
+        fv.numero[6] = "00010";
+        fv.intestatario = "00001";
+        scrivi("xx", "00000004", fv);
+        recdocumento of;
+        of.numero[1] = "00001";
+        of.intestatario = "00003";
+        of.colli = 2;
+        scrivi("xx", "00000005", of);
+
+        stampa::installadestinazione([this](const stampa::Documento&, stampa::Modo) {
+            consegne.push_back({iddocumento, codicestampa, spedcolli, spedpesonetto, spedvettore, spedamezzo,
+                                spedporto, spedcausale, speddata, spedora});
+        });
+        registradocument_maint();
+    }
+    void TearDown() override {
+        stampa::installadestinazione({});
+        for (const QString& n : finestrecaricate().keys()) delete finestrecaricate().value(n);
+        azzeraregistro();
+        DocumentiProva::TearDown();
+    }
+
+    recdocumento documento(const QString& id) {
+        for (const auto& l : tutti<recdocumento>("xx"))
+            if (l.chiave == id) return l.record;
+        ADD_FAILURE() << id.toStdString();
+        return {};
+    }
+
+    static void leggi(RISTDOC& w, const char* opzione, const QString& numero) {
+        w.findChild<QRadioButton*>(opzione)->click();
+        w.text3_GotFocus();
+        w.text3->setText(numero);
+        w.text3_LostFocus();
+    }
+
+    std::vector<Consegna> consegne;
+};
+
+}  // namespace
+
+TEST_F(Ristampa, OgniCopiaConIValoriDellaFinestraEIlRecordConLaSpedizioneCorretta) {
+    RisponditoreScriptato r;
+    MDIForm1 f;
+    f.show();
+    f.findChild<QAction*>("doc5")->trigger();
+    auto* w = qobject_cast<RISTDOC*>(finestracaricata("RISTDOC"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Ristampa documento");
+    EXPECT_TRUE(w->findChild<QRadioButton*>("Option8")->isChecked());
+    EXPECT_FALSE(w->Frame2->isEnabled());
+    const recdocumento prima = documento("00000001");
+
+    leggi(*w, "Option4", "3");
+    EXPECT_TRUE(w->Frame2->isEnabled());
+    EXPECT_EQ(w->Label4->text(), "Cliente:");
+    EXPECT_EQ(w->Label5->text(), "Rossi Mario");
+    EXPECT_TRUE(w->Option13->isChecked());
+    EXPECT_TRUE(w->Option16->isChecked());
+    EXPECT_EQ(w->text11->text(), "Celere srl");
+    EXPECT_EQ(w->text13->text(), "3");
+    EXPECT_EQ(w->text10->text(), "Vendita");
+    EXPECT_EQ(w->text16->testo(), "11/03/2003");
+    EXPECT_EQ(w->text17->testo(), "09.30");
+    w->text13->setText("4");
+    w->aspetto->setText("Pacchi");
+    w->Combo2->setCurrentIndex(2);
+    w->Command1->click();
+
+    const Consegna attesa{"00000001", "bv", "4", "10,5", "Celere srl", "Vettore", "Porto assegnato", "Vendita",
+                          "11/03/2003", "09.30"};
+    EXPECT_EQ(consegne, std::vector<Consegna>(3, attesa));
+    const recdocumento dopo = documento("00000001");
+    EXPECT_EQ(campidiversi(prima, dopo), QStringList({"aspetto", "colli"}));
+    EXPECT_EQ(dopo.colli, 4);
+    EXPECT_EQ(dopo.aspetto, "Pacchi");
+    // Parcels, weights and note emptied, the number too: a second "OK" beeps.
+    EXPECT_EQ(w->text13->text(), "");
+    EXPECT_EQ(w->text14->text(), "");
+    EXPECT_EQ(w->Riganote->text(), "");
+    EXPECT_EQ(w->text3->text(), "");
+    EXPECT_EQ(w->text11->text(), "Celere srl");
+    EXPECT_EQ(r.beeps, 0);
+    w->Command1->click();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(consegne.size(), 3u);
+}
+
+TEST_F(Ristampa, FatturaAccompagnatoriaEDifferita) {
+    RisponditoreScriptato r;
+    RISTDOC w;
+    leggi(w, "Option8", "9");
+    EXPECT_EQ(w.siglatipo, "fa");
+    EXPECT_TRUE(w.Frame2->isEnabled());
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].codice, "fa");
+    EXPECT_EQ(consegne[0].id, "00000003");
+    // A deferred invoice read next keeps the frame open.
+    w.text3_GotFocus();
+    w.text3->setText("10");
+    w.text3_LostFocus();
+    EXPECT_EQ(w.siglatipo, "fv");
+    EXPECT_TRUE(w.Frame2->isEnabled());
+    w.text13->setText("6");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 2u);
+    EXPECT_EQ(consegne[1].codice, "fv");
+    EXPECT_EQ(consegne[1].colli, "6");
+    EXPECT_EQ(documento("00000004").colli, 6);
+    // Another kind closes the frame.
+    w.findChild<QRadioButton*>("Option8")->click();
+    EXPECT_FALSE(w.Frame2->isEnabled());
+}
+
+TEST_F(Ristampa, UnOffertaSiStampaSenzaToccareIlRecord) {
+    RisponditoreScriptato r;
+    RISTDOC w;
+    const auto prima = tutti<recdocumento>("xx");
+    leggi(w, "Option1", "1");
+    EXPECT_EQ(w.Label4->text(), "Fornit.:");
+    EXPECT_EQ(w.Label5->text(), "Fornitore Uno");
+    EXPECT_FALSE(w.Frame2->isEnabled());
+    w.text13->setText("9");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].codice, "of");
+    EXPECT_EQ(consegne[0].colli, "9");
+    const auto dopo = tutti<recdocumento>("xx");
+    ASSERT_EQ(prima.size(), dopo.size());
+    for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(campidiversi(prima[i].record, dopo[i].record), QStringList());
+}
+
+// The viewer opened between the look-up and "OK" reads another record, and
+// a stage is issued into the reprinted one meanwhile: only that record's
+// own shipping fields change, and the new stage stays.
+TEST_F(Ristampa, SoloICampiDiSpedizioneDelProprioRecord) {
+    RisponditoreScriptato r;
+    RISTDOC w;
+    leggi(w, "Option4", "3");
+    documentodamostrare = "00000002";
+    VISDOC1 v;
+    v.azzeravisdoc1();
+    v.visualvisdoc1();
+    EXPECT_EQ(bufxxr.numero[4], "00005");
+    recdocumento conseguito = documento("00000001");
+    conseguito.numero[6] = "00011";
+    conseguito.data[6] = "20030320";
+    scrivi("xx", "00000001", conseguito);
+    const recdocumento altro = documento("00000002");
+
+    w.text13->setText("7");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].id, "00000001");
+    const recdocumento dopo = documento("00000001");
+    EXPECT_EQ(campidiversi(conseguito, dopo), QStringList({"colli"}));
+    EXPECT_EQ(campidiversi(altro, documento("00000002")), QStringList());
+}
+
+// A carrier read before stays when the next note stores none: shown,
+// stored and printed.
+TEST_F(Ristampa, IlVettoreDelDocumentoPrecedenteRestaSeIlRecordNonNeHa) {
+    RisponditoreScriptato r;
+    RISTDOC w;
+    leggi(w, "Option4", "3");
+    leggi(w, "Option4", "5");
+    EXPECT_EQ(w.Label5->text(), "Bianchi Luca");
+    EXPECT_EQ(w.text11->text(), "Celere srl");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].vettore, "Celere srl");
+    EXPECT_EQ(documento("00000002").vettorenome, "Celere srl");
+}
+
+TEST_F(Ristampa, ColliOltreIlLimiteEDocumentoMancante) {
+    RisponditoreScriptato r;
+    RISTDOC w;
+    leggi(w, "Option4", "3");
+    const recdocumento prima = documento("00000001");
+    w.text13->setText("40000");
+    w.text13_LostFocus();
+    EXPECT_EQ(r.beeps, 1);
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(consegne.empty());
+    EXPECT_EQ(campidiversi(prima, documento("00000001")), QStringList());
+    w.text13->setText("32767");
+    w.text13_LostFocus();
+    EXPECT_EQ(r.beeps, 2);
+
+    // A number no document of the kind has: a beep, the number emptied.
+    leggi(w, "Option5", "3");
+    EXPECT_EQ(r.beeps, 3);
+    EXPECT_EQ(w.text3->text(), "");
+    EXPECT_EQ(w.documentocaricato, "");
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 4);
+    EXPECT_TRUE(consegne.empty());
+}
+
+// A rewrite that fails is reported at its position, leaves the record as it
+// was and the print goes on.
+TEST_F(Ristampa, RiscritturaFallitaSegnalataEStampaComunque) {
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  13\rOperazione: registrazione dati\rArchivio: documenti\rPosizione:  1411");
+    RISTDOC w;
+    leggi(w, "Option4", "3");
+    const auto prima = tutti<recdocumento>("xx");
+    w.text13->setText("8");
+    VmxArmaGuasto(nomearchivio("xx"), VmxChiamata::put, 1, 13);
+    w.Command1->click();
+    r.verifica();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].colli, "8");
+    const auto dopo = tutti<recdocumento>("xx");
+    ASSERT_EQ(prima.size(), dopo.size());
+    for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(campidiversi(prima[i].record, dopo[i].record), QStringList());
+}
+
+// A return note: the reason "reso" until a stored one replaces it; with
+// "Mittente" the carrier is neither stored nor printed.
+TEST_F(Ristampa, BollaResoEMittente) {
+    RisponditoreScriptato r;
+    recdocumento reso;
+    reso.numero[7] = "00006";
+    reso.intestatario = "00003";
+    reso.amezzo = 1;
+    reso.vettorenome = "Vecchio vettore";
+    scrivi("xx", "00000006", reso);
+    RISTDOC w;
+    w.findChild<QRadioButton*>("Option5")->click();
+    EXPECT_TRUE(w.Frame2->isEnabled());
+    EXPECT_EQ(w.text10->text(), "reso");
+    w.text3->setText("6");
+    w.text3_LostFocus();
+    EXPECT_EQ(w.Label4->text(), "Fornit.:");
+    EXPECT_TRUE(w.Option12->isChecked());
+    EXPECT_FALSE(w.text11->isEnabled());
+    EXPECT_EQ(w.text11->text(), "Vecchio vettore");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].codice, "br");
+    EXPECT_EQ(consegne[0].causale, "reso");
+    EXPECT_EQ(consegne[0].vettore, "");
+    EXPECT_EQ(consegne[0].amezzo, "Mittente");
+    const recdocumento dopo = documento("00000006");
+    EXPECT_EQ(dopo.vettorenome, "");
+    EXPECT_EQ(dopo.causale, "reso");
+}
