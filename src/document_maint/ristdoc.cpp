@@ -113,7 +113,9 @@ RISTDOC::RISTDOC(QWidget* parent) : QWidget(parent) {
     destra->addWidget(new QLabel(QStringLiteral("Numero:"), this), 0, 0);
     destra->addWidget(text3, 0, 1, Qt::AlignLeft);
     destra->addWidget(Label4, 1, 0, 1, 2);
-    destra->addWidget(Label5, 2, 0, 1, 2);
+    destra->addWidget(Label5, 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    // The rows keep their height; what the kinds' frame adds stays below.
+    destra->setRowStretch(3, 1);
     auto* testa = new QHBoxLayout;
     testa->addWidget(tipi);
     testa->addLayout(destra);

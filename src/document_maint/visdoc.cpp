@@ -54,9 +54,11 @@ VISDOC::VISDOC(QWidget* parent) : QWidget(parent) {
     destra->addWidget(new QLabel(QStringLiteral("Numero:"), this), 0, 0);
     destra->addWidget(text3, 0, 1, Qt::AlignLeft);
     destra->addWidget(new QLabel(QStringLiteral("Data:"), this), 1, 0);
-    destra->addWidget(Label3, 1, 1, Qt::AlignLeft);
+    destra->addWidget(Label3, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
     destra->addWidget(Label4, 2, 0);
-    destra->addWidget(Label5, 2, 1, Qt::AlignLeft);
+    destra->addWidget(Label5, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    // The rows keep their height; what the kinds' frame adds stays below.
+    destra->setRowStretch(3, 1);
     auto* testa = new QHBoxLayout;
     testa->addWidget(tipi);
     testa->addLayout(destra);
