@@ -59,6 +59,12 @@ TEST_F(Revisione, DocumentoInvariatoLasciaGliArchiviComePrima) {
         ++n;
         c.emetti(*this, QString::number(n));
         ASSERT_FALSE(HasFailure());
+        if (c.tipo != 6 && c.tipo != 9) {
+            // The registration number of an invoice revised elsewhere stays.
+            auto [k, d] = documento(c.tipo, n);
+            d.numreg = "00000077";
+            scrivi("xx", k, d);
+        }
         const Archivi prima = archivi();
         QString chiave;
         const Emissione e = caricata(c.opzione, c.tipo, n, &chiave);
