@@ -67,6 +67,32 @@ std::vector<QString> codiciordinati(const std::array<RigaDocumento, 101>& righe)
     return risultato;
 }
 
+std::array<RigaDocumento, 101> righedocumento(const recdocumento& d) {
+    std::array<RigaDocumento, 101> righe;
+    for (size_t i = 1; i <= 100; ++i) {
+        RigaDocumento& r = righe[i];
+        r.codice = d.codice[i];
+        r.descrizione = d.descrizione[i];
+        r.quantita = d.quantita[i];
+        r.prezzo = d.prezzo[i];
+        r.sconto1 = d.sconto1[i];
+        r.sconto2 = d.sconto2[i];
+        r.sconto3 = d.sconto3[i];
+        r.importo = d.importo[i];
+        r.codiceiva = d.codiceiva[i];
+        r.idmovimento = d.idmovimento[i];
+    }
+    return righe;
+}
+
+std::array<SlotIva, 25> slotdocumento(const recdocumento& d) {
+    std::array<SlotIva, 25> slot;
+    for (size_t j = 0; j < 25; ++j)
+        slot[j] = {d.ivacodice[j], Importo::dadouble(d.ivaaliquota[j]), Importo::dadouble(d.ivaimponibile[j]),
+                   Importo::dadouble(d.ivaimposta[j])};
+    return slot;
+}
+
 bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& righe, int& riga) {
     // One look at the archive for all the lines, not one for each.
     statoisam = VmxBeginTrans({a.ma});
@@ -104,10 +130,11 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
     const qint16 stato = cambiaarticolo(
         a.ma, riga.codice,
         [&](recarticolo& art) {
-            if (!f.tipomovimento.isEmpty())
+            if (!f.tipomovimento.isEmpty() && f.progressivi)
                 postamovimento(art, f.tipomovimento, quantita, f.valorearticolo.value_or(f.valore), f.data);
             if (f.impegnato != 0) variaimpegnato(art, f.impegnato);
             if (f.ordinato != 0) variaordinato(art, f.ordinato);
+            ricalcolaquantita(art);
         },
         f.lettura, f.scrittura);
     if (stato == 1) {

@@ -43,6 +43,11 @@ struct Archivi {
 // the order their locks are taken in.
 std::vector<QString> codiciordinati(const std::array<RigaDocumento, 101>& righe);
 
+// A stored record's lines (with their movements) and VAT slots as the
+// editor holds them.
+std::array<RigaDocumento, 101> righedocumento(const recdocumento& d);
+std::array<SlotIva, 25> slotdocumento(const recdocumento& d);
+
 // Every article line's code in "ma" before any lock, in one read-only
 // transaction. False with the first missing line in `riga` (the caller
 // reports it).
@@ -67,6 +72,9 @@ struct EffettoRiga {
     // The progressive's value when it is not the movement's (a counter
     // receipt raises `valorescarico` by the amount with VAT).
     std::optional<double> valorearticolo;
+    // False: the movement is written while the article's progressives stay
+    // (a revised credit note, by the parameters).
+    bool progressivi = true;
     qint16 lettura = 1216;      // positions: read under the lock,
     qint16 scrittura = 1217;    // the rewrite,
     qint16 mancante = 1215;     // an article no longer there

@@ -62,32 +62,6 @@ qint32 numerotesto(const QString& testo) {
     return n > posta::numeromassimo ? posta::numeromassimo + 1 : n < 0 ? 0 : qint32(n);
 }
 
-std::array<RigaDocumento, 101> righedocumento(const recdocumento& d) {
-    std::array<RigaDocumento, 101> righe;
-    for (size_t i = 1; i <= 100; ++i) {
-        RigaDocumento& r = righe[i];
-        r.codice = d.codice[i];
-        r.descrizione = d.descrizione[i];
-        r.quantita = d.quantita[i];
-        r.prezzo = d.prezzo[i];
-        r.sconto1 = d.sconto1[i];
-        r.sconto2 = d.sconto2[i];
-        r.sconto3 = d.sconto3[i];
-        r.importo = d.importo[i];
-        r.codiceiva = d.codiceiva[i];
-        r.idmovimento = d.idmovimento[i];
-    }
-    return righe;
-}
-
-std::array<SlotIva, 25> slotdocumento(const recdocumento& d) {
-    std::array<SlotIva, 25> slot;
-    for (size_t j = 0; j < 25; ++j)
-        slot[j] = {d.ivacodice[j], Importo::dadouble(d.ivaaliquota[j]), Importo::dadouble(d.ivaimponibile[j]),
-                   Importo::dadouble(d.ivaimposta[j])};
-    return slot;
-}
-
 // The window's shipping values into the record: an option group with
 // nothing selected leaves the record's value.
 void copiaspedizione(const Seguito& s, recdocumento& d) {
@@ -121,7 +95,7 @@ struct Posta {
         if (!pagamento.isEmpty() &&
             !generascadenze(nomeintestatario, totale.adouble(), numerocinque(numero), dataachiave(s.data)))
             return false;
-        return posta::righeiva(a, slotdocumento(letto), s.data, numero, letto.intestatario, false, esito.numreg,
+        return posta::righeiva(a, posta::slotdocumento(letto), s.data, numero, letto.intestatario, false, esito.numreg,
                                {1460, 1461, 1462});
     }
 
@@ -323,7 +297,7 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
     w.provincia = bufpcr.provincia;
     w.pagamento = bufpcr.pagamento;
 
-    w.righe = righedocumento(w.letto);
+    w.righe = posta::righedocumento(w.letto);
     const bool movimenti = !t->tipomovimento.isEmpty();
     // Every article before its lock: a code gone meanwhile stops it all.
     if (movimenti && !posta::articolipresenti(a, w.righe, esito.riga)) {

@@ -1,0 +1,231 @@
+#include "document_maint/revisione.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/scadenze.h"
+#include "archives/variabili.h"
+#include "document_maint/annullamento.h"
+#include "document_maint/storno.h"
+#include "documents/posta.h"
+#include "documents/tipi.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/isam/isam.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+constexpr qint16 opzionefattura = 9;
+constexpr qint16 opzionenotacredito = 10;
+constexpr qint16 opzionecorrispettivo = 13;
+
+// Where the reversal of each stage reports.
+PosizioniStorno posizionistorno(const QString& sigla) {
+    if (sigla == QLatin1String("co")) return {2576, 2577, 601};
+    if (sigla == QLatin1String("br")) return {2580, 2581, 601};
+    if (sigla == QLatin1String("or")) return {2582, 2583, 601};
+    if (sigla == QLatin1String("bc")) return {2584, 2585, 601};
+    if (sigla == QLatin1String("nc")) return {2586, 2587, 601};
+    return {2600, 2601, 601};
+}
+
+// The article codes of both lists, each once, in the archive's key order.
+std::vector<QString> unione(const std::vector<QString>& a, const std::vector<QString>& b) {
+    std::vector<QByteArray> codici;
+    for (const auto* v : {&a, &b})
+        for (const QString& c : *v) codici.push_back(c.toUtf8());
+    std::sort(codici.begin(), codici.end());
+    codici.erase(std::unique(codici.begin(), codici.end()), codici.end());
+    std::vector<QString> risultato;
+    for (const QByteArray& c : codici) risultato.push_back(QString::fromUtf8(c));
+    return risultato;
+}
+
+struct Revisione {
+    Emissione e;                 // a copy: the movements' keys go into its lines
+    const OpzioneEmissione& o;
+    posta::Archivi& a;
+    const recdocumento& stored;  // the record as read again under the locks
+    const QString& id;
+    qint32 numero = 0;
+    QString codiceintestatario;
+    QString provincia;
+    QString pagamento;
+    RegistrazioneRevisione& esito;
+
+    bool riga(size_t i) {
+        RigaDocumento& r = e.editor.righe[i];
+        posta::EffettoRiga f;
+        f.data = dataachiave(e.data);
+        f.numerodocumento = e.numero;
+        f.intestatario = codiceintestatario;
+        f.provincia = provincia;
+        f.valore = r.importo;
+        f.lettura = 2503;
+        f.scrittura = 2504;
+        f.mancante = 2502;
+        // The quantity stored at the same position, whatever stands there now.
+        const double q0 = stored.quantita[i];
+        switch (o.indice) {
+        case 2:
+            f.impegnato = r.quantita;
+            break;
+        case 11:
+            f.ordinato = r.quantita;
+            break;
+        default:
+            f.tipomovimento = o.tipomovimento;
+        }
+        if ((o.indice == 4 || o.indice == opzionefattura) &&
+            (!stored.numero[2].isEmpty() || !stored.numero[3].isEmpty()))
+            f.impegnato = -q0;
+        if (o.indice == 12 && !stored.numero[10].isEmpty()) f.ordinato = -q0;
+        if (o.indice == opzionenotacredito) f.progressivi = bufparamr.notacreditomagazzino == 1;
+        if (o.indice == opzionecorrispettivo) {
+            double aliquota = 0;
+            if (!posta::aliquotariga(r.codiceiva, aliquota, 2503)) return false;
+            f.valore = r.importo / (1 + aliquota / 100);
+        }
+        return posta::postariga(a, r, f) == 0;
+    }
+
+    bool scrivi() {
+        if (!stornamovimenti(a, stored, o.codicestampa, posizionistorno(o.codicestampa))) return false;
+        if (o.indice != 1)
+            for (size_t i = 1; i <= 100; ++i)
+                if (rigaarticolo(e.editor.righe[i]) && !riga(i)) return false;
+        QString numreg = stored.numreg;
+        if (o.indice == opzionefattura) {
+            // A condition no longer registered gives no deadlines.
+            bufcpagr.tipo.clear();
+            if (!pagamento.isEmpty() &&
+                !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data)))
+                return false;
+        }
+        if ((o.indice == opzionefattura || o.indice == opzionenotacredito) &&
+            !posta::righeiva(a, e.editor.iva, e.data, numero, codiceintestatario, o.indice == opzionenotacredito,
+                             numreg))
+            return false;
+        esito.numreg = numreg;
+        bufxxw = recordrevisione(e, stored, codiceintestatario, numreg);
+        statoisam = VmxPut(a.xx, id, bufxxw, 2);
+        if (statoisam != 0) {
+            erroriarchivi(4, 12, 2599);
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QString& codiceintestatario,
+                             const QString& numreg) {
+    recdocumento w = recorddocumento(e, codiceintestatario, numreg);
+    // What no window fills stays as stored.
+    w.riservato27 = d.riservato27;
+    w.riservato28 = d.riservato28;
+    w.importoaggiuntivo1 = d.importoaggiuntivo1;
+    w.importoaggiuntivo2 = d.importoaggiuntivo2;
+    w.importoaggiuntivo3 = d.importoaggiuntivo3;
+    w.importoaggiuntivo4 = d.importoaggiuntivo4;
+    w.codiceesenzione = d.codiceesenzione;
+    w.riservato38 = d.riservato38;
+    w.prefissomagazzino = d.prefissomagazzino;
+    w.riservato41 = d.riservato41;
+    w.riservato42 = d.riservato42;
+    w.riservato43 = d.riservato43;
+    w.riservato78 = d.riservato78;
+    w.riservato80 = d.riservato80;
+    // The chain's other stages as stored, only the revised one from the window.
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    for (size_t k = 1; k <= 12; ++k) {
+        if (o && k == size_t(o->tipodocumento)) continue;
+        w.numero[k] = d.numero[k];
+        w.data[k] = d.data[k];
+    }
+    return w;
+}
+
+RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato) {
+    RegistrazioneRevisione esito;
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    if (!o) return esito;
+    ui::impostapuntatore(ui::clessidra);
+    struct Puntatore {
+        ~Puntatore() { ui::impostapuntatore(ui::normale); }
+    } puntatore;
+
+    posta::Archivi a;
+    posta::Blocchi blocchi;
+    const auto abbandona = [&]() {
+        blocchi.rilascia();
+        a.chiudi();
+        return esito;
+    };
+    if (!a.apri()) return abbandona();
+
+    recdocumento stored;
+    Revisione r{e, *o, a, stored, documentocaricato, qint32(controlli::valoretesto(e.numero)), {}, {}, {}, esito};
+    if (!e.intestatario.isEmpty()) {
+        QString trovata;
+        statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, r.codiceintestatario, bufpcr);
+        if (statoisam != 0) {
+            // A party gone since the load: nothing stored under a stale key.
+            erroriarchivi(5, 1, 2500);
+            esito.campo = CampoEmissione::intestatario;
+            return abbandona();
+        }
+        r.provincia = bufpcr.provincia;
+        r.pagamento = bufpcr.pagamento;
+    }
+    if (!posta::articolipresenti(a, e.editor.righe, esito.riga)) {
+        erroriarchivi(5, 14, 2502);
+        if (esito.riga != 0) esito.campo = CampoEmissione::codice;
+        return abbandona();
+    }
+
+    // The lock every posting of "xx" takes: the record read under it stays
+    // as read until the rewrite.
+    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 2605)) return abbandona();
+    QString trovata, chiave;
+    statoisam = VmxGet(a.xx, 0, 1, documentocaricato, trovata, chiave, stored);
+    const size_t tipo = size_t(o->tipodocumento);
+    if (statoisam == 0 && stored.numero[tipo].isEmpty()) statoisam = 1;
+    if (statoisam != 0) {
+        erroriarchivi(5, 12, 2605);
+        return abbandona();
+    }
+    if (catenaseguita(stored, o->codicestampa)) {
+        blocchi.rilascia();
+        a.chiudi();
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non è possibile revisionare il documento selezionato"), ui::ok,
+                      ui::esclamazione, QStringLiteral("Errore"));
+        esito.esito = EsitoRevisione::rifiutato;
+        return esito;
+    }
+    for (const QString& codice : unione(articolidastornare(stored), posta::codiciordinati(e.editor.righe)))
+        if (!blocchi.prendi(a.ma, codice, 14, 2503)) return abbandona();
+    if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return abbandona();
+    if ((o->indice == opzionefattura || o->indice == opzionenotacredito) &&
+        !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244))
+        return abbandona();
+    if (o->indice == opzionefattura && !r.pagamento.isEmpty() &&
+        !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66))
+        return abbandona();
+
+    // The window's lines carry no movement of their own: the keys are the
+    // ones this posting writes.
+    for (RigaDocumento& riga : r.e.editor.righe) riga.idmovimento.clear();
+    const bool fatto = posta::transazione(a, blocchi, [&] { return r.scrivi(); });
+    a.chiudi();
+    if (fatto) {
+        esito.esito = EsitoRevisione::registrato;
+    } else {
+        esito.numreg.clear();
+    }
+    return esito;
+}

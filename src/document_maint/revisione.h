@@ -1,0 +1,58 @@
+#pragma once
+// Registering a revised document: the stored stage's postings taken back,
+// the revised ones posted and the record rewritten under its own key, all
+// in one transaction, so that the archives hold the document either as it
+// was or as revised.
+#include <QString>
+#include <QtGlobal>
+
+#include "archives/tracciati.h"
+#include "documents/registrazione.h"
+
+enum class EsitoRevisione {
+    registrato,  // written whole
+    rifiutato,   // a later stage was issued meanwhile: said, nothing written
+    fallito,     // reported, rolled back: nothing written
+};
+
+struct RegistrazioneRevisione {
+    EsitoRevisione esito = EsitoRevisione::fallito;
+    QString numreg;            // the record's registration number as written
+    // Where a failed check sends the user: the party (`Text7`, page
+    // "Documento") or the code of line `riga`.
+    CampoEmissione campo = CampoEmissione::nessuno;
+    int riga = 0;
+};
+
+// The record the revision writes: the stored record `d` with the window's
+// party, lines (compacted), 25 VAT slots, totals and shipping data; the
+// chain's other numbers and dates and the fields no window fills stay as
+// stored; the chosen kind's number and date from `e`; `fatturaaccomp` 1
+// only for the accompanying invoice; `numreg` the one given.
+recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QString& codiceintestatario,
+                             const QString& numreg);
+
+// Posts the revised document `e` (kind option, number and date as loaded,
+// the window's party, lines, slots and shipping data) over the record
+// `documentocaricato` it was loaded from.
+//
+// Before anything is locked: the party is read by name (not found: (5, 1,
+// 2500), `campo` intestatario; a receipt may have none) and every article
+// line's code must be in "ma" ((5, 14, 2502), `campo` codice and its line
+// in `riga`); nothing is written.
+// Then the locks, in the order every posting takes them: "xx" of "pr", the
+// articles of the stored and of the revised lines in code order, the
+// counters "mm", "iv" and "scaclird" the kind needs. The record is read
+// again under them: gone, or its stage cancelled meanwhile, (5, 12, 2605);
+// a later stage of its chain issued meanwhile, "Non è possibile revisionare
+// il documento selezionato" (title "Errore"); nothing written either way.
+// One transaction then takes back the stored stage (`stornamovimenti`),
+// posts the revised lines by kind (q0, the quantity stored at the same line
+// position, for the commitment of a delivery note or accompanying invoice
+// and the order of a goods-in note; a credit note reaches the progressives
+// only with `notacreditomagazzino` 1; a receipt valued net of VAT), the
+// deadlines of an accompanying invoice, the VAT rows of an accompanying
+// invoice or credit note, and rewrites the record (2599); kinds other than
+// those two keep the stored `numreg`. Committed once; any failure rolls
+// everything back and is reported after it.
+RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato);

@@ -1,0 +1,322 @@
+// Registering a revised document: the stored stage taken back, the revised
+// one posted, the record rewritten under its key; all or nothing.
+#include "document_maint/revisione.h"
+
+#include <functional>
+
+#include "document_maint/annullamento.h"
+#include "document_maint/revisioneprova.h"
+#include "support/risponditore.h"
+
+namespace {
+
+const QString errorearchivi = QStringLiteral("Errore durante operazione sugli archivi");
+
+void impostanotacredito(qint16 valore) { bufparamr.notacreditomagazzino = valore; }
+
+}  // namespace
+
+using Revisione = RevisioneProva;
+
+TEST_F(Revisione, DocumentoInvariatoLasciaGliArchiviComePrima) {
+    using Passo = std::function<void(Revisione&, const QString&)>;
+    const struct {
+        const char* nome;
+        Passo emetti;
+        qint16 opzione;
+        int tipo;
+    } casi[] = {
+        {"offerta", [](Revisione& t, const QString& n) { t.emetti(1, n); }, 1, 1},
+        {"conferma", [](Revisione& t, const QString& n) { t.emetti(2, n); }, 2, 2},
+        {"bolla da conferma",
+         [](Revisione& t, const QString& n) {
+             t.emetti(2, n);
+             t.segui(2, n, 4, n);
+         },
+         4, 4},
+        {"bolla reso", [](Revisione& t, const QString& n) { t.emetti(5, n, "Fornitore Uno"); }, 5, 7},
+        {"fattura accompagnatoria", [](Revisione& t, const QString& n) { t.emetti(9, n); }, 9, 6},
+        {"fattura da conferma",
+         [](Revisione& t, const QString& n) {
+             t.emetti(2, n);
+             t.segui(2, n, 6, n);
+         },
+         9, 6},
+        {"nota credito", [](Revisione& t, const QString& n) { t.emetti(10, n); }, 10, 9},
+        {"ordine fornitore", [](Revisione& t, const QString& n) { t.emetti(11, n, "Fornitore Uno"); }, 11, 10},
+        {"bolla carico da ordine",
+         [](Revisione& t, const QString& n) {
+             t.emetti(11, n, "Fornitore Uno");
+             t.segui(6, n, 7, n);
+         },
+         12, 11},
+        {"corrispettivo", [](Revisione& t, const QString& n) { t.ricevuta(n); }, 13, 12},
+    };
+    impostanotacredito(1);
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        c.emetti(*this, QString::number(n));
+        ASSERT_FALSE(HasFailure());
+        if (c.tipo != 6 && c.tipo != 9) {
+            // The registration number of an invoice revised elsewhere stays.
+            auto [k, d] = documento(c.tipo, n);
+            d.numreg = "00000077";
+            scrivi("xx", k, d);
+        }
+        const Archivi prima = archivi();
+        QString chiave;
+        const Emissione e = caricata(c.opzione, c.tipo, n, &chiave);
+        RisponditoreScriptato r;
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave);
+        r.verifica();
+        EXPECT_EQ(esito.esito, EsitoRevisione::registrato);
+        EXPECT_EQ(r.beeps, 0);
+        const Archivi dopo = archivi();
+        EXPECT_EQ(cambiamenti(prima, dopo), QStringList());
+        EXPECT_EQ(dopo.xx.at(chiave).numreg, esito.numreg);
+        if (c.tipo == 6 || c.tipo == 9) {
+            EXPECT_NE(esito.numreg, prima.xx.at(chiave).numreg);
+            for (const auto& [k, riga] : dopo.iv) {
+                if (riga.numerodocumento == numerocinque(n)) {
+                    EXPECT_EQ(riga.numreg, esito.numreg);
+                }
+            }
+        } else {
+            EXPECT_EQ(esito.numreg, prima.xx.at(chiave).numreg);
+        }
+        // The movements renewed are the record's.
+        for (size_t i = 1; i <= 100; ++i) {
+            const QString& id = dopo.xx.at(chiave).idmovimento[i];
+            if (!id.isEmpty()) {
+                EXPECT_EQ(dopo.mm.count(id), 1u) << i;
+            }
+        }
+    }
+}
+
+TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
+    // Confirmation: 2 -> 5 of A1 commits 5.
+    emetti(2, "1");
+    Emissione e = caricata(2, 2, 1);
+    e.editor.righe[1].quantita = 5;
+    QString chiave = documento(2, 1).first;
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    }
+    EXPECT_EQ(articolo("A1").impegnato, 5);
+    EXPECT_EQ(documento(2, 1).second.quantita[1], 5);
+
+    // Delivery note of that confirmation (A1 5 committed, then delivered):
+    // 5 -> 7 unloads 7 and takes the stored 5 off the commitment.
+    segui(2, "1", 4, "1");
+    EXPECT_EQ(articolo("A1").impegnato, 0);
+    e = caricata(4, 4, 1, &chiave);
+    e.editor.righe[1].quantita = 7;
+    e.editor.righe[1].importo = 70;
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    }
+    EXPECT_EQ(articolo("A1").scarico, 7);
+    EXPECT_EQ(articolo("A1").valorescarico, 70);
+    EXPECT_EQ(articolo("A1").impegnato, 0);
+    EXPECT_EQ(articolo("A1").esistenza, 3);
+
+    // Goods-in note of an order: quantity 0 keeps the last purchase price,
+    // 4 for 50 makes it 12.5; the order's quantity stored there leaves
+    // `ordinato`.
+    emetti(11, "2", "Fornitore Uno");
+    segui(6, "2", 7, "2");
+    const double prezzo = articolo("B2").ultimoprezzoacquisto;
+    e = caricata(12, 11, 2, &chiave);
+    e.editor.righe[3].quantita = 0;
+    e.editor.righe[3].prezzo = 0;
+    e.editor.righe[3].importo = 50;
+    e.editor.righe[1].quantita = 4;
+    e.editor.righe[1].importo = 50;
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    }
+    EXPECT_EQ(articolo("B2").ultimoprezzoacquisto, prezzo);
+    EXPECT_EQ(articolo("A1").ultimoprezzoacquisto, 12.5);
+    EXPECT_EQ(articolo("A1").ordinato, 0);
+    EXPECT_EQ(articolo("B2").ordinato, 0);
+    EXPECT_EQ(articolo("A1").carico, 4);
+}
+
+TEST_F(Revisione, NotaCreditoAlleRimanenzeSoloConIlParametro) {
+    for (qint16 parametro : {qint16(0), qint16(1)}) {
+        SCOPED_TRACE(parametro);
+        impostanotacredito(parametro);
+        const qint32 n = parametro + 1;
+        emetti(10, QString::number(n));
+        const double resi = articolo("A1").resoclienti;
+        QString chiave;
+        Emissione e = caricata(10, 9, n, &chiave);
+        e.editor.righe[1].quantita = 4;
+        e.editor.righe[1].importo = 40;
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+        // The reversal took the stored 2 off in both cases.
+        EXPECT_EQ(articolo("A1").resoclienti, resi - 2 + (parametro == 1 ? 4 : 0));
+        int rc = 0;
+        for (const auto& [k, m] : archivi().mm)
+            if (m.tipomovimento == "rc" && m.numerodocumento == QString::number(n) && m.codicearticolo == "A1") {
+                ++rc;
+                EXPECT_EQ(m.quantita, 4);
+            }
+        EXPECT_EQ(rc, 1);
+        int righe = 0;
+        for (const auto& [k, riga] : archivi().iv)
+            if (riga.numerodocumento == numerocinque(n)) {
+                ++righe;
+                EXPECT_EQ(riga.imponibile, -35);
+            }
+        EXPECT_EQ(righe, 1);
+    }
+}
+
+TEST_F(Revisione, FatturaConDueAliquoteNumerazioneIvaEScadenze) {
+    emetti(9, "1");
+    scriviprogressivo("iv", 40);
+    QString chiave;
+    Emissione e = caricata(9, 6, 1, &chiave);
+    slot(e, 2, 10, 1);
+    e.editor.totalefattura = 53;
+    RisponditoreScriptato r;
+    const RegistrazioneRevisione esito = registrarevisione(e, chiave);
+    ASSERT_EQ(esito.esito, EsitoRevisione::registrato);
+    EXPECT_EQ(esito.numreg, "00000041");
+    const Archivi a = archivi();
+    EXPECT_EQ(a.xx.at(chiave).numreg, "00000041");
+    ASSERT_EQ(a.iv.size(), 2u);
+    EXPECT_EQ(a.iv.count(" 42"), 1u);
+    EXPECT_EQ(a.iv.count(" 43"), 1u);
+    EXPECT_EQ(a.iv.at(" 43").imponibile, 10);
+    EXPECT_EQ(a.iv.at(" 43").numreg, "00000041");
+    ASSERT_EQ(a.sd.size(), 2u);
+    double totale = 0;
+    for (const auto& [k, s] : a.sd) totale += s.importo;
+    EXPECT_DOUBLE_EQ(totale, 53);
+}
+
+TEST_F(Revisione, CorrispettivoNettoEIvaSconosciutaAlSuoImporto) {
+    ricevuta("1");
+    QString chiave;
+    Emissione e = caricata(13, 12, 1, &chiave);
+    e.editor.righe[1].importo = 120;
+    e.editor.righe[2].codiceiva = "99";
+    RisponditoreScriptato r;
+    ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    for (const auto& [k, m] : archivi().mm) {
+        if (m.codicearticolo == "A1") {
+            EXPECT_DOUBLE_EQ(m.valore, 100);
+        }
+        if (m.codicearticolo == "B2") {
+            EXPECT_DOUBLE_EQ(m.valore, 24);
+        }
+    }
+}
+
+TEST_F(Revisione, IntestatarioOArticoloScomparsiNienteScritto) {
+    emetti(4, "1");
+    const Archivi prima = archivi();
+    QString chiave;
+    Emissione e = caricata(4, 4, 1, &chiave);
+    {
+        Emissione x = e;
+        x.intestatario = "Verdi Anna";
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "piano conti", 2500));
+        const RegistrazioneRevisione esito = registrarevisione(x, chiave);
+        r.verifica();
+        EXPECT_EQ(esito.esito, EsitoRevisione::fallito);
+        EXPECT_EQ(esito.campo, CampoEmissione::intestatario);
+    }
+    {
+        Emissione x = e;
+        riga(x, 25, "Z9", 1, 1);
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "magazzino", 2502));
+        const RegistrazioneRevisione esito = registrarevisione(x, chiave);
+        r.verifica();
+        EXPECT_EQ(esito.esito, EsitoRevisione::fallito);
+        EXPECT_EQ(esito.campo, CampoEmissione::codice);
+        EXPECT_EQ(esito.riga, 25);
+    }
+    EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+    EXPECT_EQ(differenze(prima.mm, archivi().mm), QStringList());
+}
+
+TEST_F(Revisione, StadioSuccessivoEmessoNelFrattempoRifiutato) {
+    emetti(2, "1");
+    QString chiave;
+    Emissione e = caricata(2, 2, 1, &chiave);
+    e.editor.righe[1].quantita = 9;
+    // Another workstation delivers the confirmation after the load.
+    segui(2, "1", 4, "1");
+    const Archivi prima = archivi();
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Non è possibile revisionare il documento selezionato"));
+    EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::rifiutato);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+    EXPECT_EQ(differenze(prima.mm, archivi().mm), QStringList());
+
+    // The stage cancelled meanwhile: gone.
+    emetti(4, "2");
+    e = caricata(4, 4, 2, &chiave);
+    ASSERT_EQ(annulladocumento(4, 2), EsitoAnnullamento::annullato);
+    const Archivi dopo = archivi();
+    r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "documenti", 2605));
+    EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::fallito);
+    r.verifica();
+    EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
+}
+
+TEST_F(Revisione, UnaScritturaFallitaLasciaTuttoComePrima) {
+    emetti(9, "1");
+    const Archivi prima = archivi();
+    const auto stato = this->stato();
+    QString chiave;
+    Emissione e = caricata(9, 6, 1, &chiave);
+    e.editor.righe[1].quantita = 3;
+    e.editor.righe[1].importo = 30;
+    const struct {
+        const char* archivio;
+        VmxChiamata chiamata;
+        int ennesima;
+        const char* operazione;
+        const char* nome;
+        int posizione;
+    } casi[] = {
+        {"iv", VmxChiamata::del, 1, "cancellazione dati", "iva vendite", 601},
+        {"sd", VmxChiamata::del, 2, "cancellazione dati", "scad. clienti rd", 601},
+        {"mm", VmxChiamata::del, 1, "cancellazione dati", "movim. magazzino", 601},
+        {"ma", VmxChiamata::put, 2, "registrazione dati", "magazzino", 2601},
+        {"ma", VmxChiamata::put, 3, "registrazione dati", "magazzino", 2504},
+        {"iv", VmxChiamata::put, 1, "registrazione dati", "iva vendite", 1253},
+        {"xx", VmxChiamata::put, 1, "registrazione dati", "documenti", 2599},
+        {"xx", VmxChiamata::commit, 1, "registrazione dati", "documenti", 84},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.archivio) + " " + std::to_string(c.ennesima));
+        VmxArmaGuasto(nomearchivio(c.archivio), c.chiamata, c.ennesima, 13);
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, c.nome, c.posizione));
+        EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::fallito);
+        r.verifica();
+        VmxDisarmaGuasti();
+        EXPECT_TRUE(this->stato() == stato);
+    }
+    RisponditoreScriptato r;
+    ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    EXPECT_EQ(articolo("A1").scarico, 3);
+    EXPECT_NE(cambiamenti(prima, archivi()), QStringList());
+}
