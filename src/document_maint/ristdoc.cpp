@@ -362,21 +362,8 @@ bool RISTDOC::caricadocumento() {
 }
 
 DatiSpedizione RISTDOC::spedizione() const {
-    DatiSpedizione s;
-    s.porto = Option15->isChecked() ? 1 : Option16->isChecked() ? 2 : 0;
-    s.amezzo = Option12->isChecked() ? 1 : Option13->isChecked() ? 2 : Option14->isChecked() ? 3 : 0;
-    s.vettorenome = text11->text();
-    s.vettorevia = text12->text();
-    s.aspetto = aspetto->text();
-    s.colli = text13->text();
-    s.pesonetto = text14->text();
-    s.pesolordo = text15->text();
-    s.causale = text10->text();
-    const QString data = text16->testo();
-    s.datatrasporto = data == QLatin1String("__/__/____") ? QString() : data;
-    const QString ora = text17->testo();
-    s.oratrasporto = ora == QLatin1String("__.__") ? QString() : ora;
-    return s;
+    return leggispedizione({Option15, Option16, Option12, Option13, Option14, text11, text12, aspetto, text13, text14,
+                            text15, text10, text16, text17});
 }
 
 void RISTDOC::Command1_Click() {

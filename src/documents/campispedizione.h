@@ -2,9 +2,22 @@
 // The entry rules of the shipping fields every document window shares:
 // parcels that the record holds in 16 bits, the transport date in the
 // working year, the transport time through its mask.
+class QAbstractButton;
+struct DatiSpedizione;
 namespace controlli {
 class CampoTesto;
 }
+
+// The shipping frame's controls, whatever a window names them.
+struct CampiSpedizione {
+    const QAbstractButton *franco, *assegnato;
+    const QAbstractButton *mittente, *vettore, *destinatario;
+    const controlli::CampoTesto *vettorenome, *vettorevia, *aspetto, *colli, *pesonetto, *pesolordo, *causale;
+    const controlli::CampoTesto *data, *ora;
+};
+// What the frame shows, for the posting and the print: an option group
+// with nothing selected gives 0; a bare date or time mask gives "".
+DatiSpedizione leggispedizione(const CampiSpedizione& c);
 
 // Leaving the parcels: beyond 16 bits a beep and the focus back.
 void uscitacolli(controlli::CampoTesto* colli);

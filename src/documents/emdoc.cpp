@@ -968,19 +968,8 @@ void EMDOC::raccogli() {
     e_.scontocassa = qint16(Combo1->currentText().toInt());
     e_.destinazione = qint16(Spin1->valore());
     e_.riganote = Riganote->text();
-    DatiSpedizione& s = e_.spedizione;
-    s.porto = Option16->isChecked() ? 1 : Option17->isChecked() ? 2 : 0;
-    s.amezzo = Option18->isChecked() ? 1 : Option19->isChecked() ? 2 : Option20->isChecked() ? 3 : 0;
-    s.vettorenome = Vettorenome->text();
-    s.vettorevia = vettorevia->text();
-    s.aspetto = aspetto->text();
-    s.colli = colli->text();
-    s.pesonetto = pesonetto->text();
-    s.pesolordo = pesolordo->text();
-    s.causale = text10->text();
-    const QString data = datatrasporto->testo();
-    s.datatrasporto = data == QLatin1String("__/__/____") ? QString() : data;
-    s.oratrasporto = oratrasporto->testo();
+    e_.spedizione = leggispedizione({Option16, Option17, Option18, Option19, Option20, Vettorenome, vettorevia, aspetto,
+                                     colli, pesonetto, pesolordo, text10, datatrasporto, oratrasporto});
 }
 
 void EMDOC::rigaafuoco(int n, CampoEmissione campo) {

@@ -408,20 +408,8 @@ Seguito PREDOC::raccogli() const {
     s.emissione = t ? t->indice : 0;
     s.numero = text2->text();
     s.data = text3->testo();
-    DatiSpedizione& d = s.spedizione;
-    d.porto = Option15->isChecked() ? 1 : Option16->isChecked() ? 2 : 0;
-    d.amezzo = Option12->isChecked() ? 1 : Option13->isChecked() ? 2 : Option14->isChecked() ? 3 : 0;
-    d.vettorenome = text11->text();
-    d.vettorevia = text12->text();
-    d.aspetto = aspetto->text();
-    d.colli = text13->text();
-    d.pesonetto = text14->text();
-    d.pesolordo = text15->text();
-    d.causale = text10->text();
-    const QString data = text16->testo();
-    d.datatrasporto = data == QLatin1String("__/__/____") ? QString() : data;
-    const QString ora = text17->testo();
-    d.oratrasporto = ora == QLatin1String("__.__") ? QString() : ora;
+    s.spedizione = leggispedizione({Option15, Option16, Option12, Option13, Option14, text11, text12, aspetto, text13,
+                                    text14, text15, text10, text16, text17});
     s.spedizioneattiva = Frame3->isEnabled();
     s.riganote = Riganote->text();
     return s;
