@@ -232,11 +232,7 @@ qint16 RISTDOC::tiposcelto() const {
 }
 
 bool RISTDOC::eventFilter(QObject* o, QEvent* e) {
-    bool entrata = false;
-    if (e->type() == QEvent::FocusIn) {
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        entrata = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-    }
+    const bool entrata = controlli::entratanelcampo(e);
     const bool uscita = controlli::uscitadalcampo(e, o);
     if (entrata || uscita) {
         if (o == text3) entrata ? text3_GotFocus() : text3_LostFocus();

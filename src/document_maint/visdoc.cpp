@@ -129,9 +129,8 @@ void VISDOC::visualvisdoc() {
 
 bool VISDOC::eventFilter(QObject* o, QEvent* e) {
     if (o == text3) {
-        if (e->type() == QEvent::FocusIn) {
-            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) text3_GotFocus();
+        if (controlli::entratanelcampo(e)) {
+            text3_GotFocus();
         } else if (controlli::uscitadalcampo(e, o)) {
             text3_LostFocus();
         }

@@ -267,12 +267,7 @@ void DOCDOC::rimuoviriga(int indice) {
 // ---- events ----------------------------------------------------------------
 
 bool DOCDOC::eventFilter(QObject* o, QEvent* e) {
-    // The focus coming back from a pop-up or from another window is no entry.
-    bool entrata = false;
-    if (e->type() == QEvent::FocusIn) {
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        entrata = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-    }
+    const bool entrata = controlli::entratanelcampo(e);
     const bool uscita = controlli::uscitadalcampo(e, o);
     if (entrata || uscita) {
         if (o == text1) entrata ? text1_GotFocus() : text1_LostFocus();

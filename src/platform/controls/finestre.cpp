@@ -100,6 +100,12 @@ bool uscitadalcampo(QEvent* e, const QObject* campo) {
     return true;
 }
 
+bool entratanelcampo(QEvent* e) {
+    if (e->type() != QEvent::FocusIn) return false;
+    const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
 void rifiuto(const QString& testo, const QString& titolo) {
     ui::beep();
     ui::messaggio(testo, ui::ok, ui::esclamazione, titolo);

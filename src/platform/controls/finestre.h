@@ -48,6 +48,10 @@ void bordofisso(QWidget* w, Qt::WindowType tipo);
 // another window or a pop-up): the field's LostFocus. Given the field, a
 // focus taken by its window closing or hiding is none either.
 bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
+// A focus that comes into the field from another control of the window:
+// the field's GotFocus. The focus coming back from a pop-up or from another
+// window (a box, a pick list) is no entry.
+bool entratanelcampo(QEvent* e);
 
 // A beep, then the exclamation box `titolo` with `testo`.
 void rifiuto(const QString& testo, const QString& titolo = QStringLiteral("Errore"));
