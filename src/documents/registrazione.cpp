@@ -99,26 +99,7 @@ struct Posta {
     }
 
     bool documento() {
-        const QString xx = QStringLiteral("xx");
-        QString trovata, chiave;
-        statoisam = VmxGet(hpr, 0, 1, xx, trovata, chiave, bufprr);
-        if (statoisam != 0) {
-            erroriarchivi(5, 4, 1210);
-            return false;
-        }
-        iddocumento = chiaveotto(bufprr.valore + 1);
-        bufxxw = recorddocumento(e, codiceintestatario, esito.numreg);
-        if (!scrivixx()) return false;
-        // The id written, also when scrivixx had to pass a taken one.
-        bufprw = bufprr;
-        bufprw.valore = iddocumento.toInt();
-        statoisam = VmxPut(hpr, xx, bufprw, 0);
-        if (statoisam != 0) {
-            erroriarchivi(4, 4, 1211);
-            return false;
-        }
-        esito.iddocumento = iddocumento;
-        return true;
+        return posta::aggiungidocumento(recorddocumento(e, codiceintestatario, esito.numreg), esito.iddocumento);
     }
 
     // Everything the document writes, inside the transaction.
