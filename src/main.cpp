@@ -5,6 +5,7 @@
 #include "admin/registra.h"
 #include "articles/registra.h"
 #include "document_maint/registra.h"
+#include "warehouse/registra.h"
 #include "documents/registra.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
@@ -19,6 +20,7 @@ static void registratutto() {
     registraarticles();
     registradocuments();
     registradocument_maint();
+    registrawarehouse();
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,9 @@
+#include "warehouse/registra.h"
+
+void registrawarehouse() {
+    registramovimentimagazzino();
+    registraricostruzionemagazzino();
+    registraelencomovimenti();
+    registrastampemovimenti();
+    registrastampearticoli();
+}

@@ -1,0 +1,3 @@
+#include "warehouse/registra.h"
+
+void registraricostruzionemagazzino() {}
