@@ -121,6 +121,61 @@ struct Revisione {
 
 }  // namespace
 
+CaricamentoRevisione caricarevisione(qint16 opzione, qint64 numero) {
+    CaricamentoRevisione c;
+    const OpzioneEmissione* o = opzioneemissione(opzione);
+    if (!o || numero <= 0 || numero > 99999) return c;
+    const QString cercato = numerocinque(qint32(numero));
+    aprixx();
+    QString trovata;
+    const qint16 stato = VmxGet(hxx, o->tipodocumento, 1, cercato, trovata, c.chiave, c.d);
+    chiudixx();
+    if (stato != 0 || trovata != cercato) return c;
+    if (opzione == opzionefattura && c.d.fatturaaccomp != 1) return c;
+    if (catenaseguita(c.d, o->codicestampa)) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Non è possibile revisionare il documento selezionato"), ui::ok, ui::esclamazione,
+                      QStringLiteral("Errore"));
+        c.esito = EsitoCaricamento::catena;
+        return c;
+    }
+    c.esito = EsitoCaricamento::caricato;
+    return c;
+}
+
+EsitoControllo controllarevisione(const Emissione& e) {
+    EsitoControllo c;
+    c.superato = false;
+    QString data = e.data;
+    if (!controlladataanno(data)) {
+        // The check beeped and showed its box itself.
+        c.segnale = false;
+        c.campo = CampoEmissione::data;
+        return c;
+    }
+    for (int i = 1; i <= 100; ++i) {
+        const EsitoControllo r = controllariga(e.editor.righe[size_t(i)], i);
+        if (!r.superato) return r;
+    }
+    if (e.opzione != opzionecorrispettivo && e.intestatario.isEmpty()) {
+        c.messaggio = QStringLiteral("Non è stato inserito il cliente/fornitore");
+        c.campo = CampoEmissione::intestatario;
+        return c;
+    }
+    bool codici = false;
+    for (int i = 1; i <= 100 && !codici; ++i) codici = !e.editor.righe[size_t(i)].codice.isEmpty();
+    if (!codici) {
+        c.messaggio = QStringLiteral("Non è stato inserito nessun codice");
+        return c;
+    }
+    if ((e.opzione == opzionefattura || e.opzione == opzionenotacredito) && e.editor.totalefattura == 0) return c;
+    if (!colliammessi(e.spedizione.colli)) {
+        c.campo = CampoEmissione::colli;
+        return c;
+    }
+    return {};
+}
+
 recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QString& codiceintestatario,
                              const QString& numreg) {
     recdocumento w = recorddocumento(e, codiceintestatario, numreg);

@@ -24,6 +24,27 @@ struct RegistrazioneRevisione {
     int riga = 0;
 };
 
+// Leaving the number field: the document of the kind option `opzione`
+// with that number, read and nothing else (its postings stay until it is
+// registered again).
+enum class EsitoCaricamento {
+    rifiutato,  // none, number 0, or a deferred invoice under the invoice option: a beep only
+    catena,     // a later stage exists: the warning, shown here
+    caricato,
+};
+struct CaricamentoRevisione {
+    EsitoCaricamento esito = EsitoCaricamento::rifiutato;
+    QString chiave;  // `documentocaricato`
+    recdocumento d;
+};
+CaricamentoRevisione caricarevisione(qint16 opzione, qint64 numero);
+
+// The checks of "&Registra" in order: the date of the working year (its own
+// box), the four line rules, the party (any kind but the receipt), a line
+// with a code, a zero total of an invoice or credit note (a beep only), the
+// parcels the record holds in 16 bits (a beep only).
+EsitoControllo controllarevisione(const Emissione& e);
+
 // The record the revision writes: the stored record `d` with the window's
 // party, lines (compacted), 25 VAT slots, totals and shipping data; the
 // chain's other numbers and dates and the fields no window fills stay as

@@ -331,28 +331,10 @@ bool RISTDOC::caricadocumento() {
     Label4->setText(didascalia);
 
     // A stored text that is empty leaves the field as it was.
-    if (d.amezzo >= 1 && d.amezzo <= 3) {
-        QRadioButton* o = d.amezzo == 1 ? Option12 : d.amezzo == 2 ? Option13 : Option14;
-        o->setChecked(true);
-        vettore_Click();
-    }
-    if (d.porto == 1) Option15->setChecked(true);
-    if (d.porto == 2) Option16->setChecked(true);
-    if (!d.vettorenome.isEmpty()) text11->setText(d.vettorenome);
-    if (!d.vettorevia.isEmpty()) text12->setText(d.vettorevia);
-    if (!d.aspetto.isEmpty()) aspetto->setText(d.aspetto);
-    text13->impostavalore(d.colli);
-    text14->impostavalore(d.pesonetto);
-    text15->impostavalore(d.pesolordo);
-    if (!d.causale.isEmpty()) text10->setText(d.causale);
-    if (!d.datatrasporto.isEmpty()) {
-        text16->impostamaschera(QStringLiteral("%%/%%/%%%%"));
-        text16->impostatesto(formattadata(chiaveadata(d.datatrasporto)));
-    }
-    if (!d.oratrasporto.isEmpty()) {
-        text17->impostamaschera(QStringLiteral("%%.%%"));
-        text17->impostatesto(d.oratrasporto);
-    }
+    mostraspedizione({Option15, Option16, Option12, Option13, Option14, text11, text12, aspetto, text13, text14, text15,
+                      text10, text16, text17},
+                     d);
+    vettore_Click();
     if (!d.riganote.isEmpty()) Riganote->setText(d.riganote);
     return true;
 }

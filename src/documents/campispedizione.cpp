@@ -5,6 +5,7 @@
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "documents/registrazione.h"
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/ui/ui.h"
 
@@ -56,4 +57,28 @@ DatiSpedizione leggispedizione(const CampiSpedizione& c) {
     const QString ora = c.ora->testo();
     s.oratrasporto = ora == QLatin1String("__.__") ? QString() : ora;
     return s;
+}
+
+void mostraspedizione(const CampiSpedizione& c, const recdocumento& d) {
+    if (d.amezzo >= 1 && d.amezzo <= 3) (d.amezzo == 1 ? c.mittente : d.amezzo == 2 ? c.vettore : c.destinatario)->setChecked(true);
+    if (d.porto == 1) c.franco->setChecked(true);
+    if (d.porto == 2) c.assegnato->setChecked(true);
+    if (!d.vettorenome.isEmpty()) c.vettorenome->setText(d.vettorenome);
+    if (!d.vettorevia.isEmpty()) c.vettorevia->setText(d.vettorevia);
+    if (!d.aspetto.isEmpty()) c.aspetto->setText(d.aspetto);
+    auto numero = [](controlli::CampoTesto* campo, double valore) {
+        if (auto* n = qobject_cast<controlli::CampoNumerico*>(campo)) n->impostavalore(valore);
+    };
+    numero(c.colli, d.colli);
+    numero(c.pesonetto, d.pesonetto);
+    numero(c.pesolordo, d.pesolordo);
+    if (!d.causale.isEmpty()) c.causale->setText(d.causale);
+    if (!d.datatrasporto.isEmpty()) {
+        c.data->impostamaschera(QStringLiteral("%%/%%/%%%%"));
+        c.data->impostatesto(formattadata(chiaveadata(d.datatrasporto)));
+    }
+    if (!d.oratrasporto.isEmpty()) {
+        c.ora->impostamaschera(QStringLiteral("%%.%%"));
+        c.ora->impostatesto(d.oratrasporto);
+    }
 }

@@ -4,20 +4,26 @@
 // working year, the transport time through its mask.
 class QAbstractButton;
 struct DatiSpedizione;
+struct recdocumento;
 namespace controlli {
 class CampoTesto;
 }
 
 // The shipping frame's controls, whatever a window names them.
 struct CampiSpedizione {
-    const QAbstractButton *franco, *assegnato;
-    const QAbstractButton *mittente, *vettore, *destinatario;
-    const controlli::CampoTesto *vettorenome, *vettorevia, *aspetto, *colli, *pesonetto, *pesolordo, *causale;
-    const controlli::CampoTesto *data, *ora;
+    QAbstractButton *franco, *assegnato;
+    QAbstractButton *mittente, *vettore, *destinatario;
+    controlli::CampoTesto *vettorenome, *vettorevia, *aspetto, *colli, *pesonetto, *pesolordo, *causale;
+    controlli::CampoTesto *data, *ora;
 };
 // What the frame shows, for the posting and the print: an option group
 // with nothing selected gives 0; a bare date or time mask gives "".
 DatiSpedizione leggispedizione(const CampiSpedizione& c);
+// A stored document's shipping data into the frame: the options its values
+// name, the texts only where the record has one (an empty one leaves what
+// the frame showed), parcels and weights always, the date and time with
+// their masks. The caller makes the carrier's fields available after.
+void mostraspedizione(const CampiSpedizione& c, const recdocumento& d);
 
 // Leaving the parcels: beyond 16 bits a beep and the focus back.
 void uscitacolli(controlli::CampoTesto* colli);

@@ -37,19 +37,6 @@ EsitoControllo errore(const QString& messaggio, CampoEmissione campo, int riga =
     return c;
 }
 
-EsitoControllo controllariga(const RigaDocumento& r, int i) {
-    const bool valori = r.quantita != 0 || r.prezzo != 0 || conpercentuali(r) || r.importo != 0;
-    if (r.codice.isEmpty() && (valori || !r.descrizione.isEmpty()))
-        return errore(QStringLiteral("Non è stato inserito il codice"), CampoEmissione::codice, i);
-    if (rigatesto(r) && valori)
-        return errore(QStringLiteral("Non è possibile inserire quantità, prezzo,sconti con il codice * o **"),
-                      CampoEmissione::codice, i);
-    if (r.prezzo != 0 && r.quantita == 0)
-        return errore(QStringLiteral("Non è stato inserita la quantità"), CampoEmissione::quantita, i);
-    if (r.prezzo == 0 && conpercentuali(r))
-        return errore(QStringLiteral("Non è stato inserito il prezzo"), CampoEmissione::prezzo, i);
-    return {};
-}
 
 // A text field's number rounded as a 16-bit field takes it (halves to even).
 double arrotondato(const QString& testo) { return std::nearbyint(controlli::valoretesto(testo)); }
@@ -122,6 +109,20 @@ struct Posta {
 };
 
 }  // namespace
+
+EsitoControllo controllariga(const RigaDocumento& r, int i) {
+    const bool valori = r.quantita != 0 || r.prezzo != 0 || conpercentuali(r) || r.importo != 0;
+    if (r.codice.isEmpty() && (valori || !r.descrizione.isEmpty()))
+        return errore(QStringLiteral("Non è stato inserito il codice"), CampoEmissione::codice, i);
+    if (rigatesto(r) && valori)
+        return errore(QStringLiteral("Non è possibile inserire quantità, prezzo,sconti con il codice * o **"),
+                      CampoEmissione::codice, i);
+    if (r.prezzo != 0 && r.quantita == 0)
+        return errore(QStringLiteral("Non è stato inserita la quantità"), CampoEmissione::quantita, i);
+    if (r.prezzo == 0 && conpercentuali(r))
+        return errore(QStringLiteral("Non è stato inserito il prezzo"), CampoEmissione::prezzo, i);
+    return {};
+}
 
 EsitoControllo controllaemissione(const Emissione& e) {
     const bool corrispettivo = e.opzione == opzionecorrispettivo;

@@ -53,6 +53,10 @@ struct EsitoControllo {
 // Then the parcels, which the record holds in 16 bits: beyond that range
 // only a beep, focus to `colli` (page "Dati spedizione").
 EsitoControllo controllaemissione(const Emissione& e);
+// The four rules of line `i` in order: a line with content and no code, a
+// text line with figures, a price without quantity, a percentage without
+// price; the first that fails names its field.
+EsitoControllo controllariga(const RigaDocumento& r, int i);
 
 // The parcels typed fit the record's 16 bits.
 bool colliammessi(const QString& colli);

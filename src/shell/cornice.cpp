@@ -7,8 +7,11 @@
 namespace {
 
 const char* const proprieta = "vesko_cornicefissa";
+const char* const senzachiusura = "vesko_senzachiusura";
 
-Qt::WindowFlags bandierefisse() {
+Qt::WindowFlags bandierefisse(const QWidget* finestra) {
+    if (finestra && finestra->property(senzachiusura).toBool())
+        return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowCloseButtonHint;
 }
@@ -22,7 +25,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::ParentChange)
             if (auto* c = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(o)->parentWidget()))
-                if (c->windowFlags() != bandierefisse()) c->setWindowFlags(bandierefisse());
+                if (c->windowFlags() != bandierefisse(c->widget())) c->setWindowFlags(bandierefisse(c->widget()));
         return false;
     }
 };
@@ -30,7 +33,8 @@ protected:
 }  // namespace
 
 void fissacornice(QMdiSubWindow* cornice) {
-    if (cornice->windowFlags() != bandierefisse()) cornice->setWindowFlags(bandierefisse());
+    const Qt::WindowFlags bandiere = bandierefisse(cornice->widget());
+    if (cornice->windowFlags() != bandiere) cornice->setWindowFlags(bandiere);
     cornice->setFixedSize(cornice->size());
 }
 
@@ -42,6 +46,15 @@ void cornicefissa(QWidget* finestra) {
         finestra->installEventFilter(new Cornice(finestra));
     }
     if (auto* cornice = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) fissacornice(cornice);
+}
+
+void cornicesenzachiusura(QWidget* finestra) {
+    finestra->setProperty(senzachiusura, true);
+    // On its own (no main window around it) the window has a title only.
+    if (finestra->isWindow())
+        finestra->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::MSWindowsFixedSizeDialogHint);
+    cornicefissa(finestra);
 }
 
 void FinestraFissa::showEvent(QShowEvent* e) {

@@ -9,6 +9,9 @@ class QMdiSubWindow;
 // frame takes it when it is made, by the main window or any other area) or
 // after; the main window fixes the frame's size once it has placed it.
 void cornicefissa(QWidget* finestra);
+// The same frame without close box or system menu: the window closes only
+// through its own command.
+void cornicesenzachiusura(QWidget* finestra);
 // True for a window given such a frame.
 bool haicornicefissa(const QWidget* finestra);
 // The frame's flags, and its size fixed as it is.

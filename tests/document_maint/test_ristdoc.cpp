@@ -38,28 +38,7 @@ class Ristampa : public DocumentiProva {
 protected:
     void SetUp() override {
         DocumentiProva::SetUp();
-        for (const char* codice : {"modulo", "ssmod"}) {
-            const VoceCatalogo* v = vocecatalogo(codice);
-            ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
-        }
-        recmodulo m;
-        m.colonne = 20;
-        m.righetesta = 1;
-        m.righecentrali = 1;
-        m.righecoda = 1;
-        m.testa.fill(" ");
-        m.coda.fill(" ");
-        m.rigacentrale = " ";
-        scrivi("modulo", "DOC", m);
-        recsceltamodulo scelta;
-        for (const char* c : {"of", "bv", "br", "fa", "fv"}) scelta.nomemodulo[size_t(slotmodulo(c, 0))] = "DOC";
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, h, VmxPassword), 0);
-        ASSERT_EQ(VmxPut(h, "1", scelta, 0), 0);
-        VmxClose(h);
-        fontstampa = "Courier New";
-        dimensionefont = 10;
-        bufparamr.impostastampante = 0;
+        modulodocumenti({"of", "bv", "br", "fa", "fv"});
         oggi = "20/03/2003";
 
         recdocumento b;

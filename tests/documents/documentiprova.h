@@ -8,6 +8,7 @@
 #include "archives/aziendaprova.h"
 #include "documents/registrazione.h"
 #include "platform/isam/guasti.h"
+#include "printing/moduli.h"
 
 class DocumentiProva : public AziendaProva {
 public:
@@ -49,6 +50,30 @@ public:
         VmxDisarmaGuasti();
         VmxClose(hciva);
         AziendaProva::TearDown();
+    }
+
+    // A one-line layout "DOC" for the print codes given, so that a document
+    // prints without preview into the collector of the test.
+    void modulodocumenti(std::initializer_list<const char*> codici) {
+        for (const char* codice : {"modulo", "ssmod"}) {
+            const VoceCatalogo* v = vocecatalogo(codice);
+            ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+        }
+        recmodulo m;
+        m.colonne = 20;
+        m.righetesta = 1;
+        m.righecentrali = 1;
+        m.righecoda = 1;
+        m.testa.fill(" ");
+        m.coda.fill(" ");
+        m.rigacentrale = " ";
+        scrivi("modulo", "DOC", m);
+        recsceltamodulo scelta;
+        for (const char* c : codici) scelta.nomemodulo[size_t(slotmodulo(c, 0))] = "DOC";
+        scrivi("ssmod", "1", scelta);
+        fontstampa = "Courier New";
+        dimensionefont = 10;
+        bufparamr.impostastampante = 0;
     }
 
     void conto(const QString& codice, const QString& nome, const QString& tipo, const QString& provincia,

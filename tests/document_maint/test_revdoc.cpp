@@ -1,0 +1,214 @@
+// The revision window driven as a user drives it: the kind, the number that
+// loads the document without writing, the states of the commands, the line
+// rules, the registration and the print of the copies.
+#include "document_maint/revdoc.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "articles/articoliprova.h"
+#include "document_maint/revisioneprova.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/spin.h"
+#include "platform/print/superficie.h"
+#include "printing/moduli.h"
+#include "support/risponditore.h"
+
+namespace {
+
+class Revdoc : public RevisioneProva {
+protected:
+    void TearDown() override {
+        stampa::installadestinazione({});
+        RevisioneProva::TearDown();
+    }
+    // The kind clicked, the number typed and the field left.
+    static void carica(REVDOC& w, int opzione, const QString& numero) {
+        w.Option1[opzione]->click();
+        w.text1->setFocus();
+        digita(w.text1, numero);
+        w.text2->setFocus();
+    }
+    // The field clicked: leaving the one that has the focus may move it
+    // on, so the user clicks again.
+    static void clicca(QWidget* campo) {
+        for (int volta = 0; volta < 2 && !campo->hasFocus(); ++volta) campo->setFocus();
+        ASSERT_TRUE(campo->hasFocus());
+    }
+    // What the window's controls allow, in one line.
+    static QString stato(REVDOC& w) {
+        QStringList s;
+        auto attivo = [&](const char* nome, QWidget* c) { s << QString(nome) + (c->isEnabled() ? "+" : "-"); };
+        attivo("Frame1", w.Frame1);
+        attivo("text1", w.text1);
+        attivo("text2", w.text2);
+        attivo("Text7", w.Text7);
+        attivo("Command5", w.Command5);
+        attivo("Command2", w.Command2);
+        attivo("Command3", w.Command3);
+        s << QString("righe") + (w.SSTab1->isTabEnabled(1) ? "+" : "-");
+        s << QString("spedizione") + (w.SSTab1->isTabEnabled(2) ? "+" : "-");
+        s << QString("copie") + (w.Combo2->isHidden() ? "-" : "+");
+        return s.join(' ');
+    }
+};
+
+TEST_F(Revdoc, StatiCaricamentoSenzaScrittureERegistrazione) {
+    emetti(4, "1");
+    {
+        auto [k, d] = documento(4, 1);
+        d.totalemerce = 35;
+        scrivi("xx", k, d);
+    }
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    EXPECT_EQ(w.windowTitle(), "Revisione documenti");
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w.SSTab1->tabText(1), " Articoli   ");
+    EXPECT_EQ(w.findChild<QLabel*>("Label9")->text(),
+              "    Codice              Descrizione           Quantità    Prezzo   Sconto/Magg.  Importo");
+    EXPECT_EQ(stato(w), "Frame1+ text1- text2- Text7- Command5- Command2- Command3+ righe- spedizione- copie-");
+
+    w.Option1[5]->click();
+    EXPECT_EQ(w.Label3->text(), "Fornitore");
+    EXPECT_EQ(w.Command7->text(), "N&uovo fornitore");
+    EXPECT_EQ(w.text10->text(), "Reso");
+    w.Option1[4]->click();
+    EXPECT_EQ(w.text10->text(), "Vendita");
+    EXPECT_EQ(stato(w), "Frame1+ text1+ text2- Text7- Command5- Command2- Command3+ righe- spedizione- copie-");
+    w.text1->setFocus();
+    EXPECT_EQ(stato(w), "Frame1- text1+ text2+ Text7+ Command5+ Command2- Command3+ righe+ spedizione+ copie-");
+    EXPECT_FALSE(w.Option1[1]->isEnabled());
+
+    // Loading shows the document and writes nothing.
+    const Archivi prima = archivi();
+    digita(w.text1, "1");
+    w.text2->setFocus();
+    EXPECT_EQ(stato(w), "Frame1- text1- text2+ Text7+ Command5+ Command2- Command3- righe+ spedizione+ copie-");
+    EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+    EXPECT_EQ(w.Text7->text(), "Rossi Mario");
+    EXPECT_EQ(w.text2->testo(), "15/03/2003");
+    EXPECT_EQ(w.codice[1]->text(), "A1");
+    EXPECT_EQ(w.codice[3]->text(), "B2");
+    EXPECT_EQ(w.quantita[3]->valore(), 3);
+    EXPECT_EQ(w.Label12->text(), "42,00");
+    EXPECT_EQ(w.Label10->text(), "35,00");
+    EXPECT_EQ(w.documento().righe[1].idmovimento, "");
+
+    // Three units of B2 become five: the delivery note unloads 5.
+    w.SSTab1->setCurrentIndex(1);
+    clicca(w.quantita[3]);
+    digita(w.quantita[3], "5");
+    clicca(w.prezzo[3]);
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(r.beeps, 0);
+    EXPECT_EQ(stato(w), "Frame1+ text1+ text2- Text7- Command5- Command2+ Command3+ righe- spedizione- copie+");
+    EXPECT_TRUE(w.Option1[4]->isChecked());
+    EXPECT_TRUE(w.Command2->hasFocus());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    const auto [chiave, d] = documento(4, 1);
+    EXPECT_EQ(chiave, w.documentocaricato());
+    EXPECT_EQ(d.quantita[3], 5);
+    EXPECT_EQ(d.importo[3], 25);
+    EXPECT_EQ(archivi().ma.at("B2").scarico, 5);
+    EXPECT_EQ(archivi().ma.at("B2").esistenza, 5);
+
+    // "&Registra" again with nothing loaded does nothing.
+    const Archivi dopo = archivi();
+    w.Command1->click();
+    EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
+}
+
+TEST_F(Revdoc, NumeroRifiutatoECatena) {
+    recdocumento offerta;  // followed by an order confirmation
+    offerta.numero[1] = "00001";
+    offerta.numero[2] = "00001";
+    offerta.intestatario = "00001";
+    scrivi("xx", "00000098", offerta);
+    recdocumento differita;  // an invoice issued from a delivery note
+    differita.numero[6] = "00005";
+    differita.intestatario = "00001";
+    scrivi("xx", "00000099", differita);
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    // No such number, and 0: a beep, the focus back, the field emptied.
+    for (const char* n : {"7", "0"}) {
+        carica(w, 1, n);
+        EXPECT_TRUE(w.text1->hasFocus());
+        EXPECT_EQ(w.text1->text(), "");
+    }
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(w.Command3->isEnabled());
+    // An offer followed by an order confirmation.
+    r.atteso(ui::esclamazione, "Errore", "Non è possibile revisionare il documento selezionato");
+    digita(w.text1, "1");
+    w.text2->setFocus();
+    r.verifica();
+    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(w.text1->text(), "");
+    EXPECT_TRUE(w.Command3->isEnabled());
+
+    // A deferred invoice under "Fattura accomp.": refused like a missing one.
+    REVDOC w2;
+    attiva(w2);
+    carica(w2, 9, "5");
+    EXPECT_EQ(r.beeps, 4);
+    EXPECT_EQ(w2.text1->text(), "");
+    EXPECT_TRUE(w2.text1->isEnabled());
+}
+
+TEST_F(Revdoc, RegoleDelleRigheMostranoLaPaginaEIlCampo) {
+    emetti(2, "1");
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 2, "1");
+    // Line 25: a price without quantity.
+    w.SSTab1->setCurrentIndex(1);
+    w.Spin->impostavalore(2);
+    clicca(w.codice[5]);
+    digita(w.codice[5], "C3");
+    clicca(w.prezzo[5]);
+    digita(w.prezzo[5], "4");
+    clicca(w.codice[6]);
+    EXPECT_EQ(w.documento().righe[25].prezzo, 4);
+    w.Spin->impostavalore(0);
+    r.atteso(ui::esclamazione, "Errore", "Non è stato inserita la quantità");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(w.Spin->valore(), 2);
+    EXPECT_TRUE(w.quantita[5]->hasFocus());
+    EXPECT_EQ(w.prog[5]->text(), " 25");
+    // Nothing posted, the document still loaded.
+    EXPECT_FALSE(w.Command3->isEnabled());
+}
+
+TEST_F(Revdoc, StampaDelleCopieColCodiceDellOpzione) {
+    emetti(9, "1");
+    modulodocumenti({"fa"});
+    std::vector<QString> stampe;
+    stampa::installadestinazione(
+        [&](const stampa::Documento&, stampa::Modo) { stampe.push_back(iddocumento + " " + codicestampa); });
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 9, "1");
+    w.Command1->click();
+    ASSERT_TRUE(w.Command2->isEnabled());
+    w.Combo2->setCurrentIndex(2);
+    w.Command2->click();
+    EXPECT_EQ(stampe.size(), 3u);
+    for (const QString& s : stampe) EXPECT_EQ(s, w.documentocaricato() + " fa");
+    EXPECT_FALSE(w.Command2->isEnabled());
+    EXPECT_TRUE(w.Combo2->isHidden());
+}
+
+}  // namespace
