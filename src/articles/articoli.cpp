@@ -90,13 +90,22 @@ void variaordinato(recarticolo& a, double quantita) {
     ricalcolaquantita(a);
 }
 
-qint16 cercaarticolo(const QString& codice) {
+qint16 cercaarticolo(const QString& codice, qint16 chiave) {
     aprima();
-    QString trovata, chiave;
-    const qint16 stato = VmxGet(hma, 0, 1, codice, trovata, chiave, bufmar);
+    QString trovata, primaria;
+    const qint16 stato = VmxGet(hma, chiave, 1, codice, trovata, primaria, bufmar);
     chiudima();
     statoisam = stato;
     return stato;
+}
+
+double prezzolistino(const recarticolo& articolo, int listino) {
+    return listino >= 1 && listino <= 50 ? articolo.listino[size_t(listino)] : 0.0;
+}
+
+int decimaliprezzi() {
+    if (bufparamr.decimaliprezzo == 0) bufparamr.decimaliprezzo = 2;
+    return bufparamr.decimaliprezzo;
 }
 
 qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,

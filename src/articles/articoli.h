@@ -62,9 +62,18 @@ void ricalcolaquantita(recarticolo& articolo);
 
 // ---- reading -------------------------------------------------------------
 
-// Opens "ma", seeks the code in the record key into `bufmar`, closes "ma".
+// Opens "ma", seeks the code in the record key (or the exact text in index
+// `chiave`: 2 supplier code, 3 barcode) into `bufmar`, closes "ma".
 // Returns the status of the read (0 found, 1 no such article).
-qint16 cercaarticolo(const QString& codice);
+qint16 cercaarticolo(const QString& codice, qint16 chiave = 0);
+
+// The price of list `listino` (1 to 50); 0 for any other number, which is
+// no list.
+double prezzolistino(const recarticolo& articolo, int listino);
+
+// The price decimals of the loaded parameters (2 to 5), a 0 taken as 2 and
+// stored back.
+int decimaliprezzi();
 
 // ---- the change rule -------------------------------------------------------
 
