@@ -64,6 +64,22 @@ bool annullamovimento(recarticolo& a, const QString& tipo, double quantita, doub
     return true;
 }
 
+bool ripostamovimento(recarticolo& a, const QString& tipo, double quantita, double valore) {
+    const bool altrocarico = tipo == QLatin1String("cp") || tipo == QLatin1String("tc");
+    const bool storno = tipo == QLatin1String("ts");
+    Coppia c{};
+    if (!coppia(altrocarico || storno ? QStringLiteral("ca") : tipo, c)) return false;
+    if (storno) {
+        a.*c.quantita -= quantita;
+        a.*c.valore -= valore;
+    } else {
+        a.*c.quantita += quantita;
+        a.*c.valore += valore;
+    }
+    ricalcolaquantita(a);
+    return true;
+}
+
 void variaimpegnato(recarticolo& a, double quantita) {
     a.impegnato += quantita;
     ricalcolaquantita(a);
@@ -74,13 +90,22 @@ void variaordinato(recarticolo& a, double quantita) {
     ricalcolaquantita(a);
 }
 
-qint16 cercaarticolo(const QString& codice) {
+qint16 cercaarticolo(const QString& codice, qint16 chiave) {
     aprima();
-    QString trovata, chiave;
-    const qint16 stato = VmxGet(hma, 0, 1, codice, trovata, chiave, bufmar);
+    QString trovata, primaria;
+    const qint16 stato = VmxGet(hma, chiave, 1, codice, trovata, primaria, bufmar);
     chiudima();
     statoisam = stato;
     return stato;
+}
+
+double prezzolistino(const recarticolo& articolo, int listino) {
+    return listino >= 1 && listino <= 50 ? articolo.listino[size_t(listino)] : 0.0;
+}
+
+int decimaliprezzi() {
+    if (bufparamr.decimaliprezzo == 0) bufparamr.decimaliprezzo = 2;
+    return bufparamr.decimaliprezzo;
 }
 
 qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,

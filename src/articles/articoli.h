@@ -43,6 +43,12 @@ bool postamovimento(recarticolo& articolo, const QString& tipo, double quantita,
 // Takes a posted movement off again: the same pair less quantity and value,
 // the two quantities computed again; the last price and dates stay.
 bool annullamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore);
+// Posts a movement again from the records alone, as the rebuild does: the
+// pair of its kind raised by quantity and value, the two quantities computed
+// again, the last price and dates left alone. The loads of other origins
+// ("cp", "tc") count as loads and "ts" takes its quantity and value off the
+// loads. False (nothing changed) for any other kind.
+bool ripostamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore);
 
 // Raises (a negative quantity releases) the quantity committed to order
 // confirmations, or the quantity on order with suppliers; then the two
@@ -56,9 +62,18 @@ void ricalcolaquantita(recarticolo& articolo);
 
 // ---- reading -------------------------------------------------------------
 
-// Opens "ma", seeks the code in the record key into `bufmar`, closes "ma".
+// Opens "ma", seeks the code in the record key (or the exact text in index
+// `chiave`: 2 supplier code, 3 barcode) into `bufmar`, closes "ma".
 // Returns the status of the read (0 found, 1 no such article).
-qint16 cercaarticolo(const QString& codice);
+qint16 cercaarticolo(const QString& codice, qint16 chiave = 0);
+
+// The price of list `listino` (1 to 50); 0 for any other number, which is
+// no list.
+double prezzolistino(const recarticolo& articolo, int listino);
+
+// The price decimals of the loaded parameters (2 to 5), a 0 taken as 2 and
+// stored back.
+int decimaliprezzi();
 
 // ---- the change rule -------------------------------------------------------
 

@@ -33,12 +33,6 @@ controlli::CampoTesto* campo(QWidget* padre, const char* nome, int lunghezza = 0
     return c;
 }
 
-// The price decimals of the loaded parameters, 0 read as 2.
-int decimaliprezzi() {
-    if (bufparamr.decimaliprezzo == 0) bufparamr.decimaliprezzo = 2;
-    return bufparamr.decimaliprezzo;
-}
-
 }  // namespace
 
 ModuloArticolo::ModuloArticolo(QWidget* parent) : QTabWidget(parent) {

@@ -28,16 +28,6 @@ qint16 variaprezzolistino(const QString& codice, int numero, double prezzo) {
         codice, [numero, prezzo](recarticolo& a) { a.listino[size_t(numero)] = prezzo; }, posizionevariaprezzo);
 }
 
-namespace {
-
-// The price decimals of the loaded parameters, 0 taken as 2 from now on.
-int decimaliprezzi() {
-    if (bufparamr.decimaliprezzo == 0) bufparamr.decimaliprezzo = 2;
-    return bufparamr.decimaliprezzo;
-}
-
-}  // namespace
-
 VARLIST::VARLIST(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VARLIST"));
     setWindowTitle(QStringLiteral("Variazione prezzo di listino"));

@@ -1,3 +1,9 @@
+#include "shell/mdiform1.h"
 #include "warehouse/registra.h"
+#include "warehouse/regmovm.h"
+#include "warehouse/regvel.h"
 
-void registramovimentimagazzino() {}
+void registramovimentimagazzino() {
+    registrafinestra(QStringLiteral("REGMOVM"), [] { return new REGMOVM; });
+    registrafinestra(QStringLiteral("REGVEL"), [] { return new REGVEL; });
+}

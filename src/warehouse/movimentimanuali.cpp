@@ -1,0 +1,95 @@
+#include "warehouse/movimentimanuali.h"
+
+#include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/variabili.h"
+#include "articles/articoli.h"
+#include "documents/editor.h"
+#include "platform/controls/finestre.h"
+#include "platform/isam/isam.h"
+#include "platform/ui/ui.h"
+#include "warehouse/progressivi.h"
+
+const std::array<TipoMovimento, 5>& tipimovimento() {
+    static const std::array<TipoMovimento, 5> tipi = {{
+        {" Carico", "ca", "Fornitore", "ricerca3"},
+        {" Scarico", "sc", "Cliente", "ricerca2"},
+        {" Reso cliente", "rc", "Cliente", "ricerca2"},
+        {" Reso fornitore", "rf", "Fornitore", "ricerca3"},
+        {" Scarico generico", "sg", "Cliente", "ricerca2"},
+    }};
+    return tipi;
+}
+
+bool intestatarioammesso(const QString& tipo, const QString& tipoconto, bool registrazione) {
+    if (tipo == QLatin1String("ca") || tipo == QLatin1String("rf"))
+        return tipoconto == QLatin1String("f") || (!registrazione && tipoconto == QLatin1String("ag"));
+    return tipoconto == QLatin1String("c");
+}
+
+QString testosconto(qint16 percentuale) {
+    return percentuale == 0 ? QStringLiteral("0") : testopercentuale(percentuale);
+}
+
+double valoremovimento(double prezzo, double quantita, const QStringList& sconti) {
+    double valore = prezzo * quantita;
+    for (const QString& testo : sconti) {
+        qint16 s = 0;
+        if (!leggipercentualeriga(testo, s)) s = 0;
+        valore = valore * s / 100 + valore;
+    }
+    return valore;
+}
+
+bool leggiintestatario(const QString& nome, QString& codice) {
+    QString trovata;
+    statoisam = VmxGet(hpc, 1, 1, nome, trovata, codice, bufpcr);
+    return statoisam == 0;
+}
+
+EsitoMovimento registramovimentomanuale(const SchedaMovimento& s) {
+    EsitoMovimento esito;
+    const auto rifiuta = [&](CampoMovimento campo, const QString& testo) {
+        if (testo.isEmpty())
+            ui::beep();
+        else
+            controlli::rifiuto(testo);
+        esito.fuoco = campo;
+        return esito;
+    };
+    if (s.intestatario.isEmpty())
+        return rifiuta(CampoMovimento::intestatario, QStringLiteral("Non è stato inserito il cliente/fornitore"));
+    if (s.data.isEmpty() || s.data == QLatin1String("__/__/____") || s.data == mascheradata)
+        return rifiuta(CampoMovimento::data, QStringLiteral("Non è stata inserita la data"));
+    if (s.codice.isEmpty())
+        return rifiuta(CampoMovimento::codice, QStringLiteral("Non è stato inserito l'articolo"));
+    if (s.quantita.isEmpty()) {
+        esito.fuoco = CampoMovimento::quantita;
+        return esito;
+    }
+    // Enter on the default button registers while the focus may still be
+    // in a field whose exit has not run: the party, the article and the
+    // date are read and checked again here.
+    QString conto;
+    if (!leggiintestatario(s.intestatario, conto) || !intestatarioammesso(s.tipo, bufpcr.tipo, true))
+        return rifiuta(CampoMovimento::intestatario, {});
+    const QString provincia = bufpcr.provincia;
+    if (cercaarticolo(s.codice, s.chiavecodice) != 0) return rifiuta(CampoMovimento::codice, {});
+    esito.codice = bufmar.codice;
+    QString data = s.data;
+    if (!controlladataanno(data)) {
+        esito.fuoco = CampoMovimento::data;
+        return esito;
+    }
+    MovimentoMagazzino m;
+    m.tipo = s.tipo;
+    m.data = dataachiave(data);
+    m.numerodocumento = s.numero;
+    m.codicearticolo = esito.codice;
+    m.quantita = s.valorequantita;
+    m.valore = s.valore;
+    m.intestatario = conto;
+    m.provincia = provincia;
+    esito.registrato = registramovimenti({m});
+    return esito;
+}

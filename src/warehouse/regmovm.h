@@ -1,0 +1,53 @@
+#pragma once
+// "Registrazione movimenti di magazzino": manual stock movements, one at a
+// time, each posted to its article.
+#include <QWidget>
+
+#include <array>
+
+#include "archives/tracciati.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+namespace controlli {
+class CampoNumerico;
+class CampoTesto;
+}  // namespace controlli
+
+class REGMOVM : public QWidget {
+    Q_OBJECT
+public:
+    explicit REGMOVM(QWidget* parent = nullptr);
+
+    std::array<QRadioButton*, 9> Option{};  // 1 to 8
+    QLabel* Label1;
+    QLabel* Label6;
+    controlli::CampoTesto *text1, *text2, *text4;
+    controlli::CampoNumerico *text3, *text5, *text6, *text7;
+    controlli::CampoTesto *sconto1, *sconto2, *sconto3;
+    QPushButton *Command1, *Command2, *Command3;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private slots:
+    void Option_Click(int n);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+private:
+    void text1_LostFocus();
+    void text2_GotFocus();
+    void text2_LostFocus();
+    void text4_GotFocus();
+    void text4_LostFocus();
+    void calcolavalore();
+    QString tipo() const;
+    qint16 chiavecodice() const;
+
+    // The party found when its field was last left, the window's own: the
+    // account buffer is shared with every pick list and window.
+    recconto conto_;
+};
