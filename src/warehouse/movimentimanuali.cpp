@@ -27,7 +27,7 @@ bool intestatarioammesso(const QString& tipo, const QString& tipoconto, bool reg
     return tipoconto == QLatin1String("c");
 }
 
-QString testosconto(qint16 percentuale) {
+QString testoscontoautomatico(qint16 percentuale) {
     return percentuale == 0 ? QStringLiteral("0") : testopercentuale(percentuale);
 }
 

@@ -28,7 +28,7 @@ const std::array<TipoMovimento, 5>& tipimovimento();
 bool intestatarioammesso(const QString& tipo, const QString& tipoconto, bool registrazione);
 
 // A percentage as the discount fields show it: "-10", "0", "+5".
-QString testosconto(qint16 percentuale);
+QString testoscontoautomatico(qint16 percentuale);
 
 // Price times quantity, then for each discount in order value * s / 100 +
 // value, s the signed number at the start of its text (none: 0). Not

@@ -200,9 +200,9 @@ void REGMOVM::text1_LostFocus() {
     conto_ = bufpcr;
     const QString t = tipo();
     if (t != QLatin1String("ca") && t != QLatin1String("rf") && conto_.automatico == 1) {
-        sconto1->setText(testosconto(conto_.sconto1));
-        sconto2->setText(testosconto(conto_.sconto2));
-        sconto3->setText(testosconto(conto_.sconto3));
+        sconto1->setText(testoscontoautomatico(conto_.sconto1));
+        sconto2->setText(testoscontoautomatico(conto_.sconto2));
+        sconto3->setText(testoscontoautomatico(conto_.sconto3));
     }
 }
 

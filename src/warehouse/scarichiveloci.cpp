@@ -11,7 +11,7 @@ RigaScarico rigascarico(const recarticolo& articolo, int listino, bool ineuro) {
     r.codice = articolo.codice;
     const double prezzo = prezzolistino(articolo, listino);
     // The value registered is the one the row shows.
-    r.prezzo = ineuro ? arrotondaacentesimi(prezzo) : arrotondaalire(prezzo);
+    r.prezzo = arrotondaadecimali(prezzo, ineuro ? 2 : 0);
     const QString numero =
         formattanumero(r.prezzo, ineuro ? QStringLiteral("#####0.00") : QStringLiteral("#########"));
     r.testo = articolo.descrizione.left(31).leftJustified(31) + numero.rightJustified(11) + QString(5, u' ') +

@@ -1,0 +1,300 @@
+// Movement registration, driven as a user would: the party types on leaving
+// the field and at "&Registra", the value with its discounts, the fields
+// cleared and kept, and Enter pressed before a field's exit has run.
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "articles/articoliprova.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "support/risponditore.h"
+#include "support/stampaqstring.h"
+#include "warehouse/movimentimanuali.h"
+#include "warehouse/movimentiprova.h"
+#include "warehouse/regmovm.h"
+
+namespace {
+
+const QString errore = QStringLiteral("Errore");
+
+void invio(QWidget* campo) {
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_Return);
+}
+
+}  // namespace
+
+class RegMovm : public MovimentiProva {
+public:
+    void SetUp() override {
+        MovimentiProva::SetUp();
+        bufparamr = recparametri{};
+        bufparamr.decimaliprezzo = 2;
+    }
+
+    // A load from "Fornitore Uno" dated 15/03/2003 of 4 "V1", with every
+    // field's exit run.
+    void compila(REGMOVM& w, const QString& intestatario = "Fornitore Uno") {
+        digita(w.text1, intestatario);
+        esci(w.text1);
+        w.text2->impostamaschera("%%/%%/%%%%");
+        w.text2->impostatesto("15/03/2003");
+        esci(w.text2);
+        digita(w.text3, "12");
+        digita(w.text4, "V1");
+        esci(w.text4);
+        digita(w.text5, "4");
+        esci(w.text5);
+    }
+};
+
+// Which party types each kind takes: on leaving the field an agent is a
+// supplier's equal, at "&Registra" only a supplier loads or takes a return.
+TEST(TipiMovimento, IntestatarioAmmesso) {
+    const struct {
+        const char* tipo;
+        const char* uscita;        // the types accepted on leaving the field
+        const char* registrazione; // the types accepted at "&Registra"
+    } casi[] = {{"ca", "f ag", "f"}, {"rf", "f ag", "f"}, {"sc", "c", "c"}, {"rc", "c", "c"}, {"sg", "c", "c"}};
+    for (const auto& c : casi) {
+        for (const char* t : {"c", "f", "ag", "m", "cc"}) {
+            SCOPED_TRACE(std::string(c.tipo) + " " + t);
+            EXPECT_EQ(intestatarioammesso(c.tipo, t, false), QString(c.uscita).split(' ').contains(t));
+            EXPECT_EQ(intestatarioammesso(c.tipo, t, true), QString(c.registrazione).split(' ').contains(t));
+        }
+    }
+    ASSERT_EQ(tipimovimento().size(), 5u);
+    EXPECT_STREQ(tipimovimento()[4].didascalia, " Scarico generico");
+    EXPECT_STREQ(tipimovimento()[3].etichetta, "Fornitore");
+    EXPECT_STREQ(tipimovimento()[1].ricerca, "ricerca2");
+}
+
+TEST(TipiMovimento, ValoreConScontiInCascata) {
+    EXPECT_EQ(valoremovimento(100, 2, {"-10", "+5", ""}), 189);
+    EXPECT_EQ(valoremovimento(100, 2, {"", "", ""}), 200);
+    EXPECT_EQ(testoscontoautomatico(-10), "-10");
+    EXPECT_EQ(testoscontoautomatico(0), "0");
+    EXPECT_EQ(testoscontoautomatico(5), "+5");
+}
+
+TEST_F(RegMovm, AperturaEFormati) {
+    bufparamr.decimaliprezzo = 0;
+    REGMOVM w;
+    EXPECT_EQ(w.windowTitle(), "Registrazione movimenti di magazzino");
+    EXPECT_TRUE(w.Option[1]->isChecked());
+    EXPECT_TRUE(w.Option[6]->isChecked());
+    EXPECT_EQ(w.Label1->text(), "Fornitore");
+    EXPECT_EQ(w.text5->text(), "0,00");
+    EXPECT_EQ(w.text6->text(), "0,00");
+    EXPECT_EQ(w.text6->cifredecimali(), 2);
+    EXPECT_EQ(bufparamr.decimaliprezzo, 2);
+    EXPECT_EQ(w.sconto1->text(), "");
+    EXPECT_TRUE(w.Command1->isDefault());
+}
+
+// The party check when the field is left and again at "&Registra".
+TEST_F(RegMovm, TipoDellIntestatario) {
+    const struct {
+        int opzione;
+        const char* intestatario;
+        bool uscita;        // accepted on leaving the field
+        bool registrazione; // accepted at "&Registra"
+    } casi[] = {
+        {1, "Fornitore Uno", true, true}, {1, "Agente Verdi", true, false}, {1, "Rossi Mario", false, false},
+        {4, "Agente Verdi", true, false}, {2, "Fornitore Uno", false, false}, {2, "Rossi Mario", true, true},
+        {3, "Agente Verdi", false, false}, {5, "Gruppo Mastro", false, false}, {5, "Nessuno", false, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::to_string(c.opzione) + " " + c.intestatario);
+        RisponditoreScriptato r;
+        REGMOVM w;
+        attiva(w);
+        w.Option[size_t(c.opzione)]->click();
+        compila(w, c.intestatario);
+        EXPECT_EQ(r.beeps, c.uscita ? 0 : 1);
+        w.text1->setText(c.intestatario);  // the field kept what was typed
+        const int beeps = r.beeps;
+        const size_t prima = movimenti().size();
+        w.Command1->click();
+        EXPECT_EQ(r.beeps - beeps, c.registrazione ? 0 : 1);
+        EXPECT_EQ(movimenti().size() - prima, c.registrazione ? 1u : 0u);
+        if (!c.registrazione) {
+            EXPECT_TRUE(w.text1->hasFocus());
+        }
+    }
+}
+
+// A registration: the movement and its article, then the code, quantity,
+// price, value and description emptied and the rest kept, no message.
+TEST_F(RegMovm, RegistraSvuotaEConserva) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    compila(w);
+    EXPECT_EQ(w.Label6->text(), "Vite zincata");
+    digita(w.text6, "100");
+    esci(w.text6);
+    digita(w.sconto1, "-10");
+    digita(w.sconto2, "+5");
+    esci(w.sconto2);
+    EXPECT_EQ(w.text7->text(), "378,00");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(r.beeps, 0);
+
+    const auto m = movimenti();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].tipomovimento, "ca");
+    EXPECT_EQ(m[0].datamovimento, "20030315");
+    EXPECT_EQ(m[0].numerodocumento, "12");
+    EXPECT_EQ(m[0].codicearticolo, "V1");
+    EXPECT_EQ(m[0].quantita, 4);
+    EXPECT_EQ(m[0].valore, 378);
+    EXPECT_EQ(m[0].intestatario, "00003");
+    EXPECT_EQ(m[0].provincia, "RM");
+    EXPECT_EQ(m[0].categoria, "KV");
+    EXPECT_EQ(articolo("V1").carico, 4);
+    EXPECT_EQ(articolo("V1").ultimoprezzoacquisto, 94.5);
+
+    EXPECT_EQ(w.text4->text(), "");
+    EXPECT_EQ(w.text5->text(), "0,00");
+    EXPECT_EQ(w.text6->text(), "0,00");
+    EXPECT_EQ(w.text7->text(), "0,00");
+    EXPECT_EQ(w.Label6->text(), "");
+    EXPECT_TRUE(w.text4->hasFocus());
+    EXPECT_EQ(w.text1->text(), "Fornitore Uno");
+    EXPECT_EQ(w.text2->testo(), "15/03/2003");
+    EXPECT_EQ(w.text3->text(), "12");
+    EXPECT_EQ(w.sconto1->text(), "-10");
+    EXPECT_EQ(w.sconto2->text(), "+5");
+    EXPECT_TRUE(w.Option[1]->isChecked());
+    EXPECT_TRUE(w.Option[6]->isChecked());
+}
+
+// Enter on the default button while the focus is still in a field: a
+// barcode left in the code field, a party or a date whose exit never ran.
+TEST_F(RegMovm, InvioPrimaDellUscitaDalCampo) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    compila(w);
+    w.Option[7]->click();
+    w.text4->setText("8009991");
+    invio(w.text4);
+    auto m = movimenti();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].codicearticolo, "V1");
+    EXPECT_EQ(m[0].categoria, "KV");
+
+    // Another window left another supplier in the shared account buffer.
+    conto("00007", "Fornitore Due", "f", "NA", "");
+    w.text4->setText("D2");
+    digita(w.text5, "1");
+    w.text1->setText("Fornitore Uno");
+    QString codice;
+    ASSERT_TRUE(leggiintestatario("Fornitore Due", codice));
+    codiceconto = codice;
+    w.Option[6]->setChecked(true);
+    invio(w.text4);
+    m = movimenti();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].codicearticolo, "D2");
+    EXPECT_EQ(m[1].intestatario, "00003");
+    EXPECT_EQ(m[1].provincia, "RM");
+
+    // A date never checked.
+    w.text4->setText("D2");
+    w.text2->impostatesto("31/02/2003");
+    r.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    invio(w.text4);
+    r.verifica();
+    EXPECT_TRUE(w.text2->hasFocus());
+    EXPECT_EQ(movimenti().size(), 2u);
+
+    // An article that no code of the chosen kind names.
+    w.text2->impostatesto("15/03/2003");
+    w.text4->setText("V1");
+    w.Option[7]->setChecked(true);
+    const int beeps = r.beeps;
+    invio(w.text4);
+    EXPECT_EQ(r.beeps, beeps + 1);
+    EXPECT_TRUE(w.text4->hasFocus());
+    EXPECT_EQ(movimenti().size(), 2u);
+}
+
+// The checks of "&Registra" in their order, each with its message and focus.
+TEST_F(RegMovm, ControlliInOrdine) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    r.atteso(ui::esclamazione, errore, "Non è stato inserito il cliente/fornitore");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(w.text1->hasFocus());
+    w.text1->setText("Fornitore Uno");
+    w.text2->impostamaschera("%%/%%/%%%%");
+    w.text2->impostatesto(mascheradata);
+    r.atteso(ui::esclamazione, errore, "Non è stata inserita la data");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(w.text2->hasFocus());
+    w.text2->impostatesto("15/03/2003");
+    r.atteso(ui::esclamazione, errore, "Non è stato inserito l'articolo");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(w.text4->hasFocus());
+    w.text4->setText("V1");
+    w.text5->clear();
+    const int beeps = r.beeps;
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, beeps);
+    EXPECT_TRUE(w.text5->hasFocus());
+    EXPECT_TRUE(movimenti().empty());
+}
+
+// A kind chosen empties the party and the number and keeps the discounts;
+// a customer with automatic discounts proposes them, and its list's price.
+TEST_F(RegMovm, TipoScontiEListino) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    w.text1->setText("Fornitore Uno");
+    w.text3->setText("7");
+    w.sconto1->setText("+3");
+    w.Option[2]->click();
+    EXPECT_EQ(w.Label1->text(), "Cliente");
+    EXPECT_EQ(w.text1->text(), "");
+    EXPECT_EQ(w.text3->text(), "");
+    EXPECT_EQ(w.sconto1->text(), "+3");
+
+    digita(w.text1, "Neri Anna");
+    esci(w.text1);
+    EXPECT_EQ(w.sconto1->text(), "-10");
+    EXPECT_EQ(w.sconto2->text(), "0");
+    EXPECT_EQ(w.sconto3->text(), "+5");
+    digita(w.text4, "V1");
+    esci(w.text4);
+    EXPECT_EQ(w.text6->text(), "14,25");
+
+    // Without automatic discounts the fields keep what they hold.
+    w.sconto1->setText("+1");
+    digita(w.text1, "Rossi Mario");
+    esci(w.text1);
+    EXPECT_EQ(w.sconto1->text(), "+1");
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// Entering the date shows the empty mask of the working year; leaving it
+// untouched gives today.
+TEST_F(RegMovm, DataDiOggi) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    w.text2->impostatesto("01/01/2003");
+    w.text2->setFocus();
+    EXPECT_EQ(w.text2->testo(), "__/__/2003");
+    w.text3->setFocus();
+    EXPECT_EQ(w.text2->testo(), "05/03/2003");
+    EXPECT_EQ(r.beeps, 0);
+}
