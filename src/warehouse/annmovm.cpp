@@ -78,8 +78,6 @@ void ANNMOVM::Command1_Click() {
     if (ui::messaggio(QStringLiteral("Annullare i movimenti selezionati  ?"), ui::sino, ui::domanda,
                       QStringLiteral("Vesko"), 2) != ui::rsi)
         return;
-    aprima();
-    if (statoisam != 0) return;
     std::vector<int> tolte;
     for (int i = 0; i < c.List1->count(); ++i) {
         QListWidgetItem* voce = c.List1->item(i);
@@ -87,12 +85,11 @@ void ANNMOVM::Command1_Click() {
         // Each movement reads and changes the cursor of "mm": the next block
         // starts again after the last movement listed.
         scansione_.ripresa = ScansioneMovimenti::Ripresa::dopoultimo;
-        const auto esito = stornamovimento(hma, hmm, chiaveriga(voce->text()));
+        const auto esito = stornamovimento(hmm, chiaveriga(voce->text()));
         // A failure is reported: that movement and the rest stay as they are.
         if (esito == EsitoStornoMovimento::fallito) break;
         tolte.push_back(i);
     }
-    chiudima();
     for (auto i = tolte.rbegin(); i != tolte.rend(); ++i) delete c.List1->takeItem(*i);
 }
 

@@ -1,19 +1,19 @@
 #include "warehouse/elencomovimenti.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/nomiconti.h"
-#include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "platform/isam/isam.h"
+#include "warehouse/progressivi.h"
 
 namespace {
 
-constexpr qint16 archiviomagazzino = 14;
 constexpr qint16 archiviomovimenti = 15;
 constexpr qint16 chiavedata = 2;
 
@@ -146,7 +146,8 @@ QStringList bloccoseguente(qint32 mm, ScansioneMovimenti& s, const QString& tipo
     return l.righe;
 }
 
-EsitoStornoMovimento stornamovimento(qint32 ma, qint32 mm, const QString& chiave) {
+EsitoStornoMovimento stornamovimento(qint32 mm, const QString& chiave) {
+    // The article's code first, for its lock before the transaction.
     QString trovata, primaria;
     recmovimento m;
     statoisam = VmxGet(mm, 0, 1, chiave, trovata, primaria, m);
@@ -159,52 +160,39 @@ EsitoStornoMovimento stornamovimento(qint32 ma, qint32 mm, const QString& chiave
         erroriarchivi(5, archiviomovimenti, posizioneletturamovimento);
         return EsitoStornoMovimento::fallito;
     }
-    const QString codice = m.codicearticolo;
-    const bool articolo = !codice.isEmpty();
-    // The lock before the transaction, as every posting takes it.
-    if (articolo) {
-        statoisam = bloccarecord(ma, codice);
-        if (statoisam != 0) {
-            erroriarchivi(5, archiviomagazzino, posizionearticolomovimento);
-            return EsitoStornoMovimento::fallito;
+    std::vector<QString> codici;
+    if (!m.codicearticolo.isEmpty()) codici.push_back(m.codicearticolo);
+    bool mancante = false;
+    const bool fatto = transazionemagazzino(codici, false, [&](const posta::Archivi& a) {
+        // Read again under the lock: what is taken off is what is deleted.
+        statoisam = VmxGet(a.mm, 0, 1, chiave, trovata, primaria, m);
+        if (statoisam == 1) {
+            mancante = true;
+            statoisam = 0;
+            return true;
         }
-    }
-    const auto rilascia = [&] {
-        const qint16 stato = statoisam;
-        if (articolo) VmxUnlock(ma, codice);
-        statoisam = stato;
-    };
-    statoisam = VmxBeginTrans({ma, mm});
-    if (statoisam != 0) {
-        rilascia();
-        erroriarchivi(4, archiviomovimenti, posizionetransazionemovimento);
-        return EsitoStornoMovimento::fallito;
-    }
-    bool fatto = true;
-    if (articolo) {
-        // An article that is gone (1) changes nothing; the movement still goes.
-        const qint16 stato = cambiaarticolo(
-            ma, codice,
-            [&](recarticolo& a) {
-                annullamovimento(a, m.tipomovimento, m.quantita, m.valore);
-                ricalcolaquantita(a);
-            },
-            posizionearticolomovimento, posizioneriscritturaarticolo);
-        fatto = stato == 0 || stato == 1;
-    }
-    if (fatto) {
-        statoisam = VmxDelete(mm, chiave);
-        fatto = statoisam == 0;
-        if (!fatto) erroriarchivi(6, archiviomovimenti, posizionecancellazionemovimento);
-    }
-    if (fatto) {
-        statoisam = VmxCommitTrans();
-        fatto = statoisam == 0;
-        if (!fatto) erroriarchivi(4, archiviomovimenti, posizionetransazionemovimento);
-    }
-    const qint16 stato = statoisam;
-    if (VmxInTrans()) VmxRollbackTrans();
-    statoisam = stato;
-    rilascia();
-    return fatto ? EsitoStornoMovimento::stornato : EsitoStornoMovimento::fallito;
+        if (statoisam != 0) {
+            erroriarchivi(5, archiviomovimenti, posizioneletturamovimento);
+            return false;
+        }
+        if (!codici.empty()) {
+            // An article that is gone (1) changes nothing; the movement still goes.
+            const qint16 stato = cambiaprogressivi(
+                a, m.codicearticolo,
+                [&](recarticolo& art) {
+                    stornaprogressivi(art, m.tipomovimento, m.quantita, m.valore);
+                    ricalcolaquantita(art);
+                },
+                posizionearticolomovimento, posizioneriscritturaarticolo);
+            if (stato != 0 && stato != 1) return false;
+        }
+        statoisam = VmxDelete(a.mm, chiave);
+        if (statoisam != 0) {
+            erroriarchivi(6, archiviomovimenti, posizionecancellazionemovimento);
+            return false;
+        }
+        return true;
+    });
+    if (!fatto) return EsitoStornoMovimento::fallito;
+    return mancante ? EsitoStornoMovimento::mancante : EsitoStornoMovimento::stornato;
 }

@@ -11,10 +11,11 @@
 // Where the failures of the list and of the cancellation are reported.
 inline constexpr qint16 posizionescansionemovimenti = 1961;  // a read of the scan (operation 5, archive 15)
 inline constexpr qint16 posizioneletturamovimento = 1962;    // the movement read by its key (operation 5, archive 15)
-inline constexpr qint16 posizionearticolomovimento = 1963;   // the article's lock or read (operation 5, archive 14)
+inline constexpr qint16 posizionearticolomovimento = 1963;   // the article's read (operation 5, archive 14)
 inline constexpr qint16 posizioneriscritturaarticolo = 1964; // the article's rewrite (operation 4, archive 14)
 inline constexpr qint16 posizionecancellazionemovimento = 1965; // the movement's delete (operation 6, archive 15)
-inline constexpr qint16 posizionetransazionemovimento = 1966;   // begin or commit (operation 4, archive 15)
+// A lock not granted, and a begin or commit that fails, are reported by the
+// warehouse postings' frame (transazionemagazzino).
 
 // The column titles over the list.
 QString intestazionemovimenti();
@@ -67,9 +68,10 @@ enum class EsitoStornoMovimento {
     fallito,   // reported; nothing changed
 };
 
-// Cancels the movement `chiave` through the open "ma" and "mm": the movement
-// read again by its key, its article locked, then in one transaction the
-// article's progressives less the movement (last price and dates as they
-// are; an article that is gone is left alone) and the movement deleted.
-// Any failure rolls both back and is reported once the lock is released.
-EsitoStornoMovimento stornamovimento(qint32 ma, qint32 mm, const QString& chiave);
+// Cancels the movement `chiave`: read again by its key through "mm" open in
+// `mm`, its article locked, then in one transaction (the warehouse postings'
+// frame, on handles of its own) the article's progressives less the
+// movement (last price and dates as they are; an article that is gone is
+// left alone) and the movement deleted. Any failure rolls both back and is
+// reported once the lock is released. Moves the cursor of `mm`.
+EsitoStornoMovimento stornamovimento(qint32 mm, const QString& chiave);
