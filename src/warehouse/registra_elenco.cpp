@@ -1,3 +1,9 @@
+#include "warehouse/annmovm.h"
 #include "warehouse/registra.h"
+#include "warehouse/vismovm.h"
+#include "shell/mdiform1.h"
 
-void registraelencomovimenti() {}
+void registraelencomovimenti() {
+    registrafinestra(QStringLiteral("VISMOVM"), [] { return new VISMOVM; });
+    registrafinestra(QStringLiteral("ANNMOVM"), [] { return new ANNMOVM; });
+}
