@@ -5,7 +5,12 @@
 //                        against one SQL GROUP BY computing the same
 //                        per-article, per-kind sums of quantity and value
 //                        from the same movements held in a plain SQLite
-//                        table, one column per field (goal <= 3)
+//                        table, one column per field (goal <= 3). The
+//                        timed runs find the progressives right already, as
+//                        a rebuild run to check them does: no article is
+//                        written again
+//   rebuild_first_seconds <t>  the untimed first run, which rewrites every
+//                        article (the data are built with other progressives)
 //   inventory_ratio <x>  the inventory print of the 100,000 articles
 //                        composed on the print surface against a SELECT of
 //                        the same articles formatted with snprintf into
@@ -257,7 +262,7 @@ int main(int argc, char** argv) {
     ui::installarisponditore(&nessuno);
     ok = VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0;
 
-    misura(ricostruzione, ok);
+    const double prima = misura(ricostruzione, ok);
     misura([&] { return raggruppa(filegrezzo); }, ok);
     double nostra = 1e300, sql = 1e300;
     for (int i = 0; ok && i < giri; ++i) {
@@ -273,6 +278,7 @@ int main(int argc, char** argv) {
     }
     std::printf("rebuild_seconds %.3f raw_seconds %.3f\n", nostra, sql);
     std::printf("rebuild_ratio %.2f\n", nostra / sql);
+    std::printf("rebuild_first_seconds %.3f\n", prima);
     if (inventario) std::printf("inventory_ratio %.2f\n", *inventario);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "warehouse/ricostruzione.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "archives/archivi.h"
@@ -34,21 +36,68 @@ struct Somme {
     bool toccato = false;
 };
 
+// The place of each code in the list of codes: open addressing, each slot
+// holding the code's hash and, up to its key length, the code itself, so that
+// a look-up (one per movement and per order line) reads one slot, not the
+// strings of the slots it probes, each one elsewhere in memory.
+class Posti {
+public:
+    void prepara(const std::vector<QString>& codici) {
+        size_t n = 16;
+        while (n < 2 * codici.size()) n *= 2;
+        voci_.assign(n, Voce{});
+        for (size_t i = 0; i < codici.size(); ++i) {
+            const QString& c = codici[i];
+            const size_t h = qHash(c);
+            size_t j = h & (n - 1);
+            while (voci_[j].posto >= 0) j = (j + 1) & (n - 1);
+            Voce& v = voci_[j];
+            v.hash = h;
+            v.posto = qint32(i);
+            v.lunghezza = quint16(std::min<qsizetype>(c.size(), 0xffff));
+            if (c.size() <= qsizetype(v.codice.size())) std::copy(c.begin(), c.end(), v.codice.begin());
+        }
+    }
+    // -1 for a code not in the list.
+    qint32 trova(const QString& codice, const std::vector<QString>& codici) const {
+        const size_t n = voci_.size();
+        const size_t h = qHash(codice);
+        for (size_t j = h & (n - 1); voci_[j].posto >= 0; j = (j + 1) & (n - 1)) {
+            const Voce& v = voci_[j];
+            if (v.hash != h || v.lunghezza != codice.size()) continue;
+            const bool uguale = codice.size() <= qsizetype(v.codice.size())
+                                    ? std::equal(codice.begin(), codice.end(), v.codice.begin())
+                                    : codici[size_t(v.posto)] == codice;
+            if (uguale) return v.posto;
+        }
+        return -1;
+    }
+
+private:
+    struct Voce {
+        size_t hash = 0;
+        qint32 posto = -1;
+        quint16 lunghezza = 0;
+        std::array<QChar, 13> codice{};
+    };
+    std::vector<Voce> voci_;
+};
+
 struct Articoli {
     std::vector<QString> codici;  // in key order
     std::vector<Somme> somme;     // by the place of the code
-    QHash<QString, int> posto;
+    Posti posti;
     recarticolo appoggio;         // where each addition is posted
 
     // The totals of `codice`; nullptr, after the warning, for an article
     // "ma" does not hold.
     Somme* trova(const QString& codice) {
-        const auto it = posto.constFind(codice);
-        if (it == posto.constEnd()) {
+        const qint32 posto = posti.trova(codice, codici);
+        if (posto < 0) {
             controlli::rifiuto(QStringLiteral("Non è stato trovato l'articolo ") + codice);
             return nullptr;
         }
-        Somme& s = somme[size_t(*it)];
+        Somme& s = somme[size_t(posto)];
         s.toccato = true;
         return &s;
     }
@@ -74,14 +123,16 @@ bool leggicodici(Articoli& a) {
     VmxBOF(hma, 0);
     for (;;) {
         const qint16 stato = VmxGetVista(hma, 0, 2, QString(), trovata, chiave, vista);
-        if (stato == 1) return true;
+        if (stato == 1) break;
         if (stato != 0) {
             riferisci(stato, 5, archiviomagazzino, posizionericostruzionearticoli);
             return false;
         }
-        a.posto.insert(chiave, int(a.codici.size()));
         a.codici.push_back(chiave);
     }
+    a.posti.prepara(a.codici);
+    a.somme.resize(a.codici.size());
+    return true;
 }
 
 // Every movement of "mm" in the order of registration.
@@ -150,6 +201,25 @@ bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64
     }
 }
 
+// The rebuilt progressives of `r` from its totals.
+void ricostruito(recarticolo& r, const Somme& s) {
+    for (size_t j = 0; j < progressivi.size(); ++j) r.*progressivi[j] = s.valori[j];
+    if (s.toccato) {
+        ricalcolaquantita(r);
+    } else {
+        r.esistenza = r.esistenzainiziale;
+        r.disponibilita = r.esistenzainiziale;
+    }
+}
+
+// The same progressives to the bit, as the record would store them.
+bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
+    auto uguali = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (const auto campo : progressivi)
+        if (!uguali(a.*campo, b.*campo)) return false;
+    return uguali(a.esistenza, b.esistenza) && uguali(a.disponibilita, b.disponibilita);
+}
+
 // Every article read again and rewritten with its totals, in one
 // transaction: all or nothing.
 bool riscrivi(Articoli& a) {
@@ -158,26 +228,33 @@ bool riscrivi(Articoli& a) {
         return false;
     }
     QString trovata, chiave;
+    QByteArrayView vista;
     qint16 stato = 0, operazione = 4;
     for (size_t i = 0; stato == 0 && i < a.codici.size(); ++i) {
-        stato = VmxGet(hma, 0, 1, a.codici[i], trovata, chiave, bufmar);
+        stato = VmxGetVista(hma, 0, 1, a.codici[i], trovata, chiave, vista);
         if (stato == 1) {  // deleted meanwhile
             stato = 0;
             continue;
         }
+        if (stato == 0 && !decodifica(vista, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico,
+                                      &recarticolo::valorecarico, &recarticolo::scarico, &recarticolo::valorescarico,
+                                      &recarticolo::esistenza, &recarticolo::impegnato, &recarticolo::ordinato,
+                                      &recarticolo::disponibilita, &recarticolo::resoclienti,
+                                      &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
+                                      &recarticolo::valoreresofornitori))
+            stato = 7;
         if (stato != 0) {
             operazione = 5;
             break;
         }
+        // An article that holds the rebuilt values already is not written
+        // again.
+        a.appoggio.esistenzainiziale = bufmar.esistenzainiziale;
+        ricostruito(a.appoggio, a.somme[i]);
+        if (stessiprogressivi(a.appoggio, bufmar)) continue;
+        decodifica(vista, bufmar);
         bufmaw = bufmar;
-        const Somme& s = a.somme[i];
-        for (size_t j = 0; j < progressivi.size(); ++j) bufmaw.*progressivi[j] = s.valori[j];
-        if (s.toccato) {
-            ricalcolaquantita(bufmaw);
-        } else {
-            bufmaw.esistenza = bufmaw.esistenzainiziale;
-            bufmaw.disponibilita = bufmaw.esistenzainiziale;
-        }
+        ricostruito(bufmaw, a.somme[i]);
         stato = VmxPut(hma, a.codici[i], bufmaw, 2);
     }
     if (stato == 0) {
@@ -206,7 +283,6 @@ bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento) {
     aprima();
     aprimm();
     bool fatto = leggicodici(a);
-    a.somme.resize(a.codici.size());
     fatto = fatto && sommamovimenti(a, conteggio, avanzamento);
     chiudimm();
     if (fatto) {

@@ -7,8 +7,9 @@
 //
 // The totals are summed in memory, per article and in that same order (so
 // the doubles come out as if each movement had been posted to the stored
-// article), and every article is rewritten once, all in one transaction:
-// a rebuild that fails or is killed leaves the articles as they were.
+// article), and every article whose progressives change is rewritten once,
+// all in one transaction: a rebuild that fails or is killed leaves the
+// articles as they were.
 #include <QtGlobal>
 
 #include <functional>
