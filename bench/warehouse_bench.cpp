@@ -277,8 +277,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("rebuild_seconds %.3f raw_seconds %.3f\n", nostra, sql);
-    std::printf("rebuild_ratio %.2f\n", nostra / sql);
     std::printf("rebuild_first_seconds %.3f\n", prima);
+    std::printf("rebuild_ratio %.2f\n", nostra / sql);
     if (inventario) std::printf("inventory_ratio %.2f\n", *inventario);
     return 0;
 }
