@@ -1,0 +1,296 @@
+#include "warehouse/ricostruzione.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "archives/archivi.h"
+#include "articles/articoli.h"
+#include "platform/controls/finestre.h"
+#include "platform/isam/isam.h"
+#include "warehouse/progressivi.h"
+
+namespace {
+
+constexpr qint16 archiviodocumenti = 12;
+constexpr qint16 archiviomagazzino = 14;
+constexpr qint16 archiviomovimenti = 15;
+
+// The totals the rebuild starts from 0 and adds to.
+constexpr std::array<double recarticolo::*, 10> progressivi{
+    &recarticolo::carico,        &recarticolo::valorecarico,      &recarticolo::scarico,
+    &recarticolo::valorescarico, &recarticolo::impegnato,         &recarticolo::ordinato,
+    &recarticolo::resoclienti,   &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
+    &recarticolo::valoreresofornitori,
+};
+
+// One article's totals while the movements and orders are added up.
+struct Somme {
+    std::array<double, progressivi.size()> valori{};
+    // A movement or a line of the article was met: its two quantities are
+    // computed again from the totals, as after every addition.
+    bool toccato = false;
+};
+
+// The place of each code in the list of codes: open addressing, each slot
+// holding the code's hash and, up to its key length, the code itself, so that
+// a look-up (one per movement and per order line) reads one slot, not the
+// strings of the slots it probes, each one elsewhere in memory.
+class Posti {
+public:
+    void prepara(const std::vector<QString>& codici) {
+        size_t n = 16;
+        while (n < 2 * codici.size()) n *= 2;
+        voci_.assign(n, Voce{});
+        for (size_t i = 0; i < codici.size(); ++i) {
+            const QString& c = codici[i];
+            const size_t h = qHash(c);
+            size_t j = h & (n - 1);
+            while (voci_[j].posto >= 0) j = (j + 1) & (n - 1);
+            Voce& v = voci_[j];
+            v.hash = h;
+            v.posto = qint32(i);
+            v.lunghezza = quint16(std::min<qsizetype>(c.size(), 0xffff));
+            if (c.size() <= qsizetype(v.codice.size())) std::copy(c.begin(), c.end(), v.codice.begin());
+        }
+    }
+    // -1 for a code not in the list.
+    qint32 trova(const QString& codice, const std::vector<QString>& codici) const {
+        const size_t n = voci_.size();
+        const size_t h = qHash(codice);
+        for (size_t j = h & (n - 1); voci_[j].posto >= 0; j = (j + 1) & (n - 1)) {
+            const Voce& v = voci_[j];
+            if (v.hash != h || v.lunghezza != codice.size()) continue;
+            const bool uguale = codice.size() <= qsizetype(v.codice.size())
+                                    ? std::equal(codice.begin(), codice.end(), v.codice.begin())
+                                    : codici[size_t(v.posto)] == codice;
+            if (uguale) return v.posto;
+        }
+        return -1;
+    }
+
+private:
+    struct Voce {
+        size_t hash = 0;
+        qint32 posto = -1;
+        quint16 lunghezza = 0;
+        std::array<QChar, 13> codice{};
+    };
+    std::vector<Voce> voci_;
+};
+
+struct Articoli {
+    std::vector<QString> codici;  // in key order
+    std::vector<Somme> somme;     // by the place of the code
+    Posti posti;
+    recarticolo appoggio;         // where each addition is posted
+
+    // The totals of `codice`; nullptr, after the warning, for an article
+    // "ma" does not hold.
+    Somme* trova(const QString& codice) {
+        const qint32 posto = posti.trova(codice, codici);
+        if (posto < 0) {
+            controlli::rifiuto(QStringLiteral("Non è stato trovato l'articolo ") + codice);
+            return nullptr;
+        }
+        Somme& s = somme[size_t(posto)];
+        s.toccato = true;
+        return &s;
+    }
+    // `cambia` applied to the totals through the articles' own rules.
+    template <class F>
+    void aggiungi(Somme& s, F&& cambia) {
+        for (size_t i = 0; i < progressivi.size(); ++i) appoggio.*progressivi[i] = s.valori[i];
+        cambia(appoggio);
+        for (size_t i = 0; i < progressivi.size(); ++i) s.valori[i] = appoggio.*progressivi[i];
+    }
+};
+
+void riferisci(qint16 stato, qint16 operazione, qint16 archivio, qint16 posizione) {
+    statoisam = stato;
+    erroriarchivi(operazione, archivio, posizione);
+    statoisam = stato;
+}
+
+// Every code of "ma". False after a reported failed read.
+bool leggicodici(Articoli& a) {
+    QString trovata, chiave;
+    QByteArrayView vista;
+    VmxBOF(hma, 0);
+    for (;;) {
+        const qint16 stato = VmxGetVista(hma, 0, 2, QString(), trovata, chiave, vista);
+        if (stato == 1) break;
+        if (stato != 0) {
+            riferisci(stato, 5, archiviomagazzino, posizionericostruzionearticoli);
+            return false;
+        }
+        a.codici.push_back(chiave);
+    }
+    a.posti.prepara(a.codici);
+    a.somme.resize(a.codici.size());
+    return true;
+}
+
+// Every movement of "mm" in the order of registration.
+bool sommamovimenti(Articoli& a, qint64& conteggio, const std::function<void(qint64)>& avanzamento) {
+    QString trovata, chiave;
+    VmxBOF(hmm, 0);
+    for (;;) {
+        const qint16 stato = VmxGet(hmm, 0, 2, QString(), trovata, chiave, bufmmr, &recmovimento::tipomovimento,
+                                    &recmovimento::codicearticolo, &recmovimento::quantita, &recmovimento::valore);
+        ++conteggio;
+        if (avanzamento) avanzamento(conteggio);
+        if (stato == 1) return true;
+        if (stato != 0) {
+            riferisci(stato, 5, archiviomovimenti, posizionericostruzionemovimenti);
+            return false;
+        }
+        if (Somme* s = a.trova(bufmmr.codicearticolo))
+            a.aggiungi(*s, [](recarticolo& r) {
+                riportaprogressivi(r, bufmmr.tipomovimento, bufmmr.quantita, bufmmr.valore);
+            });
+    }
+}
+
+// The stage numbers of a stored document: its first twelve fields. The
+// rest (hundreds of fields) is decoded only for an open order.
+bool leggistadi(QByteArrayView dati, recdocumento& d) {
+    VmxLettura l(dati);
+    for (size_t k = 1; k <= 12; ++k)
+        if (!l.testo(d.numero[k])) return false;
+    return true;
+}
+
+// Every line of the document in `bufxxr` with an article added through
+// `cambia`.
+template <class F>
+void sommarighe(Articoli& a, F&& cambia) {
+    for (size_t i = 1; i <= 100; ++i) {
+        const QString& codice = bufxxr.codice[i];
+        if (codice.isEmpty() || codice == QLatin1String("*") || codice == QLatin1String("**")) continue;
+        if (Somme* s = a.trova(codice)) a.aggiungi(*s, [&](recarticolo& r) { cambia(r, bufxxr.quantita[i]); });
+    }
+}
+
+// The open order confirmations and supplier orders of "xx".
+bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64)>& avanzamento) {
+    QString trovata, chiave;
+    QByteArrayView vista;
+    VmxBOF(hxx, 0);
+    for (;;) {
+        qint16 stato = VmxGetVista(hxx, 0, 2, QString(), trovata, chiave, vista);
+        const auto& n = bufxxr.numero;
+        if (stato == 0 && !leggistadi(vista, bufxxr)) stato = 7;
+        const bool conferma = stato == 0 && !n[2].isEmpty() && n[4].isEmpty() && n[6].isEmpty();
+        const bool ordine = stato == 0 && !n[10].isEmpty() && n[11].isEmpty();
+        if ((conferma || ordine) && !decodifica(vista, bufxxr, &recdocumento::codice, &recdocumento::quantita))
+            stato = 7;
+        ++conteggio;
+        if (avanzamento) avanzamento(conteggio);
+        if (stato == 1) return true;
+        if (stato != 0) {
+            riferisci(stato, 5, archiviodocumenti, posizionericostruzionedocumenti);
+            return false;
+        }
+        if (conferma) sommarighe(a, variaimpegnato);
+        if (ordine) sommarighe(a, variaordinato);
+    }
+}
+
+// The rebuilt progressives of `r` from its totals.
+void ricostruito(recarticolo& r, const Somme& s) {
+    for (size_t j = 0; j < progressivi.size(); ++j) r.*progressivi[j] = s.valori[j];
+    if (s.toccato) {
+        ricalcolaquantita(r);
+    } else {
+        r.esistenza = r.esistenzainiziale;
+        r.disponibilita = r.esistenzainiziale;
+    }
+}
+
+// The same progressives to the bit, as the record would store them.
+bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
+    auto uguali = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (const auto campo : progressivi)
+        if (!uguali(a.*campo, b.*campo)) return false;
+    return uguali(a.esistenza, b.esistenza) && uguali(a.disponibilita, b.disponibilita);
+}
+
+// Every article read again and rewritten with its totals, in one
+// transaction: all or nothing.
+bool riscrivi(Articoli& a) {
+    if (const qint16 s = VmxBeginTrans({hma})) {
+        riferisci(s, 4, archiviomagazzino, posizionericostruzionearticoli);
+        return false;
+    }
+    QString trovata, chiave;
+    QByteArrayView vista;
+    qint16 stato = 0, operazione = 4;
+    for (size_t i = 0; stato == 0 && i < a.codici.size(); ++i) {
+        stato = VmxGetVista(hma, 0, 1, a.codici[i], trovata, chiave, vista);
+        if (stato == 1) {  // deleted meanwhile
+            stato = 0;
+            continue;
+        }
+        if (stato == 0 && !decodifica(vista, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico,
+                                      &recarticolo::valorecarico, &recarticolo::scarico, &recarticolo::valorescarico,
+                                      &recarticolo::esistenza, &recarticolo::impegnato, &recarticolo::ordinato,
+                                      &recarticolo::disponibilita, &recarticolo::resoclienti,
+                                      &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
+                                      &recarticolo::valoreresofornitori))
+            stato = 7;
+        if (stato != 0) {
+            operazione = 5;
+            break;
+        }
+        // An article that holds the rebuilt values already is not written
+        // again.
+        a.appoggio.esistenzainiziale = bufmar.esistenzainiziale;
+        ricostruito(a.appoggio, a.somme[i]);
+        if (stessiprogressivi(a.appoggio, bufmar)) continue;
+        decodifica(vista, bufmar);
+        bufmaw = bufmar;
+        ricostruito(bufmaw, a.somme[i]);
+        stato = VmxPut(hma, a.codici[i], bufmaw, 2);
+    }
+    if (stato == 0) {
+        stato = VmxCommitTrans();
+    } else {
+        VmxRollbackTrans();
+    }
+    // Shown once the transaction has ended.
+    if (stato != 0) riferisci(stato, operazione, archiviomagazzino, posizionericostruzionearticoli);
+    return stato == 0;
+}
+
+}  // namespace
+
+qint64 massimoricostruzione() {
+    // A counter that cannot be read leaves the bar as it is: no report.
+    QString trovata, chiave;
+    recprogressivo contatore;
+    if (VmxGet(hpr, 0, 1, QStringLiteral("mm"), trovata, chiave, contatore) != 0) return 0;
+    return 2 * qint64(contatore.valore);
+}
+
+bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento) {
+    Articoli a;
+    qint64 conteggio = 0;
+    aprima();
+    aprimm();
+    bool fatto = leggicodici(a);
+    fatto = fatto && sommamovimenti(a, conteggio, avanzamento);
+    chiudimm();
+    if (fatto) {
+        aprixx();
+        fatto = sommaordini(a, conteggio, avanzamento);
+        chiudixx();
+    }
+    fatto = fatto && riscrivi(a);
+    chiudima();
+    return fatto;
+}
