@@ -2,7 +2,13 @@
 // lines and totals in both money modes, the selection rules, the page
 // breaks, numbers wider than their column, the checks at "OK" and a read
 // that fails.
+#include <QAction>
+#include <QMdiSubWindow>
+
+#include "accounts/registra.h"
 #include "platform/controls/campotesto.h"
+#include "printing/antep.h"
+#include "shell/mdiform1.h"
 #include "provastampemovimenti.h"
 #include "warehouse/stamovm.h"
 #include "warehouse/stampamovimenti.h"
@@ -89,13 +95,15 @@ TEST_F(Movimenti, InLireTotaliSenzaDecimaliEZeroInBianco) {
 
 TEST_F(Movimenti, ValoreEDocumentoPiuLarghiDellaColonnaStampatiInteri) {
     euro = 0;
-    movimento(1, "ca", "20030301", "01234567", "A1", 1, 123456789012.0);
+    conto("00004", "Ragione sociale lunga trentacinque c", "f");
+    movimento(1, "ca", "20030301", "01234567", "A1", 1, 123456789012.0, "00004");
     movimento(2, "ca", "20030301", "2", "A1", 1, 900000000000.0);
     const auto pagine = pagine_movimenti({"", "20030301", "20030301", "", ""});
     ASSERT_EQ(pagine.size(), 1u);
     // Seven digits of the document and fifteen of the value: the line grows
-    // by two, the cells after each number move right.
-    EXPECT_EQ(pagine[0][5], "ca 01/03/2003 1234567 " + QString(31, ' ') + QString("A1").leftJustified(14) +
+    // by two, the cells after each number move right; the name keeps its
+    // 31 columns.
+    EXPECT_EQ(pagine[0][5], "ca 01/03/2003 1234567 Ragione sociale lunga trentacin" + QString("A1").leftJustified(14) +
                                 "          1,00" + "123.456.789.012");
     EXPECT_EQ(pagine[0][8], "Totale quantità:              2");
     EXPECT_EQ(pagine[0][9], "Totale valore:  1.023.456.789.012");
@@ -214,7 +222,56 @@ TEST_F(Movimenti, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {
                              fine("1,00", "1,00"));
 }
 
-TEST_F(Movimenti, RegistrataPerIlMenu) {
-    EXPECT_NE(qobject_cast<STAMOVM*>(caricafinestra("STAMOVM")), nullptr);
-    EXPECT_NE(caricafinestra("STAINV"), nullptr);
+TEST_F(Movimenti, VociDelMenuApronoLeDueStampe) {
+    RisponditoreScriptato r;
+    MDIForm1 f;
+    for (const char* voce : {"ma7", "ma13"}) {
+        f.findChild<QAction*>(voce)->trigger();
+        const char* nome = voce == QString("ma7") ? "STAMOVM" : "STAINV";
+        QWidget* w = finestracaricata(nome);
+        ASSERT_NE(w, nullptr) << nome;
+        EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr) << nome;
+        EXPECT_EQ(figlio<QCheckBox>(*w, "Check1")->text(), "Anteprima:") << nome;
+        EXPECT_TRUE(figlio<QRadioButton>(*w, "Option1")->isChecked()) << nome;
+    }
+}
+
+TEST_F(Movimenti, F5NelNominativoApreLaRicercaDelTipo) {
+    registraaccounts();
+    STAMOVM w;
+    auto* text4 = figlio<QLineEdit>(w, "text4");
+    QStringList aperte;
+    auto scegli = [&aperte](QWidget* m) {
+        aperte << m->objectName();
+        sceltaricerca = "Verdi Agente";
+        m->close();
+    };
+    almodale(scegli);
+    QTest::keyClick(text4, Qt::Key_F5);
+    EXPECT_EQ(text4->text(), "Verdi Agente");
+    figlio<QRadioButton>(w, "Option2")->click();
+    almodale(scegli);
+    QTest::keyClick(text4, Qt::Key_F5);
+    figlio<QRadioButton>(w, "Option4")->click();
+    almodale(scegli);
+    QTest::keyClick(text4, Qt::Key_F5);
+    EXPECT_EQ(aperte, QStringList({"ricerca7", "ricerca3", "ricerca2"}));
+}
+
+TEST_F(Movimenti, AnteprimaConLeRigheDellaStampa) {
+    movimento(1, "ca", "20030301", "1", "A1", 1, 1);
+    STAMOVM w;
+    date(w, "01/03/2003", "01/03/2003");
+    figlio<QCheckBox>(w, "Check1")->setChecked(true);
+    QStringList righe;
+    almodale([&righe](QWidget* m) {
+        auto* a = qobject_cast<ANTEP*>(m);
+        ASSERT_NE(a, nullptr);
+        righe = a->vsPrinter->documento().pagine.at(0);
+        m->close();
+    });
+    ok(w);
+    EXPECT_EQ(righe, testa(1) + QStringList({riga("ca", "01/03/2003", "1", "", "A1", "1,00", "1,00")}) +
+                         fine("1,00", "1,00"));
+    EXPECT_TRUE(documenti.empty());
 }
