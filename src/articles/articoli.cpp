@@ -64,6 +64,22 @@ bool annullamovimento(recarticolo& a, const QString& tipo, double quantita, doub
     return true;
 }
 
+bool ripostamovimento(recarticolo& a, const QString& tipo, double quantita, double valore) {
+    const bool altrocarico = tipo == QLatin1String("cp") || tipo == QLatin1String("tc");
+    const bool storno = tipo == QLatin1String("ts");
+    Coppia c{};
+    if (!coppia(altrocarico || storno ? QStringLiteral("ca") : tipo, c)) return false;
+    if (storno) {
+        a.*c.quantita -= quantita;
+        a.*c.valore -= valore;
+    } else {
+        a.*c.quantita += quantita;
+        a.*c.valore += valore;
+    }
+    ricalcolaquantita(a);
+    return true;
+}
+
 void variaimpegnato(recarticolo& a, double quantita) {
     a.impegnato += quantita;
     ricalcolaquantita(a);

@@ -43,6 +43,12 @@ bool postamovimento(recarticolo& articolo, const QString& tipo, double quantita,
 // Takes a posted movement off again: the same pair less quantity and value,
 // the two quantities computed again; the last price and dates stay.
 bool annullamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore);
+// Posts a movement again from the records alone, as the rebuild does: the
+// pair of its kind raised by quantity and value, the two quantities computed
+// again, the last price and dates left alone. The loads of other origins
+// ("cp", "tc") count as loads and "ts" takes its quantity and value off the
+// loads. False (nothing changed) for any other kind.
+bool ripostamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore);
 
 // Raises (a negative quantity releases) the quantity committed to order
 // confirmations, or the quantity on order with suppliers; then the two

@@ -32,7 +32,7 @@ void Blocchi::rilascia() {
     statoisam = stato;
 }
 
-bool Archivi::apri() {
+bool Archivi::apri(std::initializer_list<const char*> codici) {
     // At the positions of the shared open procedures of each archive.
     struct Voce {
         const char* codice;
@@ -41,6 +41,8 @@ bool Archivi::apri() {
     };
     const Voce voci[] = {{"ma", &ma, 26}, {"xx", &xx, 37}, {"mm", &mm, 28}, {"iv", &iv, 25}, {"sd", &sd, 32}};
     for (const Voce& v : voci) {
+        if (std::none_of(codici.begin(), codici.end(), [&](const char* c) { return qstrcmp(c, v.codice) == 0; }))
+            continue;
         const VoceCatalogo& c = *vocecatalogo(QString::fromLatin1(v.codice));
         apriarchivio(nomearchivio(c.codice), *v.handle, c.numero, v.posizione);
         if (statoisam != 0) return false;
@@ -57,9 +59,15 @@ void Archivi::chiudi() {
 }
 
 std::vector<QString> codiciordinati(const std::array<RigaDocumento, 101>& righe) {
-    std::vector<QByteArray> codici;
+    std::vector<QString> codici;
     for (size_t i = 1; i <= 100; ++i)
-        if (rigaarticolo(righe[i])) codici.push_back(righe[i].codice.toUtf8());
+        if (rigaarticolo(righe[i])) codici.push_back(righe[i].codice);
+    return codiciordinati(codici);
+}
+
+std::vector<QString> codiciordinati(const std::vector<QString>& elenco) {
+    std::vector<QByteArray> codici;
+    for (const QString& c : elenco) codici.push_back(c.toUtf8());
     std::sort(codici.begin(), codici.end());
     codici.erase(std::unique(codici.begin(), codici.end()), codici.end());
     std::vector<QString> risultato;
@@ -137,7 +145,7 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
             ricalcolaquantita(art);
         },
         f.lettura, f.scrittura);
-    if (stato == 1) {
+    if (stato == 1 && f.mancante != 0) {
         statoisam = 1;
         erroriarchivi(5, 14, f.mancante);
     }
@@ -251,10 +259,14 @@ bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& doma
     return true;
 }
 
-bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi) {
-    statoisam = VmxBeginTrans({hpr, a.xx, a.mm, a.ma, a.iv, a.sd});
+bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi, qint16 archivio,
+                 qint16 posizione) {
+    std::vector<qint32> handles{hpr};
+    for (qint32 h : {a.xx, a.mm, a.ma, a.iv, a.sd})
+        if (h != 0) handles.push_back(h);
+    statoisam = VmxBeginTrans(handles);
     if (statoisam != 0) {
-        erroriarchivi(4, 12, 84);
+        erroriarchivi(4, archivio, posizione);
         return false;
     }
     bool fatto = scrivi();
@@ -264,7 +276,7 @@ bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scri
     if (fatto) {
         statoisam = VmxCommitTrans();
         fatto = statoisam == 0;
-        if (!fatto) erroriarchivi(4, 12, 84);
+        if (!fatto) erroriarchivi(4, archivio, posizione);
     } else {
         const qint16 stato = statoisam;
         VmxRollbackTrans();

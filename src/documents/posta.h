@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,13 +36,16 @@ struct Blocchi {
 struct Archivi {
     qint32 ma = 0, xx = 0, mm = 0, iv = 0, sd = 0;
 
-    bool apri();
+    // All five, or only those named (a warehouse movement writes "ma" and
+    // "mm"); the others stay 0 and out of the transaction.
+    bool apri(std::initializer_list<const char*> codici = {"ma", "xx", "mm", "iv", "sd"});
     void chiudi();
 };
 
 // The article codes of the lines, each once, in the archive's key order:
 // the order their locks are taken in.
 std::vector<QString> codiciordinati(const std::array<RigaDocumento, 101>& righe);
+std::vector<QString> codiciordinati(const std::vector<QString>& codici);
 
 // A stored record's lines (with their movements) and VAT slots as the
 // editor holds them.
@@ -77,7 +81,7 @@ struct EffettoRiga {
     bool progressivi = true;
     qint16 lettura = 1216;      // positions: read under the lock,
     qint16 scrittura = 1217;    // the rewrite,
-    qint16 mancante = 1215;     // an article no longer there
+    qint16 mancante = 1215;     // an article no longer there (0: not reported)
 };
 // The change rule on the article (read under its lock, the progressives of
 // the movement and the two quantities changed, rewritten), then the movement
@@ -115,7 +119,9 @@ bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& doma
 
 // The transaction of a posting: begun over "pr" and the posting's archives
 // once every lock is held, `scrivi` run inside, the locks released with its
-// end and the held reports shown after it. True when committed.
-bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi);
+// end and the held reports shown after it. A begin or commit that fails is
+// reported as writing on `archivio` at `posizione`. True when committed.
+bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi, qint16 archivio = 12,
+                 qint16 posizione = 84);
 
 }  // namespace posta

@@ -1,3 +1,8 @@
 #include "warehouse/registra.h"
 
-void registraricostruzionemagazzino() {}
+#include "shell/mdiform1.h"
+#include "warehouse/ricmag.h"
+
+void registraricostruzionemagazzino() {
+    registrafinestra(QStringLiteral("RICMAG"), [] { return new RICMAG; });
+}

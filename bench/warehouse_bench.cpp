@@ -1,0 +1,278 @@
+// Benchmark of the warehouse against raw SQLite on the same data, in the same
+// run. Prints one figure a line:
+//   rebuild_ratio <x>    the rebuild of the article progressives (100,000
+//                        articles, 1,000,000 movements, 20,000 documents)
+//                        against one SQL GROUP BY computing the same
+//                        per-article, per-kind sums of quantity and value
+//                        from the same movements held in a plain SQLite
+//                        table, one column per field (goal <= 3)
+//   inventory_ratio <x>  the inventory print of the 100,000 articles
+//                        composed on the print surface against a SELECT of
+//                        the same articles formatted with snprintf into
+//                        75-character lines (printed once the inventory print
+//                        exists)
+// Each figure is the minimum of 3 runs, ours and the raw one taken in turn,
+// after one untimed run of each. The data live in a new folder beside the
+// program (a disk, not a RAM file system), removed at the end, also when a
+// step fails.
+// Usage: warehouse_bench (from any directory)
+#include <sqlite3.h>
+#include <sys/vfs.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "archives/archivi.h"
+#include "archives/progressivi.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+#include "warehouse/ricostruzione.h"
+
+namespace {
+
+using orologio = std::chrono::steady_clock;
+
+constexpr int quantiarticoli = 100000;
+constexpr int quantimovimenti = 1000000;
+constexpr int quantidocumenti = 20000;
+constexpr int righedocumento = 10;
+// Records written per transaction while the data are built.
+constexpr int pertransazione = 100000;
+constexpr int giri = 3;
+
+const char* const tipi[] = {"ca", "sc", "rc", "rf", "sg", "cp", "tc", "ts", "sc", "ca"};
+
+QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
+// Spread over the whole archive, out of key order.
+QString articolodi(qint64 n) { return codicearticolo(int(1 + (n * 7919) % quantiarticoli)); }
+
+// No one at the screen: any message is a failure of the run.
+class Nessuno : public ui::Risponditore {
+public:
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        std::fprintf(stderr, "warehouse_bench: messaggio \"%s\"\n", qPrintable(m.testo));
+        ++messaggi;
+        return ui::rok;
+    }
+    void beep() override {}
+    int messaggi = 0;
+};
+
+double misura(const std::function<bool()>& f, bool& ok) {
+    const auto a = orologio::now();
+    ok = f() && ok;
+    return std::chrono::duration<double>(orologio::now() - a).count();
+}
+
+// ---- the company year ------------------------------------------------------
+
+// `quanti` records written through the archive layer in large transactions.
+template <Tracciato R>
+bool riempi(const QString& codice, int quanti, const std::function<QString(int, R&)>& crea) {
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword) != 0) return false;
+    bool ok = true;
+    R r;
+    for (int i = 1; ok && i <= quanti; ++i) {
+        if (i % pertransazione == 1) ok = VmxBeginTrans({h}) == 0;
+        r = R{};
+        const QString chiave = crea(i, r);
+        ok = ok && VmxPut(h, chiave, r, 1) == 0;
+        if (ok && (i % pertransazione == 0 || i == quanti)) ok = VmxCommitTrans() == 0;
+    }
+    if (VmxInTrans()) VmxRollbackTrans();
+    return VmxClose(h) == 0 && ok;
+}
+
+recmovimento movimento(int i) {
+    recmovimento m;
+    m.tipomovimento = QString::fromLatin1(tipi[i % 10]);
+    m.datamovimento = QStringLiteral("2003%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
+                                                                                               QLatin1Char('0'));
+    m.numerodocumento = QString::number(i % 99999);
+    m.codicearticolo = articolodi(i);
+    m.quantita = 1 + i % 5;
+    m.valore = m.quantita * (1.5 + (i % 100) * 0.01);
+    m.intestatario = QStringLiteral("%1").arg(1 + i % 500, 5, 10, QLatin1Char('0'));
+    m.provincia = QStringLiteral("MI");
+    m.categoria = QString::number(i % 40);
+    return m;
+}
+
+bool prepara(sqlite3* grezzo) {
+    for (const auto& v : catalogo()) {
+        if (v.ambito != Ambito::annoazienda) continue;
+        if (VmxCreate(nomearchivio(v.codice), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica) != 0) return false;
+    }
+    bool ok = riempi<recarticolo>("ma", quantiarticoli, [](int i, recarticolo& a) {
+        a.codice = codicearticolo(i);
+        a.descrizione = QStringLiteral("ARTICOLO DI PROVA NUMERO %1").arg(i);
+        a.categoria = QString::number(i % 40);
+        a.esistenzainiziale = 100;
+        a.esistenza = 100;
+        a.disponibilita = 100;
+        a.ultimoprezzoacquisto = 1.5;
+        a.ultimadataacquisto = QStringLiteral("20030101");
+        for (int l = 1; l <= 50; ++l) a.listino[size_t(l)] = (i % 1000) * 1.1 + l;
+        return a.codice;
+    });
+    ok = ok && riempi<recmovimento>("mm", quantimovimenti, [](int i, recmovimento& m) {
+        m = movimento(i);
+        return chiaveotto(i);
+    });
+    // A quarter each: open confirmations, confirmations delivered, open
+    // supplier orders, invoices; one text line in each.
+    ok = ok && riempi<recdocumento>("xx", quantidocumenti, [](int i, recdocumento& d) {
+        const QString numero = QStringLiteral("%1").arg(1 + i / 4, 5, 10, QLatin1Char('0'));
+        const QString data = QStringLiteral("20030615");
+        switch (i % 4) {
+        case 0: d.numero[2] = numero; break;
+        case 1: d.numero[2] = d.numero[4] = numero; break;
+        case 2: d.numero[10] = numero; break;
+        default: d.numero[6] = numero; break;
+        }
+        for (size_t k = 1; k <= 12; ++k)
+            if (!d.numero[k].isEmpty()) d.data[k] = data;
+        d.intestatario = QStringLiteral("00001");
+        for (int r = 1; r <= righedocumento; ++r) {
+            d.codice[size_t(r)] = r == 5 ? QStringLiteral("*") : articolodi(qint64(i) * righedocumento + r);
+            d.descrizione[size_t(r)] = QStringLiteral("Riga %1").arg(r);
+            d.quantita[size_t(r)] = r == 5 ? 0 : 1 + r % 3;
+            d.prezzo[size_t(r)] = 10;
+            d.importo[size_t(r)] = d.quantita[size_t(r)] * 10;
+            d.codiceiva[size_t(r)] = QStringLiteral("20");
+        }
+        return chiaveotto(i);
+    });
+    ok = ok && riempi<recprogressivo>("pr", 1, [](int, recprogressivo& p) {
+        p.valore = quantimovimenti;
+        return QStringLiteral("mm");
+    });
+    if (!ok) return false;
+
+    // The same movements in a plain table of their own.
+    auto esegui = [grezzo](const char* sql) { return sqlite3_exec(grezzo, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    ok = esegui("PRAGMA journal_mode=DELETE") &&
+         esegui("CREATE TABLE movimenti(chiave TEXT PRIMARY KEY, tipomovimento TEXT, datamovimento TEXT, "
+                "numerodocumento TEXT, codicearticolo TEXT, quantita REAL, valore REAL, intestatario TEXT, "
+                "riservato8 TEXT, provincia TEXT, riservato10 TEXT, riservato11 TEXT, notamovimento TEXT, "
+                "categoria TEXT, riservato14 TEXT, riservato15 TEXT, riservato16 TEXT)") &&
+         esegui("BEGIN");
+    sqlite3_stmt* st = nullptr;
+    ok = ok && sqlite3_prepare_v2(grezzo,
+                                  "INSERT INTO movimenti VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '', ?9, '', '', '', "
+                                  "?10, '', '', '')",
+                                  -1, &st, nullptr) == SQLITE_OK;
+    for (int i = 1; ok && i <= quantimovimenti; ++i) {
+        const recmovimento m = movimento(i);
+        const QByteArray testi[] = {chiaveotto(i).toUtf8(),    m.tipomovimento.toUtf8(), m.datamovimento.toUtf8(),
+                                    m.numerodocumento.toUtf8(), m.codicearticolo.toUtf8(), m.intestatario.toUtf8(),
+                                    m.provincia.toUtf8(),       m.categoria.toUtf8()};
+        const int posti[] = {1, 2, 3, 4, 5, 8, 9, 10};
+        for (size_t t = 0; t < std::size(posti); ++t)
+            sqlite3_bind_text(st, posti[t], testi[t].constData(), int(testi[t].size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 6, m.quantita);
+        sqlite3_bind_double(st, 7, m.valore);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return ok && esegui("COMMIT");
+}
+
+// ---- rebuild_ratio ---------------------------------------------------------
+
+bool ricostruzione() { return ricostruisciprogressivi(); }
+
+// The per-article, per-kind sums of quantity and value in one statement, on
+// a connection of its own as the rebuild opens its archives.
+bool raggruppa(const QString& file) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    sqlite3_stmt* st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db,
+                                  "SELECT codicearticolo, tipomovimento, SUM(quantita), SUM(valore) FROM movimenti "
+                                  "GROUP BY codicearticolo, tipomovimento",
+                                  -1, &st, nullptr) == SQLITE_OK;
+    qint64 righe = 0;
+    double somma = 0;
+    int passo = SQLITE_ROW;
+    while (ok && (passo = sqlite3_step(st)) == SQLITE_ROW) {
+        ++righe;
+        somma += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
+    }
+    ok = ok && passo == SQLITE_DONE && righe > 0 && somma > 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+
+// ---- inventory_ratio -------------------------------------------------------
+// The inventory print's figure: its time over the raw SELECT formatted into
+// 75-character lines, on the articles built above. std::nullopt while the
+// inventory print is not there; false in `ok` when a run failed.
+std::optional<double> rapportoinventario(const QString& /*grezzo*/, bool& /*ok*/) { return std::nullopt; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // Beside the program, on the disk of the build: /tmp may be a RAM file
+    // system.
+    QTemporaryDir cartella(QCoreApplication::applicationDirPath() + QStringLiteral("/warehouse_bench-XXXXXX"));
+    if (!cartella.isValid()) {
+        std::fprintf(stderr, "warehouse_bench: cartella temporanea non creata\n");
+        return 1;
+    }
+    struct statfs fs {};
+    if (statfs(cartella.path().toUtf8().constData(), &fs) == 0 && (fs.f_type == 0x01021994 || fs.f_type == 0x858458f6))
+        std::fprintf(stderr, "warehouse_bench: attenzione, la cartella è in memoria (tmpfs/ramfs)\n");
+    dirdati = cartella.path() + QStringLiteral("/dati/");
+    annolavoro = QStringLiteral("2003");
+    codazienda = QStringLiteral("AB");
+    euro = 1;
+    QDir().mkpath(dirdati);
+    const QString filegrezzo = cartella.path() + QStringLiteral("/movimenti.db");
+    std::printf("warehouse_bench: preparazione di %d articoli, %d movimenti e %d documenti...\n", quantiarticoli,
+                quantimovimenti, quantidocumenti);
+    std::fflush(stdout);
+    const auto inizio = orologio::now();
+    sqlite3* grezzo = nullptr;
+    bool ok = sqlite3_open(filegrezzo.toUtf8().constData(), &grezzo) == SQLITE_OK && prepara(grezzo);
+    sqlite3_close(grezzo);
+    if (!ok) {
+        std::fprintf(stderr, "warehouse_bench: preparazione fallita\n");
+        return 1;
+    }
+    std::printf("warehouse_bench: dati pronti in %.1f s\n",
+                std::chrono::duration<double>(orologio::now() - inizio).count());
+    Nessuno nessuno;
+    ui::installarisponditore(&nessuno);
+    ok = VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0;
+
+    misura(ricostruzione, ok);
+    misura([&] { return raggruppa(filegrezzo); }, ok);
+    double nostra = 1e300, sql = 1e300;
+    for (int i = 0; ok && i < giri; ++i) {
+        nostra = std::min(nostra, misura(ricostruzione, ok));
+        sql = std::min(sql, misura([&] { return raggruppa(filegrezzo); }, ok));
+    }
+    const std::optional<double> inventario = ok ? rapportoinventario(filegrezzo, ok) : std::nullopt;
+    VmxClose(hpr);
+    ui::installarisponditore(nullptr);
+    if (!ok || nessuno.messaggi != 0) {
+        std::fprintf(stderr, "warehouse_bench: una misura non è riuscita\n");
+        return 1;
+    }
+    std::printf("rebuild_seconds %.3f raw_seconds %.3f\n", nostra, sql);
+    std::printf("rebuild_ratio %.2f\n", nostra / sql);
+    if (inventario) std::printf("inventory_ratio %.2f\n", *inventario);
+    return 0;
+}
