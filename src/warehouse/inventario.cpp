@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr qint16 chiavecodiceinventario = 1;
+// The primary key is the article code: the order of the code's own index,
+// read without going through it.
+constexpr qint16 chiavecodiceinventario = 0;
 constexpr qint16 archiviomagazzinoinventario = 14;
 
 const QString& modelloesistenza() {
