@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archives/archivi.h"
@@ -74,6 +75,27 @@ double misura(const std::function<bool()>& f, bool& ok) {
     const auto a = orologio::now();
     ok = f() && ok;
     return std::chrono::duration<double>(orologio::now() - a).count();
+}
+
+// The minimum of `giri` runs of ours and of the raw one, taken in turn,
+// after one untimed run of each.
+std::pair<double, double> confronta(const std::function<bool()>& nostra, const std::function<bool()>& grezza,
+                                    bool& ok) {
+    misura(nostra, ok);
+    misura(grezza, ok);
+    double n = 1e300, g = 1e300;
+    for (int i = 0; ok && i < giri; ++i) {
+        n = std::min(n, misura(nostra, ok));
+        g = std::min(g, misura(grezza, ok));
+    }
+    return {n, g};
+}
+
+// A read-only connection to `file` and the statement `sql` on it; false when
+// either fails (what was opened is still to be closed).
+bool preparalettura(const QString& file, const char* sql, sqlite3*& db, sqlite3_stmt*& st) {
+    return sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
 }
 
 // ---- the company year ------------------------------------------------------
@@ -200,12 +222,11 @@ bool ricostruzione() { return ricostruisciprogressivi(); }
 // a connection of its own as the rebuild opens its archives.
 bool raggruppa(const QString& file) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     sqlite3_stmt* st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db,
-                                  "SELECT codicearticolo, tipomovimento, SUM(quantita), SUM(valore) FROM movimenti "
-                                  "GROUP BY codicearticolo, tipomovimento",
-                                  -1, &st, nullptr) == SQLITE_OK;
+    bool ok = preparalettura(file,
+                             "SELECT codicearticolo, tipomovimento, SUM(quantita), SUM(valore) FROM movimenti "
+                             "GROUP BY codicearticolo, tipomovimento",
+                             db, st);
     qint64 righe = 0;
     double somma = 0;
     int passo = SQLITE_ROW;
@@ -276,12 +297,11 @@ bool inventariostampato() {
 // into 75-character lines.
 bool inventariogrezzo(const QString& file) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     sqlite3_stmt* st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db,
-                                  "SELECT codice, descrizione, esistenza, esistenza * MAX(ultimoprezzoacquisto, 0) "
-                                  "FROM articoli WHERE categoria <> '**********' ORDER BY codice",
-                                  -1, &st, nullptr) == SQLITE_OK;
+    bool ok = preparalettura(file,
+                             "SELECT codice, descrizione, esistenza, esistenza * MAX(ultimoprezzoacquisto, 0) "
+                             "FROM articoli WHERE categoria <> '**********' ORDER BY codice",
+                             db, st);
     std::vector<std::string> righe;
     righe.reserve(quantiarticoli);
     char riga[160];
@@ -309,13 +329,7 @@ std::optional<double> rapportoinventario(const QString& grezzo, bool& ok) {
     righepagina = 60;
     fontstampa = QStringLiteral("Courier New");
     dimensionefont = 10;
-    misura(inventariostampato, ok);
-    misura([&] { return inventariogrezzo(grezzo); }, ok);
-    double nostra = 1e300, sql = 1e300;
-    for (int i = 0; ok && i < giri; ++i) {
-        nostra = std::min(nostra, misura(inventariostampato, ok));
-        sql = std::min(sql, misura([&] { return inventariogrezzo(grezzo); }, ok));
-    }
+    const auto [nostra, sql] = confronta(inventariostampato, [&] { return inventariogrezzo(grezzo); }, ok);
     delete finestracaricata(QStringLiteral("ANTEP"));
     if (!ok) return std::nullopt;
     std::printf("inventory_seconds %.3f raw_seconds %.3f\n", nostra, sql);
@@ -361,13 +375,7 @@ int main(int argc, char** argv) {
     ui::installarisponditore(&nessuno);
     ok = VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0;
 
-    misura(ricostruzione, ok);
-    misura([&] { return raggruppa(filegrezzo); }, ok);
-    double nostra = 1e300, sql = 1e300;
-    for (int i = 0; ok && i < giri; ++i) {
-        nostra = std::min(nostra, misura(ricostruzione, ok));
-        sql = std::min(sql, misura([&] { return raggruppa(filegrezzo); }, ok));
-    }
+    const auto [nostra, sql] = confronta(ricostruzione, [&] { return raggruppa(filegrezzo); }, ok);
     const std::optional<double> inventario = ok ? rapportoinventario(filegrezzo, ok) : std::nullopt;
     VmxClose(hpr);
     ui::installarisponditore(nullptr);
