@@ -275,3 +275,19 @@ TEST_F(Movimenti, AnteprimaConLeRigheDellaStampa) {
                          fine("1,00", "1,00"));
     EXPECT_TRUE(documenti.empty());
 }
+
+TEST_F(Movimenti, CodiceArticoloControllatoAllUscita) {
+    RisponditoreScriptato r;
+    STAMOVM w;
+    attiva(w);
+    auto* text3 = figlio<QLineEdit>(w, "text3");
+    text3->setFocus();
+    text3->setText("Z9");
+    figlio<QLineEdit>(w, "text4")->setFocus();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.focusWidget(), text3);
+    text3->setText("B2");
+    figlio<QLineEdit>(w, "text4")->setFocus();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(figlio<QLabel>(w, "Label5")->text(), "Bullone");
+}
