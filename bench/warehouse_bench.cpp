@@ -14,8 +14,7 @@
 //   inventory_ratio <x>  the inventory print of the 100,000 articles
 //                        composed on the print surface against a SELECT of
 //                        the same articles formatted with snprintf into
-//                        75-character lines (printed once the inventory print
-//                        exists)
+//                        75-character lines (goal <= 3)
 // Each figure is the minimum of 3 runs, ours and the raw one taken in turn,
 // after one untimed run of each. The data live in a new folder beside the
 // program (a disk, not a RAM file system), removed at the end, also when a
@@ -24,7 +23,7 @@
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -33,11 +32,18 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
+#include "printing/antep.h"
+#include "shell/mdiform1.h"
+#include "warehouse/inventario.h"
 #include "warehouse/ricostruzione.h"
 
 namespace {
@@ -74,6 +80,27 @@ double misura(const std::function<bool()>& f, bool& ok) {
     const auto a = orologio::now();
     ok = f() && ok;
     return std::chrono::duration<double>(orologio::now() - a).count();
+}
+
+// The minimum of `giri` runs of ours and of the raw one, taken in turn,
+// after one untimed run of each.
+std::pair<double, double> confronta(const std::function<bool()>& nostra, const std::function<bool()>& grezza,
+                                    bool& ok) {
+    misura(nostra, ok);
+    misura(grezza, ok);
+    double n = 1e300, g = 1e300;
+    for (int i = 0; ok && i < giri; ++i) {
+        n = std::min(n, misura(nostra, ok));
+        g = std::min(g, misura(grezza, ok));
+    }
+    return {n, g};
+}
+
+// A read-only connection to `file` and the statement `sql` on it; false when
+// either fails (what was opened is still to be closed).
+bool preparalettura(const QString& file, const char* sql, sqlite3*& db, sqlite3_stmt*& st) {
+    return sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
 }
 
 // ---- the company year ------------------------------------------------------
@@ -200,12 +227,11 @@ bool ricostruzione() { return ricostruisciprogressivi(); }
 // a connection of its own as the rebuild opens its archives.
 bool raggruppa(const QString& file) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     sqlite3_stmt* st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db,
-                                  "SELECT codicearticolo, tipomovimento, SUM(quantita), SUM(valore) FROM movimenti "
-                                  "GROUP BY codicearticolo, tipomovimento",
-                                  -1, &st, nullptr) == SQLITE_OK;
+    bool ok = preparalettura(file,
+                             "SELECT codicearticolo, tipomovimento, SUM(quantita), SUM(valore) FROM movimenti "
+                             "GROUP BY codicearticolo, tipomovimento",
+                             db, st);
     qint64 righe = 0;
     double somma = 0;
     int passo = SQLITE_ROW;
@@ -220,15 +246,107 @@ bool raggruppa(const QString& file) {
 }
 
 // ---- inventory_ratio -------------------------------------------------------
+
+// The articles as they stand after the rebuild, copied into a plain table of
+// the raw file (untimed).
+bool copiaarticoli(const QString& file) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK;
+    auto esegui = [db](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    ok = ok &&
+         esegui("CREATE TABLE articoli(codice TEXT PRIMARY KEY, descrizione TEXT, categoria TEXT, "
+                "campolibero1 TEXT, campolibero2 TEXT, esistenza REAL, ultimoprezzoacquisto REAL)") &&
+         esegui("BEGIN");
+    sqlite3_stmt* st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO articoli VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &st, nullptr) ==
+                   SQLITE_OK;
+    qint32 h = 0;
+    ok = ok && VmxOpen(nomearchivio(QStringLiteral("ma")), 0, 3, h, VmxPassword) == 0 && VmxBOF(h, 0) == 0;
+    recarticolo a;
+    QString trovata, primaria;
+    int copiati = 0;
+    while (ok && VmxGet(h, 0, 2, QString(), trovata, primaria, a) == 0) {
+        const QByteArray testi[] = {a.codice.toUtf8(), a.descrizione.toUtf8(), a.categoria.toUtf8(),
+                                    a.campolibero1.toUtf8(), a.campolibero2.toUtf8()};
+        for (int t = 0; t < 5; ++t)
+            sqlite3_bind_text(st, t + 1, testi[t].constData(), int(testi[t].size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 6, a.esistenza);
+        sqlite3_bind_double(st, 7, a.ultimoprezzoacquisto);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        ++copiati;
+    }
+    VmxClose(h);
+    sqlite3_finalize(st);
+    ok = ok && copiati == quantiarticoli && esegui("COMMIT");
+    sqlite3_close(db);
+    return ok;
+}
+
+// Ours: the inventory of every article composed on the print surface and
+// sent (to a destination that counts its lines): every article once, five
+// heading lines a page, the rule at the foot of every page but the last,
+// which ends with the rule and the totals.
+bool inventariostampato() {
+    long righe = 0;
+    stampa::installadestinazione([&righe](const stampa::Documento& d, stampa::Modo) {
+        for (const auto& pagina : d.pagine) righe += pagina.size();
+    });
+    stampainventariocompleto();
+    stampa::installadestinazione({});
+    const long pagine = (quantiarticoli + righepagina - 5) / (righepagina - 4);
+    return righe == quantiarticoli + 6 * pagine + 1;
+}
+
+// Raw: the same articles selected in code order and formatted with snprintf
+// into 75-character lines.
+bool inventariogrezzo(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    bool ok = preparalettura(file,
+                             "SELECT codice, descrizione, esistenza, esistenza * MAX(ultimoprezzoacquisto, 0) "
+                             "FROM articoli WHERE categoria <> '**********' ORDER BY codice",
+                             db, st);
+    std::vector<std::string> righe;
+    righe.reserve(quantiarticoli);
+    char riga[160];
+    int passo = SQLITE_ROW;
+    while (ok && (passo = sqlite3_step(st)) == SQLITE_ROW) {
+        std::snprintf(riga, sizeof riga, "%-14.14s%-31.31s%15.2f%15.2f",
+                      reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                      reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_double(st, 2),
+                      sqlite3_column_double(st, 3));
+        righe.emplace_back(riga);
+    }
+    ok = ok && passo == SQLITE_DONE && righe.size() == size_t(quantiarticoli) && righe.front().size() == 75;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
+}
+
 // The inventory print's figure: its time over the raw SELECT formatted into
-// 75-character lines, on the articles built above. std::nullopt while the
-// inventory print is not there; false in `ok` when a run failed.
-std::optional<double> rapportoinventario(const QString& /*grezzo*/, bool& /*ok*/) { return std::nullopt; }
+// 75-character lines, on the articles built above; false in `ok` when a run
+// failed.
+std::optional<double> rapportoinventario(const QString& grezzo, bool& ok) {
+    ok = copiaarticoli(grezzo) && ok;
+    if (!ok) return std::nullopt;
+    bufdatazr.ragionesociale = QStringLiteral("Azienda di prova");
+    righepagina = 60;
+    fontstampa = QStringLiteral("Courier New");
+    dimensionefont = 10;
+    const auto [nostra, sql] = confronta(inventariostampato, [&] { return inventariogrezzo(grezzo); }, ok);
+    delete finestracaricata(QStringLiteral("ANTEP"));
+    if (!ok) return std::nullopt;
+    std::printf("inventory_seconds %.3f raw_seconds %.3f\n", nostra, sql);
+    return nostra / sql;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The print surface lives on the preview window: a screen of none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // Beside the program, on the disk of the build: /tmp may be a RAM file
     // system.
     QTemporaryDir cartella(QCoreApplication::applicationDirPath() + QStringLiteral("/warehouse_bench-XXXXXX"));
@@ -263,12 +381,7 @@ int main(int argc, char** argv) {
     ok = VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0;
 
     const double prima = misura(ricostruzione, ok);
-    misura([&] { return raggruppa(filegrezzo); }, ok);
-    double nostra = 1e300, sql = 1e300;
-    for (int i = 0; ok && i < giri; ++i) {
-        nostra = std::min(nostra, misura(ricostruzione, ok));
-        sql = std::min(sql, misura([&] { return raggruppa(filegrezzo); }, ok));
-    }
+    const auto [nostra, sql] = confronta(ricostruzione, [&] { return raggruppa(filegrezzo); }, ok);
     const std::optional<double> inventario = ok ? rapportoinventario(filegrezzo, ok) : std::nullopt;
     VmxClose(hpr);
     ui::installarisponditore(nullptr);

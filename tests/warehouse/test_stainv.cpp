@@ -1,0 +1,164 @@
+// The inventory print read back line for line: its three valuations, both
+// money modes, the selection, the page breaks, numbers wider than their
+// column and a read that fails.
+#include "provastampemovimenti.h"
+#include "warehouse/inventario.h"
+#include "warehouse/stainv.h"
+
+namespace {
+
+const QString colonne = "Codice        Descrizione                          Esistenza         Valore ";
+
+QStringList testa(const char* valore) {
+    return {regolastampa(), "Data: 14/05/2003          INVENTARIO DI MAGAZZINO ", "Azienda di prova", regolastampa(),
+            colonne + valore};
+}
+
+QString riga(const char* codice, const char* descrizione, const char* esistenza, const char* valore) {
+    return QString(codice).leftJustified(14) + QString(descrizione).leftJustified(31) +
+           QString(esistenza).rightJustified(15) + QString(valore).rightJustified(15);
+}
+
+QString totale(const char* esistenza, const char* valore) {
+    return QString(45, ' ') + QString(esistenza).rightJustified(15) + QString(valore).rightJustified(15);
+}
+
+class Inventario : public ProvaStampeMagazzino {
+public:
+    void scorta(const QString& codice, const QString& descrizione, double esistenza, double ultimo,
+                const QString& categoria = "V", double carico = 0, double valorecarico = 0, double scarico = 0,
+                double valorescarico = 0) {
+        recarticolo a;
+        a.codice = codice;
+        a.descrizione = descrizione;
+        a.categoria = categoria;
+        a.esistenza = esistenza;
+        a.ultimoprezzoacquisto = ultimo;
+        a.carico = carico;
+        a.valorecarico = valorecarico;
+        a.scarico = scarico;
+        a.valorescarico = valorescarico;
+        scriviarticolo(a);
+    }
+    void ok(STAINV& w) { figlio<QPushButton>(w, "Command1")->click(); }
+};
+
+}  // namespace
+
+TEST_F(Inventario, UltimoPrezzoInEuroSenzaEsclusiEPrezzoNegativoAZero) {
+    scorta("B2", "Bullone", 3, 1.5);
+    scorta("A1", "Vite", 10.5, 0.333);
+    scorta("C3", "Nascosto", 7, 2, "**********");
+    scorta("D4", "Dado", -2, 4);
+    scorta("E5", "Rondella", 5, -3);
+    STAINV w;
+    EXPECT_EQ(w.windowTitle(), "Stampa inventario");
+    attiva(w);
+    figlio<QPushButton>(w, "Command1")->setFocus();
+    ok(w);
+    const auto pagine = stampato(documenti);
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0], testa("(ult. prezzo acq.)") + QStringList({
+                                                           riga("A1", "Vite", "10,50", "3,50"),
+                                                           riga("B2", "Bullone", "3,00", "4,50"),
+                                                           riga("D4", "Dado", "-2,00", "-8,00"),
+                                                           riga("E5", "Rondella", "5,00", "0,00"),
+                                                           regolastampa(),
+                                                           totale("16,50", "0,00"),
+                                                       }));
+    // The totals: 10.5 + 3 - 2 + 5 and 3.4965 + 4.5 - 8 + 0.
+    EXPECT_EQ(w.focusWidget(), figlio(w, "text2"));
+}
+
+TEST_F(Inventario, PrezziMediInLireValoriInteriEZeroSenzaCarichiNeScarichi) {
+    euro = 0;
+    scorta("A1", "Vite", 4, 0, "V", 10, 25000, 2, 9000);
+    scorta("A2", "Senza movimenti", 3.25, 0, "V");
+    STAINV w;
+    figlio<QRadioButton>(w, "Option2")->click();
+    ok(w);
+    figlio<QRadioButton>(w, "Option3")->click();
+    ok(w);
+    ASSERT_EQ(documenti.size(), 2u);
+    EXPECT_EQ(documenti[0], (std::vector<QStringList>{
+                                testa("(prezzo medio acq.)") + QStringList({
+                                                                   riga("A1", "Vite", "4,00", "10.000"),
+                                                                   riga("A2", "Senza movimenti", "3,25", "0"),
+                                                                   regolastampa(),
+                                                                   totale("7,25", "10.000"),
+                                                               })}));
+    EXPECT_EQ(documenti[1], (std::vector<QStringList>{
+                                testa("(prezzo medio vend.)") + QStringList({
+                                                                    riga("A1", "Vite", "4,00", "18.000"),
+                                                                    riga("A2", "Senza movimenti", "3,25", "0"),
+                                                                    regolastampa(),
+                                                                    totale("7,25", "18.000"),
+                                                                })}));
+}
+
+TEST_F(Inventario, SelezioneSenzaMaiuscoleEBlancoFinaleEValoreCheNessunoHa) {
+    scorta("A1", "Vite", 1, 1, "VITI");
+    scorta("A2", "Dado", 1, 2, "DADI");
+    STAINV w;
+    figlio<QLineEdit>(w, "text2")->setText("viti");
+    ok(w);
+    figlio<QLineEdit>(w, "text2")->setText("VITI ");
+    ok(w);
+    figlio<QLineEdit>(w, "text2")->clear();
+    figlio<QLineEdit>(w, "text3")->setText("nessuno");
+    ok(w);
+    ASSERT_EQ(documenti.size(), 3u);
+    const QStringList t = testa("(ult. prezzo acq.)");
+    EXPECT_EQ(documenti[0],
+              (std::vector<QStringList>{t + QStringList({riga("A1", "Vite", "1,00", "1,00"), regolastampa(),
+                                                         totale("1,00", "1,00")})}));
+    EXPECT_EQ(documenti[1], (std::vector<QStringList>{t + QStringList({regolastampa(), totale("0,00", "0,00")})}));
+    EXPECT_EQ(documenti[2], (std::vector<QStringList>{t + QStringList({regolastampa(), totale("0,00", "0,00")})}));
+}
+
+TEST_F(Inventario, L_UltimoArticoloNonRompeLaPagina) {
+    // 56 articles fill a page of 60 lines; the last one takes no check, so
+    // the rule and the totals follow it there.
+    for (int i = 1; i <= 56; ++i) scorta(QString("A%1").arg(i, 3, 10, QChar('0')), "Vite", 1, 1);
+    const auto piena = pagine_inventario({});
+    ASSERT_EQ(piena.size(), 1u);
+    EXPECT_EQ(piena[0].size(), 5 + 56 + 2);
+    EXPECT_EQ(piena[0].last(), totale("56,00", "56,00"));
+
+    scorta("A057", "Vite", 1, 1);
+    const auto due = pagine_inventario({});
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].size(), 5 + 56 + 1);
+    EXPECT_EQ(due[0].last(), regolastampa());
+    EXPECT_EQ(due[1], testa("(ult. prezzo acq.)") + QStringList({riga("A057", "Vite", "1,00", "1,00"),
+                                                                   regolastampa(), totale("57,00", "57,00")}));
+}
+
+TEST_F(Inventario, NumeriPiuLarghiDellaColonnaInteriENomeLungoTagliato) {
+    euro = 0;
+    scorta("A1", "Descrizione lunga di trentacinque car", 1000000, 1234567.891);
+    scorta("A2", "Vite", 1, 1);
+    const auto pagine = pagine_inventario({});
+    ASSERT_EQ(pagine.size(), 1u);
+    // The value needs 17 characters: the line grows by two, nothing is cut;
+    // the description keeps its 31 columns.
+    EXPECT_EQ(pagine[0][5], riga("A1", "Descrizione lunga di trentacinq", "1.000.000,00", "1.234.567.891.000"));
+    EXPECT_EQ(pagine[0][5].size(), 77);
+    EXPECT_EQ(pagine[0][7], regolastampa());
+    EXPECT_EQ(pagine[0][8], totale("1.000.001,00", "1.234.567.891.001"));
+}
+
+TEST_F(Inventario, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {
+    scorta("A1", "Vite", 1, 1);
+    scorta("A2", "Dado", 2, 1);
+    scorta("A3", "Bullone", 3, 1);
+    RisponditoreScriptato r;
+    VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::get, 2, 15);
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(15, "lettura dati", "magazzino", posizioneletturainventario));
+    const auto pagine = pagine_inventario({});
+    r.verifica();
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0], testa("(ult. prezzo acq.)") + QStringList({riga("A1", "Vite", "1,00", "1,00"),
+                                                                      regolastampa(), totale("1,00", "1,00")}));
+}
