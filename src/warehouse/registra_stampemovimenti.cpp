@@ -1,3 +1,9 @@
+#include "shell/mdiform1.h"
 #include "warehouse/registra.h"
+#include "warehouse/stainv.h"
+#include "warehouse/stamovm.h"
 
-void registrastampemovimenti() {}
+void registrastampemovimenti() {
+    registrafinestra(QStringLiteral("STAMOVM"), [] { return new STAMOVM; });
+    registrafinestra(QStringLiteral("STAINV"), [] { return new STAINV; });
+}
