@@ -4,24 +4,14 @@
 
 #include "archives/archivi.h"
 #include "archives/denaro.h"
-#include "archives/variabili.h"
 #include "articles/listini.h"
 #include "platform/isam/isam.h"
-#include "printing/pagine.h"
+#include "warehouse/cornice.h"
 
 namespace {
 
 constexpr qint16 archiviomagazzino = 14;
 const QString formatoquantita = QStringLiteral("###,###,##0.00");
-
-QString regolafuoriscorta() { return QString(65, QChar(0x00AF)); }
-
-QStringList testatafuoriscorta(const QString& data) {
-    const QString regola = regolafuoriscorta();
-    return {regola, QStringLiteral("Data: ") + data + QString(8, u' ') + QStringLiteral("ARTICOLI FUORI SCORTA  Magazzino: "),
-            bufdatazr.ragionesociale, regola,
-            QStringLiteral("Codice        Descrizione                          Quantità")};
-}
 
 }  // namespace
 
@@ -30,15 +20,19 @@ bool sottoscorta(const recarticolo& a) { return a.scortaminima != 0 && a.disponi
 double quantitamancante(const recarticolo& a) { return std::fabs(a.disponibilita - a.scortaminima); }
 
 QString rigafuoriscorta(const QString& codice, const QString& descrizione, double mancante) {
-    return codice.leftJustified(14, u' ', true) + descrizione.leftJustified(31, u' ', true) +
-           formattanumero(mancante, formatoquantita).rightJustified(14);
+    QString riga;
+    riga.reserve(59);
+    aggiungitesto(riga, codice, 14);
+    aggiungitesto(riga, descrizione, 31);
+    aggiunginumero(riga, formattanumero(mancante, formatoquantita), 14);
+    return riga;
 }
 
-std::vector<QStringList> pagine_fuoriscorta(const QString& data, const QString& categoria, const QString& libero1,
-                                            const QString& libero2) {
-    const QString regola = regolafuoriscorta();
-    const QStringList testa = testatafuoriscorta(data);
-    stampa::Pagine pagine(righepagina, [&testa](int) { return testa; }, {regola});
+std::vector<QStringList> pagine_fuoriscorta(const QString& categoria, const QString& libero1, const QString& libero2) {
+    const CorniceMagazzino cornice =
+        cornicemagazzino(65, 8, QStringLiteral("ARTICOLI FUORI SCORTA  Magazzino: "),
+                         QStringLiteral("Codice        Descrizione                          Quantità"));
+    stampa::Pagine pagine = paginemagazzino(cornice);
     double totale = 0;
     aprima();
     if (statoisam == 0) {
@@ -60,5 +54,5 @@ std::vector<QStringList> pagine_fuoriscorta(const QString& data, const QString& 
         if (statoisam != 1) erroriarchivi(5, archiviomagazzino, posizioneletturafuoriscorta);
         chiudima();
     }
-    return pagine.chiudi({regola, QStringLiteral("Totale: ") + formattanumero(totale, formatoquantita)});
+    return pagine.chiudi({cornice.regola, QStringLiteral("Totale: ") + formattanumero(totale, formatoquantita)});
 }

@@ -23,9 +23,8 @@ double quantitamancante(const recarticolo& a);
 // whole and the line grows.
 QString rigafuoriscorta(const QString& codice, const QString& descrizione, double mancante);
 
-// The pages, dated `data`, from the articles of "ma" in code order (opened
+// The pages, dated today, from the articles of "ma" in code order (opened
 // and closed here) that pass the selection of the three texts. The walk ends
 // at the end of the archive or at the first failed read, reported once; the
 // pages read so far are kept and closed with the total.
-std::vector<QStringList> pagine_fuoriscorta(const QString& data, const QString& categoria, const QString& libero1,
-                                            const QString& libero2);
+std::vector<QStringList> pagine_fuoriscorta(const QString& categoria, const QString& libero1, const QString& libero2);

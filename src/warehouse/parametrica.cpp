@@ -5,17 +5,14 @@
 
 #include "archives/archivi.h"
 #include "archives/denaro.h"
-#include "archives/variabili.h"
 #include "articles/listini.h"
 #include "articles/statistiche.h"
 #include "platform/isam/isam.h"
-#include "printing/pagine.h"
+#include "warehouse/cornice.h"
 
 namespace {
 
 constexpr qint16 archiviomagazzino = 14;
-// Articles of this category stay out of the print and of its totals.
-const QString categoriaesclusa = QStringLiteral("**********");
 
 using T = TipoColonna;
 using A = recarticolo;
@@ -93,7 +90,7 @@ std::vector<Cella> celle(const SceltaParametrica& s) {
 }
 
 void numero(QString& riga, double valore, const Cella& c) {
-    riga += formattanumero(valore, c.formato).rightJustified(c.colonna->larghezza);
+    aggiunginumero(riga, formattanumero(valore, c.formato), c.colonna->larghezza);
 }
 
 QString rigaarticolo(const recarticolo& a, const std::vector<Cella>& v) {
@@ -101,7 +98,7 @@ QString rigaarticolo(const recarticolo& a, const std::vector<Cella>& v) {
     for (const Cella& c : v) {
         const ColonnaParametrica& k = *c.colonna;
         switch (k.tipo) {
-        case T::testo: riga += (a.*k.campotesto).leftJustified(k.larghezza, u' ', true); break;
+        case T::testo: aggiungitesto(riga, a.*k.campotesto, k.larghezza); break;
         case T::quantita:
         case T::valore: numero(riga, a.*k.camponumero, c); break;
         case T::prezzomedio:
@@ -169,10 +166,9 @@ void sommaparametrica(TotaliParametrica& totali, const recarticolo& a) {
 
 std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s) {
     const std::vector<Cella> v = celle(s);
-    const QString regola(std::max(larghezzastampa(s.spunte), 70), QChar(0x00AF));
-    const QStringList testa{regola, QStringLiteral("Data: ") + s.data + QString(8, u' ') + QStringLiteral("STAMPA MAGAZZINO "),
-                            bufdatazr.ragionesociale, regola, rigaintestazione(v)};
-    stampa::Pagine pagine(righepagina, [&testa](int) { return testa; }, {regola});
+    const CorniceMagazzino cornice = cornicemagazzino(std::max(larghezzastampa(s.spunte), 70), 8,
+                                                      QStringLiteral("STAMPA MAGAZZINO "), rigaintestazione(v));
+    stampa::Pagine pagine = paginemagazzino(cornice);
     TotaliParametrica totali{};
     aprima();
     if (statoisam == 0) {
@@ -183,7 +179,7 @@ std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s) {
         while (statoisam == 0) {
             statoisam = VmxGet(hma, 0, 2, QString(), trovata, primaria, a);
             if (statoisam != 0) break;
-            if (!selezionaarticolo(a, s.categoria, s.libero1, s.libero2) || a.categoria == categoriaesclusa) continue;
+            if (!selezionaarticolo(a, s.categoria, s.libero1, s.libero2) || categoriafuoristampa(a.categoria)) continue;
             sommaparametrica(totali, a);
             // The page check follows every article line but the last: the
             // rule and the totals stay on the last line's page.
@@ -196,5 +192,5 @@ std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s) {
         if (statoisam != 1) erroriarchivi(5, archiviomagazzino, posizioneletturaparametrica);
         chiudima();
     }
-    return pagine.chiudi({regola, rigatotali(totali, v)});
+    return pagine.chiudi({cornice.regola, rigatotali(totali, v)});
 }

@@ -55,7 +55,6 @@ struct SceltaParametrica {
     QString categoria, libero1, libero2;
     bool ineuro = true;
     int decimaliprezzo = 2;  // the list prices' decimals in euro
-    QString data;            // dd/mm/yyyy
 };
 
 // The running totals, by box index; only the totalled columns count.
@@ -68,7 +67,7 @@ QString totaleparametrica(const TotaliParametrica& totali, const SceltaParametri
 // The article's values added to the fourteen totals, whatever is ticked.
 void sommaparametrica(TotaliParametrica& totali, const recarticolo& a);
 
-// The pages from the articles of "ma" in code order (opened and closed
+// The pages, dated today, from the articles of "ma" in code order (opened and closed
 // here). The walk ends at the end of the archive or at the first failed
 // read, reported once; the pages read so far are kept and closed with the
 // totals.

@@ -110,7 +110,6 @@ void STAPARM::Command1_Click() {
     s.libero2 = text4->text();
     s.ineuro = euro == 1;
     s.decimaliprezzo = bufparamr.decimaliprezzo;
-    s.data = ui::oggi().toString(QStringLiteral("dd/MM/yyyy"));
     stampapagine(pagine_parametrica(s), Check1->isChecked());
     ui::impostapuntatore(ui::normale);
     text2->setFocus();

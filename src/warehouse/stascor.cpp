@@ -41,8 +41,7 @@ STASCOR::STASCOR(QWidget* parent) : FinestraFissa(parent) {
 
 void STASCOR::Command1_Click() {
     ui::impostapuntatore(ui::clessidra);
-    const QString data = ui::oggi().toString(QStringLiteral("dd/MM/yyyy"));
-    stampapagine(pagine_fuoriscorta(data, text2->text(), text3->text(), text4->text()), Check1->isChecked());
+    stampapagine(pagine_fuoriscorta(text2->text(), text3->text(), text4->text()), Check1->isChecked());
     ui::impostapuntatore(ui::normale);
     text2->setFocus();
 }

@@ -9,6 +9,7 @@
 
 #include "articles/articoliprova.h"
 #include "platform/print/superficie.h"
+#include "printing/antep.h"
 #include "platform/ui/ui.h"
 #include "support/stampaqstring.h"
 #include "warehouse/registra.h"
@@ -37,3 +38,20 @@ public:
 inline const QChar macron(0x00AF);
 
 inline void premiok(QWidget& w) { QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton); }
+
+// The first page that the preview shows when `w` prints with "Anteprima"
+// ticked; the preview is then closed as the user would close it.
+inline QStringList paginaanteprima(QWidget& w) {
+    fontstampa = "Courier New";
+    dimensionefont = 10;
+    figlio<QCheckBox>(w, "Check1")->setChecked(true);
+    QStringList pagina;
+    almodale([&pagina](QWidget* m) {
+        auto* a = qobject_cast<ANTEP*>(m);
+        ASSERT_NE(a, nullptr);
+        pagina = a->vsPrinter->documento().pagine.at(0);
+        m->close();
+    });
+    premiok(w);
+    return pagina;
+}

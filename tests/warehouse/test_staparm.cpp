@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 
-#include "printing/antep.h"
 #include "stampearticoliprova.h"
 #include "support/risponditore.h"
 #include "warehouse/parametrica.h"
@@ -286,8 +285,6 @@ TEST_F(Parametrica, LetturaCheFallisceFermaLaStampaUnaVolta) {
 
 TEST_F(Parametrica, AnteprimaEMenu) {
     codici(1);
-    fontstampa = "Courier New";
-    dimensionefont = 10;
     RisponditoreScriptato r;
     MDIForm1 f;
     f.findChild<QAction*>("ma11")->trigger();
@@ -295,15 +292,6 @@ TEST_F(Parametrica, AnteprimaEMenu) {
     ASSERT_NE(w, nullptr);
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
     spunta(*w, {1});
-    figlio<QCheckBox>(*w, "Check1")->setChecked(true);
-    QStringList pagina;
-    almodale([&pagina](QWidget* m) {
-        auto* a = qobject_cast<ANTEP*>(m);
-        ASSERT_NE(a, nullptr);
-        pagina = a->vsPrinter->documento().pagine.at(0);
-        m->close();
-    });
-    premiok(*w);
-    EXPECT_EQ(pagina, (testa(t("Codice", 14)) + QStringList{t("A000", 14), regola(), b(14)}));
+    EXPECT_EQ(paginaanteprima(*w), (testa(t("Codice", 14)) + QStringList{t("A000", 14), regola(), b(14)}));
     EXPECT_TRUE(documenti.empty());
 }

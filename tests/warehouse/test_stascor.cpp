@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QMdiSubWindow>
 
-#include "printing/antep.h"
 #include "stampearticoliprova.h"
 #include "support/risponditore.h"
 #include "warehouse/fuoriscorta.h"
@@ -127,23 +126,12 @@ TEST_F(FuoriScorta, LetturaCheFallisceFermaLaStampaUnaVolta) {
 
 TEST_F(FuoriScorta, AnteprimaEMenu) {
     scorta("A1", "Vite", 0, 1);
-    fontstampa = "Courier New";
-    dimensionefont = 10;
     RisponditoreScriptato r;
     MDIForm1 f;
     f.findChild<QAction*>("ma12")->trigger();
     QWidget* w = finestracaricata("STASCOR");
     ASSERT_NE(w, nullptr);
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
-    figlio<QCheckBox>(*w, "Check1")->setChecked(true);
-    QStringList pagina;
-    almodale([&pagina](QWidget* m) {
-        auto* a = qobject_cast<ANTEP*>(m);
-        ASSERT_NE(a, nullptr);
-        pagina = a->vsPrinter->documento().pagine.at(0);
-        m->close();
-    });
-    premiok(*w);
-    EXPECT_EQ(pagina, (testa() + QStringList{riga("A1", "Vite", "1,00"), regola, "Totale: 1,00"}));
+    EXPECT_EQ(paginaanteprima(*w), (testa() + QStringList{riga("A1", "Vite", "1,00"), regola, "Totale: 1,00"}));
     EXPECT_TRUE(documenti.empty());
 }
