@@ -27,11 +27,11 @@ QStringList testa(const QString& colonne, int larghezza = 70) {
 class Parametrica : public StampeArticoli {
 public:
     static void spunta(STAPARM& w, std::initializer_list<int> caselle) {
-        for (int c : caselle) w.Check2[size_t(c)]->click();
+        for (int c : caselle) figlio<QCheckBox>(w, QString("Check2(%1)").arg(c).toLatin1().constData())->click();
     }
     static void listini(STAPARM& w, const QString& uno, const QString& due) {
-        w.Combo1->setEditText(uno);
-        w.Combo2->setEditText(due);
+        figlio<QComboBox>(w, "Combo1")->setEditText(uno);
+        figlio<QComboBox>(w, "Combo2")->setEditText(due);
     }
     void codici(int quanti) {
         for (int i = 0; i < quanti; ++i) articolo(QString("A%1").arg(i, 3, 10, QChar('0')), "Vite");
@@ -63,7 +63,7 @@ TEST_F(Parametrica, FinestraCaselleLarghezzaEListini) {
     EXPECT_EQ(trovate, didascalie);
     auto* l4 = figlio<QLabel>(w, "Label4");
     EXPECT_EQ(l4->text(), "");
-    for (auto* c : {w.Combo1, w.Combo2}) {
+    for (auto* c : {figlio<QComboBox>(w, "Combo1"), figlio<QComboBox>(w, "Combo2")}) {
         EXPECT_TRUE(c->isEditable());
         ASSERT_EQ(c->count(), 50);
         EXPECT_EQ(c->itemText(0), " 1");
