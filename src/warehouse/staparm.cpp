@@ -40,6 +40,7 @@ STAPARM::STAPARM(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("STAPARM"));
     setWindowTitle(QStringLiteral("Stampa parametrica di magazzino"));
     controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
 
     auto* selezione = new QGroupBox(QStringLiteral("Selezione "), this);
     const CampiSelezione c = campiselezione(selezione);

@@ -18,6 +18,7 @@ STASCOR::STASCOR(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("STASCOR"));
     setWindowTitle(QStringLiteral("Stampa articoli fuori scorta"));
     controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
     const CampiSelezione c = campiselezione(this);
     text2 = c.text2;
     text3 = c.text3;

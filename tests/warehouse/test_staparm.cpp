@@ -290,7 +290,9 @@ TEST_F(Parametrica, AnteprimaEMenu) {
     f.findChild<QAction*>("ma11")->trigger();
     auto* w = qobject_cast<STAPARM*>(finestracaricata("STAPARM"));
     ASSERT_NE(w, nullptr);
-    EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
+    auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(cornice, nullptr);
+    EXPECT_FALSE(cornice->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     spunta(*w, {1});
     EXPECT_EQ(paginaanteprima(*w), (testa(t("Codice", 14)) + QStringList{t("A000", 14), regola(), b(14)}));
     EXPECT_TRUE(documenti.empty());

@@ -131,7 +131,9 @@ TEST_F(FuoriScorta, AnteprimaEMenu) {
     f.findChild<QAction*>("ma12")->trigger();
     QWidget* w = finestracaricata("STASCOR");
     ASSERT_NE(w, nullptr);
-    EXPECT_NE(qobject_cast<QMdiSubWindow*>(w->parentWidget()), nullptr);
+    auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(cornice, nullptr);
+    EXPECT_FALSE(cornice->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(paginaanteprima(*w), (testa() + QStringList{riga("A1", "Vite", "1,00"), regola, "Totale: 1,00"}));
     EXPECT_TRUE(documenti.empty());
 }
