@@ -1,3 +1,9 @@
+#include "shell/mdiform1.h"
 #include "warehouse/registra.h"
+#include "warehouse/staparm.h"
+#include "warehouse/stascor.h"
 
-void registrastampearticoli() {}
+void registrastampearticoli() {
+    registrafinestra(QStringLiteral("STASCOR"), [] { return new STASCOR; });
+    registrafinestra(QStringLiteral("STAPARM"), [] { return new STAPARM; });
+}
