@@ -45,6 +45,7 @@ REVDOC::REVDOC(QWidget* parent) : FinestraDocumento(nomirevisione, parent) {
     Option13 = articolo_;
     Option14 = barre_;
     Option15 = fornitore_;
+    Option1[9]->setText(QStringLiteral("Fattura accomp."));
 
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Stampa"));

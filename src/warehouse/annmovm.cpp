@@ -12,6 +12,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
+#include "shell/cornice.h"
 #include "vat_deadlines/scadenzari.h"
 
 namespace {
@@ -24,6 +25,7 @@ ANNMOVM::ANNMOVM(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ANNMOVM"));
     setWindowTitle(QStringLiteral("Annullamento movimenti di magazzino"));
     controlli::bordofisso(this, Qt::Dialog);
+    cornicefissa(this);
     auto* corpo = new QVBoxLayout(this);
     c = creacontrollimovimenti(this, corpo, [this] { Option_Click(); });
     c.List1->setSelectionMode(QAbstractItemView::MultiSelection);

@@ -22,6 +22,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
+#include "shell/cornice.h"
 #include "shell/mdiform1.h"
 #include "warehouse/movimentimanuali.h"
 
@@ -41,6 +42,7 @@ REGMOVM::REGMOVM(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGMOVM"));
     setWindowTitle(QStringLiteral("Registrazione movimenti di magazzino"));
     controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
     const bool ineuro = euro == 1;
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Tipo movimento"), this);
@@ -84,9 +86,19 @@ REGMOVM::REGMOVM(QWidget* parent) : QWidget(parent) {
 
     auto* g = new QGridLayout;
     int riga = 0;
+    // The short fields keep the width of what they take, on the left.
+    const int larghezzadata = controlli::twip(0, 0, 1300, 0).width();
+    const int larghezzanumero = controlli::twip(0, 0, 1700, 0).width();
+    text2->setFixedWidth(larghezzadata);
+    text3->setFixedWidth(larghezzanumero);
+    for (QWidget* w : {static_cast<QWidget*>(text5), static_cast<QWidget*>(text6), static_cast<QWidget*>(text7)})
+        w->setFixedWidth(larghezzanumero);
+    for (QWidget* w : {static_cast<QWidget*>(sconto1), static_cast<QWidget*>(sconto2), static_cast<QWidget*>(sconto3)})
+        w->setFixedWidth(controlli::twip(0, 0, 700, 0).width());
     auto aggiungi = [&](QWidget* etichetta, QWidget* campo) {
         g->addWidget(etichetta, riga, 0);
-        g->addWidget(campo, riga++, 1);
+        const bool corto = campo != text1 && campo != text4 && campo != Label6;
+        g->addWidget(campo, riga++, 1, corto ? Qt::AlignLeft : Qt::Alignment());
     };
     aggiungi(Label1, text1);
     aggiungi(new QLabel(QStringLiteral("Data reg."), this), text2);
@@ -97,6 +109,7 @@ REGMOVM::REGMOVM(QWidget* parent) : QWidget(parent) {
     aggiungi(new QLabel(QStringLiteral("Prezzo"), this), text6);
     auto* sconti = new QHBoxLayout;
     for (auto* s : {sconto1, sconto2, sconto3}) sconti->addWidget(s);
+    sconti->addStretch();
     g->addWidget(new QLabel(QStringLiteral("Sconto/maggioraz."), this), riga, 0);
     g->addLayout(sconti, riga++, 1);
     aggiungi(new QLabel(QStringLiteral("Valore"), this), text7);

@@ -16,11 +16,13 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
+#include "shell/cornice.h"
 
 REGVEL::REGVEL(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("REGVEL"));
     setWindowTitle(QStringLiteral("Registrazione veloce scarico"));
     controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
     QFont fisso(QStringLiteral("Courier New"));
     fisso.setStyleHint(QFont::Monospace);
 

@@ -9,12 +9,14 @@
 
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
+#include "shell/cornice.h"
 #include "warehouse/ricostruzione.h"
 
 RICMAG::RICMAG(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RICMAG"));
     setWindowTitle(QStringLiteral("Ricostruzione progressivi magazzino"));
     controlli::bordofisso(this, Qt::Dialog);
+    cornicefissa(this);
     Label1 = controlli::etichetta(this, QStringLiteral("Label1"),
                                   QStringLiteral("Ricostruzione dei progressivi del magazzino"));
     Label1->setAlignment(Qt::AlignCenter);

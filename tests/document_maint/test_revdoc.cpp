@@ -71,6 +71,7 @@ TEST_F(Revdoc, StatiCaricamentoSenzaScrittureERegistrazione) {
     EXPECT_EQ(w.windowTitle(), "Revisione documenti");
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w.SSTab1->tabText(1), " Articoli   ");
+    EXPECT_EQ(w.Option1[9]->text(), "Fattura accomp.");
     EXPECT_EQ(w.findChild<QLabel*>("Label9")->text(),
               "    Codice              Descrizione           Quantità    Prezzo   Sconto/Magg.  Importo");
     EXPECT_EQ(stato(w), "Frame1+ text1- text2- Text7- Command5- Command2- Command3+ righe- spedizione- copie-");
