@@ -213,3 +213,44 @@ TEST_F(Revdoc, StampaDelleCopieColCodiceDellOpzione) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Revdoc, QuantitaUnoSulleUltimeRigheEF8) {
+    emetti(2, "1");
+    bufparamr.quantitauno = 1;
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 2, "1");
+    w.SSTab1->setCurrentIndex(1);
+    // Row 10 of page 8: the next page, its first row.
+    w.Spin->impostavalore(8);
+    clicca(w.codice[10]);
+    digita(w.codice[10], "C3");
+    QTest::keyClick(w.codice[10], Qt::Key_Tab);
+    EXPECT_EQ(w.Spin->valore(), 9);
+    EXPECT_TRUE(w.codice[1]->hasFocus());
+    EXPECT_EQ(w.documento().righe[90].quantita, 1);
+    // Row 10 of the last page: on to its own quantity.
+    clicca(w.codice[10]);
+    digita(w.codice[10], "C3");
+    QTest::keyClick(w.codice[10], Qt::Key_Tab);
+    EXPECT_EQ(w.Spin->valore(), 9);
+    EXPECT_TRUE(w.quantita[10]->hasFocus());
+    EXPECT_EQ(w.documento().righe[100].quantita, 1);
+    // F8 on row 3 turns row 4 into a continuation; on row 10 nothing.
+    w.Spin->impostavalore(0);
+    clicca(w.des[3]);
+    QTest::keyClick(w.des[3], Qt::Key_F8);
+    EXPECT_EQ(w.codice[4]->text(), "**");
+    EXPECT_EQ(w.documento().righe[4].codice, "**");
+    EXPECT_TRUE(w.des[4]->hasFocus());
+    clicca(w.des[10]);
+    QTest::keyClick(w.des[10], Qt::Key_F8);
+    EXPECT_EQ(w.Spin->valore(), 0);
+    EXPECT_EQ(w.documento().righe[11].codice, "");
+    EXPECT_EQ(r.beeps, 0);
+}
+
+}  // namespace
