@@ -6,6 +6,10 @@
 #include "articles/registra.h"
 #include "document_maint/registra.h"
 #include "warehouse/registra.h"
+#include "registrations/registra.h"
+#include "vat_registers/registra.h"
+#include "annual_lists/registra.h"
+#include "statistics/registra.h"
 #include "documents/registra.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
@@ -21,6 +25,10 @@ static void registratutto() {
     registradocuments();
     registradocument_maint();
     registrawarehouse();
+    registraregistrations();
+    registravat_registers();
+    registraannual_lists();
+    registrastatistics();
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,3 @@
+#include "annual_lists/registra.h"
+
+void registraannual_lists() {}

@@ -1,0 +1,7 @@
+#include "registrations/registra.h"
+
+void registraregistrations() {
+    registrafatturevendita();
+    registrafattureacquisto();
+    registrarevisionefattura();
+}

@@ -1,0 +1,6 @@
+#include "statistics/registra.h"
+
+void registrastatistics() {
+    registrastatistiche();
+    registraagenda();
+}

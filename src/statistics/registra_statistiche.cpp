@@ -1,0 +1,3 @@
+#include "statistics/registra.h"
+
+void registrastatistiche() {}

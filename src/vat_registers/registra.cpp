@@ -1,0 +1,3 @@
+#include "vat_registers/registra.h"
+
+void registravat_registers() {}
