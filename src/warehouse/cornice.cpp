@@ -34,14 +34,4 @@ stampa::Pagine paginemagazzino(const CorniceMagazzino& cornice, int righeperpagi
         righeperpagina, [cornice](int pagina) { return cornice.testata(pagina); }, {cornice.regola});
 }
 
-void aggiungitesto(QString& riga, QStringView testo, qsizetype larghezza) {
-    riga += testo.left(larghezza);
-    for (qsizetype i = testo.size(); i < larghezza; ++i) riga += u' ';
-}
-
-void aggiunginumero(QString& riga, QStringView cifre, qsizetype larghezza) {
-    for (qsizetype i = cifre.size(); i < larghezza; ++i) riga += u' ';
-    riga += cifre;
-}
-
 bool categoriafuoristampa(const QString& categoria) { return categoria == u"**********"; }

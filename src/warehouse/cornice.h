@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include "printing/pagine.h"
+#include "archives/colonne.h"
 
 struct CorniceMagazzino {
     QString regola;        // the rule: macrons (U+00AF)
@@ -41,13 +42,6 @@ CorniceMagazzino cornicemagazzino(int lunghezzaregola, int spazi, const QString&
 // holds the heading and righepagina - 4 lines.
 stampa::Pagine paginemagazzino(const CorniceMagazzino& cornice);
 stampa::Pagine paginemagazzino(const CorniceMagazzino& cornice, int righeperpagina);
-
-// A text cell: `testo` left-aligned in `larghezza` columns, a longer text cut.
-void aggiungitesto(QString& riga, QStringView testo, qsizetype larghezza);
-// A number cell: the formatted `cifre` right-aligned in `larghezza` columns;
-// a wider number is written whole and the line grows (the cells after it
-// move right).
-void aggiunginumero(QString& riga, QStringView cifre, qsizetype larghezza);
 
 // Articles of this category stay out of the inventory, the movement print and
 // the parametric print, and out of their totals.

@@ -1,0 +1,46 @@
+#include "archives/colonne.h"
+
+namespace {
+
+void spazi(QString& riga, qsizetype quanti) {
+    for (qsizetype i = 0; i < quanti; ++i) riga += u' ';
+}
+
+}  // namespace
+
+void aggiungitesto(QString& riga, QStringView testo, qsizetype larghezza) {
+    riga += testo.left(larghezza);
+    spazi(riga, larghezza - testo.size());
+}
+
+void aggiungitestodestra(QString& riga, QStringView testo, qsizetype larghezza) {
+    spazi(riga, larghezza - testo.size());
+    riga += testo.left(larghezza);
+}
+
+void aggiunginumero(QString& riga, QStringView cifre, qsizetype larghezza) {
+    spazi(riga, larghezza - cifre.size());
+    riga += cifre;
+}
+
+void aggiunginumerosinistra(QString& riga, QStringView cifre, qsizetype larghezza) {
+    riga += cifre;
+    spazi(riga, larghezza - cifre.size());
+}
+
+double valnumero(QStringView testo) {
+    qsizetype i = 0;
+    while (i < testo.size() && (testo[i] == u' ' || testo[i] == u'\t')) ++i;
+    const qsizetype inizio = i;
+    if (i < testo.size() && (testo[i] == u'-' || testo[i] == u'+')) ++i;
+    qsizetype cifre = 0;
+    while (i < testo.size() && testo[i].isDigit() && testo[i].unicode() < 128) ++i, ++cifre;
+    if (i < testo.size() && testo[i] == u'.') {
+        ++i;
+        while (i < testo.size() && testo[i].isDigit() && testo[i].unicode() < 128) ++i, ++cifre;
+    }
+    if (cifre == 0) return 0;
+    bool ok = false;
+    const double v = testo.mid(inizio, i - inizio).toString().toDouble(&ok);
+    return ok ? v : 0;
+}
