@@ -14,7 +14,8 @@ struct Importo {
 
     // Nearest ten-thousandth of the decimal that the double stands for (the
     // shortest text that reads back as it), ties to even: 0.29 is 2900 and
-    // 2.675 is 26750. NaN gives 0; amounts are held within +-900 billion.
+    // 2.675 is 26750. NaN gives 0; amounts are held within +-100 billion
+    // (15 digits of ten-thousandths, which a double keeps exactly).
     static Importo dadouble(double valore);
     double adouble() const;
 
