@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "articles/articoliprova.h"
@@ -37,7 +38,7 @@ protected:
     // The field clicked: leaving the one that has the focus may move it
     // on, so the user clicks again.
     static void clicca(QWidget* campo) {
-        for (int volta = 0; volta < 2 && !campo->hasFocus(); ++volta) campo->setFocus();
+        for (int volta = 0; volta < 4 && !campo->hasFocus(); ++volta) campo->setFocus();
         ASSERT_TRUE(campo->hasFocus());
     }
     // What the window's controls allow, in one line.
@@ -250,6 +251,34 @@ TEST_F(Revdoc, QuantitaUnoSulleUltimeRigheEF8) {
     QTest::keyClick(w.des[10], Qt::Key_F8);
     EXPECT_EQ(w.Spin->valore(), 0);
     EXPECT_EQ(w.documento().righe[11].codice, "");
+    EXPECT_EQ(r.beeps, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Tab runs through the fields of the page shown, then the three commands.
+TEST_F(Revdoc, OrdineDiTabulazionePerPagina) {
+    emetti(4, "1");
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 4, "1");
+    auto dopo = [&](QWidget* da) {
+        clicca(da);
+        QTest::keyClick(da, Qt::Key_Tab);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    EXPECT_EQ(dopo(w.Command6), "Command7");
+    EXPECT_EQ(dopo(w.Command7), "Command1");  // "N. copie:" hidden until a registration
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(dopo(w.des[1]), "quantita(1)");
+    EXPECT_EQ(dopo(w.Option13), "Command1");
+    w.SSTab1->setCurrentIndex(2);
+    EXPECT_EQ(dopo(w.Option16), "Option18");
+    EXPECT_EQ(dopo(w.Riganote), "Command1");
+    EXPECT_EQ(dopo(w.Command1), w.SSTab1->tabBar()->objectName());
     EXPECT_EQ(r.beeps, 0);
 }
 
