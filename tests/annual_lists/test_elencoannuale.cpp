@@ -389,3 +389,29 @@ TEST_F(Elenchi, RegistroCheNonSiApreUnSoloRapporto) {
     EXPECT_EQ(pagine[0].mid(12), (QStringList{"Dati relativi import.", totalivuoti("Riporti prec.   "),
                                               totalivuoti("Totali          "), doppia}));
 }
+
+TEST_F(Elenchi, ClientiSuDuePagineDallaChiaveZero) {
+    QStringList attese[2] = {testataclienti(1), testataclienti(2)};
+    for (int i = 1; i <= 14; ++i) {
+        const QString codice = QString::number(i).rightJustified(5, '0');
+        conto(codice, "Cliente " + codice, "000000" + codice);
+        vendita(codice, "01/02/2003", 10000, "20", " 20", 2000);
+        attese[(i - 1) / 13] << rigaNome("Cliente " + codice)
+                             << QString::number(i).rightJustified(4) + " 000000" + codice + "    " + d("10.000") +
+                                    d("2.000", 20) + d("0", 20) + d("12.000", 20)
+                             << "     PF             " + d("0") + d("0", 20).repeated(3) << doppia;
+    }
+    // A row without customer sorts before the seek's "0"; the row the seek
+    // finds is not the list's.
+    vendita("", "01/02/2003", 1000000, "20", " 20", 200000);
+    vendita("0", "01/02/2003", 1000000, "20", " 20", 200000);
+    registra();
+    const QString zeri = d("0") + d("0", 20).repeated(3);
+    attese[0] << "Riporti prec.       " + zeri
+              << "Totali              " + d("130.000") + d("26.000", 20) + d("0", 20) + d("156.000", 20) << doppia;
+    attese[1] << "Riporti prec.       " + d("130.000") + d("26.000", 20) + d("0", 20) + d("156.000", 20)
+              << "Totali              " + d("140.000") + d("28.000", 20) + d("0", 20) + d("168.000", 20) << doppia;
+    RisponditoreScriptato r;
+    EXPECT_EQ(pagine_elencoannuale(opzioni(Elenco::clienti, false)),
+              (std::vector<QStringList>{attese[0], attese[1]}));
+}
