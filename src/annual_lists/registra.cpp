@@ -1,3 +1,10 @@
 #include "annual_lists/registra.h"
 
-void registraannual_lists() {}
+#include "annual_lists/elc.h"
+#include "annual_lists/elf.h"
+#include "shell/mdiform1.h"
+
+void registraannual_lists() {
+    registrafinestra(QStringLiteral("ELF"), [] { return new ELF; });
+    registrafinestra(QStringLiteral("elc"), [] { return new elc; });
+}
