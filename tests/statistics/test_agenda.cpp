@@ -17,6 +17,7 @@
 #include "platform/controls/calendario.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
 #include "platform/controls/pulsantecomando.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/isam.h"
@@ -380,6 +381,22 @@ TEST_F(AgendaProva, SenzaArchivioLeTreSegnalazioni) {
 }  // namespace
 
 namespace {
+
+// A right click in the note gives it the focus and opens the edit menu; a
+// paste from there is a change of the user, stored at once.
+TEST_F(AgendaProva, ClicDestroNellaNotaEIncolla) {
+    RisponditoreScriptato r;
+    apri();
+    w->text1->setFocus();
+    r.testoappunti = "incollato";
+    QTest::mouseClick(w->RichTextBox1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(w->RichTextBox1->hasFocus());
+    QMenu* pop1 = controlli::menumodifica();
+    ASSERT_TRUE(pop1->isVisible());
+    pop1->findChild<QAction*>("popincolla")->trigger();
+    pop1->hide();
+    EXPECT_EQ(nota(oggi).testo, "incollato");
+}
 
 TEST_F(AgendaProva, RegistrataComeAGENDA) {
     azzeraregistro();
