@@ -1,3 +1,7 @@
+#include "shell/mdiform1.h"
+#include "statistics/agenda.h"
 #include "statistics/registra.h"
 
-void registraagenda() {}
+void registraagenda() {
+    registrafinestra(QStringLiteral("AGENDA"), [] { return new AGENDA; });
+}

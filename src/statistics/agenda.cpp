@@ -1,0 +1,194 @@
+#include "statistics/agenda.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextCursor>
+
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/controls/calendario.h"
+#include "platform/controls/camporicco.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/controls/pulsantecomando.h"
+#include "statistics/notegiornaliere.h"
+
+using controlli::twip;
+
+AGENDA::AGENDA(QWidget* parent) : FinestraFissa(parent) {
+    setObjectName(QStringLiteral("AGENDA"));
+    setWindowTitle(QStringLiteral("Agenda"));
+    controlli::bordofisso(this, Qt::Window);
+    setFixedSize(twip(0, 0, 9120, 4665).size());
+
+    CSCalendar1 = new controlli::Calendario(this);
+    CSCalendar1->setObjectName(QStringLiteral("CSCalendar1"));
+    CSCalendar1->setGeometry(twip(120, 240, 3135, 4215));
+
+    auto bottone = [this](const char* nome, const QString& suggerimento, const QIcon& icona, const QString& testo,
+                          QWidget* padre, const QRect& posto) {
+        auto* b = new controlli::PulsanteComando(padre, suggerimento, icona, testo);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setGeometry(posto);
+        return b;
+    };
+    CSCmdBtn1 = bottone("CSCmdBtn1", QStringLiteral("Caratteri e colori"), {}, QStringLiteral("ABC"), this,
+                        twip(3480, 240, 375, 375));
+    CSCmdBtn3 = bottone("CSCmdBtn3", QStringLiteral("Allinea a sinistra"), {}, QStringLiteral("\u2261<"), this,
+                        twip(3960, 240, 375, 375));
+    CSCmdBtn4 = bottone("CSCmdBtn4", QStringLiteral("Centra"), {}, QStringLiteral("\u2261"), this,
+                        twip(4320, 240, 375, 375));
+    CSCmdBtn5 = bottone("CSCmdBtn5", QStringLiteral("Allinea a destra"), {}, QStringLiteral(">\u2261"), this,
+                        twip(4680, 240, 375, 375));
+    CSCmdBtn6 = bottone("CSCmdBtn6", QStringLiteral("Data odierna"), style()->standardIcon(QStyle::SP_ArrowDown), {},
+                        this, twip(5160, 240, 375, 375));
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1->setGeometry(twip(5760, 60, 3255, 615));
+    CSCmdBtn2 = bottone("CSCmdBtn2", QStringLiteral("Cerca"), {}, QStringLiteral("?"), Frame1,
+                        twip(90, 180, 375, 375));
+    text1 = controlli::campo(Frame1, QStringLiteral("text1"));
+    text1->setToolTip(QStringLiteral("Testo da ricercare"));
+    text1->setGeometry(twip(600, 240, 1695, 255));
+    // Each direction: its option followed by its arrow.
+    auto direzione = [this](const char* opzione, int x, const char* immagine, QStyle::StandardPixmap freccia,
+                            int xi, QRadioButton*& o, QLabel*& i) {
+        o = controlli::opzione(Frame1, QString::fromLatin1(opzione), QString());
+        o->move(twip(x, 240, 0, 0).topLeft());
+        i = new QLabel(Frame1);
+        i->setObjectName(QString::fromLatin1(immagine));
+        i->setPixmap(style()->standardIcon(freccia).pixmap(12, 12));
+        i->move(twip(xi, 240, 0, 0).topLeft());
+    };
+    direzione("Option1", 2400, "Image2", QStyle::SP_ArrowUp, 2565, Option1, Image2);
+    direzione("Option2", 2790, "Image1", QStyle::SP_ArrowDown, 2970, Option2, Image1);
+    Option1->setChecked(true);
+
+    RichTextBox1 = new controlli::CampoRicco(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    RichTextBox1->setGeometry(twip(3480, 720, 5535, 3735));
+    RichTextBox1->installEventFilter(this);
+
+    // Escape closes the window whichever control has the focus.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    controlli::installamenumodifica(this);
+
+    // Opening: today on the calendar, "gg" open, today's note.
+    impostacalendario(ui::oggi());
+    apriarchivio(dirdati + QStringLiteral("gg"), hgg, 21, 1291);
+    caricagiorno(numerogiorno(ui::oggi()));
+
+    connect(CSCalendar1, &controlli::Calendario::cambiato, this, &AGENDA::CSCalendar1_Cambiato);
+    connect(RichTextBox1, &controlli::CampoRicco::cambiato, this, &AGENDA::RichTextBox1_Change);
+    connect(CSCmdBtn1, &QToolButton::clicked, this, &AGENDA::CSCmdBtn1_Click);
+    connect(CSCmdBtn3, &QToolButton::clicked, this, [this] { allinea(controlli::CampoRicco::sinistra); });
+    connect(CSCmdBtn4, &QToolButton::clicked, this, [this] { allinea(controlli::CampoRicco::centro); });
+    connect(CSCmdBtn5, &QToolButton::clicked, this, [this] { allinea(controlli::CampoRicco::destra); });
+    connect(CSCmdBtn6, &QToolButton::clicked, this, &AGENDA::CSCmdBtn6_Click);
+    connect(CSCmdBtn2, &QToolButton::clicked, this, &AGENDA::CSCmdBtn2_Click);
+    controlli::centra(this, 8);
+}
+
+// A date the window sets itself: the load that follows is the window's own.
+void AGENDA::impostacalendario(const QDate& data) {
+    const QSignalBlocker blocco(CSCalendar1);
+    CSCalendar1->impostadata(data);
+}
+
+void AGENDA::mostranota(bool nota, const QString& testortf) {
+    caricamento_ = true;
+    if (nota) RichTextBox1->impostatestortf(testortf);
+    else RichTextBox1->clear();
+    caricamento_ = false;
+    modificato_ = false;
+}
+
+void AGENDA::caricagiorno(qint32 giorno) {
+    giornocorrente = giorno;
+    const bool nota = legginota(giorno);
+    mostranota(nota, bufggr.testortf);
+}
+
+void AGENDA::registragg() {
+    if (!modificato_) return;
+    const QString testo = RichTextBox1->testo();
+    if (registranota(giornocorrente, testo, testo.isEmpty() ? QString() : RichTextBox1->testortf()))
+        modificato_ = false;
+}
+
+void AGENDA::CSCalendar1_Cambiato(const QDate& data) { caricagiorno(numerogiorno(data)); }
+
+void AGENDA::RichTextBox1_Change() {
+    if (caricamento_) return;
+    modificato_ = true;
+    registragg();
+}
+
+void AGENDA::CSCmdBtn1_Click() {
+    carattere_ = RichTextBox1->caratteresel(carattere_);
+    ui::Carattere scelto = carattere_;
+    // Cancelled: nothing changes.
+    if (ui::dialogocarattere(scelto)) {
+        carattere_ = scelto;
+        RichTextBox1->impostacaratteresel(scelto);
+        modificato_ = true;
+    }
+    registragg();
+}
+
+void AGENDA::allinea(int allineamento) {
+    RichTextBox1->impostaallineamento(static_cast<controlli::CampoRicco::Allineamento>(allineamento));
+    modificato_ = true;
+    registragg();
+}
+
+void AGENDA::CSCmdBtn6_Click() {
+    impostacalendario(ui::oggi());
+    caricagiorno(numerogiorno(ui::oggi()));
+}
+
+void AGENDA::CSCmdBtn2_Click() {
+    const QString cercato = text1->text();
+    if (cercato.isEmpty()) return;
+    const auto trovata = cercanota(numerogiorno(CSCalendar1->data()), cercato, Option1->isChecked());
+    if (!trovata) {
+        ui::beep();
+        ui::messaggio(QStringLiteral("Fine ricerca"), ui::ok, ui::informazione, QStringLiteral("Agenda"));
+        return;
+    }
+    impostacalendario(datadelgiorno(trovata->giorno));
+    giornocorrente = trovata->giorno;
+    mostranota(true, trovata->testortf);
+    QTextCursor c(RichTextBox1->document());
+    c.setPosition(int(trovata->posizione));
+    c.setPosition(int(trovata->posizione + cercato.size()), QTextCursor::KeepAnchor);
+    RichTextBox1->setTextCursor(c);
+}
+
+bool AGENDA::eventFilter(QObject* o, QEvent* e) {
+    if (o == RichTextBox1) {
+        if (e->type() == QEvent::FocusIn) giornocorrente = numerogiorno(CSCalendar1->data());
+        else if (controlli::uscitadalcampo(e, o)) registragg();
+    }
+    return FinestraFissa::eventFilter(o, e);
+}
+
+void AGENDA::closeEvent(QCloseEvent* e) {
+    if (!chiusa_) {
+        chiusa_ = true;
+        registragg();
+        chiudiarchivio(hgg, 21, 1293);
+    }
+    FinestraFissa::closeEvent(e);
+}

@@ -1,0 +1,413 @@
+// The agenda: the day's key, the load, the store after a change of the user
+// (a cleared note removed), the format buttons, the search, the closing and
+// a missing "gg".
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest/QTest>
+
+#include <map>
+
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+#include "platform/controls/calendario.h"
+#include "platform/controls/camporicco.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/controls/pulsantecomando.h"
+#include "platform/isam/guasti.h"
+#include "platform/isam/isam.h"
+#include "statistics/agenda.h"
+#include "shell/mdiform1.h"
+#include "statistics/notegiornaliere.h"
+#include "statistics/registra.h"
+#include "support/risponditore.h"
+
+namespace {
+
+const QDate oggi(2024, 6, 10);
+const QString titoloerrore = QStringLiteral("Errore durante operazione sugli archivi");
+
+QString errore(int stato, const char* operazione, int posizione) {
+    return QStringLiteral("Errore:  %1\rOperazione: %2\rArchivio: agenda\rPosizione:  %3")
+        .arg(stato)
+        .arg(QString::fromUtf8(operazione))
+        .arg(posizione);
+}
+
+class AgendaProva : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        dirdati = dir.path() + '/';
+        utente = QStringLiteral("amministratore");
+        ui::impostaoggi(oggi);
+        const VoceCatalogo* v = vocecatalogo("gg");
+        ASSERT_EQ(VmxCreate(nomearchivio("gg"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+        statoisam = 0;
+    }
+    void TearDown() override {
+        delete w.data();
+        VmxDisarmaGuasti();
+        ui::impostaoggi(QDate());
+    }
+
+    // Writes a note straight into "gg", as another workstation would.
+    void scrivi(const QString& chiave, const QString& testo, const QString& rtf = {}) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("gg"), 0, 3, h, VmxPassword), 0);
+        recagenda r;
+        r.testo = testo;
+        r.testortf = rtf.isEmpty() ? rtfdi(testo) : rtf;
+        ASSERT_EQ(VmxPut(h, chiave, r, 0), 0);
+        VmxClose(h);
+    }
+    static void togli(const QDate& d) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("gg"), 0, 3, h, VmxPassword), 0);
+        VmxDelete(h, chiavegiorno(numerogiorno(d)));
+        VmxClose(h);
+    }
+    void scrivi(const QDate& d, const QString& testo) { scrivi(chiavegiorno(numerogiorno(d)), testo); }
+    // Every record of "gg": key -> plain text.
+    static std::map<QString, QString> note() {
+        std::map<QString, QString> r;
+        qint32 h = 0;
+        if (VmxOpen(nomearchivio("gg"), 0, 3, h, VmxPassword) != 0) return r;
+        QString trovata, primaria;
+        recagenda n;
+        while (VmxGet(h, 0, 2, QString(), trovata, primaria, n) == 0) r[primaria] = n.testo;
+        VmxClose(h);
+        return r;
+    }
+    static recagenda nota(const QDate& d) {
+        qint32 h = 0;
+        recagenda n;
+        if (VmxOpen(nomearchivio("gg"), 0, 3, h, VmxPassword) != 0) return n;
+        QString trovata, primaria;
+        VmxGet(h, 0, 1, chiavegiorno(numerogiorno(d)), trovata, primaria, n);
+        VmxClose(h);
+        return n;
+    }
+    static QString rtfdi(const QString& testo) {
+        controlli::CampoRicco c;
+        c.setPlainText(testo);
+        return c.testortf();
+    }
+
+    AGENDA* apri() {
+        w = new AGENDA;
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    void digita(const QString& testo) {
+        w->RichTextBox1->setFocus();
+        QTest::keyClicks(w->RichTextBox1, testo);
+    }
+    void cerca(const QString& testo, bool avanti = true) {
+        w->text1->setText(testo);
+        (avanti ? w->Option1 : w->Option2)->setChecked(true);
+        w->CSCmdBtn2->click();
+    }
+    QString selezione() const { return w->RichTextBox1->textCursor().selectedText(); }
+
+    QTemporaryDir dir;
+    QPointer<AGENDA> w;
+};
+
+TEST(ChiaviAgenda, GiorniDal30Dicembre1899ConUtente) {
+    utente = QStringLiteral("amministratore");
+    EXPECT_EQ(chiavegiorno(numerogiorno(QDate(1900, 1, 1))), QStringLiteral("00000002amministratore"));
+    EXPECT_EQ(chiavegiorno(numerogiorno(QDate(2024, 2, 29))), QStringLiteral("00045351amministratore"));
+    EXPECT_EQ(chiavegiorno(numerogiorno(QDate(2024, 6, 10))), QStringLiteral("00045453amministratore"));
+    EXPECT_EQ(chiavegiorno(numerogiorno(QDate(2024, 12, 31))), QStringLiteral("00045657amministratore"));
+    EXPECT_EQ(datadelgiorno(45351), QDate(2024, 2, 29));
+    EXPECT_EQ(chiavegiorno(45657).size(), 22);
+}
+
+TEST_F(AgendaProva, AperturaMostraLaNotaDiOggiEIlPrimoCarattereLaCrea) {
+    scrivi(oggi.addDays(1), "domani");
+    RisponditoreScriptato r;
+    apri();
+    EXPECT_EQ(w->CSCalendar1->data(), oggi);
+    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_EQ(w->text1->text(), QString());
+    EXPECT_EQ(w->RichTextBox1->testo(), QString());
+    EXPECT_EQ(w->CSCmdBtn1->toolTip(), "Caratteri e colori");
+    EXPECT_EQ(w->CSCmdBtn3->toolTip(), "Allinea a sinistra");
+    EXPECT_EQ(w->CSCmdBtn4->toolTip(), "Centra");
+    EXPECT_EQ(w->CSCmdBtn5->toolTip(), "Allinea a destra");
+    EXPECT_EQ(w->CSCmdBtn6->toolTip(), "Data odierna");
+    EXPECT_EQ(w->CSCmdBtn2->toolTip(), "Cerca");
+    EXPECT_EQ(w->text1->toolTip(), "Testo da ricercare");
+    EXPECT_EQ(note().size(), 1u);
+    digita("R");
+    EXPECT_EQ(nota(oggi).testo, "R");
+    EXPECT_EQ(note().size(), 2u);
+
+    // Another day on the calendar shows its note.
+    w->CSCalendar1->setSelectedDate(oggi.addDays(1));
+    EXPECT_EQ(w->RichTextBox1->testo(), "domani");
+    EXPECT_EQ(w->giornocorrente, numerogiorno(oggi.addDays(1)));
+    w->CSCmdBtn6->click();
+    EXPECT_EQ(w->CSCalendar1->data(), oggi);
+    EXPECT_EQ(w->RichTextBox1->testo(), "R");
+}
+
+TEST_F(AgendaProva, UnGiornoVuotoNonScriveNulla) {
+    RisponditoreScriptato r;
+    const auto commit = VmxCommitCount();
+    apri();
+    w->RichTextBox1->setFocus();
+    w->text1->setFocus();
+    w->CSCalendar1->setSelectedDate(oggi.addDays(-3));
+    w->CSCmdBtn6->click();
+    w->close();
+    EXPECT_TRUE(note().empty());
+    EXPECT_EQ(VmxCommitCount(), commit);
+}
+
+// Erased key by key, the note leaves no record behind.
+TEST_F(AgendaProva, UnaNotaSvuotataVieneCancellata) {
+    scrivi(oggi, "ab");
+    RisponditoreScriptato r;
+    apri();
+    EXPECT_EQ(w->RichTextBox1->testo(), "ab");
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->RichTextBox1, Qt::Key_Backspace);
+    EXPECT_EQ(nota(oggi).testo, "a");
+    QTest::keyClick(w->RichTextBox1, Qt::Key_Backspace);
+    EXPECT_TRUE(note().empty());
+    // The day comes back empty, and the search finds nothing there.
+    w->CSCalendar1->setSelectedDate(oggi.addDays(-1));
+    w->CSCmdBtn6->click();
+    EXPECT_EQ(w->RichTextBox1->testo(), QString());
+    w->CSCalendar1->setSelectedDate(oggi.addDays(-1));
+    r.atteso(ui::informazione, "Agenda", "Fine ricerca");
+    cerca("a");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+TEST_F(AgendaProva, LaCancellazioneNonRiuscitaVieneSegnalata) {
+    scrivi(oggi, "a");
+    RisponditoreScriptato r;
+    apri();
+    VmxArmaGuasto(nomearchivio("gg"), VmxChiamata::del, 1, 13);
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, titoloerrore, errore(13, "cancellazione dati", 1290));
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->RichTextBox1, Qt::Key_Backspace);
+    EXPECT_EQ(nota(oggi).testo, "a");
+    // Still a change of the user: closing tries again.
+    w->close();
+    EXPECT_TRUE(note().empty());
+}
+
+// A note only viewed is not written back over another workstation's newer one.
+TEST_F(AgendaProva, UnaNotaSoloVistaNonVieneRiscritta) {
+    scrivi(oggi, "vecchia");
+    RisponditoreScriptato r;
+    apri();
+    w->RichTextBox1->setFocus();
+    scrivi(oggi, "nuova");
+    w->text1->setFocus();
+    w->CSCmdBtn1->setFocus();
+    w->close();
+    EXPECT_EQ(nota(oggi).testo, "nuova");
+}
+
+// A record whose day is not above 0 is no hit: the note stays on its day.
+TEST_F(AgendaProva, UnaNotaDelGiornoZeroNonETrovata) {
+    scrivi("00000000amministratore", "riunione");
+    scrivi(oggi, "oggi");
+    RisponditoreScriptato r;
+    apri();
+    r.atteso(ui::informazione, "Agenda", "Fine ricerca");
+    cerca("riunione", false);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w->CSCalendar1->data(), oggi);
+    EXPECT_EQ(w->RichTextBox1->testo(), "oggi");
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->RichTextBox1, "!");
+    EXPECT_EQ(nota(oggi).testo, "oggi!");
+    EXPECT_EQ(note()["00000000amministratore"], "riunione");
+}
+
+TEST_F(AgendaProva, CentrareRegistraLaNotaCentrata) {
+    scrivi(oggi, "titolo");
+    RisponditoreScriptato r;
+    apri();
+    w->RichTextBox1->setFocus();
+    w->CSCmdBtn4->click();
+    delete w.data();
+    apri();
+    EXPECT_EQ(w->RichTextBox1->testo(), "titolo");
+    EXPECT_EQ(w->RichTextBox1->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+}
+
+TEST_F(AgendaProva, AnnullareIlDialogoDeiCaratteriNonCambiaNulla) {
+    scrivi(oggi, "grassetto");
+    RisponditoreScriptato r;
+    apri();
+    // The first five characters in bold: stored.
+    QTextCursor c(w->RichTextBox1->document());
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    w->RichTextBox1->setTextCursor(c);
+    ui::Carattere grassetto;
+    grassetto.nome = "Arial";
+    grassetto.dimensione = 12;
+    grassetto.grassetto = true;
+    r.rispostacarattere(grassetto);
+    w->CSCmdBtn1->click();
+    const QString prima = w->RichTextBox1->testortf();
+    EXPECT_EQ(nota(oggi).testortf, prima);
+    EXPECT_EQ(nota(oggi).testo, "grassetto");
+
+    // Over the whole note, bold is mixed: cancelling leaves it mixed.
+    w->RichTextBox1->selectAll();
+    const auto commit = VmxCommitCount();
+    r.rispostacarattere(std::nullopt);
+    w->CSCmdBtn1->click();
+    EXPECT_EQ(w->RichTextBox1->testortf(), prima);
+    EXPECT_EQ(VmxCommitCount(), commit);
+    QTextCursor primo(w->RichTextBox1->document());
+    primo.setPosition(1);
+    EXPECT_TRUE(primo.charFormat().font().bold());
+    primo.setPosition(8);
+    EXPECT_FALSE(primo.charFormat().font().bold());
+}
+
+TEST_F(AgendaProva, RicercaVersoIGiorniSuccessiviEPrecedenti) {
+    scrivi(oggi.addDays(-5), "Comprare LATTE");
+    scrivi(oggi, "latte di oggi");
+    scrivi(chiavegiorno(numerogiorno(oggi.addDays(1))).left(8) + "altroutente", "latte");
+    scrivi(oggi.addDays(3), "pane e Latte");
+    scrivi(oggi.addDays(7), "solo pane");
+    RisponditoreScriptato r;
+    apri();
+
+    // Case ignored, the other user's note passed over, the occurrence selected.
+    cerca("latte");
+    EXPECT_EQ(w->CSCalendar1->data(), oggi.addDays(3));
+    EXPECT_EQ(w->giornocorrente, numerogiorno(oggi.addDays(3)));
+    EXPECT_EQ(w->RichTextBox1->testo(), "pane e Latte");
+    EXPECT_EQ(w->RichTextBox1->textCursor().selectionStart(), 7);
+    EXPECT_EQ(selezione(), "Latte");
+    r.atteso(ui::informazione, "Agenda", "Fine ricerca");
+    cerca("latte");
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w->CSCalendar1->data(), oggi.addDays(3));
+
+    cerca("LATTE", false);
+    EXPECT_EQ(w->CSCalendar1->data(), oggi);
+    EXPECT_EQ(selezione(), "latte");
+    cerca("LATTE", false);
+    EXPECT_EQ(w->CSCalendar1->data(), oggi.addDays(-5));
+    EXPECT_EQ(w->RichTextBox1->textCursor().selectionStart(), 9);
+    EXPECT_EQ(selezione(), "LATTE");
+    r.atteso(ui::informazione, "Agenda", "Fine ricerca");
+    cerca("LATTE", false);
+    EXPECT_EQ(r.beeps, 2);
+
+    // The shown day's own note is never searched.
+    w->CSCmdBtn6->click();
+    r.atteso(ui::informazione, "Agenda", "Fine ricerca");
+    cerca("di oggi");
+    r.atteso(ui::informazione, "Agenda", "Fine ricerca");
+    cerca("di oggi", false);
+    EXPECT_EQ(r.beeps, 4);
+    // An empty text does nothing.
+    cerca("");
+    EXPECT_EQ(r.beeps, 4);
+    // A hit is a load: the notes stay as they were.
+    EXPECT_EQ(note().size(), 5u);
+    EXPECT_EQ(nota(oggi).testo, "latte di oggi");
+}
+
+TEST_F(AgendaProva, EscapeRegistraEChiudeDaOgniControllo) {
+    RisponditoreScriptato r;
+    for (const char* nome : {"RichTextBox1", "text1", "CSCalendar1", "CSCmdBtn2"}) {
+        togli(oggi);
+        apri();
+        digita(nome);
+        // A store that failed leaves the change to the closing.
+        VmxArmaGuasto(nomearchivio("gg"), VmxChiamata::put, 1, 15);
+        r.atteso(ui::esclamazione, titoloerrore, errore(15, "registrazione dati", 1289));
+        QTest::keyClicks(w->RichTextBox1, "!");
+        r.verifica();
+        EXPECT_EQ(nota(oggi).testo, QString::fromLatin1(nome)) << nome;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        auto* c = w->findChild<QWidget*>(nome);
+        ASSERT_NE(c, nullptr) << nome;
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isNull() || !w->isVisible()) << nome;
+        EXPECT_EQ(nota(oggi).testo, QString::fromLatin1(nome) + "!") << nome;
+        // "gg" is closed.
+        EXPECT_EQ(VmxPut(hgg, chiavegiorno(1), recagenda{}, 0), 4) << nome;
+        delete w.data();
+    }
+}
+
+TEST_F(AgendaProva, SenzaArchivioLeTreSegnalazioni) {
+    ASSERT_EQ(VmxKill(nomearchivio("gg")), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, titoloerrore, errore(13, "apertura file", 1291));
+    apri();
+    r.verifica();
+    EXPECT_EQ(w->RichTextBox1->testo(), QString());
+    r.atteso(ui::esclamazione, titoloerrore, errore(4, "registrazione dati", 1289));
+    digita("x");
+    r.verifica();
+    r.atteso(ui::informazione, "Agenda", "Fine ricerca");
+    cerca("x");
+    r.atteso(ui::esclamazione, titoloerrore, errore(4, "registrazione dati", 1289));
+    r.atteso(ui::esclamazione, titoloerrore, errore(4, "chiusura file", 1293));
+    w->close();
+}
+
+}  // namespace
+
+namespace {
+
+// A right click in the note gives it the focus and opens the edit menu; a
+// paste from there is a change of the user, stored at once.
+TEST_F(AgendaProva, ClicDestroNellaNotaEIncolla) {
+    RisponditoreScriptato r;
+    apri();
+    w->text1->setFocus();
+    r.testoappunti = "incollato";
+    QTest::mouseClick(w->RichTextBox1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(w->RichTextBox1->hasFocus());
+    QMenu* pop1 = controlli::menumodifica();
+    ASSERT_TRUE(pop1->isVisible());
+    pop1->findChild<QAction*>("popincolla")->trigger();
+    pop1->hide();
+    EXPECT_EQ(nota(oggi).testo, "incollato");
+}
+
+TEST_F(AgendaProva, RegistrataComeAGENDA) {
+    azzeraregistro();
+    registraagenda();
+    ASSERT_TRUE(finestraregistrata("AGENDA"));
+    RisponditoreScriptato r;
+    QWidget* f = caricafinestra("AGENDA");
+    ASSERT_NE(qobject_cast<AGENDA*>(f), nullptr);
+    EXPECT_EQ(f->windowTitle(), "Agenda");
+    w = qobject_cast<AGENDA*>(f);
+    azzeraregistro();
+}
+
+}  // namespace
