@@ -142,10 +142,14 @@ void FinestraStatistica::Command1_Click() {
     scelta.dalla = dalla;
     scelta.alla = alla;
     stampastatistica(statistica, scelta, Check1->isChecked());
-    if (text1)
+    if (text1) {
         text1->setFocus();
-    else
+    } else {
         text2->setFocus();
+        // Enter pressed in it leaves the focus where it was: no entry, yet
+        // the field shows the empty mask again all the same.
+        entratadata(text2);
+    }
 }
 
 void FinestraStatistica::Command2_Click() { close(); }

@@ -111,7 +111,7 @@ TEST_F(Finestre, TipoDiContoSbagliatoBeepEFocusIndietro) {
     w.text2->setFocus();
     EXPECT_EQ(r.beeps, 2);
     EXPECT_EQ(w.focusWidget(), w.text2);
-    EXPECT_EQ(w.text2->text(), mascheradata);
+    EXPECT_EQ(w.text2->testo(), mascheradata);
 }
 
 TEST_F(Finestre, SoggettoVuotoOSconosciutoAllOkNienteStampato) {

@@ -122,11 +122,22 @@ TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
     }
     const char* tipi[] = {"sc", "rc", "ca", "rf", "sg"};
     const char* clienti[] = {"00001", "00003", ""};
-    for (int i = 1; i <= 5000; ++i)
-        movimento(i, tipi[g.bounded(5)],
-                  QDate(2003, 1, 1).addDays(g.bounded(365)).toString("yyyyMMdd"), QString::number(i),
-                  codici[g.bounded(int(codici.size()))], g.bounded(1, 2000) / 100.0, g.bounded(-500000, 500000) / 100.0,
-                  clienti[g.bounded(3)]);
+    // Written in one transaction: 5,000 separate writes would each commit.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("mm"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 1; i <= 5000; ++i) {
+        recmovimento m;
+        m.tipomovimento = tipi[g.bounded(5)];
+        m.datamovimento = QDate(2003, 1, 1).addDays(g.bounded(365)).toString("yyyyMMdd");
+        m.codicearticolo = codici[g.bounded(int(codici.size()))];
+        m.quantita = g.bounded(1, 2000) / 100.0;
+        m.valore = g.bounded(-500000, 500000) / 100.0;
+        m.intestatario = clienti[g.bounded(3)];
+        ASSERT_EQ(VmxPut(h, QString::number(i).rightJustified(8, '0'), m, 1), 0);
+    }
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    VmxClose(h);
     FinestraStatistica w(statistica("STAXper"));
     esegui(w, "", "01/02/2003", "30/11/2003");
     ASSERT_EQ(documenti.size(), 1u);
