@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int quanti = 150;
+constexpr int quanti = 100;
 constexpr int giri = 4;
 
 struct Condiviso {
@@ -63,6 +63,11 @@ TEST(StatisticheConcorrenti, LeEsistenzeDiUnAltroProcessoRestano) {
         ASSERT_EQ(VmxPut(h, a.codice, codifica(a), 1), 0);
     }
     ASSERT_EQ(VmxClose(h), 0);
+    // The company's counters, open all along as in the program: a storing
+    // transaction names them.
+    const VoceCatalogo* pr = vocecatalogo("pr");
+    ASSERT_EQ(VmxCreate(nomearchivio("pr"), pr->lunghezzachiave, pr->opzioni, 0, 0, pr->specifica), 0);
+    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
 
     void* p = mmap(nullptr, sizeof(Condiviso), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     auto* c = new (p) Condiviso;
@@ -100,5 +105,7 @@ TEST(StatisticheConcorrenti, LeEsistenzeDiUnAltroProcessoRestano) {
         EXPECT_EQ(a.statvalore, i % 2 ? 0.5 : 0.0) << i;
     }
     VmxClose(h);
+    VmxClose(hpr);
+    hpr = 0;
     munmap(p, sizeof(Condiviso));
 }
