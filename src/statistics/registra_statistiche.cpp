@@ -1,3 +1,8 @@
+#include "shell/mdiform1.h"
+#include "statistics/finestrastatistica.h"
 #include "statistics/registra.h"
 
-void registrastatistiche() {}
+void registrastatistiche() {
+    for (const Statistica& s : statistiche())
+        registrafinestra(QString::fromLatin1(s.nome), [&s] { return new FinestraStatistica(s); });
+}

@@ -1,0 +1,230 @@
+// The article totals: the lines and headings, the passes counted in memory
+// and stored into the work fields under their locks, bit for bit against a
+// plain clearing-and-counting loop, a lock held elsewhere and a failed write.
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "archives/progressivi.h"
+#include "statisticheprova.h"
+
+namespace {
+
+const QString colonne = "Codice        Descrizione                         Quantità        Valore";
+
+QString totale(const QString& codice, const QString& descrizione, const char* q, const char* v) {
+    return codice.leftJustified(14) + descrizione.leftJustified(30) + QString(q).rightJustified(14) +
+           QString(v).rightJustified(14);
+}
+
+QStringList testaper(const char* dalla, const char* alla) {
+    return {regola(90),
+            "Data: 14/05/2003   VENDUTO ARTICOLI MAGAZZINO " + QString(20, ' ') + "  Dalla data: " + dalla,
+            QString("Azienda di prova").leftJustified(40) + QString(28, ' ') + " Alla data: " + alla, regola(90),
+            colonne};
+}
+
+bool stessi(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class Totali : public StatisticheProva {
+public:
+    void SetUp() override {
+        StatisticheProva::SetUp();
+        // Work fields left by an earlier run.
+        for (const char* c : {"A1", "B2"}) {
+            recarticolo a = *leggiarticolo(c);
+            a.statquantita = 7;
+            a.statvalore = 70;
+            scriviarticolo(a);
+        }
+        articolo("C3", "Nascosto", "**********");
+        articolo("D4", "Annullato");
+        articolo("E5", "Reso pari");
+        parte("00003", "Gialli Sara", "c");
+    }
+};
+
+}  // namespace
+
+TEST_F(Totali, PerClienteEPoiPerPeriodo) {
+    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
+    movimento(2, "rc", "20030302", "2", "A1", 1, 12.5, "00001");
+    movimento(3, "sc", "20030302", "3", "A1", 5, 50, "00003");
+    movimento(4, "sc", "20030302", "4", "C3", 9, 9, "00001");
+    // Netted out in both: not listed, 0.10 + 0.20 - 0.30 included.
+    movimento(5, "sc", "20030303", "5", "D4", 0.1, 0.1, "00001");
+    movimento(6, "sc", "20030303", "6", "D4", 0.2, 0.2, "00001");
+    movimento(7, "rc", "20030303", "7", "D4", 0.3, 0.3, "00001");
+    // Quantity netted out, value not: listed with a quantity of "0,00".
+    movimento(8, "sc", "20030303", "8", "E5", 2, 10, "00001");
+    movimento(9, "rc", "20030303", "9", "E5", 2, 4, "00001");
+    // A missing article, other kinds, days outside.
+    movimento(10, "sc", "20030303", "10", "Z9", 1, 1, "00001");
+    movimento(11, "ca", "20030303", "11", "B2", 1, 1, "00001");
+    movimento(12, "sg", "20030303", "12", "B2", 1, 1, "00001");
+    movimento(13, "sc", "20030228", "13", "B2", 1, 1, "00001");
+    movimento(14, "sc", "20030304", "14", "B2", 1, 1, "00001");
+    FinestraStatistica cliente(statistica("STAXCLI"));
+    esegui(cliente, "Rossi Mario", "01/03/2003", "03/03/2003");
+    FinestraStatistica periodo(statistica("STAXper"));
+    esegui(periodo, "", "01/03/2003", "03/03/2003");
+    ASSERT_EQ(documenti.size(), 2u);
+    EXPECT_EQ(documenti[0],
+              (std::vector<QStringList>{
+                  QStringList({regola(90),
+                               "Data: 14/05/2003   VENDUTO CLIENTE: " + QString("Rossi Mario").leftJustified(30) +
+                                   "  Dalla data: 01/03/2003",
+                               QString("Azienda di prova").leftJustified(40) + QString(28, ' ') +
+                                   " Alla data: 03/03/2003",
+                               regola(90), colonne}) +
+                  QStringList({totale("A1", "Vite", "2,00", "17,50"), totale("E5", "Reso pari", "0,00", "6,00")}) +
+                  fine(90, "2,00", "23,50")}));
+    EXPECT_EQ(documenti[1],
+              (std::vector<QStringList>{testaper("01/03/2003", "03/03/2003") +
+                                        QStringList({totale("A1", "Vite", "7,00", "67,50"),
+                                                     totale("E5", "Reso pari", "0,00", "6,00")}) +
+                                        fine(90, "7,00", "73,50")}));
+    EXPECT_EQ(documenti[1][0][1].indexOf("  Dalla data: "), 66);
+    EXPECT_EQ(documenti[1][0][2].indexOf(" Alla data: "), 68);
+    // The work fields hold this run's figures, 0 where nothing counted.
+    EXPECT_EQ(leggiarticolo("A1")->statquantita, 7);
+    EXPECT_EQ(leggiarticolo("A1")->statvalore, 67.5);
+    EXPECT_EQ(leggiarticolo("B2")->statquantita, 0);
+    EXPECT_EQ(leggiarticolo("B2")->statvalore, 0);
+    EXPECT_EQ(leggiarticolo("C3")->statquantita, 9);
+    EXPECT_FALSE(leggiarticolo("Z9").has_value());
+}
+
+TEST_F(Totali, NomeEAziendaLunghiTagliatiInLire) {
+    euro = 0;
+    parte("00004", QString(30, 'N') + "X", "c");
+    bufdatazr.ragionesociale = QString(40, 'A') + "Z";
+    movimento(1, "sc", "20030301", "1", "A1", 12.5, 0, "00004");
+    movimento(2, "sc", "20030301", "2", "B2", 1, 1500, "00004");
+    FinestraStatistica w(statistica("STAXCLI"));
+    esegui(w, QString(30, 'N') + "X", "01/03/2003", "");
+    const auto pagine = stampato(documenti);
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0][1], "Data: 14/05/2003   VENDUTO CLIENTE: " + QString(30, 'N') + "  Dalla data: 01/03/2003");
+    EXPECT_EQ(pagine[0][2], QString(40, 'A') + QString(28, ' ') + " Alla data: 01/03/2003");
+    EXPECT_EQ(pagine[0].mid(5), QStringList({totale("A1", "Vite", "12,50", ""), totale("B2", "Bullone", "1,00", "1.500")}) +
+                                    fine(90, "14", "1.500"));
+}
+
+TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
+    QRandomGenerator g(20030514);
+    std::vector<QString> codici;
+    for (int i = 0; i < 40; ++i) {
+        codici.push_back(QStringLiteral("R%1").arg(i, 3, 10, QChar('0')));
+        articolo(codici.back(), "Casuale");
+    }
+    const char* tipi[] = {"sc", "rc", "ca", "rf", "sg"};
+    const char* clienti[] = {"00001", "00003", ""};
+    // Written in one transaction: 5,000 separate writes would each commit.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("mm"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 1; i <= 5000; ++i) {
+        recmovimento m;
+        m.tipomovimento = tipi[g.bounded(5)];
+        m.datamovimento = QDate(2003, 1, 1).addDays(g.bounded(365)).toString("yyyyMMdd");
+        m.codicearticolo = codici[g.bounded(int(codici.size()))];
+        m.quantita = g.bounded(1, 2000) / 100.0;
+        m.valore = g.bounded(-500000, 500000) / 100.0;
+        m.intestatario = clienti[g.bounded(3)];
+        ASSERT_EQ(VmxPut(h, QString::number(i).rightJustified(8, '0'), m, 1), 0);
+    }
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    VmxClose(h);
+    FinestraStatistica w(statistica("STAXper"));
+    esegui(w, "", "01/02/2003", "30/11/2003");
+    ASSERT_EQ(documenti.size(), 1u);
+
+    // The loop the work fields must match: clear, then count in date order.
+    std::map<QString, std::pair<double, double>> attese;
+    for (const auto& l : tutti<recarticolo>("ma")) attese[l.chiave] = {0.0, 0.0};
+    auto movimenti = tutti<recmovimento>("mm");
+    std::stable_sort(movimenti.begin(), movimenti.end(),
+                     [](const auto& a, const auto& b) { return a.record.datamovimento < b.record.datamovimento; });
+    for (const auto& l : movimenti) {
+        const recmovimento& m = l.record;
+        if (m.datamovimento < "20030201" || m.datamovimento > "20031130") continue;
+        auto i = attese.find(m.codicearticolo);
+        if (i == attese.end()) continue;
+        if (m.tipomovimento == "sc") {
+            i->second.first += m.quantita;
+            i->second.second += m.valore;
+        } else if (m.tipomovimento == "rc") {
+            i->second.first -= m.quantita;
+            i->second.second -= m.valore;
+        }
+    }
+    int listati = 0;
+    for (const auto& l : tutti<recarticolo>("ma")) {
+        EXPECT_TRUE(stessi(l.record.statquantita, attese[l.chiave].first)) << l.chiave.toStdString();
+        EXPECT_TRUE(stessi(l.record.statvalore, attese[l.chiave].second)) << l.chiave.toStdString();
+        if (l.record.categoria != "**********" &&
+            (std::fabs(attese[l.chiave].first) >= 1e-6 || std::fabs(attese[l.chiave].second) >= 1e-6))
+            ++listati;
+    }
+    int righe = 0;
+    for (const QStringList& p : documenti[0]) righe += int(p.size());
+    ASSERT_EQ(documenti[0].size(), 1u);
+    EXPECT_EQ(righe, 5 + listati + 4);
+}
+
+TEST_F(Totali, BloccoTenutoAltroveAvvisoLottoAnnullatoStampaConLeCifreDellaCorsa) {
+    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
+    movimento(2, "sc", "20030301", "2", "B2", 1, 10, "00001");
+    qint32 altro = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, altro, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(altro, "B2"), 0);
+    attesablocco = 30;
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(3, "registrazione dati", "magazzino", posizionebloccostatistiche));
+    FinestraStatistica w(statistica("STAXper"));
+    esegui(w, "", "01/03/2003", "01/03/2003");
+    r.verifica();
+    VmxClose(altro);
+    const auto pagine = stampato(documenti);
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0], testaper("01/03/2003", "01/03/2003") +
+                             QStringList({totale("A1", "Vite", "3,00", "30,00"), totale("B2", "Bullone", "1,00", "10,00")}) +
+                             fine(90, "4,00", "40,00"));
+    // Nothing of the batch was written.
+    EXPECT_EQ(leggiarticolo("A1")->statquantita, 7);
+    EXPECT_EQ(leggiarticolo("B2")->statquantita, 7);
+}
+
+TEST_F(Totali, ScritturaCheFallisceAnnullaIlLottoELiFerma) {
+    for (int i = 0; i < 5; ++i) articolo(QStringLiteral("F%1").arg(i), "Lotto");
+    // Every article holds a figure the run changes, so each one is written.
+    for (const auto& l : tutti<recarticolo>("ma")) {
+        recarticolo a = l.record;
+        a.statquantita = 1;
+        scriviarticolo(a);
+    }
+    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
+    movimento(2, "sc", "20030301", "2", "F4", 1, 10, "00001");
+    RisponditoreScriptato r;
+    // A1 B2 C3 D4 | E5 F0 F1 F2 | F3 F4 in batches of 4: the second batch's
+    // second write fails.
+    VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 6, 15);
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             rapporto(15, "registrazione dati", "magazzino", posizionescritturastatistiche));
+    aprimm();
+    CifreStatistica cifre;
+    ASSERT_TRUE(contacifre("20030301", "20030301", "", cifre));
+    EXPECT_FALSE(memorizzacifre(cifre, 4));
+    chiudimm();
+    r.verifica();
+    // The first batch stored, the second rolled back, the third never begun.
+    EXPECT_EQ(leggiarticolo("A1")->statquantita, 3);
+    EXPECT_EQ(leggiarticolo("D4")->statquantita, 0);
+    EXPECT_EQ(leggiarticolo("E5")->statquantita, 1);
+    EXPECT_EQ(leggiarticolo("F0")->statquantita, 1);
+    EXPECT_EQ(leggiarticolo("F4")->statquantita, 1);
+}
