@@ -258,3 +258,37 @@ TEST_F(FinestreVendita, IlNumeroPrendeSoloCifre) {
     QTest::keyClicks(w.text2, "23456");
     EXPECT_EQ(w.text2->text(), "12345");
 }
+
+// Fields left when they were right, the archives changed before "&Registra":
+// the same beep and focus as leaving them, nothing written.
+TEST_F(FinestreVendita, RegistraRicontrollaICampiGiaLasciati) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+        std::function<QWidget*(FinestraRegistrazione&)> fuoco;
+    };
+    const Caso casi[] = {
+        {"cliente rinominato", [] { conto("00061", "CARTOLERIA NERI SRL", "c", "30-60 gg"); },
+         [](FinestraRegistrazione& w) -> QWidget* { return w.text5; }},
+        {"conto fatto mastro", [] { conto("00070", "RICAVI VENDITE", "m", ""); },
+         [](FinestraRegistrazione& w) -> QWidget* { return w.controp[0]; }},
+        {"codice tolto", [] { scrivi("civa", "02", reccodiceiva{}); },
+         [](FinestraRegistrazione& w) -> QWidget* { return w.codiva[1]; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto prima = stato();
+        mcfv w;
+        attiva(w);
+        compila(w);
+        c.cambia();
+        const int beeps = risposte.beeps;
+        w.Command1->click();
+        EXPECT_EQ(risposte.beeps - beeps, 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.fuoco(w));
+        EXPECT_EQ(stato(), prima);
+        conto("00061", "CARTOLERIA NERI", "c", "30-60 gg");
+        conto("00070", "RICAVI VENDITE", "cc", "");
+        scrivi("civa", "02", reccodiceiva{"45", 4.5, 0, "IVA 4,5%"});
+    }
+}
