@@ -261,8 +261,16 @@ bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& doma
 
 bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi, qint16 archivio,
                  qint16 posizione) {
-    std::vector<qint32> handles{hpr};
+    std::vector<qint32> handles;
     for (qint32 h : {a.xx, a.mm, a.ma, a.iv, a.sd})
+        if (h != 0) handles.push_back(h);
+    return transazione(handles, blocchi, scrivi, archivio, posizione);
+}
+
+bool transazione(const std::vector<qint32>& archivi, Blocchi& blocchi, const std::function<bool()>& scrivi,
+                 qint16 archivio, qint16 posizione) {
+    std::vector<qint32> handles{hpr};
+    for (qint32 h : archivi)
         if (h != 0) handles.push_back(h);
     statoisam = VmxBeginTrans(handles);
     if (statoisam != 0) {

@@ -123,5 +123,9 @@ bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& doma
 // reported as writing on `archivio` at `posizione`. True when committed.
 bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scrivi, qint16 archivio = 12,
                  qint16 posizione = 84);
+// The same over the handles given ("pr" is always in): for a posting whose
+// archives are not the documents' (the registers, "tt", the deadlines).
+bool transazione(const std::vector<qint32>& archivi, Blocchi& blocchi, const std::function<bool()>& scrivi,
+                 qint16 archivio, qint16 posizione);
 
 }  // namespace posta

@@ -1,0 +1,559 @@
+#include "registrations/registrazioni.h"
+
+#include <cmath>
+#include <vector>
+
+#include "archives/archivi.h"
+#include "archives/colonne.h"
+#include "archives/date.h"
+#include "archives/denaro.h"
+#include "archives/progressivi.h"
+#include "archives/scadenze.h"
+#include "archives/variabili.h"
+#include "documents/posta.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/ui/ui.h"
+#include "registrations/righe.h"
+#include "vat_deadlines/scadenzari.h"
+
+namespace registrazioni {
+
+namespace {
+
+const QString errore = QStringLiteral("Errore");
+
+Esito rifiuto(const QString& messaggio, Fuoco campo, int riga = -1) {
+    Esito e;
+    e.superato = false;
+    e.messaggio = messaggio;
+    e.titolo = errore;
+    e.campo = campo;
+    e.riga = riga;
+    return e;
+}
+
+// A refusal whose beep and box the check gave already, or a beep alone.
+Esito silenzioso(Fuoco campo, int riga, bool segnale) {
+    Esito e = rifiuto(QString(), campo, riga);
+    e.titolo.clear();
+    e.segnale = segnale;
+    return e;
+}
+
+bool mascheravuota(const QString& data) {
+    return data.isEmpty() || data == mascheradata || data == QLatin1String("__/__/____");
+}
+
+// The account of exactly that name, into `conto` (the read's status).
+qint16 leggiconto(const QString& nome, QString& codice, recconto& conto) {
+    QString trovata;
+    const qint16 stato = VmxGet(hpc, 1, 1, nome, trovata, codice, conto);
+    if (stato == 0 && conto.descrizione != nome) return 1;
+    return stato;
+}
+
+// The VAT code of exactly that user's code.
+bool leggicodice(const QString& codice, reccodiceiva& c) {
+    QString trovata, chiave;
+    return VmxGet(hciva, 1, 1, codice, trovata, chiave, c) == 0 && c.codice == codice;
+}
+
+// Whether key `chiave` of the register `codice` holds `valore`, rows of
+// `escluso` aside. Opened for the look-up and closed after it.
+template <class R>
+bool registrato(const char* codice, qint16 posizioneapri, qint16 posizionechiudi, const QString& valore,
+                const QString& escluso) {
+    const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+    qint32 h = 0;
+    apriarchivio(nomearchivio(v.codice), h, v.numero, posizioneapri);
+    if (statoisam != 0) return false;
+    R r;
+    QString trovata, chiave;
+    bool trovato = false;
+    qint16 stato = VmxGet(h, 2, 1, valore, trovata, chiave, r);
+    while (stato == 0 && trovata == valore) {
+        if (escluso.isEmpty() || r.numreg != escluso) {
+            trovato = true;
+            break;
+        }
+        stato = VmxGet(h, 2, 2, QString(), trovata, chiave, r);
+    }
+    chiudiarchivio(h, v.numero, posizionechiudi);
+    return trovato;
+}
+
+Importo valore(double d) { return Importo::dadouble(d); }
+
+}  // namespace
+
+const Tipo& tipo(Genere genere) {
+    static const Posizioni vendite{235, 244, 245, 244, 245, 236, 246, 247, 248, 250, 273, 601};
+    static const Posizioni acquisti{235, 244, 245, 267, 268, 260, 268, 269, 270, 271, 273, 601};
+    static const Tipo tipi[] = {
+        {Genere::fatturavendita, "mcfv", "Registrazione fattura vendita", "mbb2", "pn2", "N. fattura:",
+         "Data fattura:", "Cliente:", "Importo fattura:", "Conto ", "c", "ricerca2",
+         "NON E' STATO INSERITO IL CLIENTE", false, false, true, 5, 5, vendite},
+        {Genere::notacreditocliente, "mccv", "Registrazione nota credito cliente", "mbb5", "pn4",
+         "N. nota credito:", "Data nota credito:", "Cliente:", "Importo n.c.:", "Conto ", "c", "ricerca2",
+         "NON E' STATO INSERITO IL CLIENTE", false, true, false, 5, 5, vendite},
+        {Genere::fatturaacquisto, "MCFA", "Registrazione fattura acquisto", "mbb3", "pn3", "N. fattura:",
+         "Data fatt.:", "Fornitore:", "Importo fattura:", "Conto", "f", "ricerca3",
+         "NON E' STATO INSERITO IL FORNITORE", true, false, true, 6, 6, acquisti},
+        {Genere::notacreditofornitore, "MCCA", "Registrazione nota di credito fornitore", "mbb6", "pn5",
+         "N. nota cr.:", "Data n.c.:", "Fornitore:", "Importo n.c.:", "Conto", "f", "ricerca3",
+         "NON E' STATO INSERITO IL FORNITORE", true, true, false, 6, 6, acquisti},
+    };
+    return tipi[int(genere)];
+}
+
+void mostra(const Esito& e) {
+    if (e.superato) return;
+    if (e.segnale) ui::beep();
+    if (!e.messaggio.isEmpty()) ui::messaggio(e.messaggio, ui::ok, ui::esclamazione, e.titolo);
+}
+
+bool escedatareg(QString& data) {
+    if (data == mascheradata || data == QLatin1String("__/__/____")) data = oggi;
+    return controlladataanno(data);
+}
+
+bool escedatadocumento(QString& data, const QString& datareg) {
+    if (data == mascheradata || data == QLatin1String("__/__/____")) data = datareg;
+    return controlladata(data);
+}
+
+bool intestatarioammesso(const Tipo& t, const QString& nome) {
+    if (nome.isEmpty()) return true;
+    QString codice;
+    recconto c;
+    return leggiconto(nome, codice, c) == 0 && c.tipo == t.tipoconto;
+}
+
+bool contoammesso(const QString& nome) {
+    if (nome.isEmpty()) return true;
+    QString codice;
+    recconto c;
+    return leggiconto(nome, codice, c) == 0 && c.tipo == QLatin1String("cc");
+}
+
+bool codiceammesso(const Tipo& t, const QString& codice) {
+    reccodiceiva c;
+    if (!leggicodice(codice, c)) return false;
+    return t.acquisti || c.indetraibile <= 0;
+}
+
+bool numeroregistrato(const QString& numero, const QString& numregescluso) {
+    return registrato<recivavendite>("iv", 25, 44, numerovendite(numero), numregescluso);
+}
+
+bool protocolloregistrato(const QString& protocollo) {
+    return registrato<recivaacquisti>("ia", 23, 42, numeroprotocollo(protocollo), QString());
+}
+
+qint32 propostaprotocollo() {
+    contatoreprotocollo = QStringLiteral("prot1");
+    QString trovata, chiave;
+    statoisam = VmxGet(hpr, 0, 1, contatoreprotocollo, trovata, chiave, bufprr);
+    if (statoisam != 0) {
+        erroriarchivi(5, 4, 274);
+        bufprr.valore = 0;
+    }
+    ultimoprotocollo = bufprr.valore;
+    protocolloproposto = ultimoprotocollo + 1;
+    return protocolloproposto;
+}
+
+CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {
+    CalcoloIva c;
+    if (codice.isEmpty()) return c;
+    reccodiceiva iva;
+    if (!leggicodice(codice, iva)) {
+        c.accettato = false;
+        return c;
+    }
+    if (iva.indetraibile > 0) {
+        if (!t.acquisti) {
+            c.accettato = false;
+            return c;
+        }
+        c.informazioni << QStringLiteral("Iva indetraibile");
+    }
+    c.cambia = true;
+    if (iva.aliquota == 0) {
+        c.informazioni << iva.descrizione;
+        return c;
+    }
+    c.iva = ivasuimponibile(imponibile, iva.aliquota, euro == 1);
+    return c;
+}
+
+QString testoiva(double iva) { return iva == 0 ? QString() : controlli::testovalore(iva, euro == 1 ? 2 : 0); }
+
+QString sbilancio(const Immissione& r) {
+    Importo somma;
+    for (const RigaImmessa& riga : r.righe) somma = somma + valore(riga.valoreimponibile) + valore(riga.valoreiva);
+    Importo d = valore(r.valoretotale) - somma;
+    if (d.decimillesimi < 0) d.decimillesimi = -d.decimillesimi;
+    if (euro == 1) {
+        d = arrotondamezzosu(d, true);
+        if (d.decimillesimi == 0) return QString();
+        return controlli::testovalore(d.adouble(), 2);
+    }
+    if (d.decimillesimi == 0) return QString();
+    return QLatin1Char(' ') + QString::number(d.adouble(), 'g', 17);
+}
+
+Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
+    if (mascheravuota(r.datadocumento)) r.datadocumento = r.datareg;
+    if (r.intestatario.isEmpty()) return rifiuto(t.mancaintestatario, Fuoco::intestatario);
+    if (t.acquisti) {
+        if (valnumero(r.protocollo) == 0)
+            return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"), Fuoco::protocollo);
+        if (protocolloregistrato(r.protocollo))
+            return rifiuto(QStringLiteral("Protocollo già registrato"), Fuoco::protocollo);
+    } else {
+        if (valnumero(r.numero) == 0)
+            return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"), Fuoco::numero);
+        if (numeroregistrato(r.numero, numregescluso))
+            return rifiuto(QStringLiteral("Fattura già registrata"), Fuoco::numero);
+    }
+    if (r.totale.trimmed().isEmpty() || r.valoretotale == 0)
+        return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), Fuoco::totale);
+    const QString d = sbilancio(r);
+    if (!d.isEmpty()) {
+        Esito e = rifiuto(d, Fuoco::nessuno);
+        e.titolo = QStringLiteral("SBILANCIO");
+        return e;
+    }
+    // Any value other than 0, below zero too: a negative row without an
+    // account would be written with none.
+    for (int i = 0; i < 9; ++i) {
+        const RigaImmessa& g = r.righe[size_t(i)];
+        const bool imponibile = g.valoreimponibile != 0, iva = g.valoreiva != 0;
+        if (!imponibile && !g.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO IL CONTO MA NON L'IMPONIBILE"), Fuoco::imponibile, i);
+        if (imponibile && g.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO "), Fuoco::conto, i);
+        if (imponibile && g.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA"), Fuoco::codiceiva, i);
+        if (iva && g.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO"), Fuoco::conto, i);
+        if (iva && g.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA"), Fuoco::codiceiva,
+                           i);
+    }
+    // The field checks again: a field may have been changed or an account
+    // renamed, retyped or removed since it was left.
+    if (!escedatareg(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
+    if (!escedatadocumento(r.datadocumento, r.datareg)) return silenzioso(Fuoco::datadocumento, -1, false);
+    if (!intestatarioammesso(t, r.intestatario)) return silenzioso(Fuoco::intestatario, -1, true);
+    for (int i = 0; i < 9; ++i) {
+        const RigaImmessa& g = r.righe[size_t(i)];
+        if (!contoammesso(g.conto)) return silenzioso(Fuoco::conto, i, true);
+        if (!g.codiceiva.isEmpty() && !codiceammesso(t, g.codiceiva)) return silenzioso(Fuoco::codiceiva, i, true);
+    }
+    return {};
+}
+
+// ---- posting --------------------------------------------------------------
+
+namespace {
+
+struct Scrittura {
+    Scrittura(const Tipo& tipo, const Immissione& immissione, const Sostituita* sostituita)
+        : t(tipo), r(immissione), s(sostituita) {}
+
+    const Tipo& t;
+    const Immissione& r;
+    const Sostituita* s;
+    qint32 registro = 0, tt = 0, scadenze = 0;
+    Testata testata;
+    std::array<ValoriRiga, 9> valori;
+    QString pagamento;
+    bool condizione = false;   // the party's condition is there and valid
+    QString numreg;
+
+    // The next value of a counter locked by the caller, inserted under as a
+    // row key; a key taken already (a counter behind its archive) takes the
+    // next one.
+    template <class R>
+    bool inserisci(qint32 handle, const QString& contatore, qint16 lettura, qint16 scrittura, qint16 archivio,
+                   qint16 posizione, const R& riga) {
+        for (int tentativo = 0; tentativo < 100; ++tentativo) {
+            qint32 v = 0;
+            if (!prendiprogressivo(contatore, lettura, scrittura, v)) return false;
+            statoisam = VmxPut(handle, chiaveriga(v), riga, 1);
+            if (statoisam != 2) break;
+        }
+        if (statoisam != 0) {
+            erroriarchivi(4, archivio, posizione);
+            return false;
+        }
+        return true;
+    }
+
+    // The replaced registration's rows; false when it is gone (reported).
+    bool eliminavecchia() {
+        std::vector<QString> chiavi;
+        QString trovata, chiave;
+        const qint16 numerochiave = t.acquisti ? 15 : 14;
+        qint16 stato;
+        if (t.acquisti) {
+            recivaacquisti a;
+            stato = VmxGet(registro, numerochiave, 1, s->numreg, trovata, chiave, a);
+            while (stato == 0 && a.numreg == s->numreg) {
+                chiavi.push_back(chiave);
+                stato = VmxGet(registro, numerochiave, 2, QString(), trovata, chiave, a);
+            }
+        } else {
+            recivavendite v;
+            stato = VmxGet(registro, numerochiave, 1, s->numreg, trovata, chiave, v);
+            while (stato == 0 && v.numreg == s->numreg) {
+                chiavi.push_back(chiave);
+                stato = VmxGet(registro, numerochiave, 2, QString(), trovata, chiave, v);
+            }
+        }
+        if (stato != 0 && stato != 1) {
+            statoisam = stato;
+            erroriarchivi(5, t.archivioregistro, s->posizionemancante);
+            return false;
+        }
+        if (chiavi.empty()) {
+            // Revised or annulled on another workstation since it was loaded;
+            // its deadlines are no longer this registration's.
+            if (!s->trovata) return true;
+            statoisam = 1;
+            erroriarchivi(6, t.archivioregistro, s->posizionemancante);
+            return false;
+        }
+        for (const QString& k : chiavi) {
+            statoisam = VmxDelete(registro, k);
+            if (statoisam != 0) {
+                erroriarchivi(6, t.archivioregistro, s->posizionemancante);
+                return false;
+            }
+        }
+        if (!t.acquisti && scadenze != 0 && !s->intestatario.isEmpty() &&
+            !eliminascadenzefattura(scadenze, s->intestatario, s->numerodocumento, dataachiave(s->datadocumento),
+                                    t.posizioni.eliminazione))
+            return false;
+        statoisam = 0;
+        return true;
+    }
+
+    bool protocollo() {
+        const qint32 p = qint32(valnumero(r.protocollo));
+        QString trovata, chiave;
+        statoisam = VmxGet(hpr, 0, 1, contatoreprotocollo, trovata, chiave, bufprr);
+        if (statoisam != 0 && statoisam != 1) {
+            erroriarchivi(5, 4, t.posizioni.protocollo);
+            return false;
+        }
+        if (statoisam == 0 && p <= bufprr.valore) return true;
+        // Raised only, and only under its lock: never back below a protocol
+        // another workstation registered meanwhile.
+        bufprw = statoisam == 0 ? bufprr : recprogressivo{};
+        bufprw.valore = p;
+        statoisam = VmxPut(hpr, contatoreprotocollo, bufprw, 0);
+        if (statoisam != 0) {
+            erroriarchivi(4, 4, t.posizioni.protocollo);
+            return false;
+        }
+        return true;
+    }
+
+    bool scrivi() {
+        if (s && !eliminavecchia()) return false;
+        const Posizioni& p = t.posizioni;
+        qint32 v = 0;
+        if (!prendiprogressivo(QStringLiteral("iv"), p.numregl, p.numregs, v)) return false;
+        numreg = chiaveotto(v);
+        testata.numreg = numreg;
+        for (size_t i = 0; i < 9; ++i) {
+            if (r.righe[i].valoreimponibile == 0) continue;
+            const bool fatto =
+                t.acquisti ? inserisci(registro, QStringLiteral("iv"), p.rigal, p.rigas, t.archivioregistro,
+                                       p.inserimento, rigaacquisti(testata, valori[i], t.negativa))
+                           : inserisci(registro, QStringLiteral("iv"), p.rigal, p.rigas, t.archivioregistro,
+                                       p.inserimento, rigavendite(testata, valori[i], t.negativa));
+            if (!fatto) return false;
+        }
+        for (const RigaImmessa& g : r.righe) {
+            if (g.conto.isEmpty()) continue;
+            if (!inserisci(tt, QStringLiteral("dati"), p.datil, p.datis, 25, p.tt,
+                           rigaregistrazione(numreg, g.conto, g.imponibile, g.codiceiva, g.importoiva)))
+                return false;
+        }
+        if (t.acquisti && !protocollo()) return false;
+        if (t.scadenze && !pagamento.isEmpty()) {
+            bufcpagr.tipo.clear();
+            const QString numero = t.acquisti ? numeroacquisti(r.numero) : numerovendite(r.numero);
+            // A condition gone or not valid is told after the transaction
+            // (generascadenze's box is held) and the invoice registers without
+            // deadlines.
+            if (!generascadenze(r.intestatario, r.valoretotale, numero, dataachiave(r.datadocumento)) && condizione)
+                return false;
+        }
+        statoisam = 0;
+        return true;
+    }
+};
+
+// Whether the payment condition `codice` is there and valid: when not,
+// generascadenze tells so and writes nothing, and the registration goes on.
+bool condizionevalida(const QString& codice) {
+    apricpag();
+    if (statoisam != 0) return true;
+    QString trovata, chiave;
+    reccondizionepagamento c;
+    const qint16 stato = VmxGet(hcpag, 1, 1, codice, trovata, chiave, c);
+    chiudicpag();
+    return stato != 0 || c.tipo.isEmpty() || (c.numerorate >= 0 && c.numerorate <= 4);
+}
+
+// Whether the register holds rows of registration `numreg`.
+bool presente(const Tipo& t, const QString& numreg) {
+    const VoceCatalogo& v = *vocecatalogo(t.acquisti ? QStringLiteral("ia") : QStringLiteral("iv"));
+    qint32 h = 0;
+    apriarchivio(nomearchivio(v.codice), h, v.numero, t.acquisti ? 23 : 25);
+    if (statoisam != 0) return true;
+    QString trovata, chiave;
+    recivaacquisti a;
+    recivavendite r;
+    const qint16 stato = t.acquisti ? VmxGet(h, 15, 1, numreg, trovata, chiave, a)
+                                    : VmxGet(h, 14, 1, numreg, trovata, chiave, r);
+    VmxClose(h);
+    return stato == 0 && trovata == numreg;
+}
+
+struct Aperti {
+    std::vector<qint32> handles;
+    qint32 apri(const char* codice, qint16 posizione) {
+        const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+        qint32 h = 0;
+        apriarchivio(nomearchivio(v.codice), h, v.numero, posizione);
+        if (statoisam != 0) return 0;
+        handles.push_back(h);
+        return h;
+    }
+    ~Aperti() {
+        const qint16 stato = statoisam;
+        for (qint32 h : handles) VmxClose(h);
+        statoisam = stato;
+    }
+};
+
+}  // namespace
+
+Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita) {
+    Registrazione esito;
+    Scrittura w{t, r, sostituita};
+    const Posizioni& p = t.posizioni;
+
+    // Everything read before any lock: the party, the accounts, the rates.
+    recconto conto;
+    statoisam = leggiconto(r.intestatario, w.testata.intestatario, conto);
+    if (statoisam != 0) {
+        erroriarchivi(5, 1, p.intestatario);
+        return esito;
+    }
+    w.pagamento = conto.pagamento;
+    w.testata.datareg = r.datareg;
+    w.testata.numero = r.numero;
+    w.testata.protocollo = r.protocollo;
+    w.testata.datadocumento = r.datadocumento;
+    for (size_t i = 0; i < 9; ++i) {
+        const RigaImmessa& g = r.righe[i];
+        ValoriRiga& v = w.valori[i];
+        if (g.valoreimponibile == 0) continue;
+        v.imponibile = g.valoreimponibile;
+        v.imposta = g.valoreiva;
+        v.codiceiva = g.codiceiva;
+        if (!posta::aliquotariga(g.codiceiva, v.aliquota, p.conto)) return esito;
+        statoisam = leggiconto(g.conto, v.contropartita, conto);
+        if (statoisam != 0) {
+            erroriarchivi(5, 1, p.conto);
+            return esito;
+        }
+    }
+    if (t.scadenze && !w.pagamento.isEmpty()) w.condizione = condizionevalida(w.pagamento);
+
+    Aperti aperti;
+    w.registro = aperti.apri(t.acquisti ? "ia" : "iv", t.acquisti ? 23 : 25);
+    if (w.registro == 0) return esito;
+    w.tt = aperti.apri("tt", 36);
+    if (w.tt == 0) return esito;
+    const bool scadenze = (t.scadenze && !w.pagamento.isEmpty()) || (sostituita && !t.acquisti);
+    if (scadenze) {
+        w.scadenze = aperti.apri(t.acquisti ? "sf" : "sd", t.acquisti ? 33 : 32);
+        if (w.scadenze == 0) return esito;
+    }
+
+    posta::Blocchi blocchi;
+    const auto abbandona = [&]() {
+        blocchi.rilascia();
+        return esito;
+    };
+    if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, p.numregl)) return abbandona();
+    if (!blocchi.prendi(hpr, QStringLiteral("dati"), 4, p.datil)) return abbandona();
+    if (t.acquisti) {
+        contatoreprotocollo = QStringLiteral("prot1");
+        if (!blocchi.prendi(hpr, contatoreprotocollo, 4, p.protocollo)) return abbandona();
+    }
+    if (t.scadenze && !w.pagamento.isEmpty() &&
+        !blocchi.prendi(hpr, t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), 4,
+                        t.acquisti ? 78 : 66))
+        return abbandona();
+
+    // The replaced registration still there, and the number free again,
+    // under the lock every writer of the register holds:
+    // another workstation may have registered it since the checks.
+    if (sostituita && sostituita->trovata && !presente(t, sostituita->numreg)) {
+        blocchi.rilascia();
+        statoisam = 1;
+        erroriarchivi(6, t.archivioregistro, sostituita->posizionemancante);
+        return esito;
+    }
+    if (t.acquisti ? protocolloregistrato(r.protocollo)
+                   : numeroregistrato(r.numero, sostituita ? sostituita->numreg : QString())) {
+        blocchi.rilascia();
+        esito.rifiuto = t.acquisti ? rifiuto(QStringLiteral("Protocollo già registrato"), Fuoco::protocollo)
+                                   : rifiuto(QStringLiteral("Fattura già registrata"), Fuoco::numero);
+        return esito;
+    }
+
+    std::vector<qint32> handles{w.registro, w.tt};
+    if (w.scadenze != 0) handles.push_back(w.scadenze);
+    esito.registrata = posta::transazione(handles, blocchi, [&] { return w.scrivi(); }, t.archivioregistro,
+                                          p.inserimento);
+    if (esito.registrata) {
+        esito.numreg = w.numreg;
+        if (t.acquisti) protocolloproposto = qint32(valnumero(r.protocollo));
+    }
+    return esito;
+}
+
+bool annulla(const Tipo& t, const Sostituita& s) {
+    Aperti aperti;
+    const Immissione vuota;
+    Scrittura w{t, vuota, &s};
+    w.registro = aperti.apri(t.acquisti ? "ia" : "iv", t.acquisti ? 23 : 25);
+    if (w.registro == 0) return false;
+    if (!t.acquisti) {
+        w.scadenze = aperti.apri("sd", 32);
+        if (w.scadenze == 0) return false;
+    }
+    posta::Blocchi blocchi;
+    if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, t.posizioni.numregl)) {
+        blocchi.rilascia();
+        return false;
+    }
+    // Gone meanwhile: nothing left to annul.
+    Sostituita senza = s;
+    senza.trovata = false;
+    w.s = &senza;
+    return posta::transazione({w.registro, w.scadenze}, blocchi, [&] { return w.eliminavecchia(); },
+                              t.archivioregistro, s.posizionemancante);
+}
+
+}  // namespace registrazioni

@@ -1,0 +1,184 @@
+#pragma once
+// The registration of invoices and credit notes without its windows: the
+// table of what the sales and purchase windows do differently, the checks of
+// their fields and of "&Registra" (message, title, focus), the VAT of a row,
+// the balance, and the posting of one registration (with, for a revision, the
+// deletion of the registration it replaces) in one transaction.
+//
+// Lock order of a posting (that of the document issue, which takes "iv" too):
+// counter "iv", counter "dati", counter "prot1", the deadline counter
+// ("scaclird" or "scafornrd"); then the transaction over "pr", the register,
+// "tt" and the deadlines, one commit.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+
+namespace registrazioni {
+
+enum class Genere { fatturavendita, notacreditocliente, fatturaacquisto, notacreditofornitore };
+
+// Where a registration's failures are reported (operation, archive 4 for
+// the counters, 1 for the accounts, the register's or 25 for the inserts).
+struct Posizioni {
+    qint16 intestatario;   // reading the party (5, 1)
+    qint16 numregl;        // counter "iv" for the registration number (5, 4)
+    qint16 numregs;        //   its write (4, 4)
+    qint16 rigal;          // counter "iv" for a row (5, 4)
+    qint16 rigas;          //   its write (4, 4)
+    qint16 conto;          // reading a row's account (5, 1)
+    qint16 inserimento;    // inserting a register row (4, register)
+    qint16 datil;          // counter "dati" (5, 4)
+    qint16 datis;          //   its write (4, 4)
+    qint16 tt;             // inserting a "tt" row (4, 25)
+    qint16 protocollo;     // counter "prot1": reading 274 when proposing, writing 273
+    qint16 eliminazione;   // deleting the replaced registration's deadlines (6, 17)
+};
+
+// What one window does differently from the others.
+struct Tipo {
+    Genere genere;
+    QString finestra;             // the window's object name
+    QString titolo;               // its caption
+    QString menu, pulsante;       // menu entry and toolbar key
+    QString etichettanumero;      // Label2
+    QString etichettadata;        // Label3
+    QString etichettaintestatario;
+    QString etichettatotale;      // Label6
+    QString etichettaconto;       // the account column
+    QString tipoconto;            // "c" or "f"
+    QString ricerca;              // the party's pick list
+    QString mancaintestatario;    // the party's empty-field message
+    bool acquisti;                // "ia", protocol "prot1", deadlines in "sf"
+    bool negativa;                // a credit note: register amounts below zero
+    bool scadenze;                // deadlines through generascadenze
+    int cifrenumero;              // digits of the document number field
+    qint16 archivioregistro;      // 5 "iv", 6 "ia" in the reports
+    Posizioni posizioni;
+};
+const Tipo& tipo(Genere genere);
+
+// ---- the window's values ------------------------------------------------
+
+// One row as typed: the texts (kept in "tt") and the numeric fields' values.
+struct RigaImmessa {
+    QString conto;
+    QString imponibile;
+    QString codiceiva;
+    QString importoiva;
+    double valoreimponibile = 0;
+    double valoreiva = 0;
+};
+
+struct Immissione {
+    QString datareg;         // text1
+    QString protocollo;      // text7 (purchases)
+    QString numero;          // text2
+    QString datadocumento;   // text3
+    QString intestatario;    // text5, the party's name
+    QString totale;          // text6 as typed
+    double valoretotale = 0;
+    std::array<RigaImmessa, 9> righe;
+};
+
+// ---- checks ---------------------------------------------------------------
+
+enum class Fuoco { nessuno, datareg, protocollo, numero, datadocumento, intestatario, totale,
+                   conto, imponibile, codiceiva, importoiva };
+
+// A refused check: what the window shows and where the focus goes.
+struct Esito {
+    bool superato = true;
+    QString messaggio;       // "" no box (a beep alone, or the check showed its own)
+    QString titolo;          // "Errore", "SBILANCIO"
+    bool segnale = true;     // beep before the box
+    Fuoco campo = Fuoco::nessuno;
+    int riga = -1;           // the row of a row field
+};
+// The beep and the warning box of a refused check.
+void mostra(const Esito& e);
+
+// Leaving the registration date: the bare mask or "__/__/____" becomes
+// `oggi`, then controlladataanno (which shows its own message).
+bool escedatareg(QString& data);
+// Leaving the document date: the bare mask or "__/__/____" becomes the
+// registration date, then controlladata.
+bool escedatadocumento(QString& data, const QString& datareg);
+// Leaving the party or an account field: empty, or the exact name of an
+// account of the window's party type (of type "cc"). False: beep only.
+bool intestatarioammesso(const Tipo& t, const QString& nome);
+bool contoammesso(const QString& nome);
+// A non-empty VAT code the window takes: in "civa", and deductible on sales.
+bool codiceammesso(const Tipo& t, const QString& codice);
+
+// The document number already in the sales register (key 2 of "iv": every
+// row, those of document issue too); the rows of `numregescluso` (the
+// registration a revision replaces) do not count.
+bool numeroregistrato(const QString& numero, const QString& numregescluso = {});
+// The protocol already in the purchase register (key 2 of "ia").
+bool protocolloregistrato(const QString& protocollo);
+// The proposal when the protocol field gets the focus: `contatoreprotocollo`
+// "prot1", `ultimoprotocollo` its value (a failed read reported at 274),
+// `protocolloproposto` that + 1, which is returned.
+qint32 propostaprotocollo();
+
+// The VAT on leaving a row's code.
+struct CalcoloIva {
+    bool accettato = true;      // false: beep, focus back on the code
+    QStringList informazioni;   // information boxes titled "CODICE IVA", in order
+    bool cambia = false;        // the VAT field takes `iva` (emptied when 0)
+    double iva = 0;
+};
+CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile);
+// The VAT field's text for a computed amount: "" for 0, else the digits
+// ("0,45"; lire "201").
+QString testoiva(double iva);
+
+// The balance of the total against the rows' taxable and VAT values: "" when
+// it balances (euro to the cent), otherwise the box's text ("1100,00"; lire
+// " 1").
+QString sbilancio(const Immissione& r);
+
+// Every check of "&Registra" in order: the document date's default (set into
+// `r`), the party, the number (or the protocol), the number again in the
+// register, the total, the balance, the rows; then the field checks again,
+// in tab order (dates, party, each account and VAT code), which may change
+// the dates as leaving them would. `numregescluso` as numeroregistrato.
+Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso = {});
+
+// ---- posting --------------------------------------------------------------
+
+// The registration a revision replaces: its register rows and (sales) its
+// customer deadlines are deleted in the transaction that writes the new one.
+struct Sostituita {
+    QString numreg;
+    QString intestatario;      // the party's code
+    QString numerodocumento;   // as stored ("00007")
+    QString datadocumento;     // dd/mm/yyyy as stored
+    bool trovata = false;      // the window found its rows when loading
+    // Where a registration found when loading and gone meanwhile (revised or
+    // annulled elsewhere) is reported: operation 6 on the register.
+    qint16 posizionemancante = 0;
+};
+
+struct Registrazione {
+    bool registrata = false;
+    QString numreg;            // the new registration's number
+    Esito rifiuto;             // a check refused under the lock (nothing written)
+};
+
+// Writes the registration of `r` (checked by controlla): the party and the
+// accounts read, the locks taken, the document number (the protocol)
+// checked again under the lock, then in one transaction the replaced rows
+// deleted, the register rows, the "tt" rows, the protocol counter and the
+// deadlines. A failure is reported after the rollback and nothing stays
+// written. No box is shown while the transaction is open.
+Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita = nullptr);
+
+// Deletes the registration (its register rows, its customer deadlines) in
+// one transaction. A registration found when loading and gone meanwhile is
+// not an error: nothing to do. True when done.
+bool annulla(const Tipo& t, const Sostituita& s);
+
+}  // namespace registrazioni

@@ -1,0 +1,410 @@
+// The registration core: rows, VAT, balance, checks and the posting of a
+// sales invoice and a credit note, all or nothing.
+#include "registrations/registrazioni.h"
+
+#include "registrations/righe.h"
+#include "registrazioniprova.h"
+
+using namespace registrazioni;
+
+namespace {
+
+const Tipo& vendita = tipo(Genere::fatturavendita);
+const Tipo& notacliente = tipo(Genere::notacreditocliente);
+const Tipo& acquisto = tipo(Genere::fatturaacquisto);
+
+const QString errore = QStringLiteral("Errore");
+
+template <class R>
+std::vector<Letto<R>> conchiave(const std::vector<Letto<R>>& tutti, const QString& numreg) {
+    std::vector<Letto<R>> scelti;
+    for (const auto& l : tutti)
+        if (l.record.numreg == numreg) scelti.push_back(l);
+    return scelti;
+}
+
+}  // namespace
+
+TEST(RigheRegistrazione, VenditaAcquistoERigaCosiComeScritta) {
+    Testata t{"03/02/2025", "7", "41", "31/01/2025", "00061", "00000058"};
+    const recivavendite v = rigavendite(t, {10, "45", 4.5, 0, "00070"}, true);
+    EXPECT_EQ(v.mese, "02");
+    EXPECT_EQ(v.numerodocumento, "00007");
+    EXPECT_EQ(v.chiavedata, "2025020300007");
+    EXPECT_EQ(v.aliquota, " 4.5");
+    EXPECT_EQ(v.imponibile, -10);
+    // A zero VAT stays +0 in a credit note's row.
+    EXPECT_FALSE(std::signbit(v.imposta));
+    EXPECT_EQ(v.origine, 0);
+    t.numero.clear();
+    const recivaacquisti a = rigaacquisti(t, {100, "N8", 0, 0, "00071"}, false);
+    EXPECT_EQ(a.protocollo, "00041");
+    EXPECT_EQ(a.numerodocumento, "");
+    EXPECT_EQ(a.chiavedata, "2025020300041");
+    EXPECT_EQ(a.aliquota, " 0");
+    t.numero = "315";
+    EXPECT_EQ(rigaacquisti(t, {}, false).numerodocumento, "000315");
+    EXPECT_EQ(chiaveriga(59), " 59");
+}
+
+TEST_F(RegistrazioniProva, IvaSulCodiceInUnaTabella) {
+    struct Caso {
+        const Tipo* t;
+        bool ineuro;
+        const char* codice;
+        double imponibile;
+        bool accettato;
+        QStringList informazioni;
+        const char* testo;   // the VAT field afterwards; nullptr: left as it was
+    };
+    const Caso casi[] = {
+        {&vendita, true, "45", 10, true, {}, "0,45"},
+        {&acquisto, true, "IN", 2.85, true, {"Iva indetraibile"}, "0,29"},
+        {&vendita, true, "4", 0.10, true, {}, ""},
+        {&vendita, true, "22", -50, true, {}, "-11,00"},
+        {&vendita, false, "20", 1004, true, {}, "201"},
+        {&vendita, false, "20", -1004, true, {}, "-200"},
+        {&vendita, false, "45", 999, true, {}, "45"},
+        {&vendita, true, "N8", 100, true, {"NON IMPONIBILE ART.8"}, ""},
+        {&vendita, true, "IN", 100, false, {}, nullptr},
+        {&vendita, true, "XX", 100, false, {}, nullptr},
+        {&vendita, true, "2", 100, false, {}, nullptr},
+        {&vendita, true, "", 100, true, {}, nullptr},
+    };
+    for (const Caso& c : casi) {
+        euro = c.ineuro ? 1 : 0;
+        const CalcoloIva r = calcolaiva(*c.t, c.codice, c.imponibile);
+        SCOPED_TRACE(std::string(c.codice) + " " + std::to_string(c.imponibile));
+        EXPECT_EQ(r.accettato, c.accettato);
+        EXPECT_EQ(r.informazioni, c.informazioni);
+        EXPECT_EQ(r.cambia, c.testo != nullptr);
+        if (c.testo) {
+            EXPECT_EQ(testoiva(r.iva), c.testo);
+        }
+    }
+}
+
+TEST_F(RegistrazioniProva, SbilancioAlCentesimoInEuroEsattoInLire) {
+    struct Caso {
+        bool ineuro;
+        double totale, imponibile, iva;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {true, 122.01, 100, 22, "0,01"},   {true, 1100, 0, 0, "1100,00"},
+        {true, 122.004, 100, 22, ""},      {true, 100, 122, 0, "22,00"},
+        {false, 1221, 1000, 220, " 1"},    {false, 1000000, 0, 0, " 1000000"},
+        {false, 1220, 1000, 220, ""},
+    };
+    for (const Caso& c : casi) {
+        euro = c.ineuro ? 1 : 0;
+        Immissione r;
+        r.valoretotale = c.totale;
+        r.righe[3].valoreimponibile = c.imponibile;
+        r.righe[3].valoreiva = c.iva;
+        EXPECT_EQ(sbilancio(r), c.testo) << c.totale;
+    }
+}
+
+TEST_F(RegistrazioniProva, ControlliNellOrdineConMessaggioTitoloEFuoco) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Immissione&)> cambia;
+        QString messaggio;
+        QString titolo;
+        Fuoco campo;
+        int riga;
+    };
+    const auto riga = [](int i, double imponibile, double iva, const char* conto, const char* codice) {
+        return [=](Immissione& r) {
+            r.righe[size_t(i)] = {conto, "", codice, "", imponibile, iva};
+            r.valoretotale += imponibile + iva;
+        };
+    };
+    const Caso casi[] = {
+        {"cliente", [](Immissione& r) { r.intestatario.clear(); }, "NON E' STATO INSERITO IL CLIENTE", errore,
+         Fuoco::intestatario, -1},
+        {"numero", [](Immissione& r) { r.numero = "000"; }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO", errore,
+         Fuoco::numero, -1},
+        {"totale", [](Immissione& r) { r.totale.clear(); }, "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", errore,
+         Fuoco::totale, -1},
+        {"sbilancio", [](Immissione& r) { r.valoretotale = 1230.46; }, "0,01", "SBILANCIO", Fuoco::nessuno, -1},
+        {"conto senza imponibile", riga(2, 0, 0, "RICAVI VENDITE", "22"),
+         "E' STATO INSERITO IL CONTO MA NON L'IMPONIBILE", errore, Fuoco::imponibile, 2},
+        {"imponibile senza conto", riga(3, 100, 0, "", "22"), "E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO ",
+         errore, Fuoco::conto, 3},
+        {"imponibile negativo senza conto", riga(3, -100, 0, "", "22"),
+         "E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO ", errore, Fuoco::conto, 3},
+        {"imponibile senza codice", riga(4, -100, 0, "RICAVI VENDITE", ""),
+         "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", errore, Fuoco::codiceiva, 4},
+        {"iva senza conto", riga(5, 0, -5, "", "22"), "E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO", errore,
+         Fuoco::conto, 5},
+        {"iva senza codice", riga(6, 100, 5, "RICAVI VENDITE", ""),
+         "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", errore, Fuoco::codiceiva, 6},
+        {"iva negativa senza codice", riga(6, 0, -5, "RICAVI VENDITE", ""),
+         "E' STATO INSERITO IL CONTO MA NON L'IMPONIBILE", errore, Fuoco::imponibile, 6},
+        {"iva sola senza codice", riga(6, 0, 5, "", ""), "E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO", errore,
+         Fuoco::conto, 6},
+        // The field checks again (an account renamed, retyped or removed).
+        {"cliente rinominato", [](Immissione& r) { r.intestatario = "CARTOLERIA NER"; }, "", "", Fuoco::intestatario,
+         -1},
+        {"cliente di altro tipo", [](Immissione& r) { r.intestatario = "AGENTE BLU"; }, "", "", Fuoco::intestatario,
+         -1},
+        {"conto di altro tipo", [](Immissione& r) { r.righe[1].conto = "CLIENTE SENZA"; }, "", "", Fuoco::conto, 1},
+        {"codice non in tabella", [](Immissione& r) { r.righe[1].codiceiva = "99"; }, "", "", Fuoco::codiceiva, 1},
+        {"codice indetraibile", [](Immissione& r) { r.righe[1].codiceiva = "IN"; }, "", "", Fuoco::codiceiva, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Immissione r = fattura();
+        c.cambia(r);
+        const Esito e = controlla(vendita, r);
+        EXPECT_FALSE(e.superato);
+        EXPECT_EQ(e.messaggio, c.messaggio);
+        EXPECT_EQ(e.titolo, c.titolo);
+        EXPECT_EQ(e.campo, c.campo);
+        EXPECT_EQ(e.riga, c.riga);
+        EXPECT_TRUE(e.segnale);
+    }
+    Immissione r = fattura();
+    r.datadocumento = "__/__/2025";
+    EXPECT_TRUE(controlla(vendita, r).superato);
+    EXPECT_EQ(r.datadocumento, "03/02/2025");
+}
+
+TEST_F(RegistrazioniProva, UnaDataImpossibileFermaLaRegistrazioneConIlSuoMessaggio) {
+    risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    Immissione r = fattura();
+    r.datareg = "31/02/2025";
+    const Esito e = controlla(vendita, r);
+    EXPECT_FALSE(e.superato);
+    EXPECT_EQ(e.campo, Fuoco::datareg);
+    EXPECT_FALSE(e.segnale);
+    EXPECT_EQ(e.messaggio, "");
+    risposte.verifica();
+    risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    r = fattura();
+    r.datadocumento = "31/02/2025";
+    EXPECT_EQ(controlla(vendita, r).campo, Fuoco::datadocumento);
+}
+
+TEST_F(RegistrazioniProva, FatturaDiVenditaCampoPerCampo) {
+    const std::uint64_t commit = VmxCommitCount();
+    Immissione r = fattura();
+    ASSERT_TRUE(controlla(vendita, r).superato);
+    const Registrazione esito = registra(vendita, r);
+    ASSERT_TRUE(esito.registrata);
+    EXPECT_EQ(esito.numreg, "00000058");
+    EXPECT_EQ(VmxCommitCount() - commit, 1u);
+
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 2u);
+    EXPECT_EQ(iv[0].chiave, " 59");
+    EXPECT_EQ(iv[1].chiave, " 60");
+    recivavendite atteso;
+    atteso.mese = "02";
+    atteso.numerodocumento = "00007";
+    atteso.datadocumento = "31/01/2025";
+    atteso.intestatario = "00061";
+    atteso.imponibile = 1000;
+    atteso.codiceiva = "22";
+    atteso.aliquota = " 22";
+    atteso.imposta = 220;
+    atteso.datareg = "03/02/2025";
+    atteso.contropartita = "00070";
+    atteso.chiavedata = "2025020300007";
+    atteso.numreg = "00000058";
+    EXPECT_EQ(codifica(iv[0].record).dati, codifica(atteso).dati);
+    atteso.imponibile = 10;
+    atteso.codiceiva = "45";
+    atteso.aliquota = " 4.5";
+    atteso.imposta = 0.45;
+    EXPECT_EQ(codifica(iv[1].record).dati, codifica(atteso).dati);
+
+    const auto tt = tutti<recrigaregistrazione>("tt");
+    ASSERT_EQ(tt.size(), 2u);
+    EXPECT_EQ(tt[0].chiave, " 10");
+    EXPECT_EQ(tt[1].chiave, " 9");
+    const recrigaregistrazione prima{"00000058", "RICAVI VENDITE", "1.000,00", "22", "220,00"};
+    const recrigaregistrazione seconda{"00000058", "RICAVI VENDITE", "10,00", "45", "0,45"};
+    EXPECT_EQ(codifica(tt[1].record).dati, codifica(prima).dati);
+    EXPECT_EQ(codifica(tt[0].record).dati, codifica(seconda).dati);
+    EXPECT_EQ(progressivo("iv"), 60);
+    EXPECT_EQ(progressivo("dati"), 10);
+
+    const auto sd = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(sd.size(), 2u);
+    double somma = 0;
+    for (const auto& s : sd) {
+        EXPECT_EQ(s.record.numerofattura, "00007");
+        EXPECT_EQ(s.record.datafattura, "20250131");
+        EXPECT_EQ(s.record.intestatario, "00061");
+        EXPECT_EQ(s.record.datapagamento, "");
+        somma += s.record.importo;
+    }
+    EXPECT_DOUBLE_EQ(somma, 1230.45);
+    EXPECT_EQ(progressivo("scaclird"), 2);
+
+    // The number is taken now, also by the credit notes.
+    r = fattura();
+    const Esito e = controlla(notacliente, r);
+    EXPECT_EQ(e.messaggio, "Fattura già registrata");
+    EXPECT_EQ(e.campo, Fuoco::numero);
+}
+
+TEST_F(RegistrazioniProva, NotaDiCreditoNegataSenzaScadenze) {
+    Immissione r = fattura();
+    r.numero = "8";
+    ASSERT_TRUE(controlla(notacliente, r).superato);
+    const Registrazione esito = registra(notacliente, r);
+    ASSERT_TRUE(esito.registrata);
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 2u);
+    EXPECT_EQ(iv[0].record.imponibile, -1000);
+    EXPECT_EQ(iv[0].record.imposta, -220);
+    EXPECT_EQ(iv[1].record.imponibile, -10);
+    EXPECT_EQ(iv[1].record.imposta, -0.45);
+    EXPECT_EQ(iv[0].record.numerodocumento, "00008");
+    const auto tt = tutti<recrigaregistrazione>("tt");
+    ASSERT_EQ(tt.size(), 2u);
+    EXPECT_EQ(tt[1].record.imponibile, "1.000,00");
+    EXPECT_EQ(tt[1].record.importoiva, "220,00");
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    EXPECT_EQ(progressivo("scaclird"), 0);
+
+    // A number a document issue wrote is taken too.
+    recivavendite documento;
+    documento.numerodocumento = "00012";
+    documento.numreg = "00000001";
+    documento.origine = 2;
+    scrivi("iv", " 1", documento);
+    r = fattura();
+    r.numero = "12";
+    EXPECT_EQ(controlla(notacliente, r).messaggio, "Fattura già registrata");
+}
+
+TEST_F(RegistrazioniProva, UnGuastoAOgniScritturaNonLasciaNulla) {
+    struct Guasto {
+        const char* archivio;
+        VmxChiamata chiamata;
+        int ennesima;
+        qint16 stato;
+        const char* operazione;
+        const char* nomearchivio;
+        int posizione;
+    };
+    const Guasto guasti[] = {
+        {"pr", VmxChiamata::put, 1, 13, "registrazione dati", "progressivi", 245},
+        {"iv", VmxChiamata::put, 1, 7, "registrazione dati", "iva vendite", 246},
+        {"iv", VmxChiamata::put, 2, 11, "registrazione dati", "iva vendite", 246},
+        {"pr", VmxChiamata::put, 4, 7, "registrazione dati", "progressivi", 248},
+        {"tt", VmxChiamata::put, 2, 13, "registrazione dati", "tt", 250},
+        {"sd", VmxChiamata::put, 2, 7, "registrazione dati", "scad. clienti rd", 71},
+        {"iv", VmxChiamata::commit, 1, 13, "registrazione dati", "iva vendite", 246},
+    };
+    const auto prima = stato();
+    for (const Guasto& g : guasti) {
+        SCOPED_TRACE(std::string(g.archivio) + " " + std::to_string(g.ennesima));
+        VmxArmaGuasto(nomearchivio(g.archivio), g.chiamata, g.ennesima, g.stato);
+        atteso(g.stato, g.operazione, g.nomearchivio, g.posizione);
+        Immissione r = fattura();
+        EXPECT_FALSE(registra(vendita, r).registrata);
+        EXPECT_FALSE(VmxInTrans());
+        risposte.verifica();
+        VmxDisarmaGuasti();
+        EXPECT_EQ(stato(), prima);
+    }
+    // And then it registers whole.
+    Immissione r = fattura();
+    EXPECT_TRUE(registra(vendita, r).registrata);
+}
+
+TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura) {
+    Immissione r = fattura();
+    const Registrazione prima = registra(vendita, r);
+    ASSERT_TRUE(prima.registrata);
+    // One of its two deadlines paid; another year's and another invoice's
+    // of the same customer, another customer's under the same number.
+    auto sd = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(sd.size(), 2u);
+    sd[0].record.datapagamento = "20250210";
+    scrivi("sd", sd[0].chiave, sd[0].record);
+    scrivi("sd", "00000090", scadenzaprova<recscadenzacliente>("00007", "20240315", "00061", 50, "20240415", "", "rd"));
+    scrivi("sd", "00000091", scadenzaprova<recscadenzacliente>("00009", "20250131", "00061", 60, "20250228", "", "rd"));
+    scrivi("sd", "00000092", scadenzaprova<recscadenzacliente>("00007", "20250131", "00064", 70, "20250228", "", "rd"));
+
+    Sostituita s{"00000058", "00061", "00007", "31/01/2025", true, 1290};
+    r = fattura();
+    r.righe[1] = {};
+    r.totale = "1.220,00";
+    r.valoretotale = 1220;
+    ASSERT_TRUE(controlla(vendita, r, s.numreg).superato);
+    const Registrazione nuova = registra(vendita, r, &s);
+    ASSERT_TRUE(nuova.registrata);
+    EXPECT_EQ(nuova.numreg, "00000061");
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv[0].record.numreg, "00000061");
+    EXPECT_EQ(conchiave(tutti<recrigaregistrazione>("tt"), "00000058").size(), 2u);
+    sd = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(sd.size(), 5u);
+    QStringList rimaste;
+    for (const auto& l : sd)
+        rimaste << l.chiave + ":" + l.record.intestatario + "/" + l.record.numerofattura + "/" +
+                       l.record.datafattura + "/" + l.record.datapagamento;
+    EXPECT_EQ(rimaste, QStringList({"00000003:00061/00007/20250131/", "00000004:00061/00007/20250131/",
+                                    "00000090:00061/00007/20240315/", "00000091:00061/00009/20250131/",
+                                    "00000092:00064/00007/20250131/"}));
+
+    // The same registration revised again from a window that loaded it
+    // before: gone, refused, nothing written.
+    const auto dopo = stato();
+    atteso(1, "cancellazione dati", "iva vendite", 1290);
+    EXPECT_FALSE(registra(vendita, r, &s).registrata);
+    risposte.verifica();
+    EXPECT_EQ(stato(), dopo);
+    // And annulling it then has nothing to do.
+    EXPECT_TRUE(annulla(vendita, s));
+    EXPECT_EQ(stato(), dopo);
+
+    s.numreg = "00000061";
+    EXPECT_TRUE(annulla(vendita, s));
+    EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+    EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 3u);
+}
+
+TEST_F(RegistrazioniProva, IlProtocolloSaleSoltantoEUnoPresoEdRifiutato) {
+    const Tipo& a = acquisto;
+    Immissione r = fattura();
+    r.intestatario = "FORNITURE GIALLI";
+    r.righe[0].conto = r.righe[1].conto = "COSTI ACQUISTI";
+    r.protocollo = QString::number(propostaprotocollo());
+    EXPECT_EQ(r.protocollo, "41");
+    EXPECT_EQ(ultimoprotocollo, 40);
+    r.numero = "315";
+    ASSERT_TRUE(controlla(a, r).superato);
+    ASSERT_TRUE(registra(a, r).registrata);
+    EXPECT_EQ(progressivo("prot1"), 41);
+    const auto ia = tutti<recivaacquisti>("ia");
+    ASSERT_EQ(ia.size(), 2u);
+    EXPECT_EQ(ia[0].record.protocollo, "00041");
+    EXPECT_EQ(ia[0].record.numerodocumento, "000315");
+    EXPECT_EQ(tutti<recscadenzafornitore>("sf").size(), 2u);
+    EXPECT_EQ(tutti<recscadenzafornitore>("sf")[0].record.numerofattura, "000315");
+
+    r.protocollo = "33";
+    ASSERT_TRUE(registra(a, r).registrata);
+    EXPECT_EQ(progressivo("prot1"), 41);
+    r.protocollo = "45";
+    ASSERT_TRUE(registra(a, r).registrata);
+    EXPECT_EQ(progressivo("prot1"), 45);
+    EXPECT_EQ(propostaprotocollo(), 46);
+    // Registered meanwhile: refused under the lock, nothing written.
+    const auto dopo = stato();
+    r.protocollo = "41";
+    const Registrazione e = registra(a, r);
+    EXPECT_FALSE(e.registrata);
+    EXPECT_EQ(e.rifiuto.messaggio, "Protocollo già registrato");
+    EXPECT_EQ(e.rifiuto.campo, Fuoco::protocollo);
+    EXPECT_EQ(stato(), dopo);
+}
