@@ -91,12 +91,16 @@ TEST_F(Acquisti, DidascalieEOrdineDiTabulazioneDelleDueFinestre) {
     EXPECT_EQ(figlio<QLineEdit>(n, "text2")->maxLength(), 6);
     QStringList ordine;
     QWidget* c = figlio<QWidget>(n, "text1");
-    for (int i = 0; i < 12; ++i, c = c->nextInFocusChain()) ordine << c->objectName();
+    while (ordine.size() < 12) {
+        if (c->focusPolicy() & Qt::TabFocus) ordine << c->objectName();
+        c = c->nextInFocusChain();
+    }
     EXPECT_EQ(ordine, QStringList({"text1", "text7", "text2", "text3", "text5", "text6", "controp(0)", "imponibile(0)",
                                    "codiva(0)", "importoiva(0)", "controp(1)", "imponibile(1)"}));
 }
 
 TEST_F(Acquisti, AvvisiDelGiornaleEDelRegistroStampati) {
+    mesi[1] = "Gennaio";  // as the main window names them when it loads
     MCFA w;
     attiva(w);
     // Journal printed to 15/01/2025 and the register to January.
