@@ -1,3 +1,9 @@
+#include "registrations/mcca.h"
+#include "registrations/mcfa.h"
 #include "registrations/registra.h"
+#include "shell/mdiform1.h"
 
-void registrafattureacquisto() {}
+void registrafattureacquisto() {
+    registrafinestra(QStringLiteral("MCFA"), [] { return new MCFA; });
+    registrafinestra(QStringLiteral("MCCA"), [] { return new MCCA; });
+}
