@@ -1,3 +1,9 @@
+#include "registrations/mccv.h"
+#include "registrations/mcfv.h"
 #include "registrations/registra.h"
+#include "shell/mdiform1.h"
 
-void registrafatturevendita() {}
+void registrafatturevendita() {
+    registrafinestra(QStringLiteral("mcfv"), [] { return new mcfv; });
+    registrafinestra(QStringLiteral("mccv"), [] { return new mccv; });
+}

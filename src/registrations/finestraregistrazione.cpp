@@ -1,0 +1,308 @@
+#include "registrations/finestraregistrazione.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/ricerca.h"
+#include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
+#include "platform/ui/ui.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
+
+using namespace registrazioni;
+
+namespace {
+
+const QString mascheradate = QStringLiteral("%%/%%/%%%%");
+
+// Backspace passes; any other character but a digit is dropped with a beep.
+void solocifre(controlli::CampoTesto* c) {
+    QObject::connect(c, &controlli::CampoTesto::tastopremuto, c, [](int& t) {
+        if (t == 8 || (t >= '0' && t <= '9')) return;
+        t = 0;
+        ui::beep();
+    });
+}
+
+}  // namespace
+
+FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent)
+    : QWidget(parent), tipo_(tipo(genere)) {
+    setObjectName(tipo_.finestra);
+    setWindowTitle(tipo_.titolo);
+    controlli::bordofisso(this, Qt::Window);
+    cornicefissa(this);
+    const bool ineuro = euro == 1;
+    // Euro: two decimals and six whole digits; lire: whole, the total up to
+    // nine digits, the rows up to eleven.
+    const auto importo = [&](const QString& nome, bool totale) {
+        return ineuro ? controlli::numero(this, nome, 6, 2, true)
+                      : controlli::numero(this, nome, totale ? 9 : 11, 0, true);
+    };
+
+    Label1 = controlli::etichetta(this, QStringLiteral("Label1"), QStringLiteral("Data reg.:"));
+    text1 = controlli::campo(this, QStringLiteral("text1"));
+    text1->impostamaschera(mascheradate);
+    if (tipo_.acquisti) {
+        Label7 = controlli::etichetta(this, QStringLiteral("Label7"), QStringLiteral("Protocollo:"));
+        text7 = controlli::campo(this, QStringLiteral("text7"), 5);
+        solocifre(text7);
+    }
+    Label2 = controlli::etichetta(this, QStringLiteral("Label2"), tipo_.etichettanumero);
+    text2 = controlli::campo(this, QStringLiteral("text2"), tipo_.cifrenumero);
+    solocifre(text2);
+    Label3 = controlli::etichetta(this, QStringLiteral("Label3"), tipo_.etichettadata);
+    text3 = controlli::campo(this, QStringLiteral("text3"));
+    if (tipo_.acquisti) solocifre(text3);
+    Label5 = controlli::etichetta(this, QStringLiteral("Label5"), tipo_.etichettaintestatario);
+    text5 = controlli::campo(this, QStringLiteral("text5"), 30);
+    Label6 = controlli::etichetta(this, QStringLiteral("Label6"), tipo_.etichettatotale);
+    text6 = importo(QStringLiteral("text6"), true);
+    const QString titoli[] = {tipo_.etichettaconto, QStringLiteral("Imponibile"), QStringLiteral("Codice iva"),
+                              QStringLiteral("Importo iva")};
+    for (size_t c = 0; c < 4; ++c)
+        colonne[c] = controlli::etichetta(this, QStringLiteral("Label%1").arg(8 + c), titoli[c]);
+    for (int i = 0; i < 9; ++i) {
+        const size_t n = size_t(i);
+        controp[n] = controlli::campo(this, controlli::nomeriga("controp", i), 30);
+        imponibile[n] = importo(controlli::nomeriga("imponibile", i), false);
+        codiva[n] = controlli::campo(this, controlli::nomeriga("codiva", i), 2);
+        importoiva[n] = importo(controlli::nomeriga("importoiva", i), false);
+    }
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command4 = controlli::pulsante(this, QStringLiteral("Command4"), QStringLiteral("&Annulla"));
+
+    auto* testata = new QGridLayout;
+    int r = 0;
+    const int corto = controlli::twip(0, 0, 1300, 0).width();
+    const auto aggiungi = [&](QLabel* l, QWidget* c, int larghezza) {
+        testata->addWidget(l, r, 0);
+        if (larghezza > 0) c->setFixedWidth(larghezza);
+        testata->addWidget(c, r++, 1, larghezza > 0 ? Qt::AlignLeft : Qt::Alignment());
+    };
+    aggiungi(Label1, text1, corto);
+    if (text7) aggiungi(Label7, text7, corto);
+    aggiungi(Label2, text2, corto);
+    aggiungi(Label3, text3, corto);
+    aggiungi(Label5, text5, 0);
+    aggiungi(Label6, text6, controlli::twip(0, 0, 1700, 0).width());
+    auto* griglia = new QGridLayout;
+    for (int c = 0; c < 4; ++c) griglia->addWidget(colonne[size_t(c)], 0, c);
+    for (int i = 0; i < 9; ++i) {
+        const size_t n = size_t(i);
+        griglia->addWidget(controp[n], i + 1, 0);
+        griglia->addWidget(imponibile[n], i + 1, 1);
+        griglia->addWidget(codiva[n], i + 1, 2);
+        griglia->addWidget(importoiva[n], i + 1, 3);
+        controp[n]->setMinimumWidth(controlli::twip(0, 0, 3500, 0).width());
+        codiva[n]->setFixedWidth(controlli::twip(0, 0, 700, 0).width());
+    }
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command4);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(testata);
+    v->addLayout(griglia);
+    v->addLayout(pulsanti);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    QList<QWidget*> ordine{text1};
+    if (text7) ordine << text7;
+    ordine << text2 << text3 << text5 << text6;
+    for (size_t n = 0; n < 9; ++n) ordine << controp[n] << imponibile[n] << codiva[n] << importoiva[n];
+    ordine << Command1 << Command4;
+    for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    for (QWidget* w : ordine) w->installEventFilter(this);
+
+    connect(text5, &controlli::CampoTesto::tastogiu, this, [this](int& t, int) {
+        if (t == 116) ricercafacilitata(text5, tipo_.ricerca);
+    });
+    for (controlli::CampoTesto* c : controp)
+        connect(c, &controlli::CampoTesto::tastogiu, this, [c](int& t, int) {
+            if (t == 116) ricercafacilitata(c, QStringLiteral("ricerca5"));
+        });
+    connect(Command1, &QPushButton::clicked, this, &FinestraRegistrazione::Command1_Click);
+    connect(Command4, &QPushButton::clicked, this, &FinestraRegistrazione::Command4_Click);
+    controlli::tastipredefiniti(this, nullptr, Command4);
+    controlli::installamenumodifica(this);
+
+    // ---- Load ----
+    controlli::centra(this, 8);
+}
+
+Immissione FinestraRegistrazione::immissione() const {
+    Immissione r;
+    r.datareg = text1->testo();
+    if (text7) r.protocollo = text7->text();
+    r.numero = text2->text();
+    r.datadocumento = text3->testo();
+    r.intestatario = text5->text();
+    r.totale = text6->text();
+    r.valoretotale = text6->valore();
+    for (size_t n = 0; n < 9; ++n)
+        r.righe[n] = {controp[n]->text(),     imponibile[n]->text(),     codiva[n]->text(),
+                      importoiva[n]->text(),  imponibile[n]->valore(),   importoiva[n]->valore()};
+    return r;
+}
+
+void FinestraRegistrazione::fuoco(Fuoco campo, int riga) {
+    const size_t n = size_t(std::max(riga, 0));
+    switch (campo) {
+    case Fuoco::datareg: text1->setFocus(); break;
+    case Fuoco::protocollo:
+        if (text7) text7->setFocus();
+        break;
+    case Fuoco::numero: text2->setFocus(); break;
+    case Fuoco::datadocumento: text3->setFocus(); break;
+    case Fuoco::intestatario: text5->setFocus(); break;
+    case Fuoco::totale: text6->setFocus(); break;
+    case Fuoco::conto: controp[n]->setFocus(); break;
+    case Fuoco::imponibile: imponibile[n]->setFocus(); break;
+    case Fuoco::codiceiva: codiva[n]->setFocus(); break;
+    case Fuoco::importoiva: importoiva[n]->setFocus(); break;
+    case Fuoco::nessuno: break;
+    }
+}
+
+bool FinestraRegistrazione::eventFilter(QObject* o, QEvent* e) {
+    const bool entrata = controlli::entratanelcampo(e);
+    const bool uscita = controlli::uscitadalcampo(e, o);
+    if (!entrata && !uscita) return QWidget::eventFilter(o, e);
+    if (o == text1) {
+        if (entrata) text1_GotFocus();
+        else text1_LostFocus();
+    } else if (o == text7 && text7) {
+        if (entrata) text7_GotFocus();
+        else text7_LostFocus();
+    } else if (o == text2) {
+        if (entrata) text2->selectAll();
+        else text2_LostFocus();
+    } else if (o == text3) {
+        if (entrata) text3_GotFocus();
+        else text3_LostFocus();
+    } else if (o == text5) {
+        if (entrata) statoricercaf5();
+        else text5_LostFocus();
+    } else {
+        for (int i = 0; i < 9; ++i) {
+            if (o == controp[size_t(i)]) {
+                if (entrata) statoricercaf5();
+                else controp_LostFocus(i);
+            } else if (o == codiva[size_t(i)]) {
+                if (entrata) codiva[size_t(i)]->selectAll();
+                else codiva_LostFocus(i);
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FinestraRegistrazione::text1_GotFocus() { text1->impostatesto(mascheradata); }
+
+void FinestraRegistrazione::text1_LostFocus() {
+    QString data = text1->testo();
+    const bool valida = escedatareg(data);
+    text1->impostatesto(data);
+    if (!valida) text1->setFocus();
+}
+
+void FinestraRegistrazione::text2_LostFocus() {
+    text3->impostatesto(text1->testo());
+    const Sostituita* s = sostituita();
+    if (numeroregistrato(text2->text(), s ? s->numreg : QString())) {
+        controlli::rifiuto(QStringLiteral("Fattura già registrata"));
+        text2->setFocus();
+    }
+}
+
+void FinestraRegistrazione::text3_GotFocus() {
+    text3->impostamaschera(mascheradate);
+    text3->impostatesto(mascheradata);
+}
+
+void FinestraRegistrazione::text3_LostFocus() {
+    QString data = text3->testo();
+    const bool valida = escedatadocumento(data, text1->testo());
+    text3->impostatesto(data);
+    if (!valida) text3->setFocus();
+}
+
+void FinestraRegistrazione::text5_LostFocus() {
+    puliscistato();
+    if (intestatarioammesso(tipo_, text5->text())) return;
+    ui::beep();
+    text5->setFocus();
+}
+
+void FinestraRegistrazione::controp_LostFocus(int i) {
+    puliscistato();
+    if (contoammesso(controp[size_t(i)]->text())) return;
+    ui::beep();
+    controp[size_t(i)]->setFocus();
+}
+
+void FinestraRegistrazione::codiva_LostFocus(int i) {
+    const size_t n = size_t(i);
+    const CalcoloIva c = calcolaiva(tipo_, codiva[n]->text(), imponibile[n]->valore());
+    if (!c.accettato) {
+        ui::beep();
+        codiva[n]->setFocus();
+        return;
+    }
+    for (const QString& testo : c.informazioni)
+        ui::messaggio(testo, ui::ok, ui::informazione, QStringLiteral("CODICE IVA"));
+    if (c.cambia) importoiva[n]->setText(testoiva(c.iva));
+}
+
+void FinestraRegistrazione::Command1_Click() {
+    Immissione r = immissione();
+    const Sostituita* s = sostituita();
+    const Esito e = controlla(tipo_, r, s ? s->numreg : QString());
+    // The dates as their checks left them (the document date's default).
+    text1->impostatesto(r.datareg);
+    if (text3->maschera().isEmpty() && !r.datadocumento.isEmpty()) text3->impostamaschera(mascheradate);
+    text3->impostatesto(r.datadocumento);
+    if (!e.superato) {
+        mostra(e);
+        fuoco(e.campo, e.riga);
+        return;
+    }
+    const Registrazione esito = registra(tipo_, r, s);
+    if (!esito.rifiuto.superato) {
+        mostra(esito.rifiuto);
+        fuoco(esito.rifiuto.campo, esito.rifiuto.riga);
+        return;
+    }
+    // A posting that failed was reported; what is typed stays, to try again.
+    if (esito.registrata) registrata(esito);
+}
+
+void FinestraRegistrazione::registrata(const Registrazione&) {
+    svuota();
+    text1->setFocus();
+}
+
+void FinestraRegistrazione::svuota() {
+    for (controlli::CampoTesto* c : {text2, text5}) c->clear();
+    if (text7) text7->clear();
+    text3->impostamaschera(QString());
+    text3->clear();
+    text6->clear();
+    for (size_t n = 0; n < 9; ++n) {
+        controp[n]->clear();
+        imponibile[n]->clear();
+        codiva[n]->clear();
+        importoiva[n]->clear();
+    }
+}
+
+void FinestraRegistrazione::Command4_Click() { close(); }

@@ -1,0 +1,69 @@
+#pragma once
+// The screen every invoice and credit note registration shows: the header
+// (registration date, protocol for purchases, number, document date, party,
+// total), nine rows of account, taxable amount, VAT code and VAT amount, and
+// "&Registra" / "&Annulla". Its fields' exits and "&Registra" call the
+// registration core; what one window does differently comes from its entry of
+// the table (registrazioni::tipo) and from the hooks below.
+#include <QWidget>
+
+#include <array>
+
+#include "registrations/registrazioni.h"
+
+class QLabel;
+class QPushButton;
+namespace controlli {
+class CampoNumerico;
+class CampoTesto;
+}  // namespace controlli
+
+class FinestraRegistrazione : public QWidget {
+    Q_OBJECT
+public:
+    explicit FinestraRegistrazione(registrazioni::Genere genere, QWidget* parent = nullptr);
+
+    QLabel *Label1, *Label2, *Label3, *Label5, *Label6, *Label7 = nullptr;
+    std::array<QLabel*, 4> colonne{};   // "Conto ", "Imponibile", "Codice iva", "Importo iva"
+    controlli::CampoTesto *text1, *text2, *text3, *text5, *text7 = nullptr;
+    controlli::CampoNumerico* text6;
+    std::array<controlli::CampoTesto*, 9> controp{};
+    std::array<controlli::CampoNumerico*, 9> imponibile{};
+    std::array<controlli::CampoTesto*, 9> codiva{};
+    std::array<controlli::CampoNumerico*, 9> importoiva{};
+    QPushButton *Command1, *Command4;
+
+    // The window's values as the core takes them.
+    registrazioni::Immissione immissione() const;
+    // The focus where a refused check sends it.
+    void fuoco(registrazioni::Fuoco campo, int riga);
+
+protected:
+    const registrazioni::Tipo& tipo_;
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    // Hooks of the windows that differ.
+    virtual void text1_GotFocus();
+    virtual void text1_LostFocus();
+    virtual void text2_LostFocus();
+    virtual void text3_GotFocus();
+    virtual void text7_GotFocus() {}
+    virtual void text7_LostFocus() {}
+    // The registration a revision replaces (none for a new one), and the
+    // registration number whose rows do not make the number a duplicate.
+    virtual const registrazioni::Sostituita* sostituita() const { return nullptr; }
+    // After a registration: emptied but for text1, the focus on text1.
+    virtual void registrata(const registrazioni::Registrazione& esito);
+    void svuota();
+
+protected slots:
+    void Command1_Click();
+    void Command4_Click();
+
+private:
+    void text3_LostFocus();
+    void text5_LostFocus();
+    void controp_LostFocus(int i);
+    void codiva_LostFocus(int i);
+};

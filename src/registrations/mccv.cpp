@@ -1,0 +1,3 @@
+#include "registrations/mccv.h"
+
+mccv::mccv(QWidget* parent) : FinestraRegistrazione(registrazioni::Genere::notacreditocliente, parent) {}

@@ -1,0 +1,247 @@
+// The sales invoice and customer credit note windows, driven by object name
+// as a user would: captions, tab order, the fields' exits, "&Registra".
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "accounts/registra.h"
+#include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "registrations/mccv.h"
+#include "registrations/mcfv.h"
+#include "registrazioniprova.h"
+#include "support/stampaqstring.h"
+
+namespace {
+
+const QString errore = QStringLiteral("Errore");
+
+void esci(QWidget* campo) {
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &e);
+}
+void entra(QWidget* campo) {
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &e);
+}
+void attiva(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// The invoice of the examples typed into the window, every exit run.
+void compila(FinestraRegistrazione& w, const QString& numero = "7") {
+    w.text1->impostatesto("03/02/2025");
+    w.text2->setText(numero);
+    esci(w.text2);
+    entra(w.text3);
+    w.text3->impostatesto("31/01/2025");
+    esci(w.text3);
+    w.text5->setText("CARTOLERIA NERI");
+    esci(w.text5);
+    w.text6->setText("1.230,45");
+    w.controp[0]->setText("RICAVI VENDITE");
+    esci(w.controp[0]);
+    w.imponibile[0]->setText("1.000,00");
+    w.codiva[0]->setText("22");
+    esci(w.codiva[0]);
+    w.controp[1]->setText("RICAVI VENDITE");
+    w.imponibile[1]->setText("10,00");
+    w.codiva[1]->setText("45");
+    esci(w.codiva[1]);
+}
+
+}  // namespace
+
+class FinestreVendita : public RegistrazioniProva {};
+
+TEST_F(FinestreVendita, DidascalieEOrdineDiTabulazione) {
+    mcfv f;
+    mccv n;
+    EXPECT_EQ(f.objectName(), "mcfv");
+    EXPECT_EQ(f.windowTitle(), "Registrazione fattura vendita");
+    EXPECT_EQ(n.objectName(), "mccv");
+    EXPECT_EQ(n.windowTitle(), "Registrazione nota credito cliente");
+    const auto etichette = [](FinestraRegistrazione& w) {
+        QStringList t;
+        for (QLabel* l : {w.Label1, w.Label2, w.Label3, w.Label5, w.Label6}) t << l->text();
+        for (QLabel* l : w.colonne) t << l->text();
+        t << w.Command1->text() << w.Command4->text();
+        return t;
+    };
+    EXPECT_EQ(etichette(f), QStringList({"Data reg.:", "N. fattura:", "Data fattura:", "Cliente:", "Importo fattura:",
+                                         "Conto ", "Imponibile", "Codice iva", "Importo iva", "&Registra",
+                                         "&Annulla"}));
+    EXPECT_EQ(etichette(n), QStringList({"Data reg.:", "N. nota credito:", "Data nota credito:", "Cliente:",
+                                         "Importo n.c.:", "Conto ", "Imponibile", "Codice iva", "Importo iva",
+                                         "&Registra", "&Annulla"}));
+    QStringList ordine;
+    for (QWidget* w = f.text1; w && !ordine.contains("Command4"); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) ordine << w->objectName();
+    QStringList atteso{"text1", "text2", "text3", "text5", "text6"};
+    for (int i = 0; i < 9; ++i)
+        atteso << QStringLiteral("controp(%1)").arg(i) << QStringLiteral("imponibile(%1)").arg(i)
+               << QStringLiteral("codiva(%1)").arg(i) << QStringLiteral("importoiva(%1)").arg(i);
+    atteso << "Command1" << "Command4";
+    EXPECT_EQ(ordine, atteso);
+    EXPECT_EQ(f.text2->maxLength(), 5);
+    EXPECT_EQ(f.text6->cifreintere(), 6);
+    EXPECT_EQ(f.imponibile[8]->cifredecimali(), 2);
+    euro = 0;
+    mcfv lire;
+    EXPECT_EQ(lire.text6->cifreintere(), 9);
+    EXPECT_EQ(lire.imponibile[0]->cifreintere(), 11);
+    EXPECT_EQ(lire.importoiva[0]->cifredecimali(), 0);
+}
+
+TEST_F(FinestreVendita, DateENumeroAllUscita) {
+    mcfv w;
+    entra(w.text1);
+    EXPECT_EQ(w.text1->testo(), "__/__/2025");
+    esci(w.text1);
+    EXPECT_EQ(w.text1->testo(), "14/02/2025");
+    // The invoice date follows the registration date when the number is left.
+    w.text3->impostamaschera("%%/%%/%%%%");
+    w.text3->impostatesto("01/01/2025");
+    w.text2->setText("7");
+    esci(w.text2);
+    EXPECT_EQ(w.text3->testo(), "14/02/2025");
+    entra(w.text3);
+    EXPECT_EQ(w.text3->testo(), "__/__/2025");
+    esci(w.text3);
+    EXPECT_EQ(w.text3->testo(), "14/02/2025");
+
+    risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    w.text1->impostatesto("31/02/2025");
+    esci(w.text1);
+    risposte.verifica();
+
+    recivavendite documento;
+    documento.numerodocumento = "00012";
+    scrivi("iv", " 1", documento);
+    risposte.atteso(ui::esclamazione, errore, "Fattura già registrata");
+    w.text2->setText("12");
+    esci(w.text2);
+    risposte.verifica();
+    EXPECT_EQ(risposte.beeps, 2);
+}
+
+TEST_F(FinestreVendita, ClienteContoECodiceIvaAllUscita) {
+    mcfv w;
+    w.text5->setText("FORNITURE GIALLI");
+    esci(w.text5);
+    EXPECT_EQ(risposte.beeps, 1);
+    w.text5->setText("CARTOLERIA NERI");
+    esci(w.text5);
+    w.controp[2]->setText("CARTOLERIA NERI");
+    esci(w.controp[2]);
+    EXPECT_EQ(risposte.beeps, 2);
+    w.imponibile[2]->setText("10,00");
+    w.codiva[2]->setText("45");
+    esci(w.codiva[2]);
+    EXPECT_EQ(w.importoiva[2]->text(), "0,45");
+    risposte.atteso(ui::informazione, "CODICE IVA", "NON IMPONIBILE ART.8");
+    w.codiva[2]->setText("N8");
+    esci(w.codiva[2]);
+    risposte.verifica();
+    EXPECT_EQ(w.importoiva[2]->text(), "");
+    w.importoiva[2]->setText("3,00");
+    w.codiva[2]->setText("IN");
+    esci(w.codiva[2]);
+    EXPECT_EQ(risposte.beeps, 3);
+    EXPECT_EQ(w.importoiva[2]->text(), "3,00");
+}
+
+TEST_F(FinestreVendita, F5ApreLeRicercheDelClienteEDelConto) {
+    registraaccounts();
+    mcfv w;
+    QStringList aperte;
+    const auto scegli = [&aperte](const QString& nome) {
+        return [&aperte, nome](QWidget* m) {
+            aperte << m->objectName();
+            sceltaricerca = nome;
+            m->close();
+        };
+    };
+    QTimer::singleShot(0, [f = scegli("CARTOLERIA NERI")] { f(QApplication::activeModalWidget()); });
+    QTest::keyClick(w.text5, Qt::Key_F5);
+    EXPECT_EQ(w.text5->text(), "CARTOLERIA NERI");
+    QTimer::singleShot(0, [f = scegli("RICAVI VENDITE")] { f(QApplication::activeModalWidget()); });
+    QTest::keyClick(w.controp[4], Qt::Key_F5);
+    EXPECT_EQ(w.controp[4]->text(), "RICAVI VENDITE");
+    EXPECT_EQ(aperte, QStringList({"ricerca2", "ricerca5"}));
+}
+
+TEST_F(FinestreVendita, RegistraScriveSvuotaERitornaAllaData) {
+    mcfv w;
+    attiva(w);
+    compila(w);
+    EXPECT_EQ(w.importoiva[0]->text(), "220,00");
+    EXPECT_EQ(w.importoiva[1]->text(), "0,45");
+    w.Command1->click();
+    EXPECT_EQ(tutti<recivavendite>("iv").size(), 2u);
+    EXPECT_EQ(tutti<recrigaregistrazione>("tt").size(), 2u);
+    EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 2u);
+    EXPECT_EQ(w.text1->testo(), "03/02/2025");
+    for (QLineEdit* c : std::initializer_list<QLineEdit*>{w.text2, w.text3, w.text5, w.text6, w.controp[0],
+                                                         w.imponibile[1], w.codiva[1], w.importoiva[0]})
+        EXPECT_EQ(c->text(), "") << c->objectName().toStdString();
+    EXPECT_EQ(w.text3->maschera(), "");
+    EXPECT_EQ(QApplication::focusWidget(), w.text1);
+}
+
+TEST_F(FinestreVendita, UnControlloRifiutatoMostraEPortaIlFuoco) {
+    mcfv w;
+    attiva(w);
+    compila(w);
+    w.text5->clear();
+    risposte.atteso(ui::esclamazione, errore, "NON E' STATO INSERITO IL CLIENTE");
+    w.Command1->click();
+    risposte.verifica();
+    EXPECT_EQ(QApplication::focusWidget(), w.text5);
+    w.text5->setText("CARTOLERIA NERI");
+    w.text6->setText("1.100,00");
+    risposte.atteso(ui::esclamazione, "SBILANCIO", "130,45");
+    w.text6->setFocus();
+    w.Command1->click();
+    risposte.verifica();
+    EXPECT_EQ(QApplication::focusWidget(), w.text6);
+    EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+}
+
+TEST_F(FinestreVendita, UnaRegistrazioneFallitaLasciaLaFinestraComeScritta) {
+    mcfv w;
+    attiva(w);
+    compila(w);
+    VmxArmaGuasto(nomearchivio("tt"), VmxChiamata::put, 2, 7);
+    atteso(7, "registrazione dati", "tt", 250);
+    w.Command1->click();
+    risposte.verifica();
+    EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+    EXPECT_EQ(progressivo("iv"), 57);
+    EXPECT_EQ(w.text2->text(), "7");
+    EXPECT_EQ(w.imponibile[1]->text(), "10,00");
+    w.Command1->click();
+    EXPECT_EQ(tutti<recivavendite>("iv").size(), 2u);
+}
+
+TEST_F(FinestreVendita, NotaDiCreditoDallaFinestra) {
+    mccv w;
+    attiva(w);
+    compila(w, "8");
+    w.Command1->click();
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 2u);
+    EXPECT_EQ(iv[0].record.imponibile, -1000);
+    EXPECT_EQ(iv[0].record.imposta, -220);
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    EXPECT_EQ(w.text2->text(), "");
+    // Escape closes it.
+    QTest::keyClick(w.text1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
