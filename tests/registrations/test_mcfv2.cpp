@@ -16,12 +16,12 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "registrations/registra.h"
-#include "registrations/revisioneprova.h"
+#include "registrations/revisionefatturaprova.h"
 #include "shell/mdiform1.h"
 
 namespace {
 
-class Mcfv2 : public RevisioneProva {
+class Mcfv2 : public RevisioneFatturaProva {
 protected:
     static void attiva(QWidget& w) {
         w.show();

@@ -2,11 +2,11 @@
 // reads, and the grid comes in the order the rows were typed.
 #include "registrations/revisione.h"
 
-#include "registrations/revisioneprova.h"
+#include "registrations/revisionefatturaprova.h"
 
 namespace {
 
-using Revisione = RevisioneProva;
+using Revisione = RevisioneFatturaProva;
 
 TEST_F(Revisione, CaricamentoSoloLettura) {
     const auto prima = stato();

@@ -7,7 +7,7 @@
 
 #include "registrations/registrazioniprova.h"
 
-class RevisioneProva : public RegistrazioniProva {
+class RevisioneFatturaProva : public RegistrazioniProva {
 public:
     void SetUp() override {
         RegistrazioniProva::SetUp();
