@@ -34,12 +34,14 @@ void solocifre(controlli::CampoTesto* c) {
 
 }  // namespace
 
-FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent)
+FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, bool incorporata)
     : QWidget(parent), tipo_(tipo(genere)) {
     setObjectName(tipo_.finestra);
     setWindowTitle(tipo_.titolo);
-    controlli::bordofisso(this, Qt::Window);
-    cornicefissa(this);
+    if (!incorporata) {
+        controlli::bordofisso(this, Qt::Window);
+        cornicefissa(this);
+    }
     const bool ineuro = euro == 1;
     // Euro: two decimals and six whole digits; lire: whole, the total up to
     // nine digits, the rows up to eleven.
@@ -136,7 +138,7 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent)
     controlli::installamenumodifica(this);
 
     // ---- Load ----
-    controlli::centra(this, 8);
+    if (!incorporata) controlli::centra(this, 8);
 }
 
 Immissione FinestraRegistrazione::immissione() const {

@@ -21,7 +21,9 @@ class CampoTesto;
 class FinestraRegistrazione : public QWidget {
     Q_OBJECT
 public:
-    explicit FinestraRegistrazione(registrazioni::Genere genere, QWidget* parent = nullptr);
+    // `incorporata`: the screen inside another window (a revision dialog),
+    // without a frame or a place of its own.
+    explicit FinestraRegistrazione(registrazioni::Genere genere, QWidget* parent = nullptr, bool incorporata = false);
 
     QLabel *Label1, *Label2, *Label3, *Label5, *Label6, *Label7 = nullptr;
     std::array<QLabel*, 4> colonne{};   // "Conto ", "Imponibile", "Codice iva", "Importo iva"
@@ -58,8 +60,8 @@ protected:
     void svuota();
 
 protected slots:
-    void Command1_Click();
-    void Command4_Click();
+    virtual void Command1_Click();
+    virtual void Command4_Click();
 
 private:
     void text3_LostFocus();

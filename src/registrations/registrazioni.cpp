@@ -408,7 +408,7 @@ bool condizionevalida(const QString& codice) {
     reccondizionepagamento c;
     const qint16 stato = VmxGet(hcpag, 1, 1, codice, trovata, chiave, c);
     chiudicpag();
-    return stato != 0 || c.tipo.isEmpty() || (c.numerorate >= 0 && c.numerorate <= 4);
+    return stato == 0 && (c.tipo.isEmpty() || (c.numerorate >= 0 && c.numerorate <= 4));
 }
 
 // Whether the register holds rows of registration `numreg`.

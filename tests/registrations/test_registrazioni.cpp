@@ -408,3 +408,35 @@ TEST_F(RegistrazioniProva, IlProtocolloSaleSoltantoEUnoPresoEdRifiutato) {
     EXPECT_EQ(e.rifiuto.campo, Fuoco::protocollo);
     EXPECT_EQ(stato(), dopo);
 }
+
+namespace {
+
+// Every box with whether a transaction was open when it came.
+class Sorvegliante : public ui::Risponditore {
+public:
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        boxes << (VmxInTrans() ? "dentro: " : "dopo: ") + m.testo;
+        return ui::rok;
+    }
+    void beep() override {}
+    QStringList boxes;
+};
+
+}  // namespace
+
+TEST_F(RegistrazioniProva, NessunBoxATransazioneAperta) {
+    Sorvegliante s;
+    ui::installarisponditore(&s);
+    VmxArmaGuasto(nomearchivio("tt"), VmxChiamata::put, 2, 7);
+    Immissione r = fattura();
+    EXPECT_FALSE(registra(vendita, r).registrata);
+    // A condition no longer registered: told after, registered without
+    // deadlines.
+    conto("00061", "CARTOLERIA NERI", "c", "60 gg");
+    EXPECT_TRUE(registra(vendita, r).registrata);
+    ui::installarisponditore(&risposte);
+    EXPECT_EQ(s.boxes, QStringList({"dopo: " + rapporto(7, "registrazione dati", "tt", 250),
+                                    "dopo: La condizione di pagamento 60 gg non risulta più registrata"}));
+    EXPECT_EQ(tutti<recivavendite>("iv").size(), 2u);
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+}
