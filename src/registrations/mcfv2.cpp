@@ -12,10 +12,8 @@
 
 using namespace registrazioni;
 
-CorpoRevisione::CorpoRevisione(QDialog* finestra)
-    : FinestraRegistrazione(Genere::fatturavendita, finestra), finestra_(finestra) {
-    // A part of the revision's window, no window of its own.
-    setWindowFlags(Qt::Widget);
+CorpoRevisione::CorpoRevisione(mcfv2* finestra)
+    : FinestraRegistrazione(Genere::fatturavendita, finestra, true), finestra_(finestra) {
     setObjectName(QStringLiteral("corpo"));
     Command4->setText(QStringLiteral("&Elimina"));
 }
@@ -48,6 +46,8 @@ void CorpoRevisione::text3_GotFocus() {
 
 void CorpoRevisione::registrata(const Registrazione&) { finestra_->accept(); }
 
+void CorpoRevisione::Command4_Click() { finestra_->Command4_Click(); }
+
 mcfv2::mcfv2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("mcfv2"));
     setWindowTitle(QStringLiteral("Revisione fattura vendita"));
@@ -67,8 +67,6 @@ mcfv2::mcfv2(QWidget* parent) : QDialog(parent) {
     v->setSizeConstraint(QLayout::SetFixedSize);
     // As in the sales window, Enter presses nothing.
     for (QPushButton* p : {Command1, Command4}) p->setAutoDefault(false);
-    disconnect(Command4, &QPushButton::clicked, corpo, nullptr);
-    connect(Command4, &QPushButton::clicked, this, &mcfv2::Command4_Click);
 
     // ---- Load ----
     corpo->carica(caricarevisionefattura(chiavericerca));

@@ -11,6 +11,7 @@
 #include "registrations/revisione.h"
 
 class QPushButton;
+class mcfv2;
 
 // The sales invoice screen holding the loaded registration as the one it
 // replaces: the dates keep what was loaded when they get the focus, and a
@@ -18,7 +19,7 @@ class QPushButton;
 class CorpoRevisione : public FinestraRegistrazione {
     Q_OBJECT
 public:
-    explicit CorpoRevisione(QDialog* finestra);
+    explicit CorpoRevisione(mcfv2* finestra);
     void carica(const FatturaRevisione& f);
     const FatturaRevisione& caricata() const { return caricata_; }
 
@@ -28,8 +29,12 @@ protected:
     const registrazioni::Sostituita* sostituita() const override { return &sostituita_; }
     void registrata(const registrazioni::Registrazione& esito) override;
 
+protected slots:
+    // "&Elimina" and Escape: the window's.
+    void Command4_Click() override;
+
 private:
-    QDialog* finestra_;
+    mcfv2* finestra_;
     FatturaRevisione caricata_;
     registrazioni::Sostituita sostituita_;
 };
