@@ -489,21 +489,26 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         if (w.scadenze == 0) return esito;
     }
 
+    // A lock not granted within the wait gives up the others before its
+    // report: nobody waits on a person reading it.
     posta::Blocchi blocchi;
-    const auto abbandona = [&]() {
+    const auto blocca = [&](const QString& chiave, qint16 posizione) {
+        const qint16 stato = bloccarecord(hpr, chiave);
+        if (stato == 0) {
+            blocchi.presi.emplace_back(hpr, chiave);
+            return true;
+        }
         blocchi.rilascia();
-        return esito;
+        statoisam = stato;
+        erroriarchivi(5, 4, posizione);
+        return false;
     };
-    if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, p.numregl)) return abbandona();
-    if (!blocchi.prendi(hpr, QStringLiteral("dati"), 4, p.datil)) return abbandona();
-    if (t.acquisti) {
-        contatoreprotocollo = QStringLiteral("prot1");
-        if (!blocchi.prendi(hpr, contatoreprotocollo, 4, p.protocollo)) return abbandona();
-    }
-    if (t.scadenze && !w.pagamento.isEmpty() &&
-        !blocchi.prendi(hpr, t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), 4,
-                        t.acquisti ? 78 : 66))
-        return abbandona();
+    if (t.acquisti) contatoreprotocollo = QStringLiteral("prot1");
+    if (!blocca(QStringLiteral("iv"), p.numregl) || !blocca(QStringLiteral("dati"), p.datil) ||
+        (t.acquisti && !blocca(contatoreprotocollo, p.protocollo)) ||
+        (t.scadenze && !w.pagamento.isEmpty() &&
+         !blocca(t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), t.acquisti ? 78 : 66)))
+        return esito;
 
     // The replaced registration still there, and the number free again,
     // under the lock every writer of the register holds:

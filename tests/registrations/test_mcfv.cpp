@@ -245,3 +245,16 @@ TEST_F(FinestreVendita, NotaDiCreditoDallaFinestra) {
     QTest::keyClick(w.text1, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
+
+TEST_F(FinestreVendita, IlNumeroPrendeSoloCifre) {
+    mcfv w;
+    attiva(w);
+    w.text2->setFocus();
+    QTest::keyClicks(w.text2, "1a2");
+    EXPECT_EQ(w.text2->text(), "12");
+    EXPECT_EQ(risposte.beeps, 1);
+    QTest::keyClick(w.text2, Qt::Key_Backspace);
+    EXPECT_EQ(w.text2->text(), "1");
+    QTest::keyClicks(w.text2, "23456");
+    EXPECT_EQ(w.text2->text(), "12345");
+}

@@ -440,3 +440,33 @@ TEST_F(RegistrazioniProva, NessunBoxATransazioneAperta) {
     EXPECT_EQ(tutti<recivavendite>("iv").size(), 2u);
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
+
+TEST_F(RegistrazioniProva, UnBloccoNonConcessoLasciaGliAltriPrimaDelRapporto) {
+    qint32 altra = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, altra, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(altra, "dati"), 0);
+    attesablocco = 50;
+    // When the report comes, "iv" is free for another workstation.
+    class Controllo : public ui::Risponditore {
+    public:
+        explicit Controllo(qint32 h) : h_(h) {}
+        ui::Risposta messaggio(const ui::Messaggio& m) override {
+            testi << m.testo + (VmxLock(h_, "iv") == 0 ? " (iv libero)" : " (iv preso)");
+            VmxUnlock(h_, "iv");
+            return ui::rok;
+        }
+        void beep() override {}
+        QStringList testi;
+
+    private:
+        qint32 h_;
+    } controllo(altra);
+    ui::installarisponditore(&controllo);
+    const auto prima = stato();
+    Immissione r = fattura();
+    EXPECT_FALSE(registra(vendita, r).registrata);
+    ui::installarisponditore(&risposte);
+    VmxClose(altra);
+    EXPECT_EQ(controllo.testi, QStringList({rapporto(3, "lettura dati", "progressivi", 247) + " (iv libero)"}));
+    EXPECT_EQ(stato(), prima);
+}
