@@ -1,3 +1,9 @@
 #include "registrations/registra.h"
 
-void registrarevisionefattura() {}
+#include "registrations/mcfv2.h"
+#include "shell/mdiform1.h"
+
+void registrarevisionefattura() {
+    // Opened by the registration selector with the number in `chiavericerca`.
+    registrafinestra(QStringLiteral("mcfv2"), [] { return new mcfv2; });
+}

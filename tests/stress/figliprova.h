@@ -1,62 +1,16 @@
 #pragma once
-// A posting run in a child process killed after its k-th archive write, and
-// the archives of issued documents compared whole.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
-
+// A posting of issued documents run in a child process killed after its k-th
+// archive write, and the archives of issued documents compared whole.
 #include "document_maint/revisioneprova.h"
-#include "platform/isam/guasti.h"
-#include "platform/ui/ui.h"
+#include "stress/figli.h"
 
-class FigliProva : public RevisioneProva {
+class FigliProva : public Figli<RevisioneProva> {
 public:
-    // The child's status after `corpo` ran in it with every box answered OK,
-    // killed at its `k`-th write (never when 0). `corpo` gives the exit
-    // status; 2 when the child could not open its archives.
-    int figlio(int k, const std::function<int()>& corpo) {
-        VmxClose(hpc);
-        VmxClose(hpr);
-        VmxClose(hciva);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            static Muto muto;
-            ui::installarisponditore(&muto);
-            if (VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword) ||
-                VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) ||
-                VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword))
-                _exit(2);
-            limite = k;
-            VmxDopoScrittura(conta);
-            _exit(corpo());
-        }
-        int stato = 0;
-        EXPECT_EQ(waitpid(pid, &stato, 0), pid);
-        VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword);
-        VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword);
-        VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword);
-        return stato;
-    }
     static void uguali(const Archivi& a, const Archivi& b) {
         EXPECT_EQ(differenze(a.xx, b.xx), QStringList());
         EXPECT_EQ(differenze(a.ma, b.ma), QStringList());
         EXPECT_EQ(differenze(a.mm, b.mm), QStringList());
         EXPECT_EQ(differenze(a.iv, b.iv), QStringList());
         EXPECT_EQ(differenze(a.sd, b.sd), QStringList());
-    }
-
-private:
-    class Muto : public ui::Risponditore {
-    public:
-        ui::Risposta messaggio(const ui::Messaggio&) override { return ui::rok; }
-        void beep() override {}
-    };
-    inline static int scritture = 0, limite = 0;
-    static void conta() {
-        if (++scritture == limite) kill(getpid(), SIGKILL);
     }
 };

@@ -1,0 +1,79 @@
+#include "registrations/revisione.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "archives/archivi.h"
+#include "vat_deadlines/scadenzari.h"
+
+namespace {
+
+// Archive numbers of the reports.
+constexpr qint16 archiviopc = 1, archivioiva = 5, archiviorighe = 25;
+// Where the loading's failed reads are reported.
+constexpr qint16 posizionelettura = 600;
+
+// A failed read is reported; "not found" and the end are ordinary answers.
+bool lettafallita(qint16 stato, qint16 archivio) {
+    if (stato == 0 || stato == 1) return false;
+    statoisam = stato;
+    erroriarchivi(5, archivio, posizionelettura);
+    return true;
+}
+
+void caricatestata(FatturaRevisione& f) {
+    apriiv();
+    if (statoisam != 0) return;
+    QString trovata, chiave;
+    recivavendite r;
+    const qint16 stato = VmxGet(hiv, 14, 1, f.numreg, trovata, chiave, r);
+    chiudiiv();
+    if (lettafallita(stato, archivioiva) || stato != 0 || r.numreg != f.numreg) return;
+    f.trovata = true;
+    f.datareg = r.datareg;
+    f.datadocumento = r.datadocumento;
+    f.numerodocumento = r.numerodocumento;
+    f.numero = QString::number(r.numerodocumento.toLongLong());
+    f.intestatario = r.intestatario;
+    recconto c;
+    const qint16 letto = VmxGet(hpc, 0, 1, r.intestatario, trovata, chiave, c);
+    if (!lettafallita(letto, archiviopc) && letto == 0 && chiave == r.intestatario) f.cliente = c.descrizione;
+}
+
+void caricarighe(FatturaRevisione& f) {
+    apritt();
+    if (statoisam != 0) return;
+    // Equal index values come in key-text order, where " 10" precedes " 9":
+    // the rows are put back in the order their numbers were taken.
+    std::vector<std::pair<qint64, recrigaregistrazione>> righe;
+    QString trovata, chiave;
+    recrigaregistrazione r;
+    qint16 stato = VmxGet(htt, 1, 1, f.numreg, trovata, chiave, r);
+    while (stato == 0 && r.numreg == f.numreg) {
+        righe.emplace_back(chiave.trimmed().toLongLong(), r);
+        stato = VmxGet(htt, 1, 2, QString(), trovata, chiave, r);
+    }
+    chiuditt();
+    if (lettafallita(stato, archiviorighe)) return;
+    std::stable_sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < righe.size() && i < f.righe.size(); ++i) {
+        const recrigaregistrazione& t = righe[i].second;
+        f.righe[i] = {t.nomeconto, t.imponibile, t.codiceiva, t.importoiva};
+        f.totale += importoditesto(t.imponibile) + importoditesto(t.importoiva);
+    }
+}
+
+}  // namespace
+
+FatturaRevisione caricarevisionefattura(const QString& numreg) {
+    FatturaRevisione f;
+    f.numreg = numreg;
+    caricatestata(f);
+    caricarighe(f);
+    statoisam = 0;
+    return f;
+}
+
+registrazioni::Sostituita sostituita(const FatturaRevisione& f) {
+    return {f.numreg, f.intestatario, f.numerodocumento, f.datadocumento, f.trovata, posizionerevisionemancante};
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A posting run in a child process killed after its k-th archive write, over
+// any fixture whose "pc", "pr" and "civa" stand open in the shared handles.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "archives/archivi.h"
+#include "platform/isam/guasti.h"
+#include "platform/ui/ui.h"
+
+template <class Base>
+class Figli : public Base {
+public:
+    // The child's status after `corpo` ran in it with every box answered OK,
+    // killed at its `k`-th write (never when 0). `corpo` gives the exit
+    // status; 2 when the child could not open its archives.
+    int figlio(int k, const std::function<int()>& corpo) {
+        VmxClose(hpc);
+        VmxClose(hpr);
+        VmxClose(hciva);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            static Muto muto;
+            ui::installarisponditore(&muto);
+            if (VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword) ||
+                VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) ||
+                VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword))
+                _exit(2);
+            limite = k;
+            VmxDopoScrittura(conta);
+            _exit(corpo());
+        }
+        int stato = 0;
+        EXPECT_EQ(waitpid(pid, &stato, 0), pid);
+        VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword);
+        VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword);
+        VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword);
+        return stato;
+    }
+
+private:
+    class Muto : public ui::Risponditore {
+    public:
+        ui::Risposta messaggio(const ui::Messaggio&) override { return ui::rok; }
+        void beep() override {}
+    };
+    inline static int scritture = 0, limite = 0;
+    static void conta() {
+        if (++scritture == limite) kill(getpid(), SIGKILL);
+    }
+};
