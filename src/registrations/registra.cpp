@@ -4,4 +4,8 @@ void registraregistrations() {
     registrafatturevendita();
     registrafattureacquisto();
     registrarevisionefattura();
+    registracorrispettivi();
+    registraimportinonsoggetti();
+    registrarevisioniregistrazioni();
+    registraselettore();
 }

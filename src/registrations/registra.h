@@ -7,3 +7,7 @@ void registraregistrations();
 void registrafatturevendita();  // mcfv, mccv
 void registrafattureacquisto();  // MCFA, MCCA
 void registrarevisionefattura();  // mcfv2
+void registracorrispettivi();  // mcco, mcco2
+void registraimportinonsoggetti();  // mcyy, mcyy2
+void registrarevisioniregistrazioni();  // MCFA2, MCCA2, mccv2
+void registraselettore();  // ANN, VARPROT

@@ -1,0 +1,3 @@
+#include "registrations/registra.h"
+
+void registraselettore() {}
