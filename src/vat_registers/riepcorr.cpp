@@ -75,11 +75,13 @@ RIEPCORR::RIEPCORR(QWidget* parent) : FinestraFissa(parent) {
 void RIEPCORR::aggiungiriga() {
     QWidget* interno = griglia_->parentWidget();
     const int n = int(righe_.size()) + 1;
+    // Element 8 of each column is its caption: the eighth line on is 9, 10...
+    const int elemento = n < 8 ? n : n + 1;
     Riga r;
     QLabel** celle[] = {&r.aliquota, &r.totale, &r.imponibile, &r.iva};
     const char* colonne[] = {"Aliquota", "Totale", "Imponibile", "Iva"};
     for (int c = 0; c < 4; ++c) {
-        *celle[c] = controlli::etichetta(interno, controlli::nomeriga(colonne[c], n));
+        *celle[c] = controlli::etichetta(interno, controlli::nomeriga(colonne[c], elemento));
         if (c > 0) (*celle[c])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         griglia_->addWidget(*celle[c], n, c);
     }
