@@ -497,3 +497,61 @@ TEST_F(Corrispettivi, MeseVuotoSenzaIntestazioneInEuro) {
         "                                                       0,00",
         corta65}.mid(8)));
 }
+
+// A page breaks after the row that passes `righepagina`; the totals go to a
+// page of their own when the count passes `righepagina` - 15.
+TEST_F(RegistriProva, VenditeSaltoPagina) {
+    righe<recivavendite>("iv", {vendita("03", "00001", "03/03/2003", "00051", 10, "A1", " 20", 2),
+                                vendita("03", "00002", "03/03/2003", "00051", 10, "A1", " 20", 2),
+                                vendita("03", "00003", "04/03/2003", "00051", 10, "A1", " 20", 2)});
+    righepagina = 12;
+    OpzioniRegistro o;
+    o.mese = 3;
+    const Registro r = registrovendite(o);
+    ASSERT_EQ(r.pagine.size(), 3u);
+    EXPECT_EQ(r.pagine[0].size(), 9 + 6 + 1);
+    EXPECT_EQ(r.pagine[0].last(), lunga);
+    EXPECT_EQ(r.pagine[1].mid(0, 9), testavendite("Marzo"));
+    EXPECT_EQ(r.pagine[1][10], "00003 04/03/2003      3 04/03/2003");
+    EXPECT_EQ(r.pagine[1].size(), 9 + 3 + 3);
+    EXPECT_EQ(r.pagine[2].mid(0, 8), testa7("REGISTRO IVA VENDITE ", "Marzo") + QStringList{QString()});
+    EXPECT_EQ(r.pagine[2][8], "T O T A L I");
+}
+
+TEST_F(RegistriProva, CorrispettiviPagineDaCinquantatreRighe) {
+    std::vector<recivacorrispettivi> v;
+    for (int i = 0; i < 54; ++i) v.push_back(corrispettivo("20030310", "Corrispettivo", 10, "A1", " 20", 2));
+    righe("ic", v);
+    OpzioniRegistro o;
+    o.mese = 3;
+    const Registro r = registrocorrispettivi(o);
+    ASSERT_EQ(r.pagine.size(), 2u);
+    EXPECT_EQ(r.pagine[0].size(), 8 + 53 + 1);
+    EXPECT_EQ(r.pagine[0][8], "10/03  Corrispettivo                        10  20         2        12  Iva 20%                  ");
+    EXPECT_EQ(r.pagine[1].size(), 8 + 1 + 3 + 2 + 1 + 3);
+}
+
+// The totals stay on the page at a count of 50 and move at 51.
+TEST_F(RegistriProva, CorrispettiviTotaliOltreCinquanta) {
+    std::vector<recivacorrispettivi> v;
+    for (int i = 0; i < 43; ++i) v.push_back(corrispettivo("20030310", "Corrispettivo", 10, "A1", " 20", 2));
+    righe("ic", std::vector<recivacorrispettivi>(v.begin(), v.begin() + 42));
+    OpzioniRegistro o;
+    o.mese = 3;
+    EXPECT_EQ(registrocorrispettivi(o).pagine.size(), 1u);
+    righe("ic", std::vector<recivacorrispettivi>(v.begin(), v.begin() + 1));
+    const Registro r = registrocorrispettivi(o);
+    ASSERT_EQ(r.pagine.size(), 2u);
+    EXPECT_EQ(r.pagine[1].mid(0, 7), testa7("", "Marzo").mid(0, 1) + testacorrispettivi("Marzo").mid(1, 6));
+    EXPECT_EQ(r.pagine[1][7], "T O T A L I");
+}
+
+// A number is never cut: the line grows to hold it.
+TEST_F(RegistriProva, NumeroMaiTagliato) {
+    righe<recivavendite>("iv", {vendita("03", "00001", "03/03/2003", "00051", -1234567.89, "E", " 0", 0)});
+    OpzioniRegistro o;
+    o.mese = 3;
+    o.ineuro = true;
+    const Registro r = registrovendite(o);
+    EXPECT_EQ(r.pagine[0][11], "      Rossi Mario                   -1234567,89" + sp(15) + "-1234567,89 Art. 10                  ");
+}
