@@ -73,8 +73,11 @@ std::vector<recivavendite> generarighe() {
     };
     const int giorni = 360;
     for (int g = 0; int(r.size()) < righeiva; ++g) {
-        const int mese = 1 + (g % giorni) / 30;
-        const int giorno = 1 + (g % giorni) % 28;
+        // The last day takes what the others left; numbers start again each month.
+        const int gg = std::min(g, giorni - 1);
+        const int mese = 1 + gg / 30;
+        const int giorno = 1 + gg % 30;
+        if (gg % 30 == 0 && gg == g) numero = 0;
         const QString data = QStringLiteral("%1/%2/2003").arg(giorno, 2, 10, QLatin1Char('0')).arg(mese, 2, 10, QLatin1Char('0'));
         const QString chiave = QStringLiteral("2003%1%2").arg(mese, 2, 10, QLatin1Char('0')).arg(giorno, 2, 10, QLatin1Char('0'));
         for (int d = 0; d < righeiva / giorni / 2 + 1 && int(r.size()) < righeiva; ++d) {
@@ -88,7 +91,7 @@ std::vector<recivavendite> generarighe() {
                 r.push_back(b);
                 continue;
             }
-            b.numerodocumento = cinque(++numero % 100000);
+            b.numerodocumento = cinque(++numero);
             b.datadocumento = data;
             b.intestatario = cinque(1 + caso(clienti));
             b.chiavedata = chiave + b.numerodocumento;
@@ -213,6 +216,8 @@ std::vector<std::string> righeentrate(const std::vector<QStringList>& pagine) {
     std::vector<std::string> out;
     const QString lunga(97, QChar(0x00AF));
     for (const QStringList& p : pagine) {
+        // The totals page has no column heading.
+        if (p.size() < 9 || !p[7].startsWith(QLatin1String("N.    Data reg."))) continue;
         for (qsizetype i = 9; i < p.size(); ++i) {
             if (p[i] == lunga) break;
             out.push_back(p[i].toStdString());
