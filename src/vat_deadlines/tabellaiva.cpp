@@ -21,11 +21,15 @@ QString codiceripetuto(const std::array<QString, slotiva>& codici) {
 }
 
 TabellaIva leggitabellaiva(qint16 posizionebase) {
+    return leggitabellaiva([posizionebase](int n) { return static_cast<qint16>(posizionebase + n); });
+}
+
+TabellaIva leggitabellaiva(const std::function<qint16(int)>& posizione) {
     TabellaIva tabella;
     for (int n = 0; n < slotiva; ++n) {
         QString trovata, primaria;
         statoisam = VmxGet(hciva, 0, 1, chiaveslotiva(n), trovata, primaria, bufcivar);
-        erroriarchivi(5, 9, static_cast<qint16>(posizionebase + n));
+        erroriarchivi(5, 9, posizione(n));
         // A slot that could not be read is shown free: filling it from the
         // buffer would repeat the previous slot's code on the next save.
         if (statoisam == 0) tabella[n] = bufcivar;

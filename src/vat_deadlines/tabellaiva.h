@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 #include "archives/tracciati.h"
 
@@ -24,6 +25,10 @@ QString codiceripetuto(const std::array<QString, slotiva>& codici);
 // back as a free slot, never as what the buffer held from the slot before.
 // A slot whose code is empty is free whatever its other fields hold.
 TabellaIva leggitabellaiva(qint16 posizionebase);
+// The same with the position of each slot's report given by the caller
+// (`posizione(n)` for slot n): a window whose reports do not run on one per
+// slot.
+TabellaIva leggitabellaiva(const std::function<qint16(int)>& posizione);
 
 // Writes every slot with mode 0, as given, reporting each failed write
 // (operation 4, archive 9, position 139 + n) and going on with the next; then

@@ -1,3 +1,14 @@
 #include "vat_registers/registra.h"
 
-void registravat_registers() {}
+#include "shell/mdiform1.h"
+#include "vat_registers/riepcorr.h"
+#include "vat_registers/stria.h"
+#include "vat_registers/stric.h"
+#include "vat_registers/striv.h"
+
+void registravat_registers() {
+    registrafinestra(QStringLiteral("STRIV"), [] { return new STRIV; });
+    registrafinestra(QStringLiteral("STRIA"), [] { return new STRIA; });
+    registrafinestra(QStringLiteral("STRIC"), [] { return new STRIC; });
+    registrafinestra(QStringLiteral("RIEPCORR"), [] { return new RIEPCORR; });
+}

@@ -1,0 +1,588 @@
+#include "vat_registers/registri.h"
+
+#include <QHash>
+
+#include <optional>
+
+#include "archives/aliquote.h"
+#include "archives/archivi.h"
+#include "archives/colonne.h"
+#include "archives/date.h"
+#include "archives/denaro.h"
+#include "archives/nomiconti.h"
+#include "archives/variabili.h"
+#include "platform/ui/ui.h"
+#include "printing/pagine.h"
+
+namespace {
+
+const QChar sopra(0x00AF);
+
+QString spazi(qsizetype n) { return QString(n, QLatin1Char(' ')); }
+
+// A number written plainly: no leading blank, a point before decimals
+// (12 -> "12", 4.5 -> "4.5"); "" for 0.
+QString semplice(double v) {
+    if (v == 0) return {};
+    QString t = aliquotaregistro(v);
+    if (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    return t;
+}
+
+// An amount in its lire or euro pattern; in euro a zero is blanked where
+// the register says so (the amount is tested, not its text).
+QString importo(double v, bool ineuro, const QString& lire, const QString& inEuro, bool zerovuoto) {
+    if (ineuro && zerovuoto && v == 0) return {};
+    return formattanumero(v, ineuro ? inEuro : lire);
+}
+
+// The entries of one run: the slot table with a taxable and a VAT total each.
+struct Voce {
+    reccodiceiva slot;
+    double imponibile = 0;
+    double imposta = 0;
+};
+using Voci = std::array<Voce, slotiva>;
+
+Voci leggivoci(qint16 posizionebase) {
+    const TabellaIva t = leggitabellaiva(posizionebase);
+    Voci v;
+    for (int n = 0; n < slotiva; ++n) v[n].slot = t[n];
+    return v;
+}
+
+// A row adds to every entry holding its code, whatever the letter case.
+void aggiungi(Voci& voci, const QString& codice, double imponibile, double imposta) {
+    if (codice.isEmpty()) return;
+    for (Voce& v : voci) {
+        if (v.slot.codice.isEmpty() || v.slot.codice.compare(codice, Qt::CaseInsensitive) != 0) continue;
+        v.imponibile += imponibile;
+        v.imposta += imposta;
+    }
+}
+
+// The note of a row: the description of its VAT code, read once per code
+// and run. A code the key misses is looked for in the table regardless of
+// case (codes are unique so); one neither finds is reported at every row.
+class Note {
+public:
+    Note(const Voci& voci, qint16 posizione) : voci_(voci), posizione_(posizione) {}
+
+    QString nota(const QString& codice) {
+        if (codice.isEmpty()) return {};
+        auto it = memoria_.constFind(codice);
+        if (it == memoria_.cend()) it = memoria_.insert(codice, cerca(codice));
+        if (it->stato != 0) {
+            statoisam = it->stato;
+            erroriarchivi(5, 9, posizione_);
+            statoisam = 0;
+        }
+        return it->nota;
+    }
+
+private:
+    struct Trovata {
+        QString nota;
+        qint16 stato = 0;
+    };
+    Trovata cerca(const QString& codice) {
+        reccodiceiva letto;
+        QString trovata, primaria;
+        const qint16 stato = VmxGet(hciva, 1, 1, codice, trovata, primaria, letto);
+        if (stato == 0) return {letto.descrizione, 0};
+        for (const Voce& v : voci_)
+            if (!v.slot.codice.isEmpty() && v.slot.codice.compare(codice, Qt::CaseInsensitive) == 0)
+                return {v.slot.descrizione, 0};
+        return {QString(), stato};
+    }
+
+    const Voci& voci_;
+    qint16 posizione_;
+    QHash<QString, Trovata> memoria_;
+};
+
+QStringList righeazienda(bool intestazione) {
+    if (!intestazione) return {QString(), QString(), QString(), QString()};
+    auto cella = [](const QString& t) {
+        QString r;
+        aggiungitesto(r, t, qMin<qsizetype>(t.size(), 97));
+        return r;
+    };
+    return {cella(bufdatazr.ragionesociale), cella(bufdatazr.indirizzo), cella(bufdatazr.citta),
+            cella(QStringLiteral("P.IVA ") + bufdatazr.partitaiva)};
+}
+
+QString progressivo(qint64 n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+
+// The three end lines of the rows, outside the count.
+void righefinali(stampa::Pagine& pagine, const QString& lunga, const QString& totale) {
+    pagine.aggiungifuoriconto(lunga);
+    QString t = spazi(80) + QStringLiteral("Totale:");
+    aggiunginumero(t, totale, 10);
+    pagine.aggiungifuoriconto(t);
+    pagine.aggiungifuoriconto(spazi(80) + QString(17, sopra));
+}
+
+// A totals line: the rate plain in 4 and 13 blanks, or for rate 0 the
+// description in 17; then the amounts right in 14 each.
+QString rigatotali(const reccodiceiva& slot, const QStringList& importi) {
+    QString r;
+    if (slot.aliquota == 0) {
+        aggiungitesto(r, slot.descrizione, 17);
+    } else {
+        aggiunginumerosinistra(r, semplice(slot.aliquota), 4);
+        r += spazi(13);
+    }
+    for (const QString& i : importi) aggiunginumero(r, i, 14);
+    return r;
+}
+
+QString rigatotale(qsizetype testa, const QStringList& importi) {
+    QString r = spazi(testa);
+    for (const QString& i : importi) aggiunginumero(r, i, 14);
+    return r;
+}
+
+// ---- sales and purchases -------------------------------------------------
+
+struct Campi {
+    QString mese, numero, datadocumento, numerodoc, intestatario, codiceiva, aliquota, datareg, descrizione;
+    double imponibile = 0, imposta = 0, altriimporti = 0;
+};
+
+template <class R>
+struct Genere;
+
+template <>
+struct Genere<recivavendite> {
+    static constexpr bool acquisti = false;
+    static constexpr qint16 chiave = 13, archivio = 5, basetabella = 777, nota = 803, lettura = 806;
+    static void apri() { apriiv(); }
+    static void chiudi() { chiudiiv(); }
+    static qint16 leggi(QString& trovata, QString& primaria, recivavendite& b, const QString& mese) {
+        QByteArrayView dati;
+        const qint16 stato = VmxGetVista(hiv, chiave, 2, QString(), trovata, primaria, dati);
+        if (stato != 0) return stato;
+        // Only the month of every row, the rest of the rows that count.
+        if (!decodifica(dati, b, &recivavendite::mese)) return 7;
+        if (b.mese != mese) return 0;
+        if (!decodifica(dati, b, &recivavendite::numerodocumento, &recivavendite::datadocumento,
+                        &recivavendite::intestatario, &recivavendite::imponibile, &recivavendite::codiceiva,
+                        &recivavendite::aliquota, &recivavendite::imposta, &recivavendite::datareg,
+                        &recivavendite::altriimporti, &recivavendite::descrizione))
+            return 7;
+        return 0;
+    }
+    static Campi campi(const recivavendite& b) {
+        return {b.mese,        b.numerodocumento, b.datadocumento, QString(),  b.intestatario, b.codiceiva,
+                b.aliquota,    b.datareg,         b.descrizione,   b.imponibile, b.imposta,    b.altriimporti};
+    }
+    static QStringList testata(const QString& mese) {
+        return {QStringLiteral("REGISTRO IVA VENDITE ") + QStringLiteral("   Mese: ") + mese,
+                QStringLiteral("N.    Data reg.   Fatt. Data") + spazi(61) + QStringLiteral("Importi  "),
+                QStringLiteral("      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta    Totale Note") +
+                    spazi(12) + QStringLiteral("fuori iva")};
+    }
+    static QString salto() { return QStringLiteral("Salto fattura dal numero:"); }
+};
+
+template <>
+struct Genere<recivaacquisti> {
+    static constexpr bool acquisti = true;
+    static constexpr qint16 chiave = 14, archivio = 6, basetabella = 807, nota = 833, lettura = 836;
+    static void apri() { apriia(); }
+    static void chiudi() { chiudiia(); }
+    static qint16 leggi(QString& trovata, QString& primaria, recivaacquisti& b, const QString& mese) {
+        QByteArrayView dati;
+        const qint16 stato = VmxGetVista(hia, chiave, 2, QString(), trovata, primaria, dati);
+        if (stato != 0) return stato;
+        if (!decodifica(dati, b, &recivaacquisti::mese)) return 7;
+        if (b.mese != mese) return 0;
+        if (!decodifica(dati, b)) return 7;
+        return 0;
+    }
+    static Campi campi(const recivaacquisti& b) {
+        return {b.mese,      b.protocollo, b.datadocumento, b.numerodocumento, b.intestatario, b.codiceiva,
+                b.aliquota,  b.datareg,    b.descrizione,   b.imponibile,      b.imposta,      b.altriimporti};
+    }
+    static QStringList testata(const QString& mese) {
+        return {QStringLiteral("REGISTRO IVA ACQUISTI ") + QStringLiteral("   Mese: ") + mese,
+                QStringLiteral("N.    Data Reg.   N.Prot. Data doc.   N.doc.") + spazi(46) +
+                    QStringLiteral("Importi "),
+                QStringLiteral("Ragione sociale/Descrizione         Imponibile Aliq.  Imposta     Totale Note") +
+                    spazi(11) + QStringLiteral("fuori iva")};
+    }
+    static QString salto() { return QStringLiteral("Salto protocollo dal numero:"); }
+};
+
+// The gap between two numbers of the register, as its box words it.
+QString testosalto(const QString& inizio, double da, double a) {
+    auto str = [](double v) {
+        const qint64 intero = qint64(v);
+        return double(intero) == v ? strnumero(intero) : (v < 0 ? QString() : QStringLiteral(" ")) + semplice(v);
+    };
+    return inizio + str(da) + QStringLiteral("-") + str(a);
+}
+
+template <class R>
+Registro registro(const OpzioniRegistro& o) {
+    using G = Genere<R>;
+    const bool e = o.ineuro;
+    Voci voci = leggivoci(G::basetabella);
+    const QString lunga(97, sopra);
+    const QString corta(50, sopra);
+    const QString trattini(97, QLatin1Char('-'));
+    const QStringList t = G::testata(mesi[std::size_t(o.mese)]);
+    const QString titolo = spazi(23) + t[0] + QStringLiteral("  Anno: ") + annolavoro;
+    const QStringList azienda = righeazienda(o.intestazione);
+    const QStringList testa7 = QStringList{lunga, titolo} + azienda + QStringList{lunga};
+    const QStringList testa9 = testa7 + QStringList{t[1], t[2]};
+    stampa::Pagine pagine(righepagina, [&](int) { return testa9; }, {lunga});
+
+    Registro esito;
+    const QString mesetesto = QStringLiteral("%1").arg(o.mese, 2, 10, QLatin1Char('0'));
+    qint64 numero = o.primo - 1;
+    QString precedente = QStringLiteral("0");
+    double fuoriiva = 0;
+    NomiConti nomi;
+    Note note(voci, G::nota);
+
+    G::apri();
+    const bool aperto = statoisam == 0;
+    bool completo = aperto;
+    if (aperto) {
+        R b;
+        QString trovata, primaria;
+        statoisam = 0;
+        while (true) {
+            statoisam = G::leggi(trovata, primaria, b, mesetesto);
+            if (statoisam == 1) break;
+            if (statoisam != 0) {
+                erroriarchivi(5, G::archivio, G::lettura);
+                completo = false;
+                break;
+            }
+            if (b.mese != mesetesto) continue;
+            const Campi c = G::campi(b);
+            const QString nome = c.intestatario.isEmpty() ? c.descrizione : nomi.nome(c.intestatario);
+            const QString nota = note.nota(c.codiceiva);
+            aggiungi(voci, c.codiceiva, c.imponibile, c.imposta);
+            fuoriiva += c.altriimporti;
+            ++numero;
+
+            QString documento = progressivo(numero) + QLatin1Char(' ');
+            aggiungitesto(documento, c.datareg, 10);
+            QString importi = spazi(6);
+            aggiungitesto(importi, nome, 30);
+            const QString imponibile = importo(c.imponibile, e, QStringLiteral("##########"),
+                                               QStringLiteral("######0.00"), true);
+            const QString imposta =
+                importo(c.imposta, e, QStringLiteral("##########"), QStringLiteral("######0.00"), true);
+            const QString totale = importo(c.imponibile + c.imposta, e, QStringLiteral("##########"),
+                                           QStringLiteral("######0.00"), true);
+            const QString aliquota = semplice(valnumero(c.aliquota));
+            aggiunginumero(importi, imponibile, 10);
+            if constexpr (G::acquisti) {
+                aggiunginumero(documento, formattanumero(valnumero(c.numero), QStringLiteral("#####")), 6);
+                documento += spazi(4);
+                aggiungitesto(documento, c.datadocumento, 10);
+                aggiunginumero(documento, semplice(valnumero(c.numerodoc)), 7);
+                importi += spazi(2);
+                aggiunginumerosinistra(importi, aliquota, 3);
+            } else {
+                documento += spazi(2);
+                aggiunginumero(documento, semplice(valnumero(c.numero)), 5);
+                documento += QLatin1Char(' ');
+                aggiungitesto(documento, c.datadocumento, 10);
+                importi += QLatin1Char(' ');
+                aggiunginumero(importi, aliquota, 4);
+            }
+            aggiunginumero(importi, imposta, 10);
+            aggiunginumero(importi, totale, 10);
+            importi += QLatin1Char(' ');
+            aggiungitesto(importi, nota, 15);
+            aggiunginumero(importi,
+                           importo(c.altriimporti, e, QStringLiteral("#########"), QStringLiteral("#####0.00"), true),
+                           10);
+
+            QStringList righe;
+            if (!precedente.isEmpty() && precedente != c.numero) righe << trattini;
+            if (c.altriimporti == 0) {
+                if (c.numero != precedente) {
+                    righe << documento << importi;
+                } else {
+                    righe << spazi(36) + importi.mid(36);
+                    --numero;
+                }
+            } else {
+                righe << documento << importi << trattini;
+            }
+            pagine.aggiungi(righe);
+
+            const double ora = valnumero(c.numero);
+            const double prima = valnumero(precedente);
+            if (ora != 0 && prima > 0 && precedente != c.numero && prima + 1 != ora) {
+                const QString salto = testosalto(G::salto(), prima, ora);
+                esito.salti << salto;
+                ui::messaggio(salto, ui::ok, ui::informazione, QStringLiteral("Vesko"));
+            }
+            precedente = c.numero;
+            pagine.controlla();
+        }
+    }
+    G::chiudi();
+
+    righefinali(pagine, lunga,
+                importo(fuoriiva, e, QStringLiteral("#########0"), QStringLiteral("######0.00"), false));
+    const int contatore = pagine.righe();
+    esito.pagine = pagine.chiudi();
+    auto& pp = esito.pagine;
+
+    if constexpr (G::acquisti) {
+        pp.push_back(testa7 + QStringList{QStringLiteral("  ")});
+        QStringList& p = pp.back();
+        const QString testagruppo = QStringLiteral("Aliquota             Imponibile       Imposta");
+        struct Gruppo {
+            QString titolo;
+            bool indetraibile;
+            bool zerovuoto;
+        };
+        const Gruppo gruppi[] = {{QStringLiteral("IVA NORMALE"), false, false},
+                                 {QStringLiteral("IVA INDETRAIBILE"), true, true}};
+        for (const Gruppo& g : gruppi) {
+            if (g.indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
+            p << g.titolo << testagruppo;
+            double imponibile = 0, imposta = 0;
+            for (const Voce& v : voci) {
+                if (v.imponibile == 0 && v.imposta == 0) continue;
+                if (v.slot.aliquota == 0 || (v.slot.indetraibile > 0) != g.indetraibile) continue;
+                p << rigatotali(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
+                                                 QStringLiteral("###,###,##0.00"), g.zerovuoto),
+                                         importo(v.imposta, e, QStringLiteral("##,###,###,###"),
+                                                 QStringLiteral("###,###,##0.00"), g.zerovuoto)});
+                imponibile += v.imponibile;
+                imposta += v.imposta;
+            }
+            p << corta
+              << rigatotale(17, {importo(imponibile, e, QStringLiteral("##,###,###,###"),
+                                         QStringLiteral("###,###,##0.00"), g.zerovuoto),
+                                 importo(imposta, e, QStringLiteral("##,###,###,###"),
+                                         QStringLiteral("###,###,##0.00"), g.zerovuoto)})
+              << corta;
+        }
+        p << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("ESENTE - NON SOGGETTO")
+          << QStringLiteral("Articolo           Imponibile  ");
+        double esente = 0;
+        for (const Voce& v : voci) {
+            if (v.imponibile == 0 || v.slot.aliquota != 0) continue;
+            QString r;
+            aggiungitesto(r, v.slot.descrizione, 15);
+            aggiunginumero(r, formattanumero(v.imponibile, e ? QStringLiteral("###,###,##0.00")
+                                                               : QStringLiteral("##,###,###,###")),
+                           14);
+            p << r;
+            esente += v.imponibile;
+        }
+        p << corta
+          << rigatotale(15, {importo(esente, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
+                                     true)})
+          << corta;
+    } else {
+        if (contatore > righepagina - 15) pp.push_back(testa7 + QStringList{QString()});
+        QStringList& p = pp.back();
+        p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta");
+        double imponibile = 0, imposta = 0;
+        for (const Voce& v : voci) {
+            if (v.imponibile == 0 && v.imposta == 0) continue;
+            p << rigatotali(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
+                                             QStringLiteral("###,###,##0.00"), true),
+                                     importo(v.imposta, e, QStringLiteral("##,###,###,###"),
+                                             QStringLiteral("###,###,##0.00"), true)});
+            imponibile += v.imponibile;
+            imposta += v.imposta;
+        }
+        p << corta
+          << rigatotale(17, {importo(imponibile, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
+                                     true),
+                             importo(imposta, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
+                                     true)})
+          << corta;
+    }
+    esito.ultimo = numero;
+    esito.completo = completo;
+    return esito;
+}
+
+}  // namespace
+
+Registro registrovendite(const OpzioniRegistro& o) { return registro<recivavendite>(o); }
+
+Registro registroacquisti(const OpzioniRegistro& o) { return registro<recivaacquisti>(o); }
+
+Registro registrocorrispettivi(const OpzioniRegistro& o) {
+    const bool e = o.ineuro;
+    Voci voci = leggivoci(837);
+    const QString lunga(97, sopra);
+    const QString titolo = spazi(17) + QStringLiteral("REGISTRO IVA CORRISPETTIVI  ") + QStringLiteral(" Mese: ") +
+                           mesi[std::size_t(o.mese)] + QStringLiteral("  Anno: ") + annolavoro;
+    const QStringList testa7 = QStringList{lunga, titolo} + righeazienda(o.intestazione) + QStringList{lunga};
+    const QStringList testa8 =
+        testa7 + QStringList{QStringLiteral("Data   Descrizione                  Imponibile Aliq. Imposta    Totale  "
+                                            "Note            Fuori Iva")};
+    stampa::Pagine pagine(righepagina, [&](int) { return testa8; }, {lunga});
+    Registro esito;
+    const QString mesetesto = QStringLiteral("%1").arg(o.mese, 2, 10, QLatin1Char('0'));
+    double fuoriiva = 0;
+    Note note(voci, 862);
+
+    apriic();
+    bool completo = statoisam == 0;
+    if (completo) {
+        recivacorrispettivi b;
+        QString trovata, primaria;
+        statoisam = 0;
+        while (true) {
+            statoisam = VmxGet(hic, 2, 2, QString(), trovata, primaria, b, &recivacorrispettivi::mese,
+                               &recivacorrispettivi::datareg, &recivacorrispettivi::descrizione,
+                               &recivacorrispettivi::imponibile, &recivacorrispettivi::codiceiva,
+                               &recivacorrispettivi::aliquota, &recivacorrispettivi::imposta,
+                               &recivacorrispettivi::altriimporti);
+            if (statoisam == 1) break;
+            if (statoisam != 0) {
+                erroriarchivi(5, 7, 870);
+                completo = false;
+                break;
+            }
+            if (b.mese != mesetesto) continue;
+            QString r;
+            aggiungitesto(r, formattadata(chiaveadata(b.datareg)), 5);
+            r += spazi(2);
+            aggiungitesto(r, b.descrizione, 30);
+            aggiunginumero(
+                r, importo(b.imponibile, e, QStringLiteral("##########"), QStringLiteral("######0.00"), true), 9);
+            r += spazi(2);
+            aggiunginumerosinistra(r, semplice(valnumero(b.aliquota)), 3);
+            aggiunginumero(r, importo(b.imposta, e, QStringLiteral("##########"), QStringLiteral("######0.00"), true),
+                           9);
+            aggiunginumero(r,
+                           importo(b.imponibile + b.imposta, e, QStringLiteral("#########"),
+                                   QStringLiteral("#####0.00"), true),
+                           10);
+            r += spazi(2);
+            aggiungitesto(r, note.nota(b.codiceiva), 15);
+            aggiunginumero(
+                r, importo(b.altriimporti, e, QStringLiteral("#########"), QStringLiteral("#####0.00"), true), 10);
+            aggiungi(voci, b.codiceiva, b.imponibile, b.imposta);
+            fuoriiva += b.altriimporti;
+            pagine.riga(std::move(r));
+        }
+    }
+    chiudiic();
+
+    righefinali(pagine, lunga,
+                importo(fuoriiva, e, QStringLiteral("#########0"), QStringLiteral("######0.00"), false));
+    const int contatore = pagine.righe();
+    esito.pagine = pagine.chiudi();
+    if (contatore > 50) esito.pagine.push_back(testa7);
+    QStringList& p = esito.pagine.back();
+    const QString l = QStringLiteral("##,###,###,###"), eu = QStringLiteral("###,###,##0.00");
+    p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta        Totale");
+    double imponibile = 0, imposta = 0;
+    for (const Voce& v : voci) {
+        if (v.imponibile == 0) continue;
+        p << rigatotali(v.slot, {importo(v.imponibile, e, l, eu, true), importo(v.imposta, e, l, eu, true),
+                                 importo(v.imponibile + v.imposta, e, l, eu, false)});
+        imponibile += v.imponibile;
+        imposta += v.imposta;
+    }
+    const QString corta(65, sopra);
+    p << corta
+      << rigatotale(17, {importo(imponibile, e, l, eu, true), importo(imposta, e, l, eu, true),
+                         importo(imponibile + imposta, e, l, eu, false)})
+      << corta;
+    esito.completo = completo;
+    return esito;
+}
+
+// ---- marks -------------------------------------------------------------------
+
+Marca leggimarca(const QString& contatore, qint16 posizione) {
+    // A failed read leaves nothing of another counter behind.
+    bufprr = recprogressivo{};
+    QString trovata, primaria;
+    statoisam = VmxGet(hpr, 0, 1, contatore, trovata, primaria, bufprr);
+    erroriarchivi(5, 4, posizione);
+    Marca m;
+    if (statoisam != 0) return m;
+    const double mese = valnumero(bufprr.testo);
+    if (mese >= 1 && mese <= 12 && mese == double(int(mese))) m.mese = mesi[std::size_t(mese)];
+    const qint64 proposto = qint64(bufprr.valore) + 1;
+    if (proposto >= 0 && proposto <= progressivomassimo) m.proposto = proposto;
+    return m;
+}
+
+void scrivimarca(const QString& contatore, int mese, qint64 ultimo, qint16 posizione) {
+    bufprw.valore = qint32(ultimo);
+    bufprw.testo = QStringLiteral("%1").arg(mese, 2, 10, QLatin1Char('0'));
+    statoisam = VmxPut(hpr, contatore, bufprw, 0);
+    erroriarchivi(4, 4, posizione);
+    statoisam = VmxFlush(hpr);
+}
+
+// ---- receipts summary --------------------------------------------------------
+
+AliquoteRiepilogo aliquoteriepilogo(const TabellaIva& tabella) {
+    AliquoteRiepilogo a;
+    for (int i = 0; i < slotiva; ++i) {
+        a[i].aliquota = tabella[i].codice.isEmpty() ? 0 : tabella[i].aliquota;
+        a[i].raccoglie = true;
+        for (int j = 0; j < i; ++j)
+            if (a[j].aliquota == a[i].aliquota) a[i].raccoglie = false;
+    }
+    return a;
+}
+
+AliquoteRiepilogo aliquoteriepilogo() {
+    return aliquoteriepilogo(leggitabellaiva([](int n) { return static_cast<qint16>(n == 0 ? 807 : 808); }));
+}
+
+Riepilogo riepilogocorrispettivi(const AliquoteRiepilogo& aliquote, const QString& dalla, const QString& alla,
+                                 bool ineuro) {
+    std::array<double, slotiva> imponibili{}, imposte{};
+    aprixx();
+    if (statoisam == 0) {
+        recdocumento d;
+        QString trovata, primaria;
+        while (true) {
+            statoisam = VmxGet(hxx, 12, 2, QString(), trovata, primaria, d);
+            if (statoisam != 0) {
+                if (statoisam != 1) erroriarchivi(5, 12, 871);
+                break;
+            }
+            if (d.numero[12].isEmpty() || d.data[12] < dalla || d.data[12] > alla) continue;
+            for (int j = 0; j < slotiva; ++j) {
+                for (int i = 0; i < slotiva; ++i) {
+                    if (!aliquote[i].raccoglie || aliquote[i].aliquota != d.ivaaliquota[j]) continue;
+                    imponibili[i] += d.ivaimponibile[j];
+                    imposte[i] += d.ivaimposta[j];
+                    break;
+                }
+            }
+        }
+    }
+    chiudixx();
+    const QString modello = ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
+    Riepilogo r;
+    double totale = 0;
+    for (int i = 0; i < slotiva; ++i) {
+        if (imponibili[i] == 0 && imposte[i] == 0) continue;
+        const double somma = imponibili[i] + imposte[i];
+        QString aliquota = semplice(aliquote[i].aliquota);
+        if (aliquota.isEmpty()) aliquota = QStringLiteral("0");
+        r.righe.push_back({aliquota, formattanumero(somma, modello), formattanumero(imponibili[i], modello),
+                           formattanumero(imposte[i], modello)});
+        totale += somma;
+    }
+    r.totale = formattanumero(totale, ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,##0"));
+    return r;
+}

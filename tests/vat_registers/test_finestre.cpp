@@ -1,0 +1,168 @@
+// The register windows: defaults, the final-print mark, failed reads; the
+// receipts summary by rate.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/isam/guasti.h"
+#include "registriprova.h"
+#include "vat_registers/riepcorr.h"
+#include "vat_registers/stria.h"
+#include "vat_registers/stric.h"
+#include "vat_registers/striv.h"
+
+namespace {
+
+template <class T>
+T* trova(QWidget* w, const QString& nome) {
+    T* c = w->findChild<T*>(nome);
+    EXPECT_NE(c, nullptr) << nome.toStdString();
+    return c;
+}
+
+recivavendite riga(const char* numero, const char* data) {
+    recivavendite r;
+    r.mese = QString(data).mid(3, 2);
+    r.numerodocumento = numero;
+    r.datadocumento = r.datareg = data;
+    r.intestatario = "00051";
+    r.imponibile = 100;
+    r.codiceiva = "A1";
+    r.aliquota = " 20";
+    r.imposta = 20;
+    r.chiavedata = QString(data).mid(6, 4) + QString(data).mid(3, 2) + QString(data).left(2) + numero;
+    return r;
+}
+
+class Finestre : public RegistriProva {};
+
+}  // namespace
+
+TEST_F(Finestre, ValoriIniziali) {
+    STRIV v;
+    EXPECT_EQ(v.windowTitle(), "Stampa registro iva vendite");
+    EXPECT_EQ(trova<QLabel>(&v, "Label1")->text(), "Ultimo mese stampato:");
+    EXPECT_EQ(trova<QLabel>(&v, "Label2")->text(), "");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&v, "text2")->valore(), 1);
+    EXPECT_TRUE(trova<QRadioButton>(&v, "mese5")->isChecked());
+    EXPECT_EQ(trova<QRadioButton>(&v, "mese12")->text(), "Dicembre");
+    EXPECT_FALSE(trova<QCheckBox>(&v, "Check1")->isChecked());
+    EXPECT_EQ(trova<QCheckBox>(&v, "Check1")->text(), "Stampa definitiva");
+    EXPECT_TRUE(trova<QCheckBox>(&v, "Check3")->isChecked());
+    EXPECT_FALSE(trova<QCheckBox>(&v, "Check2")->isChecked());
+    STRIC c;
+    EXPECT_EQ(c.windowTitle(), "Stampa registro iva corrispettivi");
+    EXPECT_EQ(trova<QCheckBox>(&c, "Check1")->text(), "Intestazione azienda");
+    EXPECT_TRUE(trova<QCheckBox>(&c, "Check1")->isChecked());
+    EXPECT_EQ(c.findChild<controlli::CampoNumerico*>("text2"), nullptr);
+}
+
+TEST_F(Finestre, StampaDefinitivaDiMarzo) {
+    std::vector<recivavendite> r;
+    for (int i = 0; i < 3; ++i) r.push_back(riga(qPrintable(QString("%1").arg(10 + i, 5, 10, QChar('0'))), "05/03/2003"));
+    righe("iv", r);
+    {
+        STRIV v;
+        v.show();
+        trova<controlli::CampoNumerico>(&v, "text2")->impostavalore(55);
+        trova<QRadioButton>(&v, "mese3")->click();
+        trova<QCheckBox>(&v, "Check1")->click();
+        QTest::keyClick(&v, Qt::Key_Return);
+        EXPECT_FALSE(v.isVisible());
+    }
+    ASSERT_EQ(documenti.size(), 1u);
+    STRIV v;
+    EXPECT_EQ(trova<QLabel>(&v, "Label2")->text(), "Marzo");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&v, "text2")->valore(), 58);
+    STRIA a;
+    EXPECT_EQ(trova<QLabel>(&a, "Label2")->text(), "");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&a, "text2")->valore(), 1);
+}
+
+TEST_F(Finestre, NessunaMarcaSenzaStampaDefinitivaEscChiude) {
+    scriviprogressivo("regiv1", 40, "02");
+    {
+        STRIV v;
+        v.show();
+        trova<QPushButton>(&v, "Command1")->click();
+    }
+    STRIV v;
+    v.show();
+    EXPECT_EQ(trova<QLabel>(&v, "Label2")->text(), "Febbraio");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&v, "text2")->valore(), 41);
+    QTest::keyClick(&v, Qt::Key_Escape);
+    EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(Finestre, MarcaDopoAnteprimaAnnullata) {
+    STRIA a;
+    a.show();
+    trova<controlli::CampoNumerico>(&a, "text2")->impostavalore(9);
+    trova<QRadioButton>(&a, "mese4")->click();
+    trova<QCheckBox>(&a, "Check1")->click();
+    trova<QCheckBox>(&a, "Check2")->click();
+    // The preview closes without printing.
+    bool mostrata = false;
+    QTimer::singleShot(0, [&mostrata] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        mostrata = w->objectName() == "ANTEP";
+        w->close();
+    });
+    trova<QPushButton>(&a, "Command1")->click();
+    EXPECT_TRUE(mostrata);
+    EXPECT_TRUE(documenti.empty());
+    STRIA b;
+    EXPECT_EQ(trova<QLabel>(&b, "Label2")->text(), "Aprile");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&b, "text2")->valore(), 9);
+}
+
+// A read failing in the middle of the scan is reported once, the register
+// is finished with what was read, and no mark is written.
+TEST_F(Finestre, LetturaFallitaNessunaMarca) {
+    righe<recivavendite>("iv", {riga("00010", "05/03/2003"), riga("00011", "06/03/2003"), riga("00012", "07/03/2003")});
+    VmxArmaGuasto(nomearchivio("iv"), VmxChiamata::get, 3, 13);
+    STRIV v;
+    v.show();
+    trova<QRadioButton>(&v, "mese3")->click();
+    trova<QCheckBox>(&v, "Check1")->click();
+    risposte.atteso(ui::critico, "Errore", "ERRORE DOS");
+    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                    rapporto(13, "lettura dati", "iva vendite", 806));
+    trova<QPushButton>(&v, "Command1")->click();
+    VmxDisarmaGuasti();
+    risposte.verifica();
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0][10], "00001 05/03/2003     10 05/03/2003");
+    EXPECT_EQ(documenti[0].pagine[0][13], "00002 06/03/2003     11 06/03/2003");
+    EXPECT_EQ(documenti[0].pagine[0][15], QString(97, QChar(0x00AF)));
+    EXPECT_EQ(progressivo("regiv1"), 0);
+}
+
+// A mark holding a date instead of a month, or a value whose next number
+// passes eight digits: no month name, and 1 proposed.
+TEST_F(Finestre, MarcaGuastaProponeUno) {
+    scriviprogressivo("regiv1", 99999999, "20030305");
+    STRIV v;
+    EXPECT_EQ(trova<QLabel>(&v, "Label2")->text(), "");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&v, "text2")->valore(), 1);
+    QTest::keyClicks(trova<controlli::CampoNumerico>(&v, "text2"), "1234567890");
+    EXPECT_LE(trova<controlli::CampoNumerico>(&v, "text2")->valore(), 99999999);
+}
+
+TEST_F(Finestre, MarcaIllegibile) {
+    scriviprogressivo("regia1", 7, "03");
+    VmxArmaGuasto(nomearchivio("pr"), VmxChiamata::get, 1, 13);
+    risposte.atteso(ui::critico, "Errore", "ERRORE DOS");
+    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                    rapporto(13, "lettura dati", "progressivi", 835));
+    STRIA a;
+    VmxDisarmaGuasti();
+    EXPECT_EQ(trova<QLabel>(&a, "Label2")->text(), "");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&a, "text2")->valore(), 1);
+}

@@ -1,0 +1,557 @@
+// The sales, purchases and receipts registers line by line, in lire and euro.
+#include "platform/isam/guasti.h"
+#include "registriprova.h"
+#include "vat_registers/registri.h"
+
+namespace {
+
+const QString lunga(97, QChar(0x00AF));
+const QString corta(50, QChar(0x00AF));
+const QString trattini(97, '-');
+QString sp(int n) { return QString(n, ' '); }
+
+recivavendite vendita(const char* mese, const char* numero, const char* data, const char* cliente, double imponibile,
+                      const char* codice, const char* aliquota, double imposta, double altri = 0,
+                      const char* descrizione = "") {
+    recivavendite r;
+    r.mese = mese;
+    r.numerodocumento = numero;
+    r.datadocumento = data;
+    r.datareg = data;
+    r.intestatario = cliente;
+    r.imponibile = imponibile;
+    r.codiceiva = codice;
+    r.aliquota = aliquota;
+    r.imposta = imposta;
+    r.altriimporti = altri;
+    r.descrizione = descrizione;
+    const QString d(data);
+    r.chiavedata = d.mid(6, 4) + d.mid(3, 2) + d.left(2) + numero;
+    return r;
+}
+
+const QString corta65(65, QChar(0x00AF));
+
+// The heading of the sales (or purchases) register: seven lines, then the
+// two column headings.
+QStringList testa7(const char* titolo, const char* mese, bool azienda = true) {
+    QStringList t{lunga, sp(23) + titolo + "   Mese: " + mese + "  Anno: 2003"};
+    if (azienda)
+        t << "Ditta Prova Srl" << "Via Roma 1" << "Milano" << "P.IVA 01234567890";
+    else
+        t << QString() << QString() << QString() << QString();
+    return t << lunga;
+}
+QStringList testavendite(const char* mese, bool azienda = true) {
+    return testa7("REGISTRO IVA VENDITE ", mese, azienda) +
+           QStringList{"N.    Data reg.   Fatt. Data" + sp(61) + "Importi  ",
+                       "      Ragione sociale/Descrizione   Imponibile Aliq.  Imposta    Totale Note" + sp(12) +
+                           "fuori iva"};
+}
+QStringList testaacquisti(const char* mese) {
+    return testa7("REGISTRO IVA ACQUISTI ", mese) +
+           QStringList{"N.    Data Reg.   N.Prot. Data doc.   N.doc.                                              Importi ",
+                       "Ragione sociale/Descrizione         Imponibile Aliq.  Imposta     Totale Note           fuori iva"};
+}
+QStringList testacorrispettivi(const char* mese, bool azienda = true) {
+    QStringList t = testa7("", mese, azienda);
+    t[1] = sp(17) + "REGISTRO IVA CORRISPETTIVI   Mese: " + mese + "  Anno: 2003";
+    return t << "Data   Descrizione                  Imponibile Aliq. Imposta    Totale  Note            Fuori Iva";
+}
+
+class Vendite : public RegistriProva {
+public:
+    void SetUp() override {
+        RegistriProva::SetUp();
+        righe<recivavendite>(
+            "iv", {vendita("02", "00009", "28/02/2003", "00051", 999, "A1", " 20", 199.8),
+                   vendita("03", "00010", "03/03/2003", "00051", 1000, "A1", " 20", 200),
+                   vendita("03", "00010", "03/03/2003", "00051", 500, "B", " 10", 50),
+                   vendita("03", "00010", "03/03/2003", "00051", 300, "E", " 0", 0),
+                   vendita("03", "00011", "04/03/2003", "00052", 100, "A1", " 20", 20),
+                   vendita("03", "00011", "04/03/2003", "00052", 0, "", "", 0, 50),
+                   vendita("03", "", "05/03/2003", "", 0, "", "", 0, 70, "Rimborso spese"),
+                   vendita("03", "00012", "06/03/2003", "00052", 200, "A1", " 20", 40),
+                   vendita("03", "00015", "07/03/2003", "00099", 10, "a1", " 20", 2),
+                   vendita("03", "00013", "08/03/2003", "00051", 20, "ZZ", " 7", 1.4),
+                   vendita("03", "12", "09/03/2003", "00051", 30, "Q", " 4.5", 1.35),
+                   vendita("03", "00012", "10/03/2003", "00051", 40, "B", " 10", 4),
+                   vendita("03", "00013", "11/03/2003", "00051", -100, "A1", " 20", -20),
+                   vendita("04", "00020", "01/04/2003", "00051", 5, "A1", " 20", 1)});
+    }
+    void attesi() {
+        const QString titolo = "Vesko";
+        risposte.atteso(ui::informazione, titolo, "Salto fattura dal numero: 12- 15");
+        risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                        rapporto(1, "lettura dati", "codici iva", 803));
+        for (const char* t : {"Salto fattura dal numero: 15- 13", "Salto fattura dal numero: 13- 12",
+                              "Salto fattura dal numero: 12- 12"})
+            risposte.atteso(ui::informazione, titolo, t);
+    }
+};
+
+}  // namespace
+
+
+namespace {
+
+recivaacquisti acquisto(const char* protocollo, const char* data, const char* fornitore, const char* documento,
+                        double imponibile, const char* codice, const char* aliquota, double imposta, double altri = 0,
+                        const char* descrizione = "") {
+    recivaacquisti r;
+    r.mese = QString(data).mid(3, 2);
+    r.protocollo = protocollo;
+    r.numerodocumento = documento;
+    r.datadocumento = *protocollo ? data : "";
+    r.datareg = data;
+    r.intestatario = fornitore;
+    r.imponibile = imponibile;
+    r.codiceiva = codice;
+    r.aliquota = aliquota;
+    r.imposta = imposta;
+    r.altriimporti = altri;
+    r.descrizione = descrizione;
+    const QString d(data);
+    r.chiavedata = d.mid(6, 4) + d.mid(3, 2) + d.left(2) + protocollo;
+    return r;
+}
+
+recivacorrispettivi corrispettivo(const char* data, const char* descrizione, double imponibile, const char* codice,
+                                  const char* aliquota, double imposta, double altri = 0) {
+    recivacorrispettivi r;
+    r.mese = QString(data).mid(4, 2);
+    r.datareg = data;
+    r.descrizione = descrizione;
+    r.imponibile = imponibile;
+    r.codiceiva = codice;
+    r.aliquota = aliquota;
+    r.imposta = imposta;
+    r.altriimporti = altri;
+    return r;
+}
+
+class Acquisti : public RegistriProva {
+public:
+    void SetUp() override {
+        RegistriProva::SetUp();
+        righe<recivaacquisti>(
+            "ia", {acquisto("00011", "28/02/2003", "00052", "000001", 5, "A1", " 20", 1),
+                   acquisto("00012", "03/03/2003", "00052", "000207", 1000, "A1", " 20", 200),
+                   acquisto("00012", "03/03/2003", "00052", "000207", 100, "N", " 20", 20),
+                   acquisto("00013", "04/03/2003", "00052", "000015", 300, "E", " 0", 0),
+                   acquisto("00015", "05/03/2003", "00099", "000016", 0, "B", " 10", 30),
+                   acquisto("00014", "06/03/2003", "00052", "17", 50, "a1", " 20", 10),
+                   acquisto("", "07/03/2003", "", "", 0, "", "", 0, 80, "Bolli")});
+    }
+    void attesi() {
+        risposte.atteso(ui::informazione, "Vesko", "Salto protocollo dal numero: 13- 15");
+        risposte.atteso(ui::informazione, "Vesko", "Salto protocollo dal numero: 15- 14");
+    }
+};
+
+class Corrispettivi : public RegistriProva {
+public:
+    void SetUp() override {
+        RegistriProva::SetUp();
+        righe<recivacorrispettivi>("ic", {corrispettivo("20030228", "Corrispettivo", 9, "A1", " 20", 1.8),
+                                          corrispettivo("20030305", "Corrispettivo", 1000, "A1", " 20", 200),
+                                          corrispettivo("20030305", "Corrispettivo", 100, "Q", " 4.5", 4.5),
+                                          corrispettivo("20030306", "Bolli", 0, "", "", 0, 60),
+                                          corrispettivo("20030307", "Corrispettivo", 50, "e", " 0", 0)});
+    }
+};
+
+}  // namespace
+
+
+
+TEST_F(Vendite, MeseInLireEInEuro) {
+    attesi();
+    OpzioniRegistro o;
+    o.mese = 3;
+    o.primo = 5;
+    const Registro lire = registrovendite(o);
+    risposte.verifica();
+    ASSERT_EQ(lire.pagine.size(), 1u);
+    EXPECT_EQ(lire.pagine[0], (testavendite("Marzo") + QStringList{
+        trattini,
+        "00005 03/03/2003     10 03/03/2003",
+        "      Rossi Mario                         1000   20       200      1200 Iva 20%                  ",
+        "                                           500   10        50       550 Iva 10%                  ",
+        "                                           300                      300 Art. 10                  ",
+        trattini,
+        "00006 04/03/2003     11 04/03/2003",
+        "      Bianchi Srl                          100   20        20       120 Iva 20%                  ",
+        "00007 04/03/2003     11 04/03/2003",
+        "      Bianchi Srl                                                                              50",
+        trattini,
+        trattini,
+        "00008 05/03/2003        05/03/2003",
+        "      Rimborso spese                                                                           70",
+        trattini,
+        "00009 06/03/2003     12 06/03/2003",
+        "      Bianchi Srl                          200   20        40       240 Iva 20%                  ",
+        trattini,
+        "00010 07/03/2003     15 07/03/2003",
+        "                                            10   20         2        12 Iva 20%                  ",
+        trattini,
+        "00011 08/03/2003     13 08/03/2003",
+        "      Rossi Mario                           20    7         1        21                          ",
+        trattini,
+        "00012 09/03/2003     12 09/03/2003",
+        "      Rossi Mario                           30  4.5         1        31 Iva 4,5%                 ",
+        trattini,
+        "00013 10/03/2003     12 10/03/2003",
+        "      Rossi Mario                           40   10         4        44 Iva 10%                  ",
+        trattini,
+        "00014 11/03/2003     13 11/03/2003",
+        "      Rossi Mario                         -100   20       -20      -120 Iva 20%                  ",
+        lunga,
+        "                                                                                Totale:       120",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF",
+        "T O T A L I",
+        "Aliquota             Imponibile       Imposta",
+        "Art. 10                     300              ",
+        "20                        1.210           242",
+        "10                          540            54",
+        "4.5                          30             1",
+        corta,
+        "                          2.080           297",
+        corta}));
+    EXPECT_EQ(lire.ultimo, 14);
+    EXPECT_TRUE(lire.completo);
+    EXPECT_EQ(lire.salti, (QStringList{"Salto fattura dal numero: 12- 15", "Salto fattura dal numero: 15- 13",
+                                       "Salto fattura dal numero: 13- 12", "Salto fattura dal numero: 12- 12"}));
+    attesi();
+    o.ineuro = true;
+    const Registro e = registrovendite(o);
+    ASSERT_EQ(e.pagine.size(), 1u);
+    EXPECT_EQ(e.pagine[0], (testavendite("Marzo") + QStringList{
+        trattini,
+        "00005 03/03/2003     10 03/03/2003",
+        "      Rossi Mario                      1000,00   20    200,00   1200,00 Iva 20%                  ",
+        "                                        500,00   10     50,00    550,00 Iva 10%                  ",
+        "                                        300,00                   300,00 Art. 10                  ",
+        trattini,
+        "00006 04/03/2003     11 04/03/2003",
+        "      Bianchi Srl                       100,00   20     20,00    120,00 Iva 20%                  ",
+        "00007 04/03/2003     11 04/03/2003",
+        "      Bianchi Srl                                                                           50,00",
+        trattini,
+        trattini,
+        "00008 05/03/2003        05/03/2003",
+        "      Rimborso spese                                                                        70,00",
+        trattini,
+        "00009 06/03/2003     12 06/03/2003",
+        "      Bianchi Srl                       200,00   20     40,00    240,00 Iva 20%                  ",
+        trattini,
+        "00010 07/03/2003     15 07/03/2003",
+        "                                         10,00   20      2,00     12,00 Iva 20%                  ",
+        trattini,
+        "00011 08/03/2003     13 08/03/2003",
+        "      Rossi Mario                        20,00    7      1,40     21,40                          ",
+        trattini,
+        "00012 09/03/2003     12 09/03/2003",
+        "      Rossi Mario                        30,00  4.5      1,35     31,35 Iva 4,5%                 ",
+        trattini,
+        "00013 10/03/2003     12 10/03/2003",
+        "      Rossi Mario                        40,00   10      4,00     44,00 Iva 10%                  ",
+        trattini,
+        "00014 11/03/2003     13 11/03/2003",
+        "      Rossi Mario                      -100,00   20    -20,00   -120,00 Iva 20%                  ",
+        lunga,
+        "                                                                                Totale:    120,00",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF",
+        "T O T A L I",
+        "Aliquota             Imponibile       Imposta",
+        "Art. 10                  300,00              ",
+        "20                     1.210,00        242,00",
+        "10                       540,00         54,00",
+        "4.5                       30,00          1,35",
+        corta,
+        "                       2.080,00        297,35",
+        corta}));
+}
+
+TEST_F(Vendite, MeseVuotoSenzaIntestazione) {
+    OpzioniRegistro o;
+    o.mese = 6;
+    o.primo = 8;
+    o.intestazione = false;
+    const QStringList fine{lunga, sp(80) + "Totale:         0", sp(80) + QString(17, QChar(0x00AF)), "T O T A L I",
+                           "Aliquota             Imponibile       Imposta", corta, sp(45), corta};
+    const Registro lire = registrovendite(o);
+    ASSERT_EQ(lire.pagine.size(), 1u);
+    EXPECT_EQ(lire.pagine[0], testavendite("Giugno", false) + fine);
+    EXPECT_EQ(lire.ultimo, 7);
+    o.ineuro = true;
+    QStringList fineeuro = fine;
+    fineeuro[1] = sp(80) + "Totale:      0,00";
+    EXPECT_EQ(registrovendite(o).pagine[0], testavendite("Giugno", false) + fineeuro);
+}
+
+TEST_F(Acquisti, MeseInLireEInEuro) {
+    attesi();
+    OpzioniRegistro o;
+    o.mese = 3;
+    const Registro lire = registroacquisti(o);
+    risposte.verifica();
+    ASSERT_EQ(lire.pagine.size(), 2u);
+    EXPECT_EQ(lire.pagine[0], (testaacquisti("Marzo") + QStringList{
+        trattini,
+        "00001 03/03/2003    12    03/03/2003    207",
+        "      Bianchi Srl                         1000  20        200      1200 Iva 20%                  ",
+        "                                           100  20         20       120 Indetraibile             ",
+        trattini,
+        "00002 04/03/2003    13    04/03/2003     15",
+        "      Bianchi Srl                          300                      300 Art. 10                  ",
+        trattini,
+        "00003 05/03/2003    15    05/03/2003     16",
+        "                                                10         30        30 Iva 10%                  ",
+        trattini,
+        "00004 06/03/2003    14    06/03/2003     17",
+        "      Bianchi Srl                           50  20         10        60 Iva 20%                  ",
+        trattini,
+        "00005 07/03/2003                           ",
+        "      Bolli                                                                                    80",
+        trattini,
+        lunga,
+        "                                                                                Totale:        80",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF"}));
+    EXPECT_EQ(lire.pagine[1], (testa7("REGISTRO IVA ACQUISTI ", "Marzo") + QStringList{
+        "  ",
+        "IVA NORMALE",
+        "Aliquota             Imponibile       Imposta",
+        "20                        1.050           210",
+        "10                                         30",
+        corta,
+        "                          1.050           240",
+        corta,
+        "  ",
+        "  ",
+        "IVA INDETRAIBILE",
+        "Aliquota             Imponibile       Imposta",
+        "20                          100            20",
+        corta,
+        "                            100            20",
+        corta,
+        "  ",
+        "  ",
+        "ESENTE - NON SOGGETTO",
+        "Articolo           Imponibile  ",
+        "Art. 10                   300",
+        corta,
+        "                          300",
+        corta}));
+    EXPECT_EQ(lire.ultimo, 5);
+    attesi();
+    o.ineuro = true;
+    const Registro e = registroacquisti(o);
+    ASSERT_EQ(e.pagine.size(), 2u);
+    EXPECT_EQ(e.pagine[0], (testaacquisti("Marzo") + QStringList{
+        trattini,
+        "00001 03/03/2003    12    03/03/2003    207",
+        "      Bianchi Srl                      1000,00  20     200,00   1200,00 Iva 20%                  ",
+        "                                        100,00  20      20,00    120,00 Indetraibile             ",
+        trattini,
+        "00002 04/03/2003    13    04/03/2003     15",
+        "      Bianchi Srl                       300,00                   300,00 Art. 10                  ",
+        trattini,
+        "00003 05/03/2003    15    05/03/2003     16",
+        "                                                10      30,00     30,00 Iva 10%                  ",
+        trattini,
+        "00004 06/03/2003    14    06/03/2003     17",
+        "      Bianchi Srl                        50,00  20      10,00     60,00 Iva 20%                  ",
+        trattini,
+        "00005 07/03/2003                           ",
+        "      Bolli                                                                                 80,00",
+        trattini,
+        lunga,
+        "                                                                                Totale:     80,00",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF"}));
+    EXPECT_EQ(e.pagine[1], (testa7("REGISTRO IVA ACQUISTI ", "Marzo") + QStringList{
+        "  ",
+        "IVA NORMALE",
+        "Aliquota             Imponibile       Imposta",
+        "20                     1.050,00        210,00",
+        "10                         0,00         30,00",
+        corta,
+        "                       1.050,00        240,00",
+        corta,
+        "  ",
+        "  ",
+        "IVA INDETRAIBILE",
+        "Aliquota             Imponibile       Imposta",
+        "20                       100,00         20,00",
+        corta,
+        "                         100,00         20,00",
+        corta,
+        "  ",
+        "  ",
+        "ESENTE - NON SOGGETTO",
+        "Articolo           Imponibile  ",
+        "Art. 10                300,00",
+        corta,
+        "                       300,00",
+        corta}));
+}
+
+TEST_F(Acquisti, MeseVuotoInEuro) {
+    OpzioniRegistro o;
+    o.mese = 5;
+    o.ineuro = true;
+    const Registro e = registroacquisti(o);
+    ASSERT_EQ(e.pagine.size(), 2u);
+    EXPECT_EQ(e.pagine[0], (testaacquisti("Maggio") + QStringList{
+        lunga,
+        "                                                                                Totale:      0,00",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF"}));
+    EXPECT_EQ(e.pagine[1], (testa7("REGISTRO IVA ACQUISTI ", "Maggio") + QStringList{
+        "  ",
+        "IVA NORMALE",
+        "Aliquota             Imponibile       Imposta",
+        corta,
+        "                           0,00          0,00",
+        corta,
+        "  ",
+        "  ",
+        "IVA INDETRAIBILE",
+        "Aliquota             Imponibile       Imposta",
+        corta,
+        "                                             ",
+        corta,
+        "  ",
+        "  ",
+        "ESENTE - NON SOGGETTO",
+        "Articolo           Imponibile  ",
+        corta,
+        "                             ",
+        corta}));
+    EXPECT_EQ(e.ultimo, 0);
+}
+
+TEST_F(Corrispettivi, MeseInLireEInEuro) {
+    OpzioniRegistro o;
+    o.mese = 3;
+    const Registro lire = registrocorrispettivi(o);
+    ASSERT_EQ(lire.pagine.size(), 1u);
+    EXPECT_EQ(lire.pagine[0], (testacorrispettivi("Marzo") + QStringList{
+        "05/03  Corrispettivo                      1000  20       200      1200  Iva 20%                  ",
+        "05/03  Corrispettivo                       100  4.5        5       105  Iva 4,5%                 ",
+        "06/03  Bolli                                                                                   60",
+        "07/03  Corrispettivo                        50                      50  Art. 10                  ",
+        lunga,
+        "                                                                                Totale:        60",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF",
+        "T O T A L I",
+        "Aliquota             Imponibile       Imposta        Totale",
+        "Art. 10                      50                          50",
+        "20                        1.000           200         1.200",
+        "4.5                         100             5           105",
+        corta65,
+        "                          1.150           205         1.355",
+        corta65}));
+    o.ineuro = true;
+    const Registro e = registrocorrispettivi(o);
+    ASSERT_EQ(e.pagine.size(), 1u);
+    EXPECT_EQ(e.pagine[0], (testacorrispettivi("Marzo") + QStringList{
+        "05/03  Corrispettivo                   1000,00  20    200,00   1200,00  Iva 20%                  ",
+        "05/03  Corrispettivo                    100,00  4.5     4,50    104,50  Iva 4,5%                 ",
+        "06/03  Bolli                                                                                60,00",
+        "07/03  Corrispettivo                     50,00                   50,00  Art. 10                  ",
+        lunga,
+        "                                                                                Totale:     60,00",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF",
+        "T O T A L I",
+        "Aliquota             Imponibile       Imposta        Totale",
+        "Art. 10                   50,00                       50,00",
+        "20                     1.000,00        200,00      1.200,00",
+        "4.5                      100,00          4,50        104,50",
+        corta65,
+        "                       1.150,00        204,50      1.354,50",
+        corta65}));
+}
+
+TEST_F(Corrispettivi, MeseVuotoSenzaIntestazioneInEuro) {
+    OpzioniRegistro o;
+    o.mese = 5;
+    o.ineuro = true;
+    o.intestazione = false;
+    const Registro e = registrocorrispettivi(o);
+    ASSERT_EQ(e.pagine.size(), 1u);
+    EXPECT_EQ(e.pagine[0], (testacorrispettivi("Maggio", false) + QStringList{
+        lunga,
+        "                 REGISTRO IVA CORRISPETTIVI   Mese: Maggio  Anno: 2003",
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+        lunga,
+        "Data   Descrizione                  Imponibile Aliq. Imposta    Totale  Note            Fuori Iva",
+        lunga,
+        "                                                                                Totale:      0,00",
+        "                                                                                \u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF\u00AF",
+        "T O T A L I",
+        "Aliquota             Imponibile       Imposta        Totale",
+        corta65,
+        "                                                       0,00",
+        corta65}.mid(8)));
+}
+
+// A page breaks after the row that passes `righepagina`; the totals go to a
+// page of their own when the count passes `righepagina` - 15.
+TEST_F(RegistriProva, VenditeSaltoPagina) {
+    righe<recivavendite>("iv", {vendita("03", "00001", "03/03/2003", "00051", 10, "A1", " 20", 2),
+                                vendita("03", "00002", "03/03/2003", "00051", 10, "A1", " 20", 2),
+                                vendita("03", "00003", "04/03/2003", "00051", 10, "A1", " 20", 2)});
+    righepagina = 12;
+    OpzioniRegistro o;
+    o.mese = 3;
+    const Registro r = registrovendite(o);
+    ASSERT_EQ(r.pagine.size(), 3u);
+    EXPECT_EQ(r.pagine[0].size(), 9 + 6 + 1);
+    EXPECT_EQ(r.pagine[0].last(), lunga);
+    EXPECT_EQ(r.pagine[1].mid(0, 9), testavendite("Marzo"));
+    EXPECT_EQ(r.pagine[1][10], "00003 04/03/2003      3 04/03/2003");
+    EXPECT_EQ(r.pagine[1].size(), 9 + 3 + 3);
+    EXPECT_EQ(r.pagine[2].mid(0, 8), testa7("REGISTRO IVA VENDITE ", "Marzo") + QStringList{QString()});
+    EXPECT_EQ(r.pagine[2][8], "T O T A L I");
+}
+
+TEST_F(RegistriProva, CorrispettiviPagineDaCinquantatreRighe) {
+    std::vector<recivacorrispettivi> v;
+    for (int i = 0; i < 54; ++i) v.push_back(corrispettivo("20030310", "Corrispettivo", 10, "A1", " 20", 2));
+    righe("ic", v);
+    OpzioniRegistro o;
+    o.mese = 3;
+    const Registro r = registrocorrispettivi(o);
+    ASSERT_EQ(r.pagine.size(), 2u);
+    EXPECT_EQ(r.pagine[0].size(), 8 + 53 + 1);
+    EXPECT_EQ(r.pagine[0][8], "10/03  Corrispettivo                        10  20         2        12  Iva 20%                  ");
+    EXPECT_EQ(r.pagine[1].size(), 8 + 1 + 3 + 2 + 1 + 3);
+}
+
+// The totals stay on the page at a count of 50 and move at 51.
+TEST_F(RegistriProva, CorrispettiviTotaliOltreCinquanta) {
+    std::vector<recivacorrispettivi> v;
+    for (int i = 0; i < 43; ++i) v.push_back(corrispettivo("20030310", "Corrispettivo", 10, "A1", " 20", 2));
+    righe("ic", std::vector<recivacorrispettivi>(v.begin(), v.begin() + 42));
+    OpzioniRegistro o;
+    o.mese = 3;
+    EXPECT_EQ(registrocorrispettivi(o).pagine.size(), 1u);
+    righe("ic", std::vector<recivacorrispettivi>(v.begin(), v.begin() + 1));
+    const Registro r = registrocorrispettivi(o);
+    ASSERT_EQ(r.pagine.size(), 2u);
+    EXPECT_EQ(r.pagine[1].mid(0, 7), testa7("", "Marzo").mid(0, 1) + testacorrispettivi("Marzo").mid(1, 6));
+    EXPECT_EQ(r.pagine[1][7], "T O T A L I");
+}
+
+// A number is never cut: the line grows to hold it.
+TEST_F(RegistriProva, NumeroMaiTagliato) {
+    righe<recivavendite>("iv", {vendita("03", "00001", "03/03/2003", "00051", -1234567.89, "E", " 0", 0)});
+    OpzioniRegistro o;
+    o.mese = 3;
+    o.ineuro = true;
+    const Registro r = registrovendite(o);
+    EXPECT_EQ(r.pagine[0][11], "      Rossi Mario                   -1234567,89" + sp(15) + "-1234567,89 Art. 10                  ");
+}
