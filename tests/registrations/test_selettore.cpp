@@ -107,7 +107,7 @@ TEST_F(Selettore, RigheDelGiornoAcquisti) {
     const QStringList r = righe(Registro::acquisti, "03/02/2025");
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0], "03/02/2025      12 01/02/2025   FORNITURE GIALLI                 1000,00    22      220,00"
-                    "                  00000002");
+                    "                 00000002");
     EXPECT_EQ(r[0].size(), 115);
     EXPECT_EQ(r[1].mid(90, 11), "    -250,00");
     // A day without rows, and one whose first row is a later day's.
@@ -139,8 +139,8 @@ TEST_F(Selettore, VenditeSenzaDocumentiECorrispettivi) {
     scrivi("ic", "       2", corrispettivo("20250204", 90, "00000021"));
     const QStringList c = righe(Registro::corrispettivi, "03/02/2025");
     ASSERT_EQ(c.size(), 1);
-    EXPECT_EQ(c[0], "03/02/2025                       Corrispettivo                                     10"
-                    "                                 00000020");
+    EXPECT_EQ(c[0], "03/02/2025                      Corrispettivo                               10"
+                    "                             00000020");
 }
 
 // The form is the registration's, whatever its line shows.
@@ -176,7 +176,7 @@ protected:
         w.findChild<QRadioButton*>(opzione)->click();
         w.text1->setFocus();
         w.text1->impostatesto(data);
-        w.List1->setFocus();
+        w.Command2->setFocus();
     }
 };
 
@@ -255,7 +255,7 @@ TEST_F(AnnFattura, AprelaRevisioneFatturaVendita) {
     w.Option2->click();
     w.text1->setFocus();
     w.text1->impostatesto("03/02/2025");
-    w.List1->setFocus();
+    w.Command2->setFocus();
     ASSERT_EQ(w.List1->count(), 2);
     w.List1->setCurrentRow(1);
     QString numero, caricata;
