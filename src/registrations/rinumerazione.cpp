@@ -1,0 +1,94 @@
+#include "registrations/rinumerazione.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "archives/archivi.h"
+#include "archives/colonne.h"
+#include "archives/date.h"
+#include "documents/posta.h"
+
+namespace rinumerazione {
+
+namespace {
+
+QString cinquecifre(qint32 n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+
+// The rows at `protocollo` and above, in key order; false after a reported
+// failed read (`esito` says which answer).
+bool righedarialzare(qint32 h, qint32 protocollo, std::vector<std::pair<QString, recivaacquisti>>& righe,
+                     Esito& esito) {
+    QString trovata, primaria;
+    recivaacquisti r;
+    qint16 stato = VmxGet(h, 2, 1, cinquecifre(protocollo), trovata, primaria, r);
+    if (stato != 0) {
+        esito = Esito::nonregistrato;
+        if (stato == 1) return false;
+        statoisam = stato;
+        erroriarchivi(5, archivioacquisti, posizionerinumerazione);
+        esito = Esito::fallito;
+        return false;
+    }
+    while (stato == 0) {
+        righe.emplace_back(primaria, r);
+        stato = VmxGet(h, 2, 2, QString(), trovata, primaria, r);
+    }
+    if (stato != 1 && stato != 0) {
+        statoisam = stato;
+        erroriarchivi(5, archivioacquisti, posizionerinumerazione);
+        esito = Esito::fallito;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Esito rendilibero(qint32 protocollo) {
+    if (protocollo <= 0 || protocollo > posta::numeromassimo) return Esito::fuorilimite;
+    qint32 h = 0;
+    apriarchivio(nomearchivio(QStringLiteral("ia")), h, archivioacquisti, posizionerinumerazione);
+    if (statoisam != 0) return Esito::fallito;
+    const auto chiudi = [&] { VmxClose(h); };
+
+    posta::Blocchi blocchi;
+    if (!blocchi.prendi(hpr, QStringLiteral("prot1"), 4, posizionerinumerazione)) {
+        chiudi();
+        return Esito::fallito;
+    }
+    std::vector<std::pair<QString, recivaacquisti>> righe;
+    Esito esito = Esito::fatto;
+    if (!righedarialzare(h, protocollo, righe, esito)) {
+        blocchi.rilascia();
+        chiudi();
+        return esito;
+    }
+    // Five digits hold no protocol above 99999: nothing moves.
+    if (qint32(valnumero(righe.back().second.protocollo)) >= posta::numeromassimo) {
+        blocchi.rilascia();
+        chiudi();
+        return Esito::pieno;
+    }
+    const bool fatto = posta::transazione(
+        {h}, blocchi,
+        [&] {
+            for (auto i = righe.rbegin(); i != righe.rend(); ++i) {
+                recivaacquisti r = i->second;
+                r.protocollo = cinquecifre(qint32(valnumero(r.protocollo)) + 1);
+                r.chiavedata = dataachiave(r.datareg) + r.protocollo;
+                statoisam = VmxPut(h, i->first, r, 2);
+                if (statoisam != 0) {
+                    erroriarchivi(4, archivioacquisti, posizionerinumerazione);
+                    return false;
+                }
+            }
+            return true;
+        },
+        archivioacquisti, posizionerinumerazione);
+    chiudi();
+    return fatto ? Esito::fatto : Esito::fallito;
+}
+
+}  // namespace rinumerazione
