@@ -58,7 +58,7 @@ Voce voce(const recivacorrispettivi& r) {
     v.numreg = r.numreg;
     v.imponibile = r.imponibile;
     v.altriimporti = r.altriimporti;
-    v.riga = riga(chiaveadata(r.datareg), {}, {}, r.descrizione, r.imponibile, r.codiceiva, r.imposta,
+    v.riga = riga(formattadata(chiaveadata(r.datareg)), {}, {}, r.descrizione, r.imponibile, r.codiceiva, r.imposta,
                   r.altriimporti, r.numreg);
     return v;
 }

@@ -303,7 +303,7 @@ TEST_F(Varprot, RendeLiberoIlProtocollo) {
         const QString p = QStringLiteral("%1").arg(i < 5 ? i : i + 1, 5, 10, QLatin1Char('0'));
         attesi << QString::number(i) + ':' + p + ':' + p;
     }
-    attesi << "11::";
+    attesi << "11::50203";  // no protocol: untouched, its key date as written
     EXPECT_EQ(protocolli(), attesi);
     EXPECT_EQ(tutti<recivaacquisti>("ia")[9].record.chiavedata, "2025020300011");
     EXPECT_EQ(tutti<recivaacquisti>("ia")[9].record.numreg, "00000010");
