@@ -1,3 +1,10 @@
 #include "registrations/registra.h"
 
-void registracorrispettivi() {}
+#include "registrations/mcco.h"
+#include "shell/mdiform1.h"
+
+void registracorrispettivi() {
+    registrafinestra(QStringLiteral("mcco"), [] { return new mcco; });
+    // Opened by the registration selector with the number in `chiavericerca`.
+    registrafinestra(QStringLiteral("mcco2"), [] { return new mcco2; });
+}

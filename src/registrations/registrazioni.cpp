@@ -84,11 +84,24 @@ bool registrato(const char* codice, qint16 posizioneapri, qint16 posizionechiudi
 
 Importo valore(double d) { return Importo::dadouble(d); }
 
+// The register of a window, its key by registration number and where its
+// opening is reported.
+struct Registro {
+    const char* codice;
+    qint16 chiavenumreg;
+    qint16 posizioneapri;
+};
+Registro registro(const Tipo& t) {
+    if (registrocorrispettivi(t)) return {"ic", 10, 24};
+    return t.acquisti ? Registro{"ia", 15, 23} : Registro{"iv", 14, 25};
+}
+
 }  // namespace
 
 const Tipo& tipo(Genere genere) {
     static const Posizioni vendite{235, 244, 245, 244, 245, 236, 246, 247, 248, 250, 273, 601};
     static const Posizioni acquisti{235, 244, 245, 267, 268, 260, 268, 269, 270, 271, 273, 601};
+    static const Posizioni corrispettivi{0, 295, 296, 295, 296, 286, 297, 298, 299, 300, 0, 0};
     static const Tipo tipi[] = {
         {Genere::fatturavendita, "mcfv", "Registrazione fattura vendita", "mbb2", "pn2", "N. fattura:",
          "Data fattura:", "Cliente:", "Importo fattura:", "Conto ", "c", "ricerca2",
@@ -102,6 +115,8 @@ const Tipo& tipo(Genere genere) {
         {Genere::notacreditofornitore, "MCCA", "Registrazione nota di credito fornitore", "mbb6", "pn5",
          "N. nota cr.:", "Data n.c.:", "Fornitore:", "Importo n.c.:", "Conto", "f", "ricerca3",
          "NON E' STATO INSERITO IL FORNITORE", true, true, false, 6, 6, acquisti},
+        {Genere::corrispettivo, "mcco", "Registrazione corrispettivo", "mbb4", "pn8", "", "", "", "", "Conto", "",
+         "", "", false, false, false, 0, 7, corrispettivi},
     };
     return tipi[int(genere)];
 }
@@ -187,6 +202,16 @@ CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {
     return c;
 }
 
+bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva) {
+    // Never the rate of whatever code was read last.
+    reccodiceiva c;
+    if (codice.isEmpty() || !leggicodice(codice, c)) return false;
+    const Scorporo s = scorporoiva(lordo, c.aliquota, euro == 1);
+    imponibile = s.imponibile;
+    iva = s.iva;
+    return true;
+}
+
 QString testoiva(double iva) { return iva == 0 ? QString() : controlli::testovalore(iva, euro == 1 ? 2 : 0); }
 
 QString sbilancio(const Immissione& r) {
@@ -203,7 +228,50 @@ QString sbilancio(const Immissione& r) {
     return QLatin1Char(' ') + QString::number(d.adouble(), 'g', 17);
 }
 
+namespace {
+
+// The rows' checks of "&Registra", row by row.
+Esito controllarighe(const Immissione& r) {
+    // Any value other than 0, below zero too: a negative row without an
+    // account would be written with none.
+    for (int i = 0; i < 9; ++i) {
+        const RigaImmessa& g = r.righe[size_t(i)];
+        const bool imponibile = g.valoreimponibile != 0, iva = g.valoreiva != 0;
+        if (!imponibile && !g.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO IL CONTO MA NON L'IMPONIBILE"), Fuoco::imponibile, i);
+        if (imponibile && g.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO "), Fuoco::conto, i);
+        if (imponibile && g.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA"), Fuoco::codiceiva, i);
+        if (iva && g.conto.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO"), Fuoco::conto, i);
+        if (iva && g.codiceiva.isEmpty())
+            return rifiuto(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA"), Fuoco::codiceiva,
+                           i);
+    }
+    return {};
+}
+
+// The rows' fields checked again, in tab order.
+Esito ricontrollarighe(const Tipo& t, const Immissione& r) {
+    for (int i = 0; i < 9; ++i) {
+        const RigaImmessa& g = r.righe[size_t(i)];
+        if (!contoammesso(g.conto)) return silenzioso(Fuoco::conto, i, true);
+        if (!g.codiceiva.isEmpty() && !codiceammesso(t, g.codiceiva)) return silenzioso(Fuoco::codiceiva, i, true);
+    }
+    return {};
+}
+
+}  // namespace
+
 Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
+    if (registrocorrispettivi(t)) {
+        // The takings: the rows, then the date and the rows' fields again.
+        const Esito e = controllarighe(r);
+        if (!e.superato) return e;
+        if (!escedatareg(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
+        return ricontrollarighe(t, r);
+    }
     if (mascheravuota(r.datadocumento)) r.datadocumento = r.datareg;
     if (r.intestatario.isEmpty()) return rifiuto(t.mancaintestatario, Fuoco::intestatario);
     if (t.acquisti) {
@@ -225,34 +293,14 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
         e.titolo = QStringLiteral("SBILANCIO");
         return e;
     }
-    // Any value other than 0, below zero too: a negative row without an
-    // account would be written with none.
-    for (int i = 0; i < 9; ++i) {
-        const RigaImmessa& g = r.righe[size_t(i)];
-        const bool imponibile = g.valoreimponibile != 0, iva = g.valoreiva != 0;
-        if (!imponibile && !g.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' STATO INSERITO IL CONTO MA NON L'IMPONIBILE"), Fuoco::imponibile, i);
-        if (imponibile && g.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CONTO "), Fuoco::conto, i);
-        if (imponibile && g.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA"), Fuoco::codiceiva, i);
-        if (iva && g.conto.isEmpty())
-            return rifiuto(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CONTO"), Fuoco::conto, i);
-        if (iva && g.codiceiva.isEmpty())
-            return rifiuto(QStringLiteral("E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA"), Fuoco::codiceiva,
-                           i);
-    }
+    const Esito righe = controllarighe(r);
+    if (!righe.superato) return righe;
     // The field checks again: a field may have been changed or an account
     // renamed, retyped or removed since it was left.
     if (!escedatareg(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
     if (!escedatadocumento(r.datadocumento, r.datareg)) return silenzioso(Fuoco::datadocumento, -1, false);
     if (!intestatarioammesso(t, r.intestatario)) return silenzioso(Fuoco::intestatario, -1, true);
-    for (int i = 0; i < 9; ++i) {
-        const RigaImmessa& g = r.righe[size_t(i)];
-        if (!contoammesso(g.conto)) return silenzioso(Fuoco::conto, i, true);
-        if (!g.codiceiva.isEmpty() && !codiceammesso(t, g.codiceiva)) return silenzioso(Fuoco::codiceiva, i, true);
-    }
-    return {};
+    return ricontrollarighe(t, r);
 }
 
 // ---- posting --------------------------------------------------------------
@@ -292,27 +340,26 @@ struct Scrittura {
         return true;
     }
 
+    // The keys of the replaced registration's rows; the status that ended.
+    template <class R>
+    qint16 chiavidi(qint16 numerochiave, std::vector<QString>& chiavi) {
+        QString trovata, chiave;
+        R a;
+        qint16 stato = VmxGet(registro, numerochiave, 1, s->numreg, trovata, chiave, a);
+        while (stato == 0 && a.numreg == s->numreg) {
+            chiavi.push_back(chiave);
+            stato = VmxGet(registro, numerochiave, 2, QString(), trovata, chiave, a);
+        }
+        return stato;
+    }
+
     // The replaced registration's rows; false when it is gone (reported).
     bool eliminavecchia() {
         std::vector<QString> chiavi;
-        QString trovata, chiave;
-        const qint16 numerochiave = t.acquisti ? 15 : 14;
-        qint16 stato;
-        if (t.acquisti) {
-            recivaacquisti a;
-            stato = VmxGet(registro, numerochiave, 1, s->numreg, trovata, chiave, a);
-            while (stato == 0 && a.numreg == s->numreg) {
-                chiavi.push_back(chiave);
-                stato = VmxGet(registro, numerochiave, 2, QString(), trovata, chiave, a);
-            }
-        } else {
-            recivavendite v;
-            stato = VmxGet(registro, numerochiave, 1, s->numreg, trovata, chiave, v);
-            while (stato == 0 && v.numreg == s->numreg) {
-                chiavi.push_back(chiave);
-                stato = VmxGet(registro, numerochiave, 2, QString(), trovata, chiave, v);
-            }
-        }
+        const qint16 numerochiave = registrazioni::registro(t).chiavenumreg;
+        const qint16 stato = registrocorrispettivi(t) ? chiavidi<recivacorrispettivi>(numerochiave, chiavi)
+                             : t.acquisti          ? chiavidi<recivaacquisti>(numerochiave, chiavi)
+                                                   : chiavidi<recivavendite>(numerochiave, chiavi);
         if (stato != 0 && stato != 1) {
             statoisam = stato;
             erroriarchivi(5, t.archivioregistro, s->posizionemancante);
@@ -372,7 +419,10 @@ struct Scrittura {
         for (size_t i = 0; i < 9; ++i) {
             if (r.righe[i].valoreimponibile == 0) continue;
             const bool fatto =
-                t.acquisti ? inserisci(registro, QStringLiteral("iv"), p.rigal, p.rigas, t.archivioregistro,
+                registrocorrispettivi(t)
+                    ? inserisci(registro, QStringLiteral("iv"), p.rigal, p.rigas, t.archivioregistro, p.inserimento,
+                                rigacorrispettivi(testata, r.descrizione, valori[i]))
+                : t.acquisti ? inserisci(registro, QStringLiteral("iv"), p.rigal, p.rigas, t.archivioregistro,
                                        p.inserimento, rigaacquisti(testata, valori[i], t.negativa))
                            : inserisci(registro, QStringLiteral("iv"), p.rigal, p.rigas, t.archivioregistro,
                                        p.inserimento, rigavendite(testata, valori[i], t.negativa));
@@ -413,15 +463,18 @@ bool condizionevalida(const QString& codice) {
 
 // Whether the register holds rows of registration `numreg`.
 bool presente(const Tipo& t, const QString& numreg) {
-    const VoceCatalogo& v = *vocecatalogo(t.acquisti ? QStringLiteral("ia") : QStringLiteral("iv"));
+    const Registro g = registro(t);
+    const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(g.codice));
     qint32 h = 0;
-    apriarchivio(nomearchivio(v.codice), h, v.numero, t.acquisti ? 23 : 25);
+    apriarchivio(nomearchivio(v.codice), h, v.numero, g.posizioneapri);
     if (statoisam != 0) return true;
     QString trovata, chiave;
+    recivacorrispettivi c;
     recivaacquisti a;
     recivavendite r;
-    const qint16 stato = t.acquisti ? VmxGet(h, 15, 1, numreg, trovata, chiave, a)
-                                    : VmxGet(h, 14, 1, numreg, trovata, chiave, r);
+    const qint16 stato = registrocorrispettivi(t) ? VmxGet(h, g.chiavenumreg, 1, numreg, trovata, chiave, c)
+                         : t.acquisti            ? VmxGet(h, g.chiavenumreg, 1, numreg, trovata, chiave, a)
+                                                 : VmxGet(h, g.chiavenumreg, 1, numreg, trovata, chiave, r);
     VmxClose(h);
     return stato == 0 && trovata == numreg;
 }
@@ -452,7 +505,7 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
 
     // Everything read before any lock: the party, the accounts, the rates.
     recconto conto;
-    statoisam = leggiconto(r.intestatario, w.testata.intestatario, conto);
+    statoisam = registrocorrispettivi(t) ? 0 : leggiconto(r.intestatario, w.testata.intestatario, conto);
     if (statoisam != 0) {
         erroriarchivi(5, 1, p.intestatario);
         return esito;
@@ -479,11 +532,12 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     if (t.scadenze && !w.pagamento.isEmpty()) w.condizione = condizionevalida(w.pagamento);
 
     Aperti aperti;
-    w.registro = aperti.apri(t.acquisti ? "ia" : "iv", t.acquisti ? 23 : 25);
+    w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
     if (w.registro == 0) return esito;
     w.tt = aperti.apri("tt", 36);
     if (w.tt == 0) return esito;
-    const bool scadenze = (t.scadenze && !w.pagamento.isEmpty()) || (sostituita && !t.acquisti);
+    const bool scadenze =
+        (t.scadenze && !w.pagamento.isEmpty()) || (sostituita && !t.acquisti && !registrocorrispettivi(t));
     if (scadenze) {
         w.scadenze = aperti.apri(t.acquisti ? "sf" : "sd", t.acquisti ? 33 : 32);
         if (w.scadenze == 0) return esito;
@@ -519,8 +573,9 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         erroriarchivi(6, t.archivioregistro, sostituita->posizionemancante);
         return esito;
     }
-    if (t.acquisti ? protocolloregistrato(r.protocollo)
-                   : numeroregistrato(r.numero, sostituita ? sostituita->numreg : QString())) {
+    if (!registrocorrispettivi(t) &&
+        (t.acquisti ? protocolloregistrato(r.protocollo)
+                    : numeroregistrato(r.numero, sostituita ? sostituita->numreg : QString()))) {
         blocchi.rilascia();
         esito.rifiuto = t.acquisti ? rifiuto(QStringLiteral("Protocollo già registrato"), Fuoco::protocollo)
                                    : rifiuto(QStringLiteral("Fattura già registrata"), Fuoco::numero);
@@ -542,9 +597,9 @@ bool annulla(const Tipo& t, const Sostituita& s) {
     Aperti aperti;
     const Immissione vuota;
     Scrittura w{t, vuota, &s};
-    w.registro = aperti.apri(t.acquisti ? "ia" : "iv", t.acquisti ? 23 : 25);
+    w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
     if (w.registro == 0) return false;
-    if (!t.acquisti) {
+    if (!t.acquisti && !registrocorrispettivi(t)) {
         w.scadenze = aperti.apri("sd", 32);
         if (w.scadenze == 0) return false;
     }

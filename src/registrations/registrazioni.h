@@ -17,7 +17,7 @@
 
 namespace registrazioni {
 
-enum class Genere { fatturavendita, notacreditocliente, fatturaacquisto, notacreditofornitore };
+enum class Genere { fatturavendita, notacreditocliente, fatturaacquisto, notacreditofornitore, corrispettivo };
 
 // Where a registration's failures are reported (operation, archive 4 for
 // the counters, 1 for the accounts, the register's or 25 for the inserts).
@@ -58,6 +58,8 @@ struct Tipo {
     Posizioni posizioni;
 };
 const Tipo& tipo(Genere genere);
+// The takings: no party, no number, no total; rows into "ic", never negated.
+inline bool registrocorrispettivi(const Tipo& t) { return t.genere == Genere::corrispettivo; }
 
 // ---- the window's values ------------------------------------------------
 
@@ -77,6 +79,7 @@ struct Immissione {
     QString numero;          // text2
     QString datadocumento;   // text3
     QString intestatario;    // text5, the party's name
+    QString descrizione;     // text4 (takings)
     QString totale;          // text6 as typed
     double valoretotale = 0;
     std::array<RigaImmessa, 9> righe;
@@ -131,6 +134,10 @@ struct CalcoloIva {
     double iva = 0;
 };
 CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile);
+// F6 in a row's VAT field: the gross typed as taxable split by the code's
+// rate (scorporoiva). False, nothing to change, for an empty code or one
+// not found.
+bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva);
 // The VAT field's text for a computed amount: "" for 0, else the digits
 // ("0,45"; lire "201").
 QString testoiva(double iva);

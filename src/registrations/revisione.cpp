@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "archives/archivi.h"
+#include "archives/date.h"
 #include "vat_deadlines/scadenzari.h"
 
 namespace {
 
 // Archive numbers of the reports.
-constexpr qint16 archiviopc = 1, archivioiva = 5, archiviorighe = 25;
+constexpr qint16 archiviopc = 1, archivioiva = 5, archiviocorrispettivi = 7, archiviorighe = 25;
 // Where the loading's failed reads are reported.
 constexpr qint16 posizionelettura = 600;
 
@@ -38,6 +39,19 @@ void caricatestata(FatturaRevisione& f) {
     recconto c;
     const qint16 letto = VmxGet(hpc, 0, 1, r.intestatario, trovata, chiave, c);
     if (!lettafallita(letto, archiviopc) && letto == 0 && chiave == r.intestatario) f.cliente = c.descrizione;
+}
+
+void caricatestatacorrispettivo(FatturaRevisione& f) {
+    apriic();
+    if (statoisam != 0) return;
+    QString trovata, chiave;
+    recivacorrispettivi r;
+    const qint16 stato = VmxGet(hic, 10, 1, f.numreg, trovata, chiave, r);
+    chiudiic();
+    if (lettafallita(stato, archiviocorrispettivi) || stato != 0 || r.numreg != f.numreg) return;
+    f.trovata = true;
+    f.datareg = formattadata(chiaveadata(r.datareg));
+    f.descrizione = r.descrizione;
 }
 
 void caricarighe(FatturaRevisione& f) {
@@ -69,6 +83,15 @@ FatturaRevisione caricarevisionefattura(const QString& numreg) {
     FatturaRevisione f;
     f.numreg = numreg;
     caricatestata(f);
+    caricarighe(f);
+    statoisam = 0;
+    return f;
+}
+
+FatturaRevisione caricarevisionecorrispettivo(const QString& numreg) {
+    FatturaRevisione f;
+    f.numreg = numreg;
+    caricatestatacorrispettivo(f);
     caricarighe(f);
     statoisam = 0;
     return f;

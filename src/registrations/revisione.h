@@ -24,6 +24,7 @@ struct FatturaRevisione {
     QString numerodocumento;  // as stored: "00012"
     QString intestatario;     // the customer's code
     QString cliente;          // its name, empty when the account is gone
+    QString descrizione;      // the takings' description
     std::array<RigaRevisione, 9> righe;
     double totale = 0;        // rows' taxable and VAT amounts
 };
@@ -34,6 +35,11 @@ struct FatturaRevisione {
 // Nothing is written. Failed reads are reported (operation 5) and read as
 // "not there".
 FatturaRevisione caricarevisionefattura(const QString& numreg);
+
+// Reads takings registration `numreg`: the date (dd/mm/yyyy) and the
+// description from its first receipts row on key 10, the grid as above.
+// Nothing is written.
+FatturaRevisione caricarevisionecorrispettivo(const QString& numreg);
 
 // Where a registration loaded and gone meanwhile is reported (operation 6
 // on the sales register).

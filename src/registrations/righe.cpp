@@ -70,6 +70,25 @@ recivaacquisti rigaacquisti(const Testata& t, const ValoriRiga& v, bool negativa
     return r;
 }
 
+recivacorrispettivi rigacorrispettivi(const Testata& t, const QString& descrizione, const ValoriRiga& v) {
+    recivacorrispettivi r;
+    r.mese = t.datareg.mid(3, 2);
+    r.datareg = dataachiave(t.datareg);
+    r.descrizione = descrizione;
+    r.imponibile = v.imponibile;
+    r.codiceiva = v.codiceiva;
+    r.aliquota = aliquotaregistro(v.aliquota);
+    r.imposta = v.imposta;
+    r.altriimporti = 0;
+    r.contropartita = v.contropartita;
+    r.numreg = t.numreg;
+    r.riservato11 = 0;
+    r.riservato12 = 0;
+    r.riservato13.clear();
+    r.riservato14.clear();
+    return r;
+}
+
 recrigaregistrazione rigaregistrazione(const QString& numreg, const QString& conto, const QString& imponibile,
                                        const QString& codiceiva, const QString& importoiva) {
     return {numreg, conto, imponibile, codiceiva, importoiva};

@@ -1,6 +1,6 @@
 #pragma once
-// The rows one registration writes: the sales ("iv") and purchase ("ia")
-// register rows and the rows as typed ("tt"), every field filled, the
+// The rows one registration writes: the sales ("iv"), purchase ("ia") and
+// receipts ("ic") register rows and the rows as typed ("tt"), every field filled, the
 // reserved ones too, so that no row carries what a buffer held before.
 #include <QString>
 #include <QtGlobal>
@@ -42,6 +42,9 @@ QString numeroprotocollo(const QString& protocollo);
 recivavendite rigavendite(const Testata& t, const ValoriRiga& v, bool negativa);
 recivaacquisti rigaacquisti(const Testata& t, const ValoriRiga& v, bool negativa);
 // The row as typed: texts, no sign.
+// A receipts row: the registration's description, the amounts as typed
+// (never negated), the date as yyyymmdd.
+recivacorrispettivi rigacorrispettivi(const Testata& t, const QString& descrizione, const ValoriRiga& v);
 recrigaregistrazione rigaregistrazione(const QString& numreg, const QString& conto, const QString& imponibile,
                                        const QString& codiceiva, const QString& importoiva);
 

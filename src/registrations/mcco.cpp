@@ -1,0 +1,291 @@
+#include "registrations/mcco.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "accounts/ricerca.h"
+#include "archives/avvisi.h"
+#include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
+#include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
+#include "platform/ui/ui.h"
+#include "shell/cornice.h"
+#include "shell/mdiform1.h"
+
+using namespace registrazioni;
+
+FinestraCorrispettivo::FinestraCorrispettivo(QWidget* parent, bool incorporata)
+    : QWidget(parent), tipo_(tipo(Genere::corrispettivo)) {
+    setObjectName(tipo_.finestra);
+    setWindowTitle(tipo_.titolo);
+    if (!incorporata) {
+        controlli::bordofisso(this, Qt::Window);
+        cornicefissa(this);
+    }
+    const bool ineuro = euro == 1;
+    // Euro: six whole digits and two decimals; lire: the taxable amount up
+    // to nine digits, the VAT up to eleven.
+    const auto importo = [&](const QString& nome, int lire) {
+        return ineuro ? controlli::numero(this, nome, 6, 2, true) : controlli::numero(this, nome, lire, 0, true);
+    };
+    Label1 = controlli::etichetta(this, QStringLiteral("Label1"), QStringLiteral("Data reg.:"));
+    text1 = controlli::campo(this, QStringLiteral("text1"));
+    text1->impostamaschera(QStringLiteral("%%/%%/%%%%"));
+    Label4 = controlli::etichetta(this, QStringLiteral("Label4"), QStringLiteral("Descrizione :"));
+    text4 = controlli::campo(this, QStringLiteral("text4"));
+    const QString titoli[] = {tipo_.etichettaconto, QStringLiteral("Imponibile"), QStringLiteral("Codice iva"),
+                              QStringLiteral("Importo iva")};
+    for (size_t c = 0; c < 4; ++c)
+        colonne[c] = controlli::etichetta(this, QStringLiteral("Label%1").arg(8 + c), titoli[c]);
+    for (int i = 0; i < 9; ++i) {
+        const size_t n = size_t(i);
+        controp[n] = controlli::campo(this, controlli::nomeriga("controp", i), 30);
+        imponibile[n] = importo(controlli::nomeriga("imponibile", i), 9);
+        codiva[n] = controlli::campo(this, controlli::nomeriga("codiva", i), 2);
+        importoiva[n] = importo(controlli::nomeriga("importoiva", i), 11);
+    }
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
+    Command4 = controlli::pulsante(this, QStringLiteral("Command4"), QStringLiteral("&Annulla"));
+
+    auto* testata = new QGridLayout;
+    testata->addWidget(Label1, 0, 0);
+    text1->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
+    testata->addWidget(text1, 0, 1, Qt::AlignLeft);
+    testata->addWidget(Label4, 1, 0);
+    testata->addWidget(text4, 1, 1);
+    auto* griglia = new QGridLayout;
+    for (int c = 0; c < 4; ++c) griglia->addWidget(colonne[size_t(c)], 0, c);
+    for (int i = 0; i < 9; ++i) {
+        const size_t n = size_t(i);
+        griglia->addWidget(controp[n], i + 1, 0);
+        griglia->addWidget(imponibile[n], i + 1, 1);
+        griglia->addWidget(codiva[n], i + 1, 2);
+        griglia->addWidget(importoiva[n], i + 1, 3);
+        controp[n]->setMinimumWidth(controlli::twip(0, 0, 3500, 0).width());
+        codiva[n]->setFixedWidth(controlli::twip(0, 0, 700, 0).width());
+    }
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Command1);
+    pulsanti->addWidget(Command4);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(testata);
+    v->addLayout(griglia);
+    v->addLayout(pulsanti);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+
+    QList<QWidget*> ordine{text1, text4};
+    for (size_t n = 0; n < 9; ++n) ordine << controp[n] << imponibile[n] << codiva[n] << importoiva[n];
+    ordine << Command1 << Command4;
+    for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    for (QWidget* w : ordine) w->installEventFilter(this);
+
+    for (controlli::CampoTesto* c : controp)
+        connect(c, &controlli::CampoTesto::tastogiu, this, [c](int& t, int) {
+            if (t == 116) ricercafacilitata(c, QStringLiteral("ricerca5"));
+        });
+    for (int i = 0; i < 9; ++i)
+        connect(importoiva[size_t(i)], &controlli::CampoTesto::tastogiu, this, [this, i](int& t, int) {
+            if (t == 117) importoiva_F6(i);
+        });
+    connect(Command1, &QPushButton::clicked, this, &FinestraCorrispettivo::Command1_Click);
+    connect(Command4, &QPushButton::clicked, this, &FinestraCorrispettivo::Command4_Click);
+    controlli::tastipredefiniti(this, nullptr, Command4);
+    controlli::installamenumodifica(this);
+
+    // ---- Load ----
+    text4->setText(QStringLiteral("Corrispettivo"));
+    if (!incorporata) controlli::centra(this, 8);
+}
+
+Immissione FinestraCorrispettivo::immissione() const {
+    Immissione r;
+    r.datareg = text1->testo();
+    r.descrizione = text4->text();
+    for (size_t n = 0; n < 9; ++n)
+        r.righe[n] = {controp[n]->text(),    imponibile[n]->text(),   codiva[n]->text(),
+                      importoiva[n]->text(), imponibile[n]->valore(), importoiva[n]->valore()};
+    return r;
+}
+
+void FinestraCorrispettivo::fuoco(Fuoco campo, int riga) {
+    const size_t n = size_t(std::max(riga, 0));
+    switch (campo) {
+    case Fuoco::datareg: text1->setFocus(); break;
+    case Fuoco::conto: controp[n]->setFocus(); break;
+    case Fuoco::imponibile: imponibile[n]->setFocus(); break;
+    case Fuoco::codiceiva: codiva[n]->setFocus(); break;
+    case Fuoco::importoiva: importoiva[n]->setFocus(); break;
+    default: break;
+    }
+}
+
+bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
+    const bool entrata = controlli::entratanelcampo(e);
+    const bool uscita = controlli::uscitadalcampo(e, o);
+    if (!entrata && !uscita) return QWidget::eventFilter(o, e);
+    if (o == text1) {
+        if (entrata) text1_GotFocus();
+        else text1_LostFocus();
+        return QWidget::eventFilter(o, e);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const size_t n = size_t(i);
+        if (o == controp[n]) {
+            if (entrata) statoricercaf5();
+            else controp_LostFocus(i);
+        } else if (o == codiva[n]) {
+            if (entrata) codiva[n]->selectAll();
+            else codiva_LostFocus(i);
+        } else if (o == importoiva[n]) {
+            impostapannello(2, entrata ? QStringLiteral("F6 scorporo iva") : QString());
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FinestraCorrispettivo::text1_GotFocus() { text1->impostatesto(mascheradata); }
+
+void FinestraCorrispettivo::text1_LostFocus() {
+    QString data = text1->testo();
+    const bool valida = escedatareg(data);
+    text1->impostatesto(data);
+    if (!valida) text1->setFocus();
+    // Told whether the date passed or not, as the entry goes on.
+    avvisogiornale(data);
+}
+
+void FinestraCorrispettivo::controp_LostFocus(int i) {
+    puliscistato();
+    if (contoammesso(controp[size_t(i)]->text())) return;
+    ui::beep();
+    controp[size_t(i)]->setFocus();
+}
+
+void FinestraCorrispettivo::codiva_LostFocus(int i) {
+    const size_t n = size_t(i);
+    const CalcoloIva c = calcolaiva(tipo_, codiva[n]->text(), imponibile[n]->valore());
+    if (!c.accettato) {
+        ui::beep();
+        codiva[n]->setFocus();
+        return;
+    }
+    for (const QString& testo : c.informazioni)
+        ui::messaggio(testo, ui::ok, ui::informazione, QStringLiteral("CODICE IVA"));
+    if (c.cambia) importoiva[n]->setText(testoiva(c.iva));
+}
+
+void FinestraCorrispettivo::importoiva_F6(int i) {
+    const size_t n = size_t(i);
+    if (codiva[n]->text().isEmpty()) {
+        ui::beep();
+        return;
+    }
+    double netto = 0, iva = 0;
+    if (!scorporariga(codiva[n]->text(), imponibile[n]->valore(), netto, iva)) return;
+    imponibile[n]->impostavalore(netto);
+    importoiva[n]->impostavalore(iva);
+}
+
+void FinestraCorrispettivo::Command1_Click() {
+    Immissione r = immissione();
+    const Esito e = controlla(tipo_, r);
+    text1->impostatesto(r.datareg);
+    if (!e.superato) {
+        mostra(e);
+        fuoco(e.campo, e.riga);
+        return;
+    }
+    // A posting that failed was reported; what is typed stays, to try again.
+    if (registra(tipo_, r, sostituita()).registrata) registrata();
+}
+
+void FinestraCorrispettivo::registrata() {
+    for (size_t n = 0; n < 9; ++n) {
+        controp[n]->clear();
+        imponibile[n]->clear();
+        codiva[n]->clear();
+        importoiva[n]->clear();
+    }
+    text1->setFocus();
+    text1_GotFocus();
+}
+
+void FinestraCorrispettivo::Command4_Click() { close(); }
+
+mcco::mcco(QWidget* parent) : FinestraCorrispettivo(parent) {}
+
+// ---- the revision ----
+
+CorpoCorrispettivo::CorpoCorrispettivo(mcco2* finestra) : FinestraCorrispettivo(finestra, true), finestra_(finestra) {
+    setObjectName(QStringLiteral("corpo"));
+}
+
+void CorpoCorrispettivo::carica(const FatturaRevisione& f) {
+    caricata_ = f;
+    sostituita_ = ::sostituita(f);
+    text4->clear();
+    if (f.trovata) {
+        text1->impostatesto(f.datareg);
+        text4->setText(f.descrizione);
+    }
+    for (size_t n = 0; n < 9; ++n) {
+        const RigaRevisione& r = f.righe[n];
+        controp[n]->setText(r.conto);
+        imponibile[n]->setText(r.imponibile);
+        codiva[n]->setText(r.codiceiva);
+        importoiva[n]->setText(r.importoiva);
+    }
+}
+
+void CorpoCorrispettivo::registrata() { finestra_->accept(); }
+
+void CorpoCorrispettivo::Command4_Click() { finestra_->reject(); }
+
+mcco2::mcco2(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("mcco2"));
+    setWindowTitle(QStringLiteral("Revisione corrispettivo"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    corpo = new CorpoCorrispettivo(this);
+    text1 = corpo->text1;
+    text4 = corpo->text4;
+    Command1 = corpo->Command1;
+    Command4 = corpo->Command4;
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(corpo);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    for (QPushButton* p : {Command1, Command4}) p->setAutoDefault(false);
+
+    // ---- Load ----
+    corpo->carica(caricarevisionecorrispettivo(chiavericerca));
+    text1->setFocus();
+}
+
+void mcco2::showEvent(QShowEvent* e) {
+    if (!e->spontaneous() && !centrata_) {
+        centrata_ = true;
+        controlli::centra(this, 2);
+    }
+    QDialog::showEvent(e);
+}
+
+void mcco2::reject() {
+    const FatturaRevisione& f = corpo->caricata();
+    if (f.trovata) annulla(tipo(Genere::corrispettivo), sostituita(f));
+    QDialog::done(QDialog::Rejected);
+}
+
+int aprirevisionecorrispettivo(const QString& numreg) {
+    chiavericerca = numreg;
+    mcco2 w;
+    return w.exec();
+}
