@@ -171,7 +171,8 @@ void FinestraRegistrazione::fuoco(Fuoco campo, int riga) {
     case Fuoco::imponibile: imponibile[n]->setFocus(); break;
     case Fuoco::codiceiva: codiva[n]->setFocus(); break;
     case Fuoco::importoiva: importoiva[n]->setFocus(); break;
-    case Fuoco::nessuno: break;
+    case Fuoco::nessuno:
+    case Fuoco::causale: break;
     }
 }
 

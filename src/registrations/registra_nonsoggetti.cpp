@@ -1,3 +1,9 @@
 #include "registrations/registra.h"
 
-void registraimportinonsoggetti() {}
+#include "registrations/mcyy.h"
+#include "shell/mdiform1.h"
+
+void registraimportinonsoggetti() {
+    // mcyy2 is opened by the registration selector (aprirevisionenonsoggetti).
+    registrafinestra(QStringLiteral("mcyy"), [] { return new mcyy; });
+}

@@ -88,7 +88,7 @@ struct Immissione {
 // ---- checks ---------------------------------------------------------------
 
 enum class Fuoco { nessuno, datareg, protocollo, numero, datadocumento, intestatario, totale,
-                   conto, imponibile, codiceiva, importoiva };
+                   conto, imponibile, codiceiva, importoiva, causale };
 
 // A refused check: what the window shows and where the focus goes.
 struct Esito {
