@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/ricerca.h"
+#include "archives/avvisi.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -225,6 +226,19 @@ void FinestraRegistrazione::text2_LostFocus() {
         controlli::rifiuto(QStringLiteral("Fattura già registrata"));
         text2->setFocus();
     }
+}
+
+void FinestraRegistrazione::text7_GotFocus() { text7->setText(QString::number(propostaprotocollo())); }
+
+void FinestraRegistrazione::text7_LostFocus() {
+    const Sostituita* s = sostituita();
+    if (protocolloregistrato(text7->text(), s ? s->numreg : QString())) {
+        controlli::rifiuto(QStringLiteral("Protocollo già registrato"));
+        text7->setFocus();
+        return;
+    }
+    QString data = text1->testo();
+    avvisoregistroacquisti(data);
 }
 
 void FinestraRegistrazione::text3_GotFocus() {

@@ -50,8 +50,10 @@ protected:
     virtual void text1_LostFocus();
     virtual void text2_LostFocus();
     virtual void text3_GotFocus();
-    virtual void text7_GotFocus() {}
-    virtual void text7_LostFocus() {}
+    // The protocol (purchases): the proposal replaces whatever the field
+    // held; a protocol registered elsewhere is refused.
+    virtual void text7_GotFocus();
+    virtual void text7_LostFocus();
     // The registration a revision replaces (none for a new one), and the
     // registration number whose rows do not make the number a duplicate.
     virtual const registrazioni::Sostituita* sostituita() const { return nullptr; }

@@ -31,18 +31,3 @@ void MCFA::text1_LostFocus() {
     }
     avvisogiornale(data);
 }
-
-void MCFA::text7_GotFocus() {
-    // The proposal replaces whatever the field held, a refused protocol too.
-    text7->setText(QString::number(propostaprotocollo()));
-}
-
-void MCFA::text7_LostFocus() {
-    if (protocolloregistrato(text7->text())) {
-        controlli::rifiuto(QStringLiteral("Protocollo già registrato"));
-        text7->setFocus();
-        return;
-    }
-    QString data = text1->testo();
-    avvisoregistroacquisti(data);
-}

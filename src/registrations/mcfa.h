@@ -18,6 +18,4 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void text1_LostFocus() override;
     void text2_LostFocus() override {}
-    void text7_GotFocus() override;
-    void text7_LostFocus() override;
 };

@@ -161,8 +161,8 @@ bool numeroregistrato(const QString& numero, const QString& numregescluso) {
     return registrato<recivavendite>("iv", 25, 44, numerovendite(numero), numregescluso);
 }
 
-bool protocolloregistrato(const QString& protocollo) {
-    return registrato<recivaacquisti>("ia", 23, 42, numeroprotocollo(protocollo), QString());
+bool protocolloregistrato(const QString& protocollo, const QString& numregescluso) {
+    return registrato<recivaacquisti>("ia", 23, 42, numeroprotocollo(protocollo), numregescluso);
 }
 
 qint32 propostaprotocollo() {
@@ -277,7 +277,7 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
     if (t.acquisti) {
         if (valnumero(r.protocollo) == 0)
             return rifiuto(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"), Fuoco::protocollo);
-        if (protocolloregistrato(r.protocollo))
+        if (protocolloregistrato(r.protocollo, numregescluso))
             return rifiuto(QStringLiteral("Protocollo già registrato"), Fuoco::protocollo);
     } else {
         if (valnumero(r.numero) == 0)
@@ -380,9 +380,9 @@ struct Scrittura {
                 return false;
             }
         }
-        if (!t.acquisti && scadenze != 0 && !s->intestatario.isEmpty() &&
+        if (t.scadenze && scadenze != 0 && !s->intestatario.isEmpty() &&
             !eliminascadenzefattura(scadenze, s->intestatario, s->numerodocumento, dataachiave(s->datadocumento),
-                                    t.posizioni.eliminazione))
+                                    t.posizioni.eliminazione, t.acquisti))
             return false;
         statoisam = 0;
         return true;
@@ -434,7 +434,8 @@ struct Scrittura {
                            rigaregistrazione(numreg, g.conto, g.imponibile, g.codiceiva, g.importoiva)))
                 return false;
         }
-        if (t.acquisti && !protocollo()) return false;
+        // A revision keeps its protocol, checked again: the counter stays.
+        if (t.acquisti && !s && !protocollo()) return false;
         if (t.scadenze && !pagamento.isEmpty()) {
             bufcpagr.tipo.clear();
             const QString numero = t.acquisti ? numeroacquisti(r.numero) : numerovendite(r.numero);
@@ -536,8 +537,7 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     if (w.registro == 0) return esito;
     w.tt = aperti.apri("tt", 36);
     if (w.tt == 0) return esito;
-    const bool scadenze =
-        (t.scadenze && !w.pagamento.isEmpty()) || (sostituita && !t.acquisti && !registrocorrispettivi(t));
+    const bool scadenze = t.scadenze && (!w.pagamento.isEmpty() || sostituita);
     if (scadenze) {
         w.scadenze = aperti.apri(t.acquisti ? "sf" : "sd", t.acquisti ? 33 : 32);
         if (w.scadenze == 0) return esito;
@@ -573,9 +573,9 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         erroriarchivi(6, t.archivioregistro, sostituita->posizionemancante);
         return esito;
     }
+    const QString escluso = sostituita ? sostituita->numreg : QString();
     if (!registrocorrispettivi(t) &&
-        (t.acquisti ? protocolloregistrato(r.protocollo)
-                    : numeroregistrato(r.numero, sostituita ? sostituita->numreg : QString()))) {
+        (t.acquisti ? protocolloregistrato(r.protocollo, escluso) : numeroregistrato(r.numero, escluso))) {
         blocchi.rilascia();
         esito.rifiuto = t.acquisti ? rifiuto(QStringLiteral("Protocollo già registrato"), Fuoco::protocollo)
                                    : rifiuto(QStringLiteral("Fattura già registrata"), Fuoco::numero);
@@ -599,8 +599,8 @@ bool annulla(const Tipo& t, const Sostituita& s) {
     Scrittura w{t, vuota, &s};
     w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
     if (w.registro == 0) return false;
-    if (!t.acquisti && !registrocorrispettivi(t)) {
-        w.scadenze = aperti.apri("sd", 32);
+    if (t.scadenze) {
+        w.scadenze = t.acquisti ? aperti.apri("sf", 33) : aperti.apri("sd", 32);
         if (w.scadenze == 0) return false;
     }
     posta::Blocchi blocchi;
@@ -612,7 +612,9 @@ bool annulla(const Tipo& t, const Sostituita& s) {
     Sostituita senza = s;
     senza.trovata = false;
     w.s = &senza;
-    return posta::transazione({w.registro, w.scadenze}, blocchi, [&] { return w.eliminavecchia(); },
+    std::vector<qint32> handles{w.registro};
+    if (w.scadenze != 0) handles.push_back(w.scadenze);
+    return posta::transazione(handles, blocchi, [&] { return w.eliminavecchia(); },
                               t.archivioregistro, s.posizionemancante);
 }
 

@@ -119,8 +119,9 @@ bool codiceammesso(const Tipo& t, const QString& codice);
 // row, those of document issue too); the rows of `numregescluso` (the
 // registration a revision replaces) do not count.
 bool numeroregistrato(const QString& numero, const QString& numregescluso = {});
-// The protocol already in the purchase register (key 2 of "ia").
-bool protocolloregistrato(const QString& protocollo);
+// The protocol already in the purchase register (key 2 of "ia"); the rows
+// of `numregescluso` (the registration a revision replaces) do not count.
+bool protocolloregistrato(const QString& protocollo, const QString& numregescluso = {});
 // The proposal when the protocol field gets the focus: `contatoreprotocollo`
 // "prot1", `ultimoprotocollo` its value (a failed read reported at 274),
 // `protocolloproposto` that + 1, which is returned.
@@ -156,8 +157,8 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso = {})
 
 // ---- posting --------------------------------------------------------------
 
-// The registration a revision replaces: its register rows and (sales) its
-// customer deadlines are deleted in the transaction that writes the new one.
+// The registration a revision replaces: its register rows and (invoices)
+// their deadlines are deleted in the transaction that writes the new one.
 struct Sostituita {
     QString numreg;
     QString intestatario;      // the party's code
@@ -183,7 +184,7 @@ struct Registrazione {
 // written. No box is shown while the transaction is open.
 Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita = nullptr);
 
-// Deletes the registration (its register rows, its customer deadlines) in
+// Deletes the registration (its register rows, an invoice's deadlines) in
 // one transaction. A registration found when loading and gone meanwhile is
 // not an error: nothing to do. True when done.
 bool annulla(const Tipo& t, const Sostituita& s);

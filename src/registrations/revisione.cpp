@@ -10,7 +10,7 @@
 namespace {
 
 // Archive numbers of the reports.
-constexpr qint16 archiviopc = 1, archivioiva = 5, archiviocorrispettivi = 7, archiviorighe = 25;
+constexpr qint16 archiviopc = 1, archivioiva = 5, archivioacquisti = 6, archiviocorrispettivi = 7, archiviorighe = 25;
 // Where the loading's failed reads are reported.
 constexpr qint16 posizionelettura = 600;
 
@@ -22,19 +22,22 @@ bool lettafallita(qint16 stato, qint16 archivio) {
     return true;
 }
 
-void caricatestata(FatturaRevisione& f) {
-    apriiv();
+template <class R>
+void caricatestata(FatturaRevisione& f, void (*apri)(), void (*chiudi)(), const qint32& h, qint16 chiaveregistrazione,
+                   qint16 archivio) {
+    apri();
     if (statoisam != 0) return;
     QString trovata, chiave;
-    recivavendite r;
-    const qint16 stato = VmxGet(hiv, 14, 1, f.numreg, trovata, chiave, r);
-    chiudiiv();
-    if (lettafallita(stato, archivioiva) || stato != 0 || r.numreg != f.numreg) return;
+    R r;
+    const qint16 stato = VmxGet(h, chiaveregistrazione, 1, f.numreg, trovata, chiave, r);
+    chiudi();
+    if (lettafallita(stato, archivio) || stato != 0 || r.numreg != f.numreg) return;
     f.trovata = true;
     f.datareg = r.datareg;
     f.datadocumento = r.datadocumento;
     f.numerodocumento = r.numerodocumento;
-    f.numero = QString::number(r.numerodocumento.toLongLong());
+    f.numero = r.numerodocumento.isEmpty() ? QString() : QString::number(r.numerodocumento.toLongLong());
+    if constexpr (requires { r.protocollo; }) f.protocollo = r.protocollo;
     f.intestatario = r.intestatario;
     recconto c;
     const qint16 letto = VmxGet(hpc, 0, 1, r.intestatario, trovata, chiave, c);
@@ -79,10 +82,13 @@ void caricarighe(FatturaRevisione& f) {
 
 }  // namespace
 
-FatturaRevisione caricarevisionefattura(const QString& numreg) {
+FatturaRevisione caricarevisione(registrazioni::Genere genere, const QString& numreg) {
     FatturaRevisione f;
     f.numreg = numreg;
-    caricatestata(f);
+    if (registrazioni::tipo(genere).acquisti)
+        caricatestata<recivaacquisti>(f, apriia, chiudiia, hia, 15, archivioacquisti);
+    else
+        caricatestata<recivavendite>(f, apriiv, chiudiiv, hiv, 14, archivioiva);
     caricarighe(f);
     statoisam = 0;
     return f;

@@ -1,6 +1,6 @@
 #pragma once
-// The loading of a sales invoice registration into its revision, which only
-// reads: the old registration is deleted by the transaction of "&Registra"
+// The loading of an invoice or credit note registration into its revision,
+// which only reads: the old registration is deleted by the transaction of "&Registra"
 // or "&Elimina" (registrazioni::registra, registrazioni::annulla), never
 // while the window is open.
 #include <QString>
@@ -17,24 +17,29 @@ struct RigaRevisione {
 
 struct FatturaRevisione {
     QString numreg;           // as handed in
-    bool trovata = false;     // a sales VAT row of it was there
+    bool trovata = false;     // a VAT row of it was there, in its register
     QString datareg;          // dd/mm/yyyy, as stored
+    QString protocollo;       // purchases: as stored ("00017")
     QString datadocumento;
     QString numero;           // the number as shown: "12"
-    QString numerodocumento;  // as stored: "00012"
-    QString intestatario;     // the customer's code
+    QString numerodocumento;  // as stored: "00012" (sales), "000012" (purchases)
+    QString intestatario;     // the party's code
     QString cliente;          // its name, empty when the account is gone
     QString descrizione;      // the takings' description
     std::array<RigaRevisione, 9> righe;
     double totale = 0;        // rows' taxable and VAT amounts
 };
 
-// Reads registration `numreg`: the header from its first sales VAT row on
-// key 14, the grid from its first nine registration rows in the order they
+// Reads registration `numreg` of the register of `genere`: the header from
+// its first VAT row by registration number (key 14 of "iv", 15 of "ia"), the
+// grid from its first nine registration rows in the order they
 // were written (the numeric value of their keys: " 9" before " 10").
 // Nothing is written. Failed reads are reported (operation 5) and read as
 // "not there".
-FatturaRevisione caricarevisionefattura(const QString& numreg);
+FatturaRevisione caricarevisione(registrazioni::Genere genere, const QString& numreg);
+inline FatturaRevisione caricarevisionefattura(const QString& numreg) {
+    return caricarevisione(registrazioni::Genere::fatturavendita, numreg);
+}
 
 // Reads takings registration `numreg`: the date (dd/mm/yyyy) and the
 // description from its first receipts row on key 10, the grid as above.
@@ -42,7 +47,7 @@ FatturaRevisione caricarevisionefattura(const QString& numreg);
 FatturaRevisione caricarevisionecorrispettivo(const QString& numreg);
 
 // Where a registration loaded and gone meanwhile is reported (operation 6
-// on the sales register).
+// on its register).
 constexpr qint16 posizionerevisionemancante = 602;
 
 // The registration the revision replaces, as the posting takes it.

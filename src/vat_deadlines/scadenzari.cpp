@@ -196,13 +196,16 @@ bool eliminascadenza(bool fornitori, const QString& chiave) {
     return fatto;
 }
 
-bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                            const QString& datafattura, qint16 posizione) {
+namespace {
+
+template <class R>
+bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                       const QString& datafattura, qint16 archivio, qint16 posizione) {
     // The keys first, the deletions after: the walk never reads past a
     // record it has just deleted.
     std::vector<QString> chiavi;
     QString trovata, chiave;
-    recscadenzacliente r;
+    R r;
     qint16 stato = VmxGet(handle, 3, 1, intestatario, trovata, chiave, r);
     while (stato == 0 && r.intestatario == intestatario) {
         if (r.numerofattura == numerofattura && r.datafattura == datafattura) chiavi.push_back(chiave);
@@ -210,18 +213,28 @@ bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QS
     }
     if (stato != 0 && stato != 1) {
         statoisam = stato;
-        erroriarchivi(5, 17, posizione);
+        erroriarchivi(5, archivio, posizione);
         return false;
     }
     for (const QString& k : chiavi) {
         statoisam = VmxDelete(handle, k);
         if (statoisam != 0) {
-            erroriarchivi(6, 17, posizione);
+            erroriarchivi(6, archivio, posizione);
             return false;
         }
     }
     statoisam = 0;
     return true;
+}
+
+}  // namespace
+
+bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                            const QString& datafattura, qint16 posizione, bool fornitori) {
+    return fornitori ? eliminascadenzedi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, 19,
+                                                               posizione)
+                     : eliminascadenzedi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, 17,
+                                                             posizione);
 }
 
 bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {

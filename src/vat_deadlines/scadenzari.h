@@ -81,9 +81,10 @@ bool eliminascadenza(bool fornitori, const QString& chiave);
 // invoice's date (yyyymmdd), paid or not. Numbers restart every year, so an
 // unpaid deadline carried over under the same number keeps its older date
 // and stays. False after a failure, reported as operation 6 on archive 17 at
-// `posizione` (a failed read of the walk as operation 5).
+// `posizione` (a failed read of the walk as operation 5). `fornitori`: the
+// supplier deadlines of a handle of "sf" (archive 19).
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                            const QString& datafattura, qint16 posizione);
+                            const QString& datafattura, qint16 posizione, bool fornitori = false);
 
 // Sets the payment date (yyyymmdd) of the deadline `chiave`. Nothing is
 // written when the read fails; true when rewritten.

@@ -5,6 +5,7 @@
 // deductible), "20" and "4", and the counters "iv" at 57, "dati" at 8,
 // "prot1" at 40.
 #include <QDate>
+#include <QStringList>
 
 #include "archives/aziendaprova.h"
 #include "platform/isam/guasti.h"
@@ -101,6 +102,14 @@ public:
         r.righe[0] = {"RICAVI VENDITE", "1.000,00", "22", "220,00", 1000, 220};
         r.righe[1] = {"RICAVI VENDITE", "10,00", "45", "0,45", 10, 0.45};
         return r;
+    }
+
+    // The keys of an archive's records, in key order.
+    template <Tracciato R>
+    QStringList chiavi(const QString& codice) {
+        QStringList k;
+        for (const auto& l : tutti<R>(codice)) k << l.chiave;
+        return k;
     }
 
     // Every archive a registration writes, as stored.

@@ -25,12 +25,4 @@ public:
                scadenzaprova<recscadenzacliente>("00007", "20250131", "00064", 90, "20250228", "", "rd"));
         scriviprogressivo("scaclird", 5);
     }
-
-    // The keys of an archive's records, in key order.
-    template <Tracciato R>
-    QStringList chiavi(const QString& codice) {
-        QStringList k;
-        for (const auto& l : tutti<R>(codice)) k << l.chiave;
-        return k;
-    }
 };

@@ -1,0 +1,140 @@
+#include "registrations/finestrarevisione.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "archives/avvisi.h"
+#include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
+
+using namespace registrazioni;
+
+CorpoRevisione::CorpoRevisione(Genere genere, FinestraRevisione* finestra)
+    : FinestraRegistrazione(genere, finestra, true), finestra_(finestra) {
+    setObjectName(QStringLiteral("corpo"));
+    Command4->setText(QStringLiteral("&Elimina"));
+}
+
+void CorpoRevisione::carica(const FatturaRevisione& f) {
+    caricata_ = f;
+    sostituita_ = ::sostituita(f);
+    if (f.trovata) {
+        text1->impostatesto(f.datareg);
+        if (text7) text7->setText(f.protocollo);
+        text3->impostatesto(f.datadocumento);
+        text2->setText(f.numero);
+        text5->setText(f.cliente);
+    }
+    // As stored, no field exit, no VAT: an unchanged registration balances.
+    for (size_t n = 0; n < 9; ++n) {
+        const RigaRevisione& r = f.righe[n];
+        controp[n]->setText(r.conto);
+        imponibile[n]->setText(r.imponibile);
+        codiva[n]->setText(r.codiceiva);
+        importoiva[n]->setText(r.importoiva);
+    }
+    text6->impostavalore(f.totale);
+}
+
+void CorpoRevisione::text1_LostFocus() {
+    if (!tipo_.acquisti) {
+        FinestraRegistrazione::text1_LostFocus();
+        return;
+    }
+    // The purchase revisions warn of the journal whether the date passed
+    // or not.
+    QString data = text1->testo();
+    const bool valida = escedatareg(data);
+    text1->impostatesto(data);
+    if (!valida) text1->setFocus();
+    avvisogiornale(data);
+}
+
+void CorpoRevisione::text2_LostFocus() {
+    if (!tipo_.acquisti) FinestraRegistrazione::text2_LostFocus();
+}
+
+void CorpoRevisione::text3_GotFocus() {
+    const QString data = text3->testo();
+    text3->impostamaschera(QStringLiteral("%%/%%/%%%%"));
+    text3->impostatesto(data);
+}
+
+void CorpoRevisione::registrata(const Registrazione&) { finestra_->accept(); }
+
+void CorpoRevisione::Command4_Click() { finestra_->Command4_Click(); }
+
+FinestraRevisione::FinestraRevisione(Genere g, const QString& nome, const QString& titolo, bool escape,
+                                     QWidget* parent)
+    : QDialog(parent), genere(g), escape_(escape) {
+    setObjectName(nome);
+    setWindowTitle(titolo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    corpo = new CorpoRevisione(genere, this);
+    text1 = corpo->text1;
+    text2 = corpo->text2;
+    text3 = corpo->text3;
+    text5 = corpo->text5;
+    text6 = corpo->text6;
+    text7 = corpo->text7;
+    Command1 = corpo->Command1;
+    Command4 = corpo->Command4;
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(corpo);
+    v->setSizeConstraint(QLayout::SetFixedSize);
+    // As in the registration windows, Enter presses nothing.
+    for (QPushButton* p : {Command1, Command4}) p->setAutoDefault(false);
+    // Seen before the screen's own keys, which would press "&Elimina".
+    corpo->installEventFilter(this);
+
+    // ---- Load ----
+    corpo->carica(caricarevisione(genere, chiavericerca));
+    text1->setFocus();
+}
+
+void FinestraRevisione::showEvent(QShowEvent* e) {
+    // Placed at the size it shows with.
+    if (!e->spontaneous() && !centrata_) {
+        centrata_ = true;
+        controlli::centra(this, 2);
+    }
+    QDialog::showEvent(e);
+}
+
+void FinestraRevisione::Command4_Click() {
+    // A registration gone meanwhile, or never found: nothing to annul. A
+    // failure is reported and leaves it whole.
+    const FatturaRevisione& f = corpo->caricata();
+    if (f.trovata) annulla(tipo(genere), sostituita(f));
+    QDialog::done(QDialog::Rejected);
+}
+
+namespace {
+
+bool escape(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return k->key() == Qt::Key_Escape && !(k->modifiers() & ~Qt::KeypadModifier);
+}
+
+}  // namespace
+
+bool FinestraRevisione::eventFilter(QObject* o, QEvent* e) {
+    if (!escape(e)) return QDialog::eventFilter(o, e);
+    if (escape_) Command4->click();
+    return true;
+}
+
+void FinestraRevisione::keyPressEvent(QKeyEvent* e) {
+    if (!escape(e)) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    if (escape_) Command4->click();
+}

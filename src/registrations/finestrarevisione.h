@@ -1,0 +1,83 @@
+#pragma once
+// The revision of a registered invoice or credit note: the registration
+// loaded by its registration number (`chiavericerca`) into its registration
+// screen, reading only; "&Registra" writes it again under a new number and
+// deletes the old one in the same transaction, "&Elimina" annuls it in one
+// transaction of its own. A separate modal window, centred, without close
+// box.
+#include <QDialog>
+
+#include "archives/variabili.h"
+#include "registrations/finestraregistrazione.h"
+#include "registrations/revisione.h"
+
+class QKeyEvent;
+class QPushButton;
+class FinestraRevisione;
+
+// The registration screen holding the loaded registration as the one it
+// replaces: the dates keep what was loaded when they get the focus, and a
+// registration closes the window.
+class CorpoRevisione : public FinestraRegistrazione {
+    Q_OBJECT
+public:
+    CorpoRevisione(registrazioni::Genere genere, FinestraRevisione* finestra);
+    void carica(const FatturaRevisione& f);
+    const FatturaRevisione& caricata() const { return caricata_; }
+
+protected:
+    void text1_GotFocus() override {}
+    void text1_LostFocus() override;
+    void text2_LostFocus() override;
+    void text3_GotFocus() override;
+    const registrazioni::Sostituita* sostituita() const override { return &sostituita_; }
+    void registrata(const registrazioni::Registrazione& esito) override;
+
+protected slots:
+    // "&Elimina" and Escape: the window's.
+    void Command4_Click() override;
+
+private:
+    FinestraRevisione* finestra_;
+    FatturaRevisione caricata_;
+    registrazioni::Sostituita sostituita_;
+};
+
+class FinestraRevisione : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the registration `chiavericerca` names. `escape`: Escape presses
+    // "&Elimina"; otherwise it does nothing.
+    FinestraRevisione(registrazioni::Genere genere, const QString& nome, const QString& titolo, bool escape,
+                      QWidget* parent = nullptr);
+
+    const registrazioni::Genere genere;
+    CorpoRevisione* corpo;
+    controlli::CampoTesto *text1, *text2, *text3, *text5, *text7;
+    controlli::CampoNumerico* text6;
+    QPushButton *Command1, *Command4;
+
+public slots:
+    void Command4_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // Any other way out writes nothing.
+    void reject() override { QDialog::done(QDialog::Rejected); }
+
+private:
+    bool escape_;
+    bool centrata_ = false;
+};
+
+// How the registration selector opens a revision: `chiavericerca` set to
+// the registration number, the window of type F shown modally. The dialog's
+// result.
+template <class F>
+int aprirevisione(const QString& numreg) {
+    chiavericerca = numreg;
+    F w;
+    return w.exec();
+}
