@@ -2,7 +2,7 @@
 
 #include "archives/archivi.h"
 
-QString NomiConti::nome(const QString& codice) {
+const QString& NomiConti::nome(const QString& codice) {
     auto it = nomi_.constFind(codice);
     if (it != nomi_.cend()) return *it;
     recconto conto;

@@ -12,8 +12,8 @@ class NomiConti {
 public:
     // The description of the account `codice`, read through the shared "pc"
     // handle the first time; "" when the account does not exist or its record
-    // does not read.
-    QString nome(const QString& codice);
+    // does not read. The reference holds until the next call.
+    const QString& nome(const QString& codice);
 
 private:
     QHash<QString, QString> nomi_;

@@ -106,9 +106,11 @@ std::vector<QStringList> leggipagine(qint32 handle, FiltroStampa filtro, const Q
 QString rigastampascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome,
                            double importo, const QString& datascadenza, const QString& datapagamento,
                            const QString& tipo) {
-    // Built in one string: a year's print makes a hundred thousand of them.
-    QString s;
-    s.reserve(96);
+    // Built in a string kept from line to line, then copied at its exact
+    // size: a year's print keeps a hundred thousand of them.
+    thread_local QString s;
+    s.clear();
+    s.reserve(128);
     s += numerofatturasei(numerofattura);
     s += u' ';
     aggiungidata(s, datafattura);
@@ -122,15 +124,15 @@ QString rigastampascadenza(const QString& numerofattura, const QString& datafatt
     aggiungidata(s, datascadenza);
     s += u' ';
     const qsizetype pagata = s.size();
-    aggiungidata(s, datapagamento);
     // An empty payment date prints as "//", whose day is no number: blanks.
-    if (QStringView(s).mid(pagata, 2).toInt() == 0) {
+    if (!datapagamento.isEmpty()) aggiungidata(s, datapagamento);
+    if (datapagamento.isEmpty() || QStringView(s).mid(pagata, 2).toInt() == 0) {
         s.truncate(pagata);
-        for (int i = 0; i < 10; ++i) s += u' ';
+        s.append(QStringView(u"          "));
     }
     s += u"   ";
     s += tipo;
-    return s;
+    return QString(s.constData(), s.size());
 }
 
 std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio,

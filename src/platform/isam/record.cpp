@@ -194,6 +194,12 @@ bool VmxLettura::scorri(const std::vector<VmxCampo>& campi, qsizetype* inizi) {
             continue;
         }
         for (; k > 0; --k) {
+            // Most elements of the arrays of a record are empty: four at a time.
+            while (k >= 4 && p + 8 <= fine && std::memcmp(d + p, "$\0$\0$\0$\0", 8) == 0) {
+                p += 8;
+                k -= 4;
+            }
+            if (k == 0) break;
             if (p + 2 > fine || d[p] != '$') return ok_ = false;
             if (d[p + 1] < 0x80) {  // a length under 128: one byte
                 p += 2 + d[p + 1];
