@@ -194,8 +194,14 @@ bool VmxLettura::scorri(const std::vector<VmxCampo>& campi, qsizetype* inizi) {
             continue;
         }
         for (; k > 0; --k) {
-            // Most elements of the arrays of a record are empty: four at a time.
-            while (k >= 4 && p + 8 <= fine && std::memcmp(d + p, "$\0$\0$\0$\0", 8) == 0) {
+            // Most elements of the arrays of a record are empty: eight, then
+            // four at a time.
+            static constexpr char vuoti[] = "$\0$\0$\0$\0$\0$\0$\0$\0";
+            while (k >= 8 && p + 16 <= fine && std::memcmp(d + p, vuoti, 16) == 0) {
+                p += 16;
+                k -= 8;
+            }
+            while (k >= 4 && p + 8 <= fine && std::memcmp(d + p, vuoti, 8) == 0) {
                 p += 8;
                 k -= 4;
             }
