@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
@@ -66,37 +68,55 @@ bool passa(const QString& datapagamento, FiltroStampa f) {
     return false;
 }
 
-// The walk reads into its own buffer only the fields a line prints.
+// The walk reads into its own buffers only the fields a line prints, some
+// deadlines at a time: the names of their parties not yet known are read
+// together, then the lines are made in the walk's order.
 template <class R>
 std::vector<QStringList> leggipagine(qint32 handle, FiltroStampa filtro, const QString& inizio, const QString& fine,
                                      const Intestazione& testa) {
-    R buffer;
+    constexpr std::size_t kBlocco = 256;
+    std::vector<R> blocco(kBlocco);
+    std::vector<bool> controllo(kBlocco);  // the page check follows it
+    std::vector<QString> parti;
+    parti.reserve(kBlocco);
+    std::size_t letti = 0;
     auto leggi = [&](qint16 operazione, const QString& chiave, QString& trovata, QString& primaria) {
-        return VmxGet(handle, 5, operazione, chiave, trovata, primaria, buffer, &R::numerofattura, &R::datafattura,
-                      &R::intestatario, &R::importo, &R::datascadenza, &R::datapagamento, &R::tipo);
+        return VmxGet(handle, 5, operazione, chiave, trovata, primaria, blocco[letti], &R::numerofattura,
+                      &R::datafattura, &R::intestatario, &R::importo, &R::datascadenza, &R::datapagamento, &R::tipo);
     };
     stampa::Pagine pagine(righepagina, [&testa](int pagina) { return testa.righe(pagina); }, {testa.riga});
     Importo totale;
     NomiConti nomi;
-    auto gestisci = [&] {
-        if (!passa(buffer.datapagamento, filtro) || buffer.datascadenza > fine) return;
-        pagine.aggiungi(rigastampascadenza(buffer.numerofattura, buffer.datafattura, nomi.nome(buffer.intestatario),
-                                           buffer.importo, buffer.datascadenza, buffer.datapagamento, buffer.tipo));
-        totale = totale + Importo::dadouble(buffer.importo);
+    auto svuota = [&] {
+        for (std::size_t i = 0; i < letti; ++i) parti.push_back(blocco[i].intestatario);
+        nomi.leggi(parti);
+        // Shared no longer: the buffers' strings take the next deadlines in place.
+        parti.clear();
+        for (std::size_t i = 0; i < letti; ++i) {
+            const R& r = blocco[i];
+            if (passa(r.datapagamento, filtro) && !(r.datascadenza > fine)) {
+                pagine.aggiungi(rigastampascadenza(r.numerofattura, r.datafattura, nomi.nome(r.intestatario),
+                                                   r.importo, r.datascadenza, r.datapagamento, r.tipo));
+                totale = totale + Importo::dadouble(r.importo);
+            }
+            if (controllo[i]) pagine.controlla();
+        }
+        letti = 0;
     };
     QString trovata, chiave;
     statoisam = leggi(1, inizio, trovata, chiave);
-    if (statoisam == 0) gestisci();
+    if (statoisam == 0) controllo[letti++] = false;
     statoisam = 0;
     while (statoisam == 0) {
+        if (letti == kBlocco) svuota();
         statoisam = leggi(2, QString(), trovata, chiave);
         // The page check follows every deadline read, none the end of the archive.
         if (statoisam != 0) break;
-        gestisci();
-        pagine.controlla();
+        controllo[letti++] = true;
         // Key 5 is the due date: every deadline after this one is due later still.
         if (trovata > fine) break;
     }
+    svuota();
     return pagine.chiudi(
         {testa.riga, QStringLiteral("Totale importo: ") + formattanumero(totale.adouble(), modelloimporto())});
 }
@@ -106,31 +126,36 @@ std::vector<QStringList> leggipagine(qint32 handle, FiltroStampa filtro, const Q
 QString rigastampascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome,
                            double importo, const QString& datascadenza, const QString& datapagamento,
                            const QString& tipo) {
-    // Built in one string: a year's print makes a hundred thousand of them.
-    QString s;
-    s.reserve(96);
+    // Built in a string kept from line to line (truncating keeps its
+    // memory), then copied at its exact size: a year's print keeps a hundred
+    // thousand of them.
+    thread_local QString s;
+    s.truncate(0);
+    s.reserve(128);
+    static constexpr char16_t bianchi[] = u"                              ";  // 30
+    auto spazi = [](qsizetype n) { return QStringView(bianchi, std::clamp<qsizetype>(n, 0, 30)); };
     s += numerofatturasei(numerofattura);
     s += u' ';
     aggiungidata(s, datafattura);
     s += u"  ";
     s += QStringView(nome).left(30);
-    for (qsizetype i = nome.size(); i < 30; ++i) s += u' ';
+    s += spazi(30 - nome.size());
     const QString cifre = formattanumero(importo, modelloimporto());
-    for (qsizetype i = cifre.size(); i < 14; ++i) s += u' ';
+    s += spazi(14 - cifre.size());
     s += cifre;
     s += u"  ";
     aggiungidata(s, datascadenza);
     s += u' ';
     const qsizetype pagata = s.size();
-    aggiungidata(s, datapagamento);
     // An empty payment date prints as "//", whose day is no number: blanks.
-    if (QStringView(s).mid(pagata, 2).toInt() == 0) {
+    if (!datapagamento.isEmpty()) aggiungidata(s, datapagamento);
+    if (datapagamento.isEmpty() || QStringView(s).mid(pagata, 2).toInt() == 0) {
         s.truncate(pagata);
-        for (int i = 0; i < 10; ++i) s += u' ';
+        s += spazi(10);
     }
     s += u"   ";
     s += tipo;
-    return s;
+    return QString(s.constData(), s.size());
 }
 
 std::vector<QStringList> pagine_scadenzario(bool fornitori, FiltroStampa filtro, const QString& inizio,

@@ -234,6 +234,40 @@ qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QStri
     return s;
 }
 
+qint16 VmxGetChiavi(qint32 handle, const std::vector<QString>& chiavi,
+                    const std::function<void(const QString& chiave, QByteArrayView dati)>& trovato) {
+    Archivio* a = trova(handle);
+    if (!a) return 4;
+    Accesso& ac = a->accesso();
+    // Outside a write transaction the reads share one read transaction, ended
+    // before returning: no lock outlives the call.
+    const bool propria = !a->tx && sqlite3_get_autocommit(ac.db) &&
+                         sqlite3_exec(ac.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    qint16 stato = 0;
+    sqlite3_stmt* st = ac.leggi;
+    for (const QString& chiave : chiavi) {
+        if (guasto(VmxChiamata::get, a)) continue;
+        if (controllapk(a, chiave)) continue;
+        const QByteArray k = chiave.toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            ++recordletti;
+            trovato(chiave, QByteArrayView(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                                           sqlite3_column_bytes(st, 0)));
+        }
+        sqlite3_reset(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            stato = statodasqlite(rc, ac.db);
+            if (!stato) stato = 13;
+            break;
+        }
+    }
+    if (propria && sqlite3_exec(ac.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(ac.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return esito(a, stato);
+}
+
 qint16 VmxBOF(qint32 handle, qint16 numerochiave) {
     Archivio* a = trova(handle);
     if (!a) return 4;

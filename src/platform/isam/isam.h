@@ -40,6 +40,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -139,6 +140,14 @@ qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QStri
 // of the program read through it, decoding only the fields they are asked for.
 qint16 VmxGetVista(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave,
                    QString& chiavetrovata, QString& chiaveprimaria, QByteArrayView& dati);
+// The records of several primary keys in one short read of the archive (one
+// lock of the file for all, where a VmxGet each takes its own): `trovato` is
+// called for each key found, in the order of `chiavi`, with the stored bytes,
+// valid during the call (`trovato` makes no call of the layer). Each key counts as one read for the failure hook; a
+// key it fails is passed over. The handle's position stays where it was.
+// 0, or the status of the first failure (the keys after it are not read).
+qint16 VmxGetChiavi(qint32 handle, const std::vector<QString>& chiavi,
+                    const std::function<void(const QString& chiave, QByteArrayView dati)>& trovato);
 qint16 VmxBOF(qint32 handle, qint16 numerochiave);
 // modo: 1 insert, 2 rewrite, 0 insert or replace.
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);

@@ -97,6 +97,7 @@ struct Archivio {
 extern std::unordered_map<qint32, std::unique_ptr<Archivio>> archivi;
 extern qint32 ultimohandle;
 extern std::atomic<std::uint64_t> commitdurevoli;
+extern std::atomic<std::uint64_t> recordletti;  // VmxRecordLetti
 // Write generation per data file: raised by every write of this process, so
 // that every handle of the process on that file drops its batch.
 extern std::unordered_map<QString, quint64> generazioni;

@@ -194,6 +194,18 @@ bool VmxLettura::scorri(const std::vector<VmxCampo>& campi, qsizetype* inizi) {
             continue;
         }
         for (; k > 0; --k) {
+            // Most elements of the arrays of a record are empty: eight, then
+            // four at a time.
+            static constexpr char vuoti[] = "$\0$\0$\0$\0$\0$\0$\0$\0";
+            while (k >= 8 && p + 16 <= fine && std::memcmp(d + p, vuoti, 16) == 0) {
+                p += 16;
+                k -= 8;
+            }
+            while (k >= 4 && p + 8 <= fine && std::memcmp(d + p, vuoti, 8) == 0) {
+                p += 8;
+                k -= 4;
+            }
+            if (k == 0) break;
             if (p + 2 > fine || d[p] != '$') return ok_ = false;
             if (d[p + 1] < 0x80) {  // a length under 128: one byte
                 p += 2 + d[p + 1];

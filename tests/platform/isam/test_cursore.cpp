@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "fixture.h"
+#include "platform/isam/guasti.h"
 
 class Cursore : public ArchivioTest {
 protected:
@@ -214,4 +215,27 @@ TEST_F(Cursore, LaRicercaDelNullaPrecedeOgniRecord) {
     EXPECT_EQ(k, "00000002");
     EXPECT_EQ(VmxGet(h, 1, 2, t, t, k, buf), 0);
     EXPECT_EQ(k + " " + t, "00000003 BIANC");
+}
+
+// Several records by primary key in one read: those found, in the order asked,
+// each key one read for the failure hook; the position stays, and no lock
+// outlives the call (another handle writes at once).
+TEST_F(Cursore, PiuChiaviPrimarieInUnaLettura) {
+    EXPECT_EQ(leggi(1, 1, "BIANCHI"), "0 00000002 BIANC");
+    VmxArmaGuasto(nome, VmxChiamata::get, 3, 13);
+    QStringList visti;
+    const std::uint64_t prima = VmxRecordLetti();
+    EXPECT_EQ(VmxGetChiavi(h, {"00000005", "00000009", "00000001", "00000004", ""},
+                           [&](const QString& k, QByteArrayView d) {
+                               visti << k + " " + nomedi(VmxRecord{d.toByteArray()});
+                           }),
+              0);
+    VmxDisarmaGuasti();
+    EXPECT_EQ(visti, (QStringList{"00000005 VERDI", "00000004 azzurri"}));
+    EXPECT_EQ(VmxRecordLetti() - prima, 2u);
+    EXPECT_EQ(leggi(1, 2), "0 00000003 BIANC");
+    qint32 h2 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2, VmxPassword), 0);
+    EXPECT_EQ(VmxPut(h2, "00000006", rec("NERI"), 1), 0);
+    VmxClose(h2);
 }
