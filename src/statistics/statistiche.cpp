@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/tracciati.h"
 #include "archives/variabili.h"
 #include "documents/posta.h"
 #include "platform/isam/isam.h"
@@ -420,6 +422,42 @@ bool prossimicodici(qint32 handle, const QString& dopo, int lotto, std::vector<Q
     return false;
 }
 
+// The stored article `dati` with its work fields set to `c` in `nuovo`,
+// every other byte as it was (`uguali` when they hold `c` already, to the
+// bit); false when the record does not match the article's layout. Only the
+// two fields are found and changed: nothing else is decoded.
+bool conlecifre(QByteArrayView dati, const Cifre& c, VmxRecord& nuovo, bool& uguali) {
+    using namespace tracciati_dettaglio;
+    const std::vector<VmxCampo>& campi = campivmx<recarticolo>();
+    static const std::array<int, 2> numeri = [] {
+        recarticolo a;
+        std::array<int, 2> n{-1, -1};
+        numericampi(a, n.data(), &recarticolo::statquantita, &recarticolo::statvalore);
+        return n;
+    }();
+    thread_local std::vector<qsizetype> inizi;
+    inizi.resize(campi.size());
+    VmxLettura l(dati);
+    if (!l.scorri(campi, inizi.data())) return false;
+    const double nuove[] = {c.quantita, c.valore};
+    uguali = true;
+    for (int i = 0; i < 2; ++i) {
+        double vecchia = 0;
+        l.riposiziona(inizi[size_t(numeri[size_t(i)])]);
+        if (!l.doppio(vecchia)) return false;
+        uguali = uguali && std::memcmp(&vecchia, &nuove[i], sizeof(double)) == 0;
+    }
+    if (uguali) return true;
+    nuovo.dati = dati.toByteArray();
+    for (int i = 0; i < 2; ++i) {
+        VmxScrittura w;
+        w.doppio(nuove[i]);
+        const QByteArray d = w.record().dati;
+        nuovo.dati.replace(inizi[size_t(numeri[size_t(i)])], d.size(), d);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
@@ -455,24 +493,22 @@ bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
             a, blocchi,
             [&] {
                 QString trovata, primaria;
+                QByteArrayView dati;
+                VmxRecord nuovo;
                 for (const QString& codice : codici) {
                     // Read under the lock, so that every other field stays as
                     // the last writer left it.
-                    qint16 stato = VmxGet(a.ma, 0, 1, codice, trovata, primaria, bufmar);
+                    qint16 stato = VmxGetVista(a.ma, 0, 1, codice, trovata, primaria, dati);
                     if (stato == 1) continue;
+                    bool uguali = false;
+                    if (stato == 0 && !conlecifre(dati, cifre.value(codice), nuovo, uguali)) stato = 7;
                     if (stato != 0) {
                         statoisam = stato;
                         erroriarchivi(5, archiviomagazzino, posizionescritturastatistiche);
                         return false;
                     }
-                    const Cifre c = cifre.value(codice);
-                    if (std::memcmp(&bufmar.statquantita, &c.quantita, sizeof(double)) == 0 &&
-                        std::memcmp(&bufmar.statvalore, &c.valore, sizeof(double)) == 0)
-                        continue;
-                    bufmar.statquantita = c.quantita;
-                    bufmar.statvalore = c.valore;
-                    bufmaw = bufmar;
-                    stato = VmxPut(a.ma, codice, bufmaw, 2);
+                    if (uguali) continue;
+                    stato = VmxPut(a.ma, codice, nuovo, 2);
                     if (stato != 0) {
                         statoisam = stato;
                         erroriarchivi(4, archiviomagazzino, posizionescritturastatistiche);
