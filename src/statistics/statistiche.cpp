@@ -3,8 +3,11 @@
 #include <QByteArrayView>
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "archives/archivi.h"
@@ -12,6 +15,7 @@
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/tracciati.h"
 #include "archives/variabili.h"
 #include "documents/posta.h"
 #include "platform/isam/isam.h"
@@ -72,12 +76,18 @@ private:
     QHash<QString, std::pair<QString, QString>> articoli_;
 };
 
-// A movement of "mm" (`hmm`) in date order, with the fields the statistics use.
-qint16 leggimovimento(qint16 operazione, const QString& chiave, recmovimento& m) {
-    QString trovata, primaria;
-    return VmxGet(hmm, 2, operazione, chiave, trovata, primaria, m, &recmovimento::tipomovimento,
+// A movement of "mm" (`hmm`) in the order of key `numerochiave` (2: date),
+// with the fields the statistics use.
+qint16 leggimovimento(qint16 operazione, const QString& chiave, recmovimento& m, QString& primaria,
+                      qint16 numerochiave = 2) {
+    QString trovata;
+    return VmxGet(hmm, numerochiave, operazione, chiave, trovata, primaria, m, &recmovimento::tipomovimento,
                   &recmovimento::datamovimento, &recmovimento::codicearticolo, &recmovimento::quantita,
                   &recmovimento::valore, &recmovimento::intestatario);
+}
+qint16 leggimovimento(qint16 operazione, const QString& chiave, recmovimento& m) {
+    QString primaria;
+    return leggimovimento(operazione, chiave, m, primaria);
 }
 
 }  // namespace
@@ -219,27 +229,155 @@ std::vector<QStringList> pagine_elenco(const Statistica& s, const SceltaStatisti
 
 bool cifranulla(double x) { return std::fabs(x) < 0.000001; }
 
-bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre) {
-    recmovimento m;
-    auto leggi = [&m](qint16 operazione, const QString& chiave) { return leggimovimento(operazione, chiave, m); };
-    auto conta = [&] {
-        const bool vendita = m.tipomovimento == u"sc";
-        if ((!vendita && m.tipomovimento != u"rc") || m.datamovimento < inizio || m.datamovimento > fine ||
-            (!cliente.isEmpty() && m.intestatario != cliente))
-            return;
-        Cifre& c = cifre[m.codicearticolo];
-        if (vendita) {
-            c.quantita += m.quantita;
-            c.valore += m.valore;
-        } else {
-            c.quantita -= m.quantita;
-            c.valore -= m.valore;
-        }
+namespace {
+
+// Whether a movement counts in a run, and with which sign (-1 a return).
+int segnocifre(const recmovimento& m, const QString& inizio, const QString& fine, const QString& cliente) {
+    const bool vendita = m.tipomovimento == u"sc";
+    if ((!vendita && m.tipomovimento != u"rc") || m.datamovimento < inizio || m.datamovimento > fine ||
+        (!cliente.isEmpty() && m.intestatario != cliente))
+        return 0;
+    return vendita ? 1 : -1;
+}
+
+void aggiungicifre(Cifre& c, int segno, double quantita, double valore) {
+    if (segno > 0) {
+        c.quantita += quantita;
+        c.valore += valore;
+    } else {
+        c.quantita -= quantita;
+        c.valore -= valore;
+    }
+}
+
+// Where a walk of key 2 stands: the date cut to the key's 8 characters and
+// the primary key, compared as the archive compares them (UTF-8 bytes).
+struct PostoData {
+    QByteArray data, primaria;
+};
+QByteArray chiavedata(const QString& data) { return data.left(8).toUtf8(); }
+
+// The rest of the count after `dopo`, as the walk of key 2 would go on: the
+// archive read once in its stored order (primary key), the movements of the
+// period kept, put in the order of key 2 (date, then primary key) and added
+// in it, so that every sum is the very double of the walk. The walk would
+// stop at the first movement in that order dated after `fine`: so do these.
+bool contanellordine(const PostoData& dopo, const QString& inizio, const QString& fine, const QString& cliente,
+                     CifreStatistica& cifre) {
+    struct Contato {
+        qint32 giorno, ordine, articolo, segno;
+        double quantita, valore;
     };
+    QHash<QString, qint32> giorni, articoli;
+    std::vector<QByteArray> chiavigiorno;
+    std::vector<int> relazione;        // of each day's key to dopo.data: -1, 0, 1
+    std::vector<qint32> primofuori;    // each day's first movement dated after `fine` (-1 none)
+    std::vector<QString> codici;
+    std::vector<Contato> contati;
+    recmovimento m;
+    QString primaria;
+    VmxBOF(hmm, 0);
+    qint16 stato = 0;
+    for (qint32 ordine = 0;; ++ordine) {
+        stato = leggimovimento(2, QString(), m, primaria, 0);
+        if (stato != 0) break;
+        auto g = giorni.constFind(m.datamovimento);
+        if (g == giorni.cend()) {
+            g = giorni.insert(m.datamovimento, qint32(chiavigiorno.size()));
+            chiavigiorno.push_back(chiavedata(m.datamovimento));
+            const int c = chiavigiorno.back().compare(dopo.data);
+            relazione.push_back(c < 0 ? -1 : c > 0 ? 1 : 0);
+            primofuori.push_back(-1);
+        }
+        const qint32 giorno = *g;
+        if (relazione[size_t(giorno)] < 0 ||
+            (relazione[size_t(giorno)] == 0 && primaria.toUtf8() <= dopo.primaria))
+            continue;
+        if (m.datamovimento > fine) {
+            if (primofuori[size_t(giorno)] < 0) primofuori[size_t(giorno)] = ordine;
+            continue;
+        }
+        const int segno = segnocifre(m, inizio, fine, cliente);
+        if (segno == 0) continue;
+        auto a = articoli.constFind(m.codicearticolo);
+        if (a == articoli.cend()) {
+            a = articoli.insert(m.codicearticolo, qint32(codici.size()));
+            codici.push_back(m.codicearticolo);
+        }
+        contati.push_back({giorno, ordine, *a, segno, m.quantita, m.valore});
+    }
+    if (stato != 1) {
+        statoisam = stato;
+        erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);
+        return false;
+    }
+    // The days in key order; days whose keys meet share their place.
+    std::vector<qint32> perchiave(chiavigiorno.size());
+    for (size_t i = 0; i < perchiave.size(); ++i) perchiave[i] = qint32(i);
+    std::sort(perchiave.begin(), perchiave.end(),
+              [&](qint32 a, qint32 b) { return chiavigiorno[size_t(a)] < chiavigiorno[size_t(b)]; });
+    std::vector<qint32> posto(chiavigiorno.size());
+    qint32 posti = 0;
+    for (size_t i = 0; i < perchiave.size(); ++i) {
+        if (i > 0 && chiavigiorno[size_t(perchiave[i])] != chiavigiorno[size_t(perchiave[i - 1])]) ++posti;
+        posto[size_t(perchiave[i])] = posti;
+    }
+    // Where the walk would stop.
+    std::pair<qint32, qint32> arresto{std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max()};
+    for (size_t g = 0; g < primofuori.size(); ++g)
+        if (primofuori[g] >= 0) arresto = std::min(arresto, std::pair<qint32, qint32>{posto[g], primofuori[g]});
+    // Stored order is primary-key order: a stable placement by day gives
+    // the order of key 2.
+    std::vector<qint32> inizi(size_t(posti) + 2, 0);
+    for (const Contato& c : contati) ++inizi[size_t(posto[size_t(c.giorno)]) + 1];
+    for (size_t i = 1; i < inizi.size(); ++i) inizi[i] += inizi[i - 1];
+    std::vector<qint32> ordinati(contati.size());
+    for (size_t i = 0; i < contati.size(); ++i) ordinati[size_t(inizi[size_t(posto[size_t(contati[i].giorno)])]++)] = qint32(i);
+    // Each article's sums go on from what the walk left (the hash may move
+    // its entries as it grows: they are kept aside meanwhile).
+    std::vector<Cifre> somme(codici.size());
+    std::vector<char> toccate(codici.size(), 0);
+    for (qint32 i : ordinati) {
+        const Contato& c = contati[size_t(i)];
+        if (std::pair<qint32, qint32>{posto[size_t(c.giorno)], c.ordine} >= arresto) break;
+        const size_t a = size_t(c.articolo);
+        if (!toccate[a]) {
+            somme[a] = cifre.value(codici[a]);
+            toccate[a] = 1;
+        }
+        aggiungicifre(somme[a], c.segno, c.quantita, c.valore);
+    }
+    for (size_t a = 0; a < codici.size(); ++a)
+        if (toccate[a]) cifre[codici[a]] = somme[a];
+    return true;
+}
+
+}  // namespace
+
+bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre,
+                int passidata) {
+    recmovimento m;
+    QString primaria;
+    auto leggi = [&](qint16 operazione, const QString& chiave) {
+        return leggimovimento(operazione, chiave, m, primaria);
+    };
+    auto conta = [&] {
+        if (const int segno = segnocifre(m, inizio, fine, cliente))
+            aggiungicifre(cifre[m.codicearticolo], segno, m.quantita, m.valore);
+    };
+    int letti = 0;
     qint16 stato = leggi(1, inizio);
-    if (stato == 0) conta();
+    if (stato == 0) {
+        conta();
+        ++letti;
+    }
     if (stato == 0 || stato == 1) {
         for (;;) {
+            // A long period: the rest in one read of the archive in its
+            // stored order.
+            if (stato == 0 && letti >= passidata)
+                return contanellordine({chiavedata(m.datamovimento), primaria.toUtf8()}, inizio, fine, cliente,
+                                       cifre);
             stato = leggi(2, QString());
             if (stato != 0) break;
             if (m.datamovimento > fine) {
@@ -247,6 +385,7 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
                 break;
             }
             conta();
+            ++letti;
         }
     }
     if (stato == 1) return true;
@@ -281,6 +420,42 @@ bool prossimicodici(qint32 handle, const QString& dopo, int lotto, std::vector<Q
     statoisam = stato;
     erroriarchivi(5, archiviomagazzino, posizionescritturastatistiche);
     return false;
+}
+
+// The stored article `dati` with its work fields set to `c` in `nuovo`,
+// every other byte as it was (`uguali` when they hold `c` already, to the
+// bit); false when the record does not match the article's layout. Only the
+// two fields are found and changed: nothing else is decoded.
+bool conlecifre(QByteArrayView dati, const Cifre& c, VmxRecord& nuovo, bool& uguali) {
+    using namespace tracciati_dettaglio;
+    const std::vector<VmxCampo>& campi = campivmx<recarticolo>();
+    static const std::array<int, 2> numeri = [] {
+        recarticolo a;
+        std::array<int, 2> n{-1, -1};
+        numericampi(a, n.data(), &recarticolo::statquantita, &recarticolo::statvalore);
+        return n;
+    }();
+    thread_local std::vector<qsizetype> inizi;
+    inizi.resize(campi.size());
+    VmxLettura l(dati);
+    if (!l.scorri(campi, inizi.data())) return false;
+    const double nuove[] = {c.quantita, c.valore};
+    uguali = true;
+    for (int i = 0; i < 2; ++i) {
+        double vecchia = 0;
+        l.riposiziona(inizi[size_t(numeri[size_t(i)])]);
+        if (!l.doppio(vecchia)) return false;
+        uguali = uguali && std::memcmp(&vecchia, &nuove[i], sizeof(double)) == 0;
+    }
+    if (uguali) return true;
+    nuovo.dati = dati.toByteArray();
+    for (int i = 0; i < 2; ++i) {
+        VmxScrittura w;
+        w.doppio(nuove[i]);
+        const QByteArray d = w.record().dati;
+        nuovo.dati.replace(inizi[size_t(numeri[size_t(i)])], d.size(), d);
+    }
+    return true;
 }
 
 }  // namespace
@@ -318,24 +493,22 @@ bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
             a, blocchi,
             [&] {
                 QString trovata, primaria;
+                QByteArrayView dati;
+                VmxRecord nuovo;
                 for (const QString& codice : codici) {
                     // Read under the lock, so that every other field stays as
                     // the last writer left it.
-                    qint16 stato = VmxGet(a.ma, 0, 1, codice, trovata, primaria, bufmar);
+                    qint16 stato = VmxGetVista(a.ma, 0, 1, codice, trovata, primaria, dati);
                     if (stato == 1) continue;
+                    bool uguali = false;
+                    if (stato == 0 && !conlecifre(dati, cifre.value(codice), nuovo, uguali)) stato = 7;
                     if (stato != 0) {
                         statoisam = stato;
                         erroriarchivi(5, archiviomagazzino, posizionescritturastatistiche);
                         return false;
                     }
-                    const Cifre c = cifre.value(codice);
-                    if (std::memcmp(&bufmar.statquantita, &c.quantita, sizeof(double)) == 0 &&
-                        std::memcmp(&bufmar.statvalore, &c.valore, sizeof(double)) == 0)
-                        continue;
-                    bufmar.statquantita = c.quantita;
-                    bufmar.statvalore = c.valore;
-                    bufmaw = bufmar;
-                    stato = VmxPut(a.ma, codice, bufmaw, 2);
+                    if (uguali) continue;
+                    stato = VmxPut(a.ma, codice, nuovo, 2);
                     if (stato != 0) {
                         statoisam = stato;
                         erroriarchivi(4, archiviomagazzino, posizionescritturastatistiche);

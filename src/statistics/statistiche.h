@@ -92,8 +92,12 @@ bool cifranulla(double x);
 // The counting pass over "mm" (open in `hmm`) in date order: within the
 // period (of customer `cliente` when not empty) "sc" adds, "rc" takes off,
 // each article's sums from 0 in the order of the movements. False after a
-// failed read (reported), with what was counted up to it.
-bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre);
+// failed read (reported), with what was counted up to it. After `passidata`
+// movements walked along the date key, the rest is read in the archive's
+// stored order, which is several times quicker over a long period, and put
+// in date order in memory: the same sums to the last bit.
+bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre,
+                int passidata = 200000);
 // The storing pass: every article of "ma", in code order, gets its figures
 // (0 when not counted) in `statquantita` and `statvalore`, each under its
 // record lock, read under it, only those two fields changed, in transactions

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "archives/progressivi.h"
@@ -43,6 +44,20 @@ public:
         articolo("D4", "Annullato");
         articolo("E5", "Reso pari");
         parte("00003", "Gialli Sara", "c");
+    }
+    // Movements written in one transaction: thousands of separate writes
+    // would each commit.
+    void scrivimovimenti(int quanti, const std::function<QString(int, recmovimento&)>& crea) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("mm"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxBeginTrans({h}), 0);
+        for (int i = 1; i <= quanti; ++i) {
+            recmovimento m;
+            const QString chiave = crea(i, m);
+            ASSERT_EQ(VmxPut(h, chiave, m, 1), 0);
+        }
+        ASSERT_EQ(VmxCommitTrans(), 0);
+        VmxClose(h);
     }
 };
 
@@ -122,22 +137,15 @@ TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
     }
     const char* tipi[] = {"sc", "rc", "ca", "rf", "sg"};
     const char* clienti[] = {"00001", "00003", ""};
-    // Written in one transaction: 5,000 separate writes would each commit.
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomearchivio("mm"), 0, 3, h, VmxPassword), 0);
-    ASSERT_EQ(VmxBeginTrans({h}), 0);
-    for (int i = 1; i <= 5000; ++i) {
-        recmovimento m;
+    scrivimovimenti(5000, [&](int i, recmovimento& m) {
         m.tipomovimento = tipi[g.bounded(5)];
         m.datamovimento = QDate(2003, 1, 1).addDays(g.bounded(365)).toString("yyyyMMdd");
         m.codicearticolo = codici[g.bounded(int(codici.size()))];
         m.quantita = g.bounded(1, 2000) / 100.0;
         m.valore = g.bounded(-500000, 500000) / 100.0;
         m.intestatario = clienti[g.bounded(3)];
-        ASSERT_EQ(VmxPut(h, QString::number(i).rightJustified(8, '0'), m, 1), 0);
-    }
-    ASSERT_EQ(VmxCommitTrans(), 0);
-    VmxClose(h);
+        return QString::number(i).rightJustified(8, '0');
+    });
     FinestraStatistica w(statistica("STAXper"));
     esegui(w, "", "01/02/2003", "30/11/2003");
     ASSERT_EQ(documenti.size(), 1u);
@@ -227,4 +235,50 @@ TEST_F(Totali, ScritturaCheFallisceAnnullaIlLottoELiFerma) {
     EXPECT_EQ(leggiarticolo("E5")->statquantita, 1);
     EXPECT_EQ(leggiarticolo("F0")->statquantita, 1);
     EXPECT_EQ(leggiarticolo("F4")->statquantita, 1);
+}
+
+// A long period is read in the archive's stored order and put in date order
+// in memory: the sums must be the walk's to the last bit, ties of one day
+// in primary-key order, and the walk's stop at the first movement dated
+// after the end (a date longer than its key's 8 characters) kept.
+TEST_F(Totali, LetturaNellOrdineDellArchivioComeLaCamminataBitPerBit) {
+    QRandomGenerator g(20030305);
+    const char* tipi[] = {"sc", "rc", "ca", "sg"};
+    const char* date[] = {"20030228", "20030301", "20030302", "20030303", "20030304", "20030304x", "20030305"};
+    const char* clienti[] = {"00001", "00003"};
+    scrivimovimenti(3000, [&](int i, recmovimento& m) {
+        m.tipomovimento = tipi[g.bounded(4)];
+        m.datamovimento = date[g.bounded(7)];
+        // Enough articles for the sums' table to grow while counting.
+        m.codicearticolo = QStringLiteral("R%1").arg(g.bounded(400), 3, 10, QChar('0'));
+        m.quantita = g.bounded(1, 2000) / 100.0;
+        m.valore = g.bounded(-500000, 500000) / 100.0;
+        m.intestatario = clienti[g.bounded(2)];
+        // Primary keys out of the order of writing.
+        return QString::number((i * 7919) % 3001).rightJustified(8, '0');
+    });
+    aprimm();
+    auto uguali = [](const CifreStatistica& a, const CifreStatistica& b) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.cbegin(); i != a.cend(); ++i) {
+            auto j = b.constFind(i.key());
+            if (j == b.cend() || !stessi(i->quantita, j->quantita) || !stessi(i->valore, j->valore)) return false;
+        }
+        return true;
+    };
+    const std::pair<const char*, const char*> periodi[] = {
+        {"20030301", "20030304"}, {"20030301", "20030305"}, {"20030101", "20031231"}, {"20030302", "20030302"}};
+    for (const auto& [inizio, fine] : periodi) {
+        for (const QString& cliente : {QString(), QString("00001")}) {
+            CifreStatistica camminata;
+            ASSERT_TRUE(contacifre(inizio, fine, cliente, camminata, 1000000));
+            ASSERT_FALSE(camminata.isEmpty());
+            for (int passi : {0, 1, 57, 800}) {
+                CifreStatistica cifre;
+                ASSERT_TRUE(contacifre(inizio, fine, cliente, cifre, passi));
+                EXPECT_TRUE(uguali(cifre, camminata)) << inizio << "-" << fine << " " << passi;
+            }
+        }
+    }
+    chiudimm();
 }
