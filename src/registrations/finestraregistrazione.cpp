@@ -35,22 +35,9 @@ void solocifre(controlli::CampoTesto* c) {
 
 }  // namespace
 
+// In lire the total takes up to nine digits, the rows' amounts eleven.
 FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, bool incorporata)
-    : QWidget(parent), tipo_(tipo(genere)) {
-    setObjectName(tipo_.finestra);
-    setWindowTitle(tipo_.titolo);
-    if (!incorporata) {
-        controlli::bordofisso(this, Qt::Window);
-        cornicefissa(this);
-    }
-    const bool ineuro = euro == 1;
-    // Euro: two decimals and six whole digits; lire: whole, the total up to
-    // nine digits, the rows up to eleven.
-    const auto importo = [&](const QString& nome, bool totale) {
-        return ineuro ? controlli::numero(this, nome, 6, 2, true)
-                      : controlli::numero(this, nome, totale ? 9 : 11, 0, true);
-    };
-
+    : FinestraRighe(genere, parent, incorporata) {
     Label1 = controlli::etichetta(this, QStringLiteral("Label1"), QStringLiteral("Data reg.:"));
     text1 = controlli::campo(this, QStringLiteral("text1"));
     text1->impostamaschera(mascheradate);
@@ -68,20 +55,8 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     Label5 = controlli::etichetta(this, QStringLiteral("Label5"), tipo_.etichettaintestatario);
     text5 = controlli::campo(this, QStringLiteral("text5"), 30);
     Label6 = controlli::etichetta(this, QStringLiteral("Label6"), tipo_.etichettatotale);
-    text6 = importo(QStringLiteral("text6"), true);
-    const QString titoli[] = {tipo_.etichettaconto, QStringLiteral("Imponibile"), QStringLiteral("Codice iva"),
-                              QStringLiteral("Importo iva")};
-    for (size_t c = 0; c < 4; ++c)
-        colonne[c] = controlli::etichetta(this, QStringLiteral("Label%1").arg(8 + c), titoli[c]);
-    for (int i = 0; i < 9; ++i) {
-        const size_t n = size_t(i);
-        controp[n] = controlli::campo(this, controlli::nomeriga("controp", i), 30);
-        imponibile[n] = importo(controlli::nomeriga("imponibile", i), false);
-        codiva[n] = controlli::campo(this, controlli::nomeriga("codiva", i), 2);
-        importoiva[n] = importo(controlli::nomeriga("importoiva", i), false);
-    }
-    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
-    Command4 = controlli::pulsante(this, QStringLiteral("Command4"), QStringLiteral("&Annulla"));
+    text6 = importo(QStringLiteral("text6"), 9);
+    crearighe(11);
 
     auto* testata = new QGridLayout;
     int r = 0;
@@ -97,17 +72,7 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     aggiungi(Label3, text3, corto);
     aggiungi(Label5, text5, 0);
     aggiungi(Label6, text6, controlli::twip(0, 0, 1700, 0).width());
-    auto* griglia = new QGridLayout;
-    for (int c = 0; c < 4; ++c) griglia->addWidget(colonne[size_t(c)], 0, c);
-    for (int i = 0; i < 9; ++i) {
-        const size_t n = size_t(i);
-        griglia->addWidget(controp[n], i + 1, 0);
-        griglia->addWidget(imponibile[n], i + 1, 1);
-        griglia->addWidget(codiva[n], i + 1, 2);
-        griglia->addWidget(importoiva[n], i + 1, 3);
-        controp[n]->setMinimumWidth(controlli::twip(0, 0, 3500, 0).width());
-        codiva[n]->setFixedWidth(controlli::twip(0, 0, 700, 0).width());
-    }
+    QGridLayout* griglia = grigliarighe();
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(Command1);
@@ -121,7 +86,7 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     QList<QWidget*> ordine{text1};
     if (text7) ordine << text7;
     ordine << text2 << text3 << text5 << text6;
-    for (size_t n = 0; n < 9; ++n) ordine << controp[n] << imponibile[n] << codiva[n] << importoiva[n];
+    ordinerighe(ordine);
     ordine << Command1 << Command4;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     for (QWidget* w : ordine) w->installEventFilter(this);
@@ -129,10 +94,6 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     connect(text5, &controlli::CampoTesto::tastogiu, this, [this](int& t, int) {
         if (t == 116) ricercafacilitata(text5, tipo_.ricerca);
     });
-    for (controlli::CampoTesto* c : controp)
-        connect(c, &controlli::CampoTesto::tastogiu, this, [c](int& t, int) {
-            if (t == 116) ricercafacilitata(c, QStringLiteral("ricerca5"));
-        });
     connect(Command1, &QPushButton::clicked, this, &FinestraRegistrazione::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &FinestraRegistrazione::Command4_Click);
     controlli::tastipredefiniti(this, nullptr, Command4);
@@ -151,14 +112,12 @@ Immissione FinestraRegistrazione::immissione() const {
     r.intestatario = text5->text();
     r.totale = text6->text();
     r.valoretotale = text6->valore();
-    for (size_t n = 0; n < 9; ++n)
-        r.righe[n] = {controp[n]->text(),     imponibile[n]->text(),     codiva[n]->text(),
-                      importoiva[n]->text(),  imponibile[n]->valore(),   importoiva[n]->valore()};
+    leggirighe(r);
     return r;
 }
 
 void FinestraRegistrazione::fuoco(Fuoco campo, int riga) {
-    const size_t n = size_t(std::max(riga, 0));
+    if (fuocoriga(campo, riga)) return;
     switch (campo) {
     case Fuoco::datareg: text1->setFocus(); break;
     case Fuoco::protocollo:
@@ -168,12 +127,7 @@ void FinestraRegistrazione::fuoco(Fuoco campo, int riga) {
     case Fuoco::datadocumento: text3->setFocus(); break;
     case Fuoco::intestatario: text5->setFocus(); break;
     case Fuoco::totale: text6->setFocus(); break;
-    case Fuoco::conto: controp[n]->setFocus(); break;
-    case Fuoco::imponibile: imponibile[n]->setFocus(); break;
-    case Fuoco::codiceiva: codiva[n]->setFocus(); break;
-    case Fuoco::importoiva: importoiva[n]->setFocus(); break;
-    case Fuoco::nessuno:
-    case Fuoco::causale: break;
+    default: break;
     }
 }
 
@@ -197,15 +151,7 @@ bool FinestraRegistrazione::eventFilter(QObject* o, QEvent* e) {
         if (entrata) statoricercaf5();
         else text5_LostFocus();
     } else {
-        for (int i = 0; i < 9; ++i) {
-            if (o == controp[size_t(i)]) {
-                if (entrata) statoricercaf5();
-                else controp_LostFocus(i);
-            } else if (o == codiva[size_t(i)]) {
-                if (entrata) codiva[size_t(i)]->selectAll();
-                else codiva_LostFocus(i);
-            }
-        }
+        eventoriga(o, entrata);
     }
     return QWidget::eventFilter(o, e);
 }
@@ -260,26 +206,6 @@ void FinestraRegistrazione::text5_LostFocus() {
     text5->setFocus();
 }
 
-void FinestraRegistrazione::controp_LostFocus(int i) {
-    puliscistato();
-    if (contoammesso(controp[size_t(i)]->text())) return;
-    ui::beep();
-    controp[size_t(i)]->setFocus();
-}
-
-void FinestraRegistrazione::codiva_LostFocus(int i) {
-    const size_t n = size_t(i);
-    const CalcoloIva c = calcolaiva(tipo_, codiva[n]->text(), imponibile[n]->valore());
-    if (!c.accettato) {
-        ui::beep();
-        codiva[n]->setFocus();
-        return;
-    }
-    for (const QString& testo : c.informazioni)
-        ui::messaggio(testo, ui::ok, ui::informazione, QStringLiteral("CODICE IVA"));
-    if (c.cambia) importoiva[n]->setText(testoiva(c.iva));
-}
-
 void FinestraRegistrazione::Command1_Click() {
     Immissione r = immissione();
     const Sostituita* s = sostituita();
@@ -314,12 +240,7 @@ void FinestraRegistrazione::svuota() {
     text3->impostamaschera(QString());
     text3->clear();
     text6->clear();
-    for (size_t n = 0; n < 9; ++n) {
-        controp[n]->clear();
-        imponibile[n]->clear();
-        codiva[n]->clear();
-        importoiva[n]->clear();
-    }
+    svuotarighe();
 }
 
 void FinestraRegistrazione::Command4_Click() { close(); }

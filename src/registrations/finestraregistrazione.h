@@ -5,20 +5,15 @@
 // "&Registra" / "&Annulla". Its fields' exits and "&Registra" call the
 // registration core; what one window does differently comes from its entry of
 // the table (registrazioni::tipo) and from the hooks below.
-#include <QWidget>
-
-#include <array>
-
-#include "registrations/registrazioni.h"
+#include "registrations/finestrarighe.h"
 
 class QLabel;
-class QPushButton;
 namespace controlli {
 class CampoNumerico;
 class CampoTesto;
 }  // namespace controlli
 
-class FinestraRegistrazione : public QWidget {
+class FinestraRegistrazione : public FinestraRighe {
     Q_OBJECT
 public:
     // `incorporata`: the screen inside another window (a revision dialog),
@@ -26,14 +21,8 @@ public:
     explicit FinestraRegistrazione(registrazioni::Genere genere, QWidget* parent = nullptr, bool incorporata = false);
 
     QLabel *Label1, *Label2, *Label3, *Label5, *Label6, *Label7 = nullptr;
-    std::array<QLabel*, 4> colonne{};   // "Conto ", "Imponibile", "Codice iva", "Importo iva"
     controlli::CampoTesto *text1, *text2, *text3, *text5, *text7 = nullptr;
     controlli::CampoNumerico* text6;
-    std::array<controlli::CampoTesto*, 9> controp{};
-    std::array<controlli::CampoNumerico*, 9> imponibile{};
-    std::array<controlli::CampoTesto*, 9> codiva{};
-    std::array<controlli::CampoNumerico*, 9> importoiva{};
-    QPushButton *Command1, *Command4;
 
     // The window's values as the core takes them.
     registrazioni::Immissione immissione() const;
@@ -41,8 +30,6 @@ public:
     void fuoco(registrazioni::Fuoco campo, int riga);
 
 protected:
-    const registrazioni::Tipo& tipo_;
-
     bool eventFilter(QObject* o, QEvent* e) override;
 
     // Hooks of the windows that differ.
@@ -68,6 +55,4 @@ protected slots:
 private:
     void text3_LostFocus();
     void text5_LostFocus();
-    void controp_LostFocus(int i);
-    void codiva_LostFocus(int i);
 };

@@ -21,38 +21,15 @@
 
 using namespace registrazioni;
 
+// In lire the taxable amount takes up to nine digits.
 FinestraCorrispettivo::FinestraCorrispettivo(QWidget* parent, bool incorporata)
-    : QWidget(parent), tipo_(tipo(Genere::corrispettivo)) {
-    setObjectName(tipo_.finestra);
-    setWindowTitle(tipo_.titolo);
-    if (!incorporata) {
-        controlli::bordofisso(this, Qt::Window);
-        cornicefissa(this);
-    }
-    const bool ineuro = euro == 1;
-    // Euro: six whole digits and two decimals; lire: the taxable amount up
-    // to nine digits, the VAT up to eleven.
-    const auto importo = [&](const QString& nome, int lire) {
-        return ineuro ? controlli::numero(this, nome, 6, 2, true) : controlli::numero(this, nome, lire, 0, true);
-    };
+    : FinestraRighe(Genere::corrispettivo, parent, incorporata) {
     Label1 = controlli::etichetta(this, QStringLiteral("Label1"), QStringLiteral("Data reg.:"));
     text1 = controlli::campo(this, QStringLiteral("text1"));
     text1->impostamaschera(QStringLiteral("%%/%%/%%%%"));
     Label4 = controlli::etichetta(this, QStringLiteral("Label4"), QStringLiteral("Descrizione :"));
     text4 = controlli::campo(this, QStringLiteral("text4"));
-    const QString titoli[] = {tipo_.etichettaconto, QStringLiteral("Imponibile"), QStringLiteral("Codice iva"),
-                              QStringLiteral("Importo iva")};
-    for (size_t c = 0; c < 4; ++c)
-        colonne[c] = controlli::etichetta(this, QStringLiteral("Label%1").arg(8 + c), titoli[c]);
-    for (int i = 0; i < 9; ++i) {
-        const size_t n = size_t(i);
-        controp[n] = controlli::campo(this, controlli::nomeriga("controp", i), 30);
-        imponibile[n] = importo(controlli::nomeriga("imponibile", i), 9);
-        codiva[n] = controlli::campo(this, controlli::nomeriga("codiva", i), 2);
-        importoiva[n] = importo(controlli::nomeriga("importoiva", i), 11);
-    }
-    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
-    Command4 = controlli::pulsante(this, QStringLiteral("Command4"), QStringLiteral("&Annulla"));
+    crearighe(9);
 
     auto* testata = new QGridLayout;
     testata->addWidget(Label1, 0, 0);
@@ -60,17 +37,7 @@ FinestraCorrispettivo::FinestraCorrispettivo(QWidget* parent, bool incorporata)
     testata->addWidget(text1, 0, 1, Qt::AlignLeft);
     testata->addWidget(Label4, 1, 0);
     testata->addWidget(text4, 1, 1);
-    auto* griglia = new QGridLayout;
-    for (int c = 0; c < 4; ++c) griglia->addWidget(colonne[size_t(c)], 0, c);
-    for (int i = 0; i < 9; ++i) {
-        const size_t n = size_t(i);
-        griglia->addWidget(controp[n], i + 1, 0);
-        griglia->addWidget(imponibile[n], i + 1, 1);
-        griglia->addWidget(codiva[n], i + 1, 2);
-        griglia->addWidget(importoiva[n], i + 1, 3);
-        controp[n]->setMinimumWidth(controlli::twip(0, 0, 3500, 0).width());
-        codiva[n]->setFixedWidth(controlli::twip(0, 0, 700, 0).width());
-    }
+    QGridLayout* griglia = grigliarighe();
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(Command1);
@@ -82,15 +49,11 @@ FinestraCorrispettivo::FinestraCorrispettivo(QWidget* parent, bool incorporata)
     v->setSizeConstraint(QLayout::SetFixedSize);
 
     QList<QWidget*> ordine{text1, text4};
-    for (size_t n = 0; n < 9; ++n) ordine << controp[n] << imponibile[n] << codiva[n] << importoiva[n];
+    ordinerighe(ordine);
     ordine << Command1 << Command4;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     for (QWidget* w : ordine) w->installEventFilter(this);
 
-    for (controlli::CampoTesto* c : controp)
-        connect(c, &controlli::CampoTesto::tastogiu, this, [c](int& t, int) {
-            if (t == 116) ricercafacilitata(c, QStringLiteral("ricerca5"));
-        });
     for (int i = 0; i < 9; ++i)
         connect(importoiva[size_t(i)], &controlli::CampoTesto::tastogiu, this, [this, i](int& t, int) {
             if (t == 117) importoiva_F6(i);
@@ -109,22 +72,12 @@ Immissione FinestraCorrispettivo::immissione() const {
     Immissione r;
     r.datareg = text1->testo();
     r.descrizione = text4->text();
-    for (size_t n = 0; n < 9; ++n)
-        r.righe[n] = {controp[n]->text(),    imponibile[n]->text(),   codiva[n]->text(),
-                      importoiva[n]->text(), imponibile[n]->valore(), importoiva[n]->valore()};
+    leggirighe(r);
     return r;
 }
 
 void FinestraCorrispettivo::fuoco(Fuoco campo, int riga) {
-    const size_t n = size_t(std::max(riga, 0));
-    switch (campo) {
-    case Fuoco::datareg: text1->setFocus(); break;
-    case Fuoco::conto: controp[n]->setFocus(); break;
-    case Fuoco::imponibile: imponibile[n]->setFocus(); break;
-    case Fuoco::codiceiva: codiva[n]->setFocus(); break;
-    case Fuoco::importoiva: importoiva[n]->setFocus(); break;
-    default: break;
-    }
+    if (!fuocoriga(campo, riga) && campo == Fuoco::datareg) text1->setFocus();
 }
 
 bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
@@ -136,18 +89,9 @@ bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
         else text1_LostFocus();
         return QWidget::eventFilter(o, e);
     }
-    for (int i = 0; i < 9; ++i) {
-        const size_t n = size_t(i);
-        if (o == controp[n]) {
-            if (entrata) statoricercaf5();
-            else controp_LostFocus(i);
-        } else if (o == codiva[n]) {
-            if (entrata) codiva[n]->selectAll();
-            else codiva_LostFocus(i);
-        } else if (o == importoiva[n]) {
-            impostapannello(2, entrata ? QStringLiteral("F6 scorporo iva") : QString());
-        }
-    }
+    if (!eventoriga(o, entrata))
+        for (controlli::CampoNumerico* c : importoiva)
+            if (o == c) impostapannello(2, entrata ? QStringLiteral("F6 scorporo iva") : QString());
     return QWidget::eventFilter(o, e);
 }
 
@@ -160,26 +104,6 @@ void FinestraCorrispettivo::text1_LostFocus() {
     if (!valida) text1->setFocus();
     // Told whether the date passed or not, as the entry goes on.
     avvisogiornale(data);
-}
-
-void FinestraCorrispettivo::controp_LostFocus(int i) {
-    puliscistato();
-    if (contoammesso(controp[size_t(i)]->text())) return;
-    ui::beep();
-    controp[size_t(i)]->setFocus();
-}
-
-void FinestraCorrispettivo::codiva_LostFocus(int i) {
-    const size_t n = size_t(i);
-    const CalcoloIva c = calcolaiva(tipo_, codiva[n]->text(), imponibile[n]->valore());
-    if (!c.accettato) {
-        ui::beep();
-        codiva[n]->setFocus();
-        return;
-    }
-    for (const QString& testo : c.informazioni)
-        ui::messaggio(testo, ui::ok, ui::informazione, QStringLiteral("CODICE IVA"));
-    if (c.cambia) importoiva[n]->setText(testoiva(c.iva));
 }
 
 void FinestraCorrispettivo::importoiva_F6(int i) {
@@ -208,12 +132,7 @@ void FinestraCorrispettivo::Command1_Click() {
 }
 
 void FinestraCorrispettivo::registrata() {
-    for (size_t n = 0; n < 9; ++n) {
-        controp[n]->clear();
-        imponibile[n]->clear();
-        codiva[n]->clear();
-        importoiva[n]->clear();
-    }
+    svuotarighe();
     text1->setFocus();
     text1_GotFocus();
 }

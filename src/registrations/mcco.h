@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "registrations/finestrarighe.h"
 #include "registrations/registrazioni.h"
 #include "registrations/revisione.h"
 
@@ -19,20 +20,14 @@ class CampoNumerico;
 class CampoTesto;
 }  // namespace controlli
 
-class FinestraCorrispettivo : public QWidget {
+class FinestraCorrispettivo : public FinestraRighe {
     Q_OBJECT
 public:
     // `incorporata`: inside the revision dialog, without a frame of its own.
     explicit FinestraCorrispettivo(QWidget* parent = nullptr, bool incorporata = false);
 
     QLabel *Label1, *Label4;
-    std::array<QLabel*, 4> colonne{};   // "Conto", "Imponibile", "Codice iva", "Importo iva"
     controlli::CampoTesto *text1, *text4;
-    std::array<controlli::CampoTesto*, 9> controp{};
-    std::array<controlli::CampoNumerico*, 9> imponibile{};
-    std::array<controlli::CampoTesto*, 9> codiva{};
-    std::array<controlli::CampoNumerico*, 9> importoiva{};
-    QPushButton *Command1, *Command4;
 
     // The window's values as the core takes them: every amount by its value,
     // which follows the text.
@@ -40,8 +35,6 @@ public:
     void fuoco(registrazioni::Fuoco campo, int riga);
 
 protected:
-    const registrazioni::Tipo& tipo_;
-
     bool eventFilter(QObject* o, QEvent* e) override;
     virtual void text1_GotFocus();
     virtual const registrazioni::Sostituita* sostituita() const { return nullptr; }
@@ -55,8 +48,6 @@ protected slots:
 
 private:
     void text1_LostFocus();
-    void controp_LostFocus(int i);
-    void codiva_LostFocus(int i);
     void importoiva_F6(int i);
 };
 
