@@ -23,7 +23,6 @@
 #include "platform/controls/spin.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "printing/stampamodulo.h"
 #include "shell/cornice.h"
 
 namespace {
@@ -208,16 +207,8 @@ void REVDOC::Command1_Click() {
 }
 
 void REVDOC::Command2_Click() {
-    const OpzioneEmissione* o = opzione();
-    iddocumento = documentocaricato_;
-    codicestampa = o ? o->codicestampa : QString();
-    modulialternativi = 0;
-    anteprima = 0;
-    const int copie = Combo2->currentText().toInt();
-    for (int c = 1; c <= copie; ++c) stampamodulo(iddocumento, codicestampa, 0, 0);
+    stampacopie(documentocaricato_);
     Command2->setEnabled(false);
-    Label1->hide();
-    Combo2->hide();
 }
 
 void REVDOC::Command3_Click() { cornice()->close(); }

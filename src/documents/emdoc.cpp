@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,17 +19,10 @@
 #include "platform/controls/spin.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "printing/stampamodulo.h"
 #include "shell/cornice.h"
 #include "shell/mdiform1.h"
 
 namespace {
-
-// The leading whole number of a text ("3 copie" -> 3); 0 when there is none.
-int numeroiniziale(const QString& testo) {
-    const auto m = QRegularExpression(QStringLiteral("^\\s*(\\d{1,9})")).match(testo);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
 
 const NomiPaginaRighe nomiemissione{"Label24", "Label25", "Label20", "Label21", "Label8",  "Option21",
                                     "Option22", "Option23", "Label22", "Label23", "Label18", "Label19"};
@@ -180,16 +172,8 @@ void EMDOC::Command1_Click() {
 }
 
 void EMDOC::Command2_Click() {
-    const OpzioneEmissione* o = opzione();
-    iddocumento = iddocumento_;
-    codicestampa = o ? o->codicestampa : QString();
-    modulialternativi = 0;
-    anteprima = 0;
-    const int copie = numeroiniziale(Combo2->currentText());
-    for (int c = 1; c <= copie; ++c) stampamodulo(iddocumento, codicestampa, 0, 0);
+    stampacopie(iddocumento_);
     Command2->setEnabled(false);
-    Label1->hide();
-    Combo2->hide();
     text1->setFocus();
     // A box of the print (no printer: where the file went) leaves the window
     // to be activated again later, and that focus counts as no entry: the

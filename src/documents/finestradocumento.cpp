@@ -46,6 +46,12 @@ const char* const formatototale = "##,###,###,##0.00";
 
 
 
+// The leading whole number of a text ("3 copie" -> 3); 0 when there is none.
+int numeroiniziale(const QString& testo) {
+    const auto m = QRegularExpression(QStringLiteral("^\\s*(\\d{1,9})")).match(testo);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 // "##": a blank for 0.
 QString duecifre(int n) { return n == 0 ? QString() : QString::number(n); }
 
@@ -959,6 +965,18 @@ void FinestraDocumento::Command7_Click() {
     nominativo.clear();
     const OpzioneEmissione* o = opzione();
     mostrafinestra(o && o->fornitori ? QStringLiteral("regforn") : QStringLiteral("RCLIENTE"), Schema::figlia);
+}
+
+void FinestraDocumento::stampacopie(const QString& id) {
+    const OpzioneEmissione* o = opzione();
+    iddocumento = id;
+    codicestampa = o ? o->codicestampa : QString();
+    modulialternativi = 0;
+    anteprima = 0;
+    const int copie = numeroiniziale(Combo2->currentText());
+    for (int c = 1; c <= copie; ++c) stampamodulo(iddocumento, codicestampa, 0, 0);
+    Label1->hide();
+    Combo2->hide();
 }
 
 void FinestraDocumento::Form_Deactivate() { impostapannello(2, QString()); }
