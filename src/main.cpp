@@ -8,6 +8,7 @@
 #include "warehouse/registra.h"
 #include "registrations/registra.h"
 #include "vat_registers/registra.h"
+#include "vat_settlement/registra.h"
 #include "annual_lists/registra.h"
 #include "statistics/registra.h"
 #include "documents/registra.h"
@@ -27,6 +28,7 @@ static void registratutto() {
     registrawarehouse();
     registraregistrations();
     registravat_registers();
+    registravat_settlement();
     registraannual_lists();
     registrastatistics();
 }
