@@ -15,3 +15,9 @@ QString aliquotaregistro(double aliquota) {
     }
     return (d < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + testo;
 }
+
+QString aliquotasenzaspazio(double aliquota) {
+    QString t = aliquotaregistro(aliquota);
+    if (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    return t;
+}

@@ -22,12 +22,7 @@ QString spazi(qsizetype n) { return QString(n, QLatin1Char(' ')); }
 
 // A number written plainly: no leading blank, a point before decimals
 // (12 -> "12", 4.5 -> "4.5"); "" for 0.
-QString semplice(double v) {
-    if (v == 0) return {};
-    QString t = aliquotaregistro(v);
-    if (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-    return t;
-}
+QString semplice(double v) { return v == 0 ? QString() : aliquotasenzaspazio(v); }
 
 // An amount in its lire or euro pattern; in euro a zero is blanked where
 // the register says so (the amount is tested, not its text).

@@ -70,9 +70,8 @@ bool registracredito(double importo);
 // 2,501 -> 3,000; -501 -> -1,000).
 double arrotondamigliaia(double x);
 
-// The rate as the settlement prints it: the register's rate text without
-// its blank (20 -> "20", 4.5 -> "4.5", 10.5 -> "10.5").
-QString testoaliquotaliquidazione(double aliquota);
+// The rate as the settlement prints it: `aliquotasenzaspazio`
+// (archives/aliquote.h), 20 -> "20", 4.5 -> "4.5".
 
 // ---- sums per VAT slot ---------------------------------------------------
 
