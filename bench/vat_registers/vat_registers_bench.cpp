@@ -13,9 +13,6 @@
 // default), removed at the end, also when a step fails.
 // Usage: vat_registers_bench [folder in which to make the data folder]
 #include <QApplication>
-#include <QDir>
-#include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +26,8 @@
 
 #include <sqlite3.h>
 
+#include "../cartellabench.h"
+
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
@@ -39,16 +38,9 @@
 
 namespace {
 
-using orologio = std::chrono::steady_clock;
 constexpr int righeiva = 1000000;
 constexpr int clienti = 20000;
 constexpr int giri = 3;
-
-double misura(const std::function<void()>& f) {
-    const auto a = orologio::now();
-    f();
-    return std::chrono::duration<double>(orologio::now() - a).count();
-}
 
 struct Codice {
     const char* codice;
@@ -336,16 +328,9 @@ std::vector<std::string> base(const QString& file, int& contate) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString dove = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/..";
-    QDir().mkpath(dove);
-    const QStorageInfo disco(dove);
-    if (disco.bytesAvailable() < qint64(2) * 1024 * 1024 * 1024) {
-        std::fprintf(stderr, "spazio insufficiente in %s\n", qPrintable(dove));
-        return 1;
-    }
-    QTemporaryDir tmp(dove + "/vat_registers_bench-XXXXXX");
-    if (!tmp.isValid()) return 1;
-    const QString cartella = tmp.path();
+    const auto tmp = cartellabench(argc, argv, "vat_registers_bench");
+    if (!tmp) return 1;
+    const QString cartella = tmp->path();
     dirdati = cartella + '/';
     annolavoro = QStringLiteral("2003");
     codazienda = QStringLiteral("AB");

@@ -15,6 +15,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 
 using namespace selettore;
@@ -73,6 +74,7 @@ ANN::ANN(QWidget* parent) : QDialog(parent) {
     v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(text1, List1);
+    controlli::installamenumodifica(this);
 
     // ---- Load ----
     text1->impostatesto(oggi);

@@ -30,7 +30,7 @@ QString importo(double v, bool altri) {
 QString nomeintestatario(const QString& codice) {
     QString trovata, chiave;
     recconto c;
-    statoisam = VmxGet(hpc, 0, 1, codice, trovata, chiave, c);
+    statoisam = VmxGet(hpc, 0, 1, codice, trovata, chiave, c, &recconto::descrizione);
     if (statoisam != 0) {
         erroriarchivi(5, 1, 802);
         return {};
@@ -64,24 +64,37 @@ Voce voce(const recivacorrispettivi& r) {
 }
 
 // One seek on the date index, then the next rows while they are of the day.
+// A row left out is passed over by its origin alone, decoding nothing else.
 template <class R, class Aggiungi>
 void scorri(qint32 h, qint16 chiaveindice, const QString& chiave, qint16 lunghezzadata, bool soloorigine0,
             Aggiungi aggiungi) {
     QString trovata, primaria;
+    QByteArrayView dati;
     R r;
-    const auto buona = [&](const R& x) {
-        if constexpr (requires { x.origine; }) return !soloorigine0 || x.origine == 0;
+    // False when the row does not decode (status 7).
+    const auto prendi = [&] {
+        if constexpr (requires { r.origine; }) {
+            if (soloorigine0) {
+                if (!decodifica(dati, r, &R::origine)) return false;
+                if (r.origine != 0) return true;
+            }
+        }
+        if (!decodifica(dati, r)) return false;
+        aggiungi(r);
         return true;
     };
-    statoisam = VmxGet(h, chiaveindice, 1, chiave, trovata, primaria, r);
-    if (statoisam == 0 && buona(r)) aggiungi(r);
+    statoisam = VmxGetVista(h, chiaveindice, 1, chiave, trovata, primaria, dati);
+    if (statoisam == 0 && !prendi()) {
+        statoisam = 7;
+        return;
+    }
     statoisam = 0;
     while (statoisam == 0) {
-        statoisam = VmxGet(h, chiaveindice, 2, QString(), trovata, primaria, r);
+        statoisam = VmxGetVista(h, chiaveindice, 2, QString(), trovata, primaria, dati);
         if (statoisam != 0) break;
-        if (!buona(r)) continue;
-        if (trovata.left(lunghezzadata) != chiave) break;
-        aggiungi(r);
+        // The index holds the days in order: past the day, nothing more to list.
+        if (QStringView(trovata).left(lunghezzadata) != chiave) break;
+        if (!prendi()) statoisam = 7;
     }
 }
 

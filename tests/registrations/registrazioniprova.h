@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <functional>
+
 #include "archives/aziendaprova.h"
 #include "platform/isam/guasti.h"
 #include "platform/ui/ui.h"
@@ -15,10 +17,13 @@
 
 class RegistrazioniProva : public AziendaProva {
 public:
-    static void SetUpTestSuite() {
-        modello.prepara([](const QString& cartella) {
+    static void SetUpTestSuite() { prepara("2025"); }
+
+    // The archives of the fixture in year `anno`, with what `altro` adds.
+    static void prepara(const QString& anno, const std::function<void()>& altro = {}) {
+        modello.prepara([anno, altro](const QString& cartella) {
             dirdati = cartella;
-            annolavoro = "2025";
+            annolavoro = anno;
             codazienda = "AB";
             for (const auto& v : catalogo()) {
                 if (v.ambito != Ambito::annoazienda && v.codice != "cpag" && v.codice != "civa") continue;
@@ -52,22 +57,27 @@ public:
             scriviprogressivo("dati", 8);
             scriviprogressivo("prot1", 40);
             scriviprogressivo("regia1", 0, "01");
-            scriviprogressivo("giornale", 0, "20250115");
+            scriviprogressivo("giornale", 0, anno + "0115");
+            if (altro) altro();
         });
     }
 
-    void SetUp() override {
+    void SetUp() override { apriazienda(QDate(2025, 2, 14)); }
+
+    // A copy of the archives open as after the choice of the company and of
+    // the year of `giorno`, today.
+    void apriazienda(QDate giorno) {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(modello.pronto());
         ASSERT_TRUE(modello.copia(dir.path()));
         dirdati = dir.path() + '/';
-        annolavoro = "2025";
+        annolavoro = QString::number(giorno.year());
         codazienda = "AB";
         euro = 1;
         statoisam = 0;
-        oggi = "14/02/2025";
-        mascheradata = "__/__/2025";
-        ui::impostaoggi(QDate(2025, 2, 14));
+        oggi = giorno.toString("dd/MM/yyyy");
+        mascheradata = "__/__/" + annolavoro;
+        ui::impostaoggi(giorno);
         ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
         ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
         ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);

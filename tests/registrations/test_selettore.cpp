@@ -12,6 +12,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
 #include "registrations/ann.h"
 #include "registrations/mcfv2.h"
 #include "registrations/registra.h"
@@ -227,6 +228,18 @@ TEST_F(Ann, FinestraEDispatch) {
     w.Command1->click();
     EXPECT_EQ(aperte, QStringList({"mcyy2 00000004 1 00000004"}));
     EXPECT_FALSE(w.isVisible());
+}
+
+// The right button on the date pops up the shared edit menu over it.
+TEST_F(Ann, MenuModificaSullaData) {
+    ANN w;
+    attiva(w);
+    w.Command2->setFocus();
+    QTest::mouseClick(w.text1, Qt::RightButton, {}, QPoint(5, 5));
+    QMenu* pop1 = controlli::menumodifica();
+    EXPECT_TRUE(pop1->isVisible());
+    EXPECT_TRUE(w.text1->hasFocus());
+    pop1->hide();
 }
 
 TEST_F(Ann, FormaNonDisponibile) {

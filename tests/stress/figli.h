@@ -20,9 +20,16 @@ public:
     // killed at its `k`-th write (never when 0). `corpo` gives the exit
     // status; 2 when the child could not open its archives.
     int figlio(int k, const std::function<int()>& corpo) {
-        VmxClose(hpc);
-        VmxClose(hpr);
-        VmxClose(hciva);
+        chiudi();
+        const int stato = attendi(avvia(k, corpo));
+        riapri();
+        return stato;
+    }
+
+    // The same, several children at once: the shared handles closed first
+    // (chiudi), each child started (avvia) and waited for (attendi), then
+    // riapri.
+    static pid_t avvia(int k, const std::function<int()>& corpo) {
         const pid_t pid = fork();
         if (pid == 0) {
             static Muto muto;
@@ -35,12 +42,22 @@ public:
             VmxDopoScrittura(conta);
             _exit(corpo());
         }
+        return pid;
+    }
+    static int attendi(pid_t pid) {
         int stato = 0;
         EXPECT_EQ(waitpid(pid, &stato, 0), pid);
+        return stato;
+    }
+    static void chiudi() {
+        VmxClose(hpc);
+        VmxClose(hpr);
+        VmxClose(hciva);
+    }
+    static void riapri() {
         VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword);
         VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword);
         VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword);
-        return stato;
     }
 
 private:
