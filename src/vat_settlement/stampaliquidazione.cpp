@@ -218,15 +218,6 @@ QString titoloperiodo(const Periodo& p) {
     return inizio + QStringLiteral("Mese: ") + mesi[std::size_t(p.mese)] + anno;
 }
 
-// The report position of a slot of the periodic table: they do not run on
-// one per slot ("07" and "08" share one, "09" and "10" another).
-qint16 posizioneslotperiodica(int n) {
-    if (n <= 6) return qint16(971 + n);
-    if (n <= 8) return 978;
-    if (n <= 10) return 979;
-    return qint16(969 + n);
-}
-
 Liquidazione impossibile() {
     Liquidazione l;
     l.ventilazioneimpossibile = true;
@@ -280,7 +271,7 @@ Liquidazione liquidazioneperiodica(const OpzioniLiquidazione& o) {
 }
 
 Liquidazione liquidazioneannuale(const OpzioniLiquidazione& o) {
-    const TabellaIva tabella = leggitabellaiva([](int n) { return qint16(1001 + n); });
+    const TabellaIva tabella = leggitabellaiva(posizioneslotannuale);
 
     stampa::Pagine p(righesenzasalto, {});
     testata(p, spazi(35) + QStringLiteral("LIQUIDAZIONE IVA Anno: ") + annolavoro, o.intestazione);
