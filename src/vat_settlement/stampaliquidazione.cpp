@@ -103,7 +103,8 @@ Importo bloccoaliquote(stampa::Pagine& p, const Voci& voci, const QString& titol
     Totali t;
     for (const Voce& v : voci) {
         if (!scelta(v)) continue;
-        p.aggiungi(rigaaliquota(v.slot.aliquota, {importoblocco(v.imponibile, ineuro), importoblocco(v.imposta, ineuro)}));
+        p.aggiungi(
+            rigaaliquota(v.slot.aliquota, {importoblocco(v.imponibile, ineuro), importoblocco(v.imposta, ineuro)}));
         t.aggiungi(v);
     }
     p.aggiungi(corta);
@@ -183,16 +184,16 @@ void bloccoventilazione(stampa::Pagine& p, const Ventilazione& v, bool ineuro) {
 }
 
 void bloccorisultato(stampa::Pagine& p, const Risultato& r, bool ineuro) {
-    p.aggiungi(rigarisultato(r.saldoprecedente >= 0 ? QStringLiteral("Credito precedente:")
-                                                    : QStringLiteral("Debito precedente :"),
-                             std::fabs(r.saldoprecedente), ineuro));
+    p.aggiungi(rigarisultato(
+        r.saldoprecedente >= 0 ? QStringLiteral("Credito precedente:") : QStringLiteral("Debito precedente :"),
+        std::fabs(r.saldoprecedente), ineuro));
     p.aggiungi(rigarisultato(QStringLiteral("Iva acquisti:      "), r.ivaacquisti, ineuro));
     p.aggiungi(rigarisultato(QStringLiteral("Iva vendite:       "), r.ivavendite, ineuro));
     p.aggiungi(rigarisultato(QStringLiteral("Iva corrispettivi: "), r.ivacorrispettivi, ineuro));
     p.aggiungi(corta);
-    p.aggiungi(rigarisultato(r.saldoliquidazione >= 0 ? QStringLiteral("Iva a credito:     ")
-                                                      : QStringLiteral("Iva a debito:      "),
-                             std::fabs(r.saldoliquidazione), ineuro));
+    p.aggiungi(rigarisultato(
+        r.saldoliquidazione >= 0 ? QStringLiteral("Iva a credito:     ") : QStringLiteral("Iva a debito:      "),
+        std::fabs(r.saldoliquidazione), ineuro));
     p.aggiungi(corta);
     p.aggiungi(QStringLiteral(" "));
 }
@@ -218,9 +219,51 @@ QString titoloperiodo(const Periodo& p) {
     return inizio + QStringLiteral("Mese: ") + mesi[std::size_t(p.mese)] + anno;
 }
 
-Liquidazione impossibile() {
+// The blocks of the three registers, or the ventilation in place of the
+// receipts: `scelta` keeps the rows of the settlement (all when empty),
+// `base` those of the ventilation base, whose missing codes are reported at
+// `mancante`.
+struct Corpo {
+    Importo acquisti, vendite;
+    double corrispettivi = 0;
+    bool impossibile = false;  // nothing to print
+};
+using Scelta = std::function<bool(const QString& mese)>;
+Corpo corpo(stampa::Pagine& p, const TabellaIva& tabella, const OpzioniLiquidazione& o, const Scelta& scelta,
+            const Scelta& base, qint16 mancante, bool annuale) {
+    Corpo c;
+    Voci v = voci(tabella);
+    sommaregistro(Registro::acquisti, v, scelta);
+    c.acquisti = bloccoacquisti(p, v, o.ineuro, annuale);
+
+    azzera(v);
+    sommaregistro(Registro::vendite, v, scelta);
+    c.vendite = bloccovendite(p, v, o.ineuro, annuale);
+
+    if (!o.conventilazione) {
+        azzera(v);
+        sommaregistro(Registro::corrispettivi, v, scelta);
+        c.corrispettivi = bloccocorrispettivi(p, v, o.ineuro).adouble();
+        return c;
+    }
+    const Ventilazione vent =
+        ventila(baseventilazione(tabella, o.ventilazione, mancante, base), o.ventilazione.importo, o.ineuro);
+    c.impossibile = vent.impossibile;
+    if (!c.impossibile) bloccoventilazione(p, vent, o.ineuro);
+    c.corrispettivi = vent.totale;
+    return c;
+}
+
+// The result block after the body; nothing at all when the ventilation was
+// impossible.
+Liquidazione chiudi(stampa::Pagine& p, const Corpo& c, double saldoprecedente, const OpzioniLiquidazione& o) {
     Liquidazione l;
-    l.ventilazioneimpossibile = true;
+    if (c.impossibile) {
+        l.ventilazioneimpossibile = true;
+        return l;
+    }
+    l.risultato = risultato(saldoprecedente, c.acquisti.adouble(), c.vendite.adouble(), c.corrispettivi, o.ineuro);
+    bloccorisultato(p, l.risultato, o.ineuro);
     return l;
 }
 
@@ -230,40 +273,17 @@ Liquidazione liquidazioneperiodica(const OpzioniLiquidazione& o) {
     const Periodo& periodo = o.periodo;
     const TabellaIva tabella = leggitabellaiva(posizioneslotperiodica);
     const Saldi saldi = leggisaldi(994).value_or(Saldi{});
-    const auto scelta = [&periodo](const QString& mese) { return nelperiodo(periodo, mese); };
 
     stampa::Pagine p(righesenzasalto, {});
     testata(p, titoloperiodo(periodo), o.intestazione);
-
-    Voci v = voci(tabella);
-    sommaregistro(Registro::acquisti, v, scelta);
-    const Importo acquisti = bloccoacquisti(p, v, o.ineuro, false);
-
-    azzera(v);
-    sommaregistro(Registro::vendite, v, scelta);
-    const Importo vendite = bloccovendite(p, v, o.ineuro, false);
-
-    double corrispettivi = 0;
-    if (o.conventilazione) {
-        // The base runs from January to the period's end; a code the table
-        // lacks is reported at 995 (monthly) or 996-999 (by quarter).
-        const qint16 mancante = qint16(periodo.trimestrale ? 995 + periodo.trimestre : 995);
-        const Voci base = baseventilazione(tabella, o.ventilazione, mancante,
-                                           [&periodo](const QString& mese) { return finoalperiodo(periodo, mese); });
-        const Ventilazione vent = ventila(base, o.ventilazione.importo, o.ineuro);
-        if (vent.impossibile) return impossibile();
-        bloccoventilazione(p, vent, o.ineuro);
-        corrispettivi = vent.totale;
-    } else {
-        azzera(v);
-        sommaregistro(Registro::corrispettivi, v, scelta);
-        corrispettivi = bloccocorrispettivi(p, v, o.ineuro).adouble();
-    }
-
-    Liquidazione l;
-    l.risultato = risultato(saldoprecedente(periodo, saldi), acquisti.adouble(), vendite.adouble(), corrispettivi,
-                            o.ineuro);
-    bloccorisultato(p, l.risultato, o.ineuro);
+    // The ventilation base runs from January to the period's end; a code the
+    // table lacks is reported at 995 (monthly) or 996-999 (by quarter).
+    const Corpo c = corpo(
+        p, tabella, o, [&periodo](const QString& mese) { return nelperiodo(periodo, mese); },
+        [&periodo](const QString& mese) { return finoalperiodo(periodo, mese); },
+        qint16(periodo.trimestrale ? 995 + periodo.trimestre : 995), false);
+    Liquidazione l = chiudi(p, c, saldoprecedente(periodo, saldi), o);
+    if (l.ventilazioneimpossibile) return l;
     p.aggiungi(o.nota1);
     p.aggiungi(o.nota2);
     l.righe = p.chiudi().front();
@@ -275,34 +295,11 @@ Liquidazione liquidazioneannuale(const OpzioniLiquidazione& o) {
 
     stampa::Pagine p(righesenzasalto, {});
     testata(p, spazi(35) + QStringLiteral("LIQUIDAZIONE IVA Anno: ") + annolavoro, o.intestazione);
-
-    Voci v = voci(tabella);
-    sommaregistro(Registro::acquisti, v);
-    const Importo acquisti = bloccoacquisti(p, v, o.ineuro, true);
-
-    azzera(v);
-    sommaregistro(Registro::vendite, v);
-    const Importo vendite = bloccovendite(p, v, o.ineuro, true);
-
-    double corrispettivi = 0;
-    if (o.conventilazione) {
-        const Ventilazione vent =
-            ventila(baseventilazione(tabella, o.ventilazione, 1026), o.ventilazione.importo, o.ineuro);
-        if (vent.impossibile) return impossibile();
-        bloccoventilazione(p, vent, o.ineuro);
-        corrispettivi = vent.totale;
-    } else {
-        azzera(v);
-        sommaregistro(Registro::corrispettivi, v);
-        corrispettivi = bloccocorrispettivi(p, v, o.ineuro).adouble();
-    }
-
+    const Corpo c = corpo(p, tabella, o, {}, {}, 1026, true);
     // Only the previous year's credit is carried; an unreadable record gives 0.
-    const std::optional<Saldi> saldi = leggisaldi(1027);
-    Liquidazione l;
-    l.risultato = risultato(saldi ? (*saldi)[13] : 0, acquisti.adouble(), vendite.adouble(), corrispettivi, o.ineuro);
-    bloccorisultato(p, l.risultato, o.ineuro);
-    l.righe = p.chiudi().front();
+    const std::optional<Saldi> saldi = c.impossibile ? std::nullopt : leggisaldi(1027);
+    Liquidazione l = chiudi(p, c, saldi ? (*saldi)[13] : 0, o);
+    if (!l.ventilazioneimpossibile) l.righe = p.chiudi().front();
     return l;
 }
 

@@ -1,4 +1,5 @@
 // The periodic and the annual settlement line by line, in lire and euro.
+#include "platform/isam/guasti.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liquidazione.h"
 
@@ -112,7 +113,8 @@ TEST_F(Stampa, PeriodicaLireSecondoTrimestre) {
         QStringList{sp(19) + "IVA ACQUISTI", corta, "IVA NORMALE", testa,
                     aliq("20", "1.000.000", "200.000"), aliq("10", "500.000", "50.000"), corta,
                     tot("1.500.000", "250.000"), corta,
-                    "IVA INDETRAIBILE", testa, aliq("20", "100.000", "20.000"), corta, tot("100.000", "20.000"), corta} +
+                    "IVA INDETRAIBILE", testa, aliq("20", "100.000", "20.000"), corta, tot("100.000", "20.000"),
+                    corta} +
         esente + QStringList{es("Art. 10", "300.000"), corta, estot("300.000"), corta, " ", " "} +
         QStringList{sp(19) + "IVA VENDITE ", corta, "IVA NORMALE", testa,
                     aliq("20", "1.500.000", "300.000"), aliq("10", "-30.000", "-3.000"),
@@ -245,6 +247,35 @@ TEST_F(Stampa, VentilazioneSenzaAcquisti) {
     }
 }
 
+// A code the table lacks is reported at the quarter's position (998 for the
+// 3rd, 1026 in the annual); an unreadable "si" at 994 or 1027 carries 0.
+TEST_F(Stampa, PosizioniDeiRapportiESaldiIlleggibili) {
+    const char* titolo = "Errore durante operazione sugli archivi";
+    righe<recivaacquisti>("ia", {acquisto("07", "A1", 1000, 200), acquisto("08", "Z", 500, 50)});
+    Saldi s{};
+    s[2] = 5000;
+    s[13] = 7000;
+    saldi(s);
+    OpzioniLiquidazione o = trimestre(3, false);
+    o.conventilazione = true;
+    o.ventilazione.importo = 1200;
+
+    risposte.atteso(ui::esclamazione, titolo, rapporto(5, "lettura dati", "saldi iva", 994));
+    risposte.atteso(ui::esclamazione, titolo, rapporto(1, "lettura dati", "codici iva", 998));
+    VmxArmaGuasto(nomearchivio("si"), VmxChiamata::get, 1, 5);
+    const Liquidazione p = liquidazioneperiodica(o);
+    risposte.verifica();
+    EXPECT_TRUE(p.righe.contains(ris("Credito precedente:", "0")));
+    EXPECT_TRUE(p.righe.contains("20  " + sp(13) + d14("201")));  // the ventilated VAT, 200.5
+
+    risposte.atteso(ui::esclamazione, titolo, rapporto(1, "lettura dati", "codici iva", 1026));
+    risposte.atteso(ui::esclamazione, titolo, rapporto(5, "lettura dati", "saldi iva", 1027));
+    VmxArmaGuasto(nomearchivio("si"), VmxChiamata::get, 1, 5);
+    const Liquidazione a = liquidazioneannuale(o);
+    risposte.verifica();
+    EXPECT_TRUE(a.righe.contains(ris("Credito precedente:", "0")));
+}
+
 TEST_F(Stampa, VentilazioneImpossibileNessunaRiga) {
     righe<recivaacquisti>("ia", {acquisto("03", "A1", 100000, 22000), acquisto("03", "B", -110000, -12000)});
     OpzioniLiquidazione o = mese(3, false);
@@ -266,7 +297,8 @@ TEST_F(Stampa, AnnualeLire) {
                                  acquisto("04", "", 0, 0, 5000)});
     righe<recivavendite>("iv", {vendita("02", "A1", 3000000, 600000), vendita("11", "B", 100000, 10000),
                                 vendita("05", "E", 25000, 0), vendita("05", "N", 1000, 200)});
-    righe<recivacorrispettivi>("ic", {corrispettivo("08", "A1", 120000, 24000), corrispettivo("09", "Q", 200000, 9400)});
+    righe<recivacorrispettivi>("ic",
+                               {corrispettivo("08", "A1", 120000, 24000), corrispettivo("09", "Q", 200000, 9400)});
     Saldi s{};
     s[1] = 999;
     s[13] = 250000;
@@ -346,8 +378,8 @@ TEST_F(Stampa, RegistriVuoti) {
 
 TEST_F(Stampa, ImportoPiuLargoDellaColonnaMaiTagliato) {
     slot(5, "X", 12.75, 0, "Iva 12,75%");
-    righe<recivaacquisti>("ia", {acquisto("02", "A1", 99999999999, 19999999999), acquisto("02", "B", -12345678901, -1234567890),
-                                 acquisto("02", "X", 1000, 127.5)});
+    righe<recivaacquisti>("ia", {acquisto("02", "A1", 99999999999, 19999999999),
+                                 acquisto("02", "B", -12345678901, -1234567890), acquisto("02", "X", 1000, 127.5)});
 
     const Liquidazione l = liquidazioneannuale(mese(1, false));
 
