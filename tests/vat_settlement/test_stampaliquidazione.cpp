@@ -191,6 +191,20 @@ TEST_F(Stampa, RisultatoArrotondatoAlleMigliaia) {
     EXPECT_EQ(l.risultato.saldoliquidazione, -50000);
 }
 
+// 0,30 - 0,10 - 0,20 is exactly 0: a credit of 0,00, not a debit.
+TEST_F(Stampa, RisultatoZeroEsattoInEuro) {
+    righe<recivavendite>("iv", {vendita("01", "A1", 0.50, 0.10)});
+    righe<recivacorrispettivi>("ic", {corrispettivo("01", "A1", 1, 0.20)});
+    Saldi s{};
+    s[13] = 0.30;
+    saldi(s);
+
+    const Liquidazione l = liquidazioneperiodica(mese(1, true));
+
+    EXPECT_TRUE(l.righe.contains(ris("Iva a credito:     ", "0,00")));
+    EXPECT_EQ(l.risultato.saldoliquidazione, 0);
+}
+
 TEST_F(Stampa, VentilazioneNellaPeriodica) {
     slot(1, "A1", 22, 0, "Iva 22%");
     slot(5, "C", 4, 0, "Iva 4%");
