@@ -20,6 +20,7 @@ LIQIVA1::LIQIVA1(QWidget* parent) : QDialog(parent) {
     auto* Label1 = controlli::etichetta(this, QStringLiteral("Label1"), QStringLiteral("Dati riepilogativi iva ") + annolavoro);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setMargin(3);
     QPalette colori = Label1->palette();
     colori.setColor(QPalette::WindowText, QColor(0, 0, 192));
     Label1->setPalette(colori);

@@ -63,17 +63,17 @@ public:
         scrivi("si", "1", s);
     }
 
+    using Saldi = std::array<double, 14>;
     Saldi saldi() {
         const auto t = tutti<recsaldiiva>("si");
         EXPECT_EQ(t.size(), 1u);
         return t.empty() ? Saldi{} : t[0].record.saldo;
     }
-    using Saldi = std::array<double, 14>;
 };
 
 }  // namespace
 
-TEST_F(FinestreLiquidazione, PeriodoDalloroLogioEFrames) {
+TEST_F(FinestreLiquidazione, PeriodoDalloOrologio) {
     VIVA v;
     LIQIVA l;
     for (QWidget* w : {static_cast<QWidget*>(&v), static_cast<QWidget*>(&l)}) {
