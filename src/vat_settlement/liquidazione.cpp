@@ -277,6 +277,24 @@ Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
 
 // ---- the on-screen VAT position -------------------------------------
 
+namespace {
+
+// Held exactly in ten-thousandths (every amount but an unrounded ventilation).
+bool esatto(double x) { return Importo::dadouble(x).adouble() == x; }
+
+// carried + purchases - sales - receipts. Exact amounts are summed exactly
+// (0,10 + 0,20 - 0,30 is 0); a ventilated total, or a balance stored from
+// one, keeps its fraction of a cent in doubles.
+double saldofinale(double precedente, double acquisti, double vendite, double corrispettivi) {
+    if (esatto(precedente) && esatto(acquisti) && esatto(vendite) && esatto(corrispettivi))
+        return (Importo::dadouble(precedente) + Importo::dadouble(acquisti) - Importo::dadouble(vendite) -
+                Importo::dadouble(corrispettivi))
+            .adouble();
+    return precedente + acquisti - vendite - corrispettivi;
+}
+
+}  // namespace
+
 Situazione situazioneiva(const Periodo& p) {
     Situazione s;
     const std::optional<Saldi> saldi = leggisaldi(447);
@@ -299,17 +317,11 @@ Situazione situazioneiva(const Periodo& p) {
     s.ivaacquisti = acquisti.adouble();
     s.ivavendite = vendite.adouble();
     s.ivacorrispettivi = corrispettivi.adouble();
-    s.saldoliquidazione =
-        (Importo::dadouble(s.saldoprecedente) + acquisti - vendite - corrispettivi).adouble();
+    s.saldoliquidazione = saldofinale(s.saldoprecedente, s.ivaacquisti, s.ivavendite, s.ivacorrispettivi);
     return s;
 }
 
 // ---- the settlement result ----------------------------------------------
-
-namespace {
-// Held exactly in ten-thousandths (every amount but an unrounded ventilation).
-bool esatto(double x) { return Importo::dadouble(x).adouble() == x; }
-}  // namespace
 
 Risultato risultato(double saldoprecedente, double ivaacquisti, double ivavendite, double ivacorrispettivi,
                     bool ineuro) {
@@ -318,14 +330,7 @@ Risultato risultato(double saldoprecedente, double ivaacquisti, double ivavendit
     r.ivaacquisti = ineuro ? ivaacquisti : arrotondamigliaia(ivaacquisti);
     r.ivavendite = ineuro ? ivavendite : arrotondamigliaia(ivavendite);
     r.ivacorrispettivi = ineuro ? ivacorrispettivi : arrotondamigliaia(ivacorrispettivi);
-    // Exact amounts are summed exactly (0,10 + 0,20 - 0,30 is 0); a
-    // ventilated total keeps its fraction of a cent in doubles.
-    if (esatto(r.saldoprecedente) && esatto(r.ivaacquisti) && esatto(r.ivavendite) && esatto(r.ivacorrispettivi))
-        r.saldoliquidazione = (Importo::dadouble(r.saldoprecedente) + Importo::dadouble(r.ivaacquisti) -
-                               Importo::dadouble(r.ivavendite) - Importo::dadouble(r.ivacorrispettivi))
-                                  .adouble();
-    else
-        r.saldoliquidazione = r.saldoprecedente + r.ivaacquisti - r.ivavendite - r.ivacorrispettivi;
+    r.saldoliquidazione = saldofinale(r.saldoprecedente, r.ivaacquisti, r.ivavendite, r.ivacorrispettivi);
     return r;
 }
 

@@ -390,6 +390,12 @@ TEST_F(Liquidazione, SituazioneIva) {
     risposte.verifica();
     EXPECT_EQ(g.saldoprecedente, 0);
     EXPECT_EQ(g.ivaacquisti, 0);
+
+    // A balance stored from a ventilated run keeps its fraction of a cent.
+    recsaldiiva v;
+    v.saldo[13] = -585.5782710280374;
+    scrivi("si", "1", v);
+    EXPECT_EQ(situazioneiva(mese(1)).saldoliquidazione, -585.5782710280374);
 }
 
 }  // namespace
