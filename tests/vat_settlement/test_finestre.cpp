@@ -1,0 +1,308 @@
+// The settlement windows: the presets from the clock, the ventilation
+// fields, the missing amount, the VAT position, the previous year's credit,
+// the definitive store before the preview, the ventilation that cannot be
+// computed.
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "vat_registers/registriprova.h"
+#include "vat_settlement/liqiva.h"
+#include "vat_settlement/liqiva1.h"
+#include "vat_settlement/liquidazione.h"
+#include "vat_settlement/regcred.h"
+#include "vat_settlement/viva.h"
+
+namespace {
+
+template <class T>
+T* trova(QWidget* w, const QString& nome) {
+    T* c = w->findChild<T*>(nome);
+    EXPECT_NE(c, nullptr) << nome.toStdString();
+    return c;
+}
+
+recivaacquisti acquisto(const char* mese, const char* codice, double imponibile, double imposta) {
+    recivaacquisti r;
+    r.mese = mese;
+    r.protocollo = "00001";
+    r.codiceiva = codice;
+    r.imponibile = imponibile;
+    r.imposta = imposta;
+    return r;
+}
+
+recivavendite vendita(const char* mese, const char* codice, double imponibile, double imposta) {
+    recivavendite r;
+    r.mese = mese;
+    r.codiceiva = codice;
+    r.imponibile = imponibile;
+    r.imposta = imposta;
+    return r;
+}
+
+const char* const mancante = "Non è stato inserito l'importo";
+
+// Company "AB", year 2003, the clock at 15 August 2003, lire; the balances
+// record "1" with every slot 0 but saldo(7), 1,000 carried into August.
+class FinestreLiquidazione : public RegistriProva {
+public:
+    void SetUp() override {
+        RegistriProva::SetUp();
+        ui::impostaoggi(QDate(2003, 8, 15));
+        bufparamr = recparametri{};
+        recsaldiiva s;
+        s.saldo[7] = 1000;
+        scrivi("si", "1", s);
+    }
+
+    using Saldi = std::array<double, 14>;
+    Saldi saldi() {
+        const auto t = tutti<recsaldiiva>("si");
+        EXPECT_EQ(t.size(), 1u);
+        return t.empty() ? Saldi{} : t[0].record.saldo;
+    }
+};
+
+}  // namespace
+
+TEST_F(FinestreLiquidazione, PeriodoDalloOrologio) {
+    VIVA v;
+    LIQIVA l;
+    for (QWidget* w : {static_cast<QWidget*>(&v), static_cast<QWidget*>(&l)}) {
+        EXPECT_TRUE(trova<QRadioButton>(w, "mese8")->isChecked());
+        EXPECT_TRUE(trova<QRadioButton>(w, "trim3")->isChecked());
+        EXPECT_TRUE(trova<QRadioButton>(w, "Option1")->isChecked());
+        EXPECT_EQ(trova<QRadioButton>(w, "trim1")->text(), QString::fromUtf8(" 1°"));
+        EXPECT_EQ(trova<QRadioButton>(w, "mese12")->text(), "Dicembre");
+        EXPECT_EQ(trova<QGroupBox>(w, "Frame1")->title(), "Iva");
+        EXPECT_TRUE(trova<QGroupBox>(w, "Frame2")->isEnabled());
+        EXPECT_FALSE(trova<QGroupBox>(w, "Frame3")->isEnabled());
+        trova<QRadioButton>(w, "Option2")->click();
+        EXPECT_FALSE(trova<QGroupBox>(w, "Frame2")->isEnabled());
+        EXPECT_TRUE(trova<QGroupBox>(w, "Frame3")->isEnabled());
+        trova<QRadioButton>(w, "Option1")->click();
+        EXPECT_TRUE(trova<QGroupBox>(w, "Frame2")->isEnabled());
+        EXPECT_FALSE(trova<QGroupBox>(w, "Frame3")->isEnabled());
+    }
+    EXPECT_EQ(v.windowTitle(), "Situazione Iva");
+    EXPECT_EQ(l.windowTitle(), "Liquidazione Iva");
+    EXPECT_TRUE(trova<QCheckBox>(&l, "Check4")->isChecked());
+    for (const char* c : {"Check1", "Check2", "Check3"}) EXPECT_FALSE(trova<QCheckBox>(&l, c)->isChecked()) << c;
+    LIQIVA1 a;
+    EXPECT_EQ(a.windowTitle(), "Liquidazione Iva annuale");
+    EXPECT_EQ(trova<QLabel>(&a, "Label1")->text(), "Dati riepilogativi iva 2003");
+    EXPECT_TRUE(trova<QCheckBox>(&a, "Check3")->isChecked());
+    EXPECT_EQ(trova<QCheckBox>(&a, "Check2")->text(), "Ventilazione iva ");
+}
+
+TEST_F(FinestreLiquidazione, CampiVentilazioneNascostiConservati) {
+    LIQIVA l;
+    LIQIVA1 a;
+    struct Caso {
+        QWidget* w;
+        const char* etichette[2];
+    } casi[] = {{&l, {"Label2", "Label3"}}, {&a, {"Label3", "Label4"}}};
+    for (const Caso& c : casi) {
+        c.w->show();
+        QList<QWidget*> campi = {trova<QLabel>(c.w, c.etichette[0]), trova<QLabel>(c.w, c.etichette[1]),
+                                 trova<QWidget>(c.w, "text3")};
+        for (int i = 4; i <= 8; ++i) campi << trova<QWidget>(c.w, QStringLiteral("Text%1").arg(i));
+        for (QWidget* w : campi) EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
+        auto* Check2 = trova<QCheckBox>(c.w, "Check2");
+        Check2->click();
+        for (QWidget* w : campi) EXPECT_TRUE(w->isVisible()) << qPrintable(w->objectName());
+        QTest::keyClicks(trova<controlli::CampoNumerico>(c.w, "text3"), "1500");
+        QTest::keyClicks(trova<controlli::CampoTesto>(c.w, "Text6"), "a1x");
+        Check2->click();
+        for (QWidget* w : campi) EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
+        Check2->click();
+        EXPECT_EQ(trova<controlli::CampoNumerico>(c.w, "text3")->valore(), 1500);
+        EXPECT_EQ(trova<controlli::CampoTesto>(c.w, "Text6")->text(), "a1");
+    }
+    EXPECT_EQ(trova<QLabel>(&l, "Label3")->text(),
+              "Codici iva delle registrazioni da non inserire nel calcolo dell'ammontare degli acquisti:");
+}
+
+// LIQIVA: in both currencies the window stays as it was and nothing is
+// printed; no beep comes with the box.
+TEST_F(FinestreLiquidazione, ImportoMancantePeriodica) {
+    for (qint16 valuta : {0, 1}) {
+        euro = valuta;
+        LIQIVA l;
+        l.show();
+        trova<QCheckBox>(&l, "Check2")->click();
+        if (valuta == 1) QTest::keyClicks(trova<controlli::CampoNumerico>(&l, "text3"), "-5");
+        risposte.atteso(ui::esclamazione, "Errore", QString::fromUtf8(mancante));
+        trova<QPushButton>(&l, "Command1")->click();
+        risposte.verifica();
+        EXPECT_TRUE(l.isVisible());
+        EXPECT_TRUE(trova<QCheckBox>(&l, "Check2")->isChecked());
+    }
+    EXPECT_TRUE(documenti.empty());
+    EXPECT_EQ(risposte.beeps, 0);
+}
+
+// LIQIVA1: in lire the window stays open as typed, in euro it closes.
+TEST_F(FinestreLiquidazione, ImportoMancanteAnnuale) {
+    for (qint16 valuta : {0, 1}) {
+        euro = valuta;
+        LIQIVA1 a;
+        a.show();
+        trova<QCheckBox>(&a, "Check2")->click();
+        QTest::keyClicks(trova<controlli::CampoTesto>(&a, "Text4"), "N");
+        risposte.atteso(ui::esclamazione, "Errore", QString::fromUtf8(mancante));
+        trova<QPushButton>(&a, "Command1")->click();
+        risposte.verifica();
+        EXPECT_EQ(a.isVisible(), valuta == 0) << valuta;
+        EXPECT_EQ(trova<controlli::CampoTesto>(&a, "Text4")->text(), "N");
+    }
+    EXPECT_TRUE(documenti.empty());
+    EXPECT_EQ(risposte.beeps, 0);
+}
+
+TEST_F(FinestreLiquidazione, AnnualeStampaEChiude) {
+    LIQIVA1 a;
+    a.show();
+    trova<QPushButton>(&a, "Command1")->click();
+    EXPECT_FALSE(a.isVisible());
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].pagine[0].value(1),
+              QString(35, ' ') + "LIQUIDAZIONE IVA Anno: 2003");
+}
+
+// Computed twice the labels show the same figures, not figures added to or
+// appended to the first ones; another month shows its own.
+TEST_F(FinestreLiquidazione, SituazioneDueVolte) {
+    righe<recivaacquisti>("ia", {acquisto("08", "A1", 100000, 20000), acquisto("08", "N", 50000, 10000)});
+    righe<recivavendite>("iv", {vendita("08", "A1", 1000000, 200000), vendita("07", "A1", 10, 2)});
+    VIVA v;
+    v.show();
+    for (int volta = 0; volta < 2; ++volta) {
+        trova<QPushButton>(&v, "Command1")->click();
+        EXPECT_EQ(trova<QLabel>(&v, "Label6")->text(), "1.000");
+        EXPECT_EQ(trova<QLabel>(&v, "Label7")->text(), "20.000");
+        EXPECT_EQ(trova<QLabel>(&v, "Label8")->text(), "200.000");
+        EXPECT_EQ(trova<QLabel>(&v, "Label9")->text(), "0");
+        EXPECT_EQ(trova<QLabel>(&v, "Label10")->text(), "179.000");
+        EXPECT_EQ(trova<QLabel>(&v, "Label5")->text(), "Iva a debito:");
+    }
+    EXPECT_TRUE(v.isVisible());
+    trova<QRadioButton>(&v, "Option2")->click();
+    trova<QRadioButton>(&v, "trim1")->click();
+    euro = 1;
+    trova<QPushButton>(&v, "Command1")->click();
+    EXPECT_EQ(trova<QLabel>(&v, "Label6")->text(), "0,00");
+    EXPECT_EQ(trova<QLabel>(&v, "Label8")->text(), "0,00");
+    EXPECT_EQ(trova<QLabel>(&v, "Label10")->text(), "0,00");
+    EXPECT_EQ(trova<QLabel>(&v, "Label5")->text(), "Iva a credito:");
+}
+
+TEST_F(FinestreLiquidazione, CreditoAnnoPrecedente) {
+    auto registra = [](const char* digitato, bool ok) {
+        REGCRED r;
+        r.show();
+        auto* text1 = trova<controlli::CampoNumerico>(&r, "text1");
+        EXPECT_EQ(text1->text(), "");
+        QTest::keyClicks(text1, digitato);
+        if (ok)
+            QTest::keyClick(text1, Qt::Key_Return);
+        else
+            trova<QPushButton>(&r, "Command2")->click();
+        EXPECT_FALSE(r.isVisible());
+    };
+    registra("1234567", true);
+    Saldi s = saldi();
+    EXPECT_EQ(s[13], 1234567);
+    EXPECT_EQ(s[7], 1000);
+    registra("-500", true);
+    EXPECT_EQ(saldi()[13], -500);
+    registra("777", false);
+    EXPECT_EQ(saldi()[13], -500);
+    {
+        REGCRED r;
+        r.show();
+        QTest::keyClicks(trova<controlli::CampoNumerico>(&r, "text1"), "888");
+        QTest::keyClick(&r, Qt::Key_Escape);
+        EXPECT_FALSE(r.isVisible());
+    }
+    EXPECT_EQ(saldi()[13], -500);
+    registra("", true);
+    s = saldi();
+    EXPECT_EQ(s[13], 0);
+    EXPECT_EQ(s[7], 1000);
+    // Euro: the keypad's decimal key types the comma.
+    euro = 1;
+    REGCRED r;
+    r.show();
+    auto* text1 = trova<controlli::CampoNumerico>(&r, "text1");
+    QTest::keyClicks(text1, "12");
+    QTest::keyClick(text1, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(text1, "34");
+    EXPECT_EQ(text1->text(), "12,34");
+    trova<QPushButton>(&r, "Command1")->click();
+    EXPECT_DOUBLE_EQ(saldi()[13], 12.34);
+}
+
+// "Definitiva" with the preview: the balance is stored when the preview
+// shows, and the window closes after it.
+TEST_F(FinestreLiquidazione, DefinitivaMemorizzataPrimaDellAnteprima) {
+    righe<recivaacquisti>("ia", {acquisto("08", "A1", 100000, 20000)});
+    LIQIVA l;
+    l.show();
+    trova<QCheckBox>(&l, "Check1")->click();
+    trova<QCheckBox>(&l, "Check3")->click();
+    bool mostrata = false;
+    double nellanteprima = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        mostrata = w->objectName() == "ANTEP";
+        nellanteprima = saldi()[8];
+        w->close();
+    });
+    trova<QPushButton>(&l, "Command1")->click();
+    EXPECT_TRUE(mostrata);
+    // Carried 1,000 + purchases 20,000.
+    EXPECT_EQ(nellanteprima, 21000);
+    EXPECT_FALSE(l.isVisible());
+    EXPECT_TRUE(documenti.empty());
+    EXPECT_EQ(saldi()[8], 21000);
+}
+
+TEST_F(FinestreLiquidazione, PeriodicaStampaSenzaDefinitiva) {
+    LIQIVA l;
+    l.show();
+    trova<QLineEdit>(&l, "Text1")->setText("Nota uno");
+    trova<QPushButton>(&l, "Command1")->click();
+    EXPECT_FALSE(l.isVisible());
+    ASSERT_EQ(documenti.size(), 1u);
+    const QStringList& p = documenti[0].pagine.back();
+    EXPECT_EQ(p.value(1), QString(28, ' ') + "LIQUIDAZIONE IVA  Mese: Agosto  Anno: 2003");
+    EXPECT_EQ(p.value(p.size() - 2), "Nota uno");
+    EXPECT_EQ(saldi()[8], 0);
+}
+
+// The base of the ventilation is 0 while a slot's taxable is above 0: the
+// box, nothing printed or stored, the window open.
+TEST_F(FinestreLiquidazione, VentilazioneImpossibileFinestraAperta) {
+    righe<recivaacquisti>("ia", {acquisto("08", "A1", 100000, 20000), acquisto("08", "B", -110000, -10000)});
+    LIQIVA l;
+    l.show();
+    trova<QCheckBox>(&l, "Check1")->click();
+    trova<QCheckBox>(&l, "Check2")->click();
+    QTest::keyClicks(trova<controlli::CampoNumerico>(&l, "text3"), "50000");
+    risposte.atteso(ui::esclamazione, "Errore", liquidazione::messaggioventilazioneimpossibile);
+    trova<QPushButton>(&l, "Command1")->click();
+    risposte.verifica();
+    EXPECT_TRUE(l.isVisible());
+    EXPECT_TRUE(documenti.empty());
+    EXPECT_EQ(saldi()[8], 0);
+}
