@@ -3,7 +3,7 @@
 namespace {
 
 void spazi(QString& riga, qsizetype quanti) {
-    for (qsizetype i = 0; i < quanti; ++i) riga += u' ';
+    if (quanti > 0) riga.resize(riga.size() + quanti, u' ');
 }
 
 }  // namespace
@@ -40,6 +40,13 @@ double valnumero(QStringView testo) {
         while (i < testo.size() && testo[i].isDigit() && testo[i].unicode() < 128) ++i, ++cifre;
     }
     if (cifre == 0) return 0;
+    // A whole number of up to 15 digits (the codes and document numbers of
+    // nearly every line) is summed digit by digit: the same double, exactly.
+    if (cifre <= 15 && i == inizio + cifre + (testo[inizio] == u'-' || testo[inizio] == u'+')) {
+        qint64 n = 0;
+        for (qsizetype k = i - cifre; k < i; ++k) n = n * 10 + (testo[k].unicode() - u'0');
+        return testo[inizio] == u'-' ? -double(n) : double(n);
+    }
     bool ok = false;
     const double v = testo.mid(inizio, i - inizio).toString().toDouble(&ok);
     return ok ? v : 0;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <charconv>
 #include <optional>
 
 #include "archives/aliquote.h"
@@ -107,7 +108,21 @@ QStringList righeazienda(bool intestazione) {
             cella(QStringLiteral("P.IVA ") + bufdatazr.partitaiva)};
 }
 
-QString progressivo(qint64 n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+// The progressive number of an entry, five digits at least.
+void aggiungiprogressivo(QString& riga, qint64 n) {
+    if (n < 0) {
+        riga += QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+        return;
+    }
+    char cifre[24];
+    const auto fine = std::to_chars(cifre, cifre + sizeof cifre, n).ptr;
+    for (auto k = fine - cifre; k < 5; ++k) riga += u'0';
+    riga += QLatin1String(cifre, fine - cifre);
+}
+
+// The amount patterns of the entry lines.
+const QString cifre10 = QStringLiteral("##########"), euro10 = QStringLiteral("######0.00");
+const QString cifre9 = QStringLiteral("#########"), euro9 = QStringLiteral("#####0.00");
 
 // The three end lines of the rows, outside the count.
 void righefinali(stampa::Pagine& pagine, const QString& lunga, const QString& totale) {
@@ -238,92 +253,111 @@ Registro registro(const OpzioniRegistro& o) {
     const QString mesetesto = QStringLiteral("%1").arg(o.mese, 2, 10, QLatin1Char('0'));
     qint64 numero = o.primo - 1;
     QString precedente = QStringLiteral("0");
+    double prima = 0;  // the number `precedente` reads as
     double fuoriiva = 0;
     NomiConti nomi;
     Note note(voci, G::nota);
+
+    // One row of the register: its lines, its totals and its gap box.
+    auto scrivi = [&](const Campi& c) {
+        const QString& nome = c.intestatario.isEmpty() ? c.descrizione : nomi.nome(c.intestatario);
+        const QString nota = note.nota(c.codiceiva);
+        aggiungi(voci, c.codiceiva, c.imponibile, c.imposta);
+        fuoriiva += c.altriimporti;
+        ++numero;
+        const double ora = valnumero(c.numero);
+        const bool nuovo = c.numero != precedente;
+
+        QString importi;
+        importi.reserve(97);
+        importi.resize(6, u' ');
+        aggiungitesto(importi, nome, 30);
+        const QString aliquota = semplice(valnumero(c.aliquota));
+        aggiunginumero(importi, importo(c.imponibile, e, cifre10, euro10, true), 10);
+        if constexpr (G::acquisti) {
+            importi += spazi(2);
+            aggiunginumerosinistra(importi, aliquota, 3);
+        } else {
+            importi += QLatin1Char(' ');
+            aggiunginumero(importi, aliquota, 4);
+        }
+        aggiunginumero(importi, importo(c.imposta, e, cifre10, euro10, true), 10);
+        aggiunginumero(importi, importo(c.imponibile + c.imposta, e, cifre10, euro10, true), 10);
+        importi += QLatin1Char(' ');
+        aggiungitesto(importi, nota, 15);
+        aggiunginumero(importi, importo(c.altriimporti, e, cifre9, euro9, true), 10);
+
+        if (!precedente.isEmpty() && nuovo) pagine.aggiungi(trattini);
+        if (c.altriimporti == 0 && !nuovo) {
+            // The continuation of the document: its amounts under the name's place.
+            for (qsizetype i = 0; i < 36; ++i) importi[i] = u' ';
+            pagine.aggiungi(std::move(importi));
+            --numero;
+        } else {
+            QString documento;
+            documento.reserve(G::acquisti ? 43 : 34);
+            aggiungiprogressivo(documento, numero);
+            documento += QLatin1Char(' ');
+            aggiungitesto(documento, c.datareg, 10);
+            if constexpr (G::acquisti) {
+                aggiunginumero(documento, formattanumero(ora, QStringLiteral("#####")), 6);
+                documento += spazi(4);
+                aggiungitesto(documento, c.datadocumento, 10);
+                aggiunginumero(documento, semplice(valnumero(c.numerodoc)), 7);
+            } else {
+                documento += spazi(2);
+                aggiunginumero(documento, semplice(ora), 5);
+                documento += QLatin1Char(' ');
+                aggiungitesto(documento, c.datadocumento, 10);
+            }
+            pagine.aggiungi(std::move(documento));
+            pagine.aggiungi(std::move(importi));
+            if (c.altriimporti != 0) pagine.aggiungi(trattini);
+        }
+
+        if (ora != 0 && prima > 0 && nuovo && prima + 1 != ora) {
+            const QString salto = testosalto(G::salto(), prima, ora);
+            esito.salti << salto;
+            ui::messaggio(salto, ui::ok, ui::informazione, QStringLiteral("Vesko"));
+        }
+        precedente = c.numero;
+        prima = ora;
+        pagine.controlla();
+    };
 
     G::apri();
     const bool aperto = statoisam == 0;
     bool completo = aperto;
     if (aperto) {
-        R b;
+        // The rows of the month are read a batch at a time, their parties
+        // named in one read of "pc" for the batch, then written in order.
+        std::vector<R> lotto(256);
+        std::size_t letti = 0;
+        std::vector<QString> codici;
+        auto smaltisci = [&] {
+            codici.clear();
+            for (std::size_t i = 0; i < letti; ++i)
+                if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
+            nomi.leggi(codici);
+            for (std::size_t i = 0; i < letti; ++i) scrivi(G::campi(lotto[i]));
+            letti = 0;
+        };
         QString trovata, primaria;
         statoisam = 0;
         while (true) {
-            statoisam = G::leggi(trovata, primaria, b, mesetesto);
-            if (statoisam == 1) break;
-            if (statoisam != 0) {
+            const qint16 stato = G::leggi(trovata, primaria, lotto[letti], mesetesto);
+            if (stato == 1) break;
+            if (stato != 0) {
+                smaltisci();
+                statoisam = stato;
                 erroriarchivi(5, G::archivio, G::lettura);
                 completo = false;
                 break;
             }
-            if (b.mese != mesetesto) continue;
-            const Campi c = G::campi(b);
-            const QString nome = c.intestatario.isEmpty() ? c.descrizione : nomi.nome(c.intestatario);
-            const QString nota = note.nota(c.codiceiva);
-            aggiungi(voci, c.codiceiva, c.imponibile, c.imposta);
-            fuoriiva += c.altriimporti;
-            ++numero;
-
-            QString documento = progressivo(numero) + QLatin1Char(' ');
-            aggiungitesto(documento, c.datareg, 10);
-            QString importi = spazi(6);
-            aggiungitesto(importi, nome, 30);
-            const QString imponibile = importo(c.imponibile, e, QStringLiteral("##########"),
-                                               QStringLiteral("######0.00"), true);
-            const QString imposta =
-                importo(c.imposta, e, QStringLiteral("##########"), QStringLiteral("######0.00"), true);
-            const QString totale = importo(c.imponibile + c.imposta, e, QStringLiteral("##########"),
-                                           QStringLiteral("######0.00"), true);
-            const QString aliquota = semplice(valnumero(c.aliquota));
-            aggiunginumero(importi, imponibile, 10);
-            if constexpr (G::acquisti) {
-                aggiunginumero(documento, formattanumero(valnumero(c.numero), QStringLiteral("#####")), 6);
-                documento += spazi(4);
-                aggiungitesto(documento, c.datadocumento, 10);
-                aggiunginumero(documento, semplice(valnumero(c.numerodoc)), 7);
-                importi += spazi(2);
-                aggiunginumerosinistra(importi, aliquota, 3);
-            } else {
-                documento += spazi(2);
-                aggiunginumero(documento, semplice(valnumero(c.numero)), 5);
-                documento += QLatin1Char(' ');
-                aggiungitesto(documento, c.datadocumento, 10);
-                importi += QLatin1Char(' ');
-                aggiunginumero(importi, aliquota, 4);
-            }
-            aggiunginumero(importi, imposta, 10);
-            aggiunginumero(importi, totale, 10);
-            importi += QLatin1Char(' ');
-            aggiungitesto(importi, nota, 15);
-            aggiunginumero(importi,
-                           importo(c.altriimporti, e, QStringLiteral("#########"), QStringLiteral("#####0.00"), true),
-                           10);
-
-            QStringList righe;
-            if (!precedente.isEmpty() && precedente != c.numero) righe << trattini;
-            if (c.altriimporti == 0) {
-                if (c.numero != precedente) {
-                    righe << documento << importi;
-                } else {
-                    righe << spazi(36) + importi.mid(36);
-                    --numero;
-                }
-            } else {
-                righe << documento << importi << trattini;
-            }
-            pagine.aggiungi(righe);
-
-            const double ora = valnumero(c.numero);
-            const double prima = valnumero(precedente);
-            if (ora != 0 && prima > 0 && precedente != c.numero && prima + 1 != ora) {
-                const QString salto = testosalto(G::salto(), prima, ora);
-                esito.salti << salto;
-                ui::messaggio(salto, ui::ok, ui::informazione, QStringLiteral("Vesko"));
-            }
-            precedente = c.numero;
-            pagine.controlla();
+            if (lotto[letti].mese != mesetesto) continue;
+            if (++letti == lotto.size()) smaltisci();
         }
+        smaltisci();
     }
     G::chiudi();
 

@@ -84,6 +84,8 @@ void RIEPCORR::aggiungiriga() {
         *celle[c] = controlli::etichetta(interno, controlli::nomeriga(colonne[c], elemento));
         if (c > 0) (*celle[c])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         griglia_->addWidget(*celle[c], n, c);
+        // The layout would show it only from the event loop.
+        if (interno->isVisible()) (*celle[c])->show();
     }
     righe_.push_back(r);
 }
@@ -120,7 +122,11 @@ void RIEPCORR::Command1_Click() {
     svuota();
     const Riepilogo r = riepilogocorrispettivi(aliquote_, dataachiave(text1->testo()), dataachiave(text2->testo()),
                                                euro == 1);
-    while (righe_.size() < r.righe.size()) aggiungiriga();
+    if (righe_.size() < r.righe.size()) {
+        while (righe_.size() < r.righe.size()) aggiungiriga();
+        // Placed now, under the others, not at the next pass of the event loop.
+        griglia_->activate();
+    }
     for (std::size_t i = 0; i < r.righe.size(); ++i) {
         righe_[i].aliquota->setText(r.righe[i].aliquota);
         righe_[i].totale->setText(r.righe[i].totale);

@@ -65,7 +65,8 @@ public:
                 EXPECT_EQ(VmxCreate(nomearchivio(v.codice), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica), 0)
                     << v.codice.toStdString();
             }
-            for (const char* nome : {"mm", "scaclird", "scafornrd", "xx", "giornale", "regia1", "regia2"})
+            for (const char* nome :
+                 {"mm", "scaclird", "scafornrd", "xx", "giornale", "regiv1", "regia1", "regia2"})
                 scriviprogressivo(nome, 0);
         });
     }

@@ -25,6 +25,7 @@ TEST(Colonne, NumeroInizialeDelTesto) {
         const char* testo;
         double valore;
     } casi[] = {{" 20", 20}, {"00012", 12}, {"", 0},    {"abc", 0},  {"4.5", 4.5}, {"12a", 12},
-                {"-3", -3},  {" +7.25x", 7.25}, {".5", 0.5}, {"-", 0}, {"1,5", 1}};
+                {"-3", -3},  {" +7.25x", 7.25}, {".5", 0.5}, {"-", 0}, {"1,5", 1}, {"+7", 7},
+                {"999999999999999", 999999999999999.0}, {"-0000000000000000012", -12}};
     for (const auto& c : casi) EXPECT_EQ(valnumero(QString::fromUtf8(c.testo)), c.valore) << c.testo;
 }

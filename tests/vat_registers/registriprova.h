@@ -39,7 +39,6 @@ public:
         slot(2, "B", 10, 0, "Iva 10%");
         slot(3, "N", 20, 100, "Indetraibile");
         slot(4, "Q", 4.5, 0, "Iva 4,5%");
-        scriviprogressivo("regiv1", 0);
         conto("00051", "Rossi Mario");
         conto("00052", "Bianchi Srl");
         stampa::installadestinazione([this](const stampa::Documento& d, stampa::Modo) { documenti.push_back(d); });

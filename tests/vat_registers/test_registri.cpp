@@ -498,24 +498,61 @@ TEST_F(Corrispettivi, MeseVuotoSenzaIntestazioneInEuro) {
         corta65}.mid(8)));
 }
 
-// A page breaks after the row that passes `righepagina`; the totals go to a
-// page of their own when the count passes `righepagina` - 15.
-TEST_F(RegistriProva, VenditeSaltoPagina) {
-    righe<recivavendite>("iv", {vendita("03", "00001", "03/03/2003", "00051", 10, "A1", " 20", 2),
-                                vendita("03", "00002", "03/03/2003", "00051", 10, "A1", " 20", 2),
-                                vendita("03", "00003", "04/03/2003", "00051", 10, "A1", " 20", 2)});
-    righepagina = 12;
-    OpzioniRegistro o;
-    o.mese = 3;
-    const Registro r = registrovendite(o);
-    ASSERT_EQ(r.pagine.size(), 3u);
-    EXPECT_EQ(r.pagine[0].size(), 9 + 6 + 1);
-    EXPECT_EQ(r.pagine[0].last(), lunga);
-    EXPECT_EQ(r.pagine[1].mid(0, 9), testavendite("Marzo"));
-    EXPECT_EQ(r.pagine[1][10], "00003 04/03/2003      3 04/03/2003");
-    EXPECT_EQ(r.pagine[1].size(), 9 + 3 + 3);
-    EXPECT_EQ(r.pagine[2].mid(0, 8), testa7("REGISTRO IVA VENDITE ", "Marzo") + QStringList{QString()});
-    EXPECT_EQ(r.pagine[2][8], "T O T A L I");
+// Rows of 3, 1, 4, 2 and 3 counted lines (a new number with its rule, a
+// continuation, an outside-VAT row with its two rules, a number after a row
+// without one, a new number): after the heading's 9 the count reaches 12,
+// 13, 17, 19 and 22.
+class SaltiPagina : public RegistriProva {
+public:
+    void SetUp() override {
+        RegistriProva::SetUp();
+        righe<recivavendite>("iv", {vendita("03", "00001", "03/03/2003", "00051", 10, "A1", " 20", 2),
+                                    vendita("03", "00001", "03/03/2003", "00051", 20, "B", " 10", 2),
+                                    vendita("03", "", "04/03/2003", "", 0, "", "", 0, 70, "Rimborso spese"),
+                                    vendita("03", "00002", "05/03/2003", "00052", 30, "A1", " 20", 6),
+                                    vendita("03", "00003", "06/03/2003", "00052", 40, "A1", " 20", 8)});
+        righepagina = 100;
+        corpo = registrovendite(opzioni()).pagine[0].mid(9, 13);
+    }
+    static OpzioniRegistro opzioni() {
+        OpzioniRegistro o;
+        o.mese = 3;
+        return o;
+    }
+    QStringList corpo;  // the 13 counted lines of the rows, on one page
+};
+
+// The page breaks after the whole row whose lines pass `righepagina`, by 1,
+// 2, 3 or 4 lines, and the next page goes on with the next row.
+TEST_F(SaltiPagina, DopoLaRigaCheSuperaLePagine) {
+    ASSERT_EQ(corpo.size(), 13);
+    for (int i : {0, 4, 7, 10}) ASSERT_EQ(corpo[i], trattini) << i;
+    const struct {
+        int righepagina, righe;
+    } casi[] = {{12, 4}, {15, 8}, {14, 8}, {13, 8}};
+    for (const auto& c : casi) {
+        righepagina = c.righepagina;
+        const Registro r = registrovendite(opzioni());
+        ASSERT_GE(r.pagine.size(), 2u) << c.righepagina;
+        EXPECT_EQ(r.pagine[0], testavendite("Marzo") + corpo.mid(0, c.righe) + QStringList{lunga}) << c.righepagina;
+        EXPECT_EQ(r.pagine[1].mid(0, 10), testavendite("Marzo") + corpo.mid(c.righe, 1)) << c.righepagina;
+    }
+}
+
+// The totals share the last page while the count (22) stays within
+// `righepagina` - 15, and go to a page of their own past it.
+TEST_F(SaltiPagina, TotaliSullaPaginaOSuUnaNuova) {
+    righepagina = 37;
+    Registro r = registrovendite(opzioni());
+    ASSERT_EQ(r.pagine.size(), 1u);
+    EXPECT_EQ(r.pagine[0].mid(9, 13), corpo);
+    EXPECT_EQ(r.pagine[0][25], "T O T A L I");
+    righepagina = 36;
+    r = registrovendite(opzioni());
+    ASSERT_EQ(r.pagine.size(), 2u);
+    EXPECT_EQ(r.pagine[0].size(), 9 + 13 + 3);
+    EXPECT_EQ(r.pagine[1].mid(0, 9),
+              (testa7("REGISTRO IVA VENDITE ", "Marzo") + QStringList{QString(), "T O T A L I"}));
 }
 
 TEST_F(RegistriProva, CorrispettiviPagineDaCinquantatreRighe) {

@@ -2,7 +2,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QTest>
+
 #include "platform/controls/campotesto.h"
+#include "platform/isam/guasti.h"
 #include "archives/date.h"
 #include "registriprova.h"
 #include "vat_registers/registri.h"
@@ -111,4 +114,40 @@ TEST_F(RiepilogoProva, TabellaDelleAliquote) {
     EXPECT_FALSE(a[3].raccoglie);  // 20 again
     EXPECT_FALSE(a[10].raccoglie); // a free slot: 0 again
     EXPECT_EQ(a[4].aliquota, 4.5);
+}
+
+// A read failing in the middle of the walk ends it with one report; the
+// documents read before it show.
+TEST_F(RiepilogoProva, LetturaFallitaMostraIlLetto) {
+    RIEPCORR w;
+    VmxArmaGuasto(nomearchivio("xx"), VmxChiamata::get, 3, 13);
+    risposte.atteso(ui::critico, "Errore", "ERRORE DOS");
+    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                    rapporto(13, "lettura dati", "documenti", 871));
+    periodo(w, "01/03/2003", "31/03/2003");
+    VmxDisarmaGuasti();
+    risposte.verifica();
+    EXPECT_EQ(linee(w), (QStringList{"0|30,00|30,00|0,00", "20|180,00|150,00|30,00"}));
+    EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), "210,00");
+}
+
+// Lines beyond the seven of the window, added while it shows, are shown and
+// laid out at once, one under the other.
+TEST_F(RiepilogoProva, RigheAggiunteVisibiliSubito) {
+    for (int n = 5; n <= 12; ++n) slot(n, QString("C%1").arg(n), n, 0, "");
+    righe<recdocumento>("xx", {ricevuta("00009", "20030320", {{5, {5, 1, 0}}, {6, {6, 1, 0}}, {7, {7, 1, 0}},
+                                                               {8, {8, 1, 0}}, {9, {9, 1, 0}}})});
+    RIEPCORR w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    periodo(w, "01/03/2003", "31/03/2003");
+    ASSERT_EQ(w.righerisultato(), 9);
+    int sotto = -1;
+    for (int i : {7, 9, 10}) {
+        const QLabel* l = w.findChild<QLabel*>(QStringLiteral("Aliquota(%1)").arg(i));
+        EXPECT_TRUE(l->isVisible()) << i;
+        EXPECT_GT(l->y(), sotto) << i;
+        EXPECT_LE(l->geometry().bottom(), l->parentWidget()->height()) << i;
+        sotto = l->geometry().bottom();
+    }
 }
