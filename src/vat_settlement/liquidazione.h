@@ -38,6 +38,12 @@ bool finoalperiodo(const Periodo& p, const QString& mese);
 // The slot of "si" that takes the period's result: `numeromese`, or the quarter.
 int slotperiodo(const Periodo& p);
 
+// The report position of a failed read of slot n (0-24) of the VAT table:
+// the periodic settlement 971 + n up to slot 6, 978 for 7 and 8, 979 for 9
+// and 10, 969 + n from 11; the annual settlement 1001 + n.
+qint16 posizioneslotperiodica(int n);
+qint16 posizioneslotannuale(int n);
+
 // ---- balances record "si" ---------------------------------------------
 
 // Index 1-12 the periods, 13 the previous year's credit; index 0 unused (0).

@@ -1,0 +1,342 @@
+#include "vat_settlement/liquidazione.h"
+
+#include <cmath>
+
+#include "archives/archivi.h"
+#include "archives/colonne.h"
+#include "archives/progressivi.h"
+
+namespace liquidazione {
+
+// ---- period ------------------------------------------------------------
+
+QString mesescelto(const Periodo& p) { return QStringLiteral("%1").arg(p.mese, 2, 10, QLatin1Char('0')); }
+
+bool nelperiodo(const Periodo& p, const QString& mese) {
+    if (!p.trimestrale) return mese == mesescelto(p);
+    for (int m = 3 * p.trimestre - 2; m <= 3 * p.trimestre; ++m)
+        if (mese == QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))) return true;
+    return false;
+}
+
+bool finoalperiodo(const Periodo& p, const QString& mese) {
+    if (!p.trimestrale) return mese <= mesescelto(p);
+    return valnumero(mese) < 3 * p.trimestre + 1;
+}
+
+int slotperiodo(const Periodo& p) { return p.trimestrale ? p.trimestre : p.mese; }
+
+qint16 posizioneslotperiodica(int n) {
+    if (n <= 6) return qint16(971 + n);
+    if (n <= 8) return 978;
+    if (n <= 10) return 979;
+    return qint16(969 + n);
+}
+
+qint16 posizioneslotannuale(int n) { return qint16(1001 + n); }
+
+// ---- balances record "si" ---------------------------------------------
+
+double saldoprecedente(const Periodo& p, const Saldi& saldi) {
+    const int n = slotperiodo(p);
+    return n <= 1 ? saldi[13] : saldi[std::size_t(n - 1)];
+}
+
+namespace {
+
+const QString chiavesaldi = QStringLiteral("1");
+
+// Record "1" into `bufsir`; a failure reported. "si" must be open.
+bool leggirecordsaldi(qint16 posizione) {
+    QString trovata, primaria;
+    statoisam = VmxGet(hsi, 0, 1, chiavesaldi, trovata, primaria, bufsir);
+    const bool letto = statoisam == 0;
+    erroriarchivi(5, 11, posizione);
+    return letto;
+}
+
+// One slot changed under the record's lock, the other twelve as stored at
+// that moment: a balance written by another window or workstation since
+// this one read the record is kept. The lock is released before any report,
+// so no message waits while it is held.
+bool cambiasaldo(int slot, double valore, qint16 posizionescrittura, qint16 posizionelettura) {
+    aprisi();
+    if (statoisam != 0) return false;
+    bool scritto = false;
+    qint16 operazione = 4;
+    qint16 posizione = posizionescrittura;
+    statoisam = bloccarecord(hsi, chiavesaldi);
+    if (statoisam == 0) {
+        QString trovata, primaria;
+        statoisam = VmxGet(hsi, 0, 1, chiavesaldi, trovata, primaria, bufsir);
+        if (statoisam != 0) {
+            operazione = 5;
+            posizione = posizionelettura;
+        } else {
+            bufsiw = bufsir;
+            bufsiw.saldo[std::size_t(slot)] = valore;
+            statoisam = VmxPut(hsi, chiavesaldi, bufsiw, 2);
+            scritto = statoisam == 0;
+            const qint16 stato = statoisam;
+            VmxFlush(hsi);
+            statoisam = stato;
+        }
+        const qint16 stato = statoisam;
+        VmxUnlock(hsi, chiavesaldi);
+        statoisam = stato;
+    }
+    erroriarchivi(operazione, 11, posizione);
+    chiudisi();
+    return scritto;
+}
+
+}  // namespace
+
+std::optional<Saldi> leggisaldi(qint16 posizione) {
+    aprisi();
+    if (statoisam != 0) return std::nullopt;
+    // Never what the buffer held before: a failed read gives no balances.
+    std::optional<Saldi> saldi;
+    if (leggirecordsaldi(posizione)) {
+        saldi = bufsir.saldo;
+        (*saldi)[0] = 0;
+    }
+    chiudisi();
+    return saldi;
+}
+
+bool scrivisaldo(int slot, double valore, qint16 posizione) {
+    if (slot < 1 || slot > 13) return false;
+    return cambiasaldo(slot, valore, posizione, posizione);
+}
+
+bool registracredito(double importo) { return cambiasaldo(13, importo, 448, 449); }
+
+// ---- amounts -----------------------------------------------------------
+
+double arrotondamigliaia(double x) { return std::floor(x / 1000 + 0.499) * 1000; }
+
+// ---- sums per VAT slot ---------------------------------------------------
+
+Voci voci(const TabellaIva& tabella) {
+    Voci v;
+    for (int n = 0; n < slotiva; ++n) v[std::size_t(n)].slot = tabella[std::size_t(n)];
+    return v;
+}
+
+void azzera(Voci& voci) {
+    for (Voce& v : voci) v.imponibile = v.imposta = Importo{};
+}
+
+namespace {
+bool stessocodice(const reccodiceiva& slot, const QString& codice) {
+    return !slot.codice.isEmpty() && slot.codice.compare(codice, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+void aggiungi(Voci& voci, const QString& codiceiva, double imponibile, double imposta) {
+    if (codiceiva.isEmpty()) return;
+    const Importo n = Importo::dadouble(imponibile);
+    const Importo i = Importo::dadouble(imposta);
+    for (Voce& v : voci) {
+        if (!stessocodice(v.slot, codiceiva)) continue;
+        v.imponibile = v.imponibile + n;
+        v.imposta = v.imposta + i;
+    }
+}
+
+int primoslot(const Voci& voci, const QString& codiceiva) {
+    if (codiceiva.isEmpty()) return -1;
+    for (int n = 0; n < slotiva; ++n)
+        if (stessocodice(voci[std::size_t(n)].slot, codiceiva)) return n;
+    return -1;
+}
+
+namespace {
+
+// What the settlement uses of a register row.
+struct Riga {
+    QString mese, codiceiva;
+    double imponibile = 0, imposta = 0;
+};
+
+template <class R>
+bool decodificariga(QByteArrayView dati, R& b, Riga& r) {
+    if (!decodifica(dati, b, &R::mese, &R::codiceiva, &R::imponibile, &R::imposta)) return false;
+    r.mese = b.mese;
+    r.codiceiva = b.codiceiva;
+    r.imponibile = b.imponibile;
+    r.imposta = b.imposta;
+    return true;
+}
+
+// Every row of the register in primary-key order, to the end or to the
+// first read that fails; `f` gets the rows `scelta` keeps (all when empty).
+void scorriregistro(Registro registro, const std::function<bool(const QString& mese)>& scelta,
+                    const std::function<void(const Riga&)>& f) {
+    qint32* handle = nullptr;
+    switch (registro) {
+    case Registro::acquisti: apriia(); handle = &hia; break;
+    case Registro::vendite: apriiv(); handle = &hiv; break;
+    case Registro::corrispettivi: apriic(); handle = &hic; break;
+    }
+    const bool aperto = statoisam == 0;
+    if (aperto) {
+        VmxBOF(*handle, 0);
+        recivaacquisti ba;
+        recivavendite bv;
+        recivacorrispettivi bc;
+        Riga riga;
+        QString trovata, primaria;
+        QByteArrayView dati;
+        while (VmxGetVista(*handle, 0, 2, QString(), trovata, primaria, dati) == 0) {
+            bool ok = false;
+            switch (registro) {
+            case Registro::acquisti: ok = decodificariga(dati, ba, riga); break;
+            case Registro::vendite: ok = decodificariga(dati, bv, riga); break;
+            case Registro::corrispettivi: ok = decodificariga(dati, bc, riga); break;
+            }
+            if (!ok) break;
+            if (scelta && !scelta(riga.mese)) continue;
+            f(riga);
+        }
+    }
+    statoisam = 0;
+    if (!aperto) return;
+    switch (registro) {
+    case Registro::acquisti: chiudiia(); break;
+    case Registro::vendite: chiudiiv(); break;
+    case Registro::corrispettivi: chiudiic(); break;
+    }
+}
+
+}  // namespace
+
+void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta) {
+    scorriregistro(registro, scelta,
+                   [&voci](const Riga& r) { aggiungi(voci, r.codiceiva, r.imponibile, r.imposta); });
+}
+
+// ---- ventilation of takings -------------------------------------------
+
+const QString messaggioventilazioneimpossibile =
+    QStringLiteral("Impossibile calcolare la ventilazione: l'ammontare degli acquisti non è positivo");
+
+Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, qint16 posizionemancante,
+                      const std::function<bool(const QString& mese)>& scelta) {
+    Voci base = voci(tabella);
+    scorriregistro(Registro::acquisti, scelta, [&](const Riga& r) {
+        if (r.codiceiva.isEmpty()) return;
+        // Codes are unique whatever their case, so the first slot the sums'
+        // match finds is the code's record.
+        const int n = primoslot(base, r.codiceiva);
+        if (n < 0) {
+            // Reported at every such row; the rows after it still count.
+            statoisam = 1;
+            erroriarchivi(5, 9, posizionemancante);
+            statoisam = 0;
+            return;
+        }
+        const reccodiceiva& codice = tabella[std::size_t(n)];
+        if (codice.indetraibile != 0 || !(codice.aliquota > 0)) return;
+        for (const QString& escluso : o.esclusi)
+            if (!escluso.isEmpty() && escluso == r.codiceiva) return;
+        aggiungi(base, r.codiceiva, r.imponibile, r.imposta);
+    });
+    return base;
+}
+
+Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
+    Ventilazione v;
+    Importo somma;
+    bool positivi = false;
+    for (const Voce& s : base) {
+        somma = somma + s.imponibile + s.imposta;
+        if (s.imponibile > Importo{}) positivi = true;
+    }
+    const double totaleacquisti = somma.adouble();
+    if (!positivi) return v;
+    // Computed before anything is printed: a share over a base that is not
+    // positive is infinite or of the wrong sign.
+    if (!(totaleacquisti > 0)) {
+        v.impossibile = true;
+        return v;
+    }
+    const double costante = ineuro ? 0.005 : 0.5;
+    for (const Voce& s : base) {
+        if (!(s.imponibile > Importo{})) continue;
+        const double aliquota = s.slot.aliquota;
+        const double quota = (s.imposta + s.imponibile).adouble() * importo / totaleacquisti;
+        const double netto = quota / ((aliquota + 100) / 100);
+        const double imposta = netto * aliquota / 100 + costante;
+        v.voci.push_back({aliquota, imposta});
+        v.totale += imposta;
+    }
+    return v;
+}
+
+// ---- the on-screen VAT position -------------------------------------
+
+Situazione situazioneiva(const Periodo& p) {
+    Situazione s;
+    const std::optional<Saldi> saldi = leggisaldi(447);
+    s.saldoprecedente = saldi ? saldoprecedente(p, *saldi) : 0;
+    const auto periodo = [&p](const QString& mese) { return nelperiodo(p, mese); };
+
+    const Voci tabella = voci(leggitabellaiva([](int) -> qint16 { return 447; }));
+    Importo acquisti, vendite, corrispettivi;
+    scorriregistro(Registro::acquisti, periodo, [&](const Riga& r) {
+        // Only a code the table holds as deductible: an unknown code counts
+        // nothing, whatever the previous look-up left behind.
+        const int n = primoslot(tabella, r.codiceiva);
+        if (n >= 0 && tabella[std::size_t(n)].slot.indetraibile == 0)
+            acquisti = acquisti + Importo::dadouble(r.imposta);
+    });
+    scorriregistro(Registro::vendite, periodo,
+                   [&](const Riga& r) { vendite = vendite + Importo::dadouble(r.imposta); });
+    scorriregistro(Registro::corrispettivi, periodo,
+                   [&](const Riga& r) { corrispettivi = corrispettivi + Importo::dadouble(r.imposta); });
+    s.ivaacquisti = acquisti.adouble();
+    s.ivavendite = vendite.adouble();
+    s.ivacorrispettivi = corrispettivi.adouble();
+    s.saldoliquidazione =
+        (Importo::dadouble(s.saldoprecedente) + acquisti - vendite - corrispettivi).adouble();
+    return s;
+}
+
+// ---- the settlement result ----------------------------------------------
+
+namespace {
+// Held exactly in ten-thousandths (every amount but an unrounded ventilation).
+bool esatto(double x) { return Importo::dadouble(x).adouble() == x; }
+}  // namespace
+
+Risultato risultato(double saldoprecedente, double ivaacquisti, double ivavendite, double ivacorrispettivi,
+                    bool ineuro) {
+    Risultato r;
+    r.saldoprecedente = saldoprecedente;
+    r.ivaacquisti = ineuro ? ivaacquisti : arrotondamigliaia(ivaacquisti);
+    r.ivavendite = ineuro ? ivavendite : arrotondamigliaia(ivavendite);
+    r.ivacorrispettivi = ineuro ? ivacorrispettivi : arrotondamigliaia(ivacorrispettivi);
+    // Exact amounts are summed exactly (0,10 + 0,20 - 0,30 is 0); a
+    // ventilated total keeps its fraction of a cent in doubles.
+    if (esatto(r.saldoprecedente) && esatto(r.ivaacquisti) && esatto(r.ivavendite) && esatto(r.ivacorrispettivi))
+        r.saldoliquidazione = (Importo::dadouble(r.saldoprecedente) + Importo::dadouble(r.ivaacquisti) -
+                               Importo::dadouble(r.ivavendite) - Importo::dadouble(r.ivacorrispettivi))
+                                  .adouble();
+    else
+        r.saldoliquidazione = r.saldoprecedente + r.ivaacquisti - r.ivavendite - r.ivacorrispettivi;
+    return r;
+}
+
+double saldodefinitivo(double saldoliquidazione, double minimoiva) {
+    // A debit the company pays is not carried: 0, not the slot's old value.
+    if (saldoliquidazione > 0 || std::fabs(saldoliquidazione) < minimoiva) return saldoliquidazione;
+    return 0;
+}
+
+bool memorizzaliquidazione(const Periodo& p, const Risultato& r) {
+    return scrivisaldo(slotperiodo(p), saldodefinitivo(r.saldoliquidazione, bufparamr.minimoiva), 1000);
+}
+
+}  // namespace liquidazione

@@ -1,0 +1,408 @@
+// The settlement's shared rules: period, carried balance, lire rounding,
+// sums per slot, ventilation, the balances record and the VAT position.
+#include "archives/aliquote.h"
+#include "platform/isam/guasti.h"
+#include "vat_registers/registriprova.h"
+#include "vat_settlement/liquidazione.h"
+
+using namespace liquidazione;
+
+namespace {
+
+const char* const titoloarchivi = "Errore durante operazione sugli archivi";
+
+Periodo mese(int m) { return {false, m, 1}; }
+Periodo trimestre(int q) { return {true, 1, q}; }
+
+// ---- rules without archives -----------------------------------------------
+
+TEST(LiquidazioneRegole, SaldoPortatoDalPeriodoPrima) {
+    Saldi s{};
+    for (int k = 1; k <= 13; ++k) s[std::size_t(k)] = k * 100;
+    EXPECT_EQ(saldoprecedente(mese(1), s), 1300);
+    EXPECT_EQ(saldoprecedente(mese(2), s), 100);
+    EXPECT_EQ(saldoprecedente(mese(12), s), 1100);
+    EXPECT_EQ(saldoprecedente(trimestre(1), s), 1300);
+    EXPECT_EQ(saldoprecedente(trimestre(2), s), 100);
+    EXPECT_EQ(saldoprecedente(trimestre(3), s), 200);
+    EXPECT_EQ(saldoprecedente(trimestre(4), s), 300);
+    EXPECT_EQ(slotperiodo(mese(5)), 5);
+    EXPECT_EQ(slotperiodo(trimestre(3)), 3);
+}
+
+TEST(LiquidazioneRegole, PeriodoEBaseDellaVentilazione) {
+    for (int q = 1; q <= 4; ++q) EXPECT_EQ(nelperiodo(trimestre(q), "03"), q == 1) << q;
+    EXPECT_TRUE(nelperiodo(mese(3), "03"));
+    EXPECT_FALSE(nelperiodo(mese(4), "03"));
+    EXPECT_EQ(mesescelto(mese(3)), "03");
+    // October: the base runs from January to the period's end.
+    EXPECT_TRUE(finoalperiodo(mese(10), "09"));
+    EXPECT_TRUE(finoalperiodo(mese(10), "10"));
+    EXPECT_FALSE(finoalperiodo(mese(10), "11"));
+    EXPECT_TRUE(finoalperiodo(trimestre(4), "09"));
+    EXPECT_TRUE(finoalperiodo(trimestre(4), "12"));
+    EXPECT_TRUE(finoalperiodo(trimestre(3), "09"));
+    EXPECT_FALSE(finoalperiodo(trimestre(3), "10"));
+}
+
+TEST(LiquidazioneRegole, MigliaiaDiLire) {
+    const std::pair<double, double> casi[] = {{2500, 2000},     {2501, 3000},      {-499, 0},
+                                              {-501, -1000},    {999500, 999000}, {57500.7, 57000},
+                                              {-1500, -2000},   {177123.53, 177000}};
+    for (const auto& [x, atteso] : casi) EXPECT_EQ(arrotondamigliaia(x), atteso) << x;
+    EXPECT_EQ(aliquotasenzaspazio(22), "22");
+    EXPECT_EQ(aliquotasenzaspazio(4.5), "4.5");
+}
+
+TabellaIva tabella(std::initializer_list<std::tuple<int, const char*, double, qint16>> slot) {
+    TabellaIva t;
+    for (const auto& [n, codice, aliquota, indetraibile] : slot) {
+        t[std::size_t(n)].codice = codice;
+        t[std::size_t(n)].aliquota = aliquota;
+        t[std::size_t(n)].indetraibile = indetraibile;
+    }
+    return t;
+}
+
+TEST(LiquidazioneRegole, OgniSlotDelCodiceInMaiuscolo) {
+    Voci v = voci(tabella({{2, "N1", 20, 0}, {5, "N1", 10, 0}, {7, "B", 4, 0}}));
+    aggiungi(v, "n1", 1000, 200);
+    aggiungi(v, "N1 ", 50, 5);
+    aggiungi(v, "", 70, 7);
+    EXPECT_EQ(v[2].imponibile.adouble(), 1000);
+    EXPECT_EQ(v[2].imposta.adouble(), 200);
+    EXPECT_EQ(v[5].imponibile.adouble(), 1000);
+    EXPECT_EQ(v[5].imposta.adouble(), 200);
+    for (int n : {0, 1, 3, 4, 6, 7}) EXPECT_EQ(v[std::size_t(n)].imponibile, Importo{}) << n;
+    EXPECT_EQ(primoslot(v, "n1"), 2);
+    EXPECT_EQ(primoslot(v, "N1 "), -1);
+    EXPECT_EQ(primoslot(v, ""), -1);
+
+    // Exact sums: three cents that cancel leave exactly 0.
+    aggiungi(v, "b", 0.10, 0.10);
+    aggiungi(v, "b", 0.20, 0.20);
+    aggiungi(v, "b", -0.30, -0.30);
+    EXPECT_EQ(v[7].imponibile, Importo{});
+    EXPECT_EQ(v[7].imposta.adouble(), 0.0);
+    azzera(v);
+    EXPECT_EQ(v[2].imponibile, Importo{});
+    EXPECT_EQ(v[2].slot.codice, "N1");
+}
+
+Voci base(std::initializer_list<std::tuple<int, double, double, double>> righe) {
+    TabellaIva t;
+    for (const auto& [n, aliquota, imponibile, imposta] : righe) {
+        t[std::size_t(n)].codice = QString::number(n);
+        t[std::size_t(n)].aliquota = aliquota;
+    }
+    Voci v = voci(t);
+    for (const auto& [n, aliquota, imponibile, imposta] : righe) aggiungi(v, QString::number(n), imponibile, imposta);
+    return v;
+}
+
+TEST(LiquidazioneRegole, VentilazioneImpossibileSenzaBasePositiva) {
+    for (double imponibile : {-110000.0, -150000.0}) {
+        const Ventilazione v = ventila(base({{1, 22, 100000, 22000}, {2, 10, imponibile, -12000}}), 1000000, false);
+        EXPECT_TRUE(v.impossibile) << imponibile;
+        EXPECT_TRUE(v.voci.empty());
+        EXPECT_EQ(v.totale, 0);
+    }
+    // No slot above 0: the empty block, not a failure.
+    const Ventilazione vuota = ventila(base({{1, 22, -100, -22}}), 1000, true);
+    EXPECT_FALSE(vuota.impossibile);
+    EXPECT_TRUE(vuota.voci.empty());
+    EXPECT_EQ(vuota.totale, 0);
+    EXPECT_EQ(messaggioventilazioneimpossibile,
+              "Impossibile calcolare la ventilazione: l'ammontare degli acquisti non è positivo");
+}
+
+TEST(LiquidazioneRegole, Risultato) {
+    const Risultato r = risultato(30000, 87654, 123456, 45500, false);
+    EXPECT_EQ(r.saldoprecedente, 30000);
+    EXPECT_EQ(r.ivaacquisti, 88000);
+    EXPECT_EQ(r.ivavendite, 123000);
+    EXPECT_EQ(r.ivacorrispettivi, 45000);
+    EXPECT_EQ(r.saldoliquidazione, -50000);
+    // The carried balance is not rounded; euro rounds nothing.
+    EXPECT_EQ(risultato(1234, 0, 0, 0, false).saldoliquidazione, 1234);
+    const Risultato e = risultato(0.10, 0.20, 0.30, 0, true);
+    EXPECT_EQ(e.ivaacquisti, 0.20);
+    EXPECT_EQ(e.saldoliquidazione, 0.0);
+    // A ventilated total keeps its fraction of a cent.
+    EXPECT_DOUBLE_EQ(risultato(0, 0, 0, 585.5782710280374, true).saldoliquidazione, -585.5782710280374);
+
+    EXPECT_EQ(saldodefinitivo(-50000, 60000), -50000);
+    EXPECT_EQ(saldodefinitivo(-50000, 50000), 0);
+    EXPECT_EQ(saldodefinitivo(-80000, 50000), 0);
+    EXPECT_EQ(saldodefinitivo(0, 50000), 0);
+    EXPECT_EQ(saldodefinitivo(10000, 50000), 10000);
+    EXPECT_EQ(saldodefinitivo(0, 0), 0);
+    EXPECT_EQ(saldodefinitivo(-0.01, 0), 0);
+}
+
+// ---- with the archives -----------------------------------------------------
+
+recivaacquisti acquisto(const char* mese, const char* codice, double imponibile, double imposta) {
+    recivaacquisti r;
+    r.mese = mese;
+    r.codiceiva = codice;
+    r.imponibile = imponibile;
+    r.imposta = imposta;
+    return r;
+}
+recivavendite vendita(const char* mese, const char* codice, double imponibile, double imposta,
+                      const char* numero = "00001") {
+    recivavendite r;
+    r.mese = mese;
+    r.codiceiva = codice;
+    r.numerodocumento = numero;
+    r.imponibile = imponibile;
+    r.imposta = imposta;
+    return r;
+}
+recivacorrispettivi corrispettivo(const char* mese, const char* codice, double imponibile, double imposta) {
+    recivacorrispettivi r;
+    r.mese = mese;
+    r.codiceiva = codice;
+    r.imponibile = imponibile;
+    r.imposta = imposta;
+    return r;
+}
+
+// The fixture's table: "E" 0 %, "A1" 22 %, "B" 10 %, "N" 20 % non-deductible,
+// "Q" 4 %; record "1" of "si" with saldo(k) = k and saldo(2) = 12,345.
+class Liquidazione : public RegistriProva {
+public:
+    void SetUp() override {
+        RegistriProva::SetUp();
+        slot(1, "A1", 22, 0, "Iva 22%");
+        slot(4, "Q", 4, 0, "Iva 4%");
+        recsaldiiva s;
+        for (int k = 1; k <= 13; ++k) s.saldo[std::size_t(k)] = k;
+        s.saldo[2] = 12345;
+        scrivi("si", "1", s);
+        bufparamr = recparametri{};
+        attesablocco = 200;
+    }
+    void TearDown() override {
+        VmxDisarmaGuasti();
+        RegistriProva::TearDown();
+    }
+    std::array<double, 14> saldi() {
+        const auto letti = tutti<recsaldiiva>("si");
+        EXPECT_EQ(letti.size(), 1u);
+        EXPECT_EQ(letti.at(0).chiave, "1");
+        return letti.at(0).record.saldo;
+    }
+    static std::array<double, 14> attesi(std::initializer_list<std::pair<int, double>> cambiati) {
+        std::array<double, 14> s{};
+        for (int k = 1; k <= 13; ++k) s[std::size_t(k)] = k;
+        s[2] = 12345;
+        for (const auto& [k, v] : cambiati) s[std::size_t(k)] = v;
+        return s;
+    }
+    void attesoarchivi(int stato, const char* operazione, const char* archivio, int posizione) {
+        risposte.atteso(ui::esclamazione, titoloarchivi, rapporto(stato, operazione, archivio, posizione));
+    }
+    TabellaIva tabellaletta() { return leggitabellaiva(posizioneslotperiodica); }
+};
+
+TEST_F(Liquidazione, VentilazioneAnnualeInLire) {
+    righe<recivaacquisti>("ia", {acquisto("01", "A1", 300000, 66000), acquisto("02", "A1", -50000, -11000),
+                                 acquisto("03", "B", 100000, 10000), acquisto("04", "Q", 50000, 2000),
+                                 // outside the base: non-deductible, rate 0, excluded, out of VAT
+                                 acquisto("05", "N", 10000, 2000), acquisto("05", "E", 5000, 0),
+                                 acquisto("06", "b", 70000, 7000), acquisto("06", "", 900, 0)});
+    OpzioniVentilazione o;
+    o.importo = 1234567;
+    o.esclusi = {"", "q", "b", "", ""};  // exact: "b" leaves out the "b" row, "q" none of "Q"
+    const Voci b = baseventilazione(tabellaletta(), o, 1026);
+    EXPECT_EQ(b[1].imponibile.adouble(), 250000);
+    EXPECT_EQ(b[1].imposta.adouble(), 55000);
+    EXPECT_EQ(b[2].imponibile.adouble(), 100000);
+    EXPECT_EQ(b[3].imponibile, Importo{});
+    EXPECT_EQ(b[0].imponibile, Importo{});
+    EXPECT_EQ(b[4].imposta.adouble(), 2000);
+
+    const Ventilazione v = ventila(b, o.importo, false);
+    ASSERT_FALSE(v.impossibile);
+    ASSERT_EQ(v.voci.size(), 3u);
+    const QString lire = "##,###,###,###";
+    EXPECT_EQ(v.voci[0].aliquota, 22);
+    EXPECT_EQ(formattanumero(v.voci[0].imposta, lire), "145.399");
+    EXPECT_EQ(v.voci[1].aliquota, 10);
+    EXPECT_EQ(formattanumero(v.voci[1].imposta, lire), "26.437");
+    EXPECT_EQ(v.voci[2].aliquota, 4);
+    EXPECT_EQ(formattanumero(v.voci[2].imposta, lire), "5.288");
+    EXPECT_EQ(formattanumero(v.totale, lire), "177.124");
+    EXPECT_DOUBLE_EQ(v.totale, v.voci[0].imposta + v.voci[1].imposta + v.voci[2].imposta);
+    EXPECT_EQ(arrotondamigliaia(v.totale), 177000);
+}
+
+TEST_F(Liquidazione, VentilazioneMensileInEuro) {
+    righe<recivaacquisti>("ia", {acquisto("03", "A1", 1500, 330), acquisto("02", "Q", 812.50, 32.50),
+                                 acquisto("04", "A1", 999, 219.78)});  // the next month: outside
+    OpzioniVentilazione o;
+    o.importo = 4321.09;
+    const Periodo marzo = mese(3);
+    const Voci b = baseventilazione(tabellaletta(), o, 995, [&](const QString& m) { return finoalperiodo(marzo, m); });
+    EXPECT_EQ(b[1].imponibile.adouble(), 1500);
+    const Ventilazione v = ventila(b, o.importo, true);
+    ASSERT_EQ(v.voci.size(), 2u);
+    const QString euro = "###,###,##0.00";
+    EXPECT_EQ(formattanumero(v.voci[0].imposta, euro), "533,07");
+    EXPECT_EQ(formattanumero(v.voci[1].imposta, euro), "52,50");
+    EXPECT_EQ(formattanumero(v.totale, euro), "585,58");
+}
+
+TEST_F(Liquidazione, VentilazioneCodiceMancanteSegnalatoEPoiAvanti) {
+    // "a1" under the table's "A1" counts; "Z" is not in the table, reported
+    // at each of its rows, and the rows after it still count.
+    righe<recivaacquisti>("ia", {acquisto("04", "a1", 1000, 220), acquisto("04", "Z", 500, 50),
+                                 acquisto("05", "B", 2000, 200), acquisto("05", "Z", 1, 0),
+                                 acquisto("06", "A1", 100, 22)});
+    attesoarchivi(1, "lettura dati", "codici iva", 997);
+    attesoarchivi(1, "lettura dati", "codici iva", 997);
+    const Voci b = baseventilazione(tabellaletta(), {}, 997);
+    EXPECT_EQ(b[1].imponibile.adouble(), 1100);
+    EXPECT_EQ(b[1].imposta.adouble(), 242);
+    EXPECT_EQ(b[2].imponibile.adouble(), 2000);
+    risposte.verifica();
+}
+
+TEST_F(Liquidazione, SommaregistroConLaScelta) {
+    righe<recivavendite>("iv", {vendita("04", "A1", 1000, 220), vendita("05", "a1", -100, -22),
+                                vendita("07", "A1", 5, 1), vendita("05", "N", 300, 60)});
+    Voci v = voci(tabellaletta());
+    const Periodo q2 = trimestre(2);
+    sommaregistro(Registro::vendite, v, [&](const QString& m) { return nelperiodo(q2, m); });
+    EXPECT_EQ(v[1].imponibile.adouble(), 900);
+    EXPECT_EQ(v[1].imposta.adouble(), 198);
+    EXPECT_EQ(v[3].imposta.adouble(), 60);
+    Voci tutte = voci(tabellaletta());
+    sommaregistro(Registro::vendite, tutte);
+    EXPECT_EQ(tutte[1].imponibile.adouble(), 905);
+}
+
+TEST_F(Liquidazione, SlotIlleggibileVuotoNonRipetuto) {
+    VmxArmaGuasto(dirdati + "civa", VmxChiamata::get, 4, 7);   // slot "03"
+    VmxArmaGuasto(dirdati + "civa", VmxChiamata::get, 9, 7);   // slot "08"
+    attesoarchivi(7, "lettura dati", "codici iva", 974);
+    attesoarchivi(7, "lettura dati", "codici iva", 978);
+    slot(7, "S", 21, 0, "Iva 21%");
+    const TabellaIva t = tabellaletta();
+    risposte.verifica();
+    EXPECT_EQ(t[3].codice, "");
+    EXPECT_EQ(t[8].codice, "");
+    EXPECT_EQ(t[7].codice, "S");
+    Voci v = voci(t);
+    aggiungi(v, "B", 100, 10);
+    aggiungi(v, "S", 100, 21);
+    EXPECT_EQ(v[2].imponibile.adouble(), 100);
+    EXPECT_EQ(v[3].imponibile, Importo{});
+    EXPECT_EQ(v[8].imponibile, Importo{});
+
+    VmxArmaGuasto(dirdati + "civa", VmxChiamata::get, 4, 7);
+    attesoarchivi(7, "lettura dati", "codici iva", 1004);
+    EXPECT_EQ(leggitabellaiva(posizioneslotannuale)[3].codice, "");
+    EXPECT_EQ(posizioneslotperiodica(0), 971);
+    EXPECT_EQ(posizioneslotperiodica(6), 977);
+    EXPECT_EQ(posizioneslotperiodica(7), 978);
+    EXPECT_EQ(posizioneslotperiodica(10), 979);
+    EXPECT_EQ(posizioneslotperiodica(11), 980);
+    EXPECT_EQ(posizioneslotperiodica(24), 993);
+    EXPECT_EQ(posizioneslotannuale(24), 1025);
+}
+
+TEST_F(Liquidazione, SaldiLettiOMancanti) {
+    const std::optional<Saldi> s = leggisaldi(994);
+    ASSERT_TRUE(s);
+    EXPECT_EQ((*s)[0], 0);
+    EXPECT_EQ((*s)[2], 12345);
+    EXPECT_EQ((*s)[13], 13);
+
+    // A failed read gives no balances, never the buffer's previous ones.
+    VmxArmaGuasto(nomearchivio("si"), VmxChiamata::get, 1, 7);
+    attesoarchivi(7, "lettura dati", "saldi iva", 994);
+    EXPECT_FALSE(leggisaldi(994));
+    risposte.verifica();
+}
+
+TEST_F(Liquidazione, MemorizzazioneDefinitiva) {
+    Risultato r;
+    r.saldoliquidazione = -50000;
+    bufparamr.minimoiva = 60000;
+    EXPECT_TRUE(memorizzaliquidazione(mese(2), r));
+    EXPECT_EQ(saldi(), attesi({{2, -50000}}));
+
+    // A debit at or above the minimum is paid: 0, not the earlier 12,345.
+    scrivi("si", "1", recsaldiiva{attesi({})});
+    bufparamr.minimoiva = 40000;
+    EXPECT_TRUE(memorizzaliquidazione(trimestre(2), r));
+    EXPECT_EQ(saldi(), attesi({{2, 0}}));
+}
+
+TEST_F(Liquidazione, CreditoScrittoDuranteIlCalcoloResta) {
+    const std::optional<Saldi> letti = leggisaldi(994);
+    ASSERT_TRUE(letti);
+    EXPECT_TRUE(registracredito(777.5));  // another window, while the run prints
+    Risultato r;
+    r.saldoliquidazione = 1500;
+    EXPECT_TRUE(memorizzaliquidazione(mese(5), r));
+    EXPECT_EQ(saldi(), attesi({{13, 777.5}, {5, 1500}}));
+}
+
+TEST_F(Liquidazione, CreditoNonScrittoSeLaLetturaFallisce) {
+    VmxArmaGuasto(nomearchivio("si"), VmxChiamata::get, 1, 7);
+    attesoarchivi(7, "lettura dati", "saldi iva", 449);
+    EXPECT_FALSE(registracredito(5000));
+    risposte.verifica();
+    EXPECT_EQ(saldi(), attesi({}));
+
+    VmxArmaGuasto(nomearchivio("si"), VmxChiamata::put, 1, 7);
+    attesoarchivi(7, "registrazione dati", "saldi iva", 448);
+    EXPECT_FALSE(registracredito(5000));
+    risposte.verifica();
+    EXPECT_EQ(saldi(), attesi({}));
+
+    EXPECT_TRUE(registracredito(-25));
+    EXPECT_EQ(saldi(), attesi({{13, -25}}));
+}
+
+TEST_F(Liquidazione, SaldoNonScrittoSeIlRecordEBloccato) {
+    qint32 altro = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("si"), 0, 3, altro, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(altro, "1"), 0);
+    attesoarchivi(3, "registrazione dati", "saldi iva", 1000);
+    EXPECT_FALSE(scrivisaldo(4, 99, 1000));
+    risposte.verifica();
+    VmxClose(altro);
+    EXPECT_EQ(saldi(), attesi({}));
+}
+
+TEST_F(Liquidazione, SituazioneIva) {
+    righe<recivaacquisti>("ia", {acquisto("04", "A1", 1000, 220), acquisto("05", "Z", 500, 50),  // unknown code
+                                 acquisto("05", "N", 100, 20),                                    // non-deductible
+                                 acquisto("06", "a1", 50, 11), acquisto("07", "A1", 9, 2),
+                                 acquisto("06", "", 70, 0)});
+    righe<recivavendite>("iv", {vendita("04", "A1", 2000, 440), vendita("05", "N", 200, 40),
+                                vendita("06", "A1", -100, -22, "00003")});
+    righe<recivacorrispettivi>("ic", {corrispettivo("04", "A1", 500, 110), corrispettivo("05", "E", 300, 0),
+                                      corrispettivo("03", "A1", 1, 1)});
+    // The unknown code's row follows a deductible one: it counts nothing all the same.
+    const Situazione s = situazioneiva(trimestre(2));
+    EXPECT_EQ(s.saldoprecedente, 1);
+    EXPECT_EQ(s.ivaacquisti, 231);
+    EXPECT_EQ(s.ivavendite, 458);
+    EXPECT_EQ(s.ivacorrispettivi, 110);
+    EXPECT_EQ(s.saldoliquidazione, 1 + 231 - 458 - 110);
+
+    VmxArmaGuasto(nomearchivio("si"), VmxChiamata::get, 1, 7);
+    attesoarchivi(7, "lettura dati", "saldi iva", 447);
+    const Situazione g = situazioneiva(mese(1));
+    risposte.verifica();
+    EXPECT_EQ(g.saldoprecedente, 0);
+    EXPECT_EQ(g.ivaacquisti, 0);
+}
+
+}  // namespace
