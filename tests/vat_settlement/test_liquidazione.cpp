@@ -142,32 +142,19 @@ TEST(LiquidazioneRegole, Risultato) {
 
 // ---- with the archives -----------------------------------------------------
 
-recivaacquisti acquisto(const char* mese, const char* codice, double imponibile, double imposta) {
-    recivaacquisti r;
+// A register row with what the settlement reads of it.
+template <class R>
+R riga(const char* mese, const char* codice, double imponibile, double imposta) {
+    R r;
     r.mese = mese;
     r.codiceiva = codice;
     r.imponibile = imponibile;
     r.imposta = imposta;
     return r;
 }
-recivavendite vendita(const char* mese, const char* codice, double imponibile, double imposta,
-                      const char* numero = "00001") {
-    recivavendite r;
-    r.mese = mese;
-    r.codiceiva = codice;
-    r.numerodocumento = numero;
-    r.imponibile = imponibile;
-    r.imposta = imposta;
-    return r;
-}
-recivacorrispettivi corrispettivo(const char* mese, const char* codice, double imponibile, double imposta) {
-    recivacorrispettivi r;
-    r.mese = mese;
-    r.codiceiva = codice;
-    r.imponibile = imponibile;
-    r.imposta = imposta;
-    return r;
-}
+const auto acquisto = riga<recivaacquisti>;
+const auto vendita = riga<recivavendite>;
+const auto corrispettivo = riga<recivacorrispettivi>;
 
 // The fixture's table: "E" 0 %, "A1" 22 %, "B" 10 %, "N" 20 % non-deductible,
 // "Q" 4 %; record "1" of "si" with saldo(k) = k and saldo(2) = 12,345.
@@ -386,7 +373,7 @@ TEST_F(Liquidazione, SituazioneIva) {
                                  acquisto("06", "a1", 50, 11), acquisto("07", "A1", 9, 2),
                                  acquisto("06", "", 70, 0)});
     righe<recivavendite>("iv", {vendita("04", "A1", 2000, 440), vendita("05", "N", 200, 40),
-                                vendita("06", "A1", -100, -22, "00003")});
+                                vendita("06", "A1", -100, -22)});
     righe<recivacorrispettivi>("ic", {corrispettivo("04", "A1", 500, 110), corrispettivo("05", "E", 300, 0),
                                       corrispettivo("03", "A1", 1, 1)});
     // The unknown code's row follows a deductible one: it counts nothing all the same.
