@@ -3,6 +3,7 @@
 // happens to the run; no one at the screen; the timing of a step; an archive
 // filled through the archive layer in large transactions.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,13 +25,24 @@
 
 namespace banco {
 
+namespace dettaglio {
+inline volatile pid_t figlio = 0;
+// An interrupt or a termination sent to the parent goes to the child, whose
+// end the parent then waits for before it cleans.
+inline void inoltra(int segnale) {
+    if (figlio > 0) kill(figlio, segnale);
+}
+}  // namespace dettaglio
+
 using orologio = std::chrono::steady_clock;
 
 // Runs `corpo` in a child process on a new folder beside the program (the
 // build's disk: /tmp may be a RAM file system, where a flush costs nothing),
 // and removes the folder when the child ends, however it ends (a failed
-// step, a crash, an interrupt): the parent only waits and cleans. A folder
-// on a RAM file system is refused. The child's exit status is the result.
+// step, a crash, an interrupt): the parent only waits and cleans. The child
+// does not outlive a parent that is killed outright (whose folder then
+// stays). A folder on a RAM file system is refused. The child's exit status
+// is the result.
 inline int inunacartella(const char* programma, const std::function<int(const QString& cartella)>& corpo) {
     std::error_code e;
     const std::filesystem::path qui = std::filesystem::canonical("/proc/self/exe", e).parent_path();
@@ -47,23 +60,27 @@ inline int inunacartella(const char* programma, const std::function<int(const QS
         return 1;
     }
     std::fflush(nullptr);
+    const pid_t genitore = getpid();
     const pid_t figlio = fork();
     if (figlio == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != genitore) _exit(1);
         const int esito = corpo(QString::fromStdString(cartella));
         std::fflush(nullptr);
         _exit(esito);
     }
-    // An interrupt reaches the child too; the parent stays to clean.
-    struct sigaction ignora {}, intvecchio {}, termvecchio {};
-    ignora.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignora, &intvecchio);
-    sigaction(SIGTERM, &ignora, &termvecchio);
+    dettaglio::figlio = figlio;
+    struct sigaction inoltra {}, intvecchio {}, termvecchio {};
+    inoltra.sa_handler = dettaglio::inoltra;
+    sigaction(SIGINT, &inoltra, &intvecchio);
+    sigaction(SIGTERM, &inoltra, &termvecchio);
     int stato = 0;
     bool finito = figlio > 0;
     while (finito && waitpid(figlio, &stato, 0) < 0)
         if (errno != EINTR) finito = false;
     sigaction(SIGINT, &intvecchio, nullptr);
     sigaction(SIGTERM, &termvecchio, nullptr);
+    dettaglio::figlio = 0;
     std::filesystem::remove_all(cartella, e);
     if (e || std::filesystem::exists(cartella)) std::fprintf(stderr, "%s: %s non rimossa\n", programma, cartella.c_str());
     if (!finito) return 1;
