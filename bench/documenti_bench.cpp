@@ -40,6 +40,7 @@
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "banco.h"
 #include "articles/articoli.h"
 #include "documents/corrispettivo.h"
 #include "documents/registrazione.h"
@@ -49,7 +50,7 @@
 
 namespace {
 
-using orologio = std::chrono::steady_clock;
+using banco::orologio;
 
 const int quantiarticoli = qEnvironmentVariableIntValue("DOCUMENTI_BENCH_ARTICOLI") > 0
                                ? qEnvironmentVariableIntValue("DOCUMENTI_BENCH_ARTICOLI")
@@ -60,18 +61,6 @@ constexpr int giri = 5;
 QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
 // The article of line n: spread over the whole archive.
 QString articoloriga(int n) { return codicearticolo(1 + (n - 1) * (quantiarticoli / righe)); }
-
-// No one at the screen: any message is a failure of the run.
-class Nessuno : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        std::fprintf(stderr, "documenti_bench: messaggio \"%s\"\n", qPrintable(m.testo));
-        ++messaggi;
-        return ui::rok;
-    }
-    void beep() override {}
-    int messaggi = 0;
-};
 
 template <Tracciato R>
 bool riempi(const QString& codice, int quanti, const std::function<QString(int, R&)>& crea) {
@@ -418,11 +407,7 @@ bool grezza(bool seguito) {
     return c.concludi(QStringLiteral("fv1"), numero, data);
 }
 
-double misura(const std::function<bool()>& f, bool& ok) {
-    const auto a = orologio::now();
-    ok = f() && ok;
-    return std::chrono::duration<double>(orologio::now() - a).count();
-}
+using banco::misura;
 
 // One untimed run of each (the commits of ours counted in `commit`), then
 // the minimum of `giri` runs, ours and the raw one alternated.
@@ -522,7 +507,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "documenti_bench: preparazione fallita\n");
         return 1;
     }
-    Nessuno nessuno;
+    banco::Nessuno nessuno("documenti_bench");
     ui::installarisponditore(&nessuno);
     bool ok = VmxOpen(nomearchivio(QStringLiteral("pc")), 0, 3, hpc, VmxPassword) == 0 &&
               VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0 &&

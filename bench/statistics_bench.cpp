@@ -55,6 +55,7 @@
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "banco.h"
 #include "platform/isam/isam.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
@@ -64,7 +65,7 @@
 
 namespace {
 
-using orologio = std::chrono::steady_clock;
+using banco::orologio;
 using Stampa = std::vector<std::string>;
 
 constexpr int quantiarticoli = 100000;
@@ -81,23 +82,7 @@ const char* const aziendaprova = "Azienda di prova";
 QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
 QString codiceconto(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
 
-// No one at the screen: any message is a failure of the run.
-class Nessuno : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        std::fprintf(stderr, "statistics_bench: messaggio \"%s\"\n", qPrintable(m.testo));
-        ++messaggi;
-        return ui::rok;
-    }
-    void beep() override {}
-    int messaggi = 0;
-};
-
-double misura(const std::function<bool()>& f, bool& ok) {
-    const auto a = orologio::now();
-    ok = f() && ok;
-    return std::chrono::duration<double>(orologio::now() - a).count();
-}
+using banco::misura;
 
 struct Tempi {
     double nostra = 1e300, grezza = 1e300;
@@ -210,24 +195,6 @@ recconto conto(int i) {
     return c;
 }
 
-// `quanti` records written through the archive layer in large transactions.
-template <Tracciato R>
-bool riempi(const QString& codice, int quanti, const std::function<QString(int, R&)>& crea) {
-    qint32 h = 0;
-    if (VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword) != 0) return false;
-    bool ok = true;
-    R r;
-    for (int i = 1; ok && i <= quanti; ++i) {
-        if (i % pertransazione == 1) ok = VmxBeginTrans({h}) == 0;
-        r = R{};
-        const QString chiave = crea(i, r);
-        ok = ok && VmxPut(h, chiave, r, 1) == 0;
-        if (ok && (i % pertransazione == 0 || i == quanti)) ok = VmxCommitTrans() == 0;
-    }
-    if (VmxInTrans()) VmxRollbackTrans();
-    return VmxClose(h) == 0 && ok;
-}
-
 bool esegui(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // `quanti` rows through the statement `sql`, bound by `lega`, in one
@@ -254,15 +221,15 @@ bool prepara(sqlite3* grezzo) {
         if (v.ambito != Ambito::annoazienda) continue;
         if (VmxCreate(nomearchivio(v.codice), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica) != 0) return false;
     }
-    bool ok = riempi<recarticolo>("ma", quantiarticoli, [](int i, recarticolo& a) {
+    bool ok = banco::riempi<recarticolo>("ma", quantiarticoli, pertransazione, [](int i, recarticolo& a) {
         a = articolo(i);
         return a.codice;
     });
-    ok = ok && riempi<recconto>("pc", quanticonti, [](int i, recconto& c) {
+    ok = ok && banco::riempi<recconto>("pc", quanticonti, pertransazione, [](int i, recconto& c) {
         c = conto(i);
         return codiceconto(i);
     });
-    ok = ok && riempi<recmovimento>("mm", quantimovimenti, [](int i, recmovimento& m) {
+    ok = ok && banco::riempi<recmovimento>("mm", quantimovimenti, pertransazione, [](int i, recmovimento& m) {
         m = movimento(i);
         return chiaveotto(i);
     });
@@ -613,7 +580,7 @@ int main(int argc, char** argv) {
     std::printf("statistics_bench: dati pronti in %.1f s\n",
                 std::chrono::duration<double>(orologio::now() - inizio).count());
     std::fflush(stdout);
-    Nessuno nessuno;
+    banco::Nessuno nessuno("statistics_bench");
     ui::installarisponditore(&nessuno);
     // The company's counters are open all the time in the program.
     ok = VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0;

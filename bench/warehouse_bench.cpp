@@ -39,6 +39,7 @@
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "banco.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
 #include "printing/antep.h"
@@ -48,7 +49,7 @@
 
 namespace {
 
-using orologio = std::chrono::steady_clock;
+using banco::orologio;
 
 constexpr int quantiarticoli = 100000;
 constexpr int quantimovimenti = 1000000;
@@ -64,23 +65,7 @@ QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLati
 // Spread over the whole archive, out of key order.
 QString articolodi(qint64 n) { return codicearticolo(int(1 + (n * 7919) % quantiarticoli)); }
 
-// No one at the screen: any message is a failure of the run.
-class Nessuno : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        std::fprintf(stderr, "warehouse_bench: messaggio \"%s\"\n", qPrintable(m.testo));
-        ++messaggi;
-        return ui::rok;
-    }
-    void beep() override {}
-    int messaggi = 0;
-};
-
-double misura(const std::function<bool()>& f, bool& ok) {
-    const auto a = orologio::now();
-    ok = f() && ok;
-    return std::chrono::duration<double>(orologio::now() - a).count();
-}
+using banco::misura;
 
 // The minimum of `giri` runs of ours and of the raw one, taken in turn,
 // after one untimed run of each.
@@ -105,24 +90,6 @@ bool preparalettura(const QString& file, const char* sql, sqlite3*& db, sqlite3_
 
 // ---- the company year ------------------------------------------------------
 
-// `quanti` records written through the archive layer in large transactions.
-template <Tracciato R>
-bool riempi(const QString& codice, int quanti, const std::function<QString(int, R&)>& crea) {
-    qint32 h = 0;
-    if (VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword) != 0) return false;
-    bool ok = true;
-    R r;
-    for (int i = 1; ok && i <= quanti; ++i) {
-        if (i % pertransazione == 1) ok = VmxBeginTrans({h}) == 0;
-        r = R{};
-        const QString chiave = crea(i, r);
-        ok = ok && VmxPut(h, chiave, r, 1) == 0;
-        if (ok && (i % pertransazione == 0 || i == quanti)) ok = VmxCommitTrans() == 0;
-    }
-    if (VmxInTrans()) VmxRollbackTrans();
-    return VmxClose(h) == 0 && ok;
-}
-
 recmovimento movimento(int i) {
     recmovimento m;
     m.tipomovimento = QString::fromLatin1(tipi[i % 10]);
@@ -143,7 +110,7 @@ bool prepara(sqlite3* grezzo) {
         if (v.ambito != Ambito::annoazienda) continue;
         if (VmxCreate(nomearchivio(v.codice), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica) != 0) return false;
     }
-    bool ok = riempi<recarticolo>("ma", quantiarticoli, [](int i, recarticolo& a) {
+    bool ok = banco::riempi<recarticolo>("ma", quantiarticoli, pertransazione, [](int i, recarticolo& a) {
         a.codice = codicearticolo(i);
         a.descrizione = QStringLiteral("ARTICOLO DI PROVA NUMERO %1").arg(i);
         a.categoria = QString::number(i % 40);
@@ -155,13 +122,13 @@ bool prepara(sqlite3* grezzo) {
         for (int l = 1; l <= 50; ++l) a.listino[size_t(l)] = (i % 1000) * 1.1 + l;
         return a.codice;
     });
-    ok = ok && riempi<recmovimento>("mm", quantimovimenti, [](int i, recmovimento& m) {
+    ok = ok && banco::riempi<recmovimento>("mm", quantimovimenti, pertransazione, [](int i, recmovimento& m) {
         m = movimento(i);
         return chiaveotto(i);
     });
     // A quarter each: open confirmations, confirmations delivered, open
     // supplier orders, invoices; one text line in each.
-    ok = ok && riempi<recdocumento>("xx", quantidocumenti, [](int i, recdocumento& d) {
+    ok = ok && banco::riempi<recdocumento>("xx", quantidocumenti, pertransazione, [](int i, recdocumento& d) {
         const QString numero = QStringLiteral("%1").arg(1 + i / 4, 5, 10, QLatin1Char('0'));
         const QString data = QStringLiteral("20030615");
         switch (i % 4) {
@@ -183,7 +150,7 @@ bool prepara(sqlite3* grezzo) {
         }
         return chiaveotto(i);
     });
-    ok = ok && riempi<recprogressivo>("pr", 1, [](int, recprogressivo& p) {
+    ok = ok && banco::riempi<recprogressivo>("pr", 1, pertransazione, [](int, recprogressivo& p) {
         p.valore = quantimovimenti;
         return QStringLiteral("mm");
     });
@@ -376,7 +343,7 @@ int main(int argc, char** argv) {
     }
     std::printf("warehouse_bench: dati pronti in %.1f s\n",
                 std::chrono::duration<double>(orologio::now() - inizio).count());
-    Nessuno nessuno;
+    banco::Nessuno nessuno("warehouse_bench");
     ui::installarisponditore(&nessuno);
     ok = VmxOpen(nomearchivio(QStringLiteral("pr")), 0, 3, hpr, VmxPassword) == 0;
 
