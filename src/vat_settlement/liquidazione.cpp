@@ -1,5 +1,8 @@
 #include "vat_settlement/liquidazione.h"
 
+#include <QHash>
+
+#include <bit>
 #include <cmath>
 
 #include "archives/archivi.h"
@@ -12,16 +15,31 @@ namespace liquidazione {
 
 QString mesescelto(const Periodo& p) { return QStringLiteral("%1").arg(p.mese, 2, 10, QLatin1Char('0')); }
 
+namespace {
+// The value of a month written as two digits, or -1 for any other text.
+// The scans test every row of the year, so the month is read as a number
+// instead of building and comparing texts; for two digits the text order
+// and the number order agree.
+int duecifre(const QString& mese) {
+    if (mese.size() != 2) return -1;
+    const char16_t a = mese[0].unicode(), b = mese[1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9') return -1;
+    return (a - u'0') * 10 + (b - u'0');
+}
+}  // namespace
+
 bool nelperiodo(const Periodo& p, const QString& mese) {
-    if (!p.trimestrale) return mese == mesescelto(p);
-    for (int m = 3 * p.trimestre - 2; m <= 3 * p.trimestre; ++m)
-        if (mese == QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))) return true;
-    return false;
+    // `mesescelto` and the quarter's months are two digits: no other text
+    // equals them.
+    const int m = duecifre(mese);
+    if (!p.trimestrale) return m == p.mese;
+    return m >= 3 * p.trimestre - 2 && m <= 3 * p.trimestre;
 }
 
 bool finoalperiodo(const Periodo& p, const QString& mese) {
-    if (!p.trimestrale) return mese <= mesescelto(p);
-    return valnumero(mese) < 3 * p.trimestre + 1;
+    const int m = duecifre(mese);
+    if (!p.trimestrale) return m >= 0 ? m <= p.mese : mese <= mesescelto(p);
+    return (m >= 0 ? double(m) : valnumero(mese)) < 3 * p.trimestre + 1;
 }
 
 int slotperiodo(const Periodo& p) { return p.trimestrale ? p.trimestre : p.mese; }
@@ -129,27 +147,56 @@ void azzera(Voci& voci) {
 }
 
 namespace {
-bool stessocodice(const reccodiceiva& slot, const QString& codice) {
-    return !slot.codice.isEmpty() && slot.codice.compare(codice, Qt::CaseInsensitive) == 0;
-}
-}  // namespace
 
-void aggiungi(Voci& voci, const QString& codiceiva, double imponibile, double imposta) {
-    if (codiceiva.isEmpty()) return;
+// Every slot whose code equals `codice` in capitals, as a set of slot bits.
+quint32 slotdelcodice(const Voci& voci, const QString& codice) {
+    quint32 insieme = 0;
+    for (int n = 0; n < slotiva; ++n) {
+        const QString& c = voci[std::size_t(n)].slot.codice;
+        if (!c.isEmpty() && c.compare(codice, Qt::CaseInsensitive) == 0) insieme |= quint32(1) << n;
+    }
+    return insieme;
+}
+
+void aggiungiaslot(Voci& voci, quint32 insieme, double imponibile, double imposta) {
+    if (!insieme) return;
     const Importo n = Importo::dadouble(imponibile);
     const Importo i = Importo::dadouble(imposta);
-    for (Voce& v : voci) {
-        if (!stessocodice(v.slot, codiceiva)) continue;
+    for (int k = 0; k < slotiva; ++k) {
+        if (!(insieme & (quint32(1) << k))) continue;
+        Voce& v = voci[std::size_t(k)];
         v.imponibile = v.imponibile + n;
         v.imposta = v.imposta + i;
     }
 }
 
+// The slots each code of a scan goes to, found once per code: a year holds
+// a handful of codes and hundreds of thousands of rows.
+class Corrispondenze {
+public:
+    explicit Corrispondenze(const Voci& voci) : voci_(voci) {}
+    quint32 slot(const QString& codice) {
+        auto it = memoria_.constFind(codice);
+        if (it == memoria_.cend()) it = memoria_.insert(codice, slotdelcodice(voci_, codice));
+        return *it;
+    }
+
+private:
+    const Voci& voci_;
+    QHash<QString, quint32> memoria_;
+};
+
+}  // namespace
+
+void aggiungi(Voci& voci, const QString& codiceiva, double imponibile, double imposta) {
+    if (codiceiva.isEmpty()) return;
+    aggiungiaslot(voci, slotdelcodice(voci, codiceiva), imponibile, imposta);
+}
+
 int primoslot(const Voci& voci, const QString& codiceiva) {
     if (codiceiva.isEmpty()) return -1;
-    for (int n = 0; n < slotiva; ++n)
-        if (stessocodice(voci[std::size_t(n)].slot, codiceiva)) return n;
-    return -1;
+    const quint32 insieme = slotdelcodice(voci, codiceiva);
+    return insieme ? std::countr_zero(insieme) : -1;
 }
 
 namespace {
@@ -213,8 +260,10 @@ void scorriregistro(Registro registro, const std::function<bool(const QString& m
 }  // namespace
 
 void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta) {
-    scorriregistro(registro, scelta,
-                   [&voci](const Riga& r) { aggiungi(voci, r.codiceiva, r.imponibile, r.imposta); });
+    Corrispondenze c(voci);
+    scorriregistro(registro, scelta, [&](const Riga& r) {
+        if (!r.codiceiva.isEmpty()) aggiungiaslot(voci, c.slot(r.codiceiva), r.imponibile, r.imposta);
+    });
 }
 
 // ---- ventilation of takings -------------------------------------------
@@ -225,23 +274,24 @@ const QString messaggioventilazioneimpossibile =
 Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, qint16 posizionemancante,
                       const std::function<bool(const QString& mese)>& scelta) {
     Voci base = voci(tabella);
+    Corrispondenze c(base);
     scorriregistro(Registro::acquisti, scelta, [&](const Riga& r) {
         if (r.codiceiva.isEmpty()) return;
         // Codes are unique whatever their case, so the first slot the sums'
         // match finds is the code's record.
-        const int n = primoslot(base, r.codiceiva);
-        if (n < 0) {
+        const quint32 insieme = c.slot(r.codiceiva);
+        if (!insieme) {
             // Reported at every such row; the rows after it still count.
             statoisam = 1;
             erroriarchivi(5, 9, posizionemancante);
             statoisam = 0;
             return;
         }
-        const reccodiceiva& codice = tabella[std::size_t(n)];
+        const reccodiceiva& codice = tabella[std::size_t(std::countr_zero(insieme))];
         if (codice.indetraibile != 0 || !(codice.aliquota > 0)) return;
         for (const QString& escluso : o.esclusi)
             if (!escluso.isEmpty() && escluso == r.codiceiva) return;
-        aggiungi(base, r.codiceiva, r.imponibile, r.imposta);
+        aggiungiaslot(base, insieme, r.imponibile, r.imposta);
     });
     return base;
 }
