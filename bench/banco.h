@@ -9,13 +9,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QStorageInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -131,6 +136,28 @@ bool riempi(const QString& codice, int quanti, int pertransazione, const std::fu
     }
     if (VmxInTrans()) VmxRollbackTrans();
     return VmxClose(h) == 0 && ok;
+}
+
+// The simpler form for a bench that needs no child process: the data
+// folder "<nome>-XXXXXX" under the build tree (or the folder given as first
+// argument), removed with the returned object; nullptr (reported) when the
+// disk has less than 2 GB free or the folder cannot be made.
+inline double misura(const std::function<void()>& f) {
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+inline std::unique_ptr<QTemporaryDir> cartellabench(int argc, char** argv, const char* nome) {
+    const QString dove = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/..";
+    QDir().mkpath(dove);
+    if (QStorageInfo(dove).bytesAvailable() < qint64(2) * 1024 * 1024 * 1024) {
+        std::fprintf(stderr, "spazio insufficiente in %s\n", qPrintable(dove));
+        return nullptr;
+    }
+    auto tmp = std::make_unique<QTemporaryDir>(dove + '/' + QString::fromLatin1(nome) + "-XXXXXX");
+    if (!tmp->isValid()) return nullptr;
+    return tmp;
 }
 
 }  // namespace banco

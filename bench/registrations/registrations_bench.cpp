@@ -31,7 +31,7 @@
 
 #include <sqlite3.h>
 
-#include "../cartellabench.h"
+#include "../banco.h"
 
 #include "archives/archivi.h"
 #include "archives/date.h"
@@ -42,6 +42,9 @@
 #include "registrations/rinumerazione.h"
 #include "registrations/selettore.h"
 #include "vat_deadlines/tabellaiva.h"
+
+using banco::misura;
+using banco::cartellabench;
 
 namespace {
 

@@ -26,7 +26,7 @@
 
 #include <sqlite3.h>
 
-#include "../cartellabench.h"
+#include "../banco.h"
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -35,6 +35,9 @@
 #include "printing/documento.h"
 #include "vat_deadlines/tabellaiva.h"
 #include "vat_registers/registri.h"
+
+using banco::misura;
+using banco::cartellabench;
 
 namespace {
 
