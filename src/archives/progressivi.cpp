@@ -32,6 +32,17 @@ qint16 bloccarecord(qint32 handle, const QString& chiave) {
     }
 }
 
+qint16 bloccarecords(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi) {
+    presi = 0;
+    for (;;) {
+        const qint16 stato = VmxLockTutti(handle, chiavi, presi);
+        if (stato != 3) return stato;
+        // The key refused is waited for alone; the rest go on together.
+        if (const qint16 s = bloccarecord(handle, chiavi[presi])) return s;
+        ++presi;
+    }
+}
+
 void copiaprogressivo() { bufprw.valore = bufprr.valore; }
 
 bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posizionescrittura, qint32& valore,

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "platform/isam/isam.h"
 
@@ -22,6 +24,10 @@ extern int attesablocco;
 // Returns the last status: 0 granted, 3 still held by another, or the
 // failure of the call (4 archive not open, 6 bad key ...).
 qint16 bloccarecord(qint32 handle, const QString& chiave);
+// The locks of `chiavi` in their order, each waited for as bloccarecord
+// waits, stopping at the first not granted (its status returned); `presi`
+// gets how many are held. Side by side keys go in one system call.
+qint16 bloccarecords(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi);
 
 // `valore` of `bufprw` from `bufprr`; the text of `bufprw` stays as it is.
 void copiaprogressivo();

@@ -270,6 +270,13 @@ bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scri
 bool transazione(const std::vector<qint32>& archivi, Blocchi& blocchi, const std::function<bool()>& scrivi,
                  qint16 archivio, qint16 posizione) {
     std::vector<qint32> handles{hpr};
+    handles.insert(handles.end(), archivi.begin(), archivi.end());
+    return transazionesu(handles, blocchi, scrivi, archivio, posizione);
+}
+
+bool transazionesu(const std::vector<qint32>& archivi, Blocchi& blocchi, const std::function<bool()>& scrivi,
+                   qint16 archivio, qint16 posizione) {
+    std::vector<qint32> handles;
     for (qint32 h : archivi)
         if (h != 0) handles.push_back(h);
     statoisam = VmxBeginTrans(handles);

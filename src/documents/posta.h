@@ -127,5 +127,10 @@ bool transazione(Archivi& a, Blocchi& blocchi, const std::function<bool()>& scri
 // archives are not the documents' (the registers, "tt", the deadlines).
 bool transazione(const std::vector<qint32>& archivi, Blocchi& blocchi, const std::function<bool()>& scrivi,
                  qint16 archivio, qint16 posizione);
+// The same over exactly the handles given, "pr" not added: for a write that
+// takes no number. A transaction over one archive commits without the
+// super-journal of one over several.
+bool transazionesu(const std::vector<qint32>& archivi, Blocchi& blocchi, const std::function<bool()>& scrivi,
+                   qint16 archivio, qint16 posizione);
 
 }  // namespace posta

@@ -474,23 +474,22 @@ bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
         if (!fatto || codici.empty()) break;
         ultimo = codici.back();
         posta::Blocchi blocchi;
-        for (const QString& codice : codici) {
-            statoisam = bloccarecord(a.ma, codice);
-            if (statoisam != 0) {
-                // Not granted within the wait: this batch is given up before
-                // anything of it is written, and the storing ends.
-                const qint16 stato = statoisam;
-                blocchi.rilascia();
-                statoisam = stato;
-                erroriarchivi(4, archiviomagazzino, posizionebloccostatistiche);
-                fatto = false;
-                break;
-            }
-            blocchi.presi.emplace_back(a.ma, codice);
+        std::size_t presi = 0;
+        statoisam = bloccarecords(a.ma, codici, presi);
+        for (std::size_t i = 0; i < presi; ++i) blocchi.presi.emplace_back(a.ma, codici[i]);
+        if (statoisam != 0) {
+            // Not granted within the wait: this batch is given up before
+            // anything of it is written, and the storing ends.
+            const qint16 stato = statoisam;
+            blocchi.rilascia();
+            statoisam = stato;
+            erroriarchivi(4, archiviomagazzino, posizionebloccostatistiche);
+            fatto = false;
+            break;
         }
-        if (!fatto) break;
-        fatto = posta::transazione(
-            a, blocchi,
+        // No counter is taken: the transaction holds "ma" alone.
+        fatto = posta::transazionesu(
+            {a.ma}, blocchi,
             [&] {
                 QString trovata, primaria;
                 QByteArrayView dati;

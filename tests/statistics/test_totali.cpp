@@ -207,6 +207,22 @@ TEST_F(Totali, BloccoTenutoAltroveAvvisoLottoAnnullatoStampaConLeCifreDellaCorsa
     EXPECT_EQ(leggiarticolo("B2")->statquantita, 7);
 }
 
+// The storing takes no counter: its transactions hold "ma" alone, so a
+// transaction that names "pr" failing to begin touches nothing of it.
+TEST_F(Totali, MemorizzazioneSenzaIContatori) {
+    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
+    RisponditoreScriptato r;
+    VmxArmaGuasto(nomearchivio("pr"), VmxChiamata::begin, 1, 13);
+    aprimm();
+    CifreStatistica cifre;
+    ASSERT_TRUE(contacifre("20030301", "20030301", "", cifre));
+    EXPECT_TRUE(memorizzacifre(cifre));
+    chiudimm();
+    r.verifica();
+    EXPECT_EQ(leggiarticolo("A1")->statquantita, 3);
+    EXPECT_EQ(leggiarticolo("B2")->statquantita, 0);
+}
+
 TEST_F(Totali, ScritturaCheFallisceAnnullaIlLottoELiFerma) {
     for (int i = 0; i < 5; ++i) articolo(QStringLiteral("F%1").arg(i), "Lotto");
     // Every article holds a figure the run changes, so each one is written.

@@ -96,6 +96,22 @@ qint16 prendiblocco(Archivio* a, const QByteArray& k) {
     return 0;
 }
 
+// The keys from `i` on that one system call can lock together: not held by
+// this process, their bytes free in the handle and each the byte after the
+// previous one.
+static std::vector<std::pair<QByteArray, off_t>> corsa(Archivio* a, const std::vector<QString>& chiavi, std::size_t i) {
+    std::vector<std::pair<QByteArray, off_t>> c;
+    for (; i < chiavi.size(); ++i) {
+        if (controllapk(a, chiavi[i])) break;
+        QByteArray k = chiavi[i].toUtf8();
+        if (k.size() > kSlot - 2 || a->blocchi.count(k) || (trans && tienebloccoprocesso(a->percorso, k))) break;
+        const off_t b = bytedelblocco(k);
+        if (a->byteblocchi.count(b) || (!c.empty() && b != c.back().second + 1)) break;
+        c.emplace_back(std::move(k), b);
+    }
+    return c;
+}
+
 void rilasciablocco(Archivio* a, const QByteArray& k) {
     auto it = a->blocchi.find(k);
     if (it == a->blocchi.end()) return;
@@ -129,3 +145,27 @@ bool tienebloccoprocesso(const QString& percorso, const QByteArray& k) {
 }
 
 }  // namespace isam
+
+qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi) {
+    Archivio* a = trova(handle);
+    if (!a) return 4;
+    while (presi < chiavi.size()) {
+        const auto c = corsa(a, chiavi, presi);
+        // A run that another holder crosses is taken key by key up to it.
+        if (c.size() < 2 || !lockofd(a->fdlock, F_WRLCK, c.front().second, off_t(c.size()), false)) {
+            const std::size_t fine = presi + std::max<std::size_t>(c.size(), 1);
+            while (presi < fine) {
+                if (const qint16 s = VmxLock(handle, chiavi[presi])) return s;
+                ++presi;
+            }
+            continue;
+        }
+        for (const auto& [k, b] : c) {
+            a->byteblocchi[b] = 1;
+            a->blocchi[k] = b;
+            if (trans) trans->presi.emplace_back(handle, k);
+        }
+        presi += c.size();
+    }
+    return 0;
+}

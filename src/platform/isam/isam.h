@@ -157,6 +157,12 @@ qint16 VmxDelete(qint32 handle, const QString& chiaveprimaria);
 // is granted (0); one unlock releases it. A key with no record can be locked.
 // A lock dies with its handle's close and with its process.
 qint16 VmxLock(qint32 handle, const QString& chiaveprimaria);
+// The locks of `chiavi` from `chiavi[presi]` on, taken in their order as
+// VmxLock takes them one by one, stopping at the first not granted (its
+// status returned); `presi` moves past each one taken, and those stay held.
+// Keys whose lock bytes lie side by side (codes in order that differ in their
+// last character) are taken with one system call.
+qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi);
 // 1 when the handle does not hold that lock.
 qint16 VmxUnlock(qint32 handle, const QString& chiaveprimaria);
 

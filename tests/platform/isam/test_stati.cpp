@@ -161,6 +161,34 @@ TEST_F(ArchivioTest, BlocchiNelloStessoProcesso) {
     EXPECT_EQ(VmxLock(h, "123456789"), 6);
 }
 
+// A run of side by side keys taken together is held key by key as VmxLock
+// holds them; a key held elsewhere stops the run there, those before it held.
+TEST_F(ArchivioTest, BlocchiInSerieComeUnoPerUno) {
+    qint32 h2 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(h2, "A15"), 0);
+    const std::vector<QString> chiavi{"A10", "A11", "A12", "A12", "A13", "A14", "A15", "A16"};
+    std::size_t presi = 0;
+    EXPECT_EQ(VmxLockTutti(h, chiavi, presi), 3);
+    EXPECT_EQ(presi, 6u);
+    for (const char* k : {"A10", "A11", "A12", "A13", "A14"}) EXPECT_EQ(VmxLock(h2, k), 3) << k;
+    EXPECT_EQ(VmxLock(h2, "A16"), 0);
+    EXPECT_EQ(VmxUnlock(h2, "A16"), 0);
+    // One unlock releases one key of the run, the others stay held.
+    EXPECT_EQ(VmxUnlock(h, "A12"), 0);
+    EXPECT_EQ(VmxLock(h2, "A12"), 0);
+    EXPECT_EQ(VmxLock(h2, "A11"), 3);
+    EXPECT_EQ(VmxUnlock(h2, "A15"), 0);
+    presi = 6;
+    EXPECT_EQ(VmxLockTutti(h, chiavi, presi), 0);
+    EXPECT_EQ(presi, chiavi.size());
+    EXPECT_EQ(VmxLock(h2, "A16"), 3);
+    presi = 0;
+    EXPECT_EQ(VmxLockTutti(h, {"A1", "123456789"}, presi), 6);
+    EXPECT_EQ(presi, 1u);
+    VmxClose(h2);
+}
+
 TEST_F(ArchivioTest, TransazioneConfermataOAnnullata) {
     const QString nome2 = dir.filePath("2002ABpr");
     ASSERT_EQ(VmxCreate(nome2, 10, 0, 0, 0, "&,$"), 0);
