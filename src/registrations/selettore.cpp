@@ -1,6 +1,8 @@
 #include "registrations/selettore.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include "archives/archivi.h"
 #include "archives/colonne.h"
@@ -39,13 +41,16 @@ QString nomeintestatario(const QString& codice) {
 }
 
 template <class R>
-Voce voce(Registro reg, const R& r, const QString& numero) {
+Voce voce(Registro reg, const R& r, const QString& numero, const QHash<QString, QString>& nomi) {
     Voce v;
     v.registro = reg;
     v.numreg = r.numreg;
     v.imponibile = r.imponibile;
     v.altriimporti = r.altriimporti;
-    const QString nome = r.intestatario.isEmpty() ? r.descrizione : nomeintestatario(r.intestatario);
+    const auto letto = nomi.constFind(r.intestatario);
+    const QString nome = r.intestatario.isEmpty() ? r.descrizione
+                         : letto != nomi.cend() ? *letto
+                                                : nomeintestatario(r.intestatario);
     const QString numerovisto = numero.trimmed().isEmpty() ? QString() : QString::number(qint64(valnumero(numero)));
     v.riga = riga(r.datareg, numerovisto, r.datadocumento, nome, r.imponibile, r.codiceiva, r.imposta,
                   r.altriimporti, r.numreg);
@@ -71,6 +76,7 @@ void scorri(qint32 h, qint16 chiaveindice, const QString& chiave, qint16 lunghez
     QString trovata, primaria;
     QByteArrayView dati;
     R r;
+    bool primo = true;  // the row the seek found
     // False when the row does not decode (status 7).
     const auto prendi = [&] {
         if constexpr (requires { r.origine; }) {
@@ -80,7 +86,7 @@ void scorri(qint32 h, qint16 chiaveindice, const QString& chiave, qint16 lunghez
             }
         }
         if (!decodifica(dati, r)) return false;
-        aggiungi(r);
+        aggiungi(r, primo);
         return true;
     };
     statoisam = VmxGetVista(h, chiaveindice, 1, chiave, trovata, primaria, dati);
@@ -89,12 +95,44 @@ void scorri(qint32 h, qint16 chiaveindice, const QString& chiave, qint16 lunghez
         return;
     }
     statoisam = 0;
+    primo = false;
     while (statoisam == 0) {
         statoisam = VmxGetVista(h, chiaveindice, 2, QString(), trovata, primaria, dati);
         if (statoisam != 0) break;
         // The index holds the days in order: past the day, nothing more to list.
         if (QStringView(trovata).left(lunghezzadata) != chiave) break;
         if (!prendi()) statoisam = 7;
+    }
+}
+
+// The day's rows of a register with parties, then their lines. The names of
+// the parties are read together, in one short read of "pc"; a party not read
+// so is looked for by its line as before, with its report, and (but on the
+// line the seek found) ends the listing after that line, as when every line
+// read its own party.
+template <class R>
+void elenca(Registro reg, qint32 h, qint16 chiaveindice, const QString& chiave, bool soloorigine0,
+            QString R::*numero, std::vector<Voce>& voci) {
+    std::vector<std::pair<R, bool>> righe;  // with whether the seek found it
+    scorri<R>(h, chiaveindice, chiave, 8, soloorigine0, [&](const R& r, bool primo) { righe.emplace_back(r, primo); });
+    std::vector<QString> codici;
+    QSet<QString> visti;
+    for (const auto& [r, primo] : righe)
+        if (!r.intestatario.isEmpty() && !visti.contains(r.intestatario)) {
+            visti.insert(r.intestatario);
+            codici.push_back(r.intestatario);
+        }
+    QHash<QString, QString> nomi;
+    if (!codici.empty()) {
+        recconto c;
+        VmxGetChiavi(hpc, codici, [&](const QString& codice, QByteArrayView dati) {
+            if (decodifica(dati, c, &recconto::descrizione)) nomi.insert(codice, c.descrizione);
+        });
+    }
+    for (const auto& [r, primo] : righe) {
+        statoisam = 0;
+        voci.push_back(voce(reg, r, r.*numero, nomi));
+        if (statoisam != 0 && !primo) break;
     }
 }
 
@@ -141,20 +179,18 @@ std::vector<Voce> scandisci(Registro reg, const QString& data) {
     switch (reg) {
     case Registro::acquisti:
         apriia();
-        scorri<recivaacquisti>(hia, 14, chiave, 8, false,
-                               [&](const recivaacquisti& r) { voci.push_back(voce(reg, r, r.protocollo)); });
+        elenca<recivaacquisti>(reg, hia, 14, chiave, false, &recivaacquisti::protocollo, voci);
         chiudiia();
         break;
     case Registro::vendite:
         apriiv();
-        scorri<recivavendite>(hiv, 13, chiave, 8, true,
-                              [&](const recivavendite& r) { voci.push_back(voce(reg, r, r.numerodocumento)); });
+        elenca<recivavendite>(reg, hiv, 13, chiave, true, &recivavendite::numerodocumento, voci);
         chiudiiv();
         break;
     case Registro::corrispettivi:
         apriic();
         scorri<recivacorrispettivi>(hic, 2, chiave, 8, false,
-                                    [&](const recivacorrispettivi& r) { voci.push_back(voce(r)); });
+                                    [&](const recivacorrispettivi& r, bool) { voci.push_back(voce(r)); });
         chiudiic();
         break;
     }

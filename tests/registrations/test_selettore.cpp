@@ -144,6 +144,26 @@ TEST_F(Selettore, VenditeSenzaDocumentiECorrispettivi) {
                     "                             00000020");
 }
 
+// A party not in the accounts: its line shows no name, after the report, and
+// the listing ends with it.
+TEST_F(Selettore, IntestatarioMancante) {
+    const auto di = [](recivavendite r, const char* intestatario) {
+        r.intestatario = intestatario;
+        return r;
+    };
+    scrivi("iv", "       1", vendita("00001", "03/02/2025", 100, "00000010"));
+    scrivi("iv", "       2", di(vendita("00002", "03/02/2025", 200, "00000011"), "00099"));
+    scrivi("iv", "       3", vendita("00003", "03/02/2025", 300, "00000012"));
+    atteso(1, "lettura dati", "piano conti", 802);
+    const QStringList v = righe(Registro::vendite, "03/02/2025");
+    risposte.verifica();
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].mid(32, 16), "CARTOLERIA NERI ");
+    EXPECT_EQ(v[1].mid(32, 16), QString(16, ' '));
+    EXPECT_TRUE(v[1].endsWith("00000011"));
+    EXPECT_EQ(risposte.beeps, 1);
+}
+
 // The form is the registration's, whatever its line shows.
 TEST_F(Selettore, FormaDallaRegistrazione) {
     // An invoice with a negative row: both rows open the invoice.

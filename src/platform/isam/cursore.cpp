@@ -310,8 +310,9 @@ qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& prim
             a->cacheidx = -1;
             return 1;
         }
-        // Read to its end with nothing changed: the next batch may be larger.
-        a->batch = std::min(a->batch * 2, kBatchMax);
+        // Read to its end with nothing changed: the next batch may be larger,
+        // four times, so that a day's walk of some thousand rows takes few reads.
+        a->batch = std::min(a->batch * 4, kBatchMax);
     } else {
         // A write dropped the batch (or there was none): another may follow
         // soon and drop the next one too, so it starts small again.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -58,13 +60,118 @@ void chiudiarchivio(Archivio* a) {
     std::vector<QByteArray> chiavi;
     for (const auto& [k, b] : a->blocchi) chiavi.push_back(k);
     rilasciablocchi(a, chiavi);
-    a->proprio.reset();
-    if (a->db) sqlite3_close_v2(a->db);
+    if (!ritira(a)) {
+        a->proprio.reset();
+        if (a->db) sqlite3_close_v2(a->db);
+        if (a->intestazione) rilasciaintestazione(a->percorso);
+    }
     a->db = nullptr;
-    if (a->intestazione) rilasciaintestazione(a->percorso);
     a->intestazione = nullptr;
     if (a->fdlock >= 0) ::close(a->fdlock);
     a->fdlock = -1;
+}
+
+// ---- connections kept after a close ----
+//
+// Opening an archive costs far more than a short read on it: the connection,
+// its settings, the schema, the description, the statements, and the pages
+// faulted in through a new mapping and unmapped again at the close. Programs
+// open an archive, read a few records and close it again, so the idle
+// connection of a closed handle is kept for the next open of its file, as it
+// is: it holds no SQLite lock (no read transaction outlives a call) and sees
+// other processes' commits as any connection does. It is kept only while the
+// file is the very one it was opened on and nothing has written it since
+// (device, inode, size, modification and change times as at the open, and
+// the same header): a file
+// replaced, restored, repaired, damaged or written by anyone, this process
+// included, is opened anew, exactly as before. Only on a local disk (where
+// the header is mapped): on a network share every open is a fresh one.
+
+static bool identita(const QString& percorso, Identita& id) {
+    struct stat st;
+    if (::stat(percorso.toUtf8().constData(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+// The mapped database header, as it stands now.
+static std::array<unsigned char, 100> testata(const volatile unsigned char* p) {
+    std::array<unsigned char, 100> t;
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = p[i];
+    return t;
+}
+
+struct Ritirata {
+    QString percorso;
+    Identita id;
+    std::array<unsigned char, 100> testata;  // the header at the close
+    sqlite3* db = nullptr;
+    std::unique_ptr<Accesso> proprio;
+    Meta meta;
+    const volatile unsigned char* intestazione = nullptr;
+};
+
+// A few, the most recently closed last. Never destroyed at exit: the file
+// layers of the folders they use may be gone by then.
+static std::vector<Ritirata>& ritirate() {
+    static auto* v = new std::vector<Ritirata>;
+    return *v;
+}
+constexpr std::size_t kRitirate = 8;
+
+static void chiudiritirata(Ritirata& r) {
+    r.proprio.reset();
+    sqlite3_close_v2(r.db);
+    rilasciaintestazione(r.percorso);
+}
+
+void scartaritirate(const QString& percorso) {
+    auto& v = ritirate();
+    for (auto it = v.begin(); it != v.end();) {
+        if (percorso.isEmpty() || it->percorso == percorso) {
+            chiudiritirata(*it);
+            it = v.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool ritira(Archivio* a) {
+    if (!a->db || !a->intestazione || !a->proprio) return false;
+    Identita ora;
+    if (!identita(a->percorso, ora) || !(ora == a->identita)) return false;
+    auto& v = ritirate();
+    for (const Ritirata& r : v)
+        if (r.percorso == a->percorso) return false;  // one is enough
+    if (v.size() == kRitirate) {
+        chiudiritirata(v.front());
+        v.erase(v.begin());
+    }
+    v.push_back({a->percorso, ora, testata(a->intestazione), a->db, std::move(a->proprio), std::move(a->meta),
+                 a->intestazione});
+    return true;
+}
+
+// The kept connection of `percorso` when its file is still as it was; it
+// leaves the keeping either way.
+static bool riprendi(Archivio* a, const Identita& id) {
+    auto& v = ritirate();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->percorso != a->percorso) continue;
+        if (!(it->id == id) || testata(it->intestazione) != it->testata) {
+            chiudiritirata(*it);
+            v.erase(it);
+            return false;
+        }
+        a->db = it->db;
+        a->proprio = std::move(it->proprio);
+        a->meta = std::move(it->meta);
+        a->intestazione = it->intestazione;
+        v.erase(it);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace isam
@@ -120,40 +227,48 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
     handle = 0;
     if (password != QLatin1String(VmxPassword)) return 5;
     const QString file = filedati(nome);
-    pulisciunavolta(QFileInfo(file).absolutePath());
-    qint16 stato = 0;
-    sqlite3* db = apridb(file, true, stato);
-    if (!db) return stato;
+    const QFileInfo fi(file);
+    pulisciunavolta(fi.absolutePath());
     auto a = std::make_unique<Archivio>();
     a->nome = nome;
-    a->percorso = QFileInfo(file).absoluteFilePath();
+    a->percorso = fi.absoluteFilePath();
+    qint16 stato = 0;
+    const bool ripresa = identita(a->percorso, a->identita) && riprendi(a.get(), a->identita);
+    if (!ripresa) {
+        sqlite3* db = apridb(file, true, stato);
+        if (!db) return stato;
+        a->db = db;
+        if (!leggimeta(db, "main", a->meta)) {
+            sqlite3_close_v2(db);
+            return 14;
+        }
+        a->proprio = creaaccesso(db, "main", a->meta, stato);
+        if (!a->proprio) {
+            sqlite3_close_v2(db);
+            return stato;
+        }
+    }
     a->generazione = &generazioni[a->percorso];
-    a->db = db;
-    if (!leggimeta(db, "main", a->meta)) {
-        sqlite3_close_v2(db);
-        return 14;
-    }
-    a->proprio = creaaccesso(db, "main", a->meta, stato);
-    if (!a->proprio) {
-        sqlite3_close_v2(db);
-        return stato;
-    }
     const QByteArray lck = (nome + QStringLiteral(".lck")).toUtf8();
     a->fdlock = ::open(lck.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (a->fdlock < 0) {
         stato = statodaerrno(errno);
         a->proprio.reset();
-        sqlite3_close_v2(db);
+        sqlite3_close_v2(a->db);
+        if (a->intestazione) rilasciaintestazione(a->percorso);
         return stato;
     }
     // The open mark: a shared lock that tells others the archive is in use.
     lockofd(a->fdlock, F_RDLCK, kAperto, true);
-    a->intestazione = mappaintestazione(a->percorso);
-    // On a local disk the pages are read through a mapping of the file: every
-    // commit of another process empties the connection's page cache, and the
-    // pages come back then without a system call each (see frendi in vfs.cpp).
-    // On a network share neither the header nor the pages are mapped.
-    if (a->intestazione) sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    if (!ripresa) {
+        a->intestazione = mappaintestazione(a->percorso);
+        // On a local disk the pages are read through a mapping of the file:
+        // every commit of another process empties the connection's page
+        // cache, and the pages come back then without a system call each
+        // (see frendi in vfs.cpp). On a network share neither the header nor
+        // the pages are mapped.
+        if (a->intestazione) sqlite3_exec(a->db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    }
     a->handle = ++ultimohandle;
     handle = a->handle;
     Archivio* p = a.get();
@@ -189,6 +304,7 @@ qint16 VmxKill(const QString& nome) {
     const QString base = fi.fileName();
     // Close this process's handles on it first: their files are going away.
     const QString dati = QFileInfo(filedati(nome)).absoluteFilePath();
+    scartaritirate(dati);
     for (auto it = archivi.begin(); it != archivi.end();) {
         if (it->second->percorso == dati) {
             chiudiarchivio(it->second.get());

@@ -15,7 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include <ctime>
 
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
@@ -28,6 +31,19 @@ constexpr off_t kBlocchi = off_t(1) << 32;
 constexpr int kSlot = 256;
 constexpr int kBatchMin = 16;
 constexpr int kBatchMax = 512;
+
+// What tells a data file from any other and from itself written since.
+struct Identita {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t dimensione = 0;
+    timespec modifica{}, cambio{};
+    bool operator==(const Identita& o) const {
+        return dev == o.dev && ino == o.ino && dimensione == o.dimensione && modifica.tv_sec == o.modifica.tv_sec &&
+               modifica.tv_nsec == o.modifica.tv_nsec &&
+               cambio.tv_sec == o.cambio.tv_sec && cambio.tv_nsec == o.cambio.tv_nsec;
+    }
+};
 
 // A row of a batch as SQLite gave it, undecoded: its key value, primary key
 // and record stand one after the other in the batch's buffer from `inizio`.
@@ -70,6 +86,7 @@ struct Archivio {
     std::unique_ptr<Accesso> proprio;
     Accesso* tx = nullptr;  // owned by the transaction while one is running
     int fdlock = -1;
+    Identita identita;  // the data file as it was at the open
     std::map<QByteArray, off_t> blocchi;         // key -> its byte in the lock file
     std::unordered_map<off_t, int> byteblocchi;  // byte -> keys of this handle on it
 
@@ -156,6 +173,11 @@ void rilasciablocco(Archivio* a, const QByteArray& k);
 void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi);
 bool tienebloccoprocesso(const QString& percorso, const QByteArray& k);
 void chiudiarchivio(Archivio* a);
+// Keeps the idle connection of a handle being closed for the next open of its
+// file (isam.cpp); false when it is not kept.
+bool ritira(Archivio* a);
+// Closes the kept connections of `percorso` (of every file when empty).
+void scartaritirate(const QString& percorso);
 void finetransazione();
 qint16 arruola(Archivio* a);
 
