@@ -147,6 +147,28 @@ std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, cons
     return ac;
 }
 
+// The rewrite of the record and of the index columns in `cambiate` (bit i:
+// the i-th index), prepared on first use. The other index columns stay as
+// the guard of the record-only rewrite: the row is written only while they
+// still hold the values bound, else the caller falls back to the full one.
+sqlite3_stmt* riscrittura(Accesso& ac, const Meta& m, std::uint64_t cambiate, qint16& stato) {
+    stato = 0;
+    if (cambiate == 0) return ac.riscrividati;
+    auto it = ac.riscritture.find(cambiate);
+    if (it != ac.riscritture.end()) return it->second;
+    QByteArray assegna = "dati = ?2", invariati;
+    for (size_t i = 0; i < m.indici.size(); ++i) {
+        const QByteArray k = colonna(m.indici[i]), p = "?" + QByteArray::number(m.indici[i] + 2);
+        if (cambiate >> i & 1)
+            assegna += ", " + k + " = " + p;
+        else
+            invariati += " AND " + k + " IS " + p;
+    }
+    sqlite3_stmt* st = prepara(ac, "UPDATE " + ac.schema + ".r SET " + assegna + " WHERE pk = ?1" + invariati, stato);
+    if (st) ac.riscritture.emplace(cambiate, st);
+    return st;
+}
+
 // Statements of one key order, prepared on first use.
 sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, int verso, qint16& stato) {
     auto it = m.find(chiave);

@@ -395,6 +395,29 @@ qint16 VmxBOF(qint32 handle, qint16 numerochiave) {
     return 0;
 }
 
+namespace {
+
+// Reads the stored index values of the record `pk`: SQLITE_ROW with the set
+// of those that differ from `valori` (bit i: the i-th index) in `cambiate`,
+// SQLITE_DONE without a record, or SQLite's error.
+int chiavicambiate(isam::Accesso& ac, const QByteArray& pk, const std::vector<QByteArray>& valori,
+                   std::uint64_t& cambiate) {
+    sqlite3_stmt* st = ac.leggi;
+    sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(st);
+    cambiate = 0;
+    if (rc == SQLITE_ROW)
+        for (size_t i = 0; i < valori.size(); ++i) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, int(i) + 1));
+            if (QByteArrayView(t ? t : "", sqlite3_column_bytes(st, int(i) + 1)) != QByteArrayView(valori[i]))
+                cambiate |= std::uint64_t(1) << i;
+        }
+    sqlite3_reset(st);
+    return rc;
+}
+
+}  // namespace
+
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo) {
     Archivio* a = trova(handle);
     if (!a) return 4;
@@ -419,9 +442,27 @@ qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buf
     };
     int rc = SQLITE_DONE;
     // A rewrite that keeps every index value writes the record alone; one
-    // that changes a key (or finds no record) goes on to the full rewrite.
-    const bool fatto = modo == 2 && ac.riscrividati && (rc = esegui(ac.riscrividati)) == SQLITE_DONE &&
-                       sqlite3_changes(ac.db) == 1;
+    // that changes keys writes the record and those keys, found from the
+    // stored ones (first, when the last rewrite changed keys too). Each
+    // writes only while the keys it leaves hold the new values; else, or
+    // with no record, the full rewrite.
+    bool fatto = false;
+    if (modo == 2 && ac.riscrividati) {
+        if (ac.ultimecambiate == 0)
+            fatto = (rc = esegui(ac.riscrividati)) == SQLITE_DONE && sqlite3_changes(ac.db) == 1;
+        std::uint64_t cambiate = 0;
+        if (!fatto && rc == SQLITE_DONE && valori.size() <= 64 &&
+            (rc = chiavicambiate(ac, pk, valori, cambiate)) == SQLITE_ROW) {
+            rc = SQLITE_DONE;
+            if (cambiate || ac.ultimecambiate) {
+                qint16 s = 0;
+                sqlite3_stmt* st = riscrittura(ac, a->meta, cambiate, s);
+                if (!st) return esito(a, s);
+                fatto = (rc = esegui(st)) == SQLITE_DONE && sqlite3_changes(ac.db) == 1;
+            }
+            ac.ultimecambiate = cambiate;
+        }
+    }
     if (!fatto && rc == SQLITE_DONE)
         rc = esegui(modo == 1 ? ac.inserisci : modo == 2 ? ac.riscrivi : ac.sostituisci);
     if (rc != SQLITE_DONE) {

@@ -68,11 +68,19 @@ struct Accesso {
     sqlite3_stmt* riscrividati = nullptr;
     sqlite3_stmt* cancella = nullptr;
     std::map<int, sqlite3_stmt*> avanti, indietro, dafine;
+    // The record and the index columns of one set (bit i: the i-th index),
+    // prepared on first use: a rewrite that moves two keys of five touches
+    // two indexes, not five.
+    std::map<std::uint64_t, sqlite3_stmt*> riscritture;
+    // The set the last rewrite changed: when it was not empty the next one
+    // reads the stored keys first instead of trying the record alone.
+    std::uint64_t ultimecambiate = 0;
 
     ~Accesso() {
         for (auto* s : {leggi, inserisci, sostituisci, riscrivi, riscrividati, cancella}) sqlite3_finalize(s);
         for (auto* m : {&avanti, &indietro, &dafine})
             for (auto& [k, s] : *m) sqlite3_finalize(s);
+        for (auto& [k, s] : riscritture) sqlite3_finalize(s);
     }
 };
 
@@ -153,6 +161,7 @@ quint32 versione(Archivio* a);
 QByteArray colonna(int chiave);
 sqlite3_stmt* prepara(Accesso& ac, const QByteArray& sql, qint16& stato);
 std::unique_ptr<Accesso> creaaccesso(sqlite3* db, const QByteArray& schema, const Meta& m, qint16& stato);
+sqlite3_stmt* riscrittura(Accesso& ac, const Meta& m, std::uint64_t cambiate, qint16& stato);
 sqlite3_stmt* ordine(Archivio* a, std::map<int, sqlite3_stmt*>& m, int chiave, int verso, qint16& stato);
 qint16 leggirighe(Archivio* a, int chiave, int verso, QByteArrayView valore, QByteArrayView primaria, int quanti);
 bool cachevalida(Archivio* a, int chiave);

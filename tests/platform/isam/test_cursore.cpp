@@ -239,3 +239,52 @@ TEST_F(Cursore, PiuChiaviPrimarieInUnaLettura) {
     EXPECT_EQ(VmxPut(h2, "00000006", rec("NERI"), 1), 0);
     VmxClose(h2);
 }
+
+// Rewrites that move some keys of three and keep the others, in and out of a
+// transaction, one after the other on the same handle: every key order holds
+// each record once, under its new value; a missing record is still status 1.
+TEST(Riscrittura, ChiaviCambiateInParte) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002TRzz");
+    ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,x5$,x5$,$"), 0);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    const auto tre = [](const QString& a, const QString& b, const QString& c, const QString& nota = QString()) {
+        VmxScrittura w;
+        w.testo(a);
+        w.testo(b);
+        w.testo(c);
+        w.testo(nota);
+        return w.record();
+    };
+    // Each key order as "value:pk ...".
+    const auto ordine = [&](int k) {
+        std::string out;
+        QString trovata, primaria;
+        VmxRecord r;
+        EXPECT_EQ(VmxBOF(h, qint16(k)), 0);
+        while (VmxGet(h, qint16(k), 2, QString(), trovata, primaria, r) == 0)
+            out += trovata.toStdString() + ":" + primaria.toStdString() + " ";
+        return out;
+    };
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(VmxPut(h, QString("0000000%1").arg(i), tre(QString("A%1").arg(i), QString("B%1").arg(i),
+                                                               QString("C%1").arg(i)), 1), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    ASSERT_EQ(VmxPut(h, "00000003", tre("A9", "B9", "C3"), 2), 0);         // two keys
+    ASSERT_EQ(VmxPut(h, "00000002", tre("A8", "B8", "C2"), 2), 0);         // the same two
+    ASSERT_EQ(VmxPut(h, "00000001", tre("A1", "B1", "C1", "nota"), 2), 0);  // none
+    ASSERT_EQ(VmxPut(h, "00000001", tre("A1", "B1", "C7"), 2), 0);         // another one
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    ASSERT_EQ(VmxPut(h, "00000002", tre("A8", "B5", "C5"), 2), 0);
+    ASSERT_EQ(VmxPut(h, "00000004", tre("A4", "B4", "C4"), 2), 1);
+    ASSERT_EQ(VmxPut(h, "00000003", tre("A9", "B9", "C3", "nota"), 2), 0);
+    EXPECT_EQ(ordine(1), "A1:00000001 A8:00000002 A9:00000003 ");
+    EXPECT_EQ(ordine(2), "B1:00000001 B5:00000002 B9:00000003 ");
+    EXPECT_EQ(ordine(3), "C3:00000003 C5:00000002 C7:00000001 ");
+    QString trovata, primaria;
+    VmxRecord r;
+    ASSERT_EQ(VmxGet(h, 0, 0, "00000003", trovata, primaria, r), 0);
+    EXPECT_EQ(r.dati, tre("A9", "B9", "C3", "nota").dati);
+    VmxClose(h);
+}
