@@ -241,6 +241,13 @@ void aggiungicifre(Cifre& c, int segno, double quantita, double valore) {
     }
 }
 
+// Up to 15 bytes and their number.
+struct Corto {
+    quint64 parti[2];
+    bool operator==(const Corto&) const = default;
+};
+size_t qHash(const Corto& c, size_t seme) { return qHashMulti(seme, c.parti[0], c.parti[1]); }
+
 // The movements of a count read from their stored bytes: only the fields a
 // count looks at, the dates and article codes decoded once each (found again
 // by their bytes), never per movement; the same choice and sign as the
@@ -299,7 +306,7 @@ public:
 
     // The number of a counted movement's article.
     qint32 articolo(const Movimento& m) {
-        return numero(m.articolo, ultimoarticolo_, perbytearticolo_, pertestoarticolo_, codici);
+        return numero(m.articolo, ultimoarticolo_, percortoarticolo_, perbytearticolo_, pertestoarticolo_, codici);
     }
 
     // Each article's sums, from what `cifre` held at its first movement.
@@ -328,9 +335,24 @@ private:
 
     // The number of a text by its bytes; a new one is decoded and, should
     // other bytes give the same text, takes that text's number.
-    qint32 numero(QByteArrayView b, std::pair<QByteArray, qint32>& ultimo, QHash<QByteArray, qint32>& perbyte,
-                  QHash<QString, qint32>& pertesto, std::vector<QString>& testi) {
+    qint32 numero(QByteArrayView b, std::pair<QByteArray, qint32>& ultimo, QHash<Corto, qint32>& percorto,
+                  QHash<QByteArray, qint32>& perbyte, QHash<QString, qint32>& pertesto, std::vector<QString>& testi) {
+        // The last one again costs no look-up.
+        auto ricorda = [&](qint32 n) {
+            ultimo.first.resize(b.size());
+            if (!b.isEmpty()) std::memcpy(ultimo.first.data(), b.data(), size_t(b.size()));
+            ultimo.second = n;
+            return n;
+        };
         if (ultimo.second >= 0 && QByteArrayView(ultimo.first) == b) return ultimo.second;
+        // A short text is its own key, held in the hash's node: one look
+        // into memory, not two.
+        Corto corto{};
+        if (b.size() < qsizetype(sizeof corto)) {
+            if (!b.isEmpty()) std::memcpy(&corto, b.data(), size_t(b.size()));
+            reinterpret_cast<char*>(&corto)[sizeof corto - 1] = char(b.size());
+            if (auto c = percorto.constFind(corto); c != percorto.cend()) return ricorda(*c);
+        }
         const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
         auto i = perbyte.constFind(chiave);
         if (i == perbyte.cend()) {
@@ -340,14 +362,17 @@ private:
                 t = pertesto.insert(testo, qint32(testi.size()));
                 testi.push_back(testo);
             }
+            if (b.size() < qsizetype(sizeof corto)) {
+                percorto.insert(corto, *t);
+                return ricorda(*t);
+            }
             i = perbyte.insert(b.toByteArray(), *t);
         }
-        ultimo = {i.key(), *i};
-        return *i;
+        return ricorda(*i);
     }
     qint32 giorno(QByteArrayView b) {
         const size_t prima = testigiorno_.size();
-        const qint32 g = numero(b, ultimogiorno_, perbytegiorno_, pertestogiorno_, testigiorno_);
+        const qint32 g = numero(b, ultimogiorno_, percortogiorno_, perbytegiorno_, pertestogiorno_, testigiorno_);
         for (size_t i = prima; i < testigiorno_.size(); ++i) {
             const QString& d = testigiorno_[i];
             giorni.push_back({d, d > fine_, !(d < inizio_) && !(d > fine_)});
@@ -362,6 +387,7 @@ private:
     std::vector<qsizetype> inizi_;
     std::pair<QByteArray, qint32> ultimogiorno_{QByteArray(), -1}, ultimoarticolo_{QByteArray(), -1};
     QHash<QByteArray, qint32> perbytegiorno_, perbytearticolo_;
+    QHash<Corto, qint32> percortogiorno_, percortoarticolo_;
     QHash<QString, qint32> pertestogiorno_, pertestoarticolo_;
     std::vector<QString> testigiorno_;
     std::vector<Cifre> somme_;
