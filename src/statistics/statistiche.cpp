@@ -231,15 +231,6 @@ bool cifranulla(double x) { return std::fabs(x) < 0.000001; }
 
 namespace {
 
-// Whether a movement counts in a run, and with which sign (-1 a return).
-int segnocifre(const recmovimento& m, const QString& inizio, const QString& fine, const QString& cliente) {
-    const bool vendita = m.tipomovimento == u"sc";
-    if ((!vendita && m.tipomovimento != u"rc") || m.datamovimento < inizio || m.datamovimento > fine ||
-        (!cliente.isEmpty() && m.intestatario != cliente))
-        return 0;
-    return vendita ? 1 : -1;
-}
-
 void aggiungicifre(Cifre& c, int segno, double quantita, double valore) {
     if (segno > 0) {
         c.quantita += quantita;
@@ -249,6 +240,159 @@ void aggiungicifre(Cifre& c, int segno, double quantita, double valore) {
         c.valore -= valore;
     }
 }
+
+// Up to 15 bytes and their number.
+struct Corto {
+    quint64 parti[2];
+    bool operator==(const Corto&) const = default;
+};
+size_t qHash(const Corto& c, size_t seme) { return qHashMulti(seme, c.parti[0], c.parti[1]); }
+
+// The movements of a count read from their stored bytes: only the fields a
+// count looks at, the dates and article codes decoded once each (found again
+// by their bytes), never per movement; the same choice and sign as the
+// decoded texts would give.
+class Conteggio {
+public:
+    struct Giorno {
+        QString data;
+        bool fuori;   // after the end date
+        bool dentro;  // within the period
+    };
+    struct Movimento {
+        qint32 giorno;
+        int segno;  // 0 not counted, 1 a sale, -1 a return
+        double quantita, valore;
+        QByteArrayView articolo;
+    };
+
+    Conteggio(const QString& inizio, const QString& fine, const QString& cliente)
+        : inizio_(inizio), fine_(fine), cliente_(cliente) {
+        recmovimento m;
+        tracciati_dettaglio::numericampi(m, numeri_.data(), &recmovimento::tipomovimento,
+                                         &recmovimento::datamovimento, &recmovimento::codicearticolo,
+                                         &recmovimento::quantita, &recmovimento::valore, &recmovimento::intestatario);
+        inizi_.resize(campi_.size());
+    }
+
+    // False when `dati` does not match the layout of "mm".
+    bool leggi(QByteArrayView dati, Movimento& m) {
+        VmxLettura l(dati);
+        if (!l.scorri(campi_, inizi_.data())) return false;
+        QByteArrayView tipo, data;
+        posa(l, 0);
+        l.vista(tipo);
+        posa(l, 1);
+        l.vista(data);
+        m.giorno = giorno(data);
+        const bool vendita = tipo == QByteArrayView("sc");
+        m.segno = 0;
+        if ((!vendita && tipo != QByteArrayView("rc")) || !giorni[size_t(m.giorno)].dentro) return true;
+        if (!cliente_.isEmpty()) {
+            QByteArrayView intestatario;
+            posa(l, 5);
+            l.vista(intestatario);
+            if (intestatario != cliente8_ && QString::fromUtf8(intestatario) != cliente_) return true;
+        }
+        m.segno = vendita ? 1 : -1;
+        posa(l, 2);
+        l.vista(m.articolo);
+        posa(l, 3);
+        l.doppio(m.quantita);
+        posa(l, 4);
+        l.doppio(m.valore);
+        return true;
+    }
+
+    // The number of a counted movement's article.
+    qint32 articolo(const Movimento& m) {
+        return numero(m.articolo, ultimoarticolo_, percortoarticolo_, perbytearticolo_, pertestoarticolo_, codici);
+    }
+
+    // Each article's sums, from what `cifre` held at its first movement.
+    void aggiungi(qint32 articolo, int segno, double quantita, double valore, const CifreStatistica& cifre) {
+        const size_t a = size_t(articolo);
+        if (somme_.size() <= a) {
+            somme_.resize(codici.size());
+            toccate_.resize(codici.size(), 0);
+        }
+        if (!toccate_[a]) {
+            somme_[a] = cifre.value(codici[a]);
+            toccate_[a] = 1;
+        }
+        aggiungicifre(somme_[a], segno, quantita, valore);
+    }
+    void riporta(CifreStatistica& cifre) const {
+        for (size_t a = 0; a < toccate_.size(); ++a)
+            if (toccate_[a]) cifre[codici[a]] = somme_[a];
+    }
+
+    std::vector<Giorno> giorni;
+    std::vector<QString> codici;
+
+private:
+    void posa(VmxLettura& l, int i) const { l.riposiziona(inizi_[size_t(numeri_[size_t(i)])]); }
+
+    // The number of a text by its bytes; a new one is decoded and, should
+    // other bytes give the same text, takes that text's number.
+    qint32 numero(QByteArrayView b, std::pair<QByteArray, qint32>& ultimo, QHash<Corto, qint32>& percorto,
+                  QHash<QByteArray, qint32>& perbyte, QHash<QString, qint32>& pertesto, std::vector<QString>& testi) {
+        // The last one again costs no look-up.
+        auto ricorda = [&](qint32 n) {
+            ultimo.first.resize(b.size());
+            if (!b.isEmpty()) std::memcpy(ultimo.first.data(), b.data(), size_t(b.size()));
+            ultimo.second = n;
+            return n;
+        };
+        if (ultimo.second >= 0 && QByteArrayView(ultimo.first) == b) return ultimo.second;
+        // A short text is its own key, held in the hash's node: one look
+        // into memory, not two.
+        Corto corto{};
+        if (b.size() < qsizetype(sizeof corto)) {
+            if (!b.isEmpty()) std::memcpy(&corto, b.data(), size_t(b.size()));
+            reinterpret_cast<char*>(&corto)[sizeof corto - 1] = char(b.size());
+            if (auto c = percorto.constFind(corto); c != percorto.cend()) return ricorda(*c);
+        }
+        const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
+        auto i = perbyte.constFind(chiave);
+        if (i == perbyte.cend()) {
+            const QString testo = QString::fromUtf8(b);
+            auto t = pertesto.constFind(testo);
+            if (t == pertesto.cend()) {
+                t = pertesto.insert(testo, qint32(testi.size()));
+                testi.push_back(testo);
+            }
+            if (b.size() < qsizetype(sizeof corto)) {
+                percorto.insert(corto, *t);
+                return ricorda(*t);
+            }
+            i = perbyte.insert(b.toByteArray(), *t);
+        }
+        return ricorda(*i);
+    }
+    qint32 giorno(QByteArrayView b) {
+        const size_t prima = testigiorno_.size();
+        const qint32 g = numero(b, ultimogiorno_, percortogiorno_, perbytegiorno_, pertestogiorno_, testigiorno_);
+        for (size_t i = prima; i < testigiorno_.size(); ++i) {
+            const QString& d = testigiorno_[i];
+            giorni.push_back({d, d > fine_, !(d < inizio_) && !(d > fine_)});
+        }
+        return g;
+    }
+
+    const QString inizio_, fine_, cliente_;
+    const QByteArray cliente8_ = cliente_.toUtf8();
+    const std::vector<VmxCampo>& campi_ = tracciati_dettaglio::campivmx<recmovimento>();
+    std::array<int, 6> numeri_{-1, -1, -1, -1, -1, -1};
+    std::vector<qsizetype> inizi_;
+    std::pair<QByteArray, qint32> ultimogiorno_{QByteArray(), -1}, ultimoarticolo_{QByteArray(), -1};
+    QHash<QByteArray, qint32> perbytegiorno_, perbytearticolo_;
+    QHash<Corto, qint32> percortogiorno_, percortoarticolo_;
+    QHash<QString, qint32> pertestogiorno_, pertestoarticolo_;
+    std::vector<QString> testigiorno_;
+    std::vector<Cifre> somme_;
+    std::vector<char> toccate_;
+};
 
 // Where a walk of key 2 stands: the date cut to the key's 8 characters and
 // the primary key, compared as the archive compares them (UTF-8 bytes).
@@ -262,49 +406,43 @@ QByteArray chiavedata(const QString& data) { return data.left(8).toUtf8(); }
 // period kept, put in the order of key 2 (date, then primary key) and added
 // in it, so that every sum is the very double of the walk. The walk would
 // stop at the first movement in that order dated after `fine`: so do these.
-bool contanellordine(const PostoData& dopo, const QString& inizio, const QString& fine, const QString& cliente,
-                     CifreStatistica& cifre) {
+// False after a failed read (reported), the sums as the walk left them.
+bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreStatistica& cifre) {
     struct Contato {
         qint32 giorno, ordine, articolo, segno;
         double quantita, valore;
     };
-    QHash<QString, qint32> giorni, articoli;
-    std::vector<QByteArray> chiavigiorno;
-    std::vector<int> relazione;        // of each day's key to dopo.data: -1, 0, 1
-    std::vector<qint32> primofuori;    // each day's first movement dated after `fine` (-1 none)
-    std::vector<QString> codici;
+    std::vector<int> relazione;        // of each day's key to dopo.data: -1, 0, 1 (2 not yet known)
+    std::vector<qint32> primofuori;    // each day's first movement dated after the end (-1 none)
     std::vector<Contato> contati;
-    recmovimento m;
-    QString primaria;
+    Conteggio::Movimento m;
+    QString trovata, primaria;
+    QByteArrayView dati;
     VmxBOF(hmm, 0);
     qint16 stato = 0;
     for (qint32 ordine = 0;; ++ordine) {
-        stato = leggimovimento(2, QString(), m, primaria, 0);
+        stato = VmxGetVista(hmm, 0, 2, QString(), trovata, primaria, dati);
         if (stato != 0) break;
-        auto g = giorni.constFind(m.datamovimento);
-        if (g == giorni.cend()) {
-            g = giorni.insert(m.datamovimento, qint32(chiavigiorno.size()));
-            chiavigiorno.push_back(chiavedata(m.datamovimento));
-            const int c = chiavigiorno.back().compare(dopo.data);
-            relazione.push_back(c < 0 ? -1 : c > 0 ? 1 : 0);
-            primofuori.push_back(-1);
+        if (!conteggio.leggi(dati, m)) {
+            stato = 7;
+            break;
         }
-        const qint32 giorno = *g;
-        if (relazione[size_t(giorno)] < 0 ||
-            (relazione[size_t(giorno)] == 0 && primaria.toUtf8() <= dopo.primaria))
+        const size_t giorno = size_t(m.giorno);
+        if (relazione.size() <= giorno) {
+            relazione.resize(conteggio.giorni.size(), 2);
+            primofuori.resize(conteggio.giorni.size(), -1);
+        }
+        if (relazione[giorno] == 2) {
+            const int c = chiavedata(conteggio.giorni[giorno].data).compare(dopo.data);
+            relazione[giorno] = c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
+        if (relazione[giorno] < 0 || (relazione[giorno] == 0 && primaria.toUtf8() <= dopo.primaria)) continue;
+        if (conteggio.giorni[giorno].fuori) {
+            if (primofuori[giorno] < 0) primofuori[giorno] = ordine;
             continue;
-        if (m.datamovimento > fine) {
-            if (primofuori[size_t(giorno)] < 0) primofuori[size_t(giorno)] = ordine;
-            continue;
         }
-        const int segno = segnocifre(m, inizio, fine, cliente);
-        if (segno == 0) continue;
-        auto a = articoli.constFind(m.codicearticolo);
-        if (a == articoli.cend()) {
-            a = articoli.insert(m.codicearticolo, qint32(codici.size()));
-            codici.push_back(m.codicearticolo);
-        }
-        contati.push_back({giorno, ordine, *a, segno, m.quantita, m.valore});
+        if (m.segno == 0) continue;
+        contati.push_back({m.giorno, ordine, conteggio.articolo(m), m.segno, m.quantita, m.valore});
     }
     if (stato != 1) {
         statoisam = stato;
@@ -312,11 +450,15 @@ bool contanellordine(const PostoData& dopo, const QString& inizio, const QString
         return false;
     }
     // The days in key order; days whose keys meet share their place.
-    std::vector<qint32> perchiave(chiavigiorno.size());
+    const size_t quantigiorni = conteggio.giorni.size();
+    primofuori.resize(quantigiorni, -1);
+    std::vector<QByteArray> chiavigiorno(quantigiorni);
+    for (size_t g = 0; g < quantigiorni; ++g) chiavigiorno[g] = chiavedata(conteggio.giorni[g].data);
+    std::vector<qint32> perchiave(quantigiorni);
     for (size_t i = 0; i < perchiave.size(); ++i) perchiave[i] = qint32(i);
     std::sort(perchiave.begin(), perchiave.end(),
               [&](qint32 a, qint32 b) { return chiavigiorno[size_t(a)] < chiavigiorno[size_t(b)]; });
-    std::vector<qint32> posto(chiavigiorno.size());
+    std::vector<qint32> posto(quantigiorni);
     qint32 posti = 0;
     for (size_t i = 0; i < perchiave.size(); ++i) {
         if (i > 0 && chiavigiorno[size_t(perchiave[i])] != chiavigiorno[size_t(perchiave[i - 1])]) ++posti;
@@ -333,22 +475,11 @@ bool contanellordine(const PostoData& dopo, const QString& inizio, const QString
     for (size_t i = 1; i < inizi.size(); ++i) inizi[i] += inizi[i - 1];
     std::vector<qint32> ordinati(contati.size());
     for (size_t i = 0; i < contati.size(); ++i) ordinati[size_t(inizi[size_t(posto[size_t(contati[i].giorno)])]++)] = qint32(i);
-    // Each article's sums go on from what the walk left (the hash may move
-    // its entries as it grows: they are kept aside meanwhile).
-    std::vector<Cifre> somme(codici.size());
-    std::vector<char> toccate(codici.size(), 0);
     for (qint32 i : ordinati) {
         const Contato& c = contati[size_t(i)];
         if (std::pair<qint32, qint32>{posto[size_t(c.giorno)], c.ordine} >= arresto) break;
-        const size_t a = size_t(c.articolo);
-        if (!toccate[a]) {
-            somme[a] = cifre.value(codici[a]);
-            toccate[a] = 1;
-        }
-        aggiungicifre(somme[a], c.segno, c.quantita, c.valore);
+        conteggio.aggiungi(c.articolo, c.segno, c.quantita, c.valore, cifre);
     }
-    for (size_t a = 0; a < codici.size(); ++a)
-        if (toccate[a]) cifre[codici[a]] = somme[a];
     return true;
 }
 
@@ -356,14 +487,17 @@ bool contanellordine(const PostoData& dopo, const QString& inizio, const QString
 
 bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre,
                 int passidata) {
-    recmovimento m;
-    QString primaria;
+    Conteggio conteggio(inizio, fine, cliente);
+    Conteggio::Movimento m;
+    QString trovata, primaria;
     auto leggi = [&](qint16 operazione, const QString& chiave) {
-        return leggimovimento(operazione, chiave, m, primaria);
+        QByteArrayView dati;
+        qint16 stato = VmxGetVista(hmm, 2, operazione, chiave, trovata, primaria, dati);
+        if (stato == 0 && !conteggio.leggi(dati, m)) stato = 7;
+        return stato;
     };
     auto conta = [&] {
-        if (const int segno = segnocifre(m, inizio, fine, cliente))
-            aggiungicifre(cifre[m.codicearticolo], segno, m.quantita, m.valore);
+        if (m.segno != 0) conteggio.aggiungi(conteggio.articolo(m), m.segno, m.quantita, m.valore, cifre);
     };
     int letti = 0;
     qint16 stato = leggi(1, inizio);
@@ -375,12 +509,15 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
         for (;;) {
             // A long period: the rest in one read of the archive in its
             // stored order.
-            if (stato == 0 && letti >= passidata)
-                return contanellordine({chiavedata(m.datamovimento), primaria.toUtf8()}, inizio, fine, cliente,
-                                       cifre);
+            if (stato == 0 && letti >= passidata) {
+                const bool fatto = contanellordine(
+                    {chiavedata(conteggio.giorni[size_t(m.giorno)].data), primaria.toUtf8()}, conteggio, cifre);
+                conteggio.riporta(cifre);
+                return fatto;
+            }
             stato = leggi(2, QString());
             if (stato != 0) break;
-            if (m.datamovimento > fine) {
+            if (conteggio.giorni[size_t(m.giorno)].fuori) {
                 stato = 1;
                 break;
             }
@@ -388,6 +525,7 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
             ++letti;
         }
     }
+    conteggio.riporta(cifre);
     if (stato == 1) return true;
     statoisam = stato;
     erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);

@@ -96,6 +96,8 @@ public:
     // A string read into a QString of its own with room enough reuses its
     // memory.
     bool testo(QString& s);
+    // The string element's UTF-8 bytes, uncopied: valid while the record's are.
+    bool vista(QByteArrayView& v);
     bool doppio(double& d);
     bool intero16(qint16& v);
     bool intero32(qint32& v);

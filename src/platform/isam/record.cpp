@@ -159,6 +159,14 @@ bool VmxLettura::testo(QString& s) {
     return true;
 }
 
+bool VmxLettura::vista(QByteArrayView& v) {
+    qsizetype inizio, n;
+    if (!lunghezzatesto(inizio, n)) return false;
+    v = QByteArrayView(dati_.constData() + inizio, n);
+    pos_ = inizio + n;
+    return true;
+}
+
 template <typename T>
 static bool leggi(const char* p, T& v) {
     std::memcpy(&v, p, sizeof(T));
