@@ -44,6 +44,19 @@ public:
         }
         return pid;
     }
+    // Two workstations at once: the shared handles closed, both children
+    // started before either is waited for, the handles opened again; each
+    // child must end normally with status 0.
+    void insieme(const std::function<int()>& a, const std::function<int()>& b) {
+        chiudi();
+        const pid_t pa = avvia(0, a), pb = avvia(0, b);
+        const int sa = attendi(pa), sb = attendi(pb);
+        riapri();
+        ASSERT_TRUE(WIFEXITED(sa));
+        ASSERT_TRUE(WIFEXITED(sb));
+        EXPECT_EQ(WEXITSTATUS(sa), 0);
+        EXPECT_EQ(WEXITSTATUS(sb), 0);
+    }
     static int attendi(pid_t pid) {
         int stato = 0;
         EXPECT_EQ(waitpid(pid, &stato, 0), pid);

@@ -102,7 +102,6 @@ TEST_F(Corrispettivi, NonSoggettiUccisiDopoOgniScritturaTuttoONiente) {
 }
 
 TEST_F(Corrispettivi, DuePostazioniCinquantaCorrispettiviCiascuna) {
-    chiudi();
     const auto postazione = [] {
         for (int n = 0; n < 50; ++n) {
             const std::uint64_t commit = VmxCommitCount();
@@ -111,13 +110,7 @@ TEST_F(Corrispettivi, DuePostazioniCinquantaCorrispettiviCiascuna) {
         }
         return 0;
     };
-    const pid_t a = avvia(0, postazione), b = avvia(0, postazione);
-    const int sa = attendi(a), sb = attendi(b);
-    riapri();
-    ASSERT_TRUE(WIFEXITED(sa));
-    ASSERT_TRUE(WIFEXITED(sb));
-    EXPECT_EQ(WEXITSTATUS(sa), 0);
-    EXPECT_EQ(WEXITSTATUS(sb), 0);
+    ASSERT_NO_FATAL_FAILURE(insieme(postazione, postazione));
 
     // Each registration whole: its two rows keyed by the two values after
     // its number; every value from 58 to 357 taken once.

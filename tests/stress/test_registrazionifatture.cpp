@@ -1,68 +1,16 @@
 // Invoice registrations killed after each of their writes, and two
 // workstations registering at once: every registration whole or absent,
 // every row under a key and a registration number of its own.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QSet>
 
 #include <functional>
 
 #include "registrations/registrazioniprova.h"
+#include "stress/figli.h"
 
 using namespace registrazioni;
 
-namespace {
-
-class Muto : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio&) override { return ui::rok; }
-    void beep() override {}
-};
-
-int scritture = 0, limite = 0;
-void conta() {
-    if (++scritture == limite) kill(getpid(), SIGKILL);
-}
-
-}  // namespace
-
-class RegistrazioniFigli : public RegistrazioniProva {
-public:
-    // Runs `corpo` in a child process with every box answered OK, killed at
-    // its `k`-th write (never when 0); the child's wait status.
-    pid_t avvia(int k, const std::function<int()>& corpo) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            static Muto muto;
-            ui::installarisponditore(&muto);
-            if (VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword) ||
-                VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) ||
-                VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword))
-                _exit(2);
-            limite = k;
-            VmxDopoScrittura(conta);
-            _exit(corpo());
-        }
-        return pid;
-    }
-    static int attendi(pid_t pid) {
-        int stato = 0;
-        EXPECT_EQ(waitpid(pid, &stato, 0), pid);
-        return stato;
-    }
-    void chiudi() {
-        VmxClose(hpc);
-        VmxClose(hpr);
-        VmxClose(hciva);
-    }
-    void riapri() {
-        VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword);
-        VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword);
-        VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword);
-    }
-};
+using RegistrazioniFigli = Figli<RegistrazioniProva>;
 
 TEST_F(RegistrazioniFigli, UccisaDopoOgniScritturaTuttaONiente) {
     const auto prima = stato();
@@ -93,7 +41,6 @@ TEST_F(RegistrazioniFigli, UccisaDopoOgniScritturaTuttaONiente) {
 }
 
 TEST_F(RegistrazioniFigli, DuePostazioniCinquantaRegistrazioniCiascuna) {
-    chiudi();
     const auto postazione = [](int primo) {
         return [primo] {
             for (int n = primo; n < primo + 50; ++n) {
@@ -108,14 +55,7 @@ TEST_F(RegistrazioniFigli, DuePostazioniCinquantaRegistrazioniCiascuna) {
             return 0;
         };
     };
-    const pid_t a = avvia(0, postazione(1));
-    const pid_t b = avvia(0, postazione(101));
-    const int sa = attendi(a), sb = attendi(b);
-    riapri();
-    ASSERT_TRUE(WIFEXITED(sa));
-    ASSERT_TRUE(WIFEXITED(sb));
-    EXPECT_EQ(WEXITSTATUS(sa), 0);
-    EXPECT_EQ(WEXITSTATUS(sb), 0);
+    ASSERT_NO_FATAL_FAILURE(insieme(postazione(1), postazione(101)));
 
     const auto iv = tutti<recivavendite>("iv");
     ASSERT_EQ(iv.size(), 200u);
