@@ -352,12 +352,13 @@ Situazione situazioneiva(const Periodo& p) {
     const auto periodo = [&p](const QString& mese) { return nelperiodo(p, mese); };
 
     const Voci tabella = voci(leggitabellaiva([](int) -> qint16 { return 447; }));
+    Corrispondenze c(tabella);
     Importo acquisti, vendite, corrispettivi;
     scorriregistro(Registro::acquisti, periodo, [&](const Riga& r) {
         // Only a code the table holds as deductible: an unknown code counts
         // nothing, whatever the previous look-up left behind.
-        const int n = primoslot(tabella, r.codiceiva);
-        if (n >= 0 && tabella[std::size_t(n)].slot.indetraibile == 0)
+        const quint32 insieme = r.codiceiva.isEmpty() ? 0 : c.slot(r.codiceiva);
+        if (insieme && tabella[std::size_t(std::countr_zero(insieme))].slot.indetraibile == 0)
             acquisti = acquisti + Importo::dadouble(r.imposta);
     });
     scorriregistro(Registro::vendite, periodo,

@@ -138,25 +138,20 @@ Ventilazione ventila(const Voci& base, double importo, bool ineuro);
 
 extern const QString messaggioventilazioneimpossibile;  // "Impossibile calcolare la ventilazione: ..."
 
-// ---- the on-screen VAT position -------------------------------------
-
-struct Situazione {
-    double saldoprecedente = 0;
-    double ivaacquisti = 0;       // purchases of the period whose code is found with marker 0
-    double ivavendite = 0;        // every sales row of the period
-    double ivacorrispettivi = 0;  // every receipts row of the period
-    double saldoliquidazione = 0;
-};
-// Reads "si" (failure at 447: balances 0) and the three registers.
-Situazione situazioneiva(const Periodo& p);
-
-// ---- the settlement result ----------------------------------------------
+// ---- the settlement result and the on-screen VAT position --------------
 
 struct Risultato {
     double saldoprecedente = 0;
-    double ivaacquisti = 0, ivavendite = 0, ivacorrispettivi = 0;  // after the lire rounding
-    double saldoliquidazione = 0;
+    double ivaacquisti = 0, ivavendite = 0, ivacorrispettivi = 0;
+    double saldoliquidazione = 0;  // carried + purchases - sales - receipts
 };
+
+// The VAT position: the same figures, none rounded. Purchases count only
+// with a code found with marker 0; every sales and receipts row counts.
+using Situazione = Risultato;
+// Reads "si" (failure at 447: balances 0) and the three registers.
+Situazione situazioneiva(const Periodo& p);
+
 // Lire rounds the three totals (not the carried balance) to the thousand;
 // result = carried + purchases - sales - receipts.
 Risultato risultato(double saldoprecedente, double ivaacquisti, double ivavendite, double ivacorrispettivi,
