@@ -21,12 +21,16 @@ void nuovapagina() { antep()->vsPrinter->nuovapagina(); }
 
 void finiscidocumento() { antep()->vsPrinter->finedocumento(); }
 
-void chiudidocumento(bool anteprima) {
-    finiscidocumento();
+void concludianteprima(bool anteprima) {
     if (anteprima)
         mostraanteprima();
     else
         antep()->vsPrinter->impostaanteprima(false);
+}
+
+void chiudidocumento(bool anteprima) {
+    finiscidocumento();
+    concludianteprima(anteprima);
 }
 
 void mostraanteprima() {

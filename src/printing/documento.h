@@ -18,6 +18,9 @@ void nuovapagina();
 void finiscidocumento();
 // Shows the finished document modally; the window unloads when it closes.
 void mostraanteprima();
+// After `finiscidocumento`: the preview shown when `anteprima`, else the
+// preview flag put off for the next document.
+void concludianteprima(bool anteprima);
 // Both at once: the preview shows when `anteprima`.
 void chiudidocumento(bool anteprima);
 

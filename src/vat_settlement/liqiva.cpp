@@ -11,9 +11,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
-#include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
-#include "printing/antep.h"
 #include "printing/documento.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_settlement/campiliquidazione.h"
@@ -93,10 +91,7 @@ void LIQIVA::Command1_Click() {
     // nothing, and no lock waits on the preview.
     if (Check1->isChecked()) liquidazione::memorizzaliquidazione(o.periodo, l.risultato);
     ui::impostapuntatore(ui::normale);
-    if (anteprima)
-        mostraanteprima();
-    else
-        antep()->vsPrinter->impostaanteprima(false);
+    concludianteprima(anteprima);
     close();
 }
 
