@@ -133,26 +133,6 @@ void righefinali(stampa::Pagine& pagine, const QString& lunga, const QString& to
     pagine.aggiungifuoriconto(spazi(80) + QString(17, sopra));
 }
 
-// A totals line: the rate plain in 4 and 13 blanks, or for rate 0 the
-// description in 17; then the amounts right in 14 each.
-QString rigatotali(const reccodiceiva& slot, const QStringList& importi) {
-    QString r;
-    if (slot.aliquota == 0) {
-        aggiungitesto(r, slot.descrizione, 17);
-    } else {
-        aggiunginumerosinistra(r, semplice(slot.aliquota), 4);
-        r += spazi(13);
-    }
-    for (const QString& i : importi) aggiunginumero(r, i, 14);
-    return r;
-}
-
-QString rigatotale(qsizetype testa, const QStringList& importi) {
-    QString r = spazi(testa);
-    for (const QString& i : importi) aggiunginumero(r, i, 14);
-    return r;
-}
-
 // ---- sales and purchases -------------------------------------------------
 
 struct Campi {
@@ -385,7 +365,7 @@ Registro registro(const OpzioniRegistro& o) {
             for (const Voce& v : voci) {
                 if (v.imponibile == 0 && v.imposta == 0) continue;
                 if (v.slot.aliquota == 0 || (v.slot.indetraibile > 0) != g.indetraibile) continue;
-                p << rigatotali(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
+                p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                                  QStringLiteral("###,###,##0.00"), g.zerovuoto),
                                          importo(v.imposta, e, QStringLiteral("##,###,###,###"),
                                                  QStringLiteral("###,###,##0.00"), g.zerovuoto)});
@@ -404,12 +384,9 @@ Registro registro(const OpzioniRegistro& o) {
         double esente = 0;
         for (const Voce& v : voci) {
             if (v.imponibile == 0 || v.slot.aliquota != 0) continue;
-            QString r;
-            aggiungitesto(r, v.slot.descrizione, 15);
-            aggiunginumero(r, formattanumero(v.imponibile, e ? QStringLiteral("###,###,##0.00")
-                                                               : QStringLiteral("##,###,###,###")),
-                           14);
-            p << r;
+            p << rigadescrizione(v.slot.descrizione, 15,
+                                 {formattanumero(v.imponibile, e ? QStringLiteral("###,###,##0.00")
+                                                                 : QStringLiteral("##,###,###,###"))});
             esente += v.imponibile;
         }
         p << corta
@@ -423,7 +400,7 @@ Registro registro(const OpzioniRegistro& o) {
         double imponibile = 0, imposta = 0;
         for (const Voce& v : voci) {
             if (v.imponibile == 0 && v.imposta == 0) continue;
-            p << rigatotali(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
+            p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                              QStringLiteral("###,###,##0.00"), true),
                                      importo(v.imposta, e, QStringLiteral("##,###,###,###"),
                                              QStringLiteral("###,###,##0.00"), true)});
@@ -519,7 +496,7 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
     double imponibile = 0, imposta = 0;
     for (const Voce& v : voci) {
         if (v.imponibile == 0) continue;
-        p << rigatotali(v.slot, {importo(v.imponibile, e, l, eu, true), importo(v.imposta, e, l, eu, true),
+        p << rigacodice(v.slot, {importo(v.imponibile, e, l, eu, true), importo(v.imposta, e, l, eu, true),
                                  importo(v.imponibile + v.imposta, e, l, eu, false)});
         imponibile += v.imponibile;
         imposta += v.imposta;

@@ -49,29 +49,6 @@ QString importorisultato(double v, bool ineuro) {
 
 // ---- lines ---------------------------------------------------------------
 
-// The rate left in 4 (never cut), 13 blanks, the amounts right in 14 each.
-QString rigaaliquota(double aliquota, std::initializer_list<QString> importi) {
-    QString r;
-    aggiunginumerosinistra(r, aliquotasenzaspazio(aliquota), 4);
-    r += spazi(13);
-    for (const QString& i : importi) aggiunginumero(r, i, 14);
-    return r;
-}
-
-// The description cut to its column, the amounts right in 14 each.
-QString rigadescrizione(const QString& descrizione, qsizetype larghezza, std::initializer_list<QString> importi) {
-    QString r;
-    aggiungitesto(r, descrizione, larghezza);
-    for (const QString& i : importi) aggiunginumero(r, i, 14);
-    return r;
-}
-
-QString rigatotale(qsizetype testa, std::initializer_list<QString> importi) {
-    QString r = spazi(testa);
-    for (const QString& i : importi) aggiunginumero(r, i, 14);
-    return r;
-}
-
 QString rigarisultato(const QString& etichetta, double importo, bool ineuro) {
     QString r = etichetta;
     aggiunginumero(r, importorisultato(importo, ineuro), 15);
@@ -159,8 +136,7 @@ Importo bloccocorrispettivi(stampa::Pagine& p, const Voci& voci, bool ineuro) {
     for (const Voce& v : voci) {
         if (!consomme(v)) continue;
         const QString imponibile = importoblocco(v.imponibile, ineuro), imposta = importoblocco(v.imposta, ineuro);
-        p.aggiungi(v.slot.aliquota != 0 ? rigaaliquota(v.slot.aliquota, {imponibile, imposta})
-                                        : rigadescrizione(v.slot.descrizione, 17, {imponibile, imposta}));
+        p.aggiungi(rigacodice(v.slot, {imponibile, imposta}));
         t.aggiungi(v);
     }
     p.aggiungi(corta);
