@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "archives/archivi.h"
@@ -407,7 +408,7 @@ QByteArray chiavedata(const QString& data) { return data.left(8).toUtf8(); }
 // in it, so that every sum is the very double of the walk. The walk would
 // stop at the first movement in that order dated after `fine`: so do these.
 // False after a failed read (reported), the sums as the walk left them.
-bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreStatistica& cifre) {
+bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreStatistica& cifre, qint64 riserva) {
     struct Contato {
         qint32 giorno, ordine, articolo, segno;
         double quantita, valore;
@@ -415,6 +416,9 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
     std::vector<int> relazione;        // of each day's key to dopo.data: -1, 0, 1 (2 not yet known)
     std::vector<qint32> primofuori;    // each day's first movement dated after the end (-1 none)
     std::vector<Contato> contati;
+    // At most every record of the archive: space not reached is never
+    // touched, so never really taken.
+    contati.reserve(std::size_t(std::max<qint64>(riserva, 0)));
     Conteggio::Movimento m;
     QString trovata, primaria;
     QByteArrayView dati;
@@ -499,6 +503,18 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
     auto conta = [&] {
         if (m.segno != 0) conteggio.aggiungi(conteggio.articolo(m), m.segno, m.quantita, m.valore, cifre);
     };
+    qint64 tutti = 0;
+    if (passidata < 0) {
+        qint64 nelperiodo = 0;
+        qint16 stato = VmxQuanti(hmm, tutti);
+        if (stato == 0) stato = VmxContaChiavi(hmm, 2, inizio, fine, tutti / 5 + 1, nelperiodo);
+        if (stato != 0) {
+            statoisam = stato;
+            erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);
+            return false;
+        }
+        passidata = nelperiodo * 5 > tutti ? 0 : std::numeric_limits<int>::max();
+    }
     int letti = 0;
     qint16 stato = leggi(1, inizio);
     if (stato == 0) {
@@ -511,7 +527,7 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
             // stored order.
             if (stato == 0 && letti >= passidata) {
                 const bool fatto = contanellordine(
-                    {chiavedata(conteggio.giorni[size_t(m.giorno)].data), primaria.toUtf8()}, conteggio, cifre);
+                    {chiavedata(conteggio.giorni[size_t(m.giorno)].data), primaria.toUtf8()}, conteggio, cifre, tutti);
                 conteggio.riporta(cifre);
                 return fatto;
             }
@@ -534,10 +550,22 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
 
 namespace {
 
-// The next at most `lotto` article codes of "ma" after `dopo` ("" from the
-// first). False after a failed read (reported).
-bool prossimicodici(qint32 handle, const QString& dopo, int lotto, std::vector<QString>& codici, bool& finito) {
-    codici.clear();
+// The next at most `lotto` articles of "ma" after `dopo` ("" from the
+// first): their codes and their stored bytes, as read then. False after a
+// failed read (reported).
+struct Lotto {
+    std::vector<QString> codici;
+    std::string byte;
+    std::vector<std::size_t> fini;  // of each record's bytes in `byte`
+    QByteArrayView dati(std::size_t i) const {
+        const std::size_t inizio = i ? fini[i - 1] : 0;
+        return QByteArrayView(byte.data() + inizio, qsizetype(fini[i] - inizio));
+    }
+};
+bool prossimiarticoli(qint32 handle, const QString& dopo, int lotto, Lotto& l, bool& finito) {
+    l.codici.clear();
+    l.byte.clear();
+    l.fini.clear();
     QString trovata, primaria;
     QByteArrayView dati;
     qint16 stato = 0;
@@ -547,10 +575,12 @@ bool prossimicodici(qint32 handle, const QString& dopo, int lotto, std::vector<Q
         stato = VmxGetVista(handle, 0, 1, dopo, trovata, primaria, dati);
     // A seek that misses (the article went meanwhile) stands before the next.
     if (stato == 0 || stato == 1) {
-        while (int(codici.size()) < lotto) {
+        while (int(l.codici.size()) < lotto) {
             stato = VmxGetVista(handle, 0, 2, QString(), trovata, primaria, dati);
             if (stato != 0) break;
-            codici.push_back(primaria);
+            l.codici.push_back(primaria);
+            l.byte.append(dati.data(), std::size_t(dati.size()));
+            l.fini.push_back(l.byte.size());
         }
     }
     finito = stato == 1;
@@ -560,23 +590,37 @@ bool prossimicodici(qint32 handle, const QString& dopo, int lotto, std::vector<Q
     return false;
 }
 
+// The fields the listing of the totals prints or looks at.
+struct Elencato {
+    QString codice, descrizione, categoria;
+};
+
 // The stored article `dati` with its work fields set to `c` in `nuovo`,
 // every other byte as it was (`uguali` when they hold `c` already, to the
 // bit); false when the record does not match the article's layout. Only the
-// two fields are found and changed: nothing else is decoded.
-bool conlecifre(QByteArrayView dati, const Cifre& c, VmxRecord& nuovo, bool& uguali) {
+// two fields are found and changed, and, with `elencato`, the fields the
+// listing needs decoded: nothing else.
+bool conlecifre(QByteArrayView dati, const Cifre& c, VmxRecord& nuovo, bool& uguali, Elencato* elencato) {
     using namespace tracciati_dettaglio;
     const std::vector<VmxCampo>& campi = campivmx<recarticolo>();
-    static const std::array<int, 2> numeri = [] {
+    static const std::array<int, 5> numeri = [] {
         recarticolo a;
-        std::array<int, 2> n{-1, -1};
-        numericampi(a, n.data(), &recarticolo::statquantita, &recarticolo::statvalore);
+        std::array<int, 5> n{-1, -1, -1, -1, -1};
+        numericampi(a, n.data(), &recarticolo::statquantita, &recarticolo::statvalore, &recarticolo::codice,
+                    &recarticolo::descrizione, &recarticolo::categoria);
         return n;
     }();
     thread_local std::vector<qsizetype> inizi;
     inizi.resize(campi.size());
     VmxLettura l(dati);
     if (!l.scorri(campi, inizi.data())) return false;
+    if (elencato) {
+        QString* testi[] = {&elencato->codice, &elencato->descrizione, &elencato->categoria};
+        for (int i = 0; i < 3; ++i) {
+            l.riposiziona(inizi[size_t(numeri[size_t(2 + i)])]);
+            if (!l.testo(*testi[i])) return false;
+        }
+    }
     const double nuove[] = {c.quantita, c.valore};
     uguali = true;
     for (int i = 0; i < 2; ++i) {
@@ -596,21 +640,85 @@ bool conlecifre(QByteArrayView dati, const Cifre& c, VmxRecord& nuovo, bool& ugu
     return true;
 }
 
-}  // namespace
+// The listing of the totals, an article at a time in code order.
+class Elencototali {
+public:
+    Elencototali(const Statistica& s, const SceltaStatistica& scelta, const CifreStatistica& cifre)
+        : cornice_(cornicestatistica(s, scelta)), pagine_(paginemagazzino(cornice_)), cifre_(cifre) {}
 
-bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
+    // An article with its figures (null: not counted).
+    void articolo(const Elencato& a, const Cifre* c) {
+        if (categoriafuoristampa(a.categoria) || !c) return;
+        const double quantita = cifranulla(c->quantita) ? 0 : c->quantita;
+        const double valore = cifranulla(c->valore) ? 0 : c->valore;
+        if (quantita == 0 && valore == 0) return;
+        pagine_.riga(rigatotali(a.codice, a.descrizione, quantita, valore));
+        totalequantita_ += quantita;
+        totalevalore_ += valore;
+    }
+    // The articles of `hma` after `dopo` ("" from the first), to the end.
+    void finoallafine(const QString& dopo) {
+        QString trovata, primaria;
+        recarticolo a;
+        Elencato e;
+        qint16 stato = 0;
+        if (dopo.isEmpty())
+            VmxBOF(hma, 0);
+        else
+            stato = VmxGet(hma, 0, 1, dopo, trovata, primaria, a, &recarticolo::codice, &recarticolo::descrizione,
+                           &recarticolo::categoria);
+        // The seek lands on `dopo` itself, listed already, or before the next.
+        if (stato == 0 || stato == 1) {
+            for (;;) {
+                stato = VmxGet(hma, 0, 2, QString(), trovata, primaria, a, &recarticolo::codice,
+                               &recarticolo::descrizione, &recarticolo::categoria);
+                if (stato != 0) break;
+                e.codice = a.codice;
+                e.descrizione = a.descrizione;
+                e.categoria = a.categoria;
+                auto c = cifre_.constFind(primaria);
+                articolo(e, c == cifre_.cend() ? nullptr : &*c);
+            }
+        }
+        if (stato != 1) {
+            statoisam = stato;
+            erroriarchivi(5, archiviomagazzino, posizioneelencostatistiche);
+        }
+    }
+    std::vector<QStringList> chiudi() {
+        return pagine_.chiudi(chiusuramovimenti(cornice_.regola, totalequantita_, totalevalore_));
+    }
+
+private:
+    const CorniceMagazzino cornice_;
+    stampa::Pagine pagine_;
+    const CifreStatistica& cifre_;
+    double totalequantita_ = 0, totalevalore_ = 0;
+};
+
+// The storing pass; with `elenco`, each batch's articles, once committed, are
+// listed from the very bytes stored, so the listing needs no read of its own
+// where the storing went through. `ultimo`: the last article listed.
+bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QString& ultimo, bool& tutti) {
+    ultimo.clear();
+    tutti = false;
     posta::Archivi a;
     if (!a.apri({"ma"})) {
         a.chiudi();
         return false;
     }
+    const Cifre zero;
     bool fatto = true, finito = false;
-    std::vector<QString> codici;
-    QString ultimo;
+    Lotto letti;
+    const std::vector<QString>& codici = letti.codici;
+    // A batch's articles as they stand after it, listed once it is committed.
+    std::vector<std::pair<Elencato, const Cifre*>> scritti;
+    QString dopo;
     while (fatto && !finito) {
-        fatto = prossimicodici(a.ma, ultimo, lotto, codici, finito);
+        const quint32 versione = VmxVersione(a.ma);
+        fatto = prossimiarticoli(a.ma, dopo, lotto, letti, finito);
         if (!fatto || codici.empty()) break;
-        ultimo = codici.back();
+        dopo = codici.back();
         posta::Blocchi blocchi;
         std::size_t presi = 0;
         statoisam = bloccarecords(a.ma, codici, presi);
@@ -625,6 +733,7 @@ bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
             fatto = false;
             break;
         }
+        scritti.clear();
         // No counter is taken: the transaction holds "ma" alone.
         fatto = posta::transazionesu(
             {a.ma}, blocchi,
@@ -632,18 +741,30 @@ bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
                 QString trovata, primaria;
                 QByteArrayView dati;
                 VmxRecord nuovo;
-                for (const QString& codice : codici) {
-                    // Read under the lock, so that every other field stays as
-                    // the last writer left it.
-                    qint16 stato = VmxGetVista(a.ma, 0, 1, codice, trovata, primaria, dati);
+                // Every other field stays as the last writer left it: the
+                // records are read under the lock, unless nobody has written
+                // the archive since they were read for the batch.
+                const bool attuali = versione != 0 && VmxVersione(a.ma) == versione;
+                for (std::size_t i = 0; i < codici.size(); ++i) {
+                    const QString& codice = codici[i];
+                    qint16 stato = 0;
+                    if (attuali)
+                        dati = letti.dati(i);
+                    else
+                        stato = VmxGetVista(a.ma, 0, 1, codice, trovata, primaria, dati);
                     if (stato == 1) continue;
+                    auto trovate = cifre.constFind(codice);
+                    const Cifre* c = trovate == cifre.cend() ? nullptr : &*trovate;
                     bool uguali = false;
-                    if (stato == 0 && !conlecifre(dati, cifre.value(codice), nuovo, uguali)) stato = 7;
+                    Elencato e;
+                    if (stato == 0 && !conlecifre(dati, c ? *c : zero, nuovo, uguali, elenco ? &e : nullptr))
+                        stato = 7;
                     if (stato != 0) {
                         statoisam = stato;
                         erroriarchivi(5, archiviomagazzino, posizionescritturastatistiche);
                         return false;
                     }
+                    if (elenco) scritti.emplace_back(std::move(e), c);
                     if (uguali) continue;
                     stato = VmxPut(a.ma, codice, nuovo, 2);
                     if (stato != 0) {
@@ -655,41 +776,43 @@ bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
                 return true;
             },
             archiviomagazzino, posizionescritturastatistiche);
+        if (fatto && elenco) {
+            for (const auto& [e, c] : scritti) elenco->articolo(e, c);
+            ultimo = dopo;
+        }
     }
+    tutti = fatto;
     const qint16 stato = statoisam;
     a.chiudi();
     statoisam = stato;
     return fatto;
 }
 
+}  // namespace
+
+bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
+    QString ultimo;
+    bool tutti = false;
+    return memorizza(cifre, lotto, nullptr, ultimo, tutti);
+}
+
 std::vector<QStringList> pagine_totali(const Statistica& s, const SceltaStatistica& scelta,
                                        const CifreStatistica& cifre) {
-    const CorniceMagazzino cornice = cornicestatistica(s, scelta);
-    stampa::Pagine pagine = paginemagazzino(cornice);
-    double totalequantita = 0, totalevalore = 0;
-    QString trovata, primaria;
-    recarticolo a;
-    VmxBOF(hma, 0);
-    qint16 stato = 0;
-    for (;;) {
-        stato = VmxGet(hma, 0, 2, QString(), trovata, primaria, a, &recarticolo::codice, &recarticolo::descrizione,
-                       &recarticolo::categoria);
-        if (stato != 0) break;
-        if (categoriafuoristampa(a.categoria)) continue;
-        auto i = cifre.constFind(primaria);
-        if (i == cifre.cend()) continue;
-        const double quantita = cifranulla(i->quantita) ? 0 : i->quantita;
-        const double valore = cifranulla(i->valore) ? 0 : i->valore;
-        if (quantita == 0 && valore == 0) continue;
-        pagine.riga(rigatotali(a.codice, a.descrizione, quantita, valore));
-        totalequantita += quantita;
-        totalevalore += valore;
-    }
-    if (stato != 1) {
-        statoisam = stato;
-        erroriarchivi(5, archiviomagazzino, posizioneelencostatistiche);
-    }
-    return pagine.chiudi(chiusuramovimenti(cornice.regola, totalequantita, totalevalore));
+    Elencototali elenco(s, scelta, cifre);
+    elenco.finoallafine(QString());
+    return elenco.chiudi();
+}
+
+std::vector<QStringList> memorizzaeelenca(const Statistica& s, const SceltaStatistica& scelta,
+                                          const CifreStatistica& cifre, int lotto) {
+    Elencototali elenco(s, scelta, cifre);
+    QString ultimo;
+    bool tutti = false;
+    memorizza(cifre, lotto, &elenco, ultimo, tutti);
+    // A storing ended early: the rest is listed with the run's figures all
+    // the same.
+    if (!tutti) elenco.finoallafine(ultimo);
+    return elenco.chiudi();
 }
 
 void stampastatistica(const Statistica& s, const SceltaStatistica& scelta, bool anteprima) {
@@ -701,8 +824,10 @@ void stampastatistica(const Statistica& s, const SceltaStatistica& scelta, bool 
     if (s.corpo == CorpoStatistica::totali) {
         CifreStatistica cifre;
         // A count cut short by a failed read is printed, never stored.
-        if (contacifre(scelta.inizio, scelta.fine, scelta.soggetto, cifre)) memorizzacifre(cifre);
-        pagine = pagine_totali(s, scelta, cifre);
+        if (contacifre(scelta.inizio, scelta.fine, scelta.soggetto, cifre))
+            pagine = memorizzaeelenca(s, scelta, cifre);
+        else
+            pagine = pagine_totali(s, scelta, cifre);
     } else {
         pagine = pagine_elenco(s, scelta);
     }

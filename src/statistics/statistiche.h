@@ -94,10 +94,13 @@ bool cifranulla(double x);
 // each article's sums from 0 in the order of the movements. False after a
 // failed read (reported), with what was counted up to it. After `passidata`
 // movements walked along the date key, the rest is read in the archive's
-// stored order, which is several times quicker over a long period, and put
-// in date order in memory: the same sums to the last bit.
+// stored order and put in date order in memory: the same sums to the last
+// bit. A walk looks up each movement apart, several times the cost of a
+// stored-order read, so by default (-1) a period holding more than a fifth
+// of the archive is read in stored order from its first movement on, a
+// shorter one walked.
 bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre,
-                int passidata = 200000);
+                int passidata = -1);
 // The storing pass: every article of "ma", in code order, gets its figures
 // (0 when not counted) in `statquantita` and `statvalore`, each under its
 // record lock, read under it, only those two fields changed, in transactions
@@ -109,6 +112,11 @@ bool memorizzacifre(const CifreStatistica& cifre, int lotto = 1000);
 // category is not "**********" and whose figures are not both zero.
 std::vector<QStringList> pagine_totali(const Statistica& s, const SceltaStatistica& scelta,
                                        const CifreStatistica& cifre);
+// Both passes in one go through "ma": each batch's articles are listed once
+// it is committed, from the records as stored; what a storing ended early
+// leaves is listed by the listing pass. The same lines as the two passes.
+std::vector<QStringList> memorizzaeelenca(const Statistica& s, const SceltaStatistica& scelta,
+                                          const CifreStatistica& cifre, int lotto = 1000);
 
 // A whole run after the window's checks: the hourglass, the archives opened,
 // the passes, the document on the print surface (the preview when

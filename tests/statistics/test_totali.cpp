@@ -31,6 +31,17 @@ bool stessi(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class Totali : public StatisticheProva {
 public:
+    // F0-F4 (described by `descrizione` with their number), and every
+    // article holding a figure the run changes, so that each one is written.
+    void cinquearticoliinpiu(const QString& descrizione) {
+        for (int i = 0; i < 5; ++i)
+            articolo(QStringLiteral("F%1").arg(i), descrizione.contains("%1") ? descrizione.arg(i) : descrizione);
+        for (const auto& l : tutti<recarticolo>("ma")) {
+            recarticolo a = l.record;
+            a.statquantita = 1;
+            scriviarticolo(a);
+        }
+    }
     void SetUp() override {
         StatisticheProva::SetUp();
         // Work fields left by an earlier run.
@@ -224,13 +235,7 @@ TEST_F(Totali, MemorizzazioneSenzaIContatori) {
 }
 
 TEST_F(Totali, ScritturaCheFallisceAnnullaIlLottoELiFerma) {
-    for (int i = 0; i < 5; ++i) articolo(QStringLiteral("F%1").arg(i), "Lotto");
-    // Every article holds a figure the run changes, so each one is written.
-    for (const auto& l : tutti<recarticolo>("ma")) {
-        recarticolo a = l.record;
-        a.statquantita = 1;
-        scriviarticolo(a);
-    }
+    cinquearticoliinpiu("Lotto");
     movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
     movimento(2, "sc", "20030301", "2", "F4", 1, 10, "00001");
     RisponditoreScriptato r;
@@ -251,6 +256,43 @@ TEST_F(Totali, ScritturaCheFallisceAnnullaIlLottoELiFerma) {
     EXPECT_EQ(leggiarticolo("E5")->statquantita, 1);
     EXPECT_EQ(leggiarticolo("F0")->statquantita, 1);
     EXPECT_EQ(leggiarticolo("F4")->statquantita, 1);
+}
+
+// The listing made along the storing gives the listing pass's lines, from
+// the records read for the batch or under the lock, also when the storing
+// stops at a batch: the articles after it are listed all the same.
+TEST_F(Totali, ElencoLungoLaMemorizzazioneComeLaPassataDiElenco) {
+    cinquearticoliinpiu("Lotto %1");
+    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
+    movimento(2, "sc", "20030301", "2", "F4", 1, 10, "00001");
+    movimento(3, "sc", "20030301", "3", "F1", 2, 5, "00001");
+    movimento(4, "rc", "20030301", "4", "C3", 1, 1, "00001");
+    aprimm();
+    aprima();
+    CifreStatistica cifre;
+    ASSERT_TRUE(contacifre("20030301", "20030301", "", cifre));
+    const SceltaStatistica scelta{"20030301", "20030301", "", "", "01/03/2003", "01/03/2003"};
+    const Statistica& s = statistica("STAXper");
+    const auto attese = pagine_totali(s, scelta, cifre);
+    ASSERT_EQ(attese.size(), 1u);
+    // A1, F1 and F4 (C3's category keeps it out).
+    EXPECT_EQ(attese[0].size(), 5 + 3 + 4);
+    {
+        // A1 B2 C3 D4 | E5 F0 F1 F2 | F3 F4: the second batch's second write fails.
+        RisponditoreScriptato r;
+        VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 6, 15);
+        r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                 rapporto(15, "registrazione dati", "magazzino", posizionescritturastatistiche));
+        EXPECT_EQ(memorizzaeelenca(s, scelta, cifre, 4), attese);
+        r.verifica();
+        EXPECT_EQ(leggiarticolo("D4")->statquantita, 0);
+        EXPECT_EQ(leggiarticolo("F1")->statquantita, 1);
+    }
+    // Again, all of it stored: the first batch holds its figures already.
+    EXPECT_EQ(memorizzaeelenca(s, scelta, cifre, 4), attese);
+    EXPECT_EQ(leggiarticolo("F1")->statquantita, 2);
+    chiudima();
+    chiudimm();
 }
 
 // A long period is read in the archive's stored order and put in date order

@@ -384,6 +384,66 @@ qint16 VmxGetChiavi(qint32 handle, const std::vector<QString>& chiavi,
     return esito(a, stato);
 }
 
+namespace {
+// One count(*) of the handle's archive; ?1.. bound by `lega`.
+qint16 conta(Archivio* ar, const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& lega, qint64& quanti) {
+    quanti = 0;
+    if (qint16 s = guasto(VmxChiamata::get, ar)) return s;
+    Accesso& ac = ar->accesso();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(ac.db, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc == SQLITE_OK) {
+        lega(st);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            quanti = sqlite3_column_int64(st, 0);
+            rc = SQLITE_DONE;
+        }
+    }
+    qint16 stato = 0;
+    if (rc != SQLITE_DONE) {
+        stato = statodasqlite(rc, ac.db);
+        if (!stato) stato = 13;
+    }
+    sqlite3_finalize(st);
+    return esito(ar, stato);
+}
+}  // namespace
+
+qint16 VmxQuanti(qint32 handle, qint64& quanti) {
+    quanti = 0;
+    Archivio* ar = trova(handle);
+    if (!ar) return 4;
+    // Counted on the smallest index, a page at a time.
+    return conta(ar, "SELECT count(*) FROM " + ar->accesso().schema + ".r", [](sqlite3_stmt*) {}, quanti);
+}
+
+qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, const QString& a, qint64 massimo,
+                      qint64& quanti) {
+    quanti = 0;
+    Archivio* ar = trova(handle);
+    if (!ar) return 4;
+    if (numerochiave < 1 || !chiavevalida(ar, numerochiave)) return 5;
+    const QByteArray k = colonna(numerochiave);
+    const QByteArray sql = "SELECT count(*) FROM (SELECT 1 FROM " + ar->accesso().schema + ".r INDEXED BY i" +
+                           QByteArray::number(numerochiave) + " WHERE " + k + " >= ?1 AND " + k + " <= ?2 LIMIT ?3)";
+    const int lunghezza = ar->meta.campi[size_t(numerochiave - 1)].lunghezzachiave;
+    const QByteArray d = da.left(lunghezza).toUtf8(), f = a.left(lunghezza).toUtf8();
+    return conta(
+        ar, sql,
+        [&](sqlite3_stmt* st) {
+            sqlite3_bind_text(st, 1, d.constData(), int(d.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, f.constData(), int(f.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(st, 3, std::max<qint64>(massimo, 0));
+        },
+        quanti);
+}
+
+quint32 VmxVersione(qint32 handle) {
+    Archivio* a = trova(handle);
+    return a && a->intestazione ? versione(a) : 0;
+}
+
 qint16 VmxBOF(qint32 handle, qint16 numerochiave) {
     Archivio* a = trova(handle);
     if (!a) return 4;

@@ -150,6 +150,20 @@ qint16 VmxGetVista(qint32 handle, qint16 numerochiave, qint16 operazione, const 
 // 0, or the status of the first failure (the keys after it are not read).
 qint16 VmxGetChiavi(qint32 handle, const std::vector<QString>& chiavi,
                     const std::function<void(const QString& chiave, QByteArrayView dati)>& trovato);
+// How many records the archive holds, counted without reading them.
+qint16 VmxQuanti(qint32 handle, qint64& quanti);
+// How many records have key `numerochiave` between `da` and `a` (both
+// included, cut to the key's length as a seek cuts them), counted on the
+// key's index alone, no record read, up to `massimo` at most. A read that
+// would cost a look-up per record asks it first. One read for the failure
+// hook each.
+qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, const QString& a, qint64 massimo,
+                      qint64& quanti);
+// The archive's commit counter, raised by every commit of any workstation
+// (0: not known). Read again under a transaction that holds the archive, the
+// same value means nobody has written since the first reading, so records
+// read then are still what the archive holds.
+quint32 VmxVersione(qint32 handle);
 qint16 VmxBOF(qint32 handle, qint16 numerochiave);
 // modo: 1 insert, 2 rewrite, 0 insert or replace.
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);

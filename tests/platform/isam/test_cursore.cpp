@@ -240,6 +240,46 @@ TEST_F(Cursore, PiuChiaviPrimarieInUnaLettura) {
     VmxClose(h2);
 }
 
+// Counts on a key's index: a range cut to the key's length, both ends in,
+// stopping at the limit asked; the whole archive; each a read for the
+// failure hook.
+TEST_F(Cursore, ConteggiSullIndice) {
+    qint64 n = -1;
+    EXPECT_EQ(VmxQuanti(h, n), 0);
+    EXPECT_EQ(n, 5);
+    struct Caso { const char* da; const char* a; qint64 massimo, atteso; };
+    for (const Caso& c : {Caso{"BIANC", "ROSSI", 100, 3}, Caso{"BIANCHI", "ROSSIX", 100, 3}, Caso{"A", "Z", 100, 4},
+                          Caso{"A", "z", 2, 2}, Caso{"VERDI", "BIANC", 100, 0}, Caso{"", "\xff", 0, 0}}) {
+        EXPECT_EQ(VmxContaChiavi(h, 1, c.da, c.a, c.massimo, n), 0) << c.da << " " << c.a;
+        EXPECT_EQ(n, c.atteso) << c.da << " " << c.a;
+    }
+    EXPECT_EQ(VmxContaChiavi(h, 0, "A", "Z", 100, n), 5);
+    VmxArmaGuasto(nome, VmxChiamata::get, 1, 13);
+    EXPECT_EQ(VmxQuanti(h, n), 13);
+    VmxDisarmaGuasti();
+}
+
+// The commit counter moves with every commit of another handle (another
+// workstation's own) and stands still while nobody writes.
+TEST_F(Cursore, IlContatoreDeiCommitSegueLeScritture) {
+    const quint32 prima = VmxVersione(h);
+    EXPECT_NE(prima, 0u);
+    EXPECT_EQ(leggi(1, 2), "0 00000002 BIANC");
+    EXPECT_EQ(VmxVersione(h), prima);
+    qint32 h2 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2, VmxPassword), 0);
+    EXPECT_EQ(VmxPut(h2, "00000006", rec("NERI"), 1), 0);
+    EXPECT_NE(VmxVersione(h), prima);
+    const quint32 dopo = VmxVersione(h);
+    ASSERT_EQ(VmxBeginTrans({h2}), 0);
+    EXPECT_EQ(VmxPut(h2, "00000007", rec("GIALLI"), 1), 0);
+    EXPECT_EQ(VmxVersione(h), dopo);  // nothing committed yet
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    EXPECT_NE(VmxVersione(h), dopo);
+    VmxClose(h2);
+    EXPECT_EQ(VmxVersione(-1), 0u);
+}
+
 // Rewrites that move some keys of three and keep the others, in and out of a
 // transaction, one after the other on the same handle: every key order holds
 // each record once, under its new value; a missing record is still status 1.
