@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "archives/archivi.h"
@@ -420,16 +421,14 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
     // touched, so never really taken.
     contati.reserve(std::size_t(std::max<qint64>(riserva, 0)));
     Conteggio::Movimento m;
-    QString trovata, primaria;
-    QByteArrayView dati;
-    VmxBOF(hmm, 0);
-    qint16 stato = 0;
-    for (qint32 ordine = 0;; ++ordine) {
-        stato = VmxGetVista(hmm, 0, 2, QString(), trovata, primaria, dati);
-        if (stato != 0) break;
+    const std::string_view dopoprimaria(dopo.primaria.constData(), std::size_t(dopo.primaria.size()));
+    bool letto = true;
+    qint32 ordine = 0;
+    qint16 stato = VmxScorri(hmm, [&](QByteArrayView primaria, QByteArrayView dati) {
+        const qint32 questo = ordine++;
         if (!conteggio.leggi(dati, m)) {
-            stato = 7;
-            break;
+            letto = false;
+            return false;
         }
         const size_t giorno = size_t(m.giorno);
         if (relazione.size() <= giorno) {
@@ -440,15 +439,19 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
             const int c = chiavedata(conteggio.giorni[giorno].data).compare(dopo.data);
             relazione[giorno] = c < 0 ? -1 : c > 0 ? 1 : 0;
         }
-        if (relazione[giorno] < 0 || (relazione[giorno] == 0 && primaria.toUtf8() <= dopo.primaria)) continue;
+        if (relazione[giorno] < 0 ||
+            (relazione[giorno] == 0 &&
+             std::string_view(primaria.data(), std::size_t(primaria.size())) <= dopoprimaria))
+            return true;
         if (conteggio.giorni[giorno].fuori) {
-            if (primofuori[giorno] < 0) primofuori[giorno] = ordine;
-            continue;
+            if (primofuori[giorno] < 0) primofuori[giorno] = questo;
+            return true;
         }
-        if (m.segno == 0) continue;
-        contati.push_back({m.giorno, ordine, conteggio.articolo(m), m.segno, m.quantita, m.valore});
-    }
-    if (stato != 1) {
+        if (m.segno != 0) contati.push_back({m.giorno, questo, conteggio.articolo(m), m.segno, m.quantita, m.valore});
+        return true;
+    });
+    if (stato == 0 && !letto) stato = 7;
+    if (stato != 0) {
         statoisam = stato;
         erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);
         return false;

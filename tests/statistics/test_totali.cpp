@@ -258,6 +258,28 @@ TEST_F(Totali, ScritturaCheFallisceAnnullaIlLottoELiFerma) {
     EXPECT_EQ(leggiarticolo("F4")->statquantita, 1);
 }
 
+// A failed read of the movements, whichever read of the count it hits (the
+// two counts of the index, the seek; the read in stored order, reached at
+// once with `passidata` 0), is reported once and the count says so: nothing
+// of it is stored.
+TEST_F(Totali, LetturaFallitaDeiMovimentiRiportataUnaVolta) {
+    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
+    aprimm();
+    const std::pair<int, int> casi[] = {{-1, 1}, {-1, 2}, {-1, 3}, {0, 2}};
+    for (const auto& [passidata, chiamata] : casi) {
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                 rapporto(13, "lettura dati", "movim. magazzino", posizioneletturastatistiche));
+        VmxArmaGuasto(nomearchivio("mm"), VmxChiamata::get, chiamata, 13);
+        CifreStatistica cifre;
+        EXPECT_FALSE(contacifre("20030301", "20030301", "", cifre, passidata)) << chiamata;
+        VmxDisarmaGuasti();
+        r.verifica();
+    }
+    chiudimm();
+}
+
 // The listing made along the storing gives the listing pass's lines, from
 // the records read for the batch or under the lock, also when the storing
 // stops at a batch: the articles after it are listed all the same.

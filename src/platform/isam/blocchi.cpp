@@ -88,7 +88,7 @@ qint16 prendiblocco(Archivio* a, const QByteArray& k) {
     int& usi = a->byteblocchi[b];
     if (usi == 0 && !lockofd(a->fdlock, F_WRLCK, b, false)) {
         const int e = errno;
-        a->byteblocchi.erase(b);
+        a->byteblocchi.remove(b);
         return e == EAGAIN || e == EACCES ? 3 : statodaerrno(e);
     }
     ++usi;
@@ -104,9 +104,9 @@ static std::vector<std::pair<QByteArray, off_t>> corsa(Archivio* a, const std::v
     for (; i < chiavi.size(); ++i) {
         if (controllapk(a, chiavi[i])) break;
         QByteArray k = chiavi[i].toUtf8();
-        if (k.size() > kSlot - 2 || a->blocchi.count(k) || (trans && tienebloccoprocesso(a->percorso, k))) break;
+        if (k.size() > kSlot - 2 || a->blocchi.contains(k) || (trans && tienebloccoprocesso(a->percorso, k))) break;
         const off_t b = bytedelblocco(k);
-        if (a->byteblocchi.count(b) || (!c.empty() && b != c.back().second + 1)) break;
+        if (a->byteblocchi.contains(b) || (!c.empty() && b != c.back().second + 1)) break;
         c.emplace_back(std::move(k), b);
     }
     return c;
@@ -115,10 +115,10 @@ static std::vector<std::pair<QByteArray, off_t>> corsa(Archivio* a, const std::v
 void rilasciablocco(Archivio* a, const QByteArray& k) {
     auto it = a->blocchi.find(k);
     if (it == a->blocchi.end()) return;
-    const off_t b = it->second;
+    const off_t b = it.value();
     a->blocchi.erase(it);
     auto u = a->byteblocchi.find(b);
-    if (u != a->byteblocchi.end() && --u->second > 0) return;  // another key of this handle on the byte
+    if (u != a->byteblocchi.end() && --u.value() > 0) return;  // another key of this handle on the byte
     if (u != a->byteblocchi.end()) a->byteblocchi.erase(u);
     lockofd(a->fdlock, F_UNLCK, b, false);
 }
@@ -127,8 +127,8 @@ void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi) {
     std::sort(chiavi.begin(), chiavi.end());
     chiavi.erase(std::unique(chiavi.begin(), chiavi.end()), chiavi.end());
     std::size_t suoi = 0;
-    for (const QByteArray& k : chiavi) suoi += a->blocchi.count(k);
-    if (suoi > 1 && suoi == a->blocchi.size()) {
+    for (const QByteArray& k : chiavi) suoi += a->blocchi.contains(k);
+    if (suoi > 1 && suoi == std::size_t(a->blocchi.size())) {
         // Every lock of the handle: one call frees all their bytes.
         a->blocchi.clear();
         a->byteblocchi.clear();
@@ -140,7 +140,7 @@ void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi) {
 
 bool tienebloccoprocesso(const QString& percorso, const QByteArray& k) {
     for (const auto& [h, a] : archivi)
-        if (a->percorso == percorso && a->blocchi.count(k)) return true;
+        if (a->percorso == percorso && a->blocchi.contains(k)) return true;
     return false;
 }
 

@@ -57,9 +57,8 @@ void chiudiarchivio(Archivio* a) {
         a->blocchi.clear();
         a->byteblocchi.clear();
     }
-    std::vector<QByteArray> chiavi;
-    for (const auto& [k, b] : a->blocchi) chiavi.push_back(k);
-    rilasciablocchi(a, chiavi);
+    const QList<QByteArray> tenute = a->blocchi.keys();
+    rilasciablocchi(a, std::vector<QByteArray>(tenute.begin(), tenute.end()));
     if (!ritira(a)) {
         a->proprio.reset();
         if (a->db) sqlite3_close_v2(a->db);
@@ -439,6 +438,36 @@ qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, con
         quanti);
 }
 
+qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
+    Archivio* a = trova(handle);
+    if (!a) return 4;
+    if (qint16 s = guasto(VmxChiamata::get, a)) return s;
+    Accesso& ac = a->accesso();
+    const QByteArray sql = "SELECT pk, dati FROM " + ac.schema + ".r ORDER BY pk";
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(ac.db, sql.constData(), int(sql.size()), &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++recordletti;
+            const char* pk = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const int lpk = sqlite3_column_bytes(st, 0);
+            const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 1));
+            const int ldati = sqlite3_column_bytes(st, 1);
+            if (!ogni(QByteArrayView(pk ? pk : "", lpk), QByteArrayView(dati ? dati : "", ldati))) {
+                rc = SQLITE_DONE;
+                break;
+            }
+        }
+    }
+    qint16 stato = 0;
+    if (rc != SQLITE_DONE) {
+        stato = statodasqlite(rc, ac.db);
+        if (!stato) stato = 13;
+    }
+    sqlite3_finalize(st);
+    return esito(a, stato);
+}
+
 quint32 VmxVersione(qint32 handle) {
     Archivio* a = trova(handle);
     return a && a->intestazione ? versione(a) : 0;
@@ -560,7 +589,7 @@ qint16 VmxLock(qint32 handle, const QString& chiaveprimaria) {
     if (!a) return 4;
     if (qint16 s = controllapk(a, chiaveprimaria)) return s;
     const QByteArray k = chiaveprimaria.toUtf8();
-    if (a->blocchi.count(k)) return 0;
+    if (a->blocchi.contains(k)) return 0;
     if (trans && tienebloccoprocesso(a->percorso, k)) return 0;
     qint16 s = prendiblocco(a, k);
     if (s == 0 && trans) trans->presi.emplace_back(handle, k);
@@ -572,11 +601,11 @@ qint16 VmxUnlock(qint32 handle, const QString& chiaveprimaria) {
     if (!a) return 4;
     const QByteArray k = chiaveprimaria.toUtf8();
     if (trans) {
-        if (!a->blocchi.count(k) && !tienebloccoprocesso(a->percorso, k)) return 1;
+        if (!a->blocchi.contains(k) && !tienebloccoprocesso(a->percorso, k)) return 1;
         trans->sblocchi.emplace_back(handle, k);
         return 0;
     }
-    if (!a->blocchi.count(k)) return 1;
+    if (!a->blocchi.contains(k)) return 1;
     rilasciablocco(a, k);
     return 0;
 }

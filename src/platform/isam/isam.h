@@ -164,6 +164,13 @@ qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, con
 // same value means nobody has written since the first reading, so records
 // read then are still what the archive holds.
 quint32 VmxVersione(qint32 handle);
+// Every record in primary-key order, in one read of the archive: `ogni`
+// gets each one's primary key and stored bytes, valid during the call (it
+// makes no call of the layer), and returns false to stop there. Where a walk
+// copies each record into its batch and makes strings of its keys, this
+// reads a whole archive for a count at the cost of its pages. One read for
+// the failure hook. 0, or the status of a failed read.
+qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
 qint16 VmxBOF(qint32 handle, qint16 numerochiave);
 // modo: 1 insert, 2 rewrite, 0 insert or replace.
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);

@@ -4,6 +4,7 @@
 // cache), blocchi.cpp (record locks), transazioni.cpp, guasti.cpp (the
 // failure hook).
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <atomic>
@@ -95,8 +96,9 @@ struct Archivio {
     Accesso* tx = nullptr;  // owned by the transaction while one is running
     int fdlock = -1;
     Identita identita;  // the data file as it was at the open
-    std::map<QByteArray, off_t> blocchi;         // key -> its byte in the lock file
-    std::unordered_map<off_t, int> byteblocchi;  // byte -> keys of this handle on it
+    // Open addressing: a walk takes and drops a thousand locks a batch.
+    QHash<QByteArray, off_t> blocchi;  // key -> its byte in the lock file
+    QHash<off_t, int> byteblocchi;     // byte -> keys of this handle on it
 
     // Cursor.
     enum Stato { inizio, su, fine } stato = inizio;

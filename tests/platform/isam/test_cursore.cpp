@@ -259,6 +259,24 @@ TEST_F(Cursore, ConteggiSullIndice) {
     VmxDisarmaGuasti();
 }
 
+// One read of the whole archive in primary-key order, stopped where asked;
+// the handle's position stays; a failed read is its status.
+TEST_F(Cursore, UnaLetturaDiTuttoLArchivio) {
+    EXPECT_EQ(leggi(1, 1, "ROSSI"), "0 00000001 ROSSI");
+    QStringList visti;
+    EXPECT_EQ(VmxScorri(h,
+                        [&](QByteArrayView pk, QByteArrayView d) {
+                            visti << QString::fromUtf8(pk) + " " + nomedi(VmxRecord{d.toByteArray()});
+                            return visti.size() < 4;
+                        }),
+              0);
+    EXPECT_EQ(visti, (QStringList{"00000001 ROSSI", "00000002 BIANCHI", "00000003 BIANCHI", "00000004 azzurri"}));
+    EXPECT_EQ(leggi(1, 2), "0 00000005 VERDI");
+    VmxArmaGuasto(nome, VmxChiamata::get, 1, 13);
+    EXPECT_EQ(VmxScorri(h, [](QByteArrayView, QByteArrayView) { return true; }), 13);
+    VmxDisarmaGuasti();
+}
+
 // The commit counter moves with every commit of another handle (another
 // workstation's own) and stands still while nobody writes.
 TEST_F(Cursore, IlContatoreDeiCommitSegueLeScritture) {
