@@ -384,6 +384,18 @@ qint16 VmxGetChiavi(qint32 handle, const std::vector<QString>& chiavi,
 }
 
 namespace {
+// The end of a statement of one call: finalized, and its last step's
+// outcome as the call's status.
+qint16 finisci(Archivio* a, sqlite3_stmt* st, int rc) {
+    qint16 stato = 0;
+    if (rc != SQLITE_DONE) {
+        stato = statodasqlite(rc, a->accesso().db);
+        if (!stato) stato = 13;
+    }
+    sqlite3_finalize(st);
+    return esito(a, stato);
+}
+
 // One count(*) of the handle's archive; ?1.. bound by `lega`.
 qint16 conta(Archivio* ar, const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& lega, qint64& quanti) {
     quanti = 0;
@@ -399,13 +411,7 @@ qint16 conta(Archivio* ar, const QByteArray& sql, const std::function<void(sqlit
             rc = SQLITE_DONE;
         }
     }
-    qint16 stato = 0;
-    if (rc != SQLITE_DONE) {
-        stato = statodasqlite(rc, ac.db);
-        if (!stato) stato = 13;
-    }
-    sqlite3_finalize(st);
-    return esito(ar, stato);
+    return finisci(ar, st, rc);
 }
 }  // namespace
 
@@ -459,13 +465,7 @@ qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria
             }
         }
     }
-    qint16 stato = 0;
-    if (rc != SQLITE_DONE) {
-        stato = statodasqlite(rc, ac.db);
-        if (!stato) stato = 13;
-    }
-    sqlite3_finalize(st);
-    return esito(a, stato);
+    return finisci(a, st, rc);
 }
 
 quint32 VmxVersione(qint32 handle) {
