@@ -53,6 +53,10 @@ struct File {
     sqlite3_file* reale;
     char* nome;     // the name given to the base layer: it keeps the pointer
     bool filename;  // made with sqlite3_create_filename
+    bool giornale;  // a rollback journal: its writes are gathered (scrittura)
+    int nbuf;       // bytes gathered, to go at `inizio`
+    sqlite3_int64 inizio;
+    char* buf;
 };
 static_assert(sizeof(File) % 8 == 0);
 
@@ -97,26 +101,81 @@ Esito risolvi(const Cartella* c, const char* z, QByteArray& vero) {
 }
 
 // ---- the file methods: all the base layer's ----
+//
+// A rollback journal is written as a run of small pieces, three for each
+// page it saves (its number, its bytes, its checksum): a transaction that
+// rewrites a thousand records makes thousands of system calls. They are
+// gathered into one buffer per journal and written together, always before
+// anything else touches the file: a sync (so whatever SQLite relies on being
+// on the disk is there, in the same order against the data file), a read, a
+// size, a truncation, a file control, the close. A write that does not
+// follow the gathered ones goes after them.
+
+// Below 128 KiB: the base layer writes at most 128 KiB - 1 bytes a call and
+// takes a longer write for a full disk.
+constexpr int kScrittura = 64 * 1024;
+
+File* file(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+
+// The gathered writes, written.
+int svuota(File* p) {
+    if (p->nbuf == 0) return SQLITE_OK;
+    const int n = p->nbuf;
+    p->nbuf = 0;
+    return p->reale->pMethods->xWrite(p->reale, p->buf, n, p->inizio);
+}
 
 int fchiudi(sqlite3_file* f) {
     File* p = reinterpret_cast<File*>(f);
-    int rc = p->reale->pMethods ? p->reale->pMethods->xClose(p->reale) : SQLITE_OK;
+    int rc = p->reale->pMethods ? svuota(p) : SQLITE_OK;
+    sqlite3_free(p->buf);
+    p->buf = nullptr;
+    const int rcchiudi = p->reale->pMethods ? p->reale->pMethods->xClose(p->reale) : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = rcchiudi;
     if (p->filename) sqlite3_free_filename(p->nome);
     else sqlite3_free(p->nome);
     p->nome = nullptr;
     return rc;
 }
-int fleggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return reale(f)->pMethods->xRead(reale(f), b, n, o); }
+int fleggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    if (const int rc = svuota(file(f))) return rc;
+    return reale(f)->pMethods->xRead(reale(f), b, n, o);
+}
 int fscrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    File* p = file(f);
+    if (p->giornale && n < kScrittura) {
+        if (!p->buf) p->buf = static_cast<char*>(sqlite3_malloc(kScrittura));
+        if (p->buf) {
+            if (p->nbuf > 0 && (o != p->inizio + p->nbuf || p->nbuf + n > kScrittura))
+                if (const int rc = svuota(p)) return rc;
+            if (p->nbuf == 0) p->inizio = o;
+            std::memcpy(p->buf + p->nbuf, b, size_t(n));
+            p->nbuf += n;
+            return SQLITE_OK;
+        }
+    }
+    if (const int rc = svuota(p)) return rc;
     return reale(f)->pMethods->xWrite(reale(f), b, n, o);
 }
-int ftronca(sqlite3_file* f, sqlite3_int64 n) { return reale(f)->pMethods->xTruncate(reale(f), n); }
-int fsincronizza(sqlite3_file* f, int fl) { return reale(f)->pMethods->xSync(reale(f), fl); }
-int fdimensione(sqlite3_file* f, sqlite3_int64* n) { return reale(f)->pMethods->xFileSize(reale(f), n); }
+int ftronca(sqlite3_file* f, sqlite3_int64 n) {
+    if (const int rc = svuota(file(f))) return rc;
+    return reale(f)->pMethods->xTruncate(reale(f), n);
+}
+int fsincronizza(sqlite3_file* f, int fl) {
+    if (const int rc = svuota(file(f))) return rc;
+    return reale(f)->pMethods->xSync(reale(f), fl);
+}
+int fdimensione(sqlite3_file* f, sqlite3_int64* n) {
+    if (const int rc = svuota(file(f))) return rc;
+    return reale(f)->pMethods->xFileSize(reale(f), n);
+}
 int fblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xLock(reale(f), l); }
 int fsblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xUnlock(reale(f), l); }
 int friservato(sqlite3_file* f, int* r) { return reale(f)->pMethods->xCheckReservedLock(reale(f), r); }
-int fcontrollo(sqlite3_file* f, int op, void* a) { return reale(f)->pMethods->xFileControl(reale(f), op, a); }
+int fcontrollo(sqlite3_file* f, int op, void* a) {
+    if (const int rc = svuota(file(f))) return rc;
+    return reale(f)->pMethods->xFileControl(reale(f), op, a);
+}
 int fsettore(sqlite3_file* f) { return reale(f)->pMethods->xSectorSize(reale(f)); }
 int fcaratteristiche(sqlite3_file* f) { return reale(f)->pMethods->xDeviceCharacteristics(reale(f)); }
 int fshmmap(sqlite3_file* f, int i, int n, int b, void volatile** pp) {
@@ -178,6 +237,10 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
     p->reale->pMethods = nullptr;
     p->nome = nullptr;
     p->filename = false;
+    p->giornale = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    p->nbuf = 0;
+    p->inizio = 0;
+    p->buf = nullptr;
     QByteArray vero;
     if (z && risolvi(c, z, vero) == Esito::mappato) {
         if (flags & SQLITE_OPEN_MAIN_DB) {
