@@ -53,7 +53,7 @@ struct File {
     sqlite3_file* reale;
     char* nome;     // the name given to the base layer: it keeps the pointer
     bool filename;  // made with sqlite3_create_filename
-    bool giornale;  // a rollback journal: its writes are gathered (scrittura)
+    bool giornale;  // a rollback journal or a data file: its writes are gathered
     int nbuf;       // bytes gathered, to go at `inizio`
     sqlite3_int64 inizio;
     char* buf;
@@ -103,13 +103,15 @@ Esito risolvi(const Cartella* c, const char* z, QByteArray& vero) {
 // ---- the file methods: all the base layer's ----
 //
 // A rollback journal is written as a run of small pieces, three for each
-// page it saves (its number, its bytes, its checksum): a transaction that
-// rewrites a thousand records makes thousands of system calls. They are
-// gathered into one buffer per journal and written together, always before
+// page it saves (its number, its bytes, its checksum), and a commit writes
+// the data file's pages one call each, in page order: a transaction that
+// rewrites a thousand records makes thousands of system calls. Each file's
+// writes are gathered into one buffer and written together, always before
 // anything else touches the file: a sync (so whatever SQLite relies on being
-// on the disk is there, in the same order against the data file), a read, a
-// size, a truncation, a file control, the close. A write that does not
-// follow the gathered ones goes after them.
+// on the disk is there, in the same order as before), a read, a mapped
+// read, a size, a truncation, a file control, a lock change (so no other
+// connection ever finds the file without them), the close. A write that
+// does not follow the gathered ones goes after them.
 
 // Below 128 KiB: the base layer writes at most 128 KiB - 1 bytes a call and
 // takes a longer write for a full disk.
@@ -169,8 +171,14 @@ int fdimensione(sqlite3_file* f, sqlite3_int64* n) {
     if (const int rc = svuota(file(f))) return rc;
     return reale(f)->pMethods->xFileSize(reale(f), n);
 }
-int fblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xLock(reale(f), l); }
-int fsblocca(sqlite3_file* f, int l) { return reale(f)->pMethods->xUnlock(reale(f), l); }
+int fblocca(sqlite3_file* f, int l) {
+    if (const int rc = svuota(file(f))) return rc;
+    return reale(f)->pMethods->xLock(reale(f), l);
+}
+int fsblocca(sqlite3_file* f, int l) {
+    if (const int rc = svuota(file(f))) return rc;
+    return reale(f)->pMethods->xUnlock(reale(f), l);
+}
 int friservato(sqlite3_file* f, int* r) { return reale(f)->pMethods->xCheckReservedLock(reale(f), r); }
 int fcontrollo(sqlite3_file* f, int op, void* a) {
     if (const int rc = svuota(file(f))) return rc;
@@ -195,6 +203,8 @@ int fshmchiudi(sqlite3_file* f, int d) {
     return m->iVersion >= 2 && m->xShmUnmap ? m->xShmUnmap(reale(f), d) : SQLITE_OK;
 }
 int fprendi(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) {
+    *pp = nullptr;
+    if (const int rc = svuota(file(f))) return rc;
     auto* m = reale(f)->pMethods;
     if (m->iVersion >= 3 && m->xFetch) return m->xFetch(reale(f), o, n, pp);
     *pp = nullptr;
@@ -237,7 +247,7 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
     p->reale->pMethods = nullptr;
     p->nome = nullptr;
     p->filename = false;
-    p->giornale = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    p->giornale = (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_MAIN_DB)) != 0;
     p->nbuf = 0;
     p->inizio = 0;
     p->buf = nullptr;

@@ -196,6 +196,46 @@ TEST(Processi, UccisoDuranteLeScrittureNonPerdeNullaDiConfermato) {
     EXPECT_LT(attesamassima, 3000) << "il lettore è rimasto bloccato troppo a lungo";
 }
 
+// A transaction larger than the connection's page cache writes pages into
+// the data file before its commit, once its journal is on the disk. A
+// writer killed then, with the journal's writes gathered, leaves a journal
+// that puts every page back: the archive is as it was, and whole.
+TEST(Processi, UccisoDopoCheLaTransazioneHaScrittoNelFileTornaTuttoComEra) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002GRzz");
+    ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,$,#"), 0);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    constexpr int quanti = 40000;  // about 30 MB of pages, past the 16 MB cache
+    const QString nota(600, QLatin1Char('n'));
+    const auto chiave = [](int i) { return QString::number(i).rightJustified(8, '0'); };
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 0; i < quanti; ++i) ASSERT_EQ(VmxPut(h, chiave(i), rec("PRIMA", nota, i), 1), 0);
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    VmxClose(h);
+    const pid_t pid = figlio([&] {
+        qint32 w = 0;
+        if (VmxOpen(nome, 0, 3, w, VmxPassword) != 0 || VmxBeginTrans({w}) != 0) return 1;
+        for (int i = 0; i < quanti; ++i)
+            if (VmxPut(w, chiave(i), rec("DOPO", nota, -i), 2) != 0) return 2;
+        // Killed before the commit, with the spilled pages in the file.
+        kill(getpid(), SIGKILL);
+        return 3;
+    });
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st));
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    VmxRecord r;
+    QString t, k;
+    for (int i : {0, quanti / 2, quanti - 1}) {
+        ASSERT_EQ(VmxGet(h, 0, 0, chiave(i), t, k, r), 0);
+        EXPECT_EQ(nomedi(r), "PRIMA") << i;
+    }
+    VmxClose(h);
+    EXPECT_EQ(integrita(nome + ".isd"), "ok");
+}
+
 TEST(Processi, BloccoTenutoRifiutatoERilasciatoAllaMorte) {
     QTemporaryDir dir;
     const QString n = dir.filePath("2002ABpr");
