@@ -565,18 +565,23 @@ struct Lotto {
         return QByteArrayView(byte.data() + inizio, qsizetype(fini[i] - inizio));
     }
 };
+// Puts `handle` where its next read in code order gives the first article
+// after `dopo` ("" from the first): the seek's status, 1 when `dopo` went
+// meanwhile (the seek then stands before the next).
+qint16 dopoarticolo(qint32 handle, const QString& dopo) {
+    if (dopo.isEmpty()) return VmxBOF(handle, 0);
+    QString trovata, primaria;
+    QByteArrayView dati;
+    return VmxGetVista(handle, 0, 1, dopo, trovata, primaria, dati);
+}
+
 bool prossimiarticoli(qint32 handle, const QString& dopo, int lotto, Lotto& l, bool& finito) {
     l.codici.clear();
     l.byte.clear();
     l.fini.clear();
     QString trovata, primaria;
     QByteArrayView dati;
-    qint16 stato = 0;
-    if (dopo.isEmpty())
-        VmxBOF(handle, 0);
-    else
-        stato = VmxGetVista(handle, 0, 1, dopo, trovata, primaria, dati);
-    // A seek that misses (the article went meanwhile) stands before the next.
+    qint16 stato = dopoarticolo(handle, dopo);
     if (stato == 0 || stato == 1) {
         while (int(l.codici.size()) < lotto) {
             stato = VmxGetVista(handle, 0, 2, QString(), trovata, primaria, dati);
@@ -664,13 +669,8 @@ public:
         QString trovata, primaria;
         recarticolo a;
         Elencato e;
-        qint16 stato = 0;
-        if (dopo.isEmpty())
-            VmxBOF(hma, 0);
-        else
-            stato = VmxGet(hma, 0, 1, dopo, trovata, primaria, a, &recarticolo::codice, &recarticolo::descrizione,
-                           &recarticolo::categoria);
-        // The seek lands on `dopo` itself, listed already, or before the next.
+        // `dopo` itself is listed already.
+        qint16 stato = dopoarticolo(hma, dopo);
         if (stato == 0 || stato == 1) {
             for (;;) {
                 stato = VmxGet(hma, 0, 2, QString(), trovata, primaria, a, &recarticolo::codice,
@@ -702,9 +702,8 @@ private:
 // The storing pass; with `elenco`, each batch's articles, once committed, are
 // listed from the very bytes stored, so the listing needs no read of its own
 // where the storing went through. `ultimo`: the last article listed.
-bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QString& ultimo, bool& tutti) {
+bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QString& ultimo) {
     ultimo.clear();
-    tutti = false;
     posta::Archivi a;
     if (!a.apri({"ma"})) {
         a.chiudi();
@@ -784,7 +783,6 @@ bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QS
             ultimo = dopo;
         }
     }
-    tutti = fatto;
     const qint16 stato = statoisam;
     a.chiudi();
     statoisam = stato;
@@ -795,8 +793,7 @@ bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QS
 
 bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
     QString ultimo;
-    bool tutti = false;
-    return memorizza(cifre, lotto, nullptr, ultimo, tutti);
+    return memorizza(cifre, lotto, nullptr, ultimo);
 }
 
 std::vector<QStringList> pagine_totali(const Statistica& s, const SceltaStatistica& scelta,
@@ -810,11 +807,9 @@ std::vector<QStringList> memorizzaeelenca(const Statistica& s, const SceltaStati
                                           const CifreStatistica& cifre, int lotto) {
     Elencototali elenco(s, scelta, cifre);
     QString ultimo;
-    bool tutti = false;
-    memorizza(cifre, lotto, &elenco, ultimo, tutti);
     // A storing ended early: the rest is listed with the run's figures all
     // the same.
-    if (!tutti) elenco.finoallafine(ultimo);
+    if (!memorizza(cifre, lotto, &elenco, ultimo)) elenco.finoallafine(ultimo);
     return elenco.chiudi();
 }
 
