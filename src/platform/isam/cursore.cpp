@@ -367,8 +367,7 @@ qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, Q
     svuotacache(a);
     a->chiavepos = chiave;
     a->batch = kBatchMin;
-    const int lunghezza = chiave == 0 ? a->meta.lunghezzachiave : a->meta.campi[size_t(chiave - 1)].lunghezzachiave;
-    const QString v = valore.left(lunghezza);
+    const QString v = valore.left(lunghezzadichiave(a, chiave));
     if (chiave == 0) {
         // A look-up by primary key (a name, a counter) reads its one row: most
         // are never followed by a next.
@@ -420,6 +419,10 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
     posiziona(a, v, k, QByteArrayView(a->singolo), trovata, primaria);
     sqlite3_reset(st);
     return 0;
+}
+
+int lunghezzadichiave(const Archivio* a, int chiave) {
+    return chiave == 0 ? a->meta.lunghezzachiave : a->meta.campi[size_t(chiave - 1)].lunghezzachiave;
 }
 
 bool chiavevalida(Archivio* a, int chiave) {

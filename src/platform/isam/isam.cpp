@@ -432,7 +432,7 @@ qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, con
     const QByteArray k = colonna(numerochiave);
     const QByteArray sql = "SELECT count(*) FROM (SELECT 1 FROM " + ar->accesso().schema + ".r INDEXED BY i" +
                            QByteArray::number(numerochiave) + " WHERE " + k + " >= ?1 AND " + k + " <= ?2 LIMIT ?3)";
-    const int lunghezza = ar->meta.campi[size_t(numerochiave - 1)].lunghezzachiave;
+    const int lunghezza = lunghezzadichiave(ar, numerochiave);
     const QByteArray d = da.left(lunghezza).toUtf8(), f = a.left(lunghezza).toUtf8();
     return conta(
         ar, sql,

@@ -175,6 +175,8 @@ qint16 cambiachiave(Archivio* a, int chiave);
 qint16 passo(Archivio* a, int chiave, int verso, QString& trovata, QString& primaria);
 qint16 cerca(Archivio* a, int chiave, const QString& valore, QString& trovata, QString& primaria);
 qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QString& primaria);
+// The length a key's values are cut to (0: the primary key).
+int lunghezzadichiave(const Archivio* a, int chiave);
 bool chiavevalida(Archivio* a, int chiave);
 qint16 controllapk(Archivio* a, const QString& pk);
 bool lockofd(int fd, short tipo, off_t inizio, bool attendi);

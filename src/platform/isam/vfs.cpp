@@ -207,7 +207,6 @@ int fprendi(sqlite3_file* f, sqlite3_int64 o, int n, void** pp) {
     if (const int rc = svuota(file(f))) return rc;
     auto* m = reale(f)->pMethods;
     if (m->iVersion >= 3 && m->xFetch) return m->xFetch(reale(f), o, n, pp);
-    *pp = nullptr;
     return SQLITE_OK;
 }
 // SQLite drops the whole mapping of a data file (offset 0, no page) when it
