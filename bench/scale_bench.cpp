@@ -34,8 +34,10 @@
 
 #include <sqlite3.h>
 
+#include "accounts/pianoconti.h"
 #include "accounts/stampapianoconti.h"
 #include "archives/archivi.h"
+#include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 #include "platform/print/superficie.h"
@@ -57,8 +59,6 @@ double misura(const std::function<void()>& f) {
     return std::chrono::duration<double>(orologio::now() - a).count();
 }
 
-QString cinque(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
-QString otto(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }
 
 // ---- the company year ------------------------------------------------------
 
@@ -69,7 +69,7 @@ void scrivipiano() {
     VmxBeginTrans({h});
     for (int i = 1; i <= conti; ++i) {
         recconto c;
-        const QString codice = cinque(i);
+        const QString codice = codicecinque(i);
         if (i <= 200) {
             c.tipo = QStringLiteral("m");
             c.classe = i <= 100 ? QStringLiteral("r") : QStringLiteral("c");
@@ -80,7 +80,7 @@ void scrivipiano() {
             const int mastro = 1 + (i - 201) / 10;
             c.tipo = QStringLiteral("cc");
             c.classe = mastro <= 100 ? QStringLiteral("r") : QStringLiteral("c");
-            c.mastro = cinque(mastro);
+            c.mastro = codicecinque(mastro);
             c.descrizione = QStringLiteral("Conto %1 del mastro %2").arg(i).arg(mastro);
             c.ordinamento = c.mastro + codice;
         } else {
@@ -107,13 +107,13 @@ void scriviscadenze() {
         const QDate scade = QDate(2003, 1, 1).addDays(i % 365);
         s.numerofattura = QString::number(1 + i / 3);
         s.datafattura = scade.addDays(-30).toString(QStringLiteral("yyyyMMdd"));
-        s.intestatario = cinque(cliente);
+        s.intestatario = codicecinque(cliente);
         s.importo = 100 + (i % 1000) * 1.37;
         s.datascadenza = scade.toString(QStringLiteral("yyyyMMdd"));
         if (i % 4 == 0) s.datapagamento = s.datascadenza;
         s.chiaveconto = s.intestatario + s.datascadenza;
         s.tipo = i % 3 ? QStringLiteral("rd") : QStringLiteral("rb");
-        VmxPut(hsd, otto(i), s, 1);
+        VmxPut(hsd, chiaveotto(i), s, 1);
     }
     VmxCommitTrans();
     chiudisd();
@@ -136,7 +136,7 @@ void scriviscan(const QString& nome) {
     qint32 h = 0;
     VmxOpen(nome, 0, 3, h, VmxPassword);
     VmxBeginTrans({h});
-    for (int i = 0; i < recordscan; ++i) VmxPut(h, otto(i), articolo(i), 1);
+    for (int i = 0; i < recordscan; ++i) VmxPut(h, chiaveotto(i), articolo(i), 1);
     VmxCommitTrans();
     VmxClose(h);
 }
@@ -230,7 +230,7 @@ int scrittore(const QString& nome) {
     auto prossimo = orologio::now();
     for (int giro = 1; ::getppid() == padre; ++giro) {
         const int i = int((qint64(giro) * 7919) % recordscan);
-        if (VmxPut(h, otto(i), articolo(i, giro), 2) != 0 || VmxFlush(h) != 0) return 3;
+        if (VmxPut(h, chiaveotto(i), articolo(i, giro), 2) != 0 || VmxFlush(h) != 0) return 3;
         if (giro == 1) {
             std::printf("pronto\n");
             std::fflush(stdout);

@@ -52,6 +52,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
@@ -80,7 +81,6 @@ constexpr std::uint64_t seme = 20031231;
 const char* const aziendaprova = "Azienda di prova";
 
 QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
-QString codiceconto(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
 
 using banco::misura;
 
@@ -164,9 +164,9 @@ recmovimento movimento(int i) {
     m.quantita = quantita;
     m.valore = double(qint64(quantita) * qint64(50 + (r >> 44) % 20000)) / 100;
     if (tipo < 50 || (tipo >= 70 && tipo < 80))
-        m.intestatario = (r >> 58) % 20 == 0 ? codiceconto(7) : codiceconto(1 + int((r >> 24) % quanticlienti));
+        m.intestatario = (r >> 58) % 20 == 0 ? codicecinque(7) : codicecinque(1 + int((r >> 24) % quanticlienti));
     else if (tipo < 85)
-        m.intestatario = codiceconto(quanticlienti + 1 + int((r >> 24) % (quanticonti - quanticlienti)));
+        m.intestatario = codicecinque(quanticlienti + 1 + int((r >> 24) % (quanticonti - quanticlienti)));
     m.provincia = QStringLiteral("MI");
     m.categoria = QString::number(i % 40);
     return m;
@@ -227,7 +227,7 @@ bool prepara(sqlite3* grezzo) {
     });
     ok = ok && banco::riempi<recconto>("pc", quanticonti, pertransazione, [](int i, recconto& c) {
         c = conto(i);
-        return codiceconto(i);
+        return codicecinque(i);
     });
     ok = ok && banco::riempi<recmovimento>("mm", quantimovimenti, pertransazione, [](int i, recmovimento& m) {
         m = movimento(i);
@@ -264,7 +264,7 @@ bool prepara(sqlite3* grezzo) {
     ok = ok && inserisci(grezzo, "INSERT INTO conti VALUES(?1, ?2, ?3, ?4, ?5)", quanticonti,
                          [](int i, sqlite3_stmt* st) {
                              const recconto c = conto(i);
-                             legatesto(st, 1, codiceconto(i));
+                             legatesto(st, 1, codicecinque(i));
                              legatesto(st, 2, c.descrizione);
                              legatesto(st, 3, c.tipo);
                              legatesto(st, 4, c.citta);

@@ -33,6 +33,7 @@
 
 #include "../banco.h"
 
+#include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
@@ -56,7 +57,6 @@ constexpr int giornoscelto = 164;  // 15/06/2024
 const QString datascelta = QStringLiteral("15/06/2024");
 constexpr int giri = 3;
 
-QString cinque(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
 QString data(int g) {
     return QStringLiteral("%1/%2/2024").arg(1 + g % 30, 2, 10, QLatin1Char('0')).arg(1 + g / 30, 2, 10, QLatin1Char('0'));
 }
@@ -81,9 +81,9 @@ std::vector<recivavendite> righediviva() {
             recivavendite b;
             b.mese = QStringLiteral("%1").arg(1 + g / 30, 2, 10, QLatin1Char('0'));
             b.datareg = data(g);
-            b.numerodocumento = cinque((g % 30) * fatture + f + 1);
+            b.numerodocumento = codicecinque((g % 30) * fatture + f + 1);
             b.datadocumento = b.datareg;
-            b.intestatario = cinque(1 + (g * 7919 + f * 104729) % clienti);
+            b.intestatario = codicecinque(1 + (g * 7919 + f * 104729) % clienti);
             b.chiavedata = chiave(g) + b.numerodocumento;
             b.origine = amano ? 0 : 2;
             b.numreg = amano ? strnumero(++numreg) : QString();
@@ -106,11 +106,11 @@ std::vector<recivaacquisti> righediia() {
         const int g = (p - 1) * giorni / (righeacquisti / 2);
         recivaacquisti b;
         b.mese = QStringLiteral("%1").arg(1 + g / 30, 2, 10, QLatin1Char('0'));
-        b.protocollo = cinque(p);
+        b.protocollo = codicecinque(p);
         b.numerodocumento = QString::number(p % 977 + 1);
         b.datadocumento = data(g);
         b.datareg = data(g);
-        b.intestatario = cinque(1 + p % clienti);
+        b.intestatario = codicecinque(1 + p % clienti);
         b.chiavedata = chiave(g) + b.protocollo;
         b.numreg = strnumero(p);
         for (int k = 0; k < 2; ++k) {
@@ -142,13 +142,13 @@ bool scriviarchivi(const std::vector<recivavendite>& iv, const std::vector<reciv
         recconto c;
         c.descrizione = QStringLiteral("Cliente numero %1").arg(i);
         c.tipo = QStringLiteral("c");
-        if (VmxPut(hpc, cinque(i), c, 1) != 0) return false;
+        if (VmxPut(hpc, codicecinque(i), c, 1) != 0) return false;
     }
     for (int i = 1; i <= 9; ++i) {
         recconto c;
         c.descrizione = QStringLiteral("RICAVI REPARTO %1").arg(i);
         c.tipo = QStringLiteral("cc");
-        if (VmxPut(hpc, cinque(90000 + i), c, 1) != 0) return false;
+        if (VmxPut(hpc, codicecinque(90000 + i), c, 1) != 0) return false;
     }
     if (VmxCommitTrans() != 0) return false;
     VmxBeginTrans({hpr});
@@ -213,7 +213,7 @@ bool scrivisqlite(const QString& file, const std::vector<recivavendite>& iv, con
     sqlite3_finalize(s);
     sqlite3_prepare_v2(db, "INSERT INTO pc VALUES(?,?)", -1, &s, nullptr);
     for (int i = 1; i <= clienti && rc == SQLITE_OK; ++i) {
-        const QByteArray c = cinque(i).toUtf8(), d = QStringLiteral("Cliente numero %1").arg(i).toUtf8();
+        const QByteArray c = codicecinque(i).toUtf8(), d = QStringLiteral("Cliente numero %1").arg(i).toUtf8();
         sqlite3_bind_text(s, 1, c.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, d.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(s);
@@ -284,7 +284,7 @@ int rinumerazionegrezza(const QString& file, int da) {
     sqlite3_prepare_v2(db, "SELECT chiave, protocollo, datareg FROM ia WHERE protocollo >= ?1 ORDER BY protocollo, chiave",
                        -1, &s, nullptr);
     sqlite3_prepare_v2(db, "UPDATE ia SET protocollo = ?2, chiavedata = ?3 WHERE chiave = ?1", -1, &u, nullptr);
-    const QByteArray primo = cinque(da).toUtf8();
+    const QByteArray primo = codicecinque(da).toUtf8();
     sqlite3_bind_text(s, 1, primo.constData(), -1, SQLITE_STATIC);
     struct Riga {
         std::string chiave;

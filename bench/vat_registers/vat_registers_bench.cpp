@@ -28,6 +28,7 @@
 
 #include "../banco.h"
 
+#include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
@@ -54,7 +55,6 @@ const Codice codici[8] = {{"20", 20, "Iva 20%"},  {"10", 10, "Iva 10%"},    {"04
                           {"E1", 0, "Art. 10"},   {"E2", 0, "Art. 15"},     {"N2", 20, "Indetraibile"},
                           {"19", 19, "Iva 19%"},  {"9", 9, "Iva 9%"}};
 
-QString cinque(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
 
 // The rows in register order: per day of the year a run of invoices.
 std::vector<recivavendite> generarighe() {
@@ -86,9 +86,9 @@ std::vector<recivavendite> generarighe() {
                 r.push_back(b);
                 continue;
             }
-            b.numerodocumento = cinque(++numero);
+            b.numerodocumento = codicecinque(++numero);
             b.datadocumento = data;
-            b.intestatario = cinque(1 + caso(clienti));
+            b.intestatario = codicecinque(1 + caso(clienti));
             b.chiavedata = chiave + b.numerodocumento;
             const int n = 1 + caso(3);
             for (int k = 0; k < n && int(r.size()) < righeiva; ++k) {
@@ -117,7 +117,7 @@ bool scriviarchivi(const std::vector<recivavendite>& righe) {
     for (int i = 1; i <= clienti; ++i) {
         recconto c;
         c.descrizione = QStringLiteral("Cliente numero %1").arg(i);
-        if (VmxPut(hpc, cinque(i), c, 1) != 0) return false;
+        if (VmxPut(hpc, codicecinque(i), c, 1) != 0) return false;
     }
     if (VmxCommitTrans() != 0) return false;
     const VoceCatalogo* v = vocecatalogo(QStringLiteral("civa"));
@@ -172,7 +172,7 @@ bool scrivisqlite(const QString& file, const std::vector<recivavendite>& righe) 
     sqlite3_finalize(s);
     sqlite3_prepare_v2(db, "INSERT INTO pc VALUES(?,?)", -1, &s, nullptr);
     for (int i = 1; i <= clienti; ++i) {
-        const QByteArray c = cinque(i).toUtf8(), d = QStringLiteral("Cliente numero %1").arg(i).toUtf8();
+        const QByteArray c = codicecinque(i).toUtf8(), d = QStringLiteral("Cliente numero %1").arg(i).toUtf8();
         sqlite3_bind_text(s, 1, c.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, d.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(s);

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
@@ -121,7 +122,21 @@ Riga riga(int registro, int i, int quante) {
     return g;
 }
 
-QString cinque(int i) { return QStringLiteral("%1").arg(i % 100000, 5, 10, QLatin1Char('0')); }
+QString cinque(int i) { return codicecinque(i % 100000); }
+
+// What a row of any of the three registers takes from its generated one:
+// its month, amounts and code, its counter-account, its number `i`.
+template <class R>
+void comuni(R& r, const Riga& g, int i, const QString& contropartita) {
+    r.mese = g.mese;
+    r.imponibile = g.imponibile;
+    r.codiceiva = g.codice;
+    r.aliquota = g.aliquota;
+    r.imposta = g.imposta;
+    r.altriimporti = g.altri;
+    r.contropartita = contropartita;
+    r.numreg = chiaveotto(i);
+}
 
 bool prepara() {
     for (const char* codice : {"civa", "si", "ia", "iv", "ic"}) {
@@ -146,54 +161,33 @@ bool prepara() {
     ok = ok && banco::riempi<recivaacquisti>(QStringLiteral("ia"), righeacquisti, pertransazione,
                                              [](int i, recivaacquisti& a) {
                                                  const Riga g = riga(1, i, righeacquisti);
-                                                 a.mese = g.mese;
+                                                 comuni(a, g, i, QStringLiteral("00300"));
                                                  a.protocollo = cinque(i);
                                                  a.numerodocumento = QString::number(i);
                                                  a.datadocumento = a.datareg = g.data;
                                                  a.intestatario = cinque(1 + i % 3000);
-                                                 a.imponibile = g.imponibile;
-                                                 a.codiceiva = g.codice;
-                                                 a.aliquota = g.aliquota;
-                                                 a.imposta = g.imposta;
-                                                 a.altriimporti = g.altri;
-                                                 a.contropartita = QStringLiteral("00300");
                                                  a.descrizione = g.altri != 0 ? QStringLiteral("Spese bancarie") : QString();
                                                  a.chiavedata = g.chiavedata + a.protocollo;
-                                                 a.numreg = chiaveotto(i);
-                                                 return chiaveotto(i);
+                                                 return a.numreg;
                                              });
     ok = ok && banco::riempi<recivavendite>(QStringLiteral("iv"), righevendite, pertransazione,
                                             [](int i, recivavendite& v) {
                                                 const Riga g = riga(2, i, righevendite);
-                                                v.mese = g.mese;
+                                                comuni(v, g, i, QStringLiteral("00400"));
                                                 v.numerodocumento = cinque(i);
                                                 v.datadocumento = v.datareg = g.data;
                                                 v.intestatario = cinque(1 + i % 5000);
-                                                v.imponibile = g.imponibile;
-                                                v.codiceiva = g.codice;
-                                                v.aliquota = g.aliquota;
-                                                v.imposta = g.imposta;
-                                                v.altriimporti = g.altri;
-                                                v.contropartita = QStringLiteral("00400");
                                                 v.descrizione = g.altri != 0 ? QStringLiteral("Rimborso spese") : QString();
                                                 v.chiavedata = g.chiavedata + v.numerodocumento;
-                                                v.numreg = chiaveotto(i);
-                                                return chiaveotto(i);
+                                                return v.numreg;
                                             });
     ok = ok && banco::riempi<recivacorrispettivi>(QStringLiteral("ic"), righecorrispettivi, pertransazione,
                                                   [](int i, recivacorrispettivi& c) {
                                                       const Riga g = riga(3, i, righecorrispettivi);
-                                                      c.mese = g.mese;
+                                                      comuni(c, g, i, QStringLiteral("00500"));
                                                       c.datareg = g.chiavedata;
                                                       c.descrizione = QStringLiteral("Corrispettivi del giorno");
-                                                      c.imponibile = g.imponibile;
-                                                      c.codiceiva = g.codice;
-                                                      c.aliquota = g.aliquota;
-                                                      c.imposta = g.imposta;
-                                                      c.altriimporti = g.altri;
-                                                      c.contropartita = QStringLiteral("00500");
-                                                      c.numreg = chiaveotto(i);
-                                                      return chiaveotto(i);
+                                                      return c.numreg;
                                                   });
     return ok;
 }

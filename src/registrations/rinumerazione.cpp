@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/colonne.h"
 #include "archives/date.h"
@@ -14,15 +15,13 @@ namespace rinumerazione {
 
 namespace {
 
-QString cinquecifre(qint32 n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
-
 // The rows at `protocollo` and above, in key order; false after a reported
 // failed read (`esito` says which answer).
 bool righedarialzare(qint32 h, qint32 protocollo, std::vector<std::pair<QString, recivaacquisti>>& righe,
                      Esito& esito) {
     QString trovata, primaria;
     recivaacquisti r;
-    qint16 stato = VmxGet(h, 2, 1, cinquecifre(protocollo), trovata, primaria, r);
+    qint16 stato = VmxGet(h, 2, 1, codicecinque(protocollo), trovata, primaria, r);
     if (stato != 0) {
         esito = Esito::nonregistrato;
         if (stato == 1) return false;
@@ -76,7 +75,7 @@ Esito rendilibero(qint32 protocollo) {
         [&] {
             for (auto i = righe.rbegin(); i != righe.rend(); ++i) {
                 recivaacquisti r = i->second;
-                r.protocollo = cinquecifre(qint32(valnumero(r.protocollo)) + 1);
+                r.protocollo = codicecinque(qint32(valnumero(r.protocollo)) + 1);
                 r.chiavedata = dataachiave(r.datareg) + r.protocollo;
                 statoisam = VmxPut(h, i->first, r, 2);
                 if (statoisam != 0) {
