@@ -7,17 +7,11 @@
 
 #include "platform/controls/camponumerico.h"
 #include "support/stampaqstring.h"
+#include "support/trova.h"
 #include "tabellaprova.h"
 #include "vat_deadlines/vistiva.h"
 
 namespace {
-
-template <class T>
-T* trova(QWidget* w, const QString& nome) {
-    T* c = w->findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome.toStdString();
-    return c;
-}
 
 QString riga(const char* nome, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(n); }
 

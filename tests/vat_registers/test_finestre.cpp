@@ -11,19 +11,13 @@
 #include "platform/controls/campotesto.h"
 #include "platform/isam/guasti.h"
 #include "registriprova.h"
+#include "support/trova.h"
 #include "vat_registers/riepcorr.h"
 #include "vat_registers/stria.h"
 #include "vat_registers/stric.h"
 #include "vat_registers/striv.h"
 
 namespace {
-
-template <class T>
-T* trova(QWidget* w, const QString& nome) {
-    T* c = w->findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome.toStdString();
-    return c;
-}
 
 recivavendite riga(const char* numero, const char* data) {
     recivavendite r;

@@ -13,6 +13,7 @@
 
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "support/trova.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liqiva.h"
 #include "vat_settlement/liqiva1.h"
@@ -21,13 +22,6 @@
 #include "vat_settlement/viva.h"
 
 namespace {
-
-template <class T>
-T* trova(QWidget* w, const QString& nome) {
-    T* c = w->findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome.toStdString();
-    return c;
-}
 
 recivaacquisti acquisto(const char* mese, const char* codice, double imponibile, double imposta) {
     recivaacquisti r;

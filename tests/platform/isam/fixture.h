@@ -21,13 +21,18 @@ inline QString nomedi(const VmxRecord& r) {
     return s;
 }
 
+// A new archive `nome` with its key length and record layout, opened in `h`.
+inline void creaeapri(const QString& nome, qint16 lunghezzachiave, const char* specifica, qint32& h) {
+    ASSERT_EQ(VmxCreate(nome, lunghezzachiave, 0, 0, 0, specifica), 0);
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+}
+
 class ArchivioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         nome = dir.filePath("2002ABzz");
-        ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,$,#"), 0);
-        ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+        creaeapri(nome, 8, "x5$,$,#", h);
     }
     void TearDown() override { VmxClose(h); }
 

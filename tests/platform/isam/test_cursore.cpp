@@ -304,9 +304,8 @@ TEST_F(Cursore, IlContatoreDeiCommitSegueLeScritture) {
 TEST(Riscrittura, ChiaviCambiateInParte) {
     QTemporaryDir dir;
     const QString nome = dir.filePath("2002TRzz");
-    ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,x5$,x5$,$"), 0);
     qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    ASSERT_NO_FATAL_FAILURE(creaeapri(nome, 8, "x5$,x5$,x5$,$", h));
     const auto tre = [](const QString& a, const QString& b, const QString& c, const QString& nota = QString()) {
         VmxScrittura w;
         w.testo(a);

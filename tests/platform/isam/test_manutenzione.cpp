@@ -9,9 +9,8 @@
 namespace {
 
 void riempi(const QString& nome, int quanti) {
-    ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,$,#"), 0);
     qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    ASSERT_NO_FATAL_FAILURE(creaeapri(nome, 8, "x5$,$,#", h));
     ASSERT_EQ(VmxBeginTrans({h}), 0);
     for (int i = 0; i < quanti; ++i)
         ASSERT_EQ(VmxPut(h, QString("%1").arg(i, 8, 10, QChar('0')),

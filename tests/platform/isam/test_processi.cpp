@@ -203,9 +203,8 @@ TEST(Processi, UccisoDuranteLeScrittureNonPerdeNullaDiConfermato) {
 TEST(Processi, UccisoDopoCheLaTransazioneHaScrittoNelFileTornaTuttoComEra) {
     QTemporaryDir dir;
     const QString nome = dir.filePath("2002GRzz");
-    ASSERT_EQ(VmxCreate(nome, 8, 0, 0, 0, "x5$,$,#"), 0);
     qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    ASSERT_NO_FATAL_FAILURE(creaeapri(nome, 8, "x5$,$,#", h));
     constexpr int quanti = 40000;  // about 30 MB of pages, past the 16 MB cache
     const QString nota(600, QLatin1Char('n'));
     const auto chiave = [](int i) { return QString::number(i).rightJustified(8, '0'); };
@@ -318,9 +317,8 @@ TEST(Processi, MigliaiaDiBlocchiTenutiFinoAlCommitSenzaScrivereNulla) {
 TEST(Processi, ChiaviViciniSonoBlocchiDistinti) {
     QTemporaryDir dir;
     const QString n = dir.filePath("2002ABma");
-    ASSERT_EQ(VmxCreate(n, 10, 0, 0, 0, "&,$"), 0);
     qint32 h = 0;
-    ASSERT_EQ(VmxOpen(n, 0, 3, h, VmxPassword), 0);
+    ASSERT_NO_FATAL_FAILURE(creaeapri(n, 10, "&,$", h));
     for (const char* k : {"A1", "A2", "A3", "A4", "A5"}) ASSERT_EQ(VmxLock(h, k), 0);
     ASSERT_EQ(VmxUnlock(h, "A3"), 0);
     const pid_t pid = figlio([&] {
@@ -377,9 +375,8 @@ TEST(Processi, QuattroProcessiPrendonoContatoriDistinti) {
 TEST(Processi, UnLettoreVedeSubitoCiòCheUnAltroHaScritto) {
     QTemporaryDir dir;
     const QString n = dir.filePath("2002ABpc");
-    ASSERT_EQ(VmxCreate(n, 5, 0, 0, 0, "x5$,$,#"), 0);
     qint32 h = 0;
-    ASSERT_EQ(VmxOpen(n, 0, 3, h, VmxPassword), 0);
+    ASSERT_NO_FATAL_FAILURE(creaeapri(n, 5, "x5$,$,#", h));
     ASSERT_EQ(VmxPut(h, "00001", rec("AAA"), 1), 0);
     ASSERT_EQ(VmxPut(h, "00003", rec("CCC"), 1), 0);
     VmxRecord r;

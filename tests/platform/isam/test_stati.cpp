@@ -263,9 +263,8 @@ TEST_F(ArchivioTest, TransazioneOltreUndiciArchiviRifiutata) {
     std::vector<qint32> handles{h};
     for (int i = 1; i <= 11; ++i) {
         const QString n = dir.filePath(QString("2002AB%1").arg(i));
-        ASSERT_EQ(VmxCreate(n, 8, 0, 0, 0, "x5$,$,#"), 0);
         qint32 x = 0;
-        ASSERT_EQ(VmxOpen(n, 0, 3, x, VmxPassword), 0);
+        ASSERT_NO_FATAL_FAILURE(creaeapri(n, 8, "x5$,$,#", x));
         handles.push_back(x);
     }
     EXPECT_EQ(VmxBeginTrans(handles), 10);
