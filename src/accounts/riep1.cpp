@@ -80,7 +80,7 @@ RIEP1::RIEP1(QWidget* parent) : QWidget(parent) {
     std::vector<PosizioneMastro> tabella = tabellamastri();
     totalimastri(tabella);
     const bool ineuro = euro == 1;
-    const Riepilogo r = calcolariepilogo(tabella, ineuro);
+    const RiepilogoMastri r = calcolariepilogo(tabella, ineuro);
     List1->addItems(r.ricavi);
     List2->addItems(r.costi);
     Label3->setText(totaleriepilogo(r.totalericavi, ineuro));

@@ -80,8 +80,8 @@ QString totaleriepilogo(Importo importo, bool ineuro) {
     return formattanumero(importo.adouble(), formatototale[ineuro]);
 }
 
-Riepilogo calcolariepilogo(const std::vector<PosizioneMastro>& tabella, bool ineuro) {
-    Riepilogo r;
+RiepilogoMastri calcolariepilogo(const std::vector<PosizioneMastro>& tabella, bool ineuro) {
+    RiepilogoMastri r;
     for (const PosizioneMastro& p : tabella) {
         if (p.classe == QLatin1String("r")) {
             r.ricavi << rigariepilogo(p.descrizione, p.totale, ineuro);

@@ -32,13 +32,13 @@ QString rigariepilogo(const QString& descrizione, Importo importo, bool ineuro);
 // A total field of the screen ("###,###,##0.00" / "##,###,###,##0").
 QString totaleriepilogo(Importo importo, bool ineuro);
 
-struct Riepilogo {
+struct RiepilogoMastri {
     QStringList ricavi;  // lines of the mastri of class "r"
     QStringList costi;   // lines of class "c"
     Importo totalericavi;
     Importo totalecosti;
 };
-Riepilogo calcolariepilogo(const std::vector<PosizioneMastro>& tabella, bool ineuro);
+RiepilogoMastri calcolariepilogo(const std::vector<PosizioneMastro>& tabella, bool ineuro);
 
 struct ParametriRiepilogo {
     int righepagina = 60;

@@ -17,8 +17,8 @@
 #include "printing/documento.h"
 #include "printing/pagine.h"
 
-const std::array<ColonnaParametrica, numerocolonne>& colonneparametriche() {
-    static const std::array<ColonnaParametrica, numerocolonne> colonne = {{
+const std::array<ColonnaParti, numerocolonne>& colonneparametriche() {
+    static const std::array<ColonnaParti, numerocolonne> colonne = {{
         {QStringLiteral("Ragione sociale"), QStringLiteral("Ragione sociale"), &recconto::descrizione, 31},
         {QStringLiteral("2° rigo ragione sociale"), QString(), &recconto::descrizione2, 31},
         {QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"), &recconto::indirizzo, 31},
@@ -51,7 +51,7 @@ std::vector<QStringList> pagine_parametrica(const ParametriParametrica& p) {
             if (p.colonne[i]) riga += valore(colonne[i]).leftJustified(colonne[i].larghezza, u' ', true);
         return riga;
     };
-    const QString intestazioni = componi([](const ColonnaParametrica& c) { return c.intestazione; });
+    const QString intestazioni = componi([](const ColonnaParti& c) { return c.intestazione; });
     const int larghezza = std::max(larghezzariga(p.colonne), 70);
     const QString regola(larghezza, QChar(0xAF));
 
@@ -70,30 +70,30 @@ std::vector<QStringList> pagine_parametrica(const ParametriParametrica& p) {
     VmxBOF(hpc, 1);
     while (VmxGet(hpc, 1, 2, QString(), trovata, codice, r) == 0) {
         if (r.tipo != p.tipo) continue;
-        pagine.riga(componi([&r](const ColonnaParametrica& c) { return r.*c.campo; }));
+        pagine.riga(componi([&r](const ColonnaParti& c) { return r.*c.campo; }));
     }
     return pagine.chiudi({regola, QStringLiteral(" ")});
 }
 
 namespace {
 
-struct Variante {
+struct VarianteSps {
     const char* nome;
     const char* titolo;
     const char* tipo;
     const char* intestazione;
 };
 
-const Variante& variante(const QString& nome) {
-    static const Variante clienti{"sps", "Stampa parametrica clienti", "c", "STAMPA CLIENTI"};
-    static const Variante fornitori{"spsforn", "Stampa parametrica fornitori", "f", "STAMPA FORNITORI"};
+const VarianteSps& variante(const QString& nome) {
+    static const VarianteSps clienti{"sps", "Stampa parametrica clienti", "c", "STAMPA CLIENTI"};
+    static const VarianteSps fornitori{"spsforn", "Stampa parametrica fornitori", "f", "STAMPA FORNITORI"};
     return nome == QLatin1String(fornitori.nome) ? fornitori : clienti;
 }
 
 }  // namespace
 
 sps::sps(const QString& nome, QWidget* parent) : QWidget(parent) {
-    const Variante& v = variante(nome);
+    const VarianteSps& v = variante(nome);
     tipo_ = QString::fromLatin1(v.tipo);
     titolo_ = QString::fromLatin1(v.intestazione);
     setObjectName(QString::fromLatin1(v.nome));

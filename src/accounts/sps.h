@@ -14,7 +14,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-struct ColonnaParametrica {
+struct ColonnaParti {
     QString didascalia;     // the check box
     QString intestazione;   // the column heading, empty for blanks only
     QString recconto::*campo;
@@ -25,7 +25,7 @@ constexpr int numerocolonne = 11;
 using SceltaColonne = std::array<bool, numerocolonne>;
 
 // The eleven columns, in the order they are printed.
-const std::array<ColonnaParametrica, numerocolonne>& colonneparametriche();
+const std::array<ColonnaParti, numerocolonne>& colonneparametriche();
 
 // The sum of the widths of the ticked columns.
 int larghezzariga(const SceltaColonne& scelte);

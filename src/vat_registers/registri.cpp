@@ -552,7 +552,7 @@ AliquoteRiepilogo aliquoteriepilogo() {
     return aliquoteriepilogo(leggitabellaiva([](int n) { return static_cast<qint16>(n == 0 ? 807 : 808); }));
 }
 
-Riepilogo riepilogocorrispettivi(const AliquoteRiepilogo& aliquote, const QString& dalla, const QString& alla,
+RiepilogoCorrispettivi riepilogocorrispettivi(const AliquoteRiepilogo& aliquote, const QString& dalla, const QString& alla,
                                  bool ineuro) {
     std::array<double, slotiva> imponibili{}, imposte{};
     aprixx();
@@ -578,7 +578,7 @@ Riepilogo riepilogocorrispettivi(const AliquoteRiepilogo& aliquote, const QStrin
     }
     chiudixx();
     const QString modello = ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
-    Riepilogo r;
+    RiepilogoCorrispettivi r;
     double totale = 0;
     for (int i = 0; i < slotiva; ++i) {
         if (imponibili[i] == 0 && imposte[i] == 0) continue;

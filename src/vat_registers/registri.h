@@ -73,12 +73,12 @@ AliquoteRiepilogo aliquoteriepilogo(const TabellaIva& tabella);
 struct RigaRiepilogo {
     QString aliquota, totale, imponibile, iva;
 };
-struct Riepilogo {
+struct RiepilogoCorrispettivi {
     std::vector<RigaRiepilogo> righe;  // one per rate with amounts, in table order
     QString totale;                    // the grand total as shown
 };
 // The receipts of "xx" dated from `dalla` to `alla` (yyyymmdd, both
 // included), by the rate of each VAT slot. A failed read ends the walk with
 // one report (operation 5, archive 12, position 871); what was read shows.
-Riepilogo riepilogocorrispettivi(const AliquoteRiepilogo& aliquote, const QString& dalla, const QString& alla,
+RiepilogoCorrispettivi riepilogocorrispettivi(const AliquoteRiepilogo& aliquote, const QString& dalla, const QString& alla,
                                  bool ineuro);

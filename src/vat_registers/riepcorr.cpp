@@ -120,7 +120,7 @@ void RIEPCORR::Command1_Click() {
     }
     ui::impostapuntatore(ui::clessidra);
     svuota();
-    const Riepilogo r = riepilogocorrispettivi(aliquote_, dataachiave(text1->testo()), dataachiave(text2->testo()),
+    const RiepilogoCorrispettivi r = riepilogocorrispettivi(aliquote_, dataachiave(text1->testo()), dataachiave(text2->testo()),
                                                euro == 1);
     if (righe_.size() < r.righe.size()) {
         while (righe_.size() < r.righe.size()) aggiungiriga();

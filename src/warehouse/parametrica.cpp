@@ -17,7 +17,7 @@ constexpr qint16 archiviomagazzino = 14;
 using T = TipoColonna;
 using A = recarticolo;
 
-const std::array<ColonnaParametrica, 28> colonne{{
+const std::array<ColonnaMagazzino, 28> colonne{{
     {1, "Codice", "Codice", 14, T::testo, false, &A::codice},
     {2, "Codice barre", "Codice barre", 14, T::testo, false, &A::codicebarre},
     {3, "Codice forn.", "Codice forn.", 14, T::testo, false, &A::codicefornitore},
@@ -51,13 +51,13 @@ const std::array<ColonnaParametrica, 28> colonne{{
 // A ticked column as one run prints it: its number pattern and, for a price
 // list, the element of `listino` (none: out of range, blanks).
 struct Cella {
-    const ColonnaParametrica* colonna;
+    const ColonnaMagazzino* colonna;
     QString formato;
     std::optional<int> listino;
     QString intestazione;
 };
 
-QString formato(const ColonnaParametrica& c, const SceltaParametrica& s) {
+QString formato(const ColonnaMagazzino& c, const SceltaParametrica& s) {
     switch (c.tipo) {
     case T::testo: return {};
     case T::quantita: return QStringLiteral("###,###,##0.00");
@@ -96,7 +96,7 @@ void numero(QString& riga, double valore, const Cella& c) {
 QString rigaarticolo(const recarticolo& a, const std::vector<Cella>& v) {
     QString riga;
     for (const Cella& c : v) {
-        const ColonnaParametrica& k = *c.colonna;
+        const ColonnaMagazzino& k = *c.colonna;
         switch (k.tipo) {
         case T::testo: aggiungitesto(riga, a.*k.campotesto, k.larghezza); break;
         case T::quantita:
@@ -135,7 +135,7 @@ QString rigaintestazione(const std::vector<Cella>& v) {
 
 }  // namespace
 
-const std::array<ColonnaParametrica, 28>& colonneparametrica() { return colonne; }
+const std::array<ColonnaMagazzino, 28>& colonneparametrica() { return colonne; }
 
 int larghezzastampa(const Spunte& spunte) {
     int l = 0;

@@ -22,7 +22,7 @@ inline constexpr qint16 posizioneletturaparametrica = 2612;
 enum class TipoColonna { testo, quantita, valore, prezzomedio, listino };
 
 // One column of the catalogue, by the index of its box (1 to 30, no 6 nor 12).
-struct ColonnaParametrica {
+struct ColonnaMagazzino {
     int casella;
     const char* didascalia;    // the box's caption
     const char* intestazione;  // the column heading (the two price lists add the list to it)
@@ -36,7 +36,7 @@ struct ColonnaParametrica {
 };
 
 // The 28 columns in the order of their boxes.
-const std::array<ColonnaParametrica, 28>& colonneparametrica();
+const std::array<ColonnaMagazzino, 28>& colonneparametrica();
 
 // Ticks by box index (elements 0, 6 and 12 unused).
 using Spunte = std::array<bool, 31>;

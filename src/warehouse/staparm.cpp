@@ -51,7 +51,7 @@ STAPARM::STAPARM(QWidget* parent) : FinestraFissa(parent) {
 
     auto* stampa = new QGroupBox(QStringLiteral("Stampa"), this);
     auto* griglia = new QGridLayout(stampa);
-    for (const ColonnaParametrica& k : colonneparametrica()) {
+    for (const ColonnaMagazzino& k : colonneparametrica()) {
         auto* b = new QCheckBox(QString::fromUtf8(k.didascalia), stampa);
         b->setObjectName(controlli::nomeriga("Check2", k.casella));
         Check2[size_t(k.casella)] = b;

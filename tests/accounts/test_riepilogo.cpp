@@ -152,7 +152,7 @@ TEST_F(RiepilogoProva, SeicentoMastri) {
     ASSERT_EQ(tabella.size(), 600u);
     EXPECT_EQ(tabella[599].codice, "00699");
     EXPECT_EQ(tabella[599].totale.decimillesimi, 123400);
-    const Riepilogo r = calcolariepilogo(tabella, true);
+    const RiepilogoMastri r = calcolariepilogo(tabella, true);
     ASSERT_EQ(r.costi.size(), 600);
     EXPECT_EQ(r.costi[599], riga("Mastro 599", "12,34"));
 }

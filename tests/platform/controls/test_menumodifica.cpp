@@ -29,15 +29,15 @@ struct Finestra {
         w.show();
         installamenumodifica(&w);
     }
-    ~Finestra() { menumodifica()->hide(); }
+    ~Finestra() { controlli::menumodifica()->hide(); }
 };
 }  // namespace
 
 TEST(MenuModifica, VociInOrdine) {
     QStringList testi;
-    for (QAction* a : menumodifica()->actions()) testi << (a->isSeparator() ? "-" : a->objectName() + ":" + a->text());
+    for (QAction* a : controlli::menumodifica()->actions()) testi << (a->isSeparator() ? "-" : a->objectName() + ":" + a->text());
     EXPECT_EQ(testi.join(' ').toStdString(), "Poptaglia:Taglia popcopia:Copia popincolla:Incolla - popseleziona:Seleziona tutto");
-    EXPECT_EQ(menumodifica()->objectName(), "pop1");
+    EXPECT_EQ(controlli::menumodifica()->objectName(), "pop1");
 }
 
 TEST(MenuModifica, TagliaECopiaSoloConUnaSelezione) {
@@ -47,7 +47,7 @@ TEST(MenuModifica, TagliaECopiaSoloConUnaSelezione) {
     campo->setText("Rossi Mario");
     QSignalSpy mouse(campo, &CampoTesto::mousegiu);
     QTest::mouseClick(campo, Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(menumodifica()->isVisible());
+    EXPECT_TRUE(controlli::menumodifica()->isVisible());
     EXPECT_EQ(mouse.count(), 1) << "the window still hears of the press";
     EXPECT_FALSE(voce("Poptaglia")->isEnabled());
     EXPECT_FALSE(voce("popcopia")->isEnabled());
