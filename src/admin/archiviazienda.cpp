@@ -1,5 +1,7 @@
 #include "admin/archiviazienda.h"
 
+#include <QFileInfo>
+
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 
@@ -110,3 +112,11 @@ void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QSt
         }
     }
 }
+
+bool archiviopresente(const QString& archivio) {
+    const QFileInfo f(archivio);
+    return !VmxArchivi(f.absolutePath(), f.fileName() + QStringLiteral(".isd")).empty();
+}
+
+CartellaDati::CartellaDati(const QString& cartella) : prima_(dirdati) { dirdati = cartella; }
+CartellaDati::~CartellaDati() { dirdati = prima_; }

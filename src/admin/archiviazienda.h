@@ -49,6 +49,21 @@ using Rapporto = std::function<void(const PassoCreazione&)>;
 // Creates the archives of `plan` for year `anno` and company `azienda` in
 // `dirdati`, writing record "1" of "ct" and "si" and the counters. Every call
 // leaves its status in `statoisam` and, when not 0, goes to `rapporto`; the
-// run always goes on and undoes nothing.
+// run goes on (unless `rapporto` throws) and undoes nothing.
 void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QString& azienda,
                      const Rapporto& rapporto = {});
+
+// An archive is there while its data file is, whether or not it opens.
+bool archiviopresente(const QString& archivio);
+
+// Points `dirdati` at another folder for the length of a scope.
+class CartellaDati {
+public:
+    explicit CartellaDati(const QString& cartella);
+    ~CartellaDati();
+    CartellaDati(const CartellaDati&) = delete;
+    CartellaDati& operator=(const CartellaDati&) = delete;
+
+private:
+    QString prima_;
+};

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/archiviazienda.h"
 #include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
@@ -150,15 +151,6 @@ void Cancella::Command1_Click() {
     accept();
 }
 
-namespace {
-
-// An archive is there while its data file is.
-bool presente(const QString& archivio) {
-    return !VmxArchivi(dirdati, QFileInfo(archivio).fileName() + QStringLiteral(".isd")).empty();
-}
-
-}  // namespace
-
 void cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
                   const RimuoviArchivio& rimuovi) {
     auto rimuovere = [&](const QString& archivio) { return rimuovi ? rimuovi(archivio) : VmxKill(archivio); };
@@ -171,7 +163,7 @@ void cancellaanno(const QString& nome, const QString& codice, const QString& ann
         statoisam = rimuovere(archivio);
         erroriarchivi(7, r.archivio, r.posizione);
     }
-    if (!ultimo || presente(nomearchivio(QStringLiteral("ct"), anno, codice))) return;
+    if (!ultimo || archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codice))) return;
     statoisam = rimuovere(nomearchivio(QStringLiteral("ssmod"), anno, codice));
     erroriarchivi(7, 24, 440);
     QString ritrovato;

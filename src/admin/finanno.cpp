@@ -1,5 +1,9 @@
 #include "admin/finanno.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
 #include "admin/archiviazienda.h"
 #include "admin/manutenzione.h"
 #include "archives/archivi.h"
@@ -35,19 +39,24 @@ bool annopresente(const QString& anno, const QString& azienda) {
 
 // ---- new year -------------------------------------------------------------------
 
+QString cartellanuovoanno(const QString& anno, const QString& azienda) {
+    return dirdati + QStringLiteral("apertura") + anno + azienda + QLatin1Char('/');
+}
+
 namespace {
 
-// Thrown by the creation report to stop the run before anything is written
-// into a year that another workstation created meanwhile.
-struct AnnoEsistente {};
+// A key of the working year's "ct" that holds no record: its lock lets one
+// opening of the next year run at a time on all the workstations.
+const QString chiaveapertura = QStringLiteral("a");
 
 // Every record of `sorgente` in key order into the open archive `hnuovo`
 // under its own key, the write buffer made by `prepara` from an empty one,
 // each write flushed; then `hnuovo` is closed. Failures are reported at
 // `posizione` (read), the next (write), the one after (flush) and the
-// fourth (close).
+// fourth (close). False at the first one: a walk that stops part-way
+// carries part of the archive.
 template <class R, class F>
-void riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara) {
+bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara) {
     QString chiave;
     VmxBOF(sorgente, 0);
     while (prossimorecord(sorgente, letto, chiave, archivio, posizione)) {
@@ -55,17 +64,109 @@ void riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archiv
         prepara();
         statoisam = VmxPut(hnuovo, chiave, scritto, 1);
         erroriarchivi(4, archivio, posizione + 1);
+        if (statoisam != 0) return false;
         statoisam = VmxFlush(hnuovo);
         erroriarchivi(4, archivio, posizione + 2);
+        if (statoisam != 0) return false;
     }
+    if (statoisam != 1) return false;
     statoisam = VmxClose(hnuovo);
     erroriarchivi(3, archivio, posizione + 3);
+    return statoisam == 0;
+}
+
+// The archive of the new year as it is built in `cartella`.
+QString provvisorio(const QString& cartella, const QString& codice, const QString& anno) {
+    return cartella + QFileInfo(nomearchivio(codice, anno, codazienda)).fileName();
+}
+
+// The whole archive set of the year in `cartella`, with the chart and the
+// articles carried. False after the report of the first failure.
+bool costruisci(const PianoCreazione& piano, const QString& anno, const QString& cartella, bool converti) {
+    if (!QDir().mkpath(cartella)) {
+        statoisam = 13;
+        erroriarchivi(1, 2, piano.creazione.at(QStringLiteral("ct")));
+        return false;
+    }
+    try {
+        const CartellaDati qui(cartella);
+        creaannoazienda(piano, anno, codazienda, [](const PassoCreazione& p) { throw p; });
+    } catch (const PassoCreazione& p) {
+        erroriarchivi(p.operazione, p.archivio, p.posizione);
+        return false;
+    }
+
+    // The chart, under its own codes.
+    qint32 hnuovo = 0;
+    statoisam = VmxOpen(provvisorio(cartella, QStringLiteral("pc"), anno), 0, 3, hnuovo, VmxPassword);
+    erroriarchivi(2, 1, 951);
+    if (statoisam != 0 || !riporta(hnuovo, hpc, bufpcr, bufpcw, 1, 951, copiaconto)) return false;
+
+    // The articles: stock on hand becomes the opening stock, the movement
+    // totals start at 0; only the last purchase price may be converted.
+    statoisam = VmxOpen(provvisorio(cartella, QStringLiteral("ma"), anno), 0, 3, hnuovo, VmxPassword);
+    erroriarchivi(2, 14, 955);
+    if (statoisam != 0) return false;
+    aprima();
+    const bool fatto = riporta(hnuovo, hma, bufmar, bufmaw, 14, 955, [converti] {
+        copiaarticolo();
+        bufmaw.esistenzainiziale = bufmar.esistenza;
+        bufmaw.esistenza = bufmar.esistenza;
+        bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
+        bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
+        if (converti) lireineuro(bufmaw.ultimoprezzoacquisto);
+    });
+    chiudima();
+    return fatto;
+}
+
+// The archives built in `cartella` take their places, "ct" last: the year
+// is there only when all of them are. A move that fails is reported as the
+// creation of its archive, and the ones moved before it go again.
+bool pubblica(const PianoCreazione& piano, const QString& anno, const QString& cartella) {
+    QStringList ordine = piano.ordine;
+    ordine.removeAll(QStringLiteral("ct"));
+    ordine << QStringLiteral("ct");
+    QStringList spostati;
+    for (const QString& codice : ordine) {
+        const QString finale = nomearchivio(codice, anno, codazienda);
+        statoisam = VmxRinomina(provvisorio(cartella, codice, anno), finale);
+        if (statoisam != 0) {
+            const qint16 stato = statoisam;
+            for (const QString& a : spostati) VmxKill(a);
+            statoisam = stato;
+            erroriarchivi(1, vocecatalogo(codice)->numero, piano.creazione.at(codice));
+            return false;
+        }
+        spostati << finale;
+    }
+    return true;
+}
+
+// Takes away the folder of an opening and every archive in it.
+void sgombera(const QString& cartella) {
+    for (const QString& a : VmxArchivi(cartella)) VmxKill(a);
+    QDir(cartella).removeRecursively();
 }
 
 }  // namespace
 
 EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
     Clessidra clessidra;
+
+    statoisam = bloccarecord(hct, chiaveapertura);
+    // Held elsewhere past the wait: another workstation is opening the year.
+    if (statoisam == 3) return EsitoNuovoAnno::esistente;
+    if (statoisam != 0) {
+        // The working year's "ct" cannot be locked: reported as its reading.
+        erroriarchivi(5, 2, 863);
+        return EsitoNuovoAnno::fallito;
+    }
+    struct Sblocco {
+        ~Sblocco() { VmxUnlock(hct, chiaveapertura); }
+    } sblocco;
+    // Its data file, not whether it opens: a damaged "ct" is still a year.
+    if (archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codazienda))) return EsitoNuovoAnno::esistente;
 
     // "conto" first: a new year must never start from a stale value, or its
     // new accounts would take the codes of accounts carried into it.
@@ -75,36 +176,20 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
         erroriarchivi(5, 4, 900);
         return EsitoNuovoAnno::fallito;
     }
-    try {
-        creaannoazienda(pianonuovoanno(bufprr.valore), anno, codazienda, [](const PassoCreazione& p) {
-            if (p.operazione == 1 && p.archivio == 2 && statoisam == 8) throw AnnoEsistente{};
-            erroriarchivi(p.operazione, p.archivio, p.posizione);
-        });
-    } catch (const AnnoEsistente&) {
-        return EsitoNuovoAnno::esistente;
+    const PianoCreazione piano = pianonuovoanno(bufprr.valore);
+
+    // The year is built aside and moved into place whole. An opening killed
+    // part-way left its folder, perhaps some archives moved before "ct":
+    // with no "ct" they are no year, and go.
+    const QString cartella = cartellanuovoanno(anno, codazienda);
+    sgombera(cartella);
+    for (const QString& codice : piano.ordine) {
+        const QString nome = nomearchivio(codice, anno, codazienda);
+        if (archiviopresente(nome)) VmxKill(nome);
     }
-
-    // The chart, under its own codes.
-    qint32 hnuovo = 0;
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("pc"), anno, codazienda), 0, 3, hnuovo, VmxPassword);
-    erroriarchivi(2, 1, 951);
-    riporta(hnuovo, hpc, bufpcr, bufpcw, 1, 951, copiaconto);
-
-    // The articles: stock on hand becomes the opening stock, the movement
-    // totals start at 0; only the last purchase price may be converted.
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("ma"), anno, codazienda), 0, 3, hnuovo, VmxPassword);
-    erroriarchivi(2, 14, 955);
-    aprima();
-    riporta(hnuovo, hma, bufmar, bufmaw, 14, 955, [converti] {
-        copiaarticolo();
-        bufmaw.esistenzainiziale = bufmar.esistenza;
-        bufmaw.esistenza = bufmar.esistenza;
-        bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
-        bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
-        if (converti) lireineuro(bufmaw.ultimoprezzoacquisto);
-    });
-    chiudima();
-    return EsitoNuovoAnno::aperto;
+    const bool fatto = costruisci(piano, anno, cartella, converti) && pubblica(piano, anno, cartella);
+    sgombera(cartella);
+    return fatto ? EsitoNuovoAnno::aperto : EsitoNuovoAnno::fallito;
 }
 
 // ---- deadline carry-over ----------------------------------------------------------

@@ -19,15 +19,23 @@ bool annopresente(const QString& anno, const QString& azienda);
 
 enum class EsitoNuovoAnno {
     aperto,     // the year is there, chart and articles carried
-    esistente,  // another workstation created it meanwhile: nothing written into it
-    fallito,    // counter "conto" unreadable (reported): nothing created
+    esistente,  // the year exists, or another workstation is opening it: nothing written
+    fallito,    // a failure, reported: nothing of the year is left, and it can be opened again
 };
 
 // Creates the archive set of `anno` for the current company, the counter
 // "conto" carried; copies the chart under its own codes and the articles,
 // stock on hand as the opening stock and the movement totals at 0, the last
-// purchase price converted from lire when `converti`.
+// purchase price converted from lire when `converti`. All or nothing: the
+// set is built in a folder of its own (cartellanuovoanno) and its archives
+// take their places, "ct" last, only when every write has succeeded; the
+// first failure is reported and ends the run. One run at a time on all the
+// workstations of the working year.
 EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti);
+
+// Where aprinuovoanno builds the archives of `anno` of company `azienda`
+// (a folder of `dirdati`, ending with "/"); gone when the run ends.
+QString cartellanuovoanno(const QString& anno, const QString& azienda);
 
 enum class EsitoTrasferimento {
     trasferito,

@@ -5,20 +5,6 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 
-namespace {
-
-// Points `dirdati` at the installation folder for the length of a call.
-class CartellaDati {
-public:
-    explicit CartellaDati(const QString& cartella) : prima_(dirdati) { dirdati = cartella; }
-    ~CartellaDati() { dirdati = prima_; }
-
-private:
-    QString prima_;
-};
-
-}  // namespace
-
 qint16 crearegistroaziende(const QString& cartella) {
     CartellaDati cd(cartella);
     const VoceCatalogo* v = vocecatalogo(QStringLiteral("dataz"));

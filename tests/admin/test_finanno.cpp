@@ -2,6 +2,12 @@
 // year, the deadline carry-over and the archive copy, each over a table of
 // cases.
 #include "admin/finanno.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "archives/progressivi.h"
+#include "platform/isam/guasti.h"
 #include "installazioneprova.h"
 #include "support/risponditore.h"
 
@@ -96,6 +102,106 @@ TEST_F(FineAnno, AperturaDelNuovoAnno) {
         EXPECT_EQ(articoli[0].record.carico, 0);
         EXPECT_DOUBLE_EQ(articoli[0].record.ultimoprezzoacquisto, c.prezzo);
     }
+}
+
+// What a new year must hold after an opening, whatever happened before it:
+// every archive, each account and article once, the counters seeded once.
+void annocompleto(const QString& anno) {
+    EXPECT_EQ(VmxArchivi(dirdati, anno + "*").size(), 13u);
+    EXPECT_FALSE(QFileInfo::exists(cartellanuovoanno(anno, "AB")));
+    EXPECT_TRUE(annopresente(anno, "AB"));
+    EXPECT_EQ(codici(dirdati + anno + "ABpc"), QStringList({"00051 Rossi", "00052 Verdi"}));
+    QStringList articoli;
+    for (const auto& l : tutti<recarticolo>(dirdati + anno + "ABma"))
+        articoli << l.chiave + " " + QString::number(l.record.esistenzainiziale);
+    EXPECT_EQ(articoli, QStringList({"A1 12", "B2 3"}));
+    EXPECT_EQ(tutti<recprogressivo>(dirdati + anno + "ABpr").size(), 68u);
+    EXPECT_EQ(valoreconto(dirdati + anno + "ABpr"), 137);
+    EXPECT_EQ(tutti<recesercizio>(dirdati + anno + "ABct").size(), 1u);
+    EXPECT_EQ(tutti<recsaldiiva>(dirdati + anno + "ABsi").size(), 1u);
+}
+
+// A write of the opening that fails, of each kind: the usual report, the
+// run says it failed, nothing of the new year is left, and the next run
+// carries everything once.
+TEST_F(FineAnno, AperturaConUnaScritturaFallitaNonLasciaNullaESiRipete) {
+    metti(nomearchivio("ma"), "B2", articolo("B2", 3, 500));
+    struct Caso {
+        const char* archivio;  // of the new year, as it is built
+        VmxChiamata chiamata;
+        int ennesima;
+        const char* operazione;
+        const char* nome;
+        int posizione;
+    };
+    const Caso casi[] = {
+        {"ct", VmxChiamata::crea, 1, "creazione archivi", "ct", 863},
+        {"pr", VmxChiamata::crea, 1, "creazione archivi", "progressivi", 885},  // the last
+        {"ct", VmxChiamata::put, 1, "registrazione dati", "ct", 865},
+        {"si", VmxChiamata::put, 1, "registrazione dati", "saldi iva", 875},
+        {"pr", VmxChiamata::put, 14, "registrazione dati", "progressivi", 901},  // "conto"
+        {"pc", VmxChiamata::put, 2, "registrazione dati", "piano conti", 952},
+        {"ma", VmxChiamata::put, 2, "registrazione dati", "magazzino", 956},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.archivio) + " " + std::to_string(c.posizione));
+        VmxArmaGuasto(cartellanuovoanno("2004", "AB") + "2004AB" + c.archivio, c.chiamata, c.ennesima, 13);
+        {
+            RisponditoreScriptato r;
+            r.atteso(ui::critico, "Errore", "ERRORE DOS");
+            r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                     rapporto(13, c.operazione, c.nome, c.posizione));
+            EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::fallito);
+            r.verifica();
+        }
+        VmxDisarmaGuasti();
+        EXPECT_EQ(VmxArchivi(dirdati, "2004*"), std::vector<QString>());
+        EXPECT_FALSE(QFileInfo::exists(cartellanuovoanno("2004", "AB")));
+        EXPECT_FALSE(annopresente("2004", "AB"));
+        {
+            RisponditoreScriptato r;
+            EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+            r.verifica();
+        }
+        annocompleto("2004");
+        for (const QString& f : VmxArchivi(dirdati, "2004*")) ASSERT_EQ(VmxKill(f), 0);
+    }
+}
+
+// An opening killed part-way left its folder and archives moved before
+// "ct": the next run takes them away and builds the year whole. While
+// another workstation is opening the year, nothing is touched.
+TEST_F(FineAnno, AperturaDopoUnaInterrottaEDuranteUnAltra) {
+    metti(nomearchivio("ma"), "B2", articolo("B2", 3, 500));
+    const VoceCatalogo* pc = vocecatalogo("pc");
+    const QString cartella = cartellanuovoanno("2004", "AB");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    for (const QString& nome : {cartella + "2004ABpc", dirdati + "2004ABpc"}) {
+        ASSERT_EQ(VmxCreate(nome, pc->lunghezzachiave, pc->opzioni, 0, 0, pc->specifica), 0);
+        metti(nome, "00099", conto("Avanzo", "c"));
+    }
+    {
+        RisponditoreScriptato r;
+        EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+        r.verifica();
+    }
+    annocompleto("2004");
+
+    for (const QString& f : VmxArchivi(dirdati, "2004*")) ASSERT_EQ(VmxKill(f), 0);
+    qint32 altra = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, altra, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(altra, "a"), 0);
+    const int attesa = attesablocco;
+    attesablocco = 30;
+    {
+        RisponditoreScriptato r;
+        EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::esistente);
+        r.verifica();
+    }
+    attesablocco = attesa;
+    VmxClose(altra);
+    EXPECT_EQ(VmxArchivi(dirdati, "2004*"), std::vector<QString>());
+    EXPECT_FALSE(QFileInfo::exists(cartella));
 }
 
 TEST_F(FineAnno, TrasferimentoDelleScadenze) {

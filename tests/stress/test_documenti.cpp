@@ -1,4 +1,5 @@
-// Document postings killed at random moments, and two workstations posting
+// Document postings killed at random moments, the archives they leave
+// verified before anything opens them, and two workstations posting
 // documents of one series at the same time.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "documents/documentiprova.h"
 #include "documents/tipi.h"
 #include "platform/ui/ui.h"
+#include "stress/giornali.h"
 
 namespace {
 
@@ -128,6 +130,39 @@ TEST_F(DocumentiProcessi, UccisoAMetaOgniDocumentoEInteroOAssente) {
     }
     EXPECT_GE(giri, 5);
     EXPECT_GT(interi(), 0);
+}
+
+// Right after a crash is when a shop verifies its archives: a commit cut
+// off there is settled by the verification itself, and no sound archive is
+// called damaged.
+TEST_F(DocumentiProcessi, UccisoNelCommitOgniArchivioVerificatoPrimaDiAprirloPassa) {
+    std::mt19937 caso(20031107);
+    std::uniform_int_distribution<int> attesa(5, 150);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int giri = 0, caldi = 0;
+    while (caldi < 3 && std::chrono::steady_clock::now() < limite) {
+        ++giri;
+        const pid_t pid = fork();
+        if (pid == 0) posta(9, -1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(attesa(caso)));
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int stato = 0;
+        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(stato)) << giri << " " << WEXITSTATUS(stato);
+        if (!giornalecaldo(dirdati)) continue;
+        ++caldi;
+        SCOPED_TRACE(giri);
+        for (const QString& archivio : VmxArchivi(dirdati)) {
+            QString messaggio;
+            qint32 record = 0;
+            EXPECT_EQ(VTVal(archivio, messaggio, 0, record), 0) << archivio.toStdString();
+            EXPECT_EQ(messaggio, "Nessun errore rilevato,") << archivio.toStdString();
+        }
+        EXPECT_FALSE(giornalecaldo(dirdati));
+        interi();
+        if (HasFailure()) return;
+    }
+    EXPECT_GE(caldi, 1) << giri;
 }
 
 TEST_F(DocumentiProcessi, DuePostazioniStessaSerieNumeriEIdDistinti) {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/isam/isam.h"
+#include "stress/giornali.h"
 
 namespace {
 
@@ -57,17 +58,6 @@ std::map<int, int> registrazioni(const QString& nome) {
     while (VmxGet(h, 0, 2, QString(), t, p, r) == 0) ++out[p.left(9).toInt()];
     VmxClose(h);
     return out;
-}
-
-// A journal SQLite plays back: not empty, its header written (a journal
-// whose first byte is still zero was cut off before its first sync).
-bool giornalecaldo(const QString& cartella) {
-    for (const QFileInfo& f : QDir(cartella).entryInfoList({"*.isd-journal"}, QDir::Files)) {
-        QFile g(f.filePath());
-        char primo = 0;
-        if (f.size() > 0 && g.open(QIODevice::ReadOnly) && g.getChar(&primo) && primo != 0) return true;
-    }
-    return false;
 }
 
 // Super-journals of the folder that no journal names.

@@ -80,6 +80,22 @@ qint16 VmxCopia(const QString& nome, const QString& destinazione) {
     return stato;
 }
 
+qint16 VmxRinomina(const QString& da, const QString& a) {
+    const QString vecchio = filedati(nomearchivio(da)), nuovo = filedati(nomearchivio(a));
+    if (!QFileInfo::exists(vecchio)) return 13;
+    const QString percorso = QFileInfo(vecchio).absoluteFilePath();
+    scartaritirate(percorso);
+    for (const auto& [h, ar] : archivi)
+        if (ar->percorso == percorso) return 15;
+    if (VmxInUso(da) || QFileInfo::exists(vecchio + QStringLiteral("-journal"))) return 15;
+    // A link never replaces an existing file; the new name is on the disk
+    // before the old one goes.
+    if (::link(vecchio.toUtf8().constData(), nuovo.toUtf8().constData()) != 0)
+        return errno == EEXIST ? 8 : statodaerrno(errno);
+    sincronizzacartella(nuovo);
+    return VmxKill(nomearchivio(da));
+}
+
 qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave) {
     Archivio* a = trova(handle);
     if (!a) return 4;

@@ -1,11 +1,13 @@
 // SQLite plumbing of the archive layer: opening, settings, description,
 // schema, error mapping.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/isam/interno.h"
 
@@ -202,6 +204,14 @@ int creaschema(sqlite3* db, const Meta& m) {
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     else sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
+}
+
+void sincronizzacartella(const QString& file) {
+    const int d = ::open(QFileInfo(file).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
 }
 
 QString filedati(const QString& nome) { return nome + QStringLiteral(".isd"); }

@@ -8,7 +8,8 @@
 // archive is named as callers name it (path without extension, or its ".isd"
 // path); the call concerns it when made through a handle of that data file
 // (VmxGet, VmxPut, VmxDelete), when the transaction names one of its handles
-// (VmxBeginTrans) or joins it (VmxCommitTrans). A write refused because its
+// (VmxBeginTrans) or joins it (VmxCommitTrans), when it is the archive
+// created (VmxCreate: nothing is created). A write refused because its
 // transaction has failed already is not counted.
 //
 // A fired VmxPut or VmxDelete inside a transaction with 11, 12, 13 or 14 leaves
@@ -23,7 +24,7 @@
 
 #include <optional>
 
-enum class VmxChiamata { get, put, del, commit, begin };
+enum class VmxChiamata { get, put, del, commit, begin, crea };
 
 void VmxArmaGuasto(const QString& archivio, VmxChiamata chiamata, int ennesima, qint16 stato);
 

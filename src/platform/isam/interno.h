@@ -53,6 +53,10 @@ int creaschema(sqlite3* db, const Meta& m);
 // s = the UTF-8 bytes p[0..n), in the string's own memory when it can.
 void assegnautf8(QString& s, const char* p, qsizetype n);
 
+// Syncs the folder holding `file`: a name made or removed there survives a
+// power cut.
+void sincronizzacartella(const QString& file);
+
 QString filedati(const QString& nome);  // "<nome>.isd"
 QString nomearchivio(const QString& archivio);  // strips a trailing ".isd"
 

@@ -188,6 +188,8 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
     for (size_t i = 0; i < m.campi.size(); ++i)
         if (m.campi[i].lunghezzachiave) m.indici.push_back(int(i) + 1);
     const QString finale = filedati(nome);
+    if (qint16 s = scatta(VmxChiamata::crea, [&](const QString& p) { return p == QFileInfo(finale).absoluteFilePath(); }))
+        return s;
     if (QFileInfo::exists(finale)) return 8;
     if (!QFileInfo(finale).absoluteDir().exists()) return 13;
     // Built under a temporary name, then linked into place: a link never
@@ -207,14 +209,8 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
     }
     QFile::remove(tmp);
     QFile::remove(tmp + QStringLiteral("-journal"));
-    if (stato == 0) {
-        // The new name must survive a power cut like the records written next.
-        const int d = ::open(QFileInfo(finale).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (d >= 0) {
-            ::fsync(d);
-            ::close(d);
-        }
-    }
+    // The new name must survive a power cut like the records written next.
+    if (stato == 0) sincronizzacartella(finale);
     return stato;
 }
 

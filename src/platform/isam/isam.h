@@ -242,6 +242,12 @@ qint16 VmxCopia(const QString& nome, const QString& destinazione);
 // creation of one and its use leaves it behind. The first open of an archive
 // of a folder does it once per run; backup and restore call it too.
 void VmxPulisciCartella(const QString& cartella);
+// Gives the archive `da` the name `a` (a path without extension, on the same
+// file system): its records are under the new name, and the files of the old
+// name are gone. A name in use is never replaced (8). 15 while any handle of
+// any process has `da` open or a commit of it was cut off (its journal is
+// there); 13 when it does not exist.
+qint16 VmxRinomina(const QString& da, const QString& a);
 // The field specification and primary-key length the archive was created with.
 qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave);
 

@@ -314,6 +314,21 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
         messaggio = QStringLiteral("Giornale di una registrazione interrotta non risolvibile Grp=2,");
         return 14;
     }
+    // A commit cut off by a crash left its journal: an ordinary open and read
+    // play it back (or drop it, when the commit had been decided) under the
+    // locks every reader takes, so the file is judged as any workstation will
+    // find it, not as a damaged one. What they cannot settle the read-only
+    // look below reports.
+    if (QFileInfo::exists(file + QStringLiteral("-journal"))) {
+        qint32 h = 0;
+        if (VmxOpen(nomearchivio(archivio), 0, 3, h, VmxPassword) == 0) {
+            QString trovata, primaria;
+            VmxRecord r;
+            VmxBOF(h, 0);
+            VmxGet(h, 0, 2, QString(), trovata, primaria, r);
+            VmxClose(h);
+        }
+    }
     sqlite3* db = apridb(file, false, stato);
     if (!db) {
         messaggio = stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,");

@@ -68,6 +68,7 @@ qint16 chiama(VmxChiamata c, qint32 h, int i) {
         if (s == 0) VmxRollbackTrans();
         return s;
     }
+    case VmxChiamata::crea: break;  // no call on a handle
     }
     return -1;
 }
@@ -104,6 +105,17 @@ TEST_F(Guasti, OgniChiamataFallisceAllaEnnesimaSulSuoArchivio) {
         }
         EXPECT_EQ(chiama(c.chiamata, ha, c.ennesima + 1), 0);  // fired once
     }
+}
+
+// A creation that fires creates nothing, and only its archive's count.
+TEST_F(Guasti, CreazioneFallitaNonCreaNulla) {
+    const QString c = dir.filePath("2002ABct"), d = dir.filePath("2002ABsi");
+    VmxArmaGuasto(c, VmxChiamata::crea, 1, 13);
+    EXPECT_EQ(VmxCreate(d, 1, 0, 0, 0, "$"), 0);
+    EXPECT_EQ(VmxCreate(c, 1, 0, 0, 0, "$"), 13);
+    EXPECT_EQ(VmxArchivi(dir.path(), "2002ABct.*"), std::vector<QString>());
+    EXPECT_EQ(VmxCreate(c, 1, 0, 0, 0, "$"), 0);  // fired once
+    EXPECT_EQ(VmxArchivi(dir.path(), "2002ABct.*"), std::vector<QString>({QDir(dir.path()).filePath("2002ABct")}));
 }
 
 // Several at once, each once; the archive named by its data file too; disarmed, none.

@@ -168,3 +168,21 @@ TEST(Manutenzione, FileTuttoIllegibileDaRipristinareDalBackup) {
     EXPECT_EQ(f.readAll(), spazzatura);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString(), "2002ABsf.isd");
 }
+
+TEST(Manutenzione, RinominaSenzaMaiSostituire) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("provvisoria")));
+    const QString da = dir.filePath("provvisoria/2004ABpc"), a = dir.filePath("2004ABpc"), altro = dir.filePath("2004ABma");
+    riempi(da, 3);
+    riempi(altro, 5);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(da, 0, 3, h, VmxPassword), 0);
+    EXPECT_EQ(VmxRinomina(da, a), 15);  // open
+    VmxClose(h);
+    EXPECT_EQ(VmxRinomina(da, altro), 8);
+    EXPECT_EQ(conta(altro), 5);
+    EXPECT_EQ(VmxRinomina(da, a), 0);
+    EXPECT_EQ(conta(a), 3);
+    EXPECT_EQ(QDir(dir.filePath("provvisoria")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(VmxRinomina(da, a), 13);
+}

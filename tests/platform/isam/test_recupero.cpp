@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 #include "fixture.h"
 
 namespace {
@@ -159,4 +161,35 @@ TEST(Recupero, SuperGiornaleNominatoDaUnGiornaleRestaFinoAlRecupero) {
     EXPECT_EQ(chiavi(mm), "A");
     EXPECT_FALSE(QFile::exists(super));
     VmxClose(h);
+}
+
+TEST(Recupero, VerificaPrimaDiOgniAperturaRisolveIlGiornaleEPassa) {
+    struct Caso {
+        const char* superjournal;  // named by the journal ("" for none)
+        bool superpresente;        // the folder still holds it
+        const char* chiavi;        // afterwards
+    };
+    const Caso casi[] = {
+        {"", false, "A"},                                           // one archive's commit: rolled back
+        {"/vesko-dati/2002ABma.isd-mj12AB34A01", true, "A"},        // undecided: rolled back
+        {"/vesko-dati/2002ABma.isd-mj12AB34A02", false, "AB"},      // decided: the journal dropped
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.superjournal);
+        QTemporaryDir dir;
+        const QByteArray super(c.superjournal);
+        const QString nome = interrotto(dir, "2002ABmm", super);
+        const QString filesuper = dir.filePath(QString::fromLatin1(super).section('/', -1));
+        if (c.superpresente) scrivi(filesuper, QByteArray("/vesko-dati/2002ABmm.isd-journal\0", 33));
+        QString messaggio;
+        qint32 risultato = 0;
+        EXPECT_EQ(VTVal(nome, messaggio, 0, risultato), 0);
+        EXPECT_EQ(messaggio, "Nessun errore rilevato,");
+        EXPECT_EQ(risultato, qint32(std::strlen(c.chiavi)));
+        EXPECT_FALSE(QFile::exists(nome + ".isd-journal"));
+        if (c.superpresente) {
+            EXPECT_FALSE(QFile::exists(filesuper));
+        }
+        EXPECT_EQ(chiavi(nome), c.chiavi);
+    }
 }
