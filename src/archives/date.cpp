@@ -1,5 +1,6 @@
 #include "archives/date.h"
 
+#include "archives/ammissibili.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 
@@ -52,8 +53,7 @@ bool controlla(QString& data, Regolaanno annovalido) {
     }
     if (!valida) {
         ui::beep();
-        ui::messaggio(QStringLiteral("La data inserita non è valida"), ui::ok, ui::esclamazione,
-                      QStringLiteral("Errore"));
+        ui::messaggio(testodatanonvalida(), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
     }
     return valida;
 }

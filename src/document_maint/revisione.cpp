@@ -12,6 +12,7 @@
 #include "documents/posta.h"
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 
@@ -208,6 +209,12 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
     RegistrazioneRevisione esito;
     const OpzioneEmissione* o = opzioneemissione(e.opzione);
     if (!o) return esito;
+    if (const EsitoControllo c = controllaammessi(e.numero, e.data, e.spedizione); !c.superato) {
+        controlli::rifiuto(c.messaggio);
+        esito.esito = EsitoRevisione::rifiutato;
+        esito.campo = c.campo;
+        return esito;
+    }
     ui::impostapuntatore(ui::clessidra);
     struct Puntatore {
         ~Puntatore() { ui::impostapuntatore(ui::normale); }

@@ -11,7 +11,7 @@
 
 enum class EsitoRevisione {
     registrato,  // written whole
-    rifiutato,   // a later stage was issued meanwhile: said, nothing written
+    rifiutato,   // a later stage was issued meanwhile, or a value the record cannot hold: said, nothing written
     fallito,     // reported, rolled back: nothing written
 };
 
@@ -57,7 +57,9 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // the window's party, lines, slots and shipping data) over the record
 // `documentocaricato` it was loaded from.
 //
-// Before anything is locked: the party is read by name (not found: (5, 1,
+// Before anything is read: controllaammessi on the number, the date and the
+// shipping data (refused: its box, `rifiutato` with its field). Then,
+// before anything is locked, the party is read by name (not found: (5, 1,
 // 2500), `campo` intestatario; a receipt may have none) and every article
 // line's code must be in "ma" ((5, 14, 2502), `campo` codice and its line
 // in `riga`); nothing is written.

@@ -1,5 +1,6 @@
 #include "documents/corrispettivo.h"
 
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
@@ -9,6 +10,7 @@
 #include "documents/registrazione.h"
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -158,9 +160,13 @@ struct PostaCorrispettivo {
 RegistrazioneCorrispettivo registracorrispettivo(Corrispettivo& c, bool ineuro) {
     RegistrazioneCorrispettivo esito;
     const double richiesto = controlli::valoretesto(c.numero);
-    if (richiesto < 1 || richiesto > posta::numeromassimo) {
+    if (!interoammesso(richiesto, 5)) {
         ui::beep();
         esito.numerorifiutato = true;
+        return esito;
+    }
+    if (!dataammessa(c.data)) {
+        controlli::rifiuto(testodatanonvalida());
         return esito;
     }
     ui::impostapuntatore(ui::clessidra);

@@ -53,12 +53,13 @@ recdocumento recordcorrispettivo(const Corrispettivo& c, qint32 numero, double t
 
 struct RegistrazioneCorrispettivo {
     bool registrato = false;
-    bool numerorifiutato = false;   // 0, beyond 99999, or no free number left: a beep, nothing written
+    bool numerorifiutato = false;   // not a whole number from 1 to 99999, or no free number left: a beep, nothing written
     QString iddocumento;            // the record key written
     int riga = 0;                   // line of an article that is gone (reported), 0 otherwise
 };
 
-// Posts the receipt: a number of 0 or above 99999 is refused; every
+// Posts the receipt: a number that is not a whole one from 1 to 99999 is
+// refused, a date the calendar lacks too ("La data inserita non è valida"); every
 // article is looked for before any lock; then the locks on "xx" of "pr", on
 // the articles in code order and on counter "mm"; the number, when taken
 // meanwhile, silently becomes the first free one (written back into

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archives/aliquote.h"
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
@@ -15,6 +16,7 @@
 #include "documents/posta.h"
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -164,6 +166,15 @@ bool colliammessi(const QString& colli) {
     return n <= std::numeric_limits<qint16>::max() && n >= std::numeric_limits<qint16>::min();
 }
 
+EsitoControllo controllaammessi(const QString& numero, const QString& data, const DatiSpedizione& spedizione) {
+    if (!numeroammesso(numero, 5)) return errore(testonumerononvalido(), CampoEmissione::numero);
+    if (!dataammessa(data)) return errore(testodatanonvalida(), CampoEmissione::data);
+    if (!spedizione.datatrasporto.isEmpty() && !dataammessa(spedizione.datatrasporto))
+        return errore(testodatanonvalida(), CampoEmissione::nessuno);
+    if (!colliammessi(spedizione.colli)) return errore(testonumerononvalido(), CampoEmissione::colli);
+    return {};
+}
+
 bool domandanumerosuccessivo() {
     ui::beep();
     return ui::messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
@@ -176,6 +187,10 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
     Registrazione esito;
     const OpzioneEmissione* o = opzioneemissione(e.opzione);
     if (!o) return esito;
+    if (const EsitoControllo c = controllaammessi(e.numero, e.data, e.spedizione); !c.superato) {
+        controlli::rifiuto(c.messaggio);
+        return esito;
+    }
     ui::impostapuntatore(ui::clessidra);
     struct Puntatore {
         ~Puntatore() { ui::impostapuntatore(ui::normale); }

@@ -61,6 +61,13 @@ EsitoControllo controllariga(const RigaDocumento& r, int i);
 // The parcels typed fit the record's 16 bits.
 bool colliammessi(const QString& colli);
 
+// What a document posting stores in its keys and fields, checked where it
+// begins, whoever calls it: the number (five digits, from 1), the date, the
+// transport date when there is one, the parcels. The first that does not fit
+// is returned with its message ("Il numero inserito non è valido", "La data
+// inserita non è valida") and field; the posting shows it and writes nothing.
+EsitoControllo controllaammessi(const QString& numero, const QString& data, const DatiSpedizione& spedizione);
+
 enum class EsitoRegistrazione {
     registrato,      // written whole
     rinunciato,      // the number was taken meanwhile and the user said No: nothing written
@@ -79,7 +86,8 @@ struct Registrazione {
 // true for Yes. What the issue window hands to registradocumento.
 bool domandanumerosuccessivo();
 
-// Posts the document of `e`: the lock on "xx", the series re-check (when
+// Posts the document of `e`: first controllaammessi (refused: its box,
+// `fallito`, nothing locked or written), then the lock on "xx", the series re-check (when
 // the number was taken meanwhile `domandanumero` asks; true: the first free
 // number is taken and written back into `e.numero`), the effects by kind,
 // the record and the kind's counter, all in one transaction. The lines'

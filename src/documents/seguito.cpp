@@ -10,6 +10,7 @@
 #include "documents/posta.h"
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -253,6 +254,10 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
     const TipoPrecedente* p = tipoprecedente(s.precedente);
     const TipoSeguito* t = tiposeguito(s.emissione);
     if (!p || !t || !contiene(p->emissioni, t->indice)) return esito;
+    if (const EsitoControllo c = controllaammessi(s.numero, s.data, s.spedizione); !c.superato) {
+        controlli::rifiuto(c.messaggio);
+        return esito;
+    }
     ui::impostapuntatore(ui::clessidra);
     struct Puntatore {
         ~Puntatore() { ui::impostapuntatore(ui::normale); }

@@ -80,7 +80,8 @@ struct Seguito {
 // box. Writes nothing, locks nothing.
 EsitoControllo controllaseguito(const Seguito& s);
 
-// Posts the next stage of `s`: the lock on "xx", the series re-check (when
+// Posts the next stage of `s`: first controllaammessi (refused: its box,
+// nothing written), then the lock on "xx", the series re-check (when
 // the number was taken meanwhile `domandanumero` asks; Yes takes the first
 // free number, written back into `s.numero`), the previous document read
 // again under the lock with the chain checks repeated (refused: a beep and

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/colonne.h"
 #include "archives/date.h"
@@ -307,6 +308,20 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
 
 namespace {
 
+// What the register's keys and fields cannot hold, whoever hands it over:
+// a date the calendar lacks, a number or protocol beyond its digits.
+Esito nonammessi(const Tipo& t, const Immissione& r) {
+    if (!dataammessa(r.datareg)) return rifiuto(testodatanonvalida(), Fuoco::datareg);
+    if (registrocorrispettivi(t)) return {};
+    if (!dataammessa(r.datadocumento)) return rifiuto(testodatanonvalida(), Fuoco::datadocumento);
+    // The supplier's number may be missing, or 0; the sales number may not.
+    const bool senzanumero = t.acquisti && r.numero.isEmpty();
+    if (!senzanumero && !numeroammesso(r.numero, t.cifrenumero, t.acquisti ? 0 : 1))
+        return rifiuto(testonumerononvalido(), Fuoco::numero);
+    if (t.acquisti && !numeroammesso(r.protocollo, 5)) return rifiuto(testonumerononvalido(), Fuoco::protocollo);
+    return {};
+}
+
 struct Scrittura {
     Scrittura(const Tipo& tipo, const Immissione& immissione, const Sostituita* sostituita)
         : t(tipo), r(immissione), s(sostituita) {}
@@ -501,6 +516,8 @@ struct Aperti {
 
 Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita) {
     Registrazione esito;
+    esito.rifiuto = nonammessi(t, r);
+    if (!esito.rifiuto.superato) return esito;
     Scrittura w{t, r, sostituita};
     const Posizioni& p = t.posizioni;
 

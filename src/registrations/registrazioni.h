@@ -176,8 +176,12 @@ struct Registrazione {
     Esito rifiuto;             // a check refused under the lock (nothing written)
 };
 
-// Writes the registration of `r` (checked by controlla): the party and the
-// accounts read, the locks taken, the document number (the protocol)
+// Writes the registration of `r` (checked by controlla). First what the
+// register cannot hold is refused in `rifiuto`, nothing read or written: a
+// date the calendar lacks ("La data inserita non è valida"), a number beyond
+// its digits or below 1 (a purchase's may be empty, or 0), a protocol beyond
+// five digits or below 1 ("Il numero inserito non è valido"). Then the party
+// and the accounts read, the locks taken, the document number (the protocol)
 // checked again under the lock, then in one transaction the replaced rows
 // deleted, the register rows, the "tt" rows, the protocol counter and the
 // deadlines. A failure is reported after the rollback and nothing stays

@@ -22,6 +22,11 @@ bool lettafallita(qint16 stato, qint16 archivio) {
     return true;
 }
 
+// A stored number as its field shows it: "00012" is "12"; empty stays empty.
+QString comenumero(const QString& memorizzato) {
+    return memorizzato.isEmpty() ? QString() : QString::number(memorizzato.toLongLong());
+}
+
 template <class R>
 void caricatestata(FatturaRevisione& f, void (*apri)(), void (*chiudi)(), const qint32& h, qint16 chiaveregistrazione,
                    qint16 archivio) {
@@ -36,8 +41,8 @@ void caricatestata(FatturaRevisione& f, void (*apri)(), void (*chiudi)(), const 
     f.datareg = r.datareg;
     f.datadocumento = r.datadocumento;
     f.numerodocumento = r.numerodocumento;
-    f.numero = r.numerodocumento.isEmpty() ? QString() : QString::number(r.numerodocumento.toLongLong());
-    if constexpr (requires { r.protocollo; }) f.protocollo = r.protocollo;
+    f.numero = comenumero(r.numerodocumento);
+    if constexpr (requires { r.protocollo; }) f.protocollo = comenumero(r.protocollo);
     f.intestatario = r.intestatario;
     recconto c;
     const qint16 letto = VmxGet(hpc, 0, 1, r.intestatario, trovata, chiave, c);

@@ -19,7 +19,7 @@ struct FatturaRevisione {
     QString numreg;           // as handed in
     bool trovata = false;     // a VAT row of it was there, in its register
     QString datareg;          // dd/mm/yyyy, as stored
-    QString protocollo;       // purchases: as stored ("00017")
+    QString protocollo;       // purchases: as shown ("17")
     QString datadocumento;
     QString numero;           // the number as shown: "12"
     QString numerodocumento;  // as stored: "00012" (sales), "000012" (purchases)

@@ -1,5 +1,8 @@
 #include "warehouse/movimentimanuali.h"
 
+#include <algorithm>
+
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
@@ -57,6 +60,12 @@ EsitoMovimento registramovimentomanuale(const SchedaMovimento& s) {
         esito.fuoco = campo;
         return esito;
     };
+    // What the movement cannot hold, whoever hands it over: a kind of none
+    // of the five options, a number beyond the field's six digits.
+    const auto& tipi = tipimovimento();
+    if (std::none_of(tipi.begin(), tipi.end(), [&](const TipoMovimento& k) { return s.tipo == k.codice; }))
+        return rifiuta(CampoMovimento::nessuno, {});
+    if (!numeroammesso(s.numero, 6, 0)) return rifiuta(CampoMovimento::numero, testonumerononvalido());
     if (s.intestatario.isEmpty())
         return rifiuta(CampoMovimento::intestatario, QStringLiteral("Non è stato inserito il cliente/fornitore"));
     if (s.data.isEmpty() || s.data == QLatin1String("__/__/____") || s.data == mascheradata)

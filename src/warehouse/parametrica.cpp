@@ -175,17 +175,15 @@ std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s) {
         statoisam = VmxBOF(hma, 0);
         QString trovata, primaria;
         recarticolo a;
-        bool prima = true;
         while (statoisam == 0) {
             statoisam = VmxGet(hma, 0, 2, QString(), trovata, primaria, a);
             if (statoisam != 0) break;
             if (!selezionaarticolo(a, s.categoria, s.libero1, s.libero2) || categoriafuoristampa(a.categoria)) continue;
             sommaparametrica(totali, a);
-            // The page check follows every article line but the last: the
-            // rule and the totals stay on the last line's page.
-            if (!prima) pagine.controlla();
-            prima = false;
-            pagine.aggiungi(rigaarticolo(a, v));
+            // The last line is checked too: the rule and the totals then
+            // take the place of a line and the page's rule, so the page
+            // they close is never taller than a full one.
+            pagine.riga(rigaarticolo(a, v));
         }
         // The end of the archive is no failure; any other status ends the
         // walk with what was read so far, reported once.

@@ -70,5 +70,6 @@ void sommaparametrica(TotaliParametrica& totali, const recarticolo& a);
 // The pages, dated today, from the articles of "ma" in code order (opened and closed
 // here). The walk ends at the end of the archive or at the first failed
 // read, reported once; the pages read so far are kept and closed with the
-// totals.
+// totals. Every article line, the last one too, is followed by the page
+// check, so the rule and the totals never make a page taller than a full one.
 std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s);

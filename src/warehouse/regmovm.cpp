@@ -270,6 +270,7 @@ void REGMOVM::Command1_Click() {
     switch (esito.fuoco) {
     case CampoMovimento::intestatario: text1->setFocus(); return;
     case CampoMovimento::data: text2->setFocus(); return;
+    case CampoMovimento::numero: text3->setFocus(); return;
     case CampoMovimento::codice: text4->setFocus(); return;
     case CampoMovimento::quantita: text5->setFocus(); return;
     case CampoMovimento::nessuno: break;

@@ -6,6 +6,7 @@
 
 #include "document_maint/annullamento.h"
 #include "document_maint/revisioneprova.h"
+#include "documents/nonammessiprova.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -94,6 +95,19 @@ TEST_F(Revisione, DocumentoInvariatoLasciaGliArchiviComePrima) {
             }
         }
     }
+}
+
+TEST_F(Revisione, ValoriNonAmmessiRifiutatiSenzaScrivereNulla) {
+    emetti(9, "1");
+    ASSERT_FALSE(HasFailure());
+    ognunorifiutato(*this, [&](const NonAmmesso& c) {
+        QString chiave;
+        Emissione e = caricata(9, 6, 1, &chiave);
+        applica(c, e);
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave);
+        EXPECT_EQ(esito.campo, c.campo);
+        return esito.esito == EsitoRevisione::rifiutato;
+    });
 }
 
 TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {

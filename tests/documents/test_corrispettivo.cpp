@@ -219,8 +219,9 @@ TEST_F(Corrispettivi, NumeroPresoSiPrendeIlLiberoSenzaDomandaEContatoreSoloSeMag
     EXPECT_TRUE(r.ricevuti.empty());
 }
 
-TEST_F(Corrispettivi, NumeroZeroOOltre99999Rifiutato) {
-    for (const QString numero : {"0", "", "100000"}) {
+TEST_F(Corrispettivi, NumeroCheNonEUnInteroDa1a99999Rifiutato) {
+    for (const QString numero : {"0", "", "100000", "-3", "1,5"}) {
+        SCOPED_TRACE(numero.toStdString());
         RisponditoreScriptato r;
         const auto prima = stato();
         Corrispettivo c = corrispettivo(numero);
@@ -245,6 +246,25 @@ TEST_F(Corrispettivi, NumeroZeroOOltre99999Rifiutato) {
     EXPECT_EQ(stato(), prima);
     EXPECT_EQ(c.numero, "99999");
     EXPECT_TRUE(xxlibero());
+}
+
+TEST_F(Corrispettivi, DataCheIlCalendarioNonHaRifiutata) {
+    for (const QString data : {"29/02/2003", "20030229", "5/3/2003", ""}) {
+        SCOPED_TRACE(data.toStdString());
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        const auto prima = stato();
+        Corrispettivo c = corrispettivo("1");
+        c.data = data;
+        c.righe[1] = rigacorrispettivo("A1", "Vite", 1, 10, 0, true);
+        const RegistrazioneCorrispettivo esito = registracorrispettivo(c, true);
+        r.verifica();
+        EXPECT_FALSE(esito.registrato);
+        EXPECT_FALSE(esito.numerorifiutato);
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(stato(), prima);
+        EXPECT_TRUE(xxlibero());
+    }
 }
 
 TEST_F(Corrispettivi, ArticoloSenzaCodiceIvaEUnMilioneEMezzo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/documentiprova.h"
+#include "documents/nonammessiprova.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
@@ -127,6 +128,30 @@ TEST_F(Registrazioni, OffertaLeggeGliArticoliENonPostaNulla) {
     EXPECT_EQ(progressivo("of"), 5);
     EXPECT_EQ(progressivo("xx"), 1);
     EXPECT_TRUE(xxlibero());
+}
+
+TEST_F(Registrazioni, ValoriNonAmmessiRifiutatiSenzaScrivereNulla) {
+    ognunorifiutato(*this, [&](const NonAmmesso& c) {
+        Emissione e = emissione(9, "1", "Rossi Mario");
+        riga(e, 1, "A1", 2, 10);
+        slot(e, 1, 20, 4);
+        e.editor.totalefattura = 24;
+        applica(c, e);
+        return registradocumento(e, maichiesto()).esito == EsitoRegistrazione::fallito;
+    });
+    // Leading zeros within five digits are the number itself.
+    RisponditoreScriptato r;
+    Emissione e = emissione(9, "00007", "Rossi Mario");
+    riga(e, 1, "A1", 2, 10);
+    slot(e, 1, 20, 4);
+    e.editor.totalefattura = 24;
+    e.spedizione.datatrasporto = "20/03/2003";
+    ASSERT_EQ(registradocumento(e, maichiesto()).esito, EsitoRegistrazione::registrato);
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 1u);
+    EXPECT_EQ(xx[0].record.numero[6], "00007");
+    EXPECT_EQ(xx[0].record.datatrasporto, "20030320");
+    EXPECT_EQ(r.beeps, 0);
 }
 
 TEST_F(Registrazioni, ArticoloMancanteFermaTuttoPrimaDelBlocco) {

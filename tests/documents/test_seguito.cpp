@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/documentiprova.h"
+#include "documents/nonammessiprova.h"
 #include "documents/seguito.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
@@ -165,6 +166,15 @@ TEST_F(Seguiti, ConfermaBollaPoiFatturaDifferita) {
     spedcausale = "vecchio";
     valorispedizione(f.spedizione, f.spedizioneattiva);
     EXPECT_EQ(spedcausale, "");
+}
+
+TEST_F(Seguiti, ValoriNonAmmessiRifiutatiSenzaScrivereNulla) {
+    precedente(2, "3", "Rossi Mario");
+    ognunorifiutato(*this, [&](const NonAmmesso& c) {
+        Seguito s = seguito(2, "3", 4, "12");
+        applica(c, s);
+        return registraseguito(s, maichiesto()).esito == EsitoRegistrazione::fallito;
+    });
 }
 
 TEST_F(Seguiti, OrdineFornitoreBollaCarico) {

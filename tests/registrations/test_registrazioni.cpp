@@ -188,6 +188,76 @@ TEST_F(RegistrazioniProva, UnaDataImpossibileFermaLaRegistrazioneConIlSuoMessagg
     EXPECT_EQ(controlla(vendita, r).campo, Fuoco::datadocumento);
 }
 
+TEST_F(RegistrazioniProva, ValoriCheIlRegistroNonContieneRifiutatiSenzaScrivereNulla) {
+    const QString data = "La data inserita non è valida", numero = "Il numero inserito non è valido";
+    const Tipo& notafornitore = tipo(Genere::notacreditofornitore);
+    const Tipo& corrispettivo = tipo(Genere::corrispettivo);
+    const auto perfornitore = [](Immissione r) {
+        r.intestatario = "FORNITURE GIALLI";
+        r.protocollo = "41";
+        r.numero = "315";
+        for (int i : {0, 1}) r.righe[size_t(i)].conto = "COSTI ACQUISTI";
+        return r;
+    };
+    const struct {
+        const char* nome;
+        const Tipo& t;
+        std::function<void(Immissione&)> cambia;
+        QString messaggio;
+        Fuoco campo;
+    } casi[] = {
+        {"data di registrazione inesistente", vendita, [](Immissione& r) { r.datareg = "31/02/2025"; }, data,
+         Fuoco::datareg},
+        {"data di registrazione come chiave", acquisto, [](Immissione& r) { r.datareg = "20250231"; }, data,
+         Fuoco::datareg},
+        {"data del corrispettivo", corrispettivo, [](Immissione& r) { r.datareg = "29/02/2025"; }, data,
+         Fuoco::datareg},
+        {"data del documento inesistente", notacliente, [](Immissione& r) { r.datadocumento = "30/02/2025"; },
+         data, Fuoco::datadocumento},
+        {"data del documento vuota", notafornitore, [](Immissione& r) { r.datadocumento = ""; }, data,
+         Fuoco::datadocumento},
+        {"numero negativo", vendita, [](Immissione& r) { r.numero = "-3"; }, numero, Fuoco::numero},
+        {"numero di sei cifre", notacliente, [](Immissione& r) { r.numero = "100000"; }, numero, Fuoco::numero},
+        {"numero di vendita di dodici cifre", vendita, [](Immissione& r) { r.numero = "123456789012"; }, numero,
+         Fuoco::numero},
+        {"numero di vendita vuoto", vendita, [](Immissione& r) { r.numero = ""; }, numero, Fuoco::numero},
+        {"numero del fornitore di sette cifre", acquisto, [](Immissione& r) { r.numero = "1000000"; }, numero,
+         Fuoco::numero},
+        {"numero del fornitore con lettere", notafornitore, [](Immissione& r) { r.numero = "31a"; }, numero,
+         Fuoco::numero},
+        {"protocollo negativo", acquisto, [](Immissione& r) { r.protocollo = "-3"; }, numero, Fuoco::protocollo},
+        {"protocollo di sei cifre", notafornitore, [](Immissione& r) { r.protocollo = "100000"; }, numero,
+         Fuoco::protocollo},
+        {"protocollo vuoto", acquisto, [](Immissione& r) { r.protocollo = ""; }, numero, Fuoco::protocollo},
+    };
+    const auto prima = stato();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Immissione r = c.t.acquisti ? perfornitore(fattura()) : fattura();
+        c.cambia(r);
+        const Registrazione esito = registra(c.t, r);
+        EXPECT_FALSE(esito.registrata);
+        EXPECT_FALSE(esito.rifiuto.superato);
+        EXPECT_EQ(esito.rifiuto.messaggio, c.messaggio);
+        EXPECT_EQ(esito.rifiuto.titolo, errore);
+        EXPECT_EQ(esito.rifiuto.campo, c.campo);
+        EXPECT_EQ(stato(), prima);
+    }
+    EXPECT_EQ(risposte.ricevuti.size(), 0u);
+    // A supplier's number may be missing, or 0; five digits with their zeros
+    // are a sales number.
+    Immissione r = perfornitore(fattura());
+    r.numero = "";
+    EXPECT_TRUE(registra(acquisto, r).registrata);
+    r.numero = "0";
+    r.protocollo = "42";
+    EXPECT_TRUE(registra(acquisto, r).registrata);
+    r = fattura();
+    r.numero = "00007";
+    EXPECT_TRUE(registra(vendita, r).registrata);
+    EXPECT_EQ(tutti<recivavendite>("iv")[0].record.numerodocumento, "00007");
+}
+
 TEST_F(RegistrazioniProva, FatturaDiVenditaCampoPerCampo) {
     const std::uint64_t commit = VmxCommitCount();
     Immissione r = fattura();

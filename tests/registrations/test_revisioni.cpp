@@ -94,7 +94,7 @@ TEST_F(Revisioni, AcquistoCaricatoSoloInLettura) {
     EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w->Command4->text(), "&Elimina");
     EXPECT_EQ(w->text1->testo(), "10/02/2025");
-    EXPECT_EQ(w->text7->text(), "00041");
+    EXPECT_EQ(w->text7->text(), "41");
     EXPECT_EQ(w->text2->text(), "315");
     EXPECT_EQ(w->text3->testo(), "05/02/2025");
     EXPECT_EQ(w->text5->text(), "FORNITURE GIALLI");
@@ -224,7 +224,7 @@ TEST_F(Revisioni, NotaCreditoFornitoreNegataSenzaScadenze) {
     EXPECT_EQ(w->corpo->Label2->text(), "N. nota cr.:");
     EXPECT_EQ(w->corpo->Label3->text(), "Data n.c.:");
     EXPECT_EQ(w->corpo->Label6->text(), "Importo n.c.:");
-    EXPECT_EQ(w->text7->text(), "00042");
+    EXPECT_EQ(w->text7->text(), "42");
     EXPECT_EQ(w->text2->text(), "12");
     QTest::keyClick(w->text1, Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());

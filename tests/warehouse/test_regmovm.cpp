@@ -253,6 +253,47 @@ TEST_F(RegMovm, ControlliInOrdine) {
     EXPECT_TRUE(movimenti().empty());
 }
 
+// What a movement cannot hold, handed over by another caller than the
+// window: refused with its beep or box and field, nothing written.
+TEST_F(RegMovm, ValoriNonAmmessiRifiutatiSenzaScrivereNulla) {
+    const QString numero = "Il numero inserito non è valido", data = "La data inserita non è valida";
+    const struct {
+        const char* nome;
+        std::function<void(SchedaMovimento&)> cambia;
+        QString messaggio;  // "": a beep alone
+        CampoMovimento fuoco;
+    } casi[] = {
+        {"tipo sconosciuto", [](SchedaMovimento& s) { s.tipo = "xx"; }, "", CampoMovimento::nessuno},
+        {"tipo vuoto", [](SchedaMovimento& s) { s.tipo = ""; }, "", CampoMovimento::nessuno},
+        {"numero negativo", [](SchedaMovimento& s) { s.numero = "-3"; }, numero, CampoMovimento::numero},
+        {"numero di sette cifre", [](SchedaMovimento& s) { s.numero = "1000000"; }, numero, CampoMovimento::numero},
+        {"numero con lettere", [](SchedaMovimento& s) { s.numero = "12a"; }, numero, CampoMovimento::numero},
+        {"numero vuoto", [](SchedaMovimento& s) { s.numero = ""; }, numero, CampoMovimento::numero},
+        {"data inesistente", [](SchedaMovimento& s) { s.data = "31/02/2003"; }, data, CampoMovimento::data},
+        {"data come chiave", [](SchedaMovimento& s) { s.data = "20030231"; }, data, CampoMovimento::data},
+    };
+    const auto prima = stato();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        if (!c.messaggio.isEmpty()) r.atteso(ui::esclamazione, errore, c.messaggio);
+        SchedaMovimento s{"ca", "Fornitore Uno", "15/03/2003", "12", "V1", 0, "4", 4, 50};
+        c.cambia(s);
+        const EsitoMovimento esito = registramovimentomanuale(s);
+        r.verifica();
+        EXPECT_FALSE(esito.registrato);
+        EXPECT_EQ(esito.fuoco, c.fuoco);
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(stato(), prima);
+    }
+    // Six digits fit.
+    RisponditoreScriptato r;
+    const SchedaMovimento s{"ca", "Fornitore Uno", "15/03/2003", "999999", "V1", 0, "4", 4, 50};
+    EXPECT_TRUE(registramovimentomanuale(s).registrato);
+    ASSERT_EQ(movimenti().size(), 1u);
+    EXPECT_EQ(movimenti()[0].numerodocumento, "999999");
+}
+
 // A kind chosen empties the party and the number and keeps the discounts;
 // a customer with automatic discounts proposes them, and its list's price.
 TEST_F(RegMovm, TipoScontiEListino) {

@@ -244,25 +244,35 @@ TEST_F(Parametrica, SelezioneEsclusiTotaliENessunaColonna) {
     EXPECT_EQ(documenti[2], (std::vector<QStringList>{testa("") + QStringList{"", "", "", "", regola(), ""}}));
 }
 
-TEST_F(Parametrica, NessunControlloDiPaginaDopoLUltimaRiga) {
-    codici(56);
+TEST_F(Parametrica, ControlloDiPaginaDopoOgniRigaAncheLUltima) {
+    // 60 lines a page: a full page is its heading, 56 lines and the rule.
+    auto righe = [](int da, int a) {
+        QStringList r;
+        for (int i = da; i < a; ++i) r << t(QString("A%1").arg(i, 3, 10, QChar('0')), 14);
+        return r;
+    };
+    const QStringList piena = testa(t("Codice", 14)) + righe(0, 56) + QStringList{regola()};
+    const QStringList chiusura{regola(), b(14)};
+    struct Caso {
+        int articoli;
+        std::vector<QStringList> pagine;
+    };
+    const std::vector<Caso> casi{
+        // The totals take the place of the 56th line and the page's rule.
+        {55, {testa(t("Codice", 14)) + righe(0, 55) + chiusura}},
+        {56, {piena, testa(t("Codice", 14)) + chiusura}},
+        {57, {piena, testa(t("Codice", 14)) + righe(56, 57) + chiusura}},
+    };
     STAPARM w;
     spunta(w, {1});
-    premiok(w);
-    ASSERT_EQ(documenti.size(), 1u);
-    // 56 lines fill the page: the rule and the totals follow on it.
-    ASSERT_EQ(documenti[0].size(), 1u);
-    EXPECT_EQ(documenti[0][0].size(), 5 + 56 + 2);
-    EXPECT_EQ(documenti[0][0].mid(59), (QStringList{t("A054", 14), t("A055", 14), regola(), b(14)}));
-
-    articolo("A056", "Vite");
-    premiok(w);
-    ASSERT_EQ(documenti.size(), 2u);
-    const auto& pagine = documenti[1];
-    ASSERT_EQ(pagine.size(), 2u);
-    EXPECT_EQ(pagine[0].size(), 5 + 56 + 1);
-    EXPECT_EQ(pagine[0].last(), regola());
-    EXPECT_EQ(pagine[1], (testa(t("Codice", 14)) + QStringList{t("A056", 14), regola(), b(14)}));
+    int scritti = 0;
+    for (const Caso& c : casi) {
+        for (; scritti < c.articoli; ++scritti) articolo(QString("A%1").arg(scritti, 3, 10, QChar('0')), "Vite");
+        premiok(w);
+        ASSERT_FALSE(documenti.empty());
+        EXPECT_EQ(documenti.back(), c.pagine) << c.articoli;
+        for (const QStringList& p : documenti.back()) EXPECT_LE(p.size(), piena.size()) << c.articoli;
+    }
 }
 
 TEST_F(Parametrica, LetturaCheFallisceFermaLaStampaUnaVolta) {
