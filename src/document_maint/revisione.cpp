@@ -15,6 +15,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
+#include "vat_deadlines/scadenzari.h"
 
 namespace {
 
@@ -93,7 +94,10 @@ struct Revisione {
     }
 
     bool scrivi() {
-        if (!stornamovimenti(a, stored, o.codicestampa, posizionistorno(o.codicestampa))) return false;
+        // An invoice's paid deadlines stay: the new ones take their payments.
+        std::vector<ScadenzaPagata> pagate;
+        const PosizioniStorno posizioni = posizionistorno(o.codicestampa);
+        if (!stornamovimenti(a, stored, o.codicestampa, posizioni, &pagate)) return false;
         if (o.indice != 1)
             for (size_t i = 1; i <= 100; ++i)
                 if (rigaarticolo(e.editor.righe[i]) && !riga(i)) return false;
@@ -103,6 +107,9 @@ struct Revisione {
             bufcpagr.tipo.clear();
             if (!pagamento.isEmpty() &&
                 !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data)))
+                return false;
+            if (!riportapagamenti(a.sd, codiceintestatario, numerocinque(numero), dataachiave(e.data), pagate,
+                                  posizioni.scadenze))
                 return false;
         }
         if ((o.indice == opzionefattura || o.indice == opzionenotacredito) &&

@@ -131,24 +131,25 @@ bool stornaiva(qint32 iv, const QString& numreg, qint16 posizione) {
 
 }  // namespace
 
-bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p) {
+bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p,
+                     std::vector<ScadenzaPagata>* pagate) {
     statoisam = 0;
     if (sigla == QLatin1String("of")) return true;
     const bool notacredito = sigla == QLatin1String("nc");
     const bool fattura = notacredito || sigla == QLatin1String("fa") || sigla == QLatin1String("fv");
     Regola r;
     if (!regola(d, sigla, r)) return false;
-    // A credit note's lines first, then its register and deadlines; an
-    // invoice's register and deadlines first, then, accompanying, its lines.
+    // A credit note's lines first, then its register; an invoice's register
+    // and deadlines first, then, accompanying, its lines. A credit note has
+    // no deadlines: those under its number and date are an invoice's.
     const bool righe = !fattura || notacredito || d.fatturaaccomp == 1;
     if (notacredito)
         for (size_t i = 1; i <= 100; ++i)
             if (rigaarticolo(d.codice[i]) && !stornariga(a, d, i, r, p)) return false;
-    if (fattura) {
-        const size_t k = notacredito ? 9 : 6;
-        if (!stornaiva(a.iv, d.numreg, p.scadenze)) return false;
-        if (!eliminascadenzefattura(a.sd, d.intestatario, d.numero[k], d.data[k], p.scadenze)) return false;
-    }
+    if (fattura && !stornaiva(a.iv, d.numreg, p.scadenze)) return false;
+    if (fattura && !notacredito &&
+        !eliminascadenzefattura(a.sd, d.intestatario, d.numero[6], d.data[6], p.scadenze, false, pagate))
+        return false;
     if (righe && !notacredito)
         for (size_t i = 1; i <= 100; ++i)
             if (rigaarticolo(d.codice[i]) && !stornariga(a, d, i, r, p)) return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Taking back what a stage of an issued document posted: the article
-// progressives and the movements of its lines, and for invoices and credit
-// notes their sales VAT rows and their customer deadlines. Cancellation and
-// revision both run it inside their own transaction.
+// progressives and the movements of its lines, for invoices and credit notes
+// their sales VAT rows, and for invoices their customer deadlines.
+// Cancellation and revision both run it inside their own transaction.
 #include <QString>
 #include <QtGlobal>
 
@@ -10,6 +10,7 @@
 
 #include "archives/tracciati.h"
 #include "documents/posta.h"
+#include "vat_deadlines/scadenzari.h"
 
 // Where a reversal's failures are reported.
 struct PosizioniStorno {
@@ -37,10 +38,13 @@ struct PosizioniStorno {
 // - an article that is gone is reported at `p.lettura` and its line changes
 //   no article (its movement still goes).
 // Invoices ("fa"/"fv") and credit notes ("nc") first lose every "iv" row of
-// their `numreg` and the deadlines of their party, number and date; a
-// deferred invoice (`fatturaaccomp` not 1) touches no movement. False after
-// any other failure, reported: the caller rolls everything back.
-bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p);
+// their `numreg`; an invoice then the deadlines of its party, number and
+// date (with `pagate`, a revision, the paid ones stay and are listed there;
+// see eliminascadenzefattura). A credit note touches no deadline. A deferred
+// invoice (`fatturaaccomp` not 1) touches no movement. False after any other
+// failure, reported: the caller rolls everything back.
+bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p,
+                     std::vector<ScadenzaPagata>* pagate = nullptr);
 
 // The article codes of `d`'s lines, each once, in the archive's key order:
 // the locks a caller takes before its transaction.

@@ -368,8 +368,9 @@ struct Scrittura {
         return stato;
     }
 
-    // The replaced registration's rows; false when it is gone (reported).
-    bool eliminavecchia() {
+    // The replaced registration's rows and deadlines; false when it is gone
+    // (reported). With `pagate` (a revision) its paid deadlines stay, listed.
+    bool eliminavecchia(std::vector<ScadenzaPagata>* pagate = nullptr) {
         std::vector<QString> chiavi;
         const qint16 numerochiave = registrazioni::registro(t).chiavenumreg;
         const qint16 stato = registrocorrispettivi(t) ? chiavidi<recivacorrispettivi>(numerochiave, chiavi)
@@ -397,7 +398,7 @@ struct Scrittura {
         }
         if (t.scadenze && scadenze != 0 && !s->intestatario.isEmpty() &&
             !eliminascadenzefattura(scadenze, s->intestatario, s->numerodocumento, dataachiave(s->datadocumento),
-                                    t.posizioni.eliminazione, t.acquisti))
+                                    t.posizioni.eliminazione, t.acquisti, pagate))
             return false;
         statoisam = 0;
         return true;
@@ -425,7 +426,9 @@ struct Scrittura {
     }
 
     bool scrivi() {
-        if (s && !eliminavecchia()) return false;
+        // The new deadlines take the payments of the replaced ones.
+        std::vector<ScadenzaPagata> pagate;
+        if (s && !eliminavecchia(&pagate)) return false;
         const Posizioni& p = t.posizioni;
         qint32 v = 0;
         if (!prendiprogressivo(QStringLiteral("iv"), p.numregl, p.numregs, v)) return false;
@@ -451,15 +454,18 @@ struct Scrittura {
         }
         // A revision keeps its protocol, checked again: the counter stays.
         if (t.acquisti && !s && !protocollo()) return false;
+        const QString numero = t.acquisti ? numeroacquisti(r.numero) : numerovendite(r.numero);
         if (t.scadenze && !pagamento.isEmpty()) {
             bufcpagr.tipo.clear();
-            const QString numero = t.acquisti ? numeroacquisti(r.numero) : numerovendite(r.numero);
             // A condition gone or not valid is told after the transaction
             // (generascadenze's box is held) and the invoice registers without
             // deadlines.
             if (!generascadenze(r.intestatario, r.valoretotale, numero, dataachiave(r.datadocumento)) && condizione)
                 return false;
         }
+        if (!riportapagamenti(scadenze, testata.intestatario, numero, dataachiave(r.datadocumento), pagate,
+                              t.posizioni.eliminazione, t.acquisti))
+            return false;
         statoisam = 0;
         return true;
     }

@@ -158,7 +158,9 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso = {})
 // ---- posting --------------------------------------------------------------
 
 // The registration a revision replaces: its register rows and (invoices)
-// their deadlines are deleted in the transaction that writes the new one.
+// their unpaid deadlines are deleted in the transaction that writes the new
+// one; each new deadline due on the date of a paid one takes its payment,
+// and a paid one that no new one matches stays as it was.
 struct Sostituita {
     QString numreg;
     QString intestatario;      // the party's code

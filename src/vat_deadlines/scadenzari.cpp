@@ -1,6 +1,8 @@
 #include "vat_deadlines/scadenzari.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "archives/archivi.h"
 #include "archives/date.h"
@@ -198,17 +200,17 @@ bool eliminascadenza(bool fornitori, const QString& chiave) {
 
 namespace {
 
+// The deadlines of one invoice through key 3, in key order, all read before
+// anything is written: a walk never reads past a record it has changed.
 template <class R>
-bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                       const QString& datafattura, qint16 archivio, qint16 posizione) {
-    // The keys first, the deletions after: the walk never reads past a
-    // record it has just deleted.
-    std::vector<QString> chiavi;
+bool scadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                     const QString& datafattura, qint16 archivio, qint16 posizione,
+                     std::vector<std::pair<QString, R>>& trovate) {
     QString trovata, chiave;
     R r;
     qint16 stato = VmxGet(handle, 3, 1, intestatario, trovata, chiave, r);
     while (stato == 0 && r.intestatario == intestatario) {
-        if (r.numerofattura == numerofattura && r.datafattura == datafattura) chiavi.push_back(chiave);
+        if (r.numerofattura == numerofattura && r.datafattura == datafattura) trovate.emplace_back(chiave, r);
         stato = VmxGet(handle, 3, 2, QString(), trovata, chiave, r);
     }
     if (stato != 0 && stato != 1) {
@@ -216,12 +218,58 @@ bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString
         erroriarchivi(5, archivio, posizione);
         return false;
     }
-    for (const QString& k : chiavi) {
-        statoisam = VmxDelete(handle, k);
-        if (statoisam != 0) {
-            erroriarchivi(6, archivio, posizione);
+    return true;
+}
+
+bool elimina(qint32 handle, const QString& chiave, qint16 archivio, qint16 posizione) {
+    statoisam = VmxDelete(handle, chiave);
+    if (statoisam == 0) return true;
+    erroriarchivi(6, archivio, posizione);
+    return false;
+}
+
+template <class R>
+bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                       const QString& datafattura, qint16 archivio, qint16 posizione,
+                       std::vector<ScadenzaPagata>* pagate) {
+    std::vector<std::pair<QString, R>> trovate;
+    if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
+        return false;
+    for (const auto& [k, r] : trovate) {
+        if (pagate && !r.datapagamento.isEmpty()) {
+            pagate->push_back({k, r.datascadenza, r.datapagamento});
+        } else if (!elimina(handle, k, archivio, posizione)) {
             return false;
         }
+    }
+    statoisam = 0;
+    return true;
+}
+
+template <class R>
+bool riportapagamentidi(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                        const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 archivio,
+                        qint16 posizione) {
+    if (pagate.empty()) return true;
+    std::vector<std::pair<QString, R>> trovate;
+    if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
+        return false;
+    std::vector<bool> riportata(pagate.size(), false);
+    for (auto& [k, r] : trovate) {
+        // The paid ones kept are not new.
+        if (std::any_of(pagate.begin(), pagate.end(), [&](const ScadenzaPagata& p) { return p.chiave == k; }))
+            continue;
+        std::size_t i = 0;
+        while (i < pagate.size() && (riportata[i] || pagate[i].datascadenza != r.datascadenza)) ++i;
+        if (i == pagate.size()) continue;
+        riportata[i] = true;
+        r.datapagamento = pagate[i].datapagamento;
+        statoisam = VmxPut(handle, k, r, 2);
+        if (statoisam != 0) {
+            erroriarchivi(4, archivio, posizione);
+            return false;
+        }
+        if (!elimina(handle, pagate[i].chiave, archivio, posizione)) return false;
     }
     statoisam = 0;
     return true;
@@ -230,11 +278,21 @@ bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString
 }  // namespace
 
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                            const QString& datafattura, qint16 posizione, bool fornitori) {
+                            const QString& datafattura, qint16 posizione, bool fornitori,
+                            std::vector<ScadenzaPagata>* pagate) {
     return fornitori ? eliminascadenzedi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, 19,
-                                                               posizione)
+                                                               posizione, pagate)
                      : eliminascadenzedi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, 17,
-                                                             posizione);
+                                                             posizione, pagate);
+}
+
+bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                      const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 posizione,
+                      bool fornitori) {
+    return fornitori ? riportapagamentidi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura,
+                                                                pagate, 19, posizione)
+                     : riportapagamentidi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura,
+                                                              pagate, 17, posizione);
 }
 
 bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {

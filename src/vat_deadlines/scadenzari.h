@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The insert of a deadline whose fields 1-8 stand in `bufsdw` (customers) or
 // `bufsfw` (suppliers): the key is the next value of "scaclird" or
 // "scafornrd", taken under the counter's lock with a bounded wait; a key
@@ -75,6 +77,14 @@ bool variascadenza(bool fornitori, const QString& chiave, double importo, const 
 // Deletes the deadline `chiave`: true when done.
 bool eliminascadenza(bool fornitori, const QString& chiave);
 
+// A paid deadline of an invoice under revision, kept until the invoice's
+// new deadlines are written.
+struct ScadenzaPagata {
+    QString chiave;
+    QString datascadenza;
+    QString datapagamento;
+};
+
 // Deletes the customer deadlines of one invoice through the caller's handle
 // of "sd" (inside its transaction): those of party `intestatario` whose
 // `numerofattura` is `numerofattura` and whose `datafattura` is the
@@ -82,9 +92,23 @@ bool eliminascadenza(bool fornitori, const QString& chiave);
 // unpaid deadline carried over under the same number keeps its older date
 // and stays. False after a failure, reported as operation 6 on archive 17 at
 // `posizione` (a failed read of the walk as operation 5). `fornitori`: the
-// supplier deadlines of a handle of "sf" (archive 19).
+// supplier deadlines of a handle of "sf" (archive 19). With `pagate` (a
+// revision) the paid ones stay and are listed there, in key order: a
+// payment that happened is never erased.
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                            const QString& datafattura, qint16 posizione, bool fornitori = false);
+                            const QString& datafattura, qint16 posizione, bool fornitori = false,
+                            std::vector<ScadenzaPagata>* pagate = nullptr);
+
+// After a revised invoice's deadlines were written (party `intestatario`,
+// number and date as for eliminascadenzefattura): each of them, in key
+// order, due on the date of a deadline of `pagate` that no earlier one took,
+// takes its payment date, and that old deadline goes; a paid deadline no new
+// one matches stays as it was. Inside the caller's transaction; failures
+// reported as operation 5 (the walk), 4 (a rewrite) or 6 (a deletion) at
+// `posizione`.
+bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                      const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 posizione,
+                      bool fornitori = false);
 
 // Sets the payment date (yyyymmdd) of the deadline `chiave`. Nothing is
 // written when the read fails; true when rewritten.

@@ -52,6 +52,34 @@ R scadenzaprova(const QString& numero, const QString& datafattura, const QString
     return s;
 }
 
+// A payment condition of kind "rd" in `numerorate` monthly instalments, the
+// first `primarata` months after the invoice.
+inline reccondizionepagamento condizioneprova(const QString& descrizione, qint16 numerorate, qint16 primarata) {
+    reccondizionepagamento c;
+    c.descrizione = descrizione;
+    c.tipo = "rd";
+    c.numerorate = numerorate;
+    c.primarata = primarata;
+    return c;
+}
+
+// The deadlines (`R`) of archive `nome` (its whole path) in key order, one
+// text each: key, number, invoice date, party, amount, due date, payment
+// date, kind; "!" at the end when the account key is not the party followed
+// by the due date.
+template <class R>
+QStringList righescadenze(const QString& nome) {
+    QStringList righe;
+    for (const auto& l : tutti<R>(nome)) {
+        const R& s = l.record;
+        righe << QStringList{l.chiave, s.numerofattura, s.datafattura, s.intestatario, QString::number(s.importo),
+                             s.datascadenza, s.datapagamento, s.tipo}
+                         .join(' ') +
+                     (s.chiaveconto == s.intestatario + s.datascadenza ? "" : "!");
+    }
+    return righe;
+}
+
 class AziendaProva : public ::testing::Test {
 public:
     // The archives are created once per suite and copied for each test.

@@ -10,8 +10,10 @@ class AnnullamentoProva : public CorrispettivoProva {
 public:
     // A document of option `opzione` (the issue window's) numbered `numero`:
     // lines A1 2 x 10 and B2 3 x 5, VAT 20 on 35.
-    void emetti(qint16 opzione, const QString& numero, const QString& intestatario = "Rossi Mario") {
+    void emetti(qint16 opzione, const QString& numero, const QString& intestatario = "Rossi Mario",
+                const QString& data = "15/03/2003") {
         Emissione e = emissione(opzione, numero, intestatario);
+        e.data = data;
         riga(e, 1, "A1", 2, 10);
         riga(e, 2, "*", 0, 0);
         riga(e, 3, "B2", 3, 5);

@@ -334,3 +334,132 @@ TEST_F(Revisione, UnaScritturaFallitaLasciaTuttoComePrima) {
     EXPECT_EQ(articolo("A1").scarico, 3);
     EXPECT_NE(cambiamenti(prima, archivi()), QStringList());
 }
+
+TEST_F(Revisione, NotaCreditoRevisionataEAnnullataLasciaLeScadenzeDellaFattura) {
+    // Invoice 7 and credit note 7 of the same customer and day; the
+    // invoice's first deadline paid. The issue refuses a number the sales
+    // register holds: the credit note takes 7 afterwards, as numbers given
+    // outside the issue can meet.
+    emetti(9, "7", "Rossi Mario", "20/03/2003");
+    emetti(10, "8", "Rossi Mario", "20/03/2003");
+    auto [nota, d] = documento(9, 8);
+    d.numero[9] = "00007";
+    scrivi("xx", nota, d);
+    auto sd = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(sd.size(), 2u);
+    sd[0].record.datapagamento = "20030418";
+    scrivi("sd", sd[0].chiave, sd[0].record);
+    const QStringList scadenze{"00000001 00007 20030320 00001 21 20030420 20030418 rd",
+                               "00000002 00007 20030320 00001 21 20030520  rd"};
+    ASSERT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), scadenze);
+    const QString fattura = documento(6, 7).second.numreg;
+
+    QString chiave;
+    Emissione e = caricata(10, 9, 7, &chiave);
+    e.editor.righe[3].quantita = 1;
+    e.editor.righe[3].importo = 5;
+    slot(e, 1, 25, 5);
+    e.editor.totalefattura = 30;
+    RisponditoreScriptato r;
+    ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), scadenze);
+    EXPECT_EQ(annulladocumento(9, 7), EsitoAnnullamento::annullato);
+    r.verifica();
+    EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), scadenze);
+    // Only the invoice's register rows are left.
+    const Archivi a = archivi();
+    ASSERT_EQ(a.iv.size(), 1u);
+    EXPECT_EQ(a.iv.begin()->second.numreg, fattura);
+}
+
+TEST_F(Revisione, FatturaRevisionataTieneIPagamentiDelleSueScadenze) {
+    scrivi("cpag", "02", condizioneprova("60-90 gg", 2, 2));
+    // Invoices 1 and 2 of the same customer and day, 42 each in two
+    // instalments; the first of each paid.
+    emetti(9, "1");
+    emetti(9, "2");
+    auto sd = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(sd.size(), 4u);
+    for (size_t i : {size_t(0), size_t(2)}) {
+        sd[i].record.datapagamento = "20030410";
+        scrivi("sd", sd[i].chiave, sd[i].record);
+    }
+    const QStringList altra{"00000003 00002 20030315 00001 21 20030415 20030410 rd",
+                            "00000004 00002 20030315 00001 21 20030515  rd"};
+    ASSERT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")),
+              QStringList({"00000001 00001 20030315 00001 21 20030415 20030410 rd",
+                           "00000002 00001 20030315 00001 21 20030515  rd"}) +
+                  altra);
+    const struct {
+        const char* nome;
+        const char* pagamento;            // the customer's condition
+        std::function<void(Emissione&)> cambia;
+        QStringList attese;               // invoice 1's deadlines after the revision
+    } passi[] = {
+        {"stesso totale", "30-60 gg", {},
+         {"00000005 00001 20030315 00001 21 20030415 20030410 rd", "00000006 00001 20030315 00001 21 20030515  rd"}},
+        {"altro totale", "30-60 gg",
+         [](Emissione& e) {
+             slot(e, 2, 10, 1);
+             e.editor.totalefattura = 53;
+         },
+         {"00000007 00001 20030315 00001 26.5 20030415 20030410 rd",
+          "00000008 00001 20030315 00001 26.5 20030515  rd"}},
+        // No new deadline falls on the paid one's day: it stays as it was.
+        {"altra condizione", "60-90 gg", {},
+         {"00000007 00001 20030315 00001 26.5 20030415 20030410 rd",
+          "00000009 00001 20030315 00001 26.5 20030515  rd", "00000010 00001 20030315 00001 26.5 20030615  rd"}},
+        {"condizione di prima", "30-60 gg", {},
+         {"00000011 00001 20030315 00001 26.5 20030415 20030410 rd",
+          "00000012 00001 20030315 00001 26.5 20030515  rd"}},
+    };
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.nome);
+        conto("00001", "Rossi Mario", "c", "MI", p.pagamento);
+        QString chiave;
+        Emissione e = caricata(9, 6, 1, &chiave);
+        if (p.cambia) p.cambia(e);
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+        r.verifica();
+        QStringList attese = p.attese;
+        attese += altra;
+        attese.sort();
+        EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), attese);
+    }
+    // Cancelling the invoice takes its deadlines, the paid one too.
+    RisponditoreScriptato r;
+    EXPECT_EQ(annulladocumento(8, 1), EsitoAnnullamento::annullato);
+    EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), altra);
+}
+
+TEST_F(Revisione, PagamentoRiportatoNellaStessaTransazione) {
+    emetti(9, "1");
+    auto sd = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(sd.size(), 2u);
+    sd[0].record.datapagamento = "20030410";
+    scrivi("sd", sd[0].chiave, sd[0].record);
+    const auto stato = this->stato();
+    QString chiave;
+    const Emissione e = caricata(9, 6, 1, &chiave);
+    // The new deadline taking the payment, the paid one it replaces.
+    const struct {
+        VmxChiamata chiamata;
+        int ennesima;
+        const char* operazione;
+    } casi[] = {
+        {VmxChiamata::put, 3, "registrazione dati"},
+        {VmxChiamata::del, 2, "cancellazione dati"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.operazione);
+        VmxArmaGuasto(nomearchivio("sd"), c.chiamata, c.ennesima, 13);
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, "scad. clienti rd", 601));
+        EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::fallito);
+        r.verifica();
+        VmxDisarmaGuasti();
+        EXPECT_TRUE(this->stato() == stato);
+    }
+}

@@ -114,6 +114,21 @@ public:
         return r;
     }
 
+    // Purchase invoice 315 of 05/02/2025 registered on 10/02/2025 under
+    // protocol 41 from "FORNITURE GIALLI", 110,00 on one row.
+    static registrazioni::Immissione fatturaacquisto() {
+        registrazioni::Immissione r;
+        r.datareg = "10/02/2025";
+        r.protocollo = "41";
+        r.numero = "315";
+        r.datadocumento = "05/02/2025";
+        r.intestatario = "FORNITURE GIALLI";
+        r.totale = "110,00";
+        r.valoretotale = 110;
+        r.righe[0] = {"COSTI ACQUISTI", "100,00", "22", "10,00", 100, 10};
+        return r;
+    }
+
     // The keys of an archive's records, in key order.
     template <Tracciato R>
     QStringList chiavi(const QString& codice) {

@@ -93,9 +93,12 @@ TEST_F(Mcfv2, CaricamentoSoloLettura) {
 }
 
 TEST_F(Mcfv2, RegistraInvariataSostituisceLaRegistrazione) {
-    // Its two deadlines come again under new keys, unpaid.
+    // Its two deadlines come again under new keys, the first with the
+    // payment of the one it replaces.
     QStringList attese = scadenze();
-    for (int k = 0; k < 2; ++k) attese << QStringList(attese[k].split(' ').mid(1, 4)).join(' ').prepend(k ? "00000007 " : "00000006 ") + " ";
+    for (int k = 0; k < 2; ++k)
+        attese << QStringList(attese[k].split(' ').mid(1, 4)).join(' ').prepend(k ? "00000007 " : "00000006 ") +
+                      (k ? " " : " 20250210");
     attese.erase(attese.begin(), attese.begin() + 2);
     auto w = apri();
     const auto commit = VmxCommitCount();
@@ -111,7 +114,8 @@ TEST_F(Mcfv2, RegistraInvariataSostituisceLaRegistrazione) {
     }
     // The typed rows of the old number stay beside the new ones.
     EXPECT_EQ(chiavi<recrigaregistrazione>("tt"), QStringList({" 10", " 11", " 12", " 9"}));
-    // Its two deadlines again, unpaid; the others as they were.
+    // Its two deadlines again, the paid one's payment kept; the others as
+    // they were.
     EXPECT_EQ(scadenze(), attese);
     EXPECT_EQ(attese.size(), 5);
     EXPECT_EQ(progressivo("iv"), 63);

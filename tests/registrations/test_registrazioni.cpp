@@ -2,6 +2,7 @@
 // sales invoice and a credit note, all or nothing.
 #include "registrations/registrazioni.h"
 
+#include "registrations/revisione.h"
 #include "registrations/righe.h"
 #include "registrazioniprova.h"
 
@@ -21,6 +22,15 @@ std::vector<Letto<R>> conchiave(const std::vector<Letto<R>>& tutti, const QStrin
     for (const auto& l : tutti)
         if (l.record.numreg == numreg) scelti.push_back(l);
     return scelti;
+}
+
+// Pays the first deadline (`R`) of archive `codice` on `data`.
+template <class R>
+void pagaprima(const QString& codice, const QString& data) {
+    auto s = tutti<R>(nomearchivio(codice));
+    ASSERT_FALSE(s.empty());
+    s[0].record.datapagamento = data;
+    AziendaProva::scrivi(codice, s[0].chiave, s[0].record);
 }
 
 }  // namespace
@@ -422,7 +432,8 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
     for (const auto& l : sd)
         rimaste << l.chiave + ":" + l.record.intestatario + "/" + l.record.numerofattura + "/" +
                        l.record.datafattura + "/" + l.record.datapagamento;
-    EXPECT_EQ(rimaste, QStringList({"00000003:00061/00007/20250131/", "00000004:00061/00007/20250131/",
+    // The new deadline due on the paid one's day takes its payment.
+    EXPECT_EQ(rimaste, QStringList({"00000003:00061/00007/20250131/20250210", "00000004:00061/00007/20250131/",
                                     "00000090:00061/00007/20240315/", "00000091:00061/00009/20250131/",
                                     "00000092:00064/00007/20250131/"}));
 
@@ -441,6 +452,93 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
     EXPECT_TRUE(annulla(vendita, s));
     EXPECT_TRUE(tutti<recivavendite>("iv").empty());
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 3u);
+}
+
+TEST_F(RegistrazioniProva, LaRevisioneRiportaIPagamentiDelleScadenze) {
+    scrivi("cpag", "02", condizioneprova("60-90 gg", 2, 2));
+    Immissione acquistatacambiata = fatturaacquisto();
+    acquistatacambiata.totale = "244,00";
+    acquistatacambiata.valoretotale = 244;
+    acquistatacambiata.righe[0] = {"COSTI ACQUISTI", "200,00", "22", "44,00", 200, 44};
+    Immissione vendutacambiata = fattura();
+    vendutacambiata.righe[1] = {};
+    vendutacambiata.totale = "1.220,00";
+    vendutacambiata.valoretotale = 1220;
+
+    // The revisions in turn: the same invoice, another total, another
+    // condition of the party, the first condition again.
+    const struct {
+        const char* nome;
+        const char* pagamento;
+        bool cambiata;
+    } passi[] = {{"stessa fattura", "30-60 gg", false},
+                 {"altro totale", "30-60 gg", true},
+                 {"altra condizione", "60-90 gg", true},
+                 {"condizione di prima", "30-60 gg", true}};
+    const struct {
+        Genere genere;
+        QString codice, nome, tipoconto;
+        Immissione fattura, cambiata;
+        const char* pagata;  // the payment date of its first deadline
+        QStringList registrata;
+        std::array<QStringList, 4> attese;  // after each revision
+    } casi[] = {
+        {Genere::fatturavendita, "00061", "CARTOLERIA NERI", "c", fattura(), vendutacambiata, "20250210",
+         {"00000001 00007 20250131 00061 615.23 20250228 20250210 rd",
+          "00000002 00007 20250131 00061 615.22 20250331  rd"},
+         {QStringList{"00000003 00007 20250131 00061 615.23 20250228 20250210 rd",
+                      "00000004 00007 20250131 00061 615.22 20250331  rd"},
+          {"00000005 00007 20250131 00061 610 20250228 20250210 rd", "00000006 00007 20250131 00061 610 20250331  rd"},
+          // No new deadline falls on the paid one's day: it stays as it was.
+          {"00000005 00007 20250131 00061 610 20250228 20250210 rd", "00000007 00007 20250131 00061 610 20250331  rd",
+           "00000008 00007 20250131 00061 610 20250430  rd"},
+          {"00000009 00007 20250131 00061 610 20250228 20250210 rd",
+           "00000010 00007 20250131 00061 610 20250331  rd"}}},
+        {Genere::fatturaacquisto, "00062", "FORNITURE GIALLI", "f", fatturaacquisto(), acquistatacambiata, "20250301",
+         {"00000001 000315 20250205 00062 55 20250305 20250301 rd", "00000002 000315 20250205 00062 55 20250405  rd"},
+         {QStringList{"00000003 000315 20250205 00062 55 20250305 20250301 rd",
+                      "00000004 000315 20250205 00062 55 20250405  rd"},
+          {"00000005 000315 20250205 00062 122 20250305 20250301 rd",
+           "00000006 000315 20250205 00062 122 20250405  rd"},
+          {"00000005 000315 20250205 00062 122 20250305 20250301 rd",
+           "00000007 000315 20250205 00062 122 20250405  rd", "00000008 000315 20250205 00062 122 20250505  rd"},
+          {"00000009 000315 20250205 00062 122 20250305 20250301 rd",
+           "00000010 000315 20250205 00062 122 20250405  rd"}}},
+    };
+    for (const auto& k : casi) {
+        const Tipo& t = tipo(k.genere);
+        SCOPED_TRACE(t.finestra.toStdString());
+        const auto scadenze = [&] {
+            return t.acquisti ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
+                              : righescadenze<recscadenzacliente>(nomearchivio("sd"));
+        };
+        Immissione r = k.fattura;
+        const Registrazione prima = registra(t, r);
+        ASSERT_TRUE(prima.registrata);
+        if (t.acquisti)
+            pagaprima<recscadenzafornitore>("sf", k.pagata);
+        else
+            pagaprima<recscadenzacliente>("sd", k.pagata);
+        ASSERT_EQ(scadenze(), k.registrata);
+        QString numreg = prima.numreg;
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(passi[i].nome);
+            conto(k.codice, k.nome, k.tipoconto, passi[i].pagamento);
+            r = passi[i].cambiata ? k.cambiata : k.fattura;
+            const Sostituita s = sostituita(caricarevisione(k.genere, numreg));
+            ASSERT_TRUE(controlla(t, r, s.numreg).superato);
+            const auto commit = VmxCommitCount();
+            const Registrazione nuova = registra(t, r, &s);
+            ASSERT_TRUE(nuova.registrata);
+            EXPECT_EQ(VmxCommitCount(), commit + 1);
+            numreg = nuova.numreg;
+            EXPECT_EQ(scadenze(), k.attese[i]);
+        }
+        // Annulled, it takes its deadlines with it, the paid one too.
+        EXPECT_TRUE(annulla(t, sostituita(caricarevisione(k.genere, numreg))));
+        EXPECT_EQ(scadenze(), QStringList());
+    }
+    risposte.verifica();
 }
 
 TEST_F(RegistrazioniProva, IlProtocolloSaleSoltantoEUnoPresoEdRifiutato) {

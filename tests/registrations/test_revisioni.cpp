@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         RegistrazioniProva::SetUp();
         conto("00065", "FORNITURE VERDI", "f", "");
-        ASSERT_TRUE(registrazioni::registra(registrazioni::tipo(Genere::fatturaacquisto), acquisto()).registrata);
+        ASSERT_TRUE(
+            registrazioni::registra(registrazioni::tipo(Genere::fatturaacquisto), fatturaacquisto()).registrata);
         auto sf = tutti<recscadenzafornitore>("sf");
         ASSERT_EQ(sf.size(), 2u);
         sf[0].record.datapagamento = "20250301";
@@ -43,19 +44,6 @@ protected:
 
     static recscadenzafornitore scadenza(const QString& numero, const QString& data, const QString& fornitore) {
         return scadenzaprova<recscadenzafornitore>(numero, data, fornitore, 40, "20250331", "", "rd");
-    }
-
-    static registrazioni::Immissione acquisto() {
-        registrazioni::Immissione r;
-        r.datareg = "10/02/2025";
-        r.protocollo = "41";
-        r.numero = "315";
-        r.datadocumento = "05/02/2025";
-        r.intestatario = "FORNITURE GIALLI";
-        r.totale = "110,00";
-        r.valoretotale = 110;
-        r.righe[0] = {"COSTI ACQUISTI", "100,00", "22", "10,00", 100, 10};
-        return r;
     }
 
     template <class F>
@@ -129,10 +117,11 @@ TEST_F(Revisioni, AcquistoRegistratoConLeSueScadenzeSoltanto) {
     EXPECT_EQ(ia[0].record.numerodocumento, "000315");
     EXPECT_EQ(ia[0].record.imponibile, 100);
     EXPECT_EQ(chiavi<recrigaregistrazione>("tt"), QStringList({" 10", " 9"}));
-    // Its two deadlines again, unpaid; the same number of another date,
-    // another number, another supplier's stay.
+    // Its two deadlines again, the first with the payment of the one it
+    // replaces; the same number of another date, another number, another
+    // supplier's stay.
     EXPECT_EQ(scadenze(), QStringList({"00000003 000315 20240205 00062 ", "00000004 000316 20250205 00062 ",
-                                       "00000005 000315 20250205 00065 ", "00000006 000315 20250205 00062 ",
+                                       "00000005 000315 20250205 00065 ", "00000006 000315 20250205 00062 20250301",
                                        "00000007 000315 20250205 00062 "}));
     EXPECT_EQ(progressivo("prot1"), 41);
 }
@@ -192,7 +181,10 @@ TEST_F(Revisioni, AcquistoGuastoTuttoONiente) {
         int posizione;
     } casi[] = {
         {"ia", VmxChiamata::del, 1, "cancellazione dati", "iva acquisti", 602},
+        // The second deletion: the paid deadline whose payment a new one took.
         {"sf", VmxChiamata::del, 2, "cancellazione dati", "scad. fornitori", 601},
+        // The new deadline taking that payment, after the two inserts.
+        {"sf", VmxChiamata::put, 3, "registrazione dati", "scad. fornitori", 601},
         {"ia", VmxChiamata::put, 1, "registrazione dati", "iva acquisti", 268},
         {"tt", VmxChiamata::put, 1, "registrazione dati", "tt", 271},
         {"ia", VmxChiamata::commit, 1, "registrazione dati", "iva acquisti", 268},
@@ -213,7 +205,7 @@ TEST_F(Revisioni, AcquistoGuastoTuttoONiente) {
 }
 
 TEST_F(Revisioni, NotaCreditoFornitoreNegataSenzaScadenze) {
-    auto n = acquisto();
+    auto n = fatturaacquisto();
     n.protocollo = "42";
     n.numero = "12";
     ASSERT_TRUE(registrazioni::registra(registrazioni::tipo(Genere::notacreditofornitore), n).registrata);

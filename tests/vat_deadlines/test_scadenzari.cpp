@@ -183,3 +183,33 @@ TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
     EXPECT_TRUE(eliminascadenza(false, "00000001"));
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
+
+TEST_F(Scansioni, PagamentiDiUnaFatturaRiportatiUnoAUno) {
+    // Invoice 7's two deadlines paid on one day, and one open; invoice 8
+    // paid on that day too.
+    scrivitutte<recscadenzacliente>("sd", 1,
+                                    {scadenza("00007", "00051", 50, "20030420", "rd", "20030415"),
+                                     scadenza("00007", "00051", 50, "20030420", "rd", "20030418"),
+                                     scadenza("00007", "00051", 100, "20030520"),
+                                     scadenza("00008", "00051", 70, "20030420", "rd", "20030416")});
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
+    std::vector<ScadenzaPagata> pagate;
+    ASSERT_TRUE(eliminascadenzefattura(h, "00051", "00007", "20030320", 601, false, &pagate));
+    ASSERT_EQ(pagate.size(), 2u);
+    EXPECT_EQ(QStringList({pagate[0].chiave, pagate[0].datascadenza, pagate[0].datapagamento}),
+              QStringList({"00000001", "20030420", "20030415"}));
+    EXPECT_EQ(QStringList({pagate[1].chiave, pagate[1].datascadenza, pagate[1].datapagamento}),
+              QStringList({"00000002", "20030420", "20030418"}));
+    // The revised invoice: one deadline on the paid ones' day, one after.
+    ASSERT_EQ(VmxPut(h, "00000005", scadenza("00007", "00051", 80, "20030420"), 1), 0);
+    ASSERT_EQ(VmxPut(h, "00000006", scadenza("00007", "00051", 80, "20030520"), 1), 0);
+    ASSERT_TRUE(riportapagamenti(h, "00051", "00007", "20030320", pagate, 601));
+    VmxClose(h);
+    EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")),
+              QStringList({"00000002 00007 20030320 00051 50 20030420 20030418 rd",
+                           "00000004 00008 20030320 00051 70 20030420 20030416 rd",
+                           "00000005 00007 20030320 00051 80 20030420 20030415 rd",
+                           "00000006 00007 20030320 00051 80 20030520  rd"}));
+    risposte.verifica();
+}
