@@ -242,16 +242,25 @@ bool alzacontatore(const QString& contatore, qint32 numero, const QString& data,
     return true;
 }
 
-bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& domanda, bool& rinunciato) {
+bool numerolibero(const Archivi& a, Blocchi& blocchi, qint16 tipo, qint32& numero,
+                  const std::function<bool()>& blocca, const std::function<bool()>& domanda, bool& rinunciato,
+                  const Proprio& proprio) {
     rinunciato = false;
-    if (!numerooccupato(tipo, numero)) return true;
-    if (!domanda()) {
-        rinunciato = true;
-        return false;
+    const auto occupato = [&] { return numerooccupato(a.xx, a.iv, tipo, numero, proprio.id, proprio.numreg); };
+    if (!blocca()) return false;
+    if (!occupato()) return true;
+    if (domanda) {
+        blocchi.rilascia();
+        if (!domanda()) {
+            rinunciato = true;
+            return false;
+        }
+        if (!blocca()) return false;
     }
+    // Searched under the locks: the number found is the one written.
     do {
         ++numero;
-    } while (numero <= numeromassimo && numerooccupato(tipo, numero));
+    } while (numero <= numeromassimo && occupato());
     if (numero > numeromassimo) {
         ui::beep();
         return false;
