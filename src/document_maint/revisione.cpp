@@ -258,6 +258,7 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         const size_t tipo = size_t(o->tipodocumento);
         if (statoisam == 0 && stored.numero[tipo].isEmpty()) statoisam = 1;
         if (statoisam != 0) {
+            blocchi.rilascia();
             erroriarchivi(5, 12, 2605);
             return false;
         }

@@ -17,7 +17,9 @@ bool Blocchi::prendi(qint32 handle, const QString& chiave, qint16 archivio, qint
     statoisam = bloccarecord(handle, chiave);
     if (statoisam != 0) {
         // A lock of another workstation that outlived the wait: given up
-        // before anything is written.
+        // before anything is written, with every lock of the posting before
+        // the report, so that nobody waits on a person reading it.
+        rilascia();
         erroriarchivi(5, archivio, posizione);
         return false;
     }

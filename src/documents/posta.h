@@ -29,7 +29,7 @@ struct Blocchi {
     std::vector<std::pair<qint32, QString>> presi;
 
     // A lock not granted within the bounded wait is reported as a read
-    // (operation 5) at `posizione` and given up before anything is written.
+    // (operation 5) at `posizione`, after every lock held was released.
     bool prendi(qint32 handle, const QString& chiave, qint16 archivio, qint16 posizione);
     // Inside a transaction each unlock waits for its end.
     void rilascia();
@@ -122,8 +122,8 @@ struct Proprio {
 };
 
 // The posting's locks taken by `blocca` (every one, in the fixed order; false
-// when one was refused or a check under them failed: reported, and the caller
-// releases what is held), then the number checked under them on the
+// when one was refused or a check under them failed, reported once the
+// locks were released), then the number checked under them on the
 // posting's handles: no writer of kind `tipo`'s series ("xx") or of the sales
 // VAT register ("iv") can come between that check and the commit. Taken
 // meanwhile: the locks are released before `domanda` asks, so that nobody

@@ -206,6 +206,7 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
             QString trovata;
             statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, p.codiceintestatario, bufpcr);
             if (statoisam != 0) {
+                blocchi.rilascia();
                 erroriarchivi(5, 1, 1213);
                 return false;
             }

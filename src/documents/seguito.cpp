@@ -282,6 +282,7 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
         QString trovata, chiave;
         statoisam = VmxGet(hpc, 0, 1, w.letto.intestatario, trovata, chiave, bufpcr);
         if (statoisam != 0) {
+            blocchi.rilascia();
             erroriarchivi(5, 1, 1416);
             return false;
         }
@@ -291,6 +292,7 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
         w.righe = posta::righedocumento(w.letto);
         // Every article before its lock: a code gone meanwhile stops it all.
         if (movimenti && !posta::articolipresenti(a, w.righe, esito.riga)) {
+            blocchi.rilascia();
             erroriarchivi(5, 14, t->letturaarticolo);
             return false;
         }
