@@ -182,7 +182,7 @@ void REVDOC::Command1_Click() {
         mostraesito(controllo);
         return;
     }
-    const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_);
+    const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_, domandanumerosuccessivo);
     if (esito.esito != EsitoRevisione::registrato) {
         if (esito.campo != CampoEmissione::nessuno) {
             EsitoControllo dove;

@@ -56,6 +56,7 @@ struct Revisione {
     QString provincia;
     QString pagamento;
     RegistrazioneRevisione& esito;
+    bool rinumerato = false;    // Yes to the question: the document takes `numero`
 
     bool riga(size_t i) {
         RigaDocumento& r = e.editor.righe[i];
@@ -123,7 +124,9 @@ struct Revisione {
             erroriarchivi(4, 12, 2599);
             return false;
         }
-        return true;
+        // A number given at the question raises the kind's counter as an
+        // issue does.
+        return !rinumerato || posta::alzacontatore(o.contatore, numero, dataachiave(e.data), 1261, 1262);
     }
 };
 
@@ -212,7 +215,8 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
     return w;
 }
 
-RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato) {
+RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
+                                         const std::function<bool()>& domandanumero) {
     RegistrazioneRevisione esito;
     const OpzioneEmissione* o = opzioneemissione(e.opzione);
     if (!o) return esito;
@@ -237,7 +241,8 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
     if (!a.apri()) return abbandona();
 
     recdocumento stored;
-    Revisione r{e, *o, a, stored, documentocaricato, qint32(controlli::valoretesto(e.numero)), {}, {}, {}, esito};
+    Revisione r{e, *o, a, stored, documentocaricato, qint32(controlli::valoretesto(e.numero)), {}, {}, {}, esito,
+                false};
     if (!e.intestatario.isEmpty()) {
         QString trovata;
         statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, r.codiceintestatario, bufpcr);
@@ -256,35 +261,58 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         return abbandona();
     }
 
-    // The lock every posting of "xx" takes: the record read under it stays
-    // as read until the rewrite.
-    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 2605)) return abbandona();
-    QString trovata, chiave;
-    statoisam = VmxGet(a.xx, 0, 1, documentocaricato, trovata, chiave, stored);
-    const size_t tipo = size_t(o->tipodocumento);
-    if (statoisam == 0 && stored.numero[tipo].isEmpty()) statoisam = 1;
-    if (statoisam != 0) {
-        erroriarchivi(5, 12, 2605);
-        return abbandona();
+    bool rifiutato = false;
+    posta::Proprio proprio{documentocaricato, {}};
+    const auto blocca = [&] {
+        // The lock every posting of "xx" takes: the record read under it
+        // stays as read until the rewrite.
+        if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 2605)) return false;
+        QString trovata, chiave;
+        statoisam = VmxGet(a.xx, 0, 1, documentocaricato, trovata, chiave, stored);
+        const size_t tipo = size_t(o->tipodocumento);
+        if (statoisam == 0 && stored.numero[tipo].isEmpty()) statoisam = 1;
+        if (statoisam != 0) {
+            blocchi.rilascia();
+            erroriarchivi(5, 12, 2605);
+            return false;
+        }
+        if (catenaseguita(stored, o->codicestampa)) {
+            rifiutato = true;
+            return false;
+        }
+        proprio.numreg = stored.numreg;
+        for (const QString& codice : unione(articolidastornare(stored), posta::codiciordinati(e.editor.righe)))
+            if (!blocchi.prendi(a.ma, codice, 14, 2503)) return false;
+        if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
+        if ((o->indice == opzionefattura || o->indice == opzionenotacredito) &&
+            !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244))
+            return false;
+        return o->indice != opzionefattura || r.pagamento.isEmpty() ||
+               blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66);
+    };
+    // The number an invoice or a credit note gives its register rows checked
+    // under "iv" with every other lock, its own rows aside: an invoice
+    // registration may have taken it meanwhile.
+    bool pronta = false, rinunciato = false;
+    if (o->indice == opzionefattura || o->indice == opzionenotacredito) {
+        pronta = posta::numerolibero(a, blocchi, o->tipodocumento, r.numero, blocca, domandanumero, rinunciato,
+                                     proprio);
+        r.rinumerato = r.numero != qint32(controlli::valoretesto(e.numero));
+        if (r.rinumerato) r.e.numero = QString::number(r.numero);
+    } else {
+        pronta = blocca();
     }
-    if (catenaseguita(stored, o->codicestampa)) {
-        blocchi.rilascia();
-        a.chiudi();
-        ui::beep();
-        ui::messaggio(QStringLiteral("Non è possibile revisionare il documento selezionato"), ui::ok,
-                      ui::esclamazione, QStringLiteral("Errore"));
-        esito.esito = EsitoRevisione::rifiutato;
+    if (!pronta) {
+        abbandona();
+        if (rinunciato) esito.esito = EsitoRevisione::rinunciato;
+        if (rifiutato) {
+            ui::beep();
+            ui::messaggio(QStringLiteral("Non è possibile revisionare il documento selezionato"), ui::ok,
+                          ui::esclamazione, QStringLiteral("Errore"));
+            esito.esito = EsitoRevisione::rifiutato;
+        }
         return esito;
     }
-    for (const QString& codice : unione(articolidastornare(stored), posta::codiciordinati(e.editor.righe)))
-        if (!blocchi.prendi(a.ma, codice, 14, 2503)) return abbandona();
-    if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return abbandona();
-    if ((o->indice == opzionefattura || o->indice == opzionenotacredito) &&
-        !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244))
-        return abbandona();
-    if (o->indice == opzionefattura && !r.pagamento.isEmpty() &&
-        !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66))
-        return abbandona();
 
     // The window's lines carry no movement of their own: the keys are the
     // ones this posting writes.

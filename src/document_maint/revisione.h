@@ -6,12 +6,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "archives/tracciati.h"
 #include "documents/registrazione.h"
 
 enum class EsitoRevisione {
     registrato,  // written whole
     rifiutato,   // a later stage was issued meanwhile, or a value the record cannot hold: said, nothing written
+    rinunciato,  // the number was taken meanwhile and the user said No: nothing written
     fallito,     // reported, rolled back: nothing written
 };
 
@@ -69,6 +72,12 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // again under them: gone, or its stage cancelled meanwhile, (5, 12, 2605);
 // a later stage of its chain issued meanwhile, "Non è possibile revisionare
 // il documento selezionato" (title "Errore"); nothing written either way.
+// An accompanying invoice or a credit note then checks its number under
+// them in the sales VAT register, its own rows aside: taken meanwhile by an
+// invoice registration, the locks are released and `domandanumero` asks (the
+// issue's question); No writes nothing (`rinunciato`), Yes takes the locks
+// again and gives the document the first number after it free in its series
+// and in the register, raising the kind's counter as an issue does.
 // One transaction then takes back the stored stage (`stornamovimenti`),
 // posts the revised lines by kind (q0, the quantity stored at the same line
 // position, for the commitment of a delivery note or accompanying invoice
@@ -80,4 +89,5 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // rewrites the record (2599); kinds other than those two keep the stored
 // `numreg`. Committed once; any failure rolls everything back and is
 // reported after it.
-RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato);
+RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
+                                         const std::function<bool()>& domandanumero);

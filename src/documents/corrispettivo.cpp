@@ -186,20 +186,22 @@ RegistrazioneCorrispettivo registracorrispettivo(Corrispettivo& c, bool ineuro) 
         erroriarchivi(5, 14, 1215);
         return abbandona();
     }
-    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return abbandona();
+    const auto blocca = [&] {
+        if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return false;
+        for (const QString& codice : posta::codiciordinati(c.righe))
+            if (!blocchi.prendi(a.ma, codice, 14, 1216)) return false;
+        return blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58);
+    };
     // A number another workstation took meanwhile: the next free one,
     // without a question.
     qint32 numero = qint32(richiesto);
     bool rinunciato = false;
-    if (!posta::numerolibero(tipocorrispettivo, numero, [] { return true; }, rinunciato)) {
+    if (!posta::numerolibero(a, blocchi, tipocorrispettivo, numero, blocca, {}, rinunciato)) {
         esito.numerorifiutato = numero > posta::numeromassimo;
         return abbandona();
     }
     const QString numeroprima = c.numero;
     c.numero = QString::number(numero);
-    for (const QString& codice : posta::codiciordinati(c.righe))
-        if (!blocchi.prendi(a.ma, codice, 14, 1216)) return abbandona();
-    if (!blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return abbandona();
 
     const std::array<RigaDocumento, 101> righe = c.righe;
     const std::array<SlotIva, 25> iva = c.iva;

@@ -17,7 +17,9 @@ bool Blocchi::prendi(qint32 handle, const QString& chiave, qint16 archivio, qint
     statoisam = bloccarecord(handle, chiave);
     if (statoisam != 0) {
         // A lock of another workstation that outlived the wait: given up
-        // before anything is written.
+        // before anything is written, with every lock of the posting before
+        // the report, so that nobody waits on a person reading it.
+        rilascia();
         erroriarchivi(5, archivio, posizione);
         return false;
     }
@@ -242,16 +244,25 @@ bool alzacontatore(const QString& contatore, qint32 numero, const QString& data,
     return true;
 }
 
-bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& domanda, bool& rinunciato) {
+bool numerolibero(const Archivi& a, Blocchi& blocchi, qint16 tipo, qint32& numero,
+                  const std::function<bool()>& blocca, const std::function<bool()>& domanda, bool& rinunciato,
+                  const Proprio& proprio) {
     rinunciato = false;
-    if (!numerooccupato(tipo, numero)) return true;
-    if (!domanda()) {
-        rinunciato = true;
-        return false;
+    const auto occupato = [&] { return numerooccupato(a.xx, a.iv, tipo, numero, proprio.id, proprio.numreg); };
+    if (!blocca()) return false;
+    if (!occupato()) return true;
+    if (domanda) {
+        blocchi.rilascia();
+        if (!domanda()) {
+            rinunciato = true;
+            return false;
+        }
+        if (!blocca()) return false;
     }
+    // Searched under the locks: the number found is the one written.
     do {
         ++numero;
-    } while (numero <= numeromassimo && numerooccupato(tipo, numero));
+    } while (numero <= numeromassimo && occupato());
     if (numero > numeromassimo) {
         ui::beep();
         return false;

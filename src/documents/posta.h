@@ -21,12 +21,15 @@ namespace posta {
 
 constexpr qint32 numeromassimo = 99999;
 
-// The locks of one posting, released all together.
+// The locks of one posting, released all together. Every posting takes
+// those it needs in one order, so that no two wait on each other: counter
+// "xx" of "pr", the articles in code order, then the counters "mm", "iv",
+// "dati", "prot1" and the deadlines' ("scaclird", "scafornrd").
 struct Blocchi {
     std::vector<std::pair<qint32, QString>> presi;
 
     // A lock not granted within the bounded wait is reported as a read
-    // (operation 5) at `posizione` and given up before anything is written.
+    // (operation 5) at `posizione`, after every lock held was released.
     bool prendi(qint32 handle, const QString& chiave, qint16 archivio, qint16 posizione);
     // Inside a transaction each unlock waits for its end.
     void rilascia();
@@ -111,11 +114,27 @@ bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QStri
 // only when it is greater.
 bool alzacontatore(const QString& contatore, qint32 numero, const QString& data, qint16 lettura, qint16 scrittura);
 
-// The number re-checked under the "xx" lock: when kind `tipo`'s series holds
-// it, `domanda` asks; Yes takes the first free number after it (up to
-// 99999, skipping the sales VAT register's for invoices and credit notes),
-// No gives `rinunciato`. False when nothing may be written.
-bool numerolibero(qint16 tipo, qint32& numero, const std::function<bool()>& domanda, bool& rinunciato);
+// A revised document's own record and register rows, which do not take its
+// number.
+struct Proprio {
+    QString id;
+    QString numreg;
+};
+
+// The posting's locks taken by `blocca` (every one, in the fixed order; false
+// when one was refused or a check under them failed, reported once the
+// locks were released), then the number checked under them on the
+// posting's handles: no writer of kind `tipo`'s series ("xx") or of the sales
+// VAT register ("iv") can come between that check and the commit. Taken
+// meanwhile: the locks are released before `domanda` asks, so that nobody
+// waits on a person reading it; No gives `rinunciato`; Yes takes the locks
+// again and, under them, the first number after it free in the series and,
+// for invoices and credit notes, in the register (up to 99999; none: a beep).
+// Without `domanda` that number is taken without a question. `proprio` is
+// read after `blocca` ran. True with every lock held and `numero` free.
+bool numerolibero(const Archivi& a, Blocchi& blocchi, qint16 tipo, qint32& numero,
+                  const std::function<bool()>& blocca, const std::function<bool()>& domanda, bool& rinunciato,
+                  const Proprio& proprio = {});
 
 // The transaction of a posting: begun over "pr" and the posting's archives
 // once every lock is held, `scrivi` run inside, the locks released with its

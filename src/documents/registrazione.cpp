@@ -214,38 +214,38 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
         return abbandona();
     }
 
-    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return abbandona();
-
-    // The series again under the lock; the question waits with "xx" alone
-    // held, before anything else is locked or written.
+    Posta p{e, *o, a, 0, {}, {}, {}, esito};
+    const auto blocca = [&] {
+        if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return false;
+        if (!e.intestatario.isEmpty()) {
+            QString trovata;
+            statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, p.codiceintestatario, bufpcr);
+            if (statoisam != 0) {
+                blocchi.rilascia();
+                erroriarchivi(5, 1, 1213);
+                return false;
+            }
+            p.provincia = bufpcr.provincia;
+            p.pagamento = bufpcr.pagamento;
+        }
+        if (!offerta)
+            for (const QString& codice : posta::codiciordinati(e.editor.righe))
+                if (!blocchi.prendi(a.ma, codice, 14, 1216)) return false;
+        if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
+        if ((tipo == 6 || tipo == 9) && !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244)) return false;
+        return o->indice != opzionefattura || p.pagamento.isEmpty() ||
+               blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66);
+    };
+    // The number checked once every lock is held, among them "iv" for the
+    // series that the invoice registrations write too.
     qint32 numero = qint32(controlli::valoretesto(e.numero));
     bool rinunciato = false;
-    if (!posta::numerolibero(tipo, numero, domandanumero, rinunciato)) {
+    if (!posta::numerolibero(a, blocchi, tipo, numero, blocca, domandanumero, rinunciato)) {
         if (rinunciato) esito.esito = EsitoRegistrazione::rinunciato;
         return abbandona();
     }
     if (numero != qint32(controlli::valoretesto(e.numero))) e.numero = QString::number(numero);
-
-    Posta p{e, *o, a, numero, {}, {}, {}, esito};
-    if (!e.intestatario.isEmpty()) {
-        QString trovata;
-        statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, p.codiceintestatario, bufpcr);
-        if (statoisam != 0) {
-            erroriarchivi(5, 1, 1213);
-            return abbandona();
-        }
-        p.provincia = bufpcr.provincia;
-        p.pagamento = bufpcr.pagamento;
-    }
-
-    if (!offerta)
-        for (const QString& codice : posta::codiciordinati(e.editor.righe))
-            if (!blocchi.prendi(a.ma, codice, 14, 1216)) return abbandona();
-    if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return abbandona();
-    if ((tipo == 6 || tipo == 9) && !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244)) return abbandona();
-    if (o->indice == opzionefattura && !p.pagamento.isEmpty() &&
-        !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66))
-        return abbandona();
+    p.numero = numero;
 
     std::array<QString, 101> movimenti;
     for (int i = 1; i <= 100; ++i) movimenti[size_t(i)] = e.editor.righe[size_t(i)].idmovimento;

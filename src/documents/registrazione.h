@@ -87,19 +87,21 @@ struct Registrazione {
 bool domandanumerosuccessivo();
 
 // Posts the document of `e`: first controllaammessi (refused: its box,
-// `fallito`, nothing locked or written), then the lock on "xx", the series re-check (when
-// the number was taken meanwhile `domandanumero` asks; true: the first free
+// `fallito`, nothing locked or written), then the locks, the number checked
+// again under them in its series and, for invoices and credit notes, in the
+// sales VAT register (when it was taken meanwhile the locks are released and
+// `domandanumero` asks; true: the locks are taken again and the first free
 // number is taken and written back into `e.numero`), the effects by kind,
 // the record and the kind's counter, all in one transaction. The lines'
 // `idmovimento` are written back into `e.editor`.
 //
 // Every lock is taken before the transaction, in one order: "xx" of "pr",
 // then the articles in code order, then the counters "mm", "iv" and
-// "scaclird" the kind needs; the question comes while "xx" alone is held.
-// Then one transaction over "pr", "xx", "mm", "ma", "iv" and "sd", committed
-// once. Any failure is reported, rolls everything back and releases every
-// lock: nothing of the document is written (`fallito`). A missing article of
-// any kind but the offer stops it before the lock, its line in `riga`.
+// "scaclird" the kind needs (posta::numerolibero). Then one transaction
+// over "pr", "xx", "mm", "ma", "iv" and "sd", committed once. Any failure
+// is reported, rolls everything back and releases every lock: nothing of
+// the document is written (`fallito`). A missing article of any kind but
+// the offer stops it before the lock, its line in `riga`.
 // A number of the series taken and no free one up to 99999: a beep, nothing
 // written. The shipping values are left to the caller (valorispedizione).
 Registrazione registradocumento(Emissione& e, const std::function<bool()>& domandanumero);

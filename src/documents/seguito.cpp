@@ -271,53 +271,59 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
         return esito;
     };
     if (!a.apri()) return abbandona();
-    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return abbandona();
-
-    // The series again under the lock; the question waits with "xx" alone
-    // held.
+    Posta w{s, *t, a, 0, {}, {}, {}, {}, {}, {}, esito};
+    const bool movimenti = !t->tipomovimento.isEmpty();
+    bool rifiutato = false;
+    const auto blocca = [&] {
+        if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return false;
+        // The chain as it stands now: another workstation may have issued
+        // the stage, or cancelled the document, since the look-up.
+        const qint16 stato =
+            leggiprecedente(a.xx, p->tipodocumento, numerotesto(s.numeroprecedente), w.id, w.letto);
+        if (stato != 0 || !controllacatena(*p, *t, w.letto).isEmpty()) {
+            rifiutato = true;
+            return false;
+        }
+        QString trovata, chiave;
+        statoisam = VmxGet(hpc, 0, 1, w.letto.intestatario, trovata, chiave, bufpcr);
+        if (statoisam != 0) {
+            blocchi.rilascia();
+            erroriarchivi(5, 1, 1416);
+            return false;
+        }
+        w.nomeintestatario = bufpcr.descrizione;
+        w.provincia = bufpcr.provincia;
+        w.pagamento = bufpcr.pagamento;
+        w.righe = posta::righedocumento(w.letto);
+        // Every article before its lock: a code gone meanwhile stops it all.
+        if (movimenti && !posta::articolipresenti(a, w.righe, esito.riga)) {
+            blocchi.rilascia();
+            erroriarchivi(5, 14, t->letturaarticolo);
+            return false;
+        }
+        if (movimenti) {
+            for (const QString& codice : posta::codiciordinati(w.righe))
+                if (!blocchi.prendi(a.ma, codice, 14, t->riletturaarticolo)) return false;
+            if (!blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
+        }
+        if (!w.fattura()) return true;
+        return blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244) &&
+               (w.pagamento.isEmpty() || blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66));
+    };
+    // The number checked once every lock is held, among them "iv" for an
+    // invoice, whose series the invoice registrations write too.
     qint32 numero = numerotesto(s.numero);
     bool rinunciato = false;
-    if (!posta::numerolibero(t->tipodocumento, numero, domandanumero, rinunciato)) {
+    if (!posta::numerolibero(a, blocchi, t->tipodocumento, numero, blocca, domandanumero, rinunciato)) {
         if (rinunciato) esito.esito = EsitoRegistrazione::rinunciato;
-        return abbandona();
-    }
-
-    // The chain as it stands now: another workstation may have issued the
-    // stage, or cancelled the document, since the look-up.
-    Posta w{s, *t, a, numero, {}, {}, {}, {}, {}, {}, esito};
-    const qint16 stato = leggiprecedente(a.xx, p->tipodocumento, numerotesto(s.numeroprecedente), w.id, w.letto);
-    if (stato != 0 || !controllacatena(*p, *t, w.letto).isEmpty()) {
         abbandona();
-        ui::beep();
-        ui::messaggio(nonemettibile, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        if (rifiutato) {
+            ui::beep();
+            ui::messaggio(nonemettibile, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        }
         return esito;
     }
-    QString trovata, chiave;
-    statoisam = VmxGet(hpc, 0, 1, w.letto.intestatario, trovata, chiave, bufpcr);
-    if (statoisam != 0) {
-        erroriarchivi(5, 1, 1416);
-        return abbandona();
-    }
-    w.nomeintestatario = bufpcr.descrizione;
-    w.provincia = bufpcr.provincia;
-    w.pagamento = bufpcr.pagamento;
-
-    w.righe = posta::righedocumento(w.letto);
-    const bool movimenti = !t->tipomovimento.isEmpty();
-    // Every article before its lock: a code gone meanwhile stops it all.
-    if (movimenti && !posta::articolipresenti(a, w.righe, esito.riga)) {
-        erroriarchivi(5, 14, t->letturaarticolo);
-        return abbandona();
-    }
-    if (movimenti) {
-        for (const QString& codice : posta::codiciordinati(w.righe))
-            if (!blocchi.prendi(a.ma, codice, 14, t->riletturaarticolo)) return abbandona();
-        if (!blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return abbandona();
-    }
-    if (w.fattura()) {
-        if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244)) return abbandona();
-        if (!w.pagamento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) return abbandona();
-    }
+    w.numero = numero;
 
     const QString idprima = iddocumento;
     const bool fatto = posta::transazione(a, blocchi, [&] { return w.scrivi(); });

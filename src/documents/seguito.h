@@ -81,13 +81,14 @@ struct Seguito {
 EsitoControllo controllaseguito(const Seguito& s);
 
 // Posts the next stage of `s`: first controllaammessi (refused: its box,
-// nothing written), then the lock on "xx", the series re-check (when
-// the number was taken meanwhile `domandanumero` asks; Yes takes the first
-// free number, written back into `s.numero`), the previous document read
-// again under the lock with the chain checks repeated (refused: a beep and
+// nothing written), then the lock on "xx", the previous document read
+// again under it with the chain checks repeated (refused: a beep and
 // "Non è possibile emettere il documento selezionato", nothing written), the
-// articles all there, then every lock in the fixed order and one
-// transaction: deadlines and VAT rows of an invoice, the lines' movements and
+// articles all there, then every lock in the fixed order ("iv" too for an
+// invoice) and the number checked again under them in the series and the
+// sales VAT register (taken meanwhile: the locks released, `domandanumero`
+// asks; Yes takes the locks again and the first free number, written back
+// into `s.numero`), then one transaction: deadlines and VAT rows of an invoice, the lines' movements and
 // articles, the record rewritten under its key, the kind's counter. Any
 // failure is reported, rolls everything back and releases every lock.
 // `iddocumento` names the chain's record after a registration.

@@ -1,5 +1,7 @@
 #include "documents/tipi.h"
 
+#include <functional>
+
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
@@ -73,28 +75,54 @@ const OpzioneEmissione* opzioneemissione(qint16 indice) {
 
 QString numerocinque(qint32 numero) { return QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')); }
 
-bool numerooccupato(qint16 tipo, qint32 numero) {
-    // One open of each archive for every kind of the series.
+namespace {
+
+// Whether key `k` of handle `h` holds `cercato` in a record that `proprio`
+// does not claim; a failed read counts as held. Without a claim the seek
+// alone decides and nothing is decoded.
+template <class R>
+bool tiene(qint32 h, qint16 k, const QString& cercato, const std::function<bool(const QString&, const R&)>& proprio) {
+    QString trovata, chiave;
+    R letto;
+    qint16 stato = VmxGet(h, k, 1, cercato, trovata, chiave, letto);
+    while (stato == 0 && proprio && proprio(chiave, letto)) {
+        stato = VmxGet(h, k, 2, QString(), trovata, chiave, letto);
+        if (stato == 0 && trovata != cercato) return false;
+    }
+    return stato != 1;
+}
+
+}  // namespace
+
+bool numerooccupato(qint32 xx, qint32 iv, qint16 tipo, qint32 numero, const QString& id, const QString& numreg) {
     const QString cercato = numerocinque(numero);
-    const auto cerca = [&cercato](const char* codice, qint16 posizione, const std::vector<qint16>& chiavi) {
+    std::function<bool(const QString&, const VmxRecord&)> documento;
+    if (!id.isEmpty()) documento = [&id](const QString& chiave, const VmxRecord&) { return chiave == id; };
+    for (qint16 k : seriedocumento(tipo))
+        if (tiene<VmxRecord>(xx, k, cercato, documento)) return true;
+    // The sales VAT register holds numbers of every origin, also of
+    // invoices registered by hand.
+    if (tipo != 6 && tipo != 9) return false;
+    std::function<bool(const QString&, const recivavendite&)> righe;
+    if (!numreg.isEmpty()) righe = [&numreg](const QString&, const recivavendite& r) { return r.numreg == numreg; };
+    return tiene<recivavendite>(iv, 2, cercato, righe);
+}
+
+bool numerooccupato(qint16 tipo, qint32 numero) {
+    // One open of each archive the series needs.
+    const auto apri = [](const char* codice, qint16 posizione) {
         const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
         qint32 h = 0;
         apriarchivio(nomearchivio(v.codice), h, v.numero, posizione);
-        if (statoisam != 0) return true;
-        bool preso = false;
-        for (qint16 k : chiavi) {
-            QString trovata, chiave;
-            VmxRecord letto;
-            preso = VmxGet(h, k, 1, cercato, trovata, chiave, letto) != 1;
-            if (preso) break;
-        }
-        const qint16 stato = statoisam;
-        VmxClose(h);
-        statoisam = stato;
-        return preso;
+        return statoisam == 0 ? h : 0;
     };
-    if (cerca("xx", 37, seriedocumento(tipo))) return true;
-    // The sales VAT register holds numbers of every origin, also of
-    // invoices registered by hand.
-    return (tipo == 6 || tipo == 9) && cerca("iv", 25, {2});
+    const qint32 xx = apri("xx", 37);
+    const qint32 iv = xx != 0 && (tipo == 6 || tipo == 9) ? apri("iv", 25) : 0;
+    // An archive that does not open counts as holding the number.
+    const bool preso = xx == 0 || ((tipo == 6 || tipo == 9) && iv == 0) || numerooccupato(xx, iv, tipo, numero);
+    const qint16 stato = statoisam;
+    for (qint32 h : {xx, iv})
+        if (h != 0) VmxClose(h);
+    statoisam = stato;
+    return preso;
 }

@@ -55,3 +55,8 @@ QString numerocinque(qint32 numero);
 // kinds 6 and 9, a row of "iv" holds it in key 2 (document number), whatever
 // its origin. A failed read counts as taken.
 bool numerooccupato(qint16 tipo, qint32 numero);
+// The same on handles a posting holds open on "xx" and "iv". A revised
+// document does not take its own number: its record (key `id`) and its
+// register rows (registration `numreg`) are passed over when given.
+bool numerooccupato(qint32 xx, qint32 iv, qint16 tipo, qint32 numero, const QString& id = {},
+                    const QString& numreg = {});

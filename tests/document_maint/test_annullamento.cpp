@@ -289,11 +289,19 @@ TEST_F(Annullamento, ArticoloBloccatoAltroveNienteCambia) {
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
     ASSERT_EQ(VmxLock(h, "B2"), 0);
-    RisponditoreScriptato r;
+    // The report comes once the locks taken before it ("xx", "A1") are gone.
+    struct Risponditore : RisponditoreScriptato {
+        ui::Risposta messaggio(const ui::Messaggio& m) override {
+            liberi = xxlibero() && libero("ma", "A1");
+            return RisponditoreScriptato::messaggio(m);
+        }
+        bool liberi = false;
+    } r;
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              rapporto(3, "lettura dati", "magazzino", 1478));
     EXPECT_EQ(annulladocumento(4, 1), EsitoAnnullamento::fallito);
     r.verifica();
+    EXPECT_TRUE(r.liberi);
     VmxClose(h);
     const Archivi dopo = archivi();
     EXPECT_EQ(differenze(prima.xx, dopo.xx), QStringList());

@@ -3,6 +3,8 @@
 #include "document_maint/revisione.h"
 
 #include <functional>
+#include <map>
+#include <set>
 
 #include "document_maint/annullamento.h"
 #include "document_maint/revisioneprova.h"
@@ -14,6 +16,13 @@ namespace {
 const QString errorearchivi = QStringLiteral("Errore durante operazione sugli archivi");
 
 void impostanotacredito(qint16 valore) { bufparamr.notacreditomagazzino = valore; }
+
+std::function<bool()> maichiesto() {
+    return [] {
+        ADD_FAILURE() << "domanda inattesa";
+        return false;
+    };
+}
 
 }  // namespace
 
@@ -70,7 +79,7 @@ TEST_F(Revisione, DocumentoInvariatoLasciaGliArchiviComePrima) {
         QString chiave;
         const Emissione e = caricata(c.opzione, c.tipo, n, &chiave);
         RisponditoreScriptato r;
-        const RegistrazioneRevisione esito = registrarevisione(e, chiave);
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
         r.verifica();
         EXPECT_EQ(esito.esito, EsitoRevisione::registrato);
         EXPECT_EQ(r.beeps, 0);
@@ -104,7 +113,7 @@ TEST_F(Revisione, ValoriNonAmmessiRifiutatiSenzaScrivereNulla) {
         QString chiave;
         Emissione e = caricata(9, 6, 1, &chiave);
         applica(c, e);
-        const RegistrazioneRevisione esito = registrarevisione(e, chiave);
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
         EXPECT_EQ(esito.campo, c.campo);
         return esito.esito == EsitoRevisione::rifiutato;
     });
@@ -118,7 +127,7 @@ TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
     QString chiave = documento(2, 1).first;
     {
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
     }
     EXPECT_EQ(articolo("A1").impegnato, 5);
     EXPECT_EQ(documento(2, 1).second.quantita[1], 5);
@@ -132,7 +141,7 @@ TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
     e.editor.righe[1].importo = 70;
     {
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
     }
     EXPECT_EQ(articolo("A1").scarico, 7);
     EXPECT_EQ(articolo("A1").valorescarico, 70);
@@ -153,7 +162,7 @@ TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
     e.editor.righe[1].importo = 50;
     {
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
     }
     EXPECT_EQ(articolo("B2").ultimoprezzoacquisto, prezzo);
     EXPECT_EQ(articolo("A1").ultimoprezzoacquisto, 12.5);
@@ -174,7 +183,7 @@ TEST_F(Revisione, NotaCreditoAlleRimanenzeSoloConIlParametro) {
         e.editor.righe[1].quantita = 4;
         e.editor.righe[1].importo = 40;
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
         // The reversal took the stored 2 off in both cases.
         EXPECT_EQ(articolo("A1").resoclienti, resi - 2 + (parametro == 1 ? 4 : 0));
         int rc = 0;
@@ -202,7 +211,7 @@ TEST_F(Revisione, FatturaConDueAliquoteNumerazioneIvaEScadenze) {
     slot(e, 2, 10, 1);
     e.editor.totalefattura = 53;
     RisponditoreScriptato r;
-    const RegistrazioneRevisione esito = registrarevisione(e, chiave);
+    const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
     ASSERT_EQ(esito.esito, EsitoRevisione::registrato);
     EXPECT_EQ(esito.numreg, "00000041");
     const Archivi a = archivi();
@@ -225,7 +234,7 @@ TEST_F(Revisione, CorrispettivoNettoEIvaSconosciutaAlSuoImporto) {
     e.editor.righe[1].importo = 120;
     e.editor.righe[2].codiceiva = "99";
     RisponditoreScriptato r;
-    ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
     for (const auto& [k, m] : archivi().mm) {
         if (m.codicearticolo == "A1") {
             EXPECT_DOUBLE_EQ(m.valore, 100);
@@ -246,7 +255,7 @@ TEST_F(Revisione, IntestatarioOArticoloScomparsiNienteScritto) {
         x.intestatario = "Verdi Anna";
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "piano conti", 2500));
-        const RegistrazioneRevisione esito = registrarevisione(x, chiave);
+        const RegistrazioneRevisione esito = registrarevisione(x, chiave, maichiesto());
         r.verifica();
         EXPECT_EQ(esito.esito, EsitoRevisione::fallito);
         EXPECT_EQ(esito.campo, CampoEmissione::intestatario);
@@ -256,7 +265,7 @@ TEST_F(Revisione, IntestatarioOArticoloScomparsiNienteScritto) {
         riga(x, 25, "Z9", 1, 1);
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "magazzino", 2502));
-        const RegistrazioneRevisione esito = registrarevisione(x, chiave);
+        const RegistrazioneRevisione esito = registrarevisione(x, chiave, maichiesto());
         r.verifica();
         EXPECT_EQ(esito.esito, EsitoRevisione::fallito);
         EXPECT_EQ(esito.campo, CampoEmissione::codice);
@@ -276,7 +285,7 @@ TEST_F(Revisione, StadioSuccessivoEmessoNelFrattempoRifiutato) {
     const Archivi prima = archivi();
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Non è possibile revisionare il documento selezionato"));
-    EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::rifiutato);
+    EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::rifiutato);
     r.verifica();
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
@@ -288,7 +297,7 @@ TEST_F(Revisione, StadioSuccessivoEmessoNelFrattempoRifiutato) {
     ASSERT_EQ(annulladocumento(4, 2), EsitoAnnullamento::annullato);
     const Archivi dopo = archivi();
     r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "documenti", 2605));
-    EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::fallito);
+    EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::fallito);
     r.verifica();
     EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
 }
@@ -324,13 +333,13 @@ TEST_F(Revisione, UnaScritturaFallitaLasciaTuttoComePrima) {
         RisponditoreScriptato r;
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
         r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, c.nome, c.posizione));
-        EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::fallito);
+        EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::fallito);
         r.verifica();
         VmxDisarmaGuasti();
         EXPECT_TRUE(this->stato() == stato);
     }
     RisponditoreScriptato r;
-    ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
     EXPECT_EQ(articolo("A1").scarico, 3);
     EXPECT_NE(cambiamenti(prima, archivi()), QStringList());
 }
@@ -361,7 +370,7 @@ TEST_F(Revisione, NotaCreditoRevisionataEAnnullataLasciaLeScadenzeDellaFattura) 
     slot(e, 1, 25, 5);
     e.editor.totalefattura = 30;
     RisponditoreScriptato r;
-    ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), scadenze);
     EXPECT_EQ(annulladocumento(9, 7), EsitoAnnullamento::annullato);
     r.verifica();
@@ -420,7 +429,7 @@ TEST_F(Revisione, FatturaRevisionataTieneIPagamentiDelleSueScadenze) {
         Emissione e = caricata(9, 6, 1, &chiave);
         if (p.cambia) p.cambia(e);
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
         r.verifica();
         QStringList attese = p.attese;
         attese += altra;
@@ -457,9 +466,79 @@ TEST_F(Revisione, PagamentoRiportatoNellaStessaTransazione) {
         RisponditoreScriptato r;
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
         r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, "scad. clienti rd", 601));
-        EXPECT_EQ(registrarevisione(e, chiave).esito, EsitoRevisione::fallito);
+        EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::fallito);
         r.verifica();
         VmxDisarmaGuasti();
         EXPECT_TRUE(this->stato() == stato);
+    }
+}
+
+// The invoice's number taken in the sales VAT register by an invoice
+// registration (the invoice's own rows gone from there): the revision asks
+// with every lock released; No writes nothing, Yes gives the invoice the
+// first number after it free in the series and in the register.
+TEST_F(Revisione, NumeroPresoNelRegistroDaUnaRegistrazione) {
+    emetti(9, "1");
+    emetti(9, "2");
+    const recdocumento prima1 = documento(6, 1).second;
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("iv"), 0, 3, h, VmxPassword), 0);
+        for (const auto& [k, riga] : archivi().iv)
+            if (riga.numreg == prima1.numreg) {
+                ASSERT_EQ(VmxDelete(h, k), 0);
+            }
+        VmxClose(h);
+    }
+    // Registered by hand: numbers 1 and 3.
+    const struct {
+        const char* chiave;
+        const char* numero;
+        const char* numreg;
+    } registrate[] = {{" 901", "00001", "00000901"}, {" 903", "00003", "00000903"}};
+    for (const auto& g : registrate) {
+        recivavendite r;
+        r.numerodocumento = g.numero;
+        r.numreg = g.numreg;
+        scrivi("iv", g.chiave, r);
+    }
+    QString chiave;
+    const Emissione e = caricata(9, 6, 1, &chiave);
+    for (const bool risposta : {false, true}) {
+        SCOPED_TRACE(risposta);
+        const Archivi prima = archivi();
+        int volte = 0;
+        const auto domanda = [&] {
+            EXPECT_TRUE(nessunblocco());
+            ++volte;
+            return risposta;
+        };
+        RisponditoreScriptato r;
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, domanda);
+        EXPECT_EQ(volte, 1);
+        if (!risposta) {
+            EXPECT_EQ(esito.esito, EsitoRevisione::rinunciato);
+            EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+            EXPECT_EQ(differenze(prima.mm, archivi().mm), QStringList());
+            EXPECT_EQ(progressivo("fv1"), 2);
+            continue;
+        }
+        ASSERT_EQ(esito.esito, EsitoRevisione::registrato);
+        const Archivi a = archivi();
+        EXPECT_EQ(a.xx.at(chiave).numero[6], "00004");
+        EXPECT_EQ(a.xx.at(chiave).numreg, esito.numreg);
+        std::map<QString, std::set<QString>> numeri;
+        for (const auto& [k, riga] : a.iv) numeri[riga.numerodocumento].insert(riga.numreg);
+        EXPECT_EQ(numeri["00001"], std::set<QString>{"00000901"});
+        EXPECT_EQ(numeri["00003"], std::set<QString>{"00000903"});
+        EXPECT_EQ(numeri["00004"], std::set<QString>{esito.numreg});
+        std::map<QString, int> scadenze;
+        for (const auto& [k, s] : a.sd) ++scadenze[s.numerofattura];
+        EXPECT_EQ(scadenze, (std::map<QString, int>{{"00002", 2}, {"00004", 2}}));
+        for (const QString& id : a.xx.at(chiave).idmovimento)
+            if (!id.isEmpty()) {
+                EXPECT_EQ(a.mm.at(id).numerodocumento, "4");
+            }
+        EXPECT_EQ(progressivo("fv1"), 4);
     }
 }

@@ -149,13 +149,24 @@ public:
         scriviprogressivo("xx", id);
     }
 
-    // True when another workstation could take the lock on counter "xx" now.
-    bool xxlibero() {
+    // True when another workstation could take the lock of `chiave` in
+    // archive `codice` now.
+    static bool libero(const char* codice, const QString& chiave) {
         qint32 h = 0;
-        EXPECT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, h, VmxPassword), 0);
-        const bool libero = VmxLock(h, "xx") == 0;
+        EXPECT_EQ(VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword), 0);
+        const bool preso = VmxLock(h, chiave) == 0;
         VmxClose(h);
-        return libero;
+        return preso;
+    }
+    static bool xxlibero() { return libero("pr", "xx"); }
+    // True when no lock a document posting takes is held: the counters and
+    // the articles of the fixture.
+    static bool nessunblocco() {
+        for (const char* k : {"xx", "mm", "iv", "scaclird"})
+            if (!libero("pr", k)) return false;
+        for (const char* k : {"A1", "B2", "C3"})
+            if (!libero("ma", k)) return false;
+        return true;
     }
 };
 

@@ -13,9 +13,11 @@ const QString errorearchivi = "Errore durante operazione sugli archivi";
 struct Domanda {
     bool risposta = true;
     int volte = 0;
+    bool bloccato = false;  // a lock of the posting held while it asked
     std::function<bool()> f() {
         return [this] {
             ++volte;
+            bloccato = bloccato || !DocumentiProva::nessunblocco();
             return risposta;
         };
     }
@@ -441,6 +443,7 @@ TEST_F(Registrazioni, NumeroOccupatoSiPrendeIlPrimoLiberoDellaSerieEDelRegistro)
     Domanda d;
     const Registrazione esito = registradocumento(e, d.f());
     EXPECT_EQ(d.volte, 1);
+    EXPECT_FALSE(d.bloccato);
     ASSERT_EQ(esito.esito, EsitoRegistrazione::registrato);
     EXPECT_EQ(e.numero, "7");
     EXPECT_EQ(esito.iddocumento, "00000051");
@@ -460,6 +463,7 @@ TEST_F(Registrazioni, NumeroOccupatoNoNonScriveNullaELiberaXx) {
     Domanda d{false};
     EXPECT_EQ(registradocumento(e, d.f()).esito, EsitoRegistrazione::rinunciato);
     EXPECT_EQ(d.volte, 1);
+    EXPECT_FALSE(d.bloccato);
     EXPECT_EQ(e.numero, "5");
     EXPECT_EQ(stato(), prima);
     EXPECT_TRUE(xxlibero());

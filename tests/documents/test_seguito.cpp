@@ -394,7 +394,12 @@ TEST_F(Seguiti, NumeroPresoNelFrattempo) {
         const auto prima = stato();
         Seguito s = seguito(5, "12", 5, "7");
         int volte = 0;
-        EXPECT_EQ(registraseguito(s, [&] { return ++volte, false; }).esito, EsitoRegistrazione::rinunciato);
+        // Asked with every lock released.
+        const auto domanda = [&] {
+            EXPECT_TRUE(nessunblocco());
+            return ++volte, false;
+        };
+        EXPECT_EQ(registraseguito(s, domanda).esito, EsitoRegistrazione::rinunciato);
         EXPECT_EQ(volte, 1);
         EXPECT_EQ(stato(), prima);
         EXPECT_TRUE(xxlibero());

@@ -11,7 +11,7 @@ namespace {
 // record fails with status 13. 0 when registered, 1 when it failed.
 int registra(const Emissione& e, const QString& chiave, bool guasto) {
     if (guasto) VmxArmaGuasto(nomearchivio("xx"), VmxChiamata::put, 1, 13);
-    return registrarevisione(e, chiave).esito == EsitoRevisione::registrato ? 0 : 1;
+    return registrarevisione(e, chiave, [] { return false; }).esito == EsitoRevisione::registrato ? 0 : 1;
 }
 
 }  // namespace
