@@ -480,6 +480,10 @@ bool MDIForm1::sceltaazienda() {
 // Loads the window and gives it its place: a child window in the area, a
 // separate or modal window over the main one.
 QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
+    // A window found loaded and hidden is about to be shown again.
+    if (QWidget* caricata = finestracaricata(nome);
+        caricata && finestranascosta(caricata) && caricata->metaObject()->indexOfMethod("rileggi()") >= 0)
+        QMetaObject::invokeMethod(caricata, "rileggi");
     QWidget* w = caricafinestra(nome);
     if (!w || w->property("vesko_posto").toBool()) return w;
     w->setProperty("vesko_posto", true);
