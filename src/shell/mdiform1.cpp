@@ -25,6 +25,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/barracontrolli.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
 #include "shell/cornice.h"
@@ -197,6 +198,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     // a right click on any edit field opens the edit menu.
     qApp->installEventFilter(this);
     controlli::installamenumodificaovunque();
+    controlli::escapeaipopup();
     // Maximised by the window manager; the size of the screen even where
     // there is none.
     if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
