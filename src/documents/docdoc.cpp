@@ -159,14 +159,7 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     Combo1->setCurrentIndex(0);
     text2->impostatesto(oggi);
     proponinumero();
-    const TabellaIva tabella = leggitabellaiva(1263);
-    for (int s = 0; s < slotiva; ++s) {
-        SlotIva& slot = c_.iva[size_t(s)];
-        slot = SlotIva{};
-        if (tabella[size_t(s)].codice.isEmpty()) continue;
-        slot.codice = tabella[size_t(s)].codice;
-        slot.aliquota = Importo::dadouble(tabella[size_t(s)].aliquota);
-    }
+    c_.iva = slotdellatabella(leggitabellaiva(1263));
     azzeralinee();
     controlli::centra(this, 8);
 }

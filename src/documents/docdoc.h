@@ -26,6 +26,8 @@ public:
 
     // The lines as added (1 to the number of list lines).
     const std::array<RigaDocumento, 101>& righe() const { return c_.righe; }
+    // The VAT slots read from the table when the window loaded.
+    const std::array<SlotIva, 25>& slot() const { return c_.iva; }
     // The key of the document registered last.
     const QString& ultimodocumento() const { return iddocumento_; }
 

@@ -147,6 +147,16 @@ void azzeraeditor(EditorDocumento& d) {
     }
 }
 
+std::array<SlotIva, 25> slotdellatabella(const TabellaIva& tabella) {
+    std::array<SlotIva, 25> slot;
+    for (size_t s = 0; s < slot.size(); ++s) {
+        if (tabella[s].codice.isEmpty()) continue;
+        slot[s].codice = tabella[s].codice;
+        slot[s].aliquota = Importo::dadouble(tabella[s].aliquota);
+    }
+    return slot;
+}
+
 QString etichettariga(int n) {
     // The blank holds the sign's place of a positive number.
     return n >= 0 ? u' ' + QString::number(n) : QString::number(n);

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "archives/denaro.h"
+#include "vat_deadlines/tabellaiva.h"
 
 struct RigaDocumento {
     QString codice;         // article code; "*" or "**" for a text line; "" empty line
@@ -55,6 +56,9 @@ void calcola1(EditorDocumento& d, int scontocassa, bool ineuro);
 void ordinacodice(EditorDocumento& d);
 // Lines emptied, slot amounts 0 (codes and rates stay); totals untouched.
 void azzeraeditor(EditorDocumento& d);
+// The slots of a document from the VAT code table: each slot's code and rate
+// (an empty code: a free slot, rate 0), amounts 0.
+std::array<SlotIva, 25> slotdellatabella(const TabellaIva& tabella);
 
 // What a row shows: the line number with the blank of a positive number
 // (" 7"), a percentage as "+5", "-10" or "" for 0.

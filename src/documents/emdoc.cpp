@@ -191,6 +191,8 @@ void EMDOC::Command4_Click() {
     cornice()->hide();
 }
 
+void EMDOC::rileggi() { leggitabelle(1263); }
+
 void EMDOC::CSCmdBtn1_Click() {
     ui::impostapuntatore(ui::clessidra);
     ordinacodice(e_.editor);

@@ -26,6 +26,13 @@ public:
     // Outside the pages.
     QPushButton *Command1, *Command2, *Command3, *Command4;
 
+public slots:
+    // Shown again after start-up loaded it hidden or "&Annulla" hid it: the
+    // load's reads of the parameters and of the VAT table once more, so that
+    // the next document has what they hold now. The kind chosen last and
+    // what "&Stampa" prints stay.
+    void rileggi();
+
 protected:
     void text1_GotFocus() override;
     void text1_LostFocus() override;

@@ -46,6 +46,9 @@ const char* const formatototale = "##,###,###,##0.00";
 
 
 
+// The unit prices' decimals: those of the parameters, at least 2.
+int decimaliprezzo() { return bufparamr.decimaliprezzo < 2 ? 2 : bufparamr.decimaliprezzo; }
+
 // The leading whole number of a text ("3 copie" -> 3); 0 when there is none.
 int numeroiniziale(const QString& testo) {
     const auto m = QRegularExpression(QStringLiteral("^\\s*(\\d{1,9})")).match(testo);
@@ -169,7 +172,7 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     righe->setHorizontalSpacing(0);
     righe->setVerticalSpacing(1);
     righe->addWidget(intestazione, 0, 0, 1, 9);
-    const int decimali = bufparamr.decimaliprezzo < 2 ? 2 : bufparamr.decimaliprezzo;
+    const int decimali = decimaliprezzo();
     for (int r = 1; r <= 10; ++r) {
         prog[r] = controlli::etichetta(pagina1, controlli::nomeriga("prog", r), etichettariga(r));
         codice[r] = campocodicearticolo(pagina1, controlli::nomeriga("codice", r));
@@ -357,16 +360,8 @@ QList<QWidget*> FinestraDocumento::ordinecampi(const QList<QWidget*>& dopocodici
 }
 
 void FinestraDocumento::caricapagine(qint16 posizioneiva) {
-    if (bufparamr.decimaliprezzo == 0) bufparamr.decimaliprezzo = 2;
     azzeraeditor(e_.editor);
-    const TabellaIva tabella = leggitabellaiva(posizioneiva);
-    for (int s = 0; s < slotiva; ++s) {
-        SlotIva& slot = e_.editor.iva[s];
-        slot = SlotIva{};
-        if (tabella[s].codice.isEmpty()) continue;
-        slot.codice = tabella[s].codice;
-        slot.aliquota = Importo::dadouble(tabella[s].aliquota);
-    }
+    leggitabelle(posizioneiva);
     Combo1->setCurrentIndex(0);
     Combo2->setCurrentIndex(0);
     SSTab1->setTabEnabled(1, false);
@@ -379,6 +374,12 @@ void FinestraDocumento::caricapagine(qint16 posizioneiva) {
                        static_cast<QWidget*>(Command6), static_cast<QWidget*>(Command7)})
         w->setEnabled(false);
     visual();
+}
+
+void FinestraDocumento::leggitabelle(qint16 posizioneiva) {
+    if (bufparamr.decimaliprezzo == 0) bufparamr.decimaliprezzo = 2;
+    for (int r = 1; r <= 10; ++r) controlli::cifre(prezzo[r], 11, decimaliprezzo(), true);
+    e_.editor.iva = slotdellatabella(leggitabellaiva(posizioneiva));
 }
 
 // ---- helpers ---------------------------------------------------------------

@@ -96,6 +96,9 @@ protected:
     // The VAT slots from the table, the lists, the two pages and the date
     // field's state of a window that has just opened.
     void caricapagine(qint16 posizioneiva);
+    // What that load reads from the parameters and the archives: the unit
+    // prices' decimals and the VAT slots (codes and rates, amounts 0).
+    void leggitabelle(qint16 posizioneiva);
 
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;

@@ -25,6 +25,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/barracontrolli.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
 #include "shell/cornice.h"
@@ -197,6 +198,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     // a right click on any edit field opens the edit menu.
     qApp->installEventFilter(this);
     controlli::installamenumodificaovunque();
+    controlli::escapeaipopup();
     // Maximised by the window manager; the size of the screen even where
     // there is none.
     if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
@@ -480,6 +482,10 @@ bool MDIForm1::sceltaazienda() {
 // Loads the window and gives it its place: a child window in the area, a
 // separate or modal window over the main one.
 QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
+    // A window found loaded and hidden is about to be shown again.
+    if (QWidget* caricata = finestracaricata(nome);
+        caricata && finestranascosta(caricata) && caricata->metaObject()->indexOfMethod("rileggi()") >= 0)
+        QMetaObject::invokeMethod(caricata, "rileggi");
     QWidget* w = caricafinestra(nome);
     if (!w || w->property("vesko_posto").toBool()) return w;
     w->setProperty("vesko_posto", true);

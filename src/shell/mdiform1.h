@@ -21,7 +21,11 @@ class QAction;
 struct VoceMenu;
 
 // Creates a window (not shown). The shell keeps one instance per name; a
-// factory that returns nullptr is a window that cannot be loaded.
+// factory that returns nullptr is a window that cannot be loaded. A window
+// kept loaded while hidden is shown again without loading it again: when it
+// has the slot `rileggi()`, the shell calls it first, so that the window
+// reads afresh what its load read from the archives (its VAT codes, the
+// lists of its drop-downs, the parameters it copied).
 using CreaFinestra = std::function<QWidget*()>;
 
 void registrafinestra(const QString& nome, CreaFinestra crea);
@@ -44,6 +48,9 @@ void puliscistato();
 void statoricercaf5();
 void statoricercaf5f6();
 
+// A loaded window whose visible flag is not set (a minimized child window
+// is shown).
+bool finestranascosta(const QWidget* w);
 // Loaded windows whose visible flag is set, the main window included; a
 // minimized child window counts, a window loaded hidden does not.
 int contafinestre();

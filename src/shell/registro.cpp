@@ -97,14 +97,17 @@ void puliscistato() { impostapannello(2, QString()); }
 void statoricercaf5() { impostapannello(2, QStringLiteral("F5 ricerca facilitata")); }
 void statoricercaf5f6() { impostapannello(2, QStringLiteral("F5 F6 ricerca facilitata")); }
 
+bool finestranascosta(const QWidget* w) {
+    // A child window's visible flag is its frame's: a minimized frame stays
+    // shown, a hidden window hides its frame.
+    auto* cornice = qobject_cast<const QMdiSubWindow*>(w->parentWidget());
+    return cornice ? cornice->isHidden() : w->isHidden();
+}
+
 int contafinestre() {
     int n = principale && !principale->isHidden() ? 1 : 0;
-    for (QWidget* w : finestrecaricate()) {
-        // A child window's visible flag is its frame's: a minimized frame
-        // stays shown, a hidden window hides its frame.
-        auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        if (!(cornice ? cornice->isHidden() : w->isHidden())) ++n;
-    }
+    for (QWidget* w : finestrecaricate())
+        if (!finestranascosta(w)) ++n;
     return n;
 }
 

@@ -49,11 +49,15 @@ CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza) {
 CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi) {
     auto* c = new CampoNumerico(padre);
     c->setObjectName(nome);
+    cifre(c, intere, decimali, negativi);
+    c->setAlignment(Qt::AlignRight);
+    return c;
+}
+
+void cifre(CampoNumerico* c, int intere, int decimali, bool negativi) {
     c->impostacifre(intere, decimali);
     const double massimo = std::pow(10.0, intere) - std::pow(10.0, -decimali);
     c->impostalimiti(negativi ? -massimo : 0, massimo);
-    c->setAlignment(Qt::AlignRight);
-    return c;
 }
 
 QRadioButton* opzione(QWidget* padre, const QString& nome, const QString& testo) {

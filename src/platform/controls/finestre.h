@@ -32,6 +32,8 @@ CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza = 0);
 // digits, holding no more than those digits can write (and as much below 0
 // with `negativi`).
 CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi = false);
+// The digits and bounds of such a field, given again.
+void cifre(CampoNumerico* c, int intere, int decimali, bool negativi = false);
 QRadioButton* opzione(QWidget* padre, const QString& nome, const QString& testo);
 // The name of element `n` of a control array: "codice(3)".
 QString nomeriga(const char* controllo, int n);

@@ -1,5 +1,6 @@
 #include "platform/controls/tasti.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 
@@ -31,7 +32,28 @@ private:
     QPointer<QPushButton> ok_, annulla_;
 };
 
+// Answers the shortcut question of an Escape meant for an open pop-up: the
+// key is not a shortcut, and goes on to the pop-up.
+class EscapeAiPopup : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget()) return false;
+        if (!static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) return false;
+        e->accept();
+        return true;
+    }
+};
+
 }  // namespace
+
+void escapeaipopup() {
+    static EscapeAiPopup* filtro = nullptr;
+    if (filtro || !QCoreApplication::instance()) return;
+    filtro = new EscapeAiPopup(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filtro);
+}
 
 void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla) {
     new TastiPredefiniti(finestra, ok, annulla);

@@ -28,4 +28,10 @@ void gestiscitasto(QKeyEvent* e, int carattere, const std::function<void(int&, i
 // picks the entry, Escape closes the list), as a dialog's default button does.
 void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 
+// Escape while a drop-down list, a calendar's or any other pop-up menu is
+// open closes that pop-up and nothing else: no Escape shortcut of the window
+// under it takes the key, which Qt would otherwise give the shortcut first.
+// One filter for the whole application; a second call does nothing.
+void escapeaipopup();
+
 }  // namespace controlli
