@@ -353,3 +353,40 @@ TEST_F(RegMovm, CaricoPerCodiceBarreOFornitore) {
         EXPECT_TRUE(w.text4->hasFocus());
     }
 }
+
+// A party refused and left with Tab for the empty date: the party beeps once
+// and keeps the focus; the date, never entered, runs no check of its own.
+TEST_F(RegMovm, IntestatarioRifiutatoConTabVersoLaData) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    w.Option[2]->click();
+    w.text1->setFocus();
+    digita(w.text1, "Fornitore Uno");
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    r.verifica();
+    EXPECT_TRUE(r.ricevuti.empty());
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(w.text2->testo(), "");
+
+    // Once the party is right, Tab enters the date, and Tab again leaves it
+    // with today's date.
+    digita(w.text1, "Rossi Mario");
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    EXPECT_TRUE(w.text2->hasFocus());
+    EXPECT_EQ(w.text2->testo(), "__/__/2003");
+    QTest::keyClick(w.text2, Qt::Key_Tab);
+    EXPECT_EQ(w.text2->testo(), "05/03/2003");
+    EXPECT_TRUE(w.text3->hasFocus());
+    EXPECT_EQ(r.beeps, 1);
+
+    // A date refused with Tab keeps the focus, and the document number it
+    // was going to is not left.
+    w.text2->setFocus();
+    w.text2->impostatesto("31/02/2003");
+    r.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    QTest::keyClick(w.text2, Qt::Key_Tab);
+    r.verifica();
+    EXPECT_TRUE(w.text2->hasFocus());
+}
