@@ -69,15 +69,12 @@ bool Apriaz::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void Apriaz::rifiutaanno() {
-    ui::beep();
-    // Queued: the focus cannot be taken back while it is still leaving.
-    QMetaObject::invokeMethod(text5, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-}
-
 void Apriaz::text5_LostFocus() {
     const int anno = text5->text().toInt();
-    if (anno != 0 && (anno < 1990 || anno > 2030)) rifiutaanno();
+    if (anno != 0 && (anno < 1990 || anno > 2030)) {
+        ui::beep();
+        text5->setFocus();
+    }
 }
 
 void Apriaz::Command1_Click() {

@@ -20,7 +20,6 @@ private slots:
 
 private:
     void text5_LostFocus();
-    void rifiutaanno();
 
     QLineEdit* text5;
     QLineEdit* text1;

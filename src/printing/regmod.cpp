@@ -1,7 +1,6 @@
 #include "printing/regmod.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 
 #include "archives/archivi.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/pulsantecomando.h"
 #include "platform/controls/spin.h"
 #include "platform/controls/tasti.h"
@@ -33,13 +33,6 @@ QFont caratterefisso() {
     f.setFixedPitch(true);
     f.setPointSize(9);
     return f;
-}
-
-// Leaving a field for another control of the program, not for another window.
-bool lasciato(QEvent* e) {
-    if (e->type() != QEvent::FocusOut) return false;
-    const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 QLabel* etichetta(QWidget* padre, const char* nome, const QString& testo, QRect posto) {
@@ -245,7 +238,7 @@ bool REGMOD::eventFilter(QObject* o, QEvent* e) {
                        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton);
     if (menu && (o == Combo1->lineEdit() || (qobject_cast<QLineEdit*>(o) && static_cast<QLineEdit*>(o)->isReadOnly())))
         return true;
-    if (lasciato(e)) {
+    if (controlli::uscitadalcampo(e, o)) {
         if (o == RTESTA) casellacodice = 1;
         if (o == RCENTRO) casellacodice = 2;
         if (o == RCODA) casellacodice = 3;

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +31,8 @@ using CreaFinestra = std::function<QWidget*()>;
 
 void registrafinestra(const QString& nome, CreaFinestra crea);
 bool finestraregistrata(const QString& nome);
+// The names of every registered window, in order.
+QStringList finestreregistrate();
 // The loaded instance, or nullptr when the window is not loaded.
 QWidget* finestracaricata(const QString& nome);
 // The loaded instance, creating it (hidden) when needed; nullptr when no

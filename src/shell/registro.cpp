@@ -41,6 +41,8 @@ void registrafinestra(const QString& nome, CreaFinestra crea) {
 
 bool finestraregistrata(const QString& nome) { return fabbriche().contains(nome); }
 
+QStringList finestreregistrate() { return fabbriche().keys(); }
+
 QWidget* finestracaricata(const QString& nome) {
     auto it = caricate().find(nome);
     return it == caricate().end() ? nullptr : it->data();

@@ -244,7 +244,8 @@ void REGMOVM::text4_LostFocus() {
         text4->setFocus();
         return;
     }
-    text4->setText(bufmar.codice);
+    codicetrovato_ = bufmar.codice;
+    text4->setText(codicetrovato_);
     Label6->setText(bufmar.descrizione);
     text6->impostavalore(prezzolistino(bufmar, conto_.listino));
 }
@@ -261,12 +262,12 @@ void REGMOVM::Command1_Click() {
     s.data = text2->testo();
     s.numero = QString::number(qint64(text3->valore()));
     s.codice = text4->text();
-    s.chiavecodice = chiavecodice();
+    s.chiavecodice = s.codice == codicetrovato_ ? qint16(0) : chiavecodice();
     s.quantita = text5->text();
     s.valorequantita = text5->valore();
     s.valore = text7->valore();
     const EsitoMovimento esito = registramovimentomanuale(s);
-    if (!esito.codice.isEmpty()) text4->setText(esito.codice);
+    if (!esito.codice.isEmpty()) text4->setText(codicetrovato_ = esito.codice);
     switch (esito.fuoco) {
     case CampoMovimento::intestatario: text1->setFocus(); return;
     case CampoMovimento::data: text2->setFocus(); return;

@@ -50,4 +50,8 @@ private:
     // The party found when its field was last left, the window's own: the
     // account buffer is shared with every pick list and window.
     recconto conto_;
+    // The article code the code field received when a barcode or a supplier
+    // code found its article: while the field shows it, it is looked up as
+    // an article code whatever kind of code is chosen.
+    QString codicetrovato_;
 };

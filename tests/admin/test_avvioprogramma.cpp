@@ -4,22 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "admin/registra.h"
-#include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
+#include "support/programmainstallato.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -28,40 +24,13 @@ const QString testoricavi = QString::fromUtf8(
     "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture. Vedi Parametri di "
     "gestione. Questo dato è molto importante per l'emissione di documenti.");
 
-class AvvioProgramma : public ::testing::Test {
+class AvvioProgramma : public ProgrammaInstallato {
 public:
     void SetUp() override {
-        ASSERT_TRUE(programma.isValid());
-        ASSERT_TRUE(dati.isValid());
-        QProcess p;
-        p.start(QCoreApplication::applicationDirPath() + "/installa", {dati.path() + '/'});
-        ASSERT_TRUE(p.waitForFinished(-1));
-        ASSERT_EQ(p.exitCode(), 0);
-        QFile rr(programma.path() + "/rr");
-        ASSERT_TRUE(rr.open(QIODevice::WriteOnly));
-        rr.write(dati.path().toUtf8() + "/\r\n");
-        rr.close();
-        azzeraregistro();
-        ui::impostacartellaprogramma(programma.path());
-        impostaterminazione([this](int c) { codicefine = c; });
-        codazienda.clear();
-        annolavoro.clear();
+        ProgrammaInstallato::SetUp();
         registraprinting();
         registraadmin();
     }
-
-    void TearDown() override {
-        for (qint32* h : {&hdataz, &hciva, &hct, &hpc, &hpr}) {
-            VmxClose(*h);
-            *h = 0;
-        }
-        impostaterminazione(nullptr);
-        ui::impostacartellaprogramma(QString());
-        azzeraregistro();
-    }
-
-    QTemporaryDir programma, dati;
-    int codicefine = -1;
 };
 
 TEST_F(AvvioProgramma, LeVociDelleFinestreRegistrateSonoAbilitate) {

@@ -98,7 +98,10 @@ protected:
         w.text2->setFocus();
     }
     void parte(EMDOC& w, const QString& nome) {
-        w.Text7->setFocus();
+        // A quantity left by the quick advance sends the focus to the next
+        // line instead: the user clicks again.
+        for (int volta = 0; volta < 2 && !w.Text7->hasFocus(); ++volta) w.Text7->setFocus();
+        ASSERT_TRUE(w.Text7->hasFocus());
         digita(w.Text7, nome);
         w.text2->setFocus();
     }

@@ -339,3 +339,95 @@ TEST_F(RegMovm, DataDiOggi) {
     EXPECT_EQ(w.text2->testo(), "05/03/2003");
     EXPECT_EQ(r.beeps, 0);
 }
+
+// A load whose article is typed as its code, its barcode or its supplier
+// code, each field left with Tab as a user does: the code field shows the
+// article code, and "&Registra" registers that article the same way.
+TEST_F(RegMovm, CaricoPerCodiceBarreOFornitore) {
+    const struct {
+        int opzione;
+        const char* codice;
+    } casi[] = {{6, "V1"}, {7, "8009991"}, {8, "FV1"}};
+    recmovimento percodice;
+    for (size_t i = 0; i < std::size(casi); ++i) {
+        const auto& c = casi[i];
+        SCOPED_TRACE(c.codice);
+        RisponditoreScriptato r;
+        REGMOVM w;
+        attiva(w);
+        w.Option[size_t(c.opzione)]->click();
+        const auto tab = [](QLineEdit* campo, const QString& testo) {
+            campo->setFocus();
+            digita(campo, testo);
+            QTest::keyClick(campo, Qt::Key_Tab);
+        };
+        tab(w.text1, "Fornitore Uno");
+        w.text2->impostatesto("15/03/2003");
+        QTest::keyClick(w.text2, Qt::Key_Tab);
+        tab(w.text3, "12");
+        tab(w.text4, c.codice);
+        EXPECT_EQ(w.text4->text(), "V1");
+        EXPECT_EQ(w.Label6->text(), "Vite zincata");
+        EXPECT_TRUE(w.text5->hasFocus());
+        tab(w.text5, "4");
+        const recarticolo v1 = articolo("V1");
+        const qint32 contatore = progressivo("mm");
+        const size_t prima = movimenti().size();
+        w.Command1->click();
+        r.verifica();
+        EXPECT_EQ(r.beeps, 0);
+
+        const auto m = movimenti();
+        ASSERT_EQ(m.size(), prima + 1);
+        EXPECT_EQ(progressivo("mm"), contatore + 1);
+        EXPECT_EQ(articolo("V1").carico, v1.carico + 4);
+        EXPECT_EQ(articolo("V1").esistenza, v1.esistenza + 4);
+        EXPECT_EQ(articolo("V1").ultimadataacquisto, "20030315");
+        EXPECT_EQ(m.back().codicearticolo, "V1");
+        EXPECT_EQ(m.back().categoria, "KV");
+        EXPECT_EQ(m.back().quantita, 4);
+        EXPECT_EQ(m.back().datamovimento, "20030315");
+        EXPECT_EQ(m.back().intestatario, "00003");
+        if (i == 0) percodice = m.back();
+        else EXPECT_EQ(campidiversi(m.back(), percodice), QStringList());
+        EXPECT_EQ(w.text4->text(), "");
+        EXPECT_TRUE(w.text4->hasFocus());
+    }
+}
+
+// A party refused and left with Tab for the empty date: the party beeps once
+// and keeps the focus; the date, never entered, runs no check of its own.
+TEST_F(RegMovm, IntestatarioRifiutatoConTabVersoLaData) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    w.Option[2]->click();
+    w.text1->setFocus();
+    digita(w.text1, "Fornitore Uno");
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    r.verifica();
+    EXPECT_TRUE(r.ricevuti.empty());
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.text1->hasFocus());
+    EXPECT_EQ(w.text2->testo(), "");
+
+    // Once the party is right, Tab enters the date, and Tab again leaves it
+    // with today's date.
+    digita(w.text1, "Rossi Mario");
+    QTest::keyClick(w.text1, Qt::Key_Tab);
+    EXPECT_TRUE(w.text2->hasFocus());
+    EXPECT_EQ(w.text2->testo(), "__/__/2003");
+    QTest::keyClick(w.text2, Qt::Key_Tab);
+    EXPECT_EQ(w.text2->testo(), "05/03/2003");
+    EXPECT_TRUE(w.text3->hasFocus());
+    EXPECT_EQ(r.beeps, 1);
+
+    // A date refused with Tab keeps the focus, and the document number it
+    // was going to is not left.
+    w.text2->setFocus();
+    w.text2->impostatesto("31/02/2003");
+    r.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    QTest::keyClick(w.text2, Qt::Key_Tab);
+    r.verifica();
+    EXPECT_TRUE(w.text2->hasFocus());
+}

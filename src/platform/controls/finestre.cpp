@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -16,6 +18,69 @@
 #include "platform/ui/ui.h"
 
 namespace controlli {
+
+namespace {
+
+// A move of the focus goes in one order: the focus widget changes, the
+// control left hears its FocusOut, then the control reached hears its
+// FocusIn. A field that refuses its value takes the focus back inside its
+// FocusOut, before the control the focus was going to was ever entered; that
+// control then hears a FocusOut of its own, which is no leave: its check
+// would run on a value nobody typed, and a refusal of it would take the focus
+// back again, from field to field without end. Watching every focus event of
+// the program tells that FocusOut from a leave.
+class Spostamenti : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // The FocusOut being delivered to a control that was never entered.
+    const QEvent* nonuscita = nullptr;
+
+private:
+    QPointer<QWidget> entrato;   // the focus widget that heard a FocusIn last
+    QPointer<QWidget> inarrivo;  // where a move goes, before its FocusIn
+};
+
+Spostamenti* spostamenti = nullptr;
+
+bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
+    if (!o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    // A key or a click in the window the focus was going to ends the move:
+    // a check that opened another window and let the focus go on leaves no
+    // move under way behind it.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) && inarrivo &&
+        w->window() == inarrivo->window())
+        inarrivo = nullptr;
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
+    const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+    // A window activated or a pop-up is no move: it leaves the move under
+    // way as it was.
+    const bool spostamento = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+    if (e->type() == QEvent::FocusIn) {
+        if (w == QApplication::focusWidget()) entrato = w;
+        if (spostamento && w == inarrivo) inarrivo = nullptr;
+        return false;
+    }
+    if (!spostamento) return false;
+    nonuscita = nullptr;
+    if (w == inarrivo) {
+        nonuscita = e;
+        inarrivo = nullptr;
+    }
+    QWidget* destinazione = QApplication::focusWidget();
+    if (destinazione && destinazione != w && destinazione != entrato) inarrivo = destinazione;
+    return false;
+}
+
+// Watches from the moment the application exists.
+void installaspostamenti() {
+    spostamenti = new Spostamenti(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(spostamenti);
+}
+Q_COREAPP_STARTUP_FUNCTION(installaspostamenti)
+
+}  // namespace
 
 QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo) {
     auto* p = new QPushButton(testo, padre);
@@ -93,6 +158,7 @@ bool uscitadalcampo(QEvent* e, const QObject* campo) {
     if (e->type() != QEvent::FocusOut) return false;
     const auto motivo = static_cast<QFocusEvent*>(e)->reason();
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+    if (spostamenti && e == spostamenti->nonuscita) return false;
     // The field's window, or its frame in the main window's area, hidden
     // while closing: the focus goes away with it. A tab page hidden when
     // another tab is chosen is a leave like any other.

@@ -48,7 +48,10 @@ void bordofisso(QWidget* w, Qt::WindowType tipo);
 
 // A focus that leaves the field for another control of the window (not for
 // another window or a pop-up): the field's LostFocus. Given the field, a
-// focus taken by its window closing or hiding is none either.
+// focus taken by its window closing or hiding is none either. A field that
+// refuses its value keeps the focus: the control the focus was going to was
+// never entered, so the focus taken back from it is no leave of it (its check
+// never runs for that move, nor shows a box).
 bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
 // A focus that comes into the field from another control of the window:
 // the field's GotFocus. The focus coming back from a pop-up or from another
