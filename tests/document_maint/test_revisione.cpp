@@ -370,9 +370,13 @@ TEST_F(Revisione, NotaCreditoRevisionataEAnnullataLasciaLeScadenzeDellaFattura) 
     slot(e, 1, 25, 5);
     e.editor.totalefattura = 30;
     RisponditoreScriptato r;
-    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+    // The invoice holds 7 in the sales register: the revision asks, and Yes
+    // gives the credit note the first free number, 8.
+    int domande = 0;
+    ASSERT_EQ(registrarevisione(e, chiave, [&] { return ++domande > 0; }).esito, EsitoRevisione::registrato);
+    EXPECT_EQ(domande, 1);
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), scadenze);
-    EXPECT_EQ(annulladocumento(9, 7), EsitoAnnullamento::annullato);
+    EXPECT_EQ(annulladocumento(9, 8), EsitoAnnullamento::annullato);
     r.verifica();
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), scadenze);
     // Only the invoice's register rows are left.
