@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,18 +11,37 @@
 
 namespace {
 
-using Lungo = __int128;  // products of two amounts do not fit 64 bits
+using Lungo = Decimillesimi;
 
 constexpr Lungo centesimo = 100;   // ten-thousandths in a cent
 constexpr Lungo lira = 10000;      // ten-thousandths in a whole unit
-constexpr Lungo limite = 999'999'999'999'999;  // 15 digits: every such amount survives a double
+constexpr Lungo nessuno = Importo::indefinito.decimillesimi;
 constexpr double cambiolegale = 1936.27;
 
 enum class Regola { giu, versozero, mezzosu, mezzodazero, pari };
 
+// Sums and products that stand for no amount when either side does, or when
+// they do not fit the count: never wrapped, never cut.
+Lungo piu(Lungo a, Lungo b) {
+    Lungo r = 0;
+    if (a == nessuno || b == nessuno || __builtin_add_overflow(a, b, &r) || r == nessuno) return nessuno;
+    return r;
+}
+Lungo meno(Lungo a, Lungo b) {
+    Lungo r = 0;
+    if (a == nessuno || b == nessuno || __builtin_sub_overflow(a, b, &r) || r == nessuno) return nessuno;
+    return r;
+}
+Lungo per(Lungo a, Lungo b) {
+    Lungo r = 0;
+    if (a == nessuno || b == nessuno || __builtin_mul_overflow(a, b, &r) || r == nessuno) return nessuno;
+    return r;
+}
+
 // a / b (b > 0) made whole by the rule: giu toward minus infinity, versozero
 // toward zero, and the three ways of settling a half.
 Lungo dividi(Lungo a, Lungo b, Regola regola) {
+    if (a == nessuno || b == nessuno || b <= 0) return nessuno;
     Lungo giu = a / b;
     if (a % b < 0) --giu;
     const Lungo resto = a - giu * b;  // 0 <= resto < b
@@ -40,9 +60,10 @@ Lungo dividi(Lungo a, Lungo b, Regola regola) {
     return giu;
 }
 
-Importo limitato(Lungo n) { return {qint64(n > limite ? limite : n < -limite ? -limite : n)}; }
+// A count made whole in `unita` by the rule, as a count again.
+Lungo arrotonda(Lungo a, Lungo unita, Regola regola) { return per(dividi(a, unita, regola), unita); }
 
-double indouble(Lungo decimillesimi) { return limitato(decimillesimi).adouble(); }
+double indouble(Lungo decimillesimi) { return Importo{decimillesimi}.adouble(); }
 
 Lungo esatto(double valore) { return Importo::dadouble(valore).decimillesimi; }
 
@@ -94,44 +115,56 @@ bool interovicino(double valore, int decimali, qint64& n) {
 
 Importo Importo::dadouble(double valore) {
     if (qint64 n; interovicino(valore, 4, n)) return {n};
-    if (std::isnan(valore)) return {};
-    if (std::isinf(valore)) return limitato(valore > 0 ? limite : -limite);
+    if (!std::isfinite(valore)) return indefinito;
     const std::string s = tondo(valore, 4, Regola::pari);
     Lungo n = 0;
     for (char c : s) {
         if (c < '0' || c > '9') continue;
-        n = n * 10 + (c - '0');
-        if (n > limite) break;
+        n = piu(per(n, 10), c - '0');
+        if (n == nessuno) return indefinito;
     }
-    return limitato(s.front() == '-' ? -n : n);
+    return {s.front() == '-' ? -n : n};
 }
 
-double Importo::adouble() const { return double(decimillesimi) / 10000.0; }
+double Importo::adouble() const {
+    if (decimillesimi == nessuno) return std::numeric_limits<double>::quiet_NaN();
+    // Up to 15 digits both sides are exact and the quotient is the nearest
+    // double; a wider count goes through its decimal text.
+    if (decimillesimi >= -massimo && decimillesimi <= massimo) return double(qint64(decimillesimi)) / 10000.0;
+    const bool negativo = decimillesimi < 0;
+    unsigned __int128 n = negativo ? -static_cast<unsigned __int128>(decimillesimi) : decimillesimi;
+    std::string cifre;
+    for (; n != 0; n /= 10) cifre.insert(cifre.begin(), char('0' + int(n % 10)));
+    cifre.insert(cifre.size() - 4, 1, '.');
+    if (negativo) cifre.insert(cifre.begin(), '-');
+    double risultato = 0;
+    std::from_chars(cifre.data(), cifre.data() + cifre.size(), risultato);
+    return risultato;
+}
+
+Importo operator+(Importo a, Importo b) { return {piu(a.decimillesimi, b.decimillesimi)}; }
+
+Importo operator-(Importo a, Importo b) { return {meno(a.decimillesimi, b.decimillesimi)}; }
 
 Importo operator*(Importo a, Importo b) {
-    return limitato(dividi(Lungo(a.decimillesimi) * b.decimillesimi, lira, Regola::pari));
+    return {dividi(per(a.decimillesimi, b.decimillesimi), lira, Regola::pari)};
 }
 
-Importo operator*(Importo a, qint16 n) { return limitato(Lungo(a.decimillesimi) * n); }
+Importo operator*(Importo a, qint16 n) { return {per(a.decimillesimi, n)}; }
 
 Importo arrotondamezzosu(Importo importo, bool ineuro) {
-    const Lungo unita = ineuro ? centesimo : lira;
-    return limitato(dividi(importo.decimillesimi, unita, Regola::mezzosu) * unita);
+    return {arrotonda(importo.decimillesimi, ineuro ? centesimo : lira, Regola::mezzosu)};
 }
 
-double troncaacentesimi(double importo) {
-    return indouble(dividi(esatto(importo), centesimo, Regola::giu) * centesimo);
-}
+double troncaacentesimi(double importo) { return indouble(arrotonda(esatto(importo), centesimo, Regola::giu)); }
 
 double arrotondaacentesimi(double importo) {
-    return indouble(dividi(esatto(importo), centesimo, Regola::mezzodazero) * centesimo);
+    return indouble(arrotonda(esatto(importo), centesimo, Regola::mezzodazero));
 }
 
-double troncaalire(double importo) { return indouble(dividi(esatto(importo), lira, Regola::giu) * lira); }
+double troncaalire(double importo) { return indouble(arrotonda(esatto(importo), lira, Regola::giu)); }
 
-double arrotondaalire(double importo) {
-    return indouble(dividi(esatto(importo), lira, Regola::mezzodazero) * lira);
-}
+double arrotondaalire(double importo) { return indouble(arrotonda(esatto(importo), lira, Regola::mezzodazero)); }
 
 double arrotondaadecimali(double valore, int decimali) {
     if (!std::isfinite(valore)) return valore;
@@ -143,38 +176,38 @@ double arrotondaadecimali(double valore, int decimali) {
 
 double ivasuimponibile(double imponibile, double aliquota, bool ineuro) {
     // imponibile * aliquota / 100 is prodotto / 10^10: prodotto / 10^8 cents.
-    const Lungo prodotto = esatto(imponibile) * esatto(aliquota);
-    if (ineuro) return indouble(dividi(prodotto, 100'000'000, Regola::mezzosu) * centesimo);
-    return indouble(dividi(prodotto + 9'000'000'000, 10'000'000'000, Regola::giu) * lira);
+    const Lungo prodotto = per(esatto(imponibile), esatto(aliquota));
+    if (ineuro) return indouble(per(dividi(prodotto, 100'000'000, Regola::mezzosu), centesimo));
+    return indouble(per(dividi(piu(prodotto, 9'000'000'000), 10'000'000'000, Regola::giu), lira));
 }
 
 Scorporo scorporoiva(double lordo, double aliquota, bool ineuro) {
     const Lungo g = esatto(lordo);
     // 1 + aliquota / 100 is divisore / 10^6.
-    const Lungo divisore = 1'000'000 + esatto(aliquota);
-    if (divisore <= 0) return {indouble(g), 0};  // no rate takes the whole amount or more away
-    const Lungo netto = ineuro ? dividi(g * 10'000, divisore, Regola::mezzosu) * centesimo
-                               : dividi(g * 100, divisore, Regola::mezzosu) * lira;
-    return {indouble(netto), indouble(g - netto)};
+    const Lungo divisore = piu(1'000'000, esatto(aliquota));
+    if (divisore != nessuno && divisore <= 0) return {indouble(g), 0};  // no rate takes the whole amount or more away
+    const Lungo netto = ineuro ? per(dividi(per(g, 10'000), divisore, Regola::mezzosu), centesimo)
+                               : per(dividi(per(g, 100), divisore, Regola::mezzosu), lira);
+    return {indouble(netto), indouble(meno(g, netto))};
 }
 
 ScontoCassa scontocassa(double totale, int percentuale, bool ineuro) {
     const Lungo t = esatto(totale);
     if (ineuro) {
-        const Lungo sconto = dividi(t * percentuale, 100, Regola::pari);
-        return {indouble(sconto), indouble(dividi(t - sconto, centesimo, Regola::giu) * centesimo)};
+        const Lungo sconto = dividi(per(t, percentuale), 100, Regola::pari);
+        return {indouble(sconto), indouble(arrotonda(meno(t, sconto), centesimo, Regola::giu))};
     }
-    const Lungo sconto = dividi(t * percentuale, 100 * lira, Regola::mezzosu) * lira;
-    return {indouble(sconto), indouble(t - sconto)};
+    const Lungo sconto = per(dividi(per(t, percentuale), 100 * lira, Regola::mezzosu), lira);
+    return {indouble(sconto), indouble(meno(t, sconto))};
 }
 
 std::vector<double> quoterate(double totale, int numerorate, bool ineuro) {
     const Lungo t = esatto(totale);
     if (numerorate < 1) return {indouble(t)};
-    const Lungo quota = ineuro ? dividi(dividi(t, numerorate, Regola::pari), centesimo, Regola::versozero) * centesimo
-                               : dividi(t, numerorate * lira, Regola::versozero) * lira;
+    const Lungo quota = ineuro ? arrotonda(dividi(t, numerorate, Regola::pari), centesimo, Regola::versozero)
+                               : per(dividi(t, numerorate * lira, Regola::versozero), lira);
     std::vector<double> quote(numerorate, indouble(quota));
-    quote[0] = indouble(t - quota * (numerorate - 1));
+    quote[0] = indouble(meno(t, per(quota, numerorate - 1)));
     return quote;
 }
 
@@ -187,10 +220,10 @@ double lireineuro(double& importo) {
         cambio = esatto(cambiolire);
     }
     const Lungo lire = esatto(importo);
-    const Lungo millesimi = (lire < 0 ? -lire : lire) * 1000 / cambio;
-    Lungo centesimi = millesimi / 10;
-    if (millesimi % 10 >= 5) ++centesimi;
-    importo = indouble((lire < 0 ? -centesimi : centesimi) * centesimo);
+    if (lire == nessuno) return importo = indouble(nessuno);
+    const Lungo millesimi = dividi(per(lire < 0 ? -lire : lire, 1000), cambio, Regola::giu);
+    const Lungo centesimi = piu(dividi(millesimi, 10, Regola::giu), millesimi % 10 >= 5 ? 1 : 0);
+    importo = indouble(per(lire < 0 ? -centesimi : centesimi, centesimo));
     return importo;
 }
 

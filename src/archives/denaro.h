@@ -8,25 +8,53 @@
 #include <compare>
 #include <vector>
 
+// The count of an amount: 128 bits, so that the product of any two amounts
+// the fields take, and any sum of such products, counts exactly.
+using Decimillesimi = __int128;
+
 // An exact amount: a signed count of ten-thousandths of a euro (or of a lira).
+// Nothing is ever cut to a bound: a sum or product beyond what money holds is
+// counted all the same, and `valido` tells whether a record may store it.
 struct Importo {
-    qint64 decimillesimi = 0;
+    Decimillesimi decimillesimi = 0;
+
+    // The most money holds, +-99,999,999,999.9999: 15 digits of
+    // ten-thousandths, which a double keeps exactly.
+    static constexpr Decimillesimi massimo = 999'999'999'999'999;
+    // What stands for no amount: a NaN, an infinity or a double too large to
+    // count in 128 bits, and whatever is computed from it. Below every amount
+    // in comparisons.
+    static const Importo indefinito;
 
     // Nearest ten-thousandth of the decimal that the double stands for (the
     // shortest text that reads back as it), ties to even: 0.29 is 2900 and
-    // 2.675 is 26750. NaN gives 0; amounts are held within +-100 billion
-    // (15 digits of ten-thousandths, which a double keeps exactly).
+    // 2.675 is 26750.
     static Importo dadouble(double valore);
+    // The double nearest the amount; NaN for `indefinito`.
     double adouble() const;
+    // Within what money holds (never `indefinito`).
+    bool valido() const { return decimillesimi >= -massimo && decimillesimi <= massimo; }
 
-    friend Importo operator+(Importo a, Importo b) { return {a.decimillesimi + b.decimillesimi}; }
-    friend Importo operator-(Importo a, Importo b) { return {a.decimillesimi - b.decimillesimi}; }
+    friend Importo operator+(Importo a, Importo b);
+    friend Importo operator-(Importo a, Importo b);
     friend auto operator<=>(Importo a, Importo b) = default;
     // The product to the nearest ten-thousandth, ties to even.
     friend Importo operator*(Importo a, Importo b);
     // An amount times a whole number (a signed percentage), exact.
     friend Importo operator*(Importo a, qint16 n);
 };
+inline constexpr Importo Importo::indefinito{-(Decimillesimi(1) << 126) * 2};
+
+// Whether money holds the amount a double stands for (to the ten-thousandth).
+inline bool importovalido(double valore) { return Importo::dadouble(valore).valido(); }
+
+// What the windows and postings say of an amount money cannot hold (title
+// "Errore", as every refusal of a field).
+inline constexpr const char* importotroppogrande = "Importo troppo grande";
+
+// The functions below are exact on any amount, within money's range or beyond
+// it, and never cut a result to a bound; a double that stands for no amount
+// (see `Importo::indefinito`) gives NaN.
 
 // To the cent (euro) or to the whole lira, halves toward plus infinity: the
 // amount plus half a cent (half a lira) floored, on the exact value, so that

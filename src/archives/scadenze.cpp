@@ -139,6 +139,12 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
         avvisocondizione(QStringLiteral(" non è valida: il numero delle rate deve essere da 0 a 4"));
         return false;
     }
+    if (!importovalido(importo)) {
+        // Never deadlines that do not add up to the total.
+        ui::beep();
+        ui::messaggio(QString::fromLatin1(importotroppogrande), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        return false;
+    }
     if (importo < 0) {
         bufcpagr.numerorate = 0;
         bufcpagr.tipo = QStringLiteral("rd");

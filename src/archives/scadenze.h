@@ -32,8 +32,8 @@ std::vector<QString> datescadenze(const reccondizionepagamento& c, const QString
 // condition or an account that is not a customer, supplier or agent. A
 // negative total gives one "rd" deadline for the whole amount on the invoice
 // date. Returns false when it stopped on a failure it reported (an account
-// that cannot be read, a condition no longer registered or not valid, a
-// counter or an insert that failed); the deadlines written before the failure
-// stay.
+// that cannot be read, a condition no longer registered or not valid, a total
+// money cannot hold, a counter or an insert that failed); the deadlines
+// written before the failure stay.
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
                     const QString& datadoc);

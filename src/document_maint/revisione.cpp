@@ -168,6 +168,7 @@ EsitoControllo controllarevisione(const Emissione& e) {
         const EsitoControllo r = controllariga(e.editor.righe[size_t(i)], i);
         if (!r.superato) return r;
     }
+    if (const EsitoControllo r = controllaimporti(e.editor); !r.superato) return r;
     if (e.opzione != opzionecorrispettivo && e.intestatario.isEmpty()) {
         c.messaggio = QStringLiteral("Non è stato inserito il cliente/fornitore");
         c.campo = CampoEmissione::intestatario;
@@ -224,6 +225,14 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         controlli::rifiuto(c.messaggio);
         esito.esito = EsitoRevisione::rifiutato;
         esito.campo = c.campo;
+        return esito;
+    }
+    // An amount money cannot hold is never stored, whoever calls.
+    if (const EsitoControllo c = controllaimporti(e.editor); !c.superato) {
+        controlli::rifiuto(c.messaggio);
+        esito.esito = EsitoRevisione::rifiutato;
+        esito.campo = c.campo;
+        esito.riga = c.riga;
         return esito;
     }
     ui::impostapuntatore(ui::clessidra);

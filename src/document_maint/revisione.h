@@ -43,7 +43,7 @@ struct CaricamentoRevisione {
 CaricamentoRevisione caricarevisione(qint16 opzione, qint64 numero);
 
 // The checks of "&Registra" in order: the date of the working year (its own
-// box), the four line rules, the party (any kind but the receipt), a line
+// box), the four line rules, the amounts (controllaimporti), the party (any kind but the receipt), a line
 // with a code, a zero total of an invoice or credit note (a beep only), the
 // parcels the record holds in 16 bits (a beep only).
 EsitoControllo controllarevisione(const Emissione& e);
@@ -61,11 +61,12 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // `documentocaricato` it was loaded from.
 //
 // Before anything is read: controllaammessi on the number, the date and the
-// shipping data (refused: its box, `rifiutato` with its field). Then,
-// before anything is locked, the party is read by name (not found: (5, 1,
-// 2500), `campo` intestatario; a receipt may have none) and every article
-// line's code must be in "ma" ((5, 14, 2502), `campo` codice and its line
-// in `riga`); nothing is written.
+// shipping data, then controllaimporti on the amounts (refused: its box,
+// `rifiutato` with its field, and its line in `riga`). Then, before anything
+// is locked, the party is read by name (not found: (5, 1, 2500), `campo`
+// intestatario; a receipt may have none) and every article line's code must
+// be in "ma" ((5, 14, 2502), `campo` codice and its line in `riga`); nothing
+// is written.
 // Then the locks, in the order every posting takes them: "xx" of "pr", the
 // articles of the stored and of the revised lines in code order, the
 // counters "mm", "iv" and "scaclird" the kind needs. The record is read

@@ -93,6 +93,15 @@ double calcola3(const std::array<RigaDocumento, 101>& righe, std::array<SlotIva,
     return totalecorrispettivo(righe);
 }
 
+bool importicorrispettivo(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva,
+                          bool ineuro) {
+    EditorDocumento d;
+    d.righe = righe;
+    d.iva = iva;
+    d.totalemerce = d.totalefattura = calcola3(d.righe, d.iva, ineuro);
+    return importiammessi(d);
+}
+
 recdocumento recordcorrispettivo(const Corrispettivo& c, qint32 numero, double totale) {
     // The issue window's record of a receipt, with the values this window
     // gives it.
@@ -167,6 +176,11 @@ RegistrazioneCorrispettivo registracorrispettivo(Corrispettivo& c, bool ineuro) 
     }
     if (!dataammessa(c.data)) {
         controlli::rifiuto(testodatanonvalida());
+        return esito;
+    }
+    // An amount money cannot hold is never stored, whoever calls.
+    if (!importicorrispettivo(c.righe, c.iva, ineuro)) {
+        controlli::rifiuto(QString::fromLatin1(importotroppogrande));
         return esito;
     }
     ui::impostapuntatore(ui::clessidra);

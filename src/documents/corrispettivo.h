@@ -38,6 +38,11 @@ QString testoeurocorrispettivo(double totale, bool ineuro);
 // The gross total is the result.
 double calcola3(const std::array<RigaDocumento, 101>& righe, std::array<SlotIva, 25>& iva, bool ineuro);
 
+// Whether money holds every amount of the receipt: each line's, each slot's
+// (by calcola3 on the slots given) and the total.
+bool importicorrispettivo(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva,
+                          bool ineuro);
+
 // What the window hands to the registration.
 struct Corrispettivo {
     QString numero;                          // the number field's text
@@ -59,7 +64,8 @@ struct RegistrazioneCorrispettivo {
 };
 
 // Posts the receipt: a number that is not a whole one from 1 to 99999 is
-// refused, a date the calendar lacks too ("La data inserita non è valida"); every
+// refused, a date the calendar lacks too ("La data inserita non è valida"),
+// an amount money cannot hold too (importicorrispettivo, with its box); every
 // article is looked for before any lock; then the locks on "xx" of "pr", on
 // the articles in code order and on counter "mm"; the number, when taken
 // meanwhile, silently becomes the first free one (written back into

@@ -229,19 +229,27 @@ bool DOCDOC::cercaarticolo() {
     return true;
 }
 
-void DOCDOC::aggiungiriga() {
+bool DOCDOC::aggiungiriga() {
     if (quanterighe() >= righemassime) {
         controlli::rifiuto(QStringLiteral("Non si possono inserire più di 100 articoli"), ui::titoloapplicazione());
-        return;
+        return true;
     }
     const int listino = Combo1->currentIndex() + 1;
     const RigaDocumento r = rigacorrispettivo(articolo_.codice, articolo_.descrizione, Quantita->valore(),
                                               articolo_.listino[size_t(listino)], int(Sconto1->valore()), ineuro());
     const int n = quanterighe() + 1;
     c_.righe[size_t(n)] = r;
+    if (!importicorrispettivo(c_.righe, c_.iva, ineuro())) {
+        // A line whose amount, or the total with it, money cannot hold is
+        // not added.
+        c_.righe[size_t(n)] = {};
+        controlli::rifiuto(QString::fromLatin1(importotroppogrande));
+        return false;
+    }
     List1->addItem(rigalistacorrispettivo(r, ineuro()));
     List1->setCurrentRow(n - 1);
     aggiornatotale();
+    return true;
 }
 
 void DOCDOC::aggiornatotale() {
@@ -303,7 +311,11 @@ void DOCDOC::Codice_LostFocus() {
 
 void DOCDOC::Quantita_LostFocus() {
     if (Quantita->valore() != 0) {
-        if (trovato_) aggiungiriga();
+        if (trovato_ && !aggiungiriga()) {
+            // Refused for its amount: the quantity stays to be corrected.
+            Quantita->setFocus();
+            return;
+        }
         svuotariga();
     }
     Codice->setFocus();

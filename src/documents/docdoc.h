@@ -69,7 +69,10 @@ private:
     bool ineuro() const;
     int quanterighe() const;
     bool cercaarticolo();
-    void aggiungiriga();
+    // The article found at the quantity typed added to the list (not beyond
+    // 100 lines: said); false when its amount, or the total with it, is one
+    // money cannot hold: said, and the quantity is to be corrected.
+    bool aggiungiriga();
     void aggiornatotale();
     void rimuoviriga(int indice);
     void svuotariga();

@@ -73,19 +73,17 @@ bool rigaarticolo(const RigaDocumento& riga) { return !riga.codice.isEmpty() && 
 
 bool rigatesto(const RigaDocumento& riga) { return riga.codice == u"*" || riga.codice == u"**"; }
 
-void calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro) {
-    if (corrispettivo) {
-        calcolarigacorrispettivo(d, n, scontocassa, ineuro);
-        return;
-    }
-    if (n < 1 || n > righe) return;
+bool calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro) {
+    if (corrispettivo) return calcolarigacorrispettivo(d, n, scontocassa, ineuro);
+    if (n < 1 || n > righe) return importiammessi(d);
     valutariga(d.righe[n], ineuro);
     totalemerce(d);
     ivaperslot(d, scontocassa, ineuro);
+    return importiammessi(d);
 }
 
-void calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro) {
-    if (n < 1 || n > righe) return;
+bool calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro) {
+    if (n < 1 || n > righe) return importiammessi(d);
     valutariga(d.righe[n], ineuro);
     totalemerce(d);
     // The prices include VAT: each slot's gross amount splits into the net
@@ -98,9 +96,29 @@ void calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool i
         slot.imposta = fisso(s.iva);
     }
     totalidocumento(d);
+    return importiammessi(d);
 }
 
-void calcola1(EditorDocumento& d, int scontocassa, bool ineuro) { ivaperslot(d, scontocassa, ineuro); }
+bool calcola1(EditorDocumento& d, int scontocassa, bool ineuro) {
+    ivaperslot(d, scontocassa, ineuro);
+    return importiammessi(d);
+}
+
+bool importiammessi(const EditorDocumento& d) { return rigaimportofuori(d) == 0; }
+
+int rigaimportofuori(const EditorDocumento& d) {
+    int ultima = 0;
+    for (int i = 1; i <= righe; ++i) {
+        const double importo = d.righe[i].importo;
+        if (importo == 0) continue;
+        if (!importovalido(importo)) return i;
+        ultima = i;
+    }
+    bool tenuti = importovalido(d.totalemerce) && importovalido(d.totaleimponibile) &&
+                  importovalido(d.totaleimposta) && importovalido(d.totalefattura);
+    for (const SlotIva& slot : d.iva) tenuti = tenuti && slot.imponibile.valido() && slot.imposta.valido();
+    return tenuti ? 0 : std::max(ultima, 1);
+}
 
 void ordinacodice(EditorDocumento& d) {
     auto scambia = [&d](int a, int b) {

@@ -47,10 +47,19 @@ bool rigatesto(const RigaDocumento& riga);
 // Line n's amount, then the goods total, the VAT slots and the document
 // total; a receipt (`corrispettivo`) has VAT-inclusive prices.
 // `scontocassa` is the cash discount percent, `ineuro` the currency mode.
-void calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro);
-void calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro);
+// Every amount is exact, never cut: the result is `importiammessi`, false
+// when one of them is beyond what money holds (the line is then refused).
+bool calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro);
+bool calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro);
 // The VAT slots and the document total again after a cash-discount change.
-void calcola1(EditorDocumento& d, int scontocassa, bool ineuro);
+bool calcola1(EditorDocumento& d, int scontocassa, bool ineuro);
+// Whether money holds every amount of the document: each line's, each
+// slot's taxable amount and VAT, the goods total and the document total.
+bool importiammessi(const EditorDocumento& d);
+// The line an amount money cannot hold is refused on: the first line whose
+// own amount it is, else (a slot or a total) the last line with an amount;
+// 0 when every amount is held.
+int rigaimportofuori(const EditorDocumento& d);
 // Lines sorted by code in byte order, stable, empty lines last;
 // `idmovimento` stays where it is.
 void ordinacodice(EditorDocumento& d);

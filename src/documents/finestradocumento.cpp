@@ -428,11 +428,17 @@ int FinestraDocumento::linea(int r) const { return 10 * paginarighe() + r; }
 
 bool FinestraDocumento::ineuro() const { return euro == 1; }
 
-void FinestraDocumento::calcolariga(int n) {
+bool FinestraDocumento::calcolariga(int n, QWidget* campo) {
     const OpzioneEmissione* o = opzione();
     const bool corrispettivo = o && o->indice == 13;
-    ::calcolariga(e_.editor, n, Combo1->currentText().toInt(), corrispettivo, ineuro());
+    const bool tenuti = ::calcolariga(e_.editor, n, Combo1->currentText().toInt(), corrispettivo, ineuro());
     mostratotali();
+    if (!campo) return tenuti;
+    mostraimporto(rigadipagina(n));
+    if (tenuti) return true;
+    controlli::rifiuto(QString::fromLatin1(importotroppogrande));
+    campo->setFocus();
+    return false;
 }
 
 void FinestraDocumento::mostratotali() {
@@ -519,7 +525,7 @@ QWidget* FinestraDocumento::cornice() const {
 
 bool FinestraDocumento::eventFilter(QObject* o, QEvent* e) {
     const bool entrata = controlli::entratanelcampo(e);
-    const bool uscita = controlli::uscitadalcampo(e, o);
+    const bool uscita = controlli::uscitadalcampo(e, o) && !rifiutando_;
     if (entrata || uscita) {
         if (o == text1) entrata ? text1_GotFocus() : text1_LostFocus();
         else if (o == text2 && uscita) text2_LostFocus();
@@ -678,7 +684,7 @@ void FinestraDocumento::codice_LostFocus(int r) {
         l.codiceiva.clear();
         l.quantita = l.prezzo = l.importo = 0;
         l.sconto1 = l.sconto2 = l.sconto3 = 0;
-        calcolariga(n);
+        calcolariga(n, codice[r]);
         return;
     }
     const qint16 chiave = barre_->isChecked() ? 3 : fornitore_->isChecked() ? 2 : 0;
@@ -733,14 +739,12 @@ void FinestraDocumento::codice_LostFocus(int r) {
         sconto2[r]->setText(testopercentuale(l.sconto2));
         sconto3[r]->setText(testopercentuale(l.sconto3));
     }
-    calcolariga(n);
-    mostraimporto(r);
+    if (!calcolariga(n, codice[r])) return;
     if (!codiceiniziale_.isEmpty() && codiceiniziale_ != l.codice) return;
     if (bufparamr.quantitauno == 1) {
         quantita[r]->impostavalore(1);
         l.quantita = 1;
-        calcolariga(n);
-        mostraimporto(r);
+        if (!calcolariga(n, quantita[r])) return;
         if (r < 10) {
             codice[r + 1]->setFocus();
             return;
@@ -795,8 +799,7 @@ void FinestraDocumento::quantita_GotFocus(int r) { quantitainiziale_ = quantita[
 void FinestraDocumento::quantita_LostFocus(int r) {
     const int n = linea(r);
     e_.editor.righe[n].quantita = quantita[r]->valore();
-    calcolariga(n);
-    mostraimporto(r);
+    if (!calcolariga(n, quantita[r])) return;
     if (!(avanzamentorapido_ && rigaavanzamento_ == r && bufpcr.automatico == 1)) return;
     avanzamentorapido_ = false;
     rigaavanzamento_ = 0;
@@ -813,8 +816,7 @@ void FinestraDocumento::quantita_LostFocus(int r) {
 void FinestraDocumento::prezzo_LostFocus(int r) {
     const int n = linea(r);
     e_.editor.righe[n].prezzo = prezzo[r]->valore();
-    calcolariga(n);
-    mostraimporto(r);
+    calcolariga(n, prezzo[r]);
 }
 
 void FinestraDocumento::sconto_LostFocus(int r, int quale) {
@@ -829,8 +831,7 @@ void FinestraDocumento::sconto_LostFocus(int r, int quale) {
         return;
     }
     (quale == 1 ? l.sconto1 : quale == 2 ? l.sconto2 : l.sconto3) = p;
-    calcolariga(n);
-    mostraimporto(r);
+    if (!calcolariga(n, campo)) return;
     if (quale == 3 && l.importo == 0 && l.sconto1 == 0 && l.sconto2 == 0 && l.sconto3 == 0) importo[r]->setFocus();
 }
 
@@ -856,8 +857,7 @@ void FinestraDocumento::importo_GotFocus(int r) {
 void FinestraDocumento::importo_LostFocus(int r) {
     const int n = linea(r);
     e_.editor.righe[n].importo = importo[r]->valore();
-    calcolariga(n);
-    mostraimporto(r);
+    calcolariga(n, importo[r]);
 }
 
 void FinestraDocumento::Spin_Change() {
@@ -913,6 +913,8 @@ void FinestraDocumento::rigaafuoco(int n, CampoEmissione campo) {
         quantita[r]->setFocus();
     else if (campo == CampoEmissione::prezzo)
         prezzo[r]->setFocus();
+    else if (campo == CampoEmissione::importo)
+        importo[r]->setFocus();
     else
         codice[r]->setFocus();
 }
@@ -922,6 +924,10 @@ void FinestraDocumento::mostraesito(const EsitoControllo& esito) {
         controlli::rifiuto(esito.messaggio);
     else if (esito.segnale)
         ui::beep();
+    // The refusal has told what is wrong: the field it leaves to give the
+    // focus to its own runs no check of its own (no second box for a line
+    // whose amount its field refuses too).
+    rifiutando_ = true;
     switch (esito.campo) {
     case CampoEmissione::intestatario:
         SSTab1->setCurrentIndex(0);
@@ -937,13 +943,15 @@ void FinestraDocumento::mostraesito(const EsitoControllo& esito) {
         break;
     case CampoEmissione::codice:
     case CampoEmissione::quantita:
-    case CampoEmissione::prezzo: rigaafuoco(esito.riga, esito.campo); break;
+    case CampoEmissione::prezzo:
+    case CampoEmissione::importo: rigaafuoco(esito.riga, esito.campo); break;
     case CampoEmissione::colli:
         SSTab1->setCurrentIndex(2);
         colli->setFocus();
         break;
     case CampoEmissione::nessuno: break;
     }
+    rifiutando_ = false;
 }
 
 void FinestraDocumento::schedaparte(bool variazione) {

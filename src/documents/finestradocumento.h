@@ -110,7 +110,10 @@ protected:
     int linea(int r) const;
     int paginarighe() const;
     bool ineuro() const;
-    void calcolariga(int n);
+    // Line n and the totals computed and shown, with the line's amount when
+    // the line's field `campo` is left. An amount money cannot hold is refused
+    // there: its box, the focus back to `campo`, and false.
+    bool calcolariga(int n, QWidget* campo = nullptr);
     void mostraimporto(int r);
     void mostratotali();
     void visual();
@@ -180,6 +183,9 @@ protected:
     QString codiceiniziale_, descrizioneiniziale_;
     std::array<QString, 11> codicecercato_;  // code a pop-up already checked, per row
     double quantitainiziale_ = 0;
+    // A refusal of "&Registra" giving the focus to its field: the field the
+    // focus leaves runs no check of its own (the refusal said what is wrong).
+    bool rifiutando_ = false;
     bool avanzamentorapido_ = false;
     int rigaavanzamento_ = 0;
     bool descrizioneproseguita_ = false;

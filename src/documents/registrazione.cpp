@@ -148,6 +148,7 @@ EsitoControllo controllaemissione(const Emissione& e) {
         const EsitoControllo c = controllariga(e.editor.righe[size_t(i)], i);
         if (!c.superato) return c;
     }
+    if (const EsitoControllo c = controllaimporti(e.editor); !c.superato) return c;
     if (controlli::valoretesto(e.numero) == 0)
         return errore(QStringLiteral("Non è stato inserito il numero del documento"), CampoEmissione::numero);
     if (!corrispettivo && e.intestatario.isEmpty())
@@ -159,6 +160,15 @@ EsitoControllo controllaemissione(const Emissione& e) {
         return errore(QString(), CampoEmissione::nessuno);
     if (!colliammessi(e.spedizione.colli)) return errore(QString(), CampoEmissione::colli);
     return {};
+}
+
+EsitoControllo controllaimporti(const EditorDocumento& d) {
+    const int i = rigaimportofuori(d);
+    if (i == 0) return {};
+    const RigaDocumento& r = d.righe[size_t(i)];
+    const bool calcolato = r.quantita != 0 || r.prezzo != 0 || conpercentuali(r);
+    return errore(QString::fromLatin1(importotroppogrande),
+                  calcolato ? CampoEmissione::quantita : CampoEmissione::importo, i);
 }
 
 bool colliammessi(const QString& colli) {
@@ -191,6 +201,13 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
         controlli::rifiuto(c.messaggio);
         return esito;
     }
+    // An amount money cannot hold is never stored, whoever calls.
+    if (const EsitoControllo c = controllaimporti(e.editor); !c.superato) {
+        controlli::rifiuto(c.messaggio);
+        esito.riga = c.riga;
+        return esito;
+    }
+
     ui::impostapuntatore(ui::clessidra);
     struct Puntatore {
         ~Puntatore() { ui::impostapuntatore(ui::normale); }

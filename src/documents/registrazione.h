@@ -39,7 +39,7 @@ struct Emissione {
 };
 
 // Where a failed check sends the user.
-enum class CampoEmissione { nessuno, intestatario, data, numero, codice, quantita, prezzo, colli };
+enum class CampoEmissione { nessuno, intestatario, data, numero, codice, quantita, prezzo, importo, colli };
 
 struct EsitoControllo {
     bool superato = true;
@@ -50,9 +50,14 @@ struct EsitoControllo {
 };
 // Checks 1-7 in order; the first that fails is returned. Reads "pc" into
 // `bufpcr`; the date check shows its own box. Writes nothing, locks nothing.
-// Then the parcels, which the record holds in 16 bits: beyond that range
-// only a beep, focus to `colli` (page "Dati spedizione").
+// After the line rules, the amounts (controllaimporti). Then the parcels,
+// which the record holds in 16 bits: beyond that range only a beep, focus to
+// `colli` (page "Dati spedizione").
 EsitoControllo controllaemissione(const Emissione& e);
+// Every amount of the document within what money holds; otherwise "Importo
+// troppo grande" on the line `rigaimportofuori` names, the focus to its
+// quantity (its amount when it has neither quantity, price nor percentages).
+EsitoControllo controllaimporti(const EditorDocumento& d);
 // The four rules of line `i` in order: a line with content and no code, a
 // text line with figures, a price without quantity, a percentage without
 // price; the first that fails names its field.
@@ -103,7 +108,9 @@ bool domandanumerosuccessivo();
 // the document is written (`fallito`). A missing article of any kind but
 // the offer stops it before the lock, its line in `riga`.
 // A number of the series taken and no free one up to 99999: a beep, nothing
-// written. The shipping values are left to the caller (valorispedizione).
+// written. An amount money cannot hold (controllaimporti) is refused with its
+// box before anything is locked, its line in `riga`. The shipping values are
+// left to the caller (valorispedizione).
 Registrazione registradocumento(Emissione& e, const std::function<bool()>& domandanumero);
 
 // The record `registradocumentoxx` stores for `e` (lines compacted, all 25

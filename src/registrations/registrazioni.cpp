@@ -229,6 +229,19 @@ QString sbilancio(const Immissione& r) {
     return QLatin1Char(' ') + QString::number(d.adouble(), 'g', 17);
 }
 
+Esito controllaimporti(const Immissione& r) {
+    const auto troppo = [](Fuoco campo, int riga = -1) {
+        return rifiuto(QString::fromLatin1(importotroppogrande), campo, riga);
+    };
+    if (!importovalido(r.valoretotale)) return troppo(Fuoco::totale);
+    for (int i = 0; i < 9; ++i) {
+        const RigaImmessa& g = r.righe[size_t(i)];
+        if (!importovalido(g.valoreimponibile)) return troppo(Fuoco::imponibile, i);
+        if (!importovalido(g.valoreiva)) return troppo(Fuoco::importoiva, i);
+    }
+    return {};
+}
+
 namespace {
 
 // The rows' checks of "&Registra", row by row.
@@ -267,7 +280,9 @@ Esito ricontrollarighe(const Tipo& t, const Immissione& r) {
 
 Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
     if (registrocorrispettivi(t)) {
-        // The takings: the rows, then the date and the rows' fields again.
+        // The takings: the amounts and the rows, then the date and the rows'
+        // fields again.
+        if (const Esito e = controllaimporti(r); !e.superato) return e;
         const Esito e = controllarighe(r);
         if (!e.superato) return e;
         if (!escedatareg(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
@@ -288,6 +303,8 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
     }
     if (r.totale.trimmed().isEmpty() || r.valoretotale == 0)
         return rifiuto(QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), Fuoco::totale);
+    // A balance is only told between amounts money holds.
+    if (const Esito e = controllaimporti(r); !e.superato) return e;
     const QString d = sbilancio(r);
     if (!d.isEmpty()) {
         Esito e = rifiuto(d, Fuoco::nessuno);
@@ -309,7 +326,8 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
 namespace {
 
 // What the register's keys and fields cannot hold, whoever hands it over:
-// a date the calendar lacks, a number or protocol beyond its digits.
+// a date the calendar lacks, a number or protocol beyond its digits, an
+// amount beyond what money holds.
 Esito nonammessi(const Tipo& t, const Immissione& r) {
     if (!dataammessa(r.datareg)) return rifiuto(testodatanonvalida(), Fuoco::datareg);
     if (registrocorrispettivi(t)) return {};
@@ -319,7 +337,7 @@ Esito nonammessi(const Tipo& t, const Immissione& r) {
     if (!senzanumero && !numeroammesso(r.numero, t.cifrenumero, t.acquisti ? 0 : 1))
         return rifiuto(testonumerononvalido(), Fuoco::numero);
     if (t.acquisti && !numeroammesso(r.protocollo, 5)) return rifiuto(testonumerononvalido(), Fuoco::protocollo);
-    return {};
+    return controllaimporti(r);
 }
 
 struct Scrittura {

@@ -148,9 +148,15 @@ QString testoiva(double iva);
 // " 1").
 QString sbilancio(const Immissione& r);
 
+// The invoice total and every row's taxable and VAT amount within what money
+// holds; otherwise "Importo troppo grande" (title "Errore") on the first
+// field that is not.
+Esito controllaimporti(const Immissione& r);
+
 // Every check of "&Registra" in order: the document date's default (set into
 // `r`), the party, the number (or the protocol), the number again in the
-// register, the total, the balance, the rows; then the field checks again,
+// register, the total, the amounts (controllaimporti), the balance, the rows
+// (the takings: the amounts, then the rows); then the field checks again,
 // in tab order (dates, party, each account and VAT code), which may change
 // the dates as leaving them would. `numregescluso` as numeroregistrato.
 Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso = {});
@@ -175,15 +181,18 @@ struct Sostituita {
 struct Registrazione {
     bool registrata = false;
     QString numreg;            // the new registration's number
-    Esito rifiuto;             // a check refused under the lock (nothing written)
+    // A check refused, nothing written: what the register cannot hold, or
+    // the number taken under the lock.
+    Esito rifiuto;
 };
 
 // Writes the registration of `r` (checked by controlla). First what the
 // register cannot hold is refused in `rifiuto`, nothing read or written: a
 // date the calendar lacks ("La data inserita non è valida"), a number beyond
 // its digits or below 1 (a purchase's may be empty, or 0), a protocol beyond
-// five digits or below 1 ("Il numero inserito non è valido"). Then the party
-// and the accounts read, the locks taken, the document number (the protocol)
+// five digits or below 1 ("Il numero inserito non è valido"), an amount
+// money cannot hold (controllaimporti). Then the party and the accounts
+// read, the locks taken, the document number (the protocol)
 // checked again under the lock, then in one transaction the replaced rows
 // deleted, the register rows, the "tt" rows, the protocol counter and the
 // deadlines. A failure is reported after the rollback and nothing stays

@@ -5,6 +5,7 @@
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
+#include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "documents/editor.h"
@@ -76,6 +77,7 @@ EsitoMovimento registramovimentomanuale(const SchedaMovimento& s) {
         esito.fuoco = CampoMovimento::quantita;
         return esito;
     }
+    if (!importovalido(s.valore)) return rifiuta(CampoMovimento::valore, QString::fromLatin1(importotroppogrande));
     // Enter on the default button registers while the focus may still be
     // in a field whose exit has not run: the party, the article and the
     // date are read and checked again here.

@@ -52,7 +52,7 @@ struct SchedaMovimento {
     double valore = 0;
 };
 
-enum class CampoMovimento { nessuno, intestatario, data, numero, codice, quantita };
+enum class CampoMovimento { nessuno, intestatario, data, numero, codice, quantita, valore };
 
 struct EsitoMovimento {
     bool registrato = false;
@@ -65,10 +65,11 @@ struct EsitoMovimento {
 // First, whoever calls, a kind of none of the five options (a beep) and a
 // number that is not a whole one of up to six digits ("Il numero inserito
 // non è valido") are refused. Then the checks of "&Registra" in order
-// (party, date, article and quantity given; the party found with the
-// registration's type rule; the article
-// found by the chosen code kind; the date valid in the working year), each
-// with its beep and message, then the movement and its article registered
-// together. The party's code and province and the article's category come
-// from these reads, never from what another window left behind.
+// (party, date, article and quantity given; the value within what money
+// holds, else "Importo troppo grande" with the focus to the value; the party
+// found with the registration's type rule; the article found by the chosen
+// code kind; the date valid in the working year), each with its beep and
+// message, then the movement and its article registered together. The
+// party's code and province and the article's category come from these
+// reads, never from what another window left behind.
 EsitoMovimento registramovimentomanuale(const SchedaMovimento& s);

@@ -1,9 +1,11 @@
 #include "warehouse/progressivi.h"
 
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
+#include "platform/controls/finestre.h"
 #include "platform/isam/isam.h"
 
 bool aggiornaprogressivi(recarticolo& articolo, const QString& tipo, double quantita, double valore,
@@ -45,6 +47,13 @@ qint16 cambiaprogressivi(const posta::Archivi& a, const QString& codice,
 }
 
 bool registramovimenti(const std::vector<MovimentoMagazzino>& movimenti, bool saltamancanti, int* scritti) {
+    if (scritti) *scritti = 0;
+    // A value money cannot hold is never stored, whoever calls.
+    for (const MovimentoMagazzino& m : movimenti)
+        if (!importovalido(m.valore)) {
+            controlli::rifiuto(QString::fromLatin1(importotroppogrande));
+            return false;
+        }
     int n = 0;
     std::vector<QString> codici;
     for (const MovimentoMagazzino& m : movimenti) codici.push_back(m.codicearticolo);

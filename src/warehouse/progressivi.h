@@ -68,7 +68,8 @@ struct MovimentoMagazzino {
 // aggiornaprogressivi under its lock, then the movement appended to "mm"
 // under the next value of counter "mm", with the category of that read.
 // An article no longer there fails the whole registration (reported at
-// 1170), or with `saltamancanti` leaves its movement out without a word.
+// 1170), or with `saltamancanti` leaves its movement out without a word. A
+// value money cannot hold refuses them all, with its box, before any lock.
 // `scritti` gets the number of movements written. True when committed.
 bool registramovimenti(const std::vector<MovimentoMagazzino>& movimenti, bool saltamancanti = false,
                        int* scritti = nullptr);

@@ -12,6 +12,7 @@
 #include "accounts/ricerca.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
+#include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "articles/regmag.h"
@@ -176,7 +177,7 @@ qint16 REGMOVM::chiavecodice() const {
 
 bool REGMOVM::eventFilter(QObject* o, QEvent* e) {
     const bool entrata = controlli::entratanelcampo(e);
-    const bool uscita = controlli::uscitadalcampo(e, o);
+    const bool uscita = controlli::uscitadalcampo(e, o) && !rifiutando_;
     if (o == text1) {
         if (entrata) statoricercaf5();
         if (uscita) text1_LostFocus();
@@ -188,7 +189,7 @@ bool REGMOVM::eventFilter(QObject* o, QEvent* e) {
         if (uscita) text4_LostFocus();
     } else if (uscita) {
         // The quantity, the price and the discounts.
-        calcolavalore();
+        calcolavalore(static_cast<QWidget*>(o));
     }
     return QWidget::eventFilter(o, e);
 }
@@ -250,9 +251,13 @@ void REGMOVM::text4_LostFocus() {
     text6->impostavalore(prezzolistino(bufmar, conto_.listino));
 }
 
-void REGMOVM::calcolavalore() {
-    text7->impostavalore(
-        valoremovimento(text6->valore(), text5->valore(), {sconto1->text(), sconto2->text(), sconto3->text()}));
+void REGMOVM::calcolavalore(QWidget* campo) {
+    const double valore =
+        valoremovimento(text6->valore(), text5->valore(), {sconto1->text(), sconto2->text(), sconto3->text()});
+    text7->impostavalore(valore);
+    if (importovalido(valore)) return;
+    controlli::rifiuto(QString::fromLatin1(importotroppogrande));
+    campo->setFocus();
 }
 
 void REGMOVM::Command1_Click() {
@@ -268,12 +273,21 @@ void REGMOVM::Command1_Click() {
     s.valore = text7->valore();
     const EsitoMovimento esito = registramovimentomanuale(s);
     if (!esito.codice.isEmpty()) text4->setText(codicetrovato_ = esito.codice);
+    if (esito.fuoco == CampoMovimento::valore) {
+        // The refusal told what is wrong: the field left for the value
+        // checks nothing of its own.
+        rifiutando_ = true;
+        text7->setFocus();
+        rifiutando_ = false;
+        return;
+    }
     switch (esito.fuoco) {
     case CampoMovimento::intestatario: text1->setFocus(); return;
     case CampoMovimento::data: text2->setFocus(); return;
     case CampoMovimento::numero: text3->setFocus(); return;
     case CampoMovimento::codice: text4->setFocus(); return;
     case CampoMovimento::quantita: text5->setFocus(); return;
+    case CampoMovimento::valore:
     case CampoMovimento::nessuno: break;
     }
     // A posting that failed was reported; what is typed stays, to try again.

@@ -43,10 +43,16 @@ private:
     void text2_LostFocus();
     void text4_GotFocus();
     void text4_LostFocus();
-    void calcolavalore();
+    // The value from quantity, price and discounts into "Valore"; one money
+    // cannot hold is refused and the field left (`campo`) keeps the focus.
+    void calcolavalore(QWidget* campo);
     QString tipo() const;
     qint16 chiavecodice() const;
 
+    // A value refused at "&Registra" giving the focus to "Valore": the field
+    // the focus leaves runs no check of its own (the refusal said what is
+    // wrong).
+    bool rifiutando_ = false;
     // The party found when its field was last left, the window's own: the
     // account buffer is shared with every pick list and window.
     recconto conto_;

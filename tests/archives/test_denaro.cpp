@@ -13,10 +13,17 @@ TEST(Denaro, DaDoubleAlDecimoDiMillesimo) {
     const Caso casi[] = {
         {0.29, 2900},   {-0.29, -2900}, {2.675, 26750}, {1.005, 10050}, {0.1 + 0.2, 3000},
         {0.00005, 0},   {0.00015, 2},   {3.00004, 30000}, {1936.27, 19362700},
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 999'999'999'999'999},
-        {-std::numeric_limits<double>::infinity(), -999'999'999'999'999},
+        {99999999999.9999, 999'999'999'999'999}, {-100000000000.0, -1'000'000'000'000'000},
     };
     for (const auto& c : casi) EXPECT_EQ(c.decimillesimi, Importo::dadouble(c.valore).decimillesimi) << c.valore;
+    EXPECT_TRUE(Importo::dadouble(1e20).decimillesimi == Decimillesimi(1'000'000'000'000) * 1'000'000'000'000);
+    // What stands for no amount is never 0 nor a bound.
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e300}) {
+        EXPECT_EQ(Importo::dadouble(v), Importo::indefinito) << v;
+        EXPECT_FALSE(Importo::dadouble(v).valido()) << v;
+        EXPECT_TRUE(std::isnan(Importo::dadouble(v).adouble())) << v;
+        EXPECT_EQ(Importo::dadouble(v) + Importo{1}, Importo::indefinito) << v;
+    }
     EXPECT_EQ(0.29, Importo{2900}.adouble());
     EXPECT_EQ(Importo{3000}, Importo::dadouble(0.1) + Importo::dadouble(0.2));
 }
@@ -31,13 +38,54 @@ TEST(Denaro, ProdottiDiImporti) {
         {-25, 5000, -12},
         {33345, 1, 3},           // 0.00033345
         {37050, -1000, -3705},   // 3.705 x -0.1
-        {999'999'999'999'999, 999'999'999'999'999, 999'999'999'999'999},  // held at the bound
     };
     for (const auto& c : casi)
         EXPECT_EQ(c.prodotto, (Importo{c.a} * Importo{c.b}).decimillesimi) << c.a << " x " << c.b;
     EXPECT_EQ(-370500, (Importo{37050} * qint16(-10)).decimillesimi);
     EXPECT_EQ(32767 * 10050LL, (Importo{10050} * qint16(32767)).decimillesimi);
-    EXPECT_EQ(-999'999'999'999'999, (Importo{999'999'999'999'999} * qint16(-32768)).decimillesimi);
+    // Beyond what money holds the result is exact, never cut to the bound.
+    const Importo massimo{Importo::massimo};
+    const Decimillesimi quadrato = Decimillesimi(99'999'999'999'999'800) * 1'000'000'000;  // 10^26 - 2 x 10^11
+    EXPECT_TRUE((massimo * massimo).decimillesimi == quadrato);
+    EXPECT_TRUE((massimo * qint16(-32768)).decimillesimi == -32768 * Importo::massimo);
+    EXPECT_FALSE((massimo * qint16(2)).valido());
+    EXPECT_EQ((massimo + Importo{1}).adouble(), 100000000000.0);
+    EXPECT_EQ((Importo{} - massimo - Importo{1}).adouble(), -100000000000.0);
+}
+
+// Money holds +-99,999,999,999.9999 and nothing beyond: every amount just
+// inside stays as it is, every one just outside is told, none is cut.
+TEST(Denaro, NessunImportoTagliatoAlLimite) {
+    struct Caso { double valore; bool valido; };
+    const Caso casi[] = {
+        {99999999999.9999, true},   {-99999999999.9999, true},   {99999999999.99, true}, {-99999999999.99, true},
+        {99999999999.0, true},      {100000000000.0, false},     {-100000000000.0, false},
+        {100000000000.0001, false}, {-100000000000.0001, false}, {120000000000.0, false}, {1e20, false},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(importovalido(c.valore), c.valido) << c.valore;
+        EXPECT_EQ(Importo::dadouble(c.valore).adouble(), c.valore) << c.valore;
+    }
+    // The cent and the lira above the largest amount are beyond it.
+    EXPECT_FALSE(arrotondamezzosu(Importo{Importo::massimo}, true).valido());
+    EXPECT_FALSE(arrotondamezzosu(Importo{-Importo::massimo}, false).valido());
+    EXPECT_TRUE(arrotondamezzosu(Importo{Importo::massimo - 9999}, false).valido());
+    // The double functions beyond the range: exact, not cut.
+    EXPECT_EQ(ivasuimponibile(200000000000, 20, true), 40000000000);
+    EXPECT_EQ(scontocassa(200000000000, 10, true).netto, 180000000000);
+    EXPECT_EQ(quoterate(200000000000.01, 2, true), (std::vector<double>{100000000000.01, 100000000000}));
+    EXPECT_EQ(troncaacentesimi(-150000000000.005), -150000000000.01);
+    const Scorporo s = scorporoiva(240000000000, 20, false);
+    EXPECT_EQ(s.imponibile, 200000000000);
+    EXPECT_EQ(s.iva, 40000000000);
+    cambiolire = 1936.27;
+    double lire = 200000000000;
+    EXPECT_EQ(lireineuro(lire), 103291379.82);  // 103291379.817...
+    lire = -200000000000;
+    EXPECT_EQ(lireineuro(lire), -103291379.82);
+    lire = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(lireineuro(lire)));
+    EXPECT_TRUE(std::isnan(ivasuimponibile(std::numeric_limits<double>::quiet_NaN(), 20, true)));
 }
 
 TEST(Denaro, ArrotondamentoMezzoVersoLAlto) {

@@ -212,6 +212,26 @@ TEST_F(Scadenze, NumeroDiRateNonValido) {
     nessunascadenza();
 }
 
+// A total money cannot hold gives no deadline at all: never instalments cut
+// short of it. Just within the range they add up to it.
+TEST_F(Scadenze, TotaleOltreIlLimiteNessunaScadenza) {
+    conto("c", pagamento);
+    scrivi("cpag", "0001", condizione("rb", 2, 1, 0));
+    for (double totale : {100000000000.0, -100000000000.0, 120000000000.0}) {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore", "Importo troppo grande");
+        EXPECT_FALSE(generascadenze(nome, totale, "00012", "20030115")) << totale;
+        EXPECT_EQ(r.beeps, 1);
+        nessunascadenza();
+    }
+    RisponditoreScriptato r;
+    EXPECT_TRUE(generascadenze(nome, 99999999999.9999, "00012", "20030115"));
+    const auto sd = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(sd.size(), 2u);
+    EXPECT_EQ(sd[0].record.importo, 49999999999.9999);
+    EXPECT_EQ(sd[1].record.importo, 50000000000.0);
+}
+
 // The account buffer still holds a valid customer from before: it must not
 // get the deadlines of an account that could not be read.
 TEST_F(Scadenze, ContoNonLettoNonScriveNulla) {
