@@ -19,7 +19,7 @@
 
 namespace {
 
-QCheckBox* casella(QWidget* padre, const char* nome, const QString& testo) {
+QCheckBox* casellaspuntata(QWidget* padre, const char* nome, const QString& testo) {
     auto* c = new QCheckBox(testo, padre);
     c->setObjectName(QString::fromLatin1(nome));
     c->setChecked(true);
@@ -44,10 +44,10 @@ Copiapc::Copiapc(QWidget* parent) : QWidget(parent) {
     preparaelenco(Combo2, QStringLiteral("Combo2"));
     Combo2->setMinimumContentsLength(6);
     Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Check4 = casella(this, "Check4", QStringLiteral("Piano dei conti"));
-    Check1 = casella(this, "Check1", QStringLiteral("Clienti"));
-    Check2 = casella(this, "Check2", QStringLiteral("Fornitori"));
-    Check5 = casella(this, "Check5", QStringLiteral("Magazzino"));
+    Check4 = casellaspuntata(this, "Check4", QStringLiteral("Piano dei conti"));
+    Check1 = casellaspuntata(this, "Check1", QStringLiteral("Clienti"));
+    Check2 = casellaspuntata(this, "Check2", QStringLiteral("Fornitori"));
+    Check5 = casellaspuntata(this, "Check5", QStringLiteral("Magazzino"));
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));

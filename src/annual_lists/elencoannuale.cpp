@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr qint16 archiviopianoconti = 1;
-constexpr qint16 archivioivavendite = 5;
-constexpr qint16 archivioivaacquisti = 6;
 constexpr int partitepagina = 13;
 constexpr int righetestata = 12;
 constexpr int righepartita = 4;
@@ -47,13 +44,13 @@ struct Modo {
 
 const Modo& modo(Elenco e) {
     static const Modo fornitori{
-        Elenco::fornitori, 5, archivioivaacquisti, posizioneletturafornitori, 1097, 1098,
+        Elenco::fornitori, 5, numeroarchivio::ivaacquisti, posizioneletturafornitori, 1097, 1098,
         QStringLiteral("ELENCO FORNITORI"),
         {QStringLiteral("                  N.  (A)Operazioni  (B)Imposte     (C)Acq.senza   (D)Acquisti non       Totale"),
          QStringLiteral("                Fatt.    imponibili     addebitate     imposta        imp.art.8/2c    (A+B+C+D)")},
         {15, 15, 15, 15, 15}, true};
     static const Modo clienti{
-        Elenco::clienti, 4, archivioivavendite, posizioneletturaclienti, 1099, 1100,
+        Elenco::clienti, 4, numeroarchivio::ivavendite, posizioneletturaclienti, 1099, 1100,
         QStringLiteral("ELENCO CLIENTI  "),
         {QStringLiteral("                      (A)Operazioni       (B)Imposte          (C)Non imponibili          Totale"),
          QStringLiteral("                         imponibili          addebitate          ed esenti              (A+B+C)")},
@@ -185,7 +182,7 @@ private:
         const Figure altri = insiemi_[1].chiuse(o_.ineuro, m_.documenti);
         QString trovata, primaria;
         statoisam = VmxGet(hpc, 0, 1, corrente_, trovata, primaria, bufpcr);
-        erroriarchivi(5, archiviopianoconti, posizione);
+        erroriarchivi(5, numeroarchivio::pianoconti, posizione);
         if (statoisam != 0 || bufpcr.partitaiva.isEmpty()) return;
 
         ++progressivo_;

@@ -84,6 +84,13 @@ extern qint16 statoisam;
 // nothing; the caller goes on.
 void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
 
+// The numbers of the catalog that the reports of the subsystems name
+// directly, one name each.
+namespace numeroarchivio {
+constexpr qint16 pianoconti = 1, ivavendite = 5, ivaacquisti = 6, corrispettivi = 7, documenti = 12, magazzino = 14,
+                 movimenti = 15, righe = 25;
+}  // namespace numeroarchivio
+
 // A number as the classic Str() writes it: one leading blank when it is not
 // negative, the minus sign otherwise (13 -> " 13", -1 -> "-1").
 QString strnumero(qint64 n);

@@ -36,7 +36,7 @@ qint16 aggiornalistino(const RichiestaListino& r) {
 
 namespace {
 
-controlli::CampoTesto* campo(QWidget* padre, const char* nome) {
+controlli::CampoTesto* campoaggiornamento(QWidget* padre, const char* nome) {
     auto* c = new controlli::CampoTesto(padre);
     c->setObjectName(QString::fromLatin1(nome));
     return c;
@@ -51,12 +51,12 @@ AGGLIST::AGGLIST(QWidget* parent) : QWidget(parent) {
     cornicefissa(this);
     text1 = campolistino(this, QStringLiteral("text1"));
     text1->impostavalore(1);
-    text2 = campo(this, "text2");
-    text3 = campo(this, "text3");
-    text4 = campo(this, "text4");
-    Sconto1 = campo(this, "Sconto1");
-    sconto2 = campo(this, "sconto2");
-    sconto3 = campo(this, "sconto3");
+    text2 = campoaggiornamento(this, "text2");
+    text3 = campoaggiornamento(this, "text3");
+    text4 = campoaggiornamento(this, "text4");
+    Sconto1 = campoaggiornamento(this, "Sconto1");
+    sconto2 = campoaggiornamento(this, "sconto2");
+    sconto3 = campoaggiornamento(this, "sconto3");
     Check2 = new QCheckBox(QStringLiteral("Converti in Euro"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     auto* cornice = new QGroupBox(QStringLiteral("Arrotondamento"), this);

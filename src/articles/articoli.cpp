@@ -31,8 +31,6 @@ void dataseposteriore(QString& memorizzata, const QString& data) {
     if (data > memorizzata) memorizzata = data;
 }
 
-constexpr qint16 archiviomagazzino = 14;
-
 }  // namespace
 
 void ricalcolaquantita(recarticolo& a) {
@@ -112,7 +110,7 @@ qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<
                       qint16 posizione, qint16 posizionescrittura) {
     statoisam = bloccarecord(handle, codice);
     if (statoisam != 0) {
-        erroriarchivi(5, archiviomagazzino, posizione);
+        erroriarchivi(5, numeroarchivio::magazzino, posizione);
         return statoisam;
     }
     QString trovata, chiave;
@@ -133,7 +131,7 @@ qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<
     // The report comes after the unlock: no lock is held while a box waits.
     statoisam = stato;
     if (operazione != 0)
-        erroriarchivi(operazione, archiviomagazzino,
+        erroriarchivi(operazione, numeroarchivio::magazzino,
                       operazione == 4 && posizionescrittura != 0 ? posizionescrittura : posizione);
     statoisam = stato;
     return stato;

@@ -41,7 +41,6 @@ qint64 aquarti(qint64 n, qint64 passo) {
     return base + passo;
 }
 
-constexpr qint16 archiviomagazzino = 14;
 // Articles rewritten in one transaction. A lock costs the same however many
 // the group holds, so the group is as large as the durable commits it saves
 // are worth, and no larger: its locks stay until it commits.
@@ -49,7 +48,7 @@ constexpr size_t articolipergruppo = 2000;
 
 void riferisci(qint16 stato, qint16 operazione, qint16 posizione) {
     statoisam = stato;
-    erroriarchivi(operazione, archiviomagazzino, posizione);
+    erroriarchivi(operazione, numeroarchivio::magazzino, posizione);
     statoisam = stato;
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr qint16 chiavecodicelistino = 1;
 constexpr qint16 chiavedescrizionelistino = 4;
-constexpr qint16 archiviomagazzinolistino = 14;
 // Articles of this category stay out of every price list.
 const QString categoriaesclusa = QStringLiteral("**********");
 
@@ -94,7 +93,7 @@ std::vector<QStringList> pagine_listino(const ParametriListino& p) {
         }
         // The end of the archive is no failure; any other status ends the
         // walk with what was read so far, reported once.
-        if (statoisam != 1) erroriarchivi(5, archiviomagazzinolistino, posizioneletturalistino);
+        if (statoisam != 1) erroriarchivi(5, numeroarchivio::magazzino, posizioneletturalistino);
         chiudima();
     }
     return pagine.chiudi({riga});

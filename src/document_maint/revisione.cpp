@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr qint16 opzionefattura = 9;
-constexpr qint16 opzionenotacredito = 10;
-constexpr qint16 opzionecorrispettivo = 13;
-
 // Where the reversal of each stage reports.
 PosizioniStorno posizionistorno(const QString& sigla) {
     if (sigla == QLatin1String("co")) return {2576, 2577, 601};

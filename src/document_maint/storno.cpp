@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr qint16 archiviomovimenti = 15;
-constexpr qint16 archivioiva = 5;
-
 bool rigaarticolo(const QString& codice) {
     return !codice.isEmpty() && codice != QLatin1String("*") && codice != QLatin1String("**");
 }
@@ -70,7 +67,7 @@ bool stornariga(const posta::Archivi& a, const recdocumento& d, size_t i, const 
                                  : VmxGet(a.mm, 0, 1, d.idmovimento[i], trovata, chiave, movimento);
         if (stato != 0 && stato != 1) {
             statoisam = stato;
-            erroriarchivi(5, archiviomovimenti, p.lettura);
+            erroriarchivi(5, numeroarchivio::movimenti, p.lettura);
             return false;
         }
         trovato = stato == 0;
@@ -98,7 +95,7 @@ bool stornariga(const posta::Archivi& a, const recdocumento& d, size_t i, const 
     }
     statoisam = VmxDelete(a.mm, d.idmovimento[i]);
     if (statoisam != 0) {
-        erroriarchivi(6, archiviomovimenti, p.scadenze);
+        erroriarchivi(6, numeroarchivio::movimenti, p.scadenze);
         return false;
     }
     return true;
@@ -116,13 +113,13 @@ bool stornaiva(qint32 iv, const QString& numreg, qint16 posizione) {
     }
     if (stato != 0 && stato != 1) {
         statoisam = stato;
-        erroriarchivi(5, archivioiva, posizione);
+        erroriarchivi(5, numeroarchivio::ivavendite, posizione);
         return false;
     }
     for (const QString& k : chiavi) {
         statoisam = VmxDelete(iv, k);
         if (statoisam != 0) {
-            erroriarchivi(6, archivioiva, posizione);
+            erroriarchivi(6, numeroarchivio::ivavendite, posizione);
             return false;
         }
     }

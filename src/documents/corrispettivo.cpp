@@ -16,7 +16,6 @@
 namespace {
 
 constexpr qint16 tipocorrispettivo = 12;
-constexpr qint16 opzionecorrispettivo = 13;  // the issue window's kind option of a receipt
 
 // Right-aligned in `larghezza` columns; a wider value keeps its leftmost
 // characters.

@@ -23,10 +23,7 @@ namespace {
 
 constexpr qint16 opzioneofferta = 1;
 constexpr qint16 opzioneconferma = 2;
-constexpr qint16 opzionefattura = 9;
-constexpr qint16 opzionenotacredito = 10;
 constexpr qint16 opzioneordine = 11;
-constexpr qint16 opzionecorrispettivo = 13;
 
 bool conpercentuali(const RigaDocumento& r) { return r.sconto1 != 0 || r.sconto2 != 0 || r.sconto3 != 0; }
 
@@ -38,7 +35,6 @@ EsitoControllo errore(const QString& messaggio, CampoEmissione campo, int riga =
     c.riga = riga;
     return c;
 }
-
 
 // A text field's number rounded as a 16-bit field takes it (halves to even).
 double arrotondato(const QString& testo) { return std::nearbyint(controlli::valoretesto(testo)); }

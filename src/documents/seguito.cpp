@@ -73,7 +73,7 @@ void copiaspedizione(const Seguito& s, recdocumento& d) {
 }
 
 // What the posting needs besides the window's values.
-struct Posta {
+struct PostaSeguito {
     Seguito& s;
     const TipoSeguito& t;
     posta::Archivi& a;
@@ -271,7 +271,7 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
         return esito;
     };
     if (!a.apri()) return abbandona();
-    Posta w{s, *t, a, 0, {}, {}, {}, {}, {}, {}, esito};
+    PostaSeguito w{s, *t, a, 0, {}, {}, {}, {}, {}, {}, esito};
     const bool movimenti = !t->tipomovimento.isEmpty();
     bool rifiutato = false;
     const auto blocca = [&] {

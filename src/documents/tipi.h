@@ -46,6 +46,8 @@ struct OpzioneEmissione {
 const std::vector<OpzioneEmissione>& opzioniemissione();
 // The option of index `indice`, or nullptr.
 const OpzioneEmissione* opzioneemissione(qint16 indice);
+// The indexes of the options the postings tell apart.
+constexpr qint16 opzionefattura = 9, opzionenotacredito = 10, opzionecorrispettivo = 13;
 
 // A document number as stored: five digits, "00012".
 QString numerocinque(qint32 numero);

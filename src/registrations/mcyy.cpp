@@ -90,16 +90,16 @@ mcyy::mcyy(QWidget* parent, bool incorporata) : QWidget(parent) {
     text1->setFocus();
 }
 
-Registro mcyy::registro() const {
-    if (Option[1]->isChecked()) return Registro::vendite;
-    if (Option[2]->isChecked()) return Registro::corrispettivi;
-    return Registro::acquisti;
+nonsoggetti::Registro mcyy::registro() const {
+    if (Option[1]->isChecked()) return nonsoggetti::Registro::vendite;
+    if (Option[2]->isChecked()) return nonsoggetti::Registro::corrispettivi;
+    return nonsoggetti::Registro::acquisti;
 }
 
-void mcyy::impostaregistro(Registro r) { Option[size_t(r)]->setChecked(true); }
+void mcyy::impostaregistro(nonsoggetti::Registro r) { Option[size_t(r)]->setChecked(true); }
 
-Immissione mcyy::immissione() const {
-    Immissione r;
+nonsoggetti::Immissione mcyy::immissione() const {
+    nonsoggetti::Immissione r;
     r.datareg = text1->testo();
     r.causale = text20->text();
     r.importo = text6->text();
@@ -149,7 +149,7 @@ void mcyy::text5_LostFocus() {
 }
 
 void mcyy::Command1_Click() {
-    Immissione r = immissione();
+    nonsoggetti::Immissione r = immissione();
     const registrazioni::Esito e = controlla(r);
     text1->impostatesto(r.datareg);
     if (!e.superato) {

@@ -18,7 +18,7 @@ CorpoNonsoggetti::CorpoNonsoggetti(mcyy2* finestra) : mcyy(finestra, true), fine
     Command4->setText(QStringLiteral("&Elimina"));
 }
 
-void CorpoNonsoggetti::carica(const Caricata& c) {
+void CorpoNonsoggetti::carica(const nonsoggetti::Caricata& c) {
     caricata_ = c;
     impostaregistro(c.registro);
     if (!c.trovata) return;

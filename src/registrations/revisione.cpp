@@ -9,8 +9,6 @@
 
 namespace {
 
-// Archive numbers of the reports.
-constexpr qint16 archiviopc = 1, archivioiva = 5, archivioacquisti = 6, archiviocorrispettivi = 7, archiviorighe = 25;
 // Where the loading's failed reads are reported.
 constexpr qint16 posizionelettura = 600;
 
@@ -46,7 +44,8 @@ void caricatestata(FatturaRevisione& f, void (*apri)(), void (*chiudi)(), const 
     f.intestatario = r.intestatario;
     recconto c;
     const qint16 letto = VmxGet(hpc, 0, 1, r.intestatario, trovata, chiave, c);
-    if (!lettafallita(letto, archiviopc) && letto == 0 && chiave == r.intestatario) f.cliente = c.descrizione;
+    if (!lettafallita(letto, numeroarchivio::pianoconti) && letto == 0 && chiave == r.intestatario)
+        f.cliente = c.descrizione;
 }
 
 void caricatestatacorrispettivo(FatturaRevisione& f) {
@@ -56,7 +55,7 @@ void caricatestatacorrispettivo(FatturaRevisione& f) {
     recivacorrispettivi r;
     const qint16 stato = VmxGet(hic, 10, 1, f.numreg, trovata, chiave, r);
     chiudiic();
-    if (lettafallita(stato, archiviocorrispettivi) || stato != 0 || r.numreg != f.numreg) return;
+    if (lettafallita(stato, numeroarchivio::corrispettivi) || stato != 0 || r.numreg != f.numreg) return;
     f.trovata = true;
     f.datareg = formattadata(chiaveadata(r.datareg));
     f.descrizione = r.descrizione;
@@ -76,7 +75,7 @@ void caricarighe(FatturaRevisione& f) {
         stato = VmxGet(htt, 1, 2, QString(), trovata, chiave, r);
     }
     chiuditt();
-    if (lettafallita(stato, archiviorighe)) return;
+    if (lettafallita(stato, numeroarchivio::righe)) return;
     std::stable_sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < righe.size() && i < f.righe.size(); ++i) {
         const recrigaregistrazione& t = righe[i].second;
@@ -91,9 +90,9 @@ FatturaRevisione caricarevisione(registrazioni::Genere genere, const QString& nu
     FatturaRevisione f;
     f.numreg = numreg;
     if (registrazioni::tipo(genere).acquisti)
-        caricatestata<recivaacquisti>(f, apriia, chiudiia, hia, 15, archivioacquisti);
+        caricatestata<recivaacquisti>(f, apriia, chiudiia, hia, 15, numeroarchivio::ivaacquisti);
     else
-        caricatestata<recivavendite>(f, apriiv, chiudiiv, hiv, 14, archivioiva);
+        caricatestata<recivavendite>(f, apriiv, chiudiiv, hiv, 14, numeroarchivio::ivavendite);
     caricarighe(f);
     statoisam = 0;
     return f;

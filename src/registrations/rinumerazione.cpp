@@ -26,7 +26,7 @@ bool righedarialzare(qint32 h, qint32 protocollo, std::vector<std::pair<QString,
         esito = Esito::nonregistrato;
         if (stato == 1) return false;
         statoisam = stato;
-        erroriarchivi(5, archivioacquisti, posizionerinumerazione);
+        erroriarchivi(5, numeroarchivio::ivaacquisti, posizionerinumerazione);
         esito = Esito::fallito;
         return false;
     }
@@ -36,7 +36,7 @@ bool righedarialzare(qint32 h, qint32 protocollo, std::vector<std::pair<QString,
     }
     if (stato != 1 && stato != 0) {
         statoisam = stato;
-        erroriarchivi(5, archivioacquisti, posizionerinumerazione);
+        erroriarchivi(5, numeroarchivio::ivaacquisti, posizionerinumerazione);
         esito = Esito::fallito;
         return false;
     }
@@ -48,7 +48,7 @@ bool righedarialzare(qint32 h, qint32 protocollo, std::vector<std::pair<QString,
 Esito rendilibero(qint32 protocollo) {
     if (protocollo <= 0 || protocollo > posta::numeromassimo) return Esito::fuorilimite;
     qint32 h = 0;
-    apriarchivio(nomearchivio(QStringLiteral("ia")), h, archivioacquisti, posizionerinumerazione);
+    apriarchivio(nomearchivio(QStringLiteral("ia")), h, numeroarchivio::ivaacquisti, posizionerinumerazione);
     if (statoisam != 0) return Esito::fallito;
     const auto chiudi = [&] { VmxClose(h); };
 
@@ -79,13 +79,13 @@ Esito rendilibero(qint32 protocollo) {
                 r.chiavedata = dataachiave(r.datareg) + r.protocollo;
                 statoisam = VmxPut(h, i->first, r, 2);
                 if (statoisam != 0) {
-                    erroriarchivi(4, archivioacquisti, posizionerinumerazione);
+                    erroriarchivi(4, numeroarchivio::ivaacquisti, posizionerinumerazione);
                     return false;
                 }
             }
             return true;
         },
-        archivioacquisti, posizionerinumerazione);
+        numeroarchivio::ivaacquisti, posizionerinumerazione);
     chiudi();
     return fatto ? Esito::fatto : Esito::fallito;
 }

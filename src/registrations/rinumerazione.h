@@ -7,7 +7,6 @@
 
 namespace rinumerazione {
 
-constexpr qint16 archivioacquisti = 6;
 constexpr qint16 posizionerinumerazione = 9268;
 
 enum class Esito {

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr qint16 archiviomagazzino = 14;
-constexpr qint16 archiviomovimenti = 15;
-
 const char* const venditeperarticolo =
     "Data       Cliente                         Città                         Quantità       Valore";
 const char* const acquistiperarticolo =
@@ -224,7 +221,7 @@ std::vector<QStringList> pagine_elenco(const Statistica& s, const SceltaStatisti
     }
     if (stato != 1) {
         statoisam = stato;
-        erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);
+        erroriarchivi(5, numeroarchivio::movimenti, posizioneletturastatistiche);
     }
     return pagine.chiudi(chiusuramovimenti(cornice.regola, totalequantita, totalevalore));
 }
@@ -453,7 +450,7 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
     if (stato == 0 && !letto) stato = 7;
     if (stato != 0) {
         statoisam = stato;
-        erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);
+        erroriarchivi(5, numeroarchivio::movimenti, posizioneletturastatistiche);
         return false;
     }
     // The days in key order; days whose keys meet share their place.
@@ -481,7 +478,8 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
     for (const Contato& c : contati) ++inizi[size_t(posto[size_t(c.giorno)]) + 1];
     for (size_t i = 1; i < inizi.size(); ++i) inizi[i] += inizi[i - 1];
     std::vector<qint32> ordinati(contati.size());
-    for (size_t i = 0; i < contati.size(); ++i) ordinati[size_t(inizi[size_t(posto[size_t(contati[i].giorno)])]++)] = qint32(i);
+    for (size_t i = 0; i < contati.size(); ++i)
+        ordinati[size_t(inizi[size_t(posto[size_t(contati[i].giorno)])]++)] = qint32(i);
     for (qint32 i : ordinati) {
         const Contato& c = contati[size_t(i)];
         if (std::pair<qint32, qint32>{posto[size_t(c.giorno)], c.ordine} >= arresto) break;
@@ -513,7 +511,7 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
         if (stato == 0) stato = VmxContaChiavi(hmm, 2, inizio, fine, tutti / 5 + 1, nelperiodo);
         if (stato != 0) {
             statoisam = stato;
-            erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);
+            erroriarchivi(5, numeroarchivio::movimenti, posizioneletturastatistiche);
             return false;
         }
         passidata = nelperiodo * 5 > tutti ? 0 : std::numeric_limits<int>::max();
@@ -547,7 +545,7 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
     conteggio.riporta(cifre);
     if (stato == 1) return true;
     statoisam = stato;
-    erroriarchivi(5, archiviomovimenti, posizioneletturastatistiche);
+    erroriarchivi(5, numeroarchivio::movimenti, posizioneletturastatistiche);
     return false;
 }
 
@@ -594,7 +592,7 @@ bool prossimiarticoli(qint32 handle, const QString& dopo, int lotto, Lotto& l, b
     finito = stato == 1;
     if (stato == 0 || stato == 1) return true;
     statoisam = stato;
-    erroriarchivi(5, archiviomagazzino, posizionescritturastatistiche);
+    erroriarchivi(5, numeroarchivio::magazzino, posizionescritturastatistiche);
     return false;
 }
 
@@ -685,7 +683,7 @@ public:
         }
         if (stato != 1) {
             statoisam = stato;
-            erroriarchivi(5, archiviomagazzino, posizioneelencostatistiche);
+            erroriarchivi(5, numeroarchivio::magazzino, posizioneelencostatistiche);
         }
     }
     std::vector<QStringList> chiudi() {
@@ -731,7 +729,7 @@ bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QS
             const qint16 stato = statoisam;
             blocchi.rilascia();
             statoisam = stato;
-            erroriarchivi(4, archiviomagazzino, posizionebloccostatistiche);
+            erroriarchivi(4, numeroarchivio::magazzino, posizionebloccostatistiche);
             fatto = false;
             break;
         }
@@ -763,7 +761,7 @@ bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QS
                         stato = 7;
                     if (stato != 0) {
                         statoisam = stato;
-                        erroriarchivi(5, archiviomagazzino, posizionescritturastatistiche);
+                        erroriarchivi(5, numeroarchivio::magazzino, posizionescritturastatistiche);
                         return false;
                     }
                     if (elenco) scritti.emplace_back(std::move(e), c);
@@ -771,13 +769,13 @@ bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QS
                     stato = VmxPut(a.ma, codice, nuovo, 2);
                     if (stato != 0) {
                         statoisam = stato;
-                        erroriarchivi(4, archiviomagazzino, posizionescritturastatistiche);
+                        erroriarchivi(4, numeroarchivio::magazzino, posizionescritturastatistiche);
                         return false;
                     }
                 }
                 return true;
             },
-            archiviomagazzino, posizionescritturastatistiche);
+            numeroarchivio::magazzino, posizionescritturastatistiche);
         if (fatto && elenco) {
             for (const auto& [e, c] : scritti) elenco->articolo(e, c);
             ultimo = dopo;

@@ -28,12 +28,6 @@ constexpr const char* nomigiorno[] = {"giornodf", "giorno10", "giorno15", "giorn
 constexpr const char* testigiorno[] = {"data fattura", "al 10", "al 15", "al 20", "fine mese"};
 constexpr qint16 valorigiorno[] = {0, 10, 15, 20, 30};
 
-QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {
-    auto* o = new QRadioButton(QString::fromUtf8(testo), padre);
-    o->setObjectName(QLatin1String(nome));
-    return o;
-}
-
 QCheckBox* casella(QWidget* padre, const char* nome, const char* testo) {
     auto* c = new QCheckBox(QString::fromUtf8(testo), padre);
     c->setObjectName(QLatin1String(nome));

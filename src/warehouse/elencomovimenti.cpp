@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr qint16 archiviomovimenti = 15;
 constexpr qint16 chiavedata = 2;
 
 // One pass of the scan: rows appended until `limite`, the last movement
@@ -37,7 +36,7 @@ public:
         statoisam = VmxGet(mm_, chiavedata, operazione, valore, trovata, chiave_, m_);
         if (statoisam == 0) return true;
         if (statoisam != 1) {
-            erroriarchivi(5, archiviomovimenti, posizionescansionemovimenti);
+            erroriarchivi(5, numeroarchivio::movimenti, posizionescansionemovimenti);
             fallito = true;
         }
         return false;
@@ -157,7 +156,7 @@ EsitoStornoMovimento stornamovimento(qint32 mm, const QString& chiave) {
         return EsitoStornoMovimento::mancante;
     }
     if (statoisam != 0) {
-        erroriarchivi(5, archiviomovimenti, posizioneletturamovimento);
+        erroriarchivi(5, numeroarchivio::movimenti, posizioneletturamovimento);
         return EsitoStornoMovimento::fallito;
     }
     std::vector<QString> codici;
@@ -172,7 +171,7 @@ EsitoStornoMovimento stornamovimento(qint32 mm, const QString& chiave) {
             return true;
         }
         if (statoisam != 0) {
-            erroriarchivi(5, archiviomovimenti, posizioneletturamovimento);
+            erroriarchivi(5, numeroarchivio::movimenti, posizioneletturamovimento);
             return false;
         }
         if (!codici.empty()) {
@@ -188,7 +187,7 @@ EsitoStornoMovimento stornamovimento(qint32 mm, const QString& chiave) {
         }
         statoisam = VmxDelete(a.mm, chiave);
         if (statoisam != 0) {
-            erroriarchivi(6, archiviomovimenti, posizionecancellazionemovimento);
+            erroriarchivi(6, numeroarchivio::movimenti, posizionecancellazionemovimento);
             return false;
         }
         return true;

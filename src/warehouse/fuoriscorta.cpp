@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr qint16 archiviomagazzino = 14;
 const QString formatoquantita = QStringLiteral("###,###,##0.00");
 
 }  // namespace
@@ -51,7 +50,7 @@ std::vector<QStringList> pagine_fuoriscorta(const QString& categoria, const QStr
         }
         // The end of the archive is no failure; any other status ends the
         // walk with what was read so far, reported once.
-        if (statoisam != 1) erroriarchivi(5, archiviomagazzino, posizioneletturafuoriscorta);
+        if (statoisam != 1) erroriarchivi(5, numeroarchivio::magazzino, posizioneletturafuoriscorta);
         chiudima();
     }
     return pagine.chiudi({cornice.regola, QStringLiteral("Totale: ") + formattanumero(totale, formatoquantita)});

@@ -16,7 +16,6 @@ namespace {
 // The primary key is the article code: the order of the code's own index,
 // read without going through it.
 constexpr qint16 chiavecodiceinventario = 0;
-constexpr qint16 archiviomagazzinoinventario = 14;
 
 const QString& modelloesistenza() {
     static const QString m = QStringLiteral("###,###,##0.00");
@@ -107,7 +106,7 @@ std::vector<QStringList> pagine_inventario(const SceltaInventario& scelta) {
         }
         // The end of the archive is no failure; any other status ends the
         // scan with what was read so far, reported once.
-        if (statoisam != 1) erroriarchivi(5, archiviomagazzinoinventario, posizioneletturainventario);
+        if (statoisam != 1) erroriarchivi(5, numeroarchivio::magazzino, posizioneletturainventario);
         chiudima();
     }
     if (sospesa) pagine.aggiungi(std::move(*sospesa));

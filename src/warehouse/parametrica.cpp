@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr qint16 archiviomagazzino = 14;
-
 using T = TipoColonna;
 using A = recarticolo;
 
@@ -102,7 +100,8 @@ QString rigaarticolo(const recarticolo& a, const std::vector<Cella>& v) {
         case T::quantita:
         case T::valore: numero(riga, a.*k.camponumero, c); break;
         case T::prezzomedio:
-            numero(riga, k.casella == 26 ? prezzomedio(a.valorecarico, a.carico) : prezzomedio(a.valorescarico, a.scarico),
+            numero(riga,
+                   k.casella == 26 ? prezzomedio(a.valorecarico, a.carico) : prezzomedio(a.valorescarico, a.scarico),
                    c);
             break;
         case T::listino:
@@ -187,7 +186,7 @@ std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s) {
         }
         // The end of the archive is no failure; any other status ends the
         // walk with what was read so far, reported once.
-        if (statoisam != 1) erroriarchivi(5, archiviomagazzino, posizioneletturaparametrica);
+        if (statoisam != 1) erroriarchivi(5, numeroarchivio::magazzino, posizioneletturaparametrica);
         chiudima();
     }
     return pagine.chiudi({cornice.regola, rigatotali(totali, v)});

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr qint16 archiviodocumenti = 12;
-constexpr qint16 archiviomagazzino = 14;
-constexpr qint16 archiviomovimenti = 15;
-
 // The totals the rebuild starts from 0 and adds to.
 constexpr std::array<double recarticolo::*, 10> progressivi{
     &recarticolo::carico,        &recarticolo::valorecarico,      &recarticolo::scarico,
@@ -125,7 +121,7 @@ bool leggicodici(Articoli& a) {
         const qint16 stato = VmxGetVista(hma, 0, 2, QString(), trovata, chiave, vista);
         if (stato == 1) break;
         if (stato != 0) {
-            riferisci(stato, 5, archiviomagazzino, posizionericostruzionearticoli);
+            riferisci(stato, 5, numeroarchivio::magazzino, posizionericostruzionearticoli);
             return false;
         }
         a.codici.push_back(chiave);
@@ -146,7 +142,7 @@ bool sommamovimenti(Articoli& a, qint64& conteggio, const std::function<void(qin
         if (avanzamento) avanzamento(conteggio);
         if (stato == 1) return true;
         if (stato != 0) {
-            riferisci(stato, 5, archiviomovimenti, posizionericostruzionemovimenti);
+            riferisci(stato, 5, numeroarchivio::movimenti, posizionericostruzionemovimenti);
             return false;
         }
         if (Somme* s = a.trova(bufmmr.codicearticolo))
@@ -193,7 +189,7 @@ bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64
         if (avanzamento) avanzamento(conteggio);
         if (stato == 1) return true;
         if (stato != 0) {
-            riferisci(stato, 5, archiviodocumenti, posizionericostruzionedocumenti);
+            riferisci(stato, 5, numeroarchivio::documenti, posizionericostruzionedocumenti);
             return false;
         }
         if (conferma) sommarighe(a, variaimpegnato);
@@ -224,7 +220,7 @@ bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
 // transaction: all or nothing.
 bool riscrivi(Articoli& a) {
     if (const qint16 s = VmxBeginTrans({hma})) {
-        riferisci(s, 4, archiviomagazzino, posizionericostruzionearticoli);
+        riferisci(s, 4, numeroarchivio::magazzino, posizionericostruzionearticoli);
         return false;
     }
     QString trovata, chiave;
@@ -263,7 +259,7 @@ bool riscrivi(Articoli& a) {
         VmxRollbackTrans();
     }
     // Shown once the transaction has ended.
-    if (stato != 0) riferisci(stato, operazione, archiviomagazzino, posizionericostruzionearticoli);
+    if (stato != 0) riferisci(stato, operazione, numeroarchivio::magazzino, posizionericostruzionearticoli);
     return stato == 0;
 }
 

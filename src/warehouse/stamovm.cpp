@@ -29,7 +29,7 @@
 
 namespace {
 
-struct TipoMovimento {
+struct TipoStampabile {
     const char* opzione;
     const char* testo;
     const char* codice;
@@ -38,8 +38,8 @@ struct TipoMovimento {
     QStringList accettati;
 };
 
-const std::vector<TipoMovimento>& tipimovimento() {
-    static const std::vector<TipoMovimento> t{
+const std::vector<TipoStampabile>& tipistampabili() {
+    static const std::vector<TipoStampabile> t{
         {"Option1", "Tutti", "", "Cliente/Forn.:", "ricerca7", {"c", "f", "ag"}},
         {"Option2", "Carico", "ca", "Fornitore:", "ricerca3", {"f", "ag"}},
         {"Option3", "Scarico", "sc", "Cliente:", "ricerca2", {"c"}},
@@ -62,8 +62,8 @@ STAMOVM::STAMOVM(QWidget* parent) : FinestraFissa(parent) {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* opzioni = new QGridLayout(Frame1);
     QRadioButton** bottoni[] = {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6};
-    for (size_t i = 0; i < tipimovimento().size(); ++i) {
-        const TipoMovimento& t = tipimovimento()[i];
+    for (size_t i = 0; i < tipistampabili().size(); ++i) {
+        const TipoStampabile& t = tipistampabili()[i];
         *bottoni[i] = controlli::opzione(Frame1, QString::fromLatin1(t.opzione), QString::fromUtf8(t.testo));
         opzioni->addWidget(*bottoni[i], int(i % 3), int(i / 3));
         connect(*bottoni[i], &QRadioButton::clicked, this, &STAMOVM::Option_Click);
@@ -115,7 +115,7 @@ size_t STAMOVM::sceltatipo() const {
 }
 
 void STAMOVM::Option_Click() {
-    Label4->setText(QString::fromUtf8(tipimovimento()[sceltatipo()].etichetta));
+    Label4->setText(QString::fromUtf8(tipistampabili()[sceltatipo()].etichetta));
     // A name chosen for one kind never filters another.
     text4->clear();
 }
@@ -145,7 +145,7 @@ bool STAMOVM::controllatext3() {
 bool STAMOVM::controllatext4() {
     if (text4->text().isEmpty()) return true;
     QString codice;
-    if (!cercanome(text4->text(), &codice) || !tipimovimento()[sceltatipo()].accettati.contains(bufpcr.tipo)) {
+    if (!cercanome(text4->text(), &codice) || !tipistampabili()[sceltatipo()].accettati.contains(bufpcr.tipo)) {
         ui::beep();
         text4->setFocus();
         return false;
@@ -169,7 +169,7 @@ void STAMOVM::Command1_Click() {
     }
     if (!controllatext4()) return;
     SceltaMovimenti s;
-    s.tipo = QString::fromLatin1(tipimovimento()[sceltatipo()].codice);
+    s.tipo = QString::fromLatin1(tipistampabili()[sceltatipo()].codice);
     s.inizio = dataachiave(text1->testo());
     s.fine = dataachiave(text2->testo());
     s.articolo = text3->text();
@@ -188,7 +188,7 @@ void STAMOVM::text3_KeyDown(int& codice, int) {
 
 void STAMOVM::text4_KeyDown(int& codice, int) {
     if (codice != 116) return;
-    ricercafacilitata(text4, QString::fromLatin1(tipimovimento()[sceltatipo()].ricerca));
+    ricercafacilitata(text4, QString::fromLatin1(tipistampabili()[sceltatipo()].ricerca));
     codice = 0;
 }
 

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr qint16 chiavedatamovimenti = 2;
-constexpr qint16 archiviomovimenti = 15;
 
 const QString& modelloquantita() {
     static const QString m = QStringLiteral("###,###,##0.00");
@@ -37,7 +36,7 @@ QString colonnemovimenti() {
         "   Data       N.doc. Cliente/Fornitore              Articolo            Quantità        Valore");
 }
 
-QString rigamovimento(const recmovimento& m, const QString& nome, const QString& formatoimporto) {
+QString rigaformattata(const recmovimento& m, const QString& nome, const QString& formatoimporto) {
     const QString quantita = formattanumero(m.quantita, modelloquantita());
     const QString importo = formattanumero(m.valore, formatoimporto);
     const QString numero = numerodocumentomovimento(m.numerodocumento);
@@ -97,7 +96,7 @@ QString numerodocumentomovimento(const QString& numero) {
     return s;
 }
 
-QString rigamovimento(const recmovimento& m, const QString& nome) { return rigamovimento(m, nome, modelloimporto()); }
+QString rigamovimento(const recmovimento& m, const QString& nome) { return rigaformattata(m, nome, modelloimporto()); }
 
 QStringList chiusuramovimenti(const QString& regola, double quantita, double valore) {
     QString q = QStringLiteral("Totale quantità:");
@@ -142,7 +141,7 @@ std::vector<QStringList> pagine_movimenti(const SceltaMovimenti& scelta) {
             if ((scelta.tipo.isEmpty() || m.tipomovimento == scelta.tipo) && m.datamovimento >= scelta.inizio &&
                 (articolo.isEmpty() || m.codicearticolo.toUpper() == articolo) &&
                 (scelta.conto.isEmpty() || m.intestatario == scelta.conto) && !categorie.escluso(m.codicearticolo)) {
-                pagine.riga(rigamovimento(m, nomi.nome(m.intestatario), formatoimporto));
+                pagine.riga(rigaformattata(m, nomi.nome(m.intestatario), formatoimporto));
                 totalequantita += m.quantita;
                 totalevalore += m.valore;
             }
@@ -151,7 +150,7 @@ std::vector<QStringList> pagine_movimenti(const SceltaMovimenti& scelta) {
         }
         // The end of the archive is no failure; any other status ends the
         // scan with what was read so far, reported once.
-        if (!letto && statoisam != 1) erroriarchivi(5, archiviomovimenti, posizioneletturamovimenti);
+        if (!letto && statoisam != 1) erroriarchivi(5, numeroarchivio::movimenti, posizioneletturamovimenti);
         chiudimm();
     }
     chiudima();

@@ -5,6 +5,7 @@
 #include "accounts/registra.h"
 #include "archives/aziendaprova.h"
 #include "shell/mdiform1.h"
+#include "support/comuni.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -96,9 +97,11 @@ inline void digita(QLineEdit* t, const QString& testo) {
     QTest::keyClicks(t, testo);
 }
 
-inline void esci(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
-}
-
 inline bool stessorecord(const recconto& a, const recconto& b) { return codifica(a).dati == codifica(b).dati; }
+
+// The lines of a list as it shows them.
+inline QStringList righe(QListWidget* l) {
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+}

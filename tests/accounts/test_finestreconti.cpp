@@ -13,38 +13,18 @@
 #include "accounts/varpc.h"
 #include "platform/controls/campotesto.h"
 #include "pianoprova.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 
 namespace {
 
-template <class T = QWidget>
-T* figlio(QWidget& w, const char* nome) {
-    T* c = w.findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
-
 void digita(QWidget& w, const char* campo, const QString& testo) { ::digita(figlio<QLineEdit>(w, campo), testo); }
-
-// Shown and active, as a window the user works in: access keys and focus
-// moves need it.
-void attiva(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
 
 // On the button's own mark: a radio button wider than its text takes clicks
 // only there.
 void clicca(QWidget& w, const char* nome) {
     auto* b = figlio<QAbstractButton>(w, nome);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-QStringList righe(QListWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
 }
 
 void seleziona(QListWidget* l, const QString& testo) {

@@ -12,13 +12,13 @@ namespace {
 
 const QString data = "14/05/2003";
 
-QString regola(int n) { return QString(n, QChar(0xAF)); }
+QString regolasps(int n) { return QString(n, QChar(0xAF)); }
 
 QStringList testata(const QString& titolo, int larghezza, int pagina, const QString& intestazioni) {
-    return {regola(larghezza),
+    return {regolasps(larghezza),
             "Data: " + data + QString(20, ' ') + titolo + QString(larghezza - 56, ' ') + "Pag. " +
                 QString::number(pagina),
-            "Azienda di prova", regola(larghezza), intestazioni};
+            "Azienda di prova", regolasps(larghezza), intestazioni};
 }
 
 class StampaParametrica : public StampeProva {
@@ -99,7 +99,7 @@ TEST_F(StampaParametrica, SoloProvinciaClientiEFornitori) {
         spunta(w, {5});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         ASSERT_EQ(pagine.size(), 1u) << c.finestra;
-        EXPECT_EQ(pagine[0], (testata(c.titolo, 70, 1, "   ") + c.righe + QStringList{regola(70), " "})) << c.finestra;
+        EXPECT_EQ(pagine[0], (testata(c.titolo, 70, 1, "   ") + c.righe + QStringList{regolasps(70), " "})) << c.finestra;
         EXPECT_TRUE(w->isVisible());  // the window stays open
     }
 }
@@ -135,7 +135,7 @@ TEST_F(StampaParametrica, TutteLeColonne) {
     ASSERT_EQ(pagine.size(), 1u);
     EXPECT_EQ(intestazioni.size(), 238);
     EXPECT_EQ(riga.size(), 238);
-    EXPECT_EQ(pagine[0], (testata("STAMPA CLIENTI", 238, 1, intestazioni) + QStringList{riga, regola(238), " "}));
+    EXPECT_EQ(pagine[0], (testata("STAMPA CLIENTI", 238, 1, intestazioni) + QStringList{riga, regolasps(238), " "}));
 }
 
 TEST_F(StampaParametrica, SaltoPaginaEPaginaFinale) {
@@ -151,9 +151,9 @@ TEST_F(StampaParametrica, SaltoPaginaEPaginaFinale) {
     spunta(w, {5});
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     const std::vector<QStringList> attese = {
-        testata("STAMPA CLIENTI", 70, 1, "   ") + QStringList{"AA ", "BB ", regola(70)},
-        testata("STAMPA CLIENTI", 70, 2, "   ") + QStringList{"DD ", "CC ", regola(70)},
-        testata("STAMPA CLIENTI", 70, 3, "   ") + QStringList{regola(70), " "},
+        testata("STAMPA CLIENTI", 70, 1, "   ") + QStringList{"AA ", "BB ", regolasps(70)},
+        testata("STAMPA CLIENTI", 70, 2, "   ") + QStringList{"DD ", "CC ", regolasps(70)},
+        testata("STAMPA CLIENTI", 70, 3, "   ") + QStringList{regolasps(70), " "},
     };
     EXPECT_EQ(pagine, attese);
 }
@@ -169,7 +169,7 @@ TEST_F(StampaParametrica, DallaPaginaDieci) {
     p.azienda = "Azienda di prova";
     const auto pagine = pagine_parametrica(p);
     ASSERT_EQ(pagine.size(), 11u);
-    EXPECT_EQ(pagine[9], (testata("STAMPA CLIENTI", 70, 10, "   ") + QStringList{"PR ", regola(70)}));
+    EXPECT_EQ(pagine[9], (testata("STAMPA CLIENTI", 70, 10, "   ") + QStringList{"PR ", regolasps(70)}));
     EXPECT_EQ(pagine[9][1].size(), 71);
-    EXPECT_EQ(pagine[10], (testata("STAMPA CLIENTI", 70, 11, "   ") + QStringList{regola(70), " "}));
+    EXPECT_EQ(pagine[10], (testata("STAMPA CLIENTI", 70, 11, "   ") + QStringList{regolasps(70), " "}));
 }

@@ -12,13 +12,13 @@
 
 namespace {
 
-const QString regola = QString(95, QChar(0xAF));
+const QString regolapiano = QString(95, QChar(0xAF));
 
 QStringList testata(int pagina) {
-    return {regola,
+    return {regolapiano,
             "Data: 14/05/2003" + QString(26, ' ') + "PIANO DEI CONTI" + QString(31, ' ') + "Pag.  " +
                 QString::number(pagina),
-            "Azienda di prova", regola, "Descrizione                         Totale importi registrati"};
+            "Azienda di prova", regolapiano, "Descrizione                         Totale importi registrati"};
 }
 
 class StampaProva : public ContiProva {
@@ -66,12 +66,12 @@ TEST_F(StampaProva, DueOrdiniInEuroEInLire) {
         std::vector<QStringList> attese;
         if (c.alfabetico) {
             attese = {testata(1) + QStringList{conto("Affitti", c.affitti, false), conto("Predefinito", c.zero, false),
-                                               "*Ricavi vendite", regola},
-                      testata(2) + QStringList{"*Spese generali", conto("Vendite merci", c.vendite, false), regola}};
+                                               "*Ricavi vendite", regolapiano},
+                      testata(2) + QStringList{"*Spese generali", conto("Vendite merci", c.vendite, false), regolapiano}};
         } else {
-            attese = {testata(1) + QStringList{" ", "Ricavi vendite", conto("Predefinito", c.zero, true), regola},
-                      testata(2) + QStringList{conto("Vendite merci", c.vendite, true), " ", " ", "Spese generali", regola},
-                      testata(3) + QStringList{conto("Affitti", c.affitti, true), regola}};
+            attese = {testata(1) + QStringList{" ", "Ricavi vendite", conto("Predefinito", c.zero, true), regolapiano},
+                      testata(2) + QStringList{conto("Vendite merci", c.vendite, true), " ", " ", "Spese generali", regolapiano},
+                      testata(3) + QStringList{conto("Affitti", c.affitti, true), regolapiano}};
         }
         RisponditoreScriptato r;
         auto* w = qobject_cast<STPC*>(caricafinestra("STPC"));
@@ -98,7 +98,7 @@ TEST_F(StampaProva, PianoVuoto) {
     for (const auto ordine : {OrdineStampa::alfabetico, OrdineStampa::permastro}) {
         p.ordine = ordine;
         const auto pagine = pagine_pianoconti(p, [](const QString&) { return 0.0; });
-        const QStringList attesa = testata(1) + QStringList(ordine == OrdineStampa::permastro ? QStringList{" "} : QStringList{}) + QStringList{regola};
+        const QStringList attesa = testata(1) + QStringList(ordine == OrdineStampa::permastro ? QStringList{" "} : QStringList{}) + QStringList{regolapiano};
         ASSERT_EQ(pagine.size(), 1u);
         EXPECT_EQ(pagine[0], attesa);
     }

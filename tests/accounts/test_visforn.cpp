@@ -19,12 +19,6 @@
 
 namespace {
 
-QStringList righe(QListWidget* l) {
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
-}
-
 class SchedaFornitoreProva : public PianoProva {
 public:
     void SetUp() override {
@@ -67,7 +61,7 @@ public:
 };
 
 // Stands in for the document viewer: records the calls by name.
-class VisoreProva : public QWidget {
+class VisoreFornitori : public QWidget {
     Q_OBJECT
 public:
     QStringList chiamate;
@@ -205,8 +199,8 @@ TEST_F(SchedaFornitoreProva, DoppioClicSulDocumento) {
     RisponditoreScriptato r;
     nominativo = "Fornitore Uno";
     visforn w;
-    VisoreProva* visore = nullptr;
-    registrafinestra("VISDOC1", [&visore] { return visore = new VisoreProva; });
+    VisoreFornitori* visore = nullptr;
+    registrafinestra("VISDOC1", [&visore] { return visore = new VisoreFornitori; });
     QStringList attese;
     for (int riga = 0; riga < w.List1->count(); ++riga) {
         const QString chiave = w.List1->item(riga)->text().right(8);

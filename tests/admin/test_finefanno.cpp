@@ -26,7 +26,7 @@ bool chiusa(const QPointer<Copiapc>& w) {
     return w.isNull();
 }
 
-recconto conto(const QString& nome, const QString& tipo) {
+recconto contochiusura(const QString& nome, const QString& tipo) {
     recconto c;
     c.descrizione = nome;
     c.tipo = tipo;
@@ -36,7 +36,7 @@ recconto conto(const QString& nome, const QString& tipo) {
     return c;
 }
 
-recarticolo articolo(const QString& codice, double esistenza, double prezzo) {
+recarticolo articolochiusura(const QString& codice, double esistenza, double prezzo) {
     recarticolo a;
     a.codice = codice;
     a.descrizione = "Articolo " + codice;
@@ -73,11 +73,11 @@ public:
         InstallazioneProva::SetUp();
         progressivo("conto", 137);
         progressivo("scaclird", 12);
-        ASSERT_EQ(VmxPut(hpc, "00051", conto("Rossi", "c"), 0), 0);
-        ASSERT_EQ(VmxPut(hpc, "00052", conto("Verdi", "f"), 0), 0);
-        ASSERT_EQ(VmxPut(hpc, "00053", conto("Agente", "ag"), 0), 0);
-        metti(nomearchivio("ma"), "A1", articolo("A1", 12, 10000));
-        metti(nomearchivio("ma"), "A2", articolo("A2", -5, 1000));
+        ASSERT_EQ(VmxPut(hpc, "00051", contochiusura("Rossi", "c"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00052", contochiusura("Verdi", "f"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00053", contochiusura("Agente", "ag"), 0), 0);
+        metti(nomearchivio("ma"), "A1", articolochiusura("A1", 12, 10000));
+        metti(nomearchivio("ma"), "A2", articolochiusura("A2", -5, 1000));
     }
 };
 
@@ -346,14 +346,14 @@ public:
     void SetUp() override {
         InstallazioneProva::SetUp();
         progressivo("conto", 60);
-        ASSERT_EQ(VmxPut(hpc, "00001", conto("Attività", "m"), 0), 0);
-        ASSERT_EQ(VmxPut(hpc, "00051", conto("Cassa", "cc"), 0), 0);
-        ASSERT_EQ(VmxPut(hpc, "00052", conto("Rossi", "c"), 0), 0);
-        ASSERT_EQ(VmxPut(hpc, "00053", conto("Verdi", "f"), 0), 0);
-        ASSERT_EQ(VmxPut(hpc, "00054", conto("Agente", "ag"), 0), 0);
-        metti(nomearchivio("ma"), "A1", articolo("A1", 12, 10000));
+        ASSERT_EQ(VmxPut(hpc, "00001", contochiusura("Attività", "m"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00051", contochiusura("Cassa", "cc"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00052", contochiusura("Rossi", "c"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00053", contochiusura("Verdi", "f"), 0), 0);
+        ASSERT_EQ(VmxPut(hpc, "00054", contochiusura("Agente", "ag"), 0), 0);
+        metti(nomearchivio("ma"), "A1", articolochiusura("A1", 12, 10000));
         // The target has an account of its own under a copied code.
-        metti(dirdati + "2003ACpc", "00051", conto("Banca", "cc"));
+        metti(dirdati + "2003ACpc", "00051", contochiusura("Banca", "cc"));
     }
 
     static QStringList codici(const QString& nome) {

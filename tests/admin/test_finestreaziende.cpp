@@ -13,7 +13,7 @@
 
 namespace {
 
-void scrivi(QWidget& w, const char* campo, const QString& testo) {
+void digitacampo(QWidget& w, const char* campo, const QString& testo) {
     auto* t = w.findChild<QLineEdit*>(campo);
     t->clear();
     QTest::keyClicks(t, testo);
@@ -56,8 +56,8 @@ TEST_F(InstallazioneProva, NuovaAziendaRifiuti) {
         RisponditoreScriptato r;
         if (c.messaggio) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
         Apriaz w;
-        scrivi(w, "text5", c.anno);
-        scrivi(w, "text1", QString::fromUtf8(c.nome));
+        digitacampo(w, "text5", c.anno);
+        digitacampo(w, "text1", QString::fromUtf8(c.nome));
         ok(w);
         r.verifica();
         EXPECT_EQ(r.beeps, 1) << c.anno << c.nome;
@@ -73,13 +73,13 @@ TEST_F(InstallazioneProva, NuovaAziendaNelPrimoSlotLibero) {
     EXPECT_EQ(w.windowTitle(), "Apertura archivi nuova azienda");
     EXPECT_EQ(w.findChild<QLineEdit*>("text5")->text(), "2003");
     // Only digits go into the year.
-    scrivi(w, "text5", "20x30");
+    digitacampo(w, "text5", "20x30");
     EXPECT_EQ(w.findChild<QLineEdit*>("text5")->text(), "2030");
     EXPECT_EQ(r.beeps, 1);
-    scrivi(w, "text1", "Rossi srl");
-    scrivi(w, "text2", "Via Roma 1");
-    scrivi(w, "text3", "Pisa");
-    scrivi(w, "text4", "01234567890");
+    digitacampo(w, "text1", "Rossi srl");
+    digitacampo(w, "text2", "Via Roma 1");
+    digitacampo(w, "text3", "Pisa");
+    digitacampo(w, "text4", "01234567890");
     ok(w);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     const recazienda s = slot("AD");
@@ -104,7 +104,7 @@ TEST_F(InstallazioneProva, NuovaAziendaAlCentesimoSlotRifiutata) {
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Vesko", "Non si possono aprire più aziende");
     Apriaz w;
-    scrivi(w, "text1", "Rossi");
+    digitacampo(w, "text1", "Rossi");
     ok(w);
     r.verifica();
     EXPECT_EQ(r.beeps, 1);
@@ -118,11 +118,11 @@ TEST_F(InstallazioneProva, DatiAziendali) {
         Regdati w;
         EXPECT_EQ(w.windowTitle(), "Variazione dati aziendali");
         EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "Azienda di prova");
-        scrivi(w, "text1", "");
+        digitacampo(w, "text1", "");
         r.atteso(ui::esclamazione, "Errore", "La ragione sociale non è stata inserita");
         ok(w);
         r.verifica();
-        scrivi(w, "text1", "Azienda AAAAAAAAA");
+        digitacampo(w, "text1", "Azienda AAAAAAAAA");
         r.atteso(ui::esclamazione, "Errore", "Ragione sociale già registrata");
         ok(w);
         r.verifica();
@@ -133,8 +133,8 @@ TEST_F(InstallazioneProva, DatiAziendali) {
     // The name kept is the company's own; the other texts are rewritten.
     Regdati w;
     w.show();
-    scrivi(w, "text2", "Via Roma 1");
-    scrivi(w, "text4", "01234567890");
+    digitacampo(w, "text2", "Via Roma 1");
+    digitacampo(w, "text4", "01234567890");
     ok(w);
     EXPECT_FALSE(w.isVisible());
     const recazienda s = slot("AB");
@@ -148,7 +148,7 @@ TEST_F(InstallazioneProva, DatiAziendali) {
     EXPECT_EQ(w.findChild<QLineEdit*>("text1")->maxLength(), 40);
     // A new name: register, current record and panel 8.
     Regdati w2;
-    scrivi(w2, "text1", "Prova spa");
+    digitacampo(w2, "text1", "Prova spa");
     ok(w2);
     EXPECT_EQ(slot("AB").ragionesociale, "Prova spa");
     EXPECT_EQ(bufdatazr.ragionesociale, "Prova spa");
@@ -163,7 +163,7 @@ TEST_F(InstallazioneProva, RagioneSocialeSenzaSpaziAiLati) {
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, "Errore", "Archivi già creati");
         Apriaz w;
-        scrivi(w, "text1", "Azienda di prova ");
+        digitacampo(w, "text1", "Azienda di prova ");
         ok(w);
         r.verifica();
         EXPECT_TRUE(slot("AD").ragionesociale.isEmpty());
@@ -172,14 +172,14 @@ TEST_F(InstallazioneProva, RagioneSocialeSenzaSpaziAiLati) {
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, "Errore", "La ragione sociale non è stata inserita");
         Apriaz w;
-        scrivi(w, "text1", "   ");
+        digitacampo(w, "text1", "   ");
         ok(w);
         r.verifica();
     }
     {
         RisponditoreScriptato r;
         Apriaz w;
-        scrivi(w, "text1", "  Rossi srl ");
+        digitacampo(w, "text1", "  Rossi srl ");
         ok(w);
         EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(slot("AD").ragionesociale, "Rossi srl");
@@ -187,11 +187,11 @@ TEST_F(InstallazioneProva, RagioneSocialeSenzaSpaziAiLati) {
     RisponditoreScriptato r;
     {
         Regdati w;
-        scrivi(w, "text1", "Rossi srl  ");
+        digitacampo(w, "text1", "Rossi srl  ");
         r.atteso(ui::esclamazione, "Errore", "Ragione sociale già registrata");
         ok(w);
         r.verifica();
-        scrivi(w, "text1", "Prova spa ");
+        digitacampo(w, "text1", "Prova spa ");
         ok(w);
     }
     EXPECT_EQ(slot("AB").ragionesociale, "Prova spa");
@@ -201,7 +201,7 @@ TEST_F(InstallazioneProva, RagioneSocialeSenzaSpaziAiLati) {
     ASSERT_TRUE(leggiazienda("AB"));
     {
         Regdati w;
-        scrivi(w, "text2", "Via Roma 1");
+        digitacampo(w, "text2", "Via Roma 1");
         ok(w);
     }
     EXPECT_EQ(slot("AB").ragionesociale, "Vecchia ");

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString testoricavi = "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture";
+const QString testoavvisoricavi = "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture";
 
 class ParametriProva : public InstallazioneProva {
 public:
@@ -166,8 +166,8 @@ TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
         {"/srv/prog/Vesko-Negozio.exe", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
         {"/srv/prog/altrovesko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
         {"sko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
-        {nullptr, "", "Errore", testoricavi, 1},
-        {nullptr, "Inesistente", "Errore", testoricavi, 1},
+        {nullptr, "", "Errore", testoavvisoricavi, 1},
+        {nullptr, "Inesistente", "Errore", testoavvisoricavi, 1},
     };
     for (const auto& c : casi) {
         RisponditoreScriptato r;
@@ -247,7 +247,7 @@ TEST_F(ParametriProva, ContoRicaviMancanteAlCaricamento) {
     salvati.descrizionecontoricavi = "Rossi";
     scriviparametri(salvati);
     RisponditoreScriptato r;
-    r.atteso(ui::esclamazione, "Errore", testoricavi);
+    r.atteso(ui::esclamazione, "Errore", testoavvisoricavi);
     Parges p;
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(controllo<QLineEdit>(p, "Text30")->text(), "Rossi");

@@ -5,11 +5,10 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 
 namespace {
-
-const QString titoloerrore = "Errore durante operazione sugli archivi";
 
 struct CasoErrore {
     qint16 stato, operazione, archivio, posizione;
@@ -43,7 +42,7 @@ TEST(ErroriArchivi, Messaggi) {
         SCOPED_TRACE(c.avviso);
         RisponditoreScriptato r;
         if (c.critico) r.atteso(ui::critico, c.titolocritico, c.critico);
-        r.atteso(ui::esclamazione, titoloerrore, c.avviso);
+        r.atteso(ui::esclamazione, errorearchivi, c.avviso);
         statoisam = c.stato;
         erroriarchivi(c.operazione, c.archivio, c.posizione);
         EXPECT_EQ(r.beeps, 1);

@@ -16,6 +16,7 @@
 
 #include "archives/archivi.h"
 #include "platform/isam/isam.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -98,13 +99,11 @@ protected:
     qint32 hsdp = 0, hsfp = 0;
 };
 
-const QString titoloerrore = "Errore durante operazione sugli archivi";
-
 TEST_F(Trattenuta, ErroreInRegistrazioneDopoIlRollback) {
     Testimone r;
-    r.atteso(ui::esclamazione, titoloerrore,
+    r.atteso(ui::esclamazione, errorearchivi,
              "Errore:  2\rOperazione: registrazione dati\rArchivio: scad. fornitori\rPosizione:  620");
-    r.atteso(ui::esclamazione, titoloerrore,
+    r.atteso(ui::esclamazione, errorearchivi,
              "Errore:  2\rOperazione: registrazione dati\rArchivio: scad. clienti rd\rPosizione:  630");
     registrazionefallita();
     EXPECT_TRUE(r.ricevuti.empty());
@@ -142,9 +141,9 @@ TEST_F(Trattenuta, AltraPostazioneScriveMentreIlMessaggioEAVideo) {
         char c = 'x';
         esito = write(via[1], &c, 1) == 1 ? attendi(pid) : -3;
     };
-    r.atteso(ui::esclamazione, titoloerrore,
+    r.atteso(ui::esclamazione, errorearchivi,
              "Errore:  2\rOperazione: registrazione dati\rArchivio: scad. fornitori\rPosizione:  620");
-    r.atteso(ui::esclamazione, titoloerrore,
+    r.atteso(ui::esclamazione, errorearchivi,
              "Errore:  2\rOperazione: registrazione dati\rArchivio: scad. clienti rd\rPosizione:  630");
     registrazionefallita();
     ASSERT_EQ(VmxRollbackTrans(), 0);

@@ -14,6 +14,7 @@
 #include "articles/registra.h"
 #include "platform/isam/guasti.h"
 #include "shell/mdiform1.h"
+#include "support/comuni.h"
 
 class ArticoliProva : public AziendaProva {
 public:
@@ -64,22 +65,9 @@ inline void digita(QLineEdit* t, const QString& testo) {
     QTest::keyClicks(t, testo);
 }
 
-// The field's focus leaves it for another control.
-inline void esci(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
+// The article `codice` typed into the window's code field, which it leaves.
+inline void scegli(QWidget& w, const QString& codice) {
+    digita(figlio<QLineEdit>(w, "text1"), codice);
+    esci(figlio<QLineEdit>(w, "text1"));
 }
 
-// A control of the window by its name.
-template <class T = QWidget>
-T* figlio(QWidget& w, const char* nome) {
-    T* c = w.findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
-
-inline void attiva(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}

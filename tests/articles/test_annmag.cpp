@@ -15,12 +15,6 @@ namespace {
 
 const char* const rifiutato = "L'articolo non può essere annullato";
 
-// Types the code and leaves the field: the code check shows the description.
-void scegli(QWidget& w, const QString& codice) {
-    digita(figlio<QLineEdit>(w, "text1"), codice);
-    esci(figlio<QLineEdit>(w, "text1"));
-}
-
 }  // namespace
 
 TEST_F(ArticoliProva, AnnmagRifiutaOgniQuantitaDiversaDaZero) {

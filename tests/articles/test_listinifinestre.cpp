@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const titoloerrore = "Errore durante operazione sugli archivi";
+const char* const titoloarchivi = "Errore durante operazione sugli archivi";
 
 recarticolo conprezzi(const QString& codice, const QString& categoria, double prezzo) {
     recarticolo a;
@@ -122,7 +122,7 @@ TEST_F(ArticoliProva, AgglistGuastoFermaIlPercorsoRiferitoUnaVolta) {
         RisponditoreScriptato r;
         for (const char* c : {"A1", "A2", "A3"}) scriviarticolo(conprezzi(c, "", 100));
         VmxArmaGuasto(nomearchivio("ma"), chiamata, 2, 15);
-        r.atteso(ui::esclamazione, titoloerrore, rapporto(15, operazione, "magazzino", 1823));
+        r.atteso(ui::esclamazione, titoloarchivi, rapporto(15, operazione, "magazzino", 1823));
         RichiestaListino q;
         q.numero = 1;
         q.sconto1 = "100";

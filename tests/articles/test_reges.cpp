@@ -33,11 +33,6 @@ recarticolo progressivi() {
     return a;
 }
 
-void scegli(QWidget& w, const QString& codice) {
-    digita(figlio<QLineEdit>(w, "text1"), codice);
-    esci(figlio<QLineEdit>(w, "text1"));
-}
-
 }  // namespace
 
 TEST_F(ArticoliProva, RegesRicalcolaEsistenzaEDisponibilita) {

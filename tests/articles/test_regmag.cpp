@@ -11,12 +11,6 @@
 #include "platform/controls/campotesto.h"
 #include "schedeprova.h"
 
-namespace {
-
-const QString titoloerrore = QStringLiteral("Errore");
-
-}  // namespace
-
 TEST_F(SchedeProva, RegistraScriveLArticoloETieneIlCodiceIva) {
     bufparamr.decimaliprezzo = 0;
     RisponditoreScriptato r;
@@ -73,12 +67,12 @@ TEST_F(SchedeProva, RegistraRifiutaConITestiEIlFuoco) {
     // Pressed before the code field is left: the button checks the code too.
     for (const char* codice : {"*", "**"}) {
         m->text1->setText(codice);
-        r.atteso(ui::esclamazione, titoloerrore, "Il codice * o ** non può essere registrato");
+        r.atteso(ui::esclamazione, "Errore", "Il codice * o ** non può essere registrato");
         w.Command1->click();
         r.verifica();
     }
     m->text1->setText("B1");
-    r.atteso(ui::esclamazione, titoloerrore, "Articolo già registrato");
+    r.atteso(ui::esclamazione, "Errore", "Articolo già registrato");
     w.Command1->click();
     r.verifica();
     EXPECT_TRUE(m->text1->hasFocus());
@@ -86,19 +80,19 @@ TEST_F(SchedeProva, RegistraRifiutaConITestiEIlFuoco) {
     m->text1->setText("B2");
     m->text2->setText("8001");
     m->text3->setText("F1");
-    r.atteso(ui::esclamazione, titoloerrore, "Codice a barre già registrato");
+    r.atteso(ui::esclamazione, "Errore", "Codice a barre già registrato");
     w.Command1->click();
     r.verifica();
     EXPECT_TRUE(m->text2->hasFocus());
 
     m->text2->setText("8002");
-    r.atteso(ui::esclamazione, titoloerrore, "Codice fornitore già registrato");
+    r.atteso(ui::esclamazione, "Errore", "Codice fornitore già registrato");
     w.Command1->click();
     r.verifica();
     EXPECT_TRUE(m->text3->hasFocus());
 
     m->text3->clear();
-    r.atteso(ui::esclamazione, titoloerrore, "Non è stato inserita il codice iva");
+    r.atteso(ui::esclamazione, "Errore", "Non è stato inserita il codice iva");
     w.Command1->click();
     r.verifica();
     EXPECT_TRUE(m->Combo1->hasFocus());
@@ -112,11 +106,11 @@ TEST_F(SchedeProva, UscitaDalCodiceLoControlla) {
     attiva(w);
     ModuloArticolo* m = w.SSTab1;
     m->text1->setText("**");
-    r.atteso(ui::esclamazione, titoloerrore, "Il codice * o ** non può essere registrato");
+    r.atteso(ui::esclamazione, "Errore", "Il codice * o ** non può essere registrato");
     esci(m->text1);
     r.verifica();
     m->text1->setText("B1");
-    r.atteso(ui::esclamazione, titoloerrore, "Articolo già registrato");
+    r.atteso(ui::esclamazione, "Errore", "Articolo già registrato");
     esci(m->text1);
     r.verifica();
     EXPECT_TRUE(m->text1->hasFocus());

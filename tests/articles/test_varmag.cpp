@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString titoloerrore = QStringLiteral("Errore");
-
 class VariazioneProva : public SchedeProva {
 public:
     // Types the code into "Codice:" and leaves it.
@@ -69,14 +67,14 @@ TEST_F(VariazioneProva, DueArticoliCollStessoCodiceABarreSonoRifiutati) {
     attiva(w);
     carica(w, "A2");
     ModuloArticolo* m = w.SSTab1;
-    r.atteso(ui::esclamazione, titoloerrore, "Codice a barre già registrato");
+    r.atteso(ui::esclamazione, "Errore", "Codice a barre già registrato");
     w.Command1->click();
     r.verifica();
     EXPECT_TRUE(m->text2->hasFocus());
 
     digita(m->text2, "8002");
     digita(m->text3, "F1");
-    r.atteso(ui::esclamazione, titoloerrore, "Codice fornitore già registrato");
+    r.atteso(ui::esclamazione, "Errore", "Codice fornitore già registrato");
     w.Command1->click();
     r.verifica();
     EXPECT_TRUE(m->text3->hasFocus());
@@ -96,7 +94,7 @@ TEST_F(VariazioneProva, CodiceIvaNonInElencoTieneLaVocePrecedente) {
     VARMAG w;
     attiva(w);
     carica(w, "A1");
-    r.atteso(ui::esclamazione, titoloerrore, "Non è stato inserita il codice iva");
+    r.atteso(ui::esclamazione, "Errore", "Non è stato inserita il codice iva");
     w.Command1->click();
     r.verifica();
     carica(w, "A2");

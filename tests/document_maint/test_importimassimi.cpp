@@ -12,16 +12,11 @@
 #include "documents/importimassimiprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
 namespace {
-
-// The number of an invoice kept by its revision is never taken meanwhile here.
-const auto maichiesto = [] {
-    ADD_FAILURE() << "domanda inattesa";
-    return false;
-};
 
 class RevisioneAlLimite : public RevisioneProva, public testing::WithParamInterface<CasoLimite> {
 public:
@@ -50,7 +45,7 @@ TEST_P(RevisioneAlLimite, RifiutataORegistrataCheQuadra) {
         const Archivi prima = archivi();
         const auto scritti = stato();
         r.atteso(ui::esclamazione, "Errore", importotroppo);
-        const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto);
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
         EXPECT_EQ(esito.esito, EsitoRevisione::rifiutato);
         EXPECT_EQ(esito.campo, CampoEmissione::quantita);
         EXPECT_EQ(esito.riga, 1);
@@ -60,7 +55,7 @@ TEST_P(RevisioneAlLimite, RifiutataORegistrataCheQuadra) {
         return;
     }
     EXPECT_TRUE(controllo.superato) << controllo.messaggio.toStdString();
-    ASSERT_EQ(registrarevisione(e, chiave, maichiesto).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
     verificaquadra(archivi().xx.at(chiave), c, e.editor.totalefattura);
 }
 

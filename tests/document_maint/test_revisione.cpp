@@ -9,20 +9,12 @@
 #include "document_maint/annullamento.h"
 #include "document_maint/revisioneprova.h"
 #include "documents/nonammessiprova.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 
 namespace {
 
-const QString errorearchivi = QStringLiteral("Errore durante operazione sugli archivi");
-
 void impostanotacredito(qint16 valore) { bufparamr.notacreditomagazzino = valore; }
-
-std::function<bool()> maichiesto() {
-    return [] {
-        ADD_FAILURE() << "domanda inattesa";
-        return false;
-    };
-}
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "documents/corrispettivoprova.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
 namespace {
-
-const QString errorearchivi = "Errore durante operazione sugli archivi";
 
 RigaDocumento rigaiva(double importo, const QString& codiceiva) {
     RigaDocumento r;

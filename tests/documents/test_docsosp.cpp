@@ -10,6 +10,7 @@
 #include "articles/articoliprova.h"
 #include "documents/documentiprova.h"
 #include "documents/registra.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
@@ -50,8 +51,6 @@ protected:
         scrivi("xx", id, d);
     }
 };
-
-const QString errorearchivi = "Errore durante operazione sugli archivi";
 
 }  // namespace
 

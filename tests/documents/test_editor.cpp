@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr bool euro = true;
+constexpr bool ineuro = true;
 constexpr bool lire = false;
 
 // One line of VAT code "V" (slot 5) and what it leaves in the line, the
@@ -23,34 +23,34 @@ struct Caso {
 TEST(Editor, ImportiIvaEScontoCassa) {
     const Caso casi[] = {
         // euro lines: 3.705 less 10 % is 3.3345
-        {3, 1.235, -10, 0, 0, 0, 22, 0, euro, false, 3.33, 3.33, 0.73, 4.06},
-        {1, 1.005, 0, 0, 0, 0, 22, 0, euro, false, 1.01, 1.01, 0.22, 1.23},
-        {1, 0.125, 0, 0, 0, 0, 20, 0, euro, false, 0.13, 0.13, 0.03, 0.16},
-        {-1, 0.125, 0, 0, 0, 0, 20, 0, euro, false, -0.12, -0.12, -0.02, -0.14},
-        {2, 50, -10, 0, 0, 0, 22, 0, euro, false, 90, 90, 19.80, 109.80},
-        {2, 50, 10, 0, 0, 0, 22, 0, euro, false, 110, 110, 24.20, 134.20},
-        {1, 100, -10, -10, 5, 0, 0, 0, euro, false, 85.05, 85.05, 0, 85.05},
+        {3, 1.235, -10, 0, 0, 0, 22, 0, ineuro, false, 3.33, 3.33, 0.73, 4.06},
+        {1, 1.005, 0, 0, 0, 0, 22, 0, ineuro, false, 1.01, 1.01, 0.22, 1.23},
+        {1, 0.125, 0, 0, 0, 0, 20, 0, ineuro, false, 0.13, 0.13, 0.03, 0.16},
+        {-1, 0.125, 0, 0, 0, 0, 20, 0, ineuro, false, -0.12, -0.12, -0.02, -0.14},
+        {2, 50, -10, 0, 0, 0, 22, 0, ineuro, false, 90, 90, 19.80, 109.80},
+        {2, 50, 10, 0, 0, 0, 22, 0, ineuro, false, 110, 110, 24.20, 134.20},
+        {1, 100, -10, -10, 5, 0, 0, 0, ineuro, false, 85.05, 85.05, 0, 85.05},
         // a typed amount stays: in euro to the cent, in lire as typed
-        {0, 0, 0, 0, 0, 12.345, 22, 0, euro, false, 12.35, 12.35, 2.72, 15.07},
+        {0, 0, 0, 0, 0, 12.345, 22, 0, ineuro, false, 12.35, 12.35, 2.72, 15.07},
         {0, 0, 0, 0, 0, 359.6, 20, 0, lire, false, 359.6, 359.6, 72, 431.6},
         // lire lines: 399 less 10 % is 359.1
         {3, 133, -10, 0, 0, 0, 20, 0, lire, false, 359, 359, 72, 431},
         {1, 2.5, 0, 0, 0, 0, 0, 0, lire, false, 3, 3, 0, 3},
         {-1, 2.5, 0, 0, 0, 0, 0, 0, lire, false, -2, -2, 0, -2},
         // VAT: euro + 0.005 cut to the cent on the exact product, lire + 0.9
-        {0, 0, 0, 0, 0, 33.33, 22, 0, euro, false, 33.33, 33.33, 7.33, 40.66},
-        {0, 0, 0, 0, 0, 4.11, 4.5, 0, euro, false, 4.11, 4.11, 0.18, 4.29},   // 0.18495
-        {0, 0, 0, 0, 0, 0.11, 4.5, 0, euro, false, 0.11, 0.11, 0.00, 0.11},   // 0.00495
+        {0, 0, 0, 0, 0, 33.33, 22, 0, ineuro, false, 33.33, 33.33, 7.33, 40.66},
+        {0, 0, 0, 0, 0, 4.11, 4.5, 0, ineuro, false, 4.11, 4.11, 0.18, 4.29},   // 0.18495
+        {0, 0, 0, 0, 0, 0.11, 4.5, 0, ineuro, false, 0.11, 0.11, 0.00, 0.11},   // 0.00495
         {0, 0, 0, 0, 0, 1000, 20, 0, lire, false, 1000, 1000, 200, 1200},
         {0, 0, 0, 0, 0, 14381, 5, 0, lire, false, 14381, 14381, 719, 15100},  // 719.05
         // cash discount: euro 97.0097 cut to 97.00; lire 50000.5 up to 50001
-        {0, 0, 0, 0, 0, 100.01, 22, 3, euro, false, 100.01, 97.00, 21.34, 118.34},
+        {0, 0, 0, 0, 0, 100.01, 22, 3, ineuro, false, 100.01, 97.00, 21.34, 118.34},
         {0, 0, 0, 0, 0, 1000010, 20, 5, lire, false, 1000010, 950009, 190002, 1140011},
         // receipts: the net taken out of the gross, + 0.005 (+ 0.5) floored
-        {0, 0, 0, 0, 0, 122, 22, 0, euro, true, 122, 100, 22, 122},
-        {0, 0, 0, 0, 0, 10, 22, 0, euro, true, 10, 8.20, 1.80, 10},
-        {0, 0, 0, 0, 0, 1.17, 4, 0, euro, true, 1.17, 1.13, 0.04, 1.17},      // 1.125
-        {2, 6.10, 0, 0, 0, 0, 22, 0, euro, true, 12.20, 10, 2.20, 12.20},
+        {0, 0, 0, 0, 0, 122, 22, 0, ineuro, true, 122, 100, 22, 122},
+        {0, 0, 0, 0, 0, 10, 22, 0, ineuro, true, 10, 8.20, 1.80, 10},
+        {0, 0, 0, 0, 0, 1.17, 4, 0, ineuro, true, 1.17, 1.13, 0.04, 1.17},      // 1.125
+        {2, 6.10, 0, 0, 0, 0, 22, 0, ineuro, true, 12.20, 10, 2.20, 12.20},
         {0, 0, 0, 0, 0, 1200, 20, 0, lire, true, 1200, 1000, 200, 1200},
         {0, 0, 0, 0, 0, 1000, 20, 0, lire, true, 1000, 833, 167, 1000},
     };
@@ -80,7 +80,7 @@ TEST(Editor, DocumentoDiTreRigheEDueAliquoteConScontoCassa) {
     d.righe[1] = {"A1", "Primo", 3, 1.235, -10, 0, 0, 0, "22", ""};
     d.righe[2] = {"A2", "Secondo", 2, 50, 0, 0, 0, 0, "22", ""};
     d.righe[3] = {"A3", "Terzo", 1, 10.05, 0, 0, 0, 0, "4", ""};
-    for (int n = 1; n <= 3; ++n) calcolariga(d, n, 0, false, euro);
+    for (int n = 1; n <= 3; ++n) calcolariga(d, n, 0, false, ineuro);
     EXPECT_EQ(113.38, d.totalemerce);
     EXPECT_EQ(103.33, d.iva[3].imponibile.adouble());  // two lines in one slot
     EXPECT_EQ(22.73, d.iva[3].imposta.adouble());      // 22.7326
@@ -92,7 +92,7 @@ TEST(Editor, DocumentoDiTreRigheEDueAliquoteConScontoCassa) {
 
     // 3 %: 103.33 less 3.0999 is 100.2301, cut to 100.23; 10.05 less 0.3015
     // is 9.7485, cut to 9.74.
-    calcola1(d, 3, euro);
+    calcola1(d, 3, ineuro);
     EXPECT_EQ(100.23, d.iva[3].imponibile.adouble());
     EXPECT_EQ(22.05, d.iva[3].imposta.adouble());  // 22.0506
     EXPECT_EQ(9.74, d.iva[7].imponibile.adouble());

@@ -2,12 +2,11 @@
 
 #include "documents/documentiprova.h"
 #include "documents/nonammessiprova.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
 namespace {
-
-const QString errorearchivi = "Errore durante operazione sugli archivi";
 
 // A question the test answers, counting how often it came.
 struct Domanda {
@@ -22,13 +21,6 @@ struct Domanda {
         };
     }
 };
-
-std::function<bool()> maichiesto() {
-    return [] {
-        ADD_FAILURE() << "domanda inattesa";
-        return false;
-    };
-}
 
 }  // namespace
 

@@ -5,20 +5,13 @@
 #include "documents/documentiprova.h"
 #include "documents/nonammessiprova.h"
 #include "documents/seguito.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
 namespace {
 
-const QString errorearchivi = "Errore durante operazione sugli archivi";
 const QString nonemettibile = "Non è possibile emettere il documento selezionato";
-
-std::function<bool()> maichiesto() {
-    return [] {
-        ADD_FAILURE() << "domanda inattesa";
-        return false;
-    };
-}
 
 class Seguiti : public DocumentiProva {
 protected:

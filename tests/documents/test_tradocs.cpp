@@ -10,12 +10,11 @@
 #include "articles/articoliprova.h"
 #include "documents/documentiprova.h"
 #include "documents/registra.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
 namespace {
-
-const QString errorearchivi = "Errore durante operazione sugli archivi";
 
 class Trasferimento : public DocumentiProva {
 protected:

@@ -2,6 +2,9 @@
 // The archives a print reads besides those of the company and year:
 // "modulo", "ssmod" and "civa" (open in its shared handle, as from start-up).
 #include "archives/aziendaprova.h"
+#include "archives/variabili.h"
+#include "printing/stampamodulo.h"
+#include "printing/valoristampa.h"
 
 class ArchiviStampa : public AziendaProva {
 protected:
@@ -38,3 +41,13 @@ protected:
         modulialternativi = 0;
     }
 };
+
+// A template line composed on a layout `colonne` wide.
+inline QString componi(const QString& modello, int colonne = 150) {
+    bufmodulor.colonne = colonne;
+    componiriga(modello);
+    return rigastampa;
+}
+
+// A template row with the field at column 1, padded with blanks to its width.
+inline QString riferimento(const char* codice, int larghezza) { return QString("[%1]").arg(codice).leftJustified(larghezza); }

@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "archives/archivi.h"
+#include "archivistampa.h"
 #include "archives/variabili.h"
 #include "printing/campi.h"
 #include "printing/stampamodulo.h"
 #include "printing/valoristampa.h"
 
 namespace {
-
-// A template row with the field at column 1, padded with blanks to its width.
-QString riferimento(const char* codice, int larghezza) { return QString("[%1]").arg(codice).leftJustified(larghezza); }
-
-QString componi(const QString& modello, int colonne = 150) {
-    bufmodulor.colonne = colonne;
-    componiriga(modello);
-    return rigastampa;
-}
 
 class Campi : public ::testing::Test {
 protected:

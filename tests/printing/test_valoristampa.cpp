@@ -8,14 +8,6 @@
 
 namespace {
 
-QString riferimento(const char* codice, int larghezza) { return QString("[%1]").arg(codice).leftJustified(larghezza); }
-
-QString componi(const QString& modello) {
-    bufmodulor.colonne = 150;
-    componiriga(modello);
-    return rigastampa;
-}
-
 class ValoriStampa : public ArchiviStampa {
 protected:
     void SetUp() override {

@@ -15,6 +15,10 @@
 #include "registrations/registrazioni.h"
 #include "support/risponditore.h"
 
+// The kinds of registration most tests post.
+inline const registrazioni::Tipo& tipovendita = registrazioni::tipo(registrazioni::Genere::fatturavendita);
+inline const registrazioni::Tipo& tipoacquisto = registrazioni::tipo(registrazioni::Genere::fatturaacquisto);
+
 class RegistrazioniProva : public AziendaProva {
 public:
     static void SetUpTestSuite() { prepara("2025"); }

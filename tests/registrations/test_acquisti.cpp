@@ -16,11 +16,11 @@
 #include "registrations/registra.h"
 #include "registrazioniprova.h"
 #include "shell/mdiform1.h"
+#include "support/comuni.h"
 
 namespace {
 
 const QString attenzione = QStringLiteral("ATTENZIONE");
-const QString errore = QStringLiteral("Errore");
 
 // A purchase row of "ia" under protocol `protocollo`, as another
 // registration left it.

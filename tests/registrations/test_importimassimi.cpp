@@ -11,8 +11,6 @@ using namespace registrazioni;
 
 namespace {
 
-const Tipo& vendita = tipo(Genere::fatturavendita);
-
 struct Caso {
     const char* nome;
     bool ineuro;
@@ -64,7 +62,7 @@ TEST_P(RegistrazioneAlLimite, RifiutataORegistrataCheQuadra) {
     r.righe[0] = {"RICAVI VENDITE", "", "N8", "", c.imponibile0, c.iva0};
     if (c.iva0 != 0) r.righe[0].codiceiva = "22";
     r.righe[1] = c.imponibile1 != 0 ? RigaImmessa{"RICAVI VENDITE", "", "N8", "", c.imponibile1, c.iva1} : RigaImmessa{};
-    const Esito e = controlla(vendita, r);
+    const Esito e = controlla(tipovendita, r);
     const auto prima = stato();
     if (!c.registrata) {
         EXPECT_FALSE(e.superato);
@@ -74,7 +72,7 @@ TEST_P(RegistrazioneAlLimite, RifiutataORegistrataCheQuadra) {
         EXPECT_EQ(e.riga, c.riga);
         if (c.titolo == "SBILANCIO") return;
         // The posting refuses it too, whoever calls it, and writes nothing.
-        const Registrazione esito = registra(vendita, r);
+        const Registrazione esito = registra(tipovendita, r);
         EXPECT_FALSE(esito.registrata);
         EXPECT_EQ(esito.rifiuto.messaggio, c.messaggio);
         EXPECT_EQ(esito.rifiuto.campo, c.campo);
@@ -82,7 +80,7 @@ TEST_P(RegistrazioneAlLimite, RifiutataORegistrataCheQuadra) {
         return;
     }
     ASSERT_TRUE(e.superato) << e.messaggio.toStdString();
-    const Registrazione esito = registra(vendita, r);
+    const Registrazione esito = registra(tipovendita, r);
     ASSERT_TRUE(esito.registrata);
     const Importo totale = Importo::dadouble(c.totale);
     Importo registro;

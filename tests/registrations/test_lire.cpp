@@ -12,14 +12,10 @@
 #include "registrations/mcco.h"
 #include "registrations/mcyy.h"
 #include "registrations/registrazioniprova.h"
+#include "support/comuni.h"
 #include "support/stampaqstring.h"
 
 namespace {
-
-void esci(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
-}
 
 class Lire : public RegistrazioniProva {
 public:

@@ -14,16 +14,12 @@
 #include "platform/controls/campotesto.h"
 #include "registrations/righe.h"
 #include "registrazioniprova.h"
+#include "support/comuni.h"
 #include "support/stampaqstring.h"
 
 namespace {
 
 using namespace registrazioni;
-
-void esci(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
-}
 
 class Mcco : public RegistrazioniProva {
 protected:

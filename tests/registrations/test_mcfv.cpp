@@ -14,25 +14,10 @@
 #include "registrations/mccv.h"
 #include "registrations/mcfv.h"
 #include "registrazioniprova.h"
+#include "support/comuni.h"
 #include "support/stampaqstring.h"
 
 namespace {
-
-const QString errore = QStringLiteral("Errore");
-
-void esci(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
-}
-void entra(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
-}
-void attiva(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
 
 // The invoice of the examples typed into the window, every exit run.
 void compila(FinestraRegistrazione& w, const QString& numero = "7") {

@@ -15,14 +15,12 @@
 #include "registrations/nonsoggetti.h"
 #include "registrations/registrazioniprova.h"
 
-using namespace nonsoggetti;
-
 namespace {
 
 class Nonsoggetti : public RegistrazioniProva {
 protected:
-    static Immissione importo(Registro registro, double valore = -250) {
-        Immissione r;
+    static nonsoggetti::Immissione importo(nonsoggetti::Registro registro, double valore = -250) {
+        nonsoggetti::Immissione r;
         r.datareg = "05/02/2025";
         r.causale = "RIMBORSO SPESE";
         r.importo = "-250,00";
@@ -41,7 +39,7 @@ protected:
     }
     // A register's rows as "key numreg mese datareg chiavedata descrizione
     // altriimporti contropartita imponibile codiceiva aliquota imposta".
-    QStringList righe(Registro r) {
+    QStringList righe(nonsoggetti::Registro r) {
         QStringList s;
         const auto riga = [&](const QString& k, const auto& a, const QString& chiavedata, const QString& extra) {
             s << QStringList{k, a.numreg, a.mese, a.datareg, chiavedata, a.descrizione, QString::number(a.altriimporti),
@@ -49,15 +47,15 @@ protected:
                              QString::number(a.imposta), extra}
                      .join('|');
         };
-        if (r == Registro::acquisti)
+        if (r == nonsoggetti::Registro::acquisti)
             for (const auto& l : tutti<recivaacquisti>("ia"))
                 riga(l.chiave, l.record, l.record.chiavedata,
                      l.record.protocollo + "/" + l.record.numerodocumento + "/" + l.record.intestatario);
-        if (r == Registro::vendite)
+        if (r == nonsoggetti::Registro::vendite)
             for (const auto& l : tutti<recivavendite>("iv"))
                 riga(l.chiave, l.record, l.record.chiavedata,
                      l.record.numerodocumento + "/" + l.record.intestatario + "/" + QString::number(l.record.origine));
-        if (r == Registro::corrispettivi)
+        if (r == nonsoggetti::Registro::corrispettivi)
             for (const auto& l : tutti<recivacorrispettivi>("ic")) riga(l.chiave, l.record, "-", "");
         return s;
     }
@@ -82,7 +80,7 @@ TEST_F(Nonsoggetti, ControlliDiRegistraInOrdineENienteScritto) {
     const auto prima = registri();
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.messaggio);
-        Immissione r = importo(Registro::vendite);
+        nonsoggetti::Immissione r = importo(nonsoggetti::Registro::vendite);
         r.conto = c.conto;
         r.causale = c.causale;
         r.importo = c.importo;
@@ -94,7 +92,7 @@ TEST_F(Nonsoggetti, ControlliDiRegistraInOrdineENienteScritto) {
         EXPECT_EQ(e.campo, c.campo);
     }
     // Negative amounts pass.
-    Immissione r = importo(Registro::vendite, -100);
+    nonsoggetti::Immissione r = importo(nonsoggetti::Registro::vendite, -100);
     EXPECT_TRUE(controlla(r).superato);
     // The date and the account tested again: a date never left, an account
     // made a customer since it was left.
@@ -104,7 +102,7 @@ TEST_F(Nonsoggetti, ControlliDiRegistraInOrdineENienteScritto) {
     EXPECT_FALSE(e.superato);
     EXPECT_EQ(e.campo, Fuoco::datareg);
     risposte.verifica();
-    r = importo(Registro::vendite);
+    r = importo(nonsoggetti::Registro::vendite);
     conto("00071", "COSTI ACQUISTI", "c", "");
     e = controlla(r);
     EXPECT_FALSE(e.superato);
@@ -114,15 +112,15 @@ TEST_F(Nonsoggetti, ControlliDiRegistraInOrdineENienteScritto) {
 }
 
 TEST_F(Nonsoggetti, UnaRigaPerRegistroConChiaveUgualeANumreg) {
-    for (Registro g : {Registro::acquisti, Registro::vendite, Registro::corrispettivi}) {
+    for (nonsoggetti::Registro g : {nonsoggetti::Registro::acquisti, nonsoggetti::Registro::vendite, nonsoggetti::Registro::corrispettivi}) {
         const registrazioni::Registrazione esito = registra(importo(g));
         ASSERT_TRUE(esito.registrata);
     }
-    EXPECT_EQ(righe(Registro::acquisti),
+    EXPECT_EQ(righe(nonsoggetti::Registro::acquisti),
               QStringList{" 58|00000058|02|05/02/2025|20250205|RIMBORSO SPESE|-250|00071|0|||0|//"});
-    EXPECT_EQ(righe(Registro::vendite),
+    EXPECT_EQ(righe(nonsoggetti::Registro::vendite),
               QStringList{" 59|00000059|02|05/02/2025|20250205|RIMBORSO SPESE|-250|00071|0|||0|//0"});
-    EXPECT_EQ(righe(Registro::corrispettivi),
+    EXPECT_EQ(righe(nonsoggetti::Registro::corrispettivi),
               QStringList{" 60|00000060|02|20250205|-|RIMBORSO SPESE|-250|00071|0|||0|"});
     EXPECT_EQ(progressivo("iv"), 60);
     EXPECT_EQ(progressivo("dati"), 8);
@@ -130,9 +128,9 @@ TEST_F(Nonsoggetti, UnaRigaPerRegistroConChiaveUgualeANumreg) {
 }
 
 TEST_F(Nonsoggetti, LaRevisioneCaricaSoloLeggendoESpostaDiRegistro) {
-    ASSERT_TRUE(registra(importo(Registro::corrispettivi)).registrata);
+    ASSERT_TRUE(registra(importo(nonsoggetti::Registro::corrispettivi)).registrata);
     const auto prima = registri();
-    const Caricata c = carica(Registro::corrispettivi, "00000058");
+    const nonsoggetti::Caricata c = carica(nonsoggetti::Registro::corrispettivi, "00000058");
     EXPECT_EQ(registri(), prima);
     ASSERT_TRUE(c.trovata);
     EXPECT_EQ(c.valori.datareg, "05/02/2025");
@@ -140,26 +138,26 @@ TEST_F(Nonsoggetti, LaRevisioneCaricaSoloLeggendoESpostaDiRegistro) {
     EXPECT_EQ(c.valori.valore, -250);
     EXPECT_EQ(c.valori.conto, "COSTI ACQUISTI");
 
-    Immissione r = c.valori;
+    nonsoggetti::Immissione r = c.valori;
     r.importo = "-250,00";
-    r.registro = Registro::vendite;
+    r.registro = nonsoggetti::Registro::vendite;
     const registrazioni::Registrazione esito = registra(r, &c);
     ASSERT_TRUE(esito.registrata);
     EXPECT_EQ(esito.numreg, "00000059");
     EXPECT_TRUE(tutti<recivacorrispettivi>("ic").empty());
-    EXPECT_EQ(righe(Registro::vendite),
+    EXPECT_EQ(righe(nonsoggetti::Registro::vendite),
               QStringList{" 59|00000059|02|05/02/2025|20250205|RIMBORSO SPESE|-250|00071|0|||0|//0"});
 
     // Revised elsewhere meanwhile: reported, nothing written.
     const auto dopo = registri();
     risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                    rapporto(1, "cancellazione dati", "iva corrisp.", posizionemancante));
+                    rapporto(1, "cancellazione dati", "iva corrisp.", nonsoggetti::posizionemancante));
     EXPECT_FALSE(registra(r, &c).registrata);
     risposte.verifica();
     EXPECT_EQ(registri(), dopo);
 
     // Annulled: the row gone, nothing else changed; gone already: nothing.
-    const Caricata v = carica(Registro::vendite, "00000059");
+    const nonsoggetti::Caricata v = carica(nonsoggetti::Registro::vendite, "00000059");
     ASSERT_TRUE(v.trovata);
     EXPECT_TRUE(annulla(v));
     EXPECT_TRUE(tutti<recivavendite>("iv").empty());
@@ -168,8 +166,8 @@ TEST_F(Nonsoggetti, LaRevisioneCaricaSoloLeggendoESpostaDiRegistro) {
 }
 
 TEST_F(Nonsoggetti, UnGuastoAOgniScritturaNonLasciaNulla) {
-    ASSERT_TRUE(registra(importo(Registro::acquisti)).registrata);
-    const Caricata c = carica(Registro::acquisti, "00000058");
+    ASSERT_TRUE(registra(importo(nonsoggetti::Registro::acquisti)).registrata);
+    const nonsoggetti::Caricata c = carica(nonsoggetti::Registro::acquisti, "00000058");
     ASSERT_TRUE(c.trovata);
     struct Guasto {
         const char* archivio;
@@ -180,7 +178,7 @@ TEST_F(Nonsoggetti, UnGuastoAOgniScritturaNonLasciaNulla) {
         int posizione;
     };
     const Guasto guasti[] = {
-        {"ia", VmxChiamata::del, 7, "cancellazione dati", "iva acquisti", posizionemancante},
+        {"ia", VmxChiamata::del, 7, "cancellazione dati", "iva acquisti", nonsoggetti::posizionemancante},
         {"pr", VmxChiamata::put, 13, "registrazione dati", "progressivi", 296},
         {"ic", VmxChiamata::put, 11, "registrazione dati", "iva corrisp.", 297},
         {"ic", VmxChiamata::commit, 13, "registrazione dati", "iva corrisp.", 297},
@@ -190,9 +188,9 @@ TEST_F(Nonsoggetti, UnGuastoAOgniScritturaNonLasciaNulla) {
         SCOPED_TRACE(std::string(g.archivio) + " " + g.operazione);
         VmxArmaGuasto(nomearchivio(g.archivio), g.chiamata, 1, g.stato);
         atteso(g.stato, g.operazione, g.nomearchivio, g.posizione);
-        Immissione r = c.valori;
+        nonsoggetti::Immissione r = c.valori;
         r.importo = "-250,00";
-        r.registro = Registro::corrispettivi;
+        r.registro = nonsoggetti::Registro::corrispettivi;
         EXPECT_FALSE(registra(r, &c).registrata);
         EXPECT_FALSE(VmxInTrans());
         risposte.verifica();
@@ -200,17 +198,17 @@ TEST_F(Nonsoggetti, UnGuastoAOgniScritturaNonLasciaNulla) {
         EXPECT_EQ(registri(), prima);
     }
     VmxArmaGuasto(nomearchivio("ia"), VmxChiamata::del, 1, 7);
-    atteso(7, "cancellazione dati", "iva acquisti", posizionemancante);
+    atteso(7, "cancellazione dati", "iva acquisti", nonsoggetti::posizionemancante);
     EXPECT_FALSE(annulla(c));
     risposte.verifica();
     EXPECT_EQ(registri(), prima);
 }
 
 TEST_F(Nonsoggetti, ContatoreAllUltimoValoreRifiutato) {
-    scriviprogressivo("iv", ultimonumreg);
+    scriviprogressivo("iv", nonsoggetti::ultimonumreg);
     const auto prima = registri();
-    risposte.atteso(ui::esclamazione, "Errore", numerazioneesaurita);
-    EXPECT_FALSE(registra(importo(Registro::vendite)).registrata);
+    risposte.atteso(ui::esclamazione, "Errore", nonsoggetti::numerazioneesaurita);
+    EXPECT_FALSE(registra(importo(nonsoggetti::Registro::vendite)).registrata);
     risposte.verifica();
     EXPECT_EQ(registri(), prima);
 }
@@ -232,7 +230,7 @@ TEST_F(Nonsoggetti, FinestraRegistraSvuotaETieneIlRegistro) {
     w.text5->setText("COSTI ACQUISTI");
     w.Option[2]->setChecked(true);
     w.Command1->click();
-    EXPECT_EQ(righe(Registro::corrispettivi),
+    EXPECT_EQ(righe(nonsoggetti::Registro::corrispettivi),
               QStringList{" 58|00000058|02|20250205|-|RIMBORSO SPESE|-250|00071|0|||0|"});
     EXPECT_EQ(w.text20->text(), "");
     EXPECT_EQ(w.text6->text(), "");
@@ -252,7 +250,7 @@ TEST_F(Nonsoggetti, FinestraRegistraSvuotaETieneIlRegistro) {
 }
 
 TEST_F(Nonsoggetti, RevisioneSenzaEscapeEliminaInUnaTransazione) {
-    ASSERT_TRUE(registra(importo(Registro::vendite)).registrata);
+    ASSERT_TRUE(registra(importo(nonsoggetti::Registro::vendite)).registrata);
     const auto prima = registri();
     chiavericerca = "00000058";
     appoggio2 = "2";
@@ -277,7 +275,7 @@ TEST_F(Nonsoggetti, RevisioneSenzaEscapeEliminaInUnaTransazione) {
 }
 
 TEST_F(Nonsoggetti, RevisioneRegistraNelRegistroSceltoEChiude) {
-    ASSERT_TRUE(registra(importo(Registro::corrispettivi)).registrata);
+    ASSERT_TRUE(registra(importo(nonsoggetti::Registro::corrispettivi)).registrata);
     chiavericerca = "00000058";
     appoggio2 = "3";
     mcyy2 w;
@@ -288,7 +286,7 @@ TEST_F(Nonsoggetti, RevisioneRegistraNelRegistroSceltoEChiude) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(tutti<recivacorrispettivi>("ic").empty());
-    EXPECT_EQ(righe(Registro::acquisti),
+    EXPECT_EQ(righe(nonsoggetti::Registro::acquisti),
               QStringList{" 59|00000059|02|05/02/2025|20250205|RIMBORSO SPESE|-250|00071|0|||0|//"});
 }
 

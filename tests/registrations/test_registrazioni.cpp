@@ -5,16 +5,13 @@
 #include "registrations/revisione.h"
 #include "registrations/righe.h"
 #include "registrazioniprova.h"
+#include "support/comuni.h"
 
 using namespace registrazioni;
 
 namespace {
 
-const Tipo& vendita = tipo(Genere::fatturavendita);
 const Tipo& notacliente = tipo(Genere::notacreditocliente);
-const Tipo& acquisto = tipo(Genere::fatturaacquisto);
-
-const QString errore = QStringLiteral("Errore");
 
 template <class R>
 std::vector<Letto<R>> conchiave(const std::vector<Letto<R>>& tutti, const QString& numreg) {
@@ -68,18 +65,18 @@ TEST_F(RegistrazioniProva, IvaSulCodiceInUnaTabella) {
         const char* testo;   // the VAT field afterwards; nullptr: left as it was
     };
     const Caso casi[] = {
-        {&vendita, true, "45", 10, true, {}, "0,45"},
-        {&acquisto, true, "IN", 2.85, true, {"Iva indetraibile"}, "0,29"},
-        {&vendita, true, "4", 0.10, true, {}, ""},
-        {&vendita, true, "22", -50, true, {}, "-11,00"},
-        {&vendita, false, "20", 1004, true, {}, "201"},
-        {&vendita, false, "20", -1004, true, {}, "-200"},
-        {&vendita, false, "45", 999, true, {}, "45"},
-        {&vendita, true, "N8", 100, true, {"NON IMPONIBILE ART.8"}, ""},
-        {&vendita, true, "IN", 100, false, {}, nullptr},
-        {&vendita, true, "XX", 100, false, {}, nullptr},
-        {&vendita, true, "2", 100, false, {}, nullptr},
-        {&vendita, true, "", 100, true, {}, nullptr},
+        {&tipovendita, true, "45", 10, true, {}, "0,45"},
+        {&tipoacquisto, true, "IN", 2.85, true, {"Iva indetraibile"}, "0,29"},
+        {&tipovendita, true, "4", 0.10, true, {}, ""},
+        {&tipovendita, true, "22", -50, true, {}, "-11,00"},
+        {&tipovendita, false, "20", 1004, true, {}, "201"},
+        {&tipovendita, false, "20", -1004, true, {}, "-200"},
+        {&tipovendita, false, "45", 999, true, {}, "45"},
+        {&tipovendita, true, "N8", 100, true, {"NON IMPONIBILE ART.8"}, ""},
+        {&tipovendita, true, "IN", 100, false, {}, nullptr},
+        {&tipovendita, true, "XX", 100, false, {}, nullptr},
+        {&tipovendita, true, "2", 100, false, {}, nullptr},
+        {&tipovendita, true, "", 100, true, {}, nullptr},
     };
     for (const Caso& c : casi) {
         euro = c.ineuro ? 1 : 0;
@@ -168,7 +165,7 @@ TEST_F(RegistrazioniProva, ControlliNellOrdineConMessaggioTitoloEFuoco) {
         SCOPED_TRACE(c.nome);
         Immissione r = fattura();
         c.cambia(r);
-        const Esito e = controlla(vendita, r);
+        const Esito e = controlla(tipovendita, r);
         EXPECT_FALSE(e.superato);
         EXPECT_EQ(e.messaggio, c.messaggio);
         EXPECT_EQ(e.titolo, c.titolo);
@@ -178,7 +175,7 @@ TEST_F(RegistrazioniProva, ControlliNellOrdineConMessaggioTitoloEFuoco) {
     }
     Immissione r = fattura();
     r.datadocumento = "__/__/2025";
-    EXPECT_TRUE(controlla(vendita, r).superato);
+    EXPECT_TRUE(controlla(tipovendita, r).superato);
     EXPECT_EQ(r.datadocumento, "03/02/2025");
 }
 
@@ -186,7 +183,7 @@ TEST_F(RegistrazioniProva, UnaDataImpossibileFermaLaRegistrazioneConIlSuoMessagg
     risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
     Immissione r = fattura();
     r.datareg = "31/02/2025";
-    const Esito e = controlla(vendita, r);
+    const Esito e = controlla(tipovendita, r);
     EXPECT_FALSE(e.superato);
     EXPECT_EQ(e.campo, Fuoco::datareg);
     EXPECT_FALSE(e.segnale);
@@ -195,7 +192,7 @@ TEST_F(RegistrazioniProva, UnaDataImpossibileFermaLaRegistrazioneConIlSuoMessagg
     risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
     r = fattura();
     r.datadocumento = "31/02/2025";
-    EXPECT_EQ(controlla(vendita, r).campo, Fuoco::datadocumento);
+    EXPECT_EQ(controlla(tipovendita, r).campo, Fuoco::datadocumento);
 }
 
 TEST_F(RegistrazioniProva, ValoriCheIlRegistroNonContieneRifiutatiSenzaScrivereNulla) {
@@ -216,9 +213,9 @@ TEST_F(RegistrazioniProva, ValoriCheIlRegistroNonContieneRifiutatiSenzaScrivereN
         QString messaggio;
         Fuoco campo;
     } casi[] = {
-        {"data di registrazione inesistente", vendita, [](Immissione& r) { r.datareg = "31/02/2025"; }, data,
+        {"data di registrazione inesistente", tipovendita, [](Immissione& r) { r.datareg = "31/02/2025"; }, data,
          Fuoco::datareg},
-        {"data di registrazione come chiave", acquisto, [](Immissione& r) { r.datareg = "20250231"; }, data,
+        {"data di registrazione come chiave", tipoacquisto, [](Immissione& r) { r.datareg = "20250231"; }, data,
          Fuoco::datareg},
         {"data del corrispettivo", corrispettivo, [](Immissione& r) { r.datareg = "29/02/2025"; }, data,
          Fuoco::datareg},
@@ -226,19 +223,19 @@ TEST_F(RegistrazioniProva, ValoriCheIlRegistroNonContieneRifiutatiSenzaScrivereN
          data, Fuoco::datadocumento},
         {"data del documento vuota", notafornitore, [](Immissione& r) { r.datadocumento = ""; }, data,
          Fuoco::datadocumento},
-        {"numero negativo", vendita, [](Immissione& r) { r.numero = "-3"; }, numero, Fuoco::numero},
+        {"numero negativo", tipovendita, [](Immissione& r) { r.numero = "-3"; }, numero, Fuoco::numero},
         {"numero di sei cifre", notacliente, [](Immissione& r) { r.numero = "100000"; }, numero, Fuoco::numero},
-        {"numero di vendita di dodici cifre", vendita, [](Immissione& r) { r.numero = "123456789012"; }, numero,
+        {"numero di vendita di dodici cifre", tipovendita, [](Immissione& r) { r.numero = "123456789012"; }, numero,
          Fuoco::numero},
-        {"numero di vendita vuoto", vendita, [](Immissione& r) { r.numero = ""; }, numero, Fuoco::numero},
-        {"numero del fornitore di sette cifre", acquisto, [](Immissione& r) { r.numero = "1000000"; }, numero,
+        {"numero di vendita vuoto", tipovendita, [](Immissione& r) { r.numero = ""; }, numero, Fuoco::numero},
+        {"numero del fornitore di sette cifre", tipoacquisto, [](Immissione& r) { r.numero = "1000000"; }, numero,
          Fuoco::numero},
         {"numero del fornitore con lettere", notafornitore, [](Immissione& r) { r.numero = "31a"; }, numero,
          Fuoco::numero},
-        {"protocollo negativo", acquisto, [](Immissione& r) { r.protocollo = "-3"; }, numero, Fuoco::protocollo},
+        {"protocollo negativo", tipoacquisto, [](Immissione& r) { r.protocollo = "-3"; }, numero, Fuoco::protocollo},
         {"protocollo di sei cifre", notafornitore, [](Immissione& r) { r.protocollo = "100000"; }, numero,
          Fuoco::protocollo},
-        {"protocollo vuoto", acquisto, [](Immissione& r) { r.protocollo = ""; }, numero, Fuoco::protocollo},
+        {"protocollo vuoto", tipoacquisto, [](Immissione& r) { r.protocollo = ""; }, numero, Fuoco::protocollo},
     };
     const auto prima = stato();
     for (const auto& c : casi) {
@@ -258,21 +255,21 @@ TEST_F(RegistrazioniProva, ValoriCheIlRegistroNonContieneRifiutatiSenzaScrivereN
     // are a sales number.
     Immissione r = perfornitore(fattura());
     r.numero = "";
-    EXPECT_TRUE(registra(acquisto, r).registrata);
+    EXPECT_TRUE(registra(tipoacquisto, r).registrata);
     r.numero = "0";
     r.protocollo = "42";
-    EXPECT_TRUE(registra(acquisto, r).registrata);
+    EXPECT_TRUE(registra(tipoacquisto, r).registrata);
     r = fattura();
     r.numero = "00007";
-    EXPECT_TRUE(registra(vendita, r).registrata);
+    EXPECT_TRUE(registra(tipovendita, r).registrata);
     EXPECT_EQ(tutti<recivavendite>("iv")[0].record.numerodocumento, "00007");
 }
 
 TEST_F(RegistrazioniProva, FatturaDiVenditaCampoPerCampo) {
     const std::uint64_t commit = VmxCommitCount();
     Immissione r = fattura();
-    ASSERT_TRUE(controlla(vendita, r).superato);
-    const Registrazione esito = registra(vendita, r);
+    ASSERT_TRUE(controlla(tipovendita, r).superato);
+    const Registrazione esito = registra(tipovendita, r);
     ASSERT_TRUE(esito.registrata);
     EXPECT_EQ(esito.numreg, "00000058");
     EXPECT_EQ(VmxCommitCount() - commit, 1u);
@@ -388,7 +385,7 @@ TEST_F(RegistrazioniProva, UnGuastoAOgniScritturaNonLasciaNulla) {
         VmxArmaGuasto(nomearchivio(g.archivio), g.chiamata, g.ennesima, g.stato);
         atteso(g.stato, g.operazione, g.nomearchivio, g.posizione);
         Immissione r = fattura();
-        EXPECT_FALSE(registra(vendita, r).registrata);
+        EXPECT_FALSE(registra(tipovendita, r).registrata);
         EXPECT_FALSE(VmxInTrans());
         risposte.verifica();
         VmxDisarmaGuasti();
@@ -396,12 +393,12 @@ TEST_F(RegistrazioniProva, UnGuastoAOgniScritturaNonLasciaNulla) {
     }
     // And then it registers whole.
     Immissione r = fattura();
-    EXPECT_TRUE(registra(vendita, r).registrata);
+    EXPECT_TRUE(registra(tipovendita, r).registrata);
 }
 
 TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura) {
     Immissione r = fattura();
-    const Registrazione prima = registra(vendita, r);
+    const Registrazione prima = registra(tipovendita, r);
     ASSERT_TRUE(prima.registrata);
     // One of its two deadlines paid; another year's and another invoice's
     // of the same customer, another customer's under the same number.
@@ -418,8 +415,8 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
     r.righe[1] = {};
     r.totale = "1.220,00";
     r.valoretotale = 1220;
-    ASSERT_TRUE(controlla(vendita, r, s.numreg).superato);
-    const Registrazione nuova = registra(vendita, r, &s);
+    ASSERT_TRUE(controlla(tipovendita, r, s.numreg).superato);
+    const Registrazione nuova = registra(tipovendita, r, &s);
     ASSERT_TRUE(nuova.registrata);
     EXPECT_EQ(nuova.numreg, "00000061");
     const auto iv = tutti<recivavendite>("iv");
@@ -441,15 +438,15 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
     // before: gone, refused, nothing written.
     const auto dopo = stato();
     atteso(1, "cancellazione dati", "iva vendite", 1290);
-    EXPECT_FALSE(registra(vendita, r, &s).registrata);
+    EXPECT_FALSE(registra(tipovendita, r, &s).registrata);
     risposte.verifica();
     EXPECT_EQ(stato(), dopo);
     // And annulling it then has nothing to do.
-    EXPECT_TRUE(annulla(vendita, s));
+    EXPECT_TRUE(annulla(tipovendita, s));
     EXPECT_EQ(stato(), dopo);
 
     s.numreg = "00000061";
-    EXPECT_TRUE(annulla(vendita, s));
+    EXPECT_TRUE(annulla(tipovendita, s));
     EXPECT_TRUE(tutti<recivavendite>("iv").empty());
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 3u);
 }
@@ -542,7 +539,7 @@ TEST_F(RegistrazioniProva, LaRevisioneRiportaIPagamentiDelleScadenze) {
 }
 
 TEST_F(RegistrazioniProva, IlProtocolloSaleSoltantoEUnoPresoEdRifiutato) {
-    const Tipo& a = acquisto;
+    const Tipo& a = tipoacquisto;
     Immissione r = fattura();
     r.intestatario = "FORNITURE GIALLI";
     r.righe[0].conto = r.righe[1].conto = "COSTI ACQUISTI";
@@ -597,11 +594,11 @@ TEST_F(RegistrazioniProva, NessunBoxATransazioneAperta) {
     ui::installarisponditore(&s);
     VmxArmaGuasto(nomearchivio("tt"), VmxChiamata::put, 2, 7);
     Immissione r = fattura();
-    EXPECT_FALSE(registra(vendita, r).registrata);
+    EXPECT_FALSE(registra(tipovendita, r).registrata);
     // A condition no longer registered: told after, registered without
     // deadlines.
     conto("00061", "CARTOLERIA NERI", "c", "60 gg");
-    EXPECT_TRUE(registra(vendita, r).registrata);
+    EXPECT_TRUE(registra(tipovendita, r).registrata);
     ui::installarisponditore(&risposte);
     EXPECT_EQ(s.boxes, QStringList({"dopo: " + rapporto(7, "registrazione dati", "tt", 250),
                                     "dopo: La condizione di pagamento 60 gg non risulta più registrata"}));
@@ -632,7 +629,7 @@ TEST_F(RegistrazioniProva, UnBloccoNonConcessoLasciaGliAltriPrimaDelRapporto) {
     ui::installarisponditore(&controllo);
     const auto prima = stato();
     Immissione r = fattura();
-    EXPECT_FALSE(registra(vendita, r).registrata);
+    EXPECT_FALSE(registra(tipovendita, r).registrata);
     ui::installarisponditore(&risposte);
     VmxClose(altra);
     EXPECT_EQ(controllo.testi, QStringList({rapporto(3, "lettura dati", "progressivi", 247) + " (iv libero)"}));

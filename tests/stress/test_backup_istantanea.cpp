@@ -23,16 +23,16 @@
 namespace {
 
 // What a child and its parent share: written by one, read by the other.
-struct Condiviso {
+struct CondivisoBackup {
     std::atomic<int> registrazioni{0};  // postings committed
     std::atomic<int> errori{0};         // calls of the child that failed
     std::atomic<bool> basta{false};
     std::atomic<bool> pronto{false};
 };
 
-Condiviso* condiviso() {
-    void* p = mmap(nullptr, sizeof(Condiviso), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    return new (p) Condiviso;
+CondivisoBackup* condiviso() {
+    void* p = mmap(nullptr, sizeof(CondivisoBackup), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return new (p) CondivisoBackup;
 }
 
 QString chiave(int i) { return QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')); }
@@ -45,7 +45,7 @@ VmxRecord record(int i) {
 
 // Posts without pause: the same posting number into both archives, in one
 // transaction each time.
-int registra(const QString& a, const QString& b, Condiviso* c) {
+int registra(const QString& a, const QString& b, CondivisoBackup* c) {
     qint32 ha = 0, hb = 0;
     if (VmxOpen(a, 0, 3, ha, VmxPassword) || VmxOpen(b, 0, 3, hb, VmxPassword)) return 1;
     for (int i = 1; !c->basta; ++i) {
@@ -90,7 +90,7 @@ TEST(BackupIstantanea, OgniBackupTieneLeRegistrazioniIntereMentreSiRegistra) {
     const QString mm = dirdati + "2003ABmm", xx = dirdati + "2003ABxx";
     ASSERT_EQ(VmxCreate(mm, 8, 0, 0, 0, "$"), 0);
     ASSERT_EQ(VmxCreate(xx, 8, 0, 0, 0, "$"), 0);
-    Condiviso* c = condiviso();
+    CondivisoBackup* c = condiviso();
     const pid_t pid = fork();
     if (pid == 0) _exit(registra(mm, xx, c));
     while (c->registrazioni < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -142,7 +142,7 @@ TEST(BackupIstantanea, IlRipristinoSuccessivoTogliGliAvanziDeiProcessiMorti) {
 
     // A restore that stops inside its first entry, until killed.
     auto fermo = [&] {
-        Condiviso* c = condiviso();
+        CondivisoBackup* c = condiviso();
         const pid_t pid = fork();
         if (pid == 0) {
             ripristinaarchivi(zip, dirdati, {{}, [c] {

@@ -32,7 +32,7 @@ public:
 
 // A child process: `quanti` documents of option `opzione` (forever when
 // negative), each proposed at its series' counter + 1 as the window does.
-[[noreturn]] void posta(qint16 opzione, int quanti) {
+[[noreturn]] void postaripetuta(qint16 opzione, int quanti) {
     Muto muto;
     ui::installarisponditore(&muto);
     if (VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword) || VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) ||
@@ -114,7 +114,7 @@ TEST_F(DocumentiProcessi, UccisoAMetaOgniDocumentoEInteroOAssente) {
     int giri = 0, registrati = 0;
     for (; giri < 25 && std::chrono::steady_clock::now() < limite; ++giri) {
         const pid_t pid = fork();
-        if (pid == 0) posta(9, -1);
+        if (pid == 0) postaripetuta(9, -1);
         // On a loaded machine a child may not reach its first commit in
         // time: until one did, the kills come later and later.
         const int ritardo = registrati == 0 ? 40 * giri : 0;
@@ -143,7 +143,7 @@ TEST_F(DocumentiProcessi, UccisoNelCommitOgniArchivioVerificatoPrimaDiAprirloPas
     while (caldi < 3 && std::chrono::steady_clock::now() < limite) {
         ++giri;
         const pid_t pid = fork();
-        if (pid == 0) posta(9, -1);
+        if (pid == 0) postaripetuta(9, -1);
         std::this_thread::sleep_for(std::chrono::milliseconds(attesa(caso)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int stato = 0;
@@ -170,7 +170,7 @@ TEST_F(DocumentiProcessi, DuePostazioniStessaSerieNumeriEIdDistinti) {
     pid_t figli[2];
     for (pid_t& f : figli) {
         f = fork();
-        if (f == 0) posta(4, quanti);
+        if (f == 0) postaripetuta(4, quanti);
     }
     for (pid_t f : figli) {
         int stato = 0;

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int quanti = 200;
+constexpr int quantilistini = 200;
 constexpr int giri = 4;
 
-struct Condiviso {
+struct CondivisoListini {
     std::atomic<int> registrazioni{0};
     std::atomic<int> errori{0};
 };
@@ -32,9 +32,9 @@ struct Condiviso {
 QString codice(int i) { return QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')); }
 
 // The child: one load of 1 on every article, `giri` times over.
-int registra(Condiviso* c) {
+int registra(CondivisoListini* c) {
     for (int g = 0; g < giri; ++g)
-        for (int i = 1; i <= quanti; ++i) {
+        for (int i = 1; i <= quantilistini; ++i) {
             const qint16 s = cambiaarticolo(
                 codice(i), [](recarticolo& a) { postamovimento(a, "ca", 1, 2, "20030105"); }, 999);
             if (s != 0) ++c->errori;
@@ -56,7 +56,7 @@ TEST(ListiniConcorrenti, CopiaEMovimentiSugliStessiArticoliRestanoEntrambi) {
     ASSERT_EQ(VmxCreate(nomearchivio("ma"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
-    for (int i = 1; i <= quanti; ++i) {
+    for (int i = 1; i <= quantilistini; ++i) {
         recarticolo a;
         a.codice = codice(i);
         a.listino[2] = i;
@@ -65,14 +65,14 @@ TEST(ListiniConcorrenti, CopiaEMovimentiSugliStessiArticoliRestanoEntrambi) {
     }
     ASSERT_EQ(VmxClose(h), 0);
 
-    void* p = mmap(nullptr, sizeof(Condiviso), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    auto* c = new (p) Condiviso;
+    void* p = mmap(nullptr, sizeof(CondivisoListini), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    auto* c = new (p) CondivisoListini;
     const pid_t pid = fork();
     if (pid == 0) _exit(registra(c));
     while (c->registrazioni < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     int scambi = 0, durante = 0;
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (c->registrazioni < giri * quanti && std::chrono::steady_clock::now() < limite) {
+    while (c->registrazioni < giri * quantilistini && std::chrono::steady_clock::now() < limite) {
         const int prima = c->registrazioni;
         ASSERT_EQ(copialistino(2, 5, true), 0);
         ++scambi;
@@ -85,7 +85,7 @@ TEST(ListiniConcorrenti, CopiaEMovimentiSugliStessiArticoliRestanoEntrambi) {
     EXPECT_GE(durante, 1);
 
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
-    for (int i = 1; i <= quanti; ++i) {
+    for (int i = 1; i <= quantilistini; ++i) {
         QString trovata, chiave;
         VmxRecord rec;
         ASSERT_EQ(VmxGet(h, 0, 1, codice(i), trovata, chiave, rec), 0);
@@ -98,5 +98,5 @@ TEST(ListiniConcorrenti, CopiaEMovimentiSugliStessiArticoliRestanoEntrambi) {
         EXPECT_EQ(a.listino[5], dispari ? i : 1000 + i) << i;
     }
     VmxClose(h);
-    munmap(p, sizeof(Condiviso));
+    munmap(p, sizeof(CondivisoListini));
 }

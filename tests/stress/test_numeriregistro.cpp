@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Postazioni, NumeroPresoMentreAttende,
 
 // What the two workstations of the random case did, in memory both children
 // and the test share.
-constexpr int quanti = 50;
+constexpr int quantiregistro = 50;
 struct Tentativo {
     qint32 chiesto = 0;     // the number typed, free at the window's check
     qint32 scritto = 0;     // the number registered, 0 none
@@ -232,9 +232,9 @@ struct Tentativo {
     bool rinunciato = false;
 };
 struct Diario {
-    Tentativo emissioni[quanti];
+    Tentativo emissioni[quantiregistro];
     int fatte = 0;                  // issues tried
-    qint32 registrate[quanti] = {}; // numbers the registrations wrote
+    qint32 registrate[quantiregistro] = {}; // numbers the registrations wrote
     int registrazioni = 0, rifiutate = 0;
     int altri = 0;
 };
@@ -257,7 +257,7 @@ TEST_F(NumeriRegistro, EmissioniERegistrazioniACasoMaiUnNumeroDueVolte) {
         ui::installarisponditore(&p);
         std::mt19937 caso(35);
         qint32 n = 1;
-        for (; diario.fatte < quanti && std::chrono::steady_clock::now() < limite; ++diario.fatte) {
+        for (; diario.fatte < quantiregistro && std::chrono::steady_clock::now() < limite; ++diario.fatte) {
             while (numerooccupato(6, n)) ++n;
             Tentativo& t = diario.emissioni[diario.fatte];
             t.chiesto = n;
@@ -279,7 +279,7 @@ TEST_F(NumeriRegistro, EmissioniERegistrazioniACasoMaiUnNumeroDueVolte) {
         ui::installarisponditore(&p);
         std::mt19937 caso(53);
         qint32 n = 1;
-        for (int i = 0; i < quanti && std::chrono::steady_clock::now() < limite; ++i) {
+        for (int i = 0; i < quantiregistro && std::chrono::steady_clock::now() < limite; ++i) {
             while (registrazioni::numeroregistrato(QString::number(n))) ++n;
             // Half with deadlines, taking the issue's deadline counter too.
             const auto esito = registrazioni::registra(registrazioni::tipo(registrazioni::Genere::fatturavendita),
@@ -296,8 +296,8 @@ TEST_F(NumeriRegistro, EmissioniERegistrazioniACasoMaiUnNumeroDueVolte) {
         return 0;
     };
     ASSERT_NO_FATAL_FAILURE(insieme(emissioni, registratore));
-    EXPECT_EQ(diario.fatte, quanti);
-    EXPECT_EQ(diario.registrazioni + diario.rifiutate, quanti);
+    EXPECT_EQ(diario.fatte, quantiregistro);
+    EXPECT_EQ(diario.registrazioni + diario.rifiutate, quantiregistro);
     EXPECT_EQ(diario.altri, 0);
 
     // Every answer as given: no question, the number typed; No, nothing;

@@ -15,7 +15,7 @@ using namespace registrazioni;
 namespace {
 
 // The person at a child's screen: answers OK and remembers the last text.
-class Muto : public ui::Risponditore {
+class MutoProtocolli : public ui::Risponditore {
 public:
     ui::Risposta messaggio(const ui::Messaggio& m) override {
         ultimo = m.testo;
@@ -25,7 +25,7 @@ public:
     QString ultimo;
 };
 
-Muto muto;
+MutoProtocolli muto;
 int scritture = 0, limite = 0;
 void conta() {
     if (++scritture == limite) kill(getpid(), SIGKILL);
@@ -90,7 +90,7 @@ TEST_F(ProtocolliAcquisto, DuePostazioniSulloStessoProtocolloUnaERifiutata) {
             if (!controlla(tipo(Genere::fatturaacquisto), r).superato) _exit(8);
             char c = 'x';
             if (write(pronti[1], &c, 1) != 1 || read(via[0], &c, 1) != 1) _exit(7);
-            const Registrazione e = registra(tipo(Genere::fatturaacquisto), r);
+            const registrazioni::Registrazione e = registra(tipo(Genere::fatturaacquisto), r);
             if (e.registrata) _exit(0);
             _exit(e.rifiuto.messaggio == QStringLiteral("Protocollo già registrato") ? 1 : 3);
         }
@@ -129,7 +129,7 @@ TEST_F(ProtocolliAcquisto, DuePostazioniVentiAcquistiCiascunaProtocolliDistintiE
             // and again after a refusal.
             for (int n = 0, tentativi = 0; n < quanti && tentativi < 10 * quanti; ++tentativi) {
                 Immissione r = acquisto(QString::number(propostaprotocollo()));
-                const Registrazione e = registra(tipo(Genere::fatturaacquisto), r);
+                const registrazioni::Registrazione e = registra(tipo(Genere::fatturaacquisto), r);
                 if (e.registrata) ++n;
                 else if (e.rifiuto.superato) _exit(3);
                 if (tentativi + 1 == 10 * quanti) _exit(4);

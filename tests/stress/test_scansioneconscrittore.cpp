@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRecord = 20000;
+constexpr int recordscansione = 20000;
 
 VmxRecord voce(const QString& nome, const QString& nota, double importo) {
     VmxScrittura w;
@@ -27,11 +27,11 @@ VmxRecord voce(const QString& nome, const QString& nota, double importo) {
     return w.record();
 }
 
-QString pk(int i) { return QString("%1").arg(i, 8, 10, QChar('0')); }
+QString chiavescansione(int i) { return QString("%1").arg(i, 8, 10, QChar('0')); }
 // Equal names in runs of ten: they come in primary-key order.
-QString nomedi(int i) { return QString("N%1").arg(i % (kRecord / 10), 5, 10, QChar('0')); }
+QString nomedi(int i) { return QString("N%1").arg(i % (recordscansione / 10), 5, 10, QChar('0')); }
 
-QString notadi(const VmxRecord& r) {
+QString notascansione(const VmxRecord& r) {
     VmxLettura l(r);
     QString nome, nota;
     l.testo(nome);
@@ -48,7 +48,7 @@ TEST(ScansioneConScrittore, OgniRecordUnaVoltaInOrdineEVedeCioCheEStatoScritto) 
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
     ASSERT_EQ(VmxBeginTrans({h}), 0);
-    for (int i = 0; i < kRecord; ++i) ASSERT_EQ(VmxPut(h, pk(i), voce(nomedi(i), "vecchia", i), 1), 0);
+    for (int i = 0; i < recordscansione; ++i) ASSERT_EQ(VmxPut(h, chiavescansione(i), voce(nomedi(i), "vecchia", i), 1), 0);
     ASSERT_EQ(VmxCommitTrans(), 0);
 
     // The other workstation: rewrites the amount of one record after another,
@@ -59,8 +59,8 @@ TEST(ScansioneConScrittore, OgniRecordUnaVoltaInOrdineEVedeCioCheEStatoScritto) 
         if (VmxOpen(nome, 0, 3, h2, VmxPassword)) _exit(2);
         const pid_t padre = getppid();
         for (int giro = 1; getppid() == padre; ++giro) {
-            const int i = int((qint64(giro) * 7919) % kRecord);
-            if (VmxPut(h2, pk(i), voce(nomedi(i), "vecchia", -giro), 2)) _exit(3);
+            const int i = int((qint64(giro) * 7919) % recordscansione);
+            if (VmxPut(h2, chiavescansione(i), voce(nomedi(i), "vecchia", -giro), 2)) _exit(3);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         _exit(0);
@@ -79,8 +79,8 @@ TEST(ScansioneConScrittore, OgniRecordUnaVoltaInOrdineEVedeCioCheEStatoScritto) 
         int i;
         while (read(chiedi[0], &i, sizeof i) == sizeof i) {
             // Two records of name i: one rewritten in its place, one deleted.
-            const int nuovo = i + 3 * (kRecord / 10), via = i + 5 * (kRecord / 10);
-            if (VmxPut(h2, pk(nuovo), voce(nomedi(nuovo), "nuova", 0), 2) || VmxDelete(h2, pk(via))) _exit(3);
+            const int nuovo = i + 3 * (recordscansione / 10), via = i + 5 * (recordscansione / 10);
+            if (VmxPut(h2, chiavescansione(nuovo), voce(nomedi(nuovo), "nuova", 0), 2) || VmxDelete(h2, chiavescansione(via))) _exit(3);
             if (write(fatto[1], &i, sizeof i) != sizeof i) _exit(4);
         }
         _exit(0);
@@ -102,20 +102,20 @@ TEST(ScansioneConScrittore, OgniRecordUnaVoltaInOrdineEVedeCioCheEStatoScritto) 
         EXPECT_TRUE(visti.insert(i).second) << "letto due volte: " << i;
         EXPECT_FALSE(attesisparire.count(i)) << "cancellato ma letto: " << i;
         if (attesinuovi.count(i)) {
-            EXPECT_EQ(notadi(r), QString("nuova")) << i;
+            EXPECT_EQ(notascansione(r), QString("nuova")) << i;
             ++riscritti;
         }
         ++letti;
         // Now and then the other workstation writes ahead, on the next name:
         // the scan must see the rewrite and not the deleted record.
-        const int k = i % (kRecord / 10);
-        if (letti % 997 == 0 && k + 1 < kRecord / 10) {
+        const int k = i % (recordscansione / 10);
+        if (letti % 997 == 0 && k + 1 < recordscansione / 10) {
             const int avanti = k + 1;
             ASSERT_EQ(write(chiedi[1], &avanti, sizeof avanti), ssize_t(sizeof avanti));
             int risposta = 0;
             ASSERT_EQ(read(fatto[0], &risposta, sizeof risposta), ssize_t(sizeof risposta));
-            attesinuovi.insert(avanti + 3 * (kRecord / 10));
-            attesisparire.insert(avanti + 5 * (kRecord / 10));
+            attesinuovi.insert(avanti + 3 * (recordscansione / 10));
+            attesisparire.insert(avanti + 5 * (recordscansione / 10));
             ++cancellati;
         }
     }
@@ -128,6 +128,6 @@ TEST(ScansioneConScrittore, OgniRecordUnaVoltaInOrdineEVedeCioCheEStatoScritto) 
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
     EXPECT_GT(cancellati, 0);
     EXPECT_EQ(riscritti, cancellati);
-    EXPECT_EQ(letti, kRecord - cancellati);
+    EXPECT_EQ(letti, recordscansione - cancellati);
     VmxClose(h);
 }

@@ -19,7 +19,7 @@ constexpr int bolle = 20;
 
 // The person at a child's screen: Yes to the number question, counting the
 // refusals of a chain already invoiced.
-class Postazione : public ui::Risponditore {
+class PostazioneSeguiti : public ui::Risponditore {
 public:
     ui::Risposta messaggio(const ui::Messaggio& m) override {
         if (m.testo == QStringLiteral("Non è possibile emettere il documento selezionato"))
@@ -38,7 +38,7 @@ public:
 // counter + 1, without the check before the lock (a look-up made before
 // the other workstation wrote). Exits with the number of refusals.
 [[noreturn]] void fatture() {
-    Postazione p;
+    PostazioneSeguiti p;
     ui::installarisponditore(&p);
     if (VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword) || VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) ||
         VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword))
@@ -51,7 +51,7 @@ public:
         s.numero = QString::number(numeroproposto(*tiposeguito(5)));
         s.data = "20/03/2003";
         s.spedizioneattiva = false;
-        const Registrazione r = registraseguito(s, [] { return true; });
+        const ::Registrazione r = registraseguito(s, [] { return true; });
         if (r.esito == EsitoRegistrazione::rinunciato) _exit(201);
     }
     _exit(p.altri ? 202 : p.rifiuti);

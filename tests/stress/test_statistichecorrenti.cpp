@@ -23,21 +23,21 @@
 
 namespace {
 
-constexpr int quanti = 100;
-constexpr int giri = 4;
+constexpr int quantistatistiche = 100;
+constexpr int giristatistiche = 4;
 
-struct Condiviso {
+struct CondivisoStatistiche {
     std::atomic<int> scritture{0};
     std::atomic<int> errori{0};
 };
 
-QString codice(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
+QString codicestatistiche(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
 
 // The child: the stock of every article raised by one, `giri` times over.
-int scrivi(Condiviso* c) {
-    for (int g = 0; g < giri; ++g)
-        for (int i = 1; i <= quanti; ++i) {
-            if (cambiaarticolo(codice(i), [](recarticolo& a) { a.esistenza += 1; }, 999) != 0) ++c->errori;
+int scrivi(CondivisoStatistiche* c) {
+    for (int g = 0; g < giristatistiche; ++g)
+        for (int i = 1; i <= quantistatistiche; ++i) {
+            if (cambiaarticolo(codicestatistiche(i), [](recarticolo& a) { a.esistenza += 1; }, 999) != 0) ++c->errori;
             ++c->scritture;
         }
     return 0;
@@ -56,9 +56,9 @@ TEST(StatisticheConcorrenti, LeEsistenzeDiUnAltroProcessoRestano) {
     ASSERT_EQ(VmxCreate(nomearchivio("ma"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
-    for (int i = 1; i <= quanti; ++i) {
+    for (int i = 1; i <= quantistatistiche; ++i) {
         recarticolo a;
-        a.codice = codice(i);
+        a.codice = codicestatistiche(i);
         a.statquantita = 99;
         ASSERT_EQ(VmxPut(h, a.codice, codifica(a), 1), 0);
     }
@@ -69,8 +69,8 @@ TEST(StatisticheConcorrenti, LeEsistenzeDiUnAltroProcessoRestano) {
     ASSERT_EQ(VmxCreate(nomearchivio("pr"), pr->lunghezzachiave, pr->opzioni, 0, 0, pr->specifica), 0);
     ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
 
-    void* p = mmap(nullptr, sizeof(Condiviso), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    auto* c = new (p) Condiviso;
+    void* p = mmap(nullptr, sizeof(CondivisoStatistiche), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    auto* c = new (p) CondivisoStatistiche;
     const pid_t pid = fork();
     if (pid == 0) _exit(scrivi(c));
     while (c->scritture < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -78,10 +78,10 @@ TEST(StatisticheConcorrenti, LeEsistenzeDiUnAltroProcessoRestano) {
     // other process writes.
     int corse = 0, durante = 0;
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (c->scritture < giri * quanti && std::chrono::steady_clock::now() < limite) {
+    while (c->scritture < giristatistiche * quantistatistiche && std::chrono::steady_clock::now() < limite) {
         const int prima = c->scritture;
         CifreStatistica cifre;
-        for (int i = 1; i <= quanti; i += 2) cifre[codice(i)] = {double(corse + i), 0.5};
+        for (int i = 1; i <= quantistatistiche; i += 2) cifre[codicestatistiche(i)] = {double(corse + i), 0.5};
         ASSERT_TRUE(memorizzacifre(cifre, 20));
         ++corse;
         if (c->scritture > prima) ++durante;
@@ -93,13 +93,13 @@ TEST(StatisticheConcorrenti, LeEsistenzeDiUnAltroProcessoRestano) {
     EXPECT_GE(durante, 1);
 
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
-    for (int i = 1; i <= quanti; ++i) {
+    for (int i = 1; i <= quantistatistiche; ++i) {
         QString trovata, chiave;
         VmxRecord rec;
-        ASSERT_EQ(VmxGet(h, 0, 1, codice(i), trovata, chiave, rec), 0);
+        ASSERT_EQ(VmxGet(h, 0, 1, codicestatistiche(i), trovata, chiave, rec), 0);
         recarticolo a;
         ASSERT_TRUE(decodifica(rec, a));
-        EXPECT_EQ(a.esistenza, giri) << i;
+        EXPECT_EQ(a.esistenza, giristatistiche) << i;
         // The last run's own figures.
         EXPECT_EQ(a.statquantita, i % 2 ? double(corse - 1 + i) : 0.0) << i;
         EXPECT_EQ(a.statvalore, i % 2 ? 0.5 : 0.0) << i;
@@ -107,5 +107,5 @@ TEST(StatisticheConcorrenti, LeEsistenzeDiUnAltroProcessoRestano) {
     VmxClose(h);
     VmxClose(hpr);
     hpr = 0;
-    munmap(p, sizeof(Condiviso));
+    munmap(p, sizeof(CondivisoStatistiche));
 }

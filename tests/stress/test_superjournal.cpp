@@ -49,7 +49,7 @@ int scrittore(const QString& a, const QString& b, int primo, int pronto) {
 }
 
 // Records of each posting in the archive; the first key is -1 when it does not open.
-std::map<int, int> registrazioni(const QString& nome) {
+std::map<int, int> registrazionisuperjournal(const QString& nome) {
     std::map<int, int> out;
     qint32 h = 0;
     if (VmxOpen(nome, 0, 3, h, VmxPassword)) return {{-1, 0}};
@@ -116,8 +116,8 @@ TEST(Superjournal, UccisoNelCommitERitrovatoSottoAltroPercorsoNessunaRegistrazio
         const QString nuova = radice.filePath(QString("dati%1").arg(giro));
         ASSERT_TRUE(QDir().rename(cartella, nuova));
         cartella = nuova;
-        const auto ra = registrazioni(cartella + "/2002ABma");
-        const auto rb = registrazioni(cartella + "/2002ABmm");
+        const auto ra = registrazionisuperjournal(cartella + "/2002ABma");
+        const auto rb = registrazionisuperjournal(cartella + "/2002ABmm");
         ASSERT_FALSE(ra.count(-1));
         ASSERT_FALSE(rb.count(-1));
         std::map<int, std::pair<int, int>> tutte;

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString riga(const char* nome, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(n); }
+QString nomeriga(const char* nome, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(n); }
 
 }  // namespace
 
@@ -69,10 +69,10 @@ TEST_F(TabellaProva, VistaMostraGliSlotUsati) {
                                            {24, "E", "0", true, "Esente"},
                                            {5, "", "", false, ""},
                                            {1, "", "", false, ""}}) {
-        EXPECT_EQ(trova<QLabel>(&w, riga("Label1", r.n))->text(), r.codice);
-        EXPECT_EQ(trova<QLabel>(&w, riga("Label2", r.n))->text(), r.aliquota);
-        EXPECT_EQ(trova<QLabel>(&w, riga("Label3", r.n))->isVisibleTo(&w), r.x) << r.n;
-        EXPECT_EQ(trova<QLabel>(&w, riga("Label4", r.n))->text(), r.descrizione);
+        EXPECT_EQ(trova<QLabel>(&w, nomeriga("Label1", r.n))->text(), r.codice);
+        EXPECT_EQ(trova<QLabel>(&w, nomeriga("Label2", r.n))->text(), r.aliquota);
+        EXPECT_EQ(trova<QLabel>(&w, nomeriga("Label3", r.n))->isVisibleTo(&w), r.x) << r.n;
+        EXPECT_EQ(trova<QLabel>(&w, nomeriga("Label4", r.n))->text(), r.descrizione);
     }
 }
 
@@ -83,9 +83,9 @@ TEST_F(TabellaProva, SlotIlleggibileMostratoLibero) {
                     "Errore:  1\rOperazione: lettura dati\rArchivio: codici iva\rPosizione:  171");
     rtiva w;
     risposte.verifica();
-    EXPECT_EQ(trova<QLineEdit>(&w, riga("Text1", 6))->text(), "22");
-    EXPECT_EQ(trova<QLineEdit>(&w, riga("Text1", 7))->text(), "");
-    EXPECT_EQ(trova<QLineEdit>(&w, riga("text2", 7))->text(), "0,0");
+    EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("Text1", 6))->text(), "22");
+    EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("Text1", 7))->text(), "");
+    EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("text2", 7))->text(), "0,0");
     // The next save is accepted and writes the slot back as free.
     QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -99,17 +99,17 @@ TEST_F(TabellaProva, RegistraScriveI25SlotComeDigitati) {
     w.show();
     EXPECT_EQ(w.windowTitle(), "Registrazione tabella Iva");
     EXPECT_EQ(w.focusWidget(), trova<QPushButton>(&w, "Command2"));
-    EXPECT_EQ(trova<QLineEdit>(&w, riga("text2", 2))->text(), "10,0");
-    auto* codice = trova<QLineEdit>(&w, riga("Text1", 0));
+    EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("text2", 2))->text(), "10,0");
+    auto* codice = trova<QLineEdit>(&w, nomeriga("Text1", 0));
     codice->setFocus();
     QTest::keyClicks(codice, "a ");
-    auto* aliquota = trova<QLineEdit>(&w, riga("text2", 0));
+    auto* aliquota = trova<QLineEdit>(&w, nomeriga("text2", 0));
     aliquota->selectAll();
     QTest::keyClicks(aliquota, "4,5");
-    QTest::mouseClick(trova<QCheckBox>(&w, riga("Check1", 0)), Qt::LeftButton);
-    QTest::keyClicks(trova<QLineEdit>(&w, riga("Text4", 0)), "Agricola");
+    QTest::mouseClick(trova<QCheckBox>(&w, nomeriga("Check1", 0)), Qt::LeftButton);
+    QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text4", 0)), "Agricola");
     // A row without code is saved as it stands: free for every reader.
-    QTest::keyClicks(trova<QLineEdit>(&w, riga("Text4", 9)), "Solo testo");
+    QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text4", 9)), "Solo testo");
     QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
@@ -128,21 +128,21 @@ TEST_F(TabellaProva, RegistraScriveI25SlotComeDigitati) {
 TEST_F(TabellaProva, CodiceRipetutoNonScriveNulla) {
     rtiva w;
     w.show();
-    QTest::keyClicks(trova<QLineEdit>(&w, riga("Text1", 4)), "iv");
-    QTest::keyClicks(trova<QLineEdit>(&w, riga("Text1", 11)), "IV");
+    QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text1", 4)), "iv");
+    QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text1", 11)), "IV");
     risposte.atteso(ui::esclamazione, "Errore", "Il codice iv è stato inserito  2 volte");
     QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
     risposte.verifica();
     EXPECT_EQ(risposte.beeps, 0);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(letto(4).codice, "");
-    EXPECT_EQ(trova<QLineEdit>(&w, riga("Text1", 11))->text(), "IV");
+    EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("Text1", 11))->text(), "IV");
 }
 
 TEST_F(TabellaProva, ScritturaFallitaLasciaLaFinestraAperta) {
     rtiva w;
     w.show();
-    QTest::keyClicks(trova<QLineEdit>(&w, riga("Text1", 1)), "22");
+    QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text1", 1)), "22");
     const qint32 aperto = hciva;
     VmxClose(hciva);
     hciva = 999;  // a handle that is not open: every write fails
@@ -153,7 +153,7 @@ TEST_F(TabellaProva, ScritturaFallitaLasciaLaFinestraAperta) {
     QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
     risposte.verifica();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(trova<QLineEdit>(&w, riga("Text1", 1))->text(), "22");
+    EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("Text1", 1))->text(), "22");
     Q_UNUSED(aperto);
     ASSERT_EQ(VmxOpen(dirdati + "civa", 0, 3, hciva, VmxPassword), 0);
     QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
@@ -164,7 +164,7 @@ TEST_F(TabellaProva, ScritturaFallitaLasciaLaFinestraAperta) {
 TEST_F(TabellaProva, AnnullaNonScrive) {
     rtiva w;
     w.show();
-    QTest::keyClicks(trova<QLineEdit>(&w, riga("Text1", 1)), "22");
+    QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text1", 1)), "22");
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_EQ(letto(1).codice, "");

@@ -20,27 +20,9 @@
 #include "vat_settlement/liquidazione.h"
 #include "vat_settlement/regcred.h"
 #include "vat_settlement/viva.h"
+#include "vat_settlement/righeregistri.h"
 
 namespace {
-
-recivaacquisti acquisto(const char* mese, const char* codice, double imponibile, double imposta) {
-    recivaacquisti r;
-    r.mese = mese;
-    r.protocollo = "00001";
-    r.codiceiva = codice;
-    r.imponibile = imponibile;
-    r.imposta = imposta;
-    return r;
-}
-
-recivavendite vendita(const char* mese, const char* codice, double imponibile, double imposta) {
-    recivavendite r;
-    r.mese = mese;
-    r.codiceiva = codice;
-    r.imponibile = imponibile;
-    r.imposta = imposta;
-    return r;
-}
 
 const char* const mancante = "Non è stato inserito l'importo";
 

@@ -4,6 +4,7 @@
 #include "platform/isam/guasti.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liquidazione.h"
+#include "vat_settlement/righeregistri.h"
 
 using namespace liquidazione;
 
@@ -142,23 +143,9 @@ TEST(LiquidazioneRegole, Risultato) {
 
 // ---- with the archives -----------------------------------------------------
 
-// A register row with what the settlement reads of it.
-template <class R>
-R riga(const char* mese, const char* codice, double imponibile, double imposta) {
-    R r;
-    r.mese = mese;
-    r.codiceiva = codice;
-    r.imponibile = imponibile;
-    r.imposta = imposta;
-    return r;
-}
-const auto acquisto = riga<recivaacquisti>;
-const auto vendita = riga<recivavendite>;
-const auto corrispettivo = riga<recivacorrispettivi>;
-
 // The fixture's table: "E" 0 %, "A1" 22 %, "B" 10 %, "N" 20 % non-deductible,
 // "Q" 4 %; record "1" of "si" with saldo(k) = k and saldo(2) = 12,345.
-class Liquidazione : public RegistriProva {
+class LiquidazioneArchivi : public RegistriProva {
 public:
     void SetUp() override {
         RegistriProva::SetUp();
@@ -194,7 +181,7 @@ public:
     TabellaIva tabellaletta() { return leggitabellaiva(posizioneslotperiodica); }
 };
 
-TEST_F(Liquidazione, VentilazioneAnnualeInLire) {
+TEST_F(LiquidazioneArchivi, VentilazioneAnnualeInLire) {
     righe<recivaacquisti>("ia", {acquisto("01", "A1", 300000, 66000), acquisto("02", "A1", -50000, -11000),
                                  acquisto("03", "B", 100000, 10000), acquisto("04", "Q", 50000, 2000),
                                  // outside the base: non-deductible, rate 0, excluded, out of VAT
@@ -226,7 +213,7 @@ TEST_F(Liquidazione, VentilazioneAnnualeInLire) {
     EXPECT_EQ(arrotondamigliaia(v.totale), 177000);
 }
 
-TEST_F(Liquidazione, VentilazioneMensileInEuro) {
+TEST_F(LiquidazioneArchivi, VentilazioneMensileInEuro) {
     righe<recivaacquisti>("ia", {acquisto("03", "A1", 1500, 330), acquisto("02", "Q", 812.50, 32.50),
                                  acquisto("04", "A1", 999, 219.78)});  // the next month: outside
     OpzioniVentilazione o;
@@ -242,7 +229,7 @@ TEST_F(Liquidazione, VentilazioneMensileInEuro) {
     EXPECT_EQ(formattanumero(v.totale, euro), "585,58");
 }
 
-TEST_F(Liquidazione, VentilazioneCodiceMancanteSegnalatoEPoiAvanti) {
+TEST_F(LiquidazioneArchivi, VentilazioneCodiceMancanteSegnalatoEPoiAvanti) {
     // "a1" under the table's "A1" counts; "Z" is not in the table, reported
     // at each of its rows, and the rows after it still count.
     righe<recivaacquisti>("ia", {acquisto("04", "a1", 1000, 220), acquisto("04", "Z", 500, 50),
@@ -257,7 +244,7 @@ TEST_F(Liquidazione, VentilazioneCodiceMancanteSegnalatoEPoiAvanti) {
     risposte.verifica();
 }
 
-TEST_F(Liquidazione, SommaregistroConLaScelta) {
+TEST_F(LiquidazioneArchivi, SommaregistroConLaScelta) {
     righe<recivavendite>("iv", {vendita("04", "A1", 1000, 220), vendita("05", "a1", -100, -22),
                                 vendita("07", "A1", 5, 1), vendita("05", "N", 300, 60)});
     Voci v = voci(tabellaletta());
@@ -271,7 +258,7 @@ TEST_F(Liquidazione, SommaregistroConLaScelta) {
     EXPECT_EQ(tutte[1].imponibile.adouble(), 905);
 }
 
-TEST_F(Liquidazione, SlotIlleggibileVuotoNonRipetuto) {
+TEST_F(LiquidazioneArchivi, SlotIlleggibileVuotoNonRipetuto) {
     VmxArmaGuasto(dirdati + "civa", VmxChiamata::get, 4, 7);   // slot "03"
     VmxArmaGuasto(dirdati + "civa", VmxChiamata::get, 9, 7);   // slot "08"
     attesoarchivi(7, "lettura dati", "codici iva", 974);
@@ -301,7 +288,7 @@ TEST_F(Liquidazione, SlotIlleggibileVuotoNonRipetuto) {
     EXPECT_EQ(posizioneslotannuale(24), 1025);
 }
 
-TEST_F(Liquidazione, SaldiLettiOMancanti) {
+TEST_F(LiquidazioneArchivi, SaldiLettiOMancanti) {
     const std::optional<Saldi> s = leggisaldi(994);
     ASSERT_TRUE(s);
     EXPECT_EQ((*s)[0], 0);
@@ -315,7 +302,7 @@ TEST_F(Liquidazione, SaldiLettiOMancanti) {
     risposte.verifica();
 }
 
-TEST_F(Liquidazione, MemorizzazioneDefinitiva) {
+TEST_F(LiquidazioneArchivi, MemorizzazioneDefinitiva) {
     Risultato r;
     r.saldoliquidazione = -50000;
     bufparamr.minimoiva = 60000;
@@ -329,7 +316,7 @@ TEST_F(Liquidazione, MemorizzazioneDefinitiva) {
     EXPECT_EQ(saldi(), attesi({{2, 0}}));
 }
 
-TEST_F(Liquidazione, CreditoScrittoDuranteIlCalcoloResta) {
+TEST_F(LiquidazioneArchivi, CreditoScrittoDuranteIlCalcoloResta) {
     const std::optional<Saldi> letti = leggisaldi(994);
     ASSERT_TRUE(letti);
     EXPECT_TRUE(registracredito(777.5));  // another window, while the run prints
@@ -339,7 +326,7 @@ TEST_F(Liquidazione, CreditoScrittoDuranteIlCalcoloResta) {
     EXPECT_EQ(saldi(), attesi({{13, 777.5}, {5, 1500}}));
 }
 
-TEST_F(Liquidazione, CreditoNonScrittoSeLaLetturaFallisce) {
+TEST_F(LiquidazioneArchivi, CreditoNonScrittoSeLaLetturaFallisce) {
     VmxArmaGuasto(nomearchivio("si"), VmxChiamata::get, 1, 7);
     attesoarchivi(7, "lettura dati", "saldi iva", 449);
     EXPECT_FALSE(registracredito(5000));
@@ -356,7 +343,7 @@ TEST_F(Liquidazione, CreditoNonScrittoSeLaLetturaFallisce) {
     EXPECT_EQ(saldi(), attesi({{13, -25}}));
 }
 
-TEST_F(Liquidazione, SaldoNonScrittoSeIlRecordEBloccato) {
+TEST_F(LiquidazioneArchivi, SaldoNonScrittoSeIlRecordEBloccato) {
     qint32 altro = 0;
     ASSERT_EQ(VmxOpen(nomearchivio("si"), 0, 3, altro, VmxPassword), 0);
     ASSERT_EQ(VmxLock(altro, "1"), 0);
@@ -367,7 +354,7 @@ TEST_F(Liquidazione, SaldoNonScrittoSeIlRecordEBloccato) {
     EXPECT_EQ(saldi(), attesi({}));
 }
 
-TEST_F(Liquidazione, SituazioneIva) {
+TEST_F(LiquidazioneArchivi, SituazioneIva) {
     righe<recivaacquisti>("ia", {acquisto("04", "A1", 1000, 220), acquisto("05", "Z", 500, 50),  // unknown code
                                  acquisto("05", "N", 100, 20),                                    // non-deductible
                                  acquisto("06", "a1", 50, 11), acquisto("07", "A1", 9, 2),

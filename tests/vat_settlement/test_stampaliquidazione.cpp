@@ -2,6 +2,7 @@
 #include "platform/isam/guasti.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liquidazione.h"
+#include "vat_settlement/righeregistri.h"
 
 using namespace liquidazione;
 
@@ -39,26 +40,6 @@ QStringList testataannuale(bool intestazione = true) {
 }
 const QStringList esente{"ESENTE - NON SOGGETTO", "Articolo           Imponibile  "};
 const QStringList fineesente{corta};
-
-template <class R>
-R riga(const char* mese, const char* codice, double imponibile, double imposta, double altri = 0) {
-    R r;
-    r.mese = mese;
-    r.codiceiva = codice;
-    r.imponibile = imponibile;
-    r.imposta = imposta;
-    r.altriimporti = altri;
-    return r;
-}
-recivaacquisti acquisto(const char* mese, const char* codice, double imponibile, double imposta, double altri = 0) {
-    return riga<recivaacquisti>(mese, codice, imponibile, imposta, altri);
-}
-recivavendite vendita(const char* mese, const char* codice, double imponibile, double imposta) {
-    return riga<recivavendite>(mese, codice, imponibile, imposta);
-}
-recivacorrispettivi corrispettivo(const char* mese, const char* codice, double imponibile, double imposta) {
-    return riga<recivacorrispettivi>(mese, codice, imponibile, imposta);
-}
 
 // Slots "E" (0, "Art. 10"), "A1" (20), "B" (10), "N" (20, non-deductible),
 // "Q" (4.5); record "1" of "si" with the balances given.

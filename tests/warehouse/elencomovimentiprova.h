@@ -11,6 +11,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/isam/guasti.h"
 #include "shell/mdiform1.h"
+#include "support/comuni.h"
 #include "warehouse/registra.h"
 
 class ElencoMovimentiProva : public AziendaProva {
@@ -69,16 +70,6 @@ public:
     }
 };
 
-// The field's focus leaves it for another control.
-inline void esci(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
-}
-// The field entered from another control.
-inline void entra(QWidget* campo) {
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(campo, &e);
-}
 // Types a date into the field and leaves it.
 inline void dalladata(controlli::CampoTesto* campo, const QString& data) {
     entra(campo);
@@ -92,9 +83,3 @@ inline QStringList righe(const QListWidget* l) {
     return r;
 }
 
-template <class T = QWidget>
-T* figlio(QWidget& w, const char* nome) {
-    T* c = w.findChild<T*>(QLatin1String(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}

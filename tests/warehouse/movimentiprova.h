@@ -4,8 +4,7 @@
 // articles "V1" (barcode and supplier code, lists 1 and 3) and "D2" (list 1
 // at 1234); today is 05/03/2003.
 #include "documents/corrispettivoprova.h"
-
-inline const QString errorearchivi = QStringLiteral("Errore durante operazione sugli archivi");
+#include "support/comuni.h"
 
 class MovimentiProva : public CorrispettivoProva {
 public:

@@ -8,6 +8,7 @@
 #include "articles/articoliprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 #include "warehouse/movimentimanuali.h"
@@ -15,8 +16,6 @@
 #include "warehouse/regmovm.h"
 
 namespace {
-
-const QString errore = QStringLiteral("Errore");
 
 void invio(QWidget* campo) {
     campo->setFocus();

@@ -9,12 +9,12 @@ namespace {
 
 const QString colonne = "Codice        Descrizione                          Esistenza         Valore ";
 
-QStringList testa(const char* valore) {
+QStringList testainventario(const char* valore) {
     return {regolastampa(), "Data: 14/05/2003          INVENTARIO DI MAGAZZINO ", "Azienda di prova", regolastampa(),
             colonne + valore};
 }
 
-QString riga(const char* codice, const char* descrizione, const char* esistenza, const char* valore) {
+QString rigainventario(const char* codice, const char* descrizione, const char* esistenza, const char* valore) {
     return QString(codice).leftJustified(14) + QString(descrizione).leftJustified(31) +
            QString(esistenza).rightJustified(15) + QString(valore).rightJustified(15);
 }
@@ -58,11 +58,11 @@ TEST_F(Inventario, UltimoPrezzoInEuroSenzaEsclusiEPrezzoNegativoAZero) {
     ok(w);
     const auto pagine = stampato(documenti);
     ASSERT_EQ(pagine.size(), 1u);
-    EXPECT_EQ(pagine[0], testa("(ult. prezzo acq.)") + QStringList({
-                                                           riga("A1", "Vite", "10,50", "3,50"),
-                                                           riga("B2", "Bullone", "3,00", "4,50"),
-                                                           riga("D4", "Dado", "-2,00", "-8,00"),
-                                                           riga("E5", "Rondella", "5,00", "0,00"),
+    EXPECT_EQ(pagine[0], testainventario("(ult. prezzo acq.)") + QStringList({
+                                                           rigainventario("A1", "Vite", "10,50", "3,50"),
+                                                           rigainventario("B2", "Bullone", "3,00", "4,50"),
+                                                           rigainventario("D4", "Dado", "-2,00", "-8,00"),
+                                                           rigainventario("E5", "Rondella", "5,00", "0,00"),
                                                            regolastampa(),
                                                            totale("16,50", "0,00"),
                                                        }));
@@ -81,16 +81,16 @@ TEST_F(Inventario, PrezziMediInLireValoriInteriEZeroSenzaCarichiNeScarichi) {
     ok(w);
     ASSERT_EQ(documenti.size(), 2u);
     EXPECT_EQ(documenti[0], (std::vector<QStringList>{
-                                testa("(prezzo medio acq.)") + QStringList({
-                                                                   riga("A1", "Vite", "4,00", "10.000"),
-                                                                   riga("A2", "Senza movimenti", "3,25", "0"),
+                                testainventario("(prezzo medio acq.)") + QStringList({
+                                                                   rigainventario("A1", "Vite", "4,00", "10.000"),
+                                                                   rigainventario("A2", "Senza movimenti", "3,25", "0"),
                                                                    regolastampa(),
                                                                    totale("7,25", "10.000"),
                                                                })}));
     EXPECT_EQ(documenti[1], (std::vector<QStringList>{
-                                testa("(prezzo medio vend.)") + QStringList({
-                                                                    riga("A1", "Vite", "4,00", "18.000"),
-                                                                    riga("A2", "Senza movimenti", "3,25", "0"),
+                                testainventario("(prezzo medio vend.)") + QStringList({
+                                                                    rigainventario("A1", "Vite", "4,00", "18.000"),
+                                                                    rigainventario("A2", "Senza movimenti", "3,25", "0"),
                                                                     regolastampa(),
                                                                     totale("7,25", "18.000"),
                                                                 })}));
@@ -108,9 +108,9 @@ TEST_F(Inventario, SelezioneSenzaMaiuscoleEBlancoFinaleEValoreCheNessunoHa) {
     figlio<QLineEdit>(w, "text3")->setText("nessuno");
     ok(w);
     ASSERT_EQ(documenti.size(), 3u);
-    const QStringList t = testa("(ult. prezzo acq.)");
+    const QStringList t = testainventario("(ult. prezzo acq.)");
     EXPECT_EQ(documenti[0],
-              (std::vector<QStringList>{t + QStringList({riga("A1", "Vite", "1,00", "1,00"), regolastampa(),
+              (std::vector<QStringList>{t + QStringList({rigainventario("A1", "Vite", "1,00", "1,00"), regolastampa(),
                                                          totale("1,00", "1,00")})}));
     EXPECT_EQ(documenti[1], (std::vector<QStringList>{t + QStringList({regolastampa(), totale("0,00", "0,00")})}));
     EXPECT_EQ(documenti[2], (std::vector<QStringList>{t + QStringList({regolastampa(), totale("0,00", "0,00")})}));
@@ -130,7 +130,7 @@ TEST_F(Inventario, L_UltimoArticoloNonRompeLaPagina) {
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].size(), 5 + 56 + 1);
     EXPECT_EQ(due[0].last(), regolastampa());
-    EXPECT_EQ(due[1], testa("(ult. prezzo acq.)") + QStringList({riga("A057", "Vite", "1,00", "1,00"),
+    EXPECT_EQ(due[1], testainventario("(ult. prezzo acq.)") + QStringList({rigainventario("A057", "Vite", "1,00", "1,00"),
                                                                    regolastampa(), totale("57,00", "57,00")}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(Inventario, NumeriPiuLarghiDellaColonnaInteriENomeLungoTagliato) {
     ASSERT_EQ(pagine.size(), 1u);
     // The value needs 17 characters: the line grows by two, nothing is cut;
     // the description keeps its 31 columns.
-    EXPECT_EQ(pagine[0][5], riga("A1", "Descrizione lunga di trentacinq", "1.000.000,00", "1.234.567.891.000"));
+    EXPECT_EQ(pagine[0][5], rigainventario("A1", "Descrizione lunga di trentacinq", "1.000.000,00", "1.234.567.891.000"));
     EXPECT_EQ(pagine[0][5].size(), 77);
     EXPECT_EQ(pagine[0][7], regolastampa());
     EXPECT_EQ(pagine[0][8], totale("1.000.001,00", "1.234.567.891.001"));
@@ -159,6 +159,6 @@ TEST_F(Inventario, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {
     const auto pagine = pagine_inventario({});
     r.verifica();
     ASSERT_EQ(pagine.size(), 1u);
-    EXPECT_EQ(pagine[0], testa("(ult. prezzo acq.)") + QStringList({riga("A1", "Vite", "1,00", "1,00"),
+    EXPECT_EQ(pagine[0], testainventario("(ult. prezzo acq.)") + QStringList({rigainventario("A1", "Vite", "1,00", "1,00"),
                                                                       regolastampa(), totale("1,00", "1,00")}));
 }

@@ -15,17 +15,17 @@
 
 namespace {
 
-const QString colonne =
+const QString colonnemovimenti =
     "   Data       N.doc. Cliente/Fornitore              Articolo            Quantità        Valore";
 
-QStringList testa(int pagina) {
+QStringList testamovimenti(int pagina) {
     return {regolastampa(),
             "Data: 14/05/2003" + QString(18, ' ') + "MOVIMENTI DI MAGAZZINO" + QString(31, ' ') + "Pag.  " +
                 QString::number(pagina),
-            "Azienda di prova", regolastampa(), colonne};
+            "Azienda di prova", regolastampa(), colonnemovimenti};
 }
 
-QString riga(const char* tipo, const char* data, const char* numero, const char* nome, const char* codice,
+QString rigamovimenti(const char* tipo, const char* data, const char* numero, const char* nome, const char* codice,
              const char* quantita, const char* valore) {
     return QString(tipo) + ' ' + data + ' ' + QString(numero).rightJustified(6) + ' ' +
            QString(nome).leftJustified(31) + QString(codice).leftJustified(14) + QString(quantita).rightJustified(14) +
@@ -68,10 +68,10 @@ TEST_F(Movimenti, RigheETotaliInEuroDalPrimoMovimentoDellaDataIniziale) {
     ok(w);
     const auto pagine = stampato(documenti);
     ASSERT_EQ(pagine.size(), 1u);
-    EXPECT_EQ(pagine[0], testa(1) + QStringList({
-                                        riga("ca", "01/03/2003", "42", "Bianchi Forniture", "A1", "10,00", "25,50"),
-                                        riga("sc", "10/03/2003", "7", "Rossi Mario", "B2", "2,50", "12,00"),
-                                        riga("sc", "10/03/2003", "FT/123", "", "A1", "1,00", "3,00"),
+    EXPECT_EQ(pagine[0], testamovimenti(1) + QStringList({
+                                        rigamovimenti("ca", "01/03/2003", "42", "Bianchi Forniture", "A1", "10,00", "25,50"),
+                                        rigamovimenti("sc", "10/03/2003", "7", "Rossi Mario", "B2", "2,50", "12,00"),
+                                        rigamovimenti("sc", "10/03/2003", "FT/123", "", "A1", "1,00", "3,00"),
                                     }) + fine("13,50", "40,50"));
     EXPECT_EQ(pagine[0][5].size(), 94);
 }
@@ -85,11 +85,11 @@ TEST_F(Movimenti, InLireTotaliSenzaDecimaliEZeroInBianco) {
     date(w, "02/03/2003", "02/03/2003");
     ok(w);
     ASSERT_EQ(documenti.size(), 2u);
-    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testa(1) + QStringList({riga("ca", "01/03/2003", "1", "", "A1",
+    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testamovimenti(1) + QStringList({rigamovimenti("ca", "01/03/2003", "1", "", "A1",
                                                                                     "2,75", "1.500")}) +
                                                       fine("3", "1.500")}));
     // No movement: the zero totals print as blanks.
-    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testa(1) + fine("", "")}));
+    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testamovimenti(1) + fine("", "")}));
     EXPECT_EQ(documenti[1][0][6], "Totale quantità:" + QString(15, ' '));
 }
 
@@ -129,16 +129,16 @@ TEST_F(Movimenti, CategoriaAttualeFiltriSenzaMaiuscoleEArticoloCancellato) {
     figlio<QLineEdit>(w, "text4")->setText("Verdi Agente");
     ok(w);
     ASSERT_EQ(documenti.size(), 3u);
-    const QString a1 = riga("ca", "01/03/2003", "1", "Bianchi Forniture", "A1", "1,00", "1,00");
+    const QString a1 = rigamovimenti("ca", "01/03/2003", "1", "Bianchi Forniture", "A1", "1,00", "1,00");
     EXPECT_EQ(documenti[0][0],
-              testa(1) + QStringList({a1, riga("sc", "01/03/2003", "2", "Rossi Mario", "a1", "1,00", "1,00"),
+              testamovimenti(1) + QStringList({a1, rigamovimenti("sc", "01/03/2003", "2", "Rossi Mario", "a1", "1,00", "1,00"),
                                       // The article is gone: the movement is printed.
-                                      riga("ca", "01/03/2003", "4", "Bianchi Forniture", "Z9", "2,00", "2,00"),
-                                      riga("ca", "01/03/2003", "5", "Verdi Agente", "B2", "1,00", "1,00")}) +
+                                      rigamovimenti("ca", "01/03/2003", "4", "Bianchi Forniture", "Z9", "2,00", "2,00"),
+                                      rigamovimenti("ca", "01/03/2003", "5", "Verdi Agente", "B2", "1,00", "1,00")}) +
                   fine("5,00", "5,00"));
-    EXPECT_EQ(documenti[1][0], testa(1) + QStringList({a1}) + fine("1,00", "1,00"));
+    EXPECT_EQ(documenti[1][0], testamovimenti(1) + QStringList({a1}) + fine("1,00", "1,00"));
     EXPECT_EQ(documenti[2][0],
-              testa(1) + QStringList({riga("ca", "01/03/2003", "5", "Verdi Agente", "B2", "1,00", "1,00")}) +
+              testamovimenti(1) + QStringList({rigamovimenti("ca", "01/03/2003", "5", "Verdi Agente", "B2", "1,00", "1,00")}) +
                   fine("1,00", "1,00"));
 }
 
@@ -162,9 +162,9 @@ TEST_F(Movimenti, LaPaginaSiRompeAncheDopoL_UltimaRiga) {
     // page of their own under the heading.
     ASSERT_EQ(pagine.size(), 2u);
     EXPECT_EQ(pagine[0].size(), 5 + 56 + 1);
-    EXPECT_EQ(pagine[0][60], riga("ca", "01/03/2003", "56", "", "A1", "1,00", "1,00"));
+    EXPECT_EQ(pagine[0][60], rigamovimenti("ca", "01/03/2003", "56", "", "A1", "1,00", "1,00"));
     EXPECT_EQ(pagine[0].last(), regolastampa());
-    EXPECT_EQ(pagine[1], testa(2) + fine("56,00", "56,00"));
+    EXPECT_EQ(pagine[1], testamovimenti(2) + fine("56,00", "56,00"));
 }
 
 TEST_F(Movimenti, OkControllaDallaDataEIlNominativoSenzaStampare) {
@@ -204,8 +204,8 @@ TEST_F(Movimenti, OkControllaDallaDataEIlNominativoSenzaStampare) {
     EXPECT_EQ(codiceconto, "00002");
     const auto pagine = stampato(documenti);
     ASSERT_EQ(pagine.size(), 1u);
-    EXPECT_EQ(pagine[0], testa(1) +
-                             QStringList({riga("ca", "01/03/2003", "1", "Bianchi Forniture", "A1", "1,00", "1,00")}) +
+    EXPECT_EQ(pagine[0], testamovimenti(1) +
+                             QStringList({rigamovimenti("ca", "01/03/2003", "1", "Bianchi Forniture", "A1", "1,00", "1,00")}) +
                              fine("1,00", "1,00"));
 }
 
@@ -218,7 +218,7 @@ TEST_F(Movimenti, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {
     const auto pagine = pagine_movimenti({"", "20030301", "20030331", "", ""});
     r.verifica();
     ASSERT_EQ(pagine.size(), 1u);
-    EXPECT_EQ(pagine[0], testa(1) + QStringList({riga("ca", "01/03/2003", "1", "", "A1", "1,00", "1,00")}) +
+    EXPECT_EQ(pagine[0], testamovimenti(1) + QStringList({rigamovimenti("ca", "01/03/2003", "1", "", "A1", "1,00", "1,00")}) +
                              fine("1,00", "1,00"));
 }
 
@@ -271,7 +271,7 @@ TEST_F(Movimenti, AnteprimaConLeRigheDellaStampa) {
         m->close();
     });
     ok(w);
-    EXPECT_EQ(righe, testa(1) + QStringList({riga("ca", "01/03/2003", "1", "", "A1", "1,00", "1,00")}) +
+    EXPECT_EQ(righe, testamovimenti(1) + QStringList({rigamovimenti("ca", "01/03/2003", "1", "", "A1", "1,00", "1,00")}) +
                          fine("1,00", "1,00"));
     EXPECT_TRUE(documenti.empty());
 }

@@ -19,7 +19,7 @@ QString t(const QString& s, int n) { return s.leftJustified(n); }
 QString d(const QString& s, int n) { return s.rightJustified(n); }
 QString b(int n) { return QString(n, ' '); }
 
-QStringList testa(const QString& colonne, int larghezza = 70) {
+QStringList testaparametrica(const QString& colonne, int larghezza = 70) {
     return {regola(larghezza), "Data: 14/05/2003        STAMPA MAGAZZINO ", "Azienda di prova", regola(larghezza),
             colonne};
 }
@@ -114,7 +114,7 @@ TEST_F(Parametrica, ColonneScelteETotaliNelleDueValute) {
     premiok(w);
     ASSERT_EQ(documenti.size(), 1u);
     EXPECT_EQ(documenti[0],
-              (std::vector<QStringList>{testa(colonne, 123) +
+              (std::vector<QStringList>{testaparametrica(colonne, 123) +
                                         QStringList{t("A1", 14) + t("Vite", 31) + d("10,00", 14) + d("10,00", 14) +
                                                         d("2,50", 11) + d("0,00", 11) + d("1,5000", 14) +
                                                         d("2,2500", 14),
@@ -129,7 +129,7 @@ TEST_F(Parametrica, ColonneScelteETotaliNelleDueValute) {
     premiok(w);
     ASSERT_EQ(documenti.size(), 2u);
     EXPECT_EQ(documenti[1],
-              (std::vector<QStringList>{testa(colonne, 123) +
+              (std::vector<QStringList>{testaparametrica(colonne, 123) +
                                         QStringList{t("A1", 14) + t("Vite", 31) + d("10,00", 14) + d("10", 14) +
                                                         d("3", 11) + d("0", 11) + d("1,50", 14) + d("2,25", 14),
                                                     t("A3", 14) + t("Dado", 31) + d("5,00", 14) + d("1.235", 14) +
@@ -172,7 +172,7 @@ TEST_F(Parametrica, ListinoFuoriDa0a50StampaSpaziEIlRestoNonSiSposta) {
     listini(w, "51", "abc");
     premiok(w);
     ASSERT_EQ(documenti.size(), 1u);
-    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testa(d("Esistenza", 14) + "    Listino51" + "    Listinoabc") +
+    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testaparametrica(d("Esistenza", 14) + "    Listino51" + "    Listinoabc") +
                                                       QStringList{d("7,00", 14) + b(14) + d("0,00", 14), regola(),
                                                                   d("7,00", 14) + b(28)}}));
     listini(w, "0", "1");
@@ -226,7 +226,7 @@ TEST_F(Parametrica, SelezioneEsclusiTotaliENessunaColonna) {
     figlio<QLineEdit>(w, "text2")->setText("abc");
     premiok(w);
     ASSERT_EQ(documenti.size(), 1u);
-    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testa(t("Codice", 14) + d("Scorta", 14)) +
+    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testaparametrica(t("Codice", 14) + d("Scorta", 14)) +
                                                       QStringList{t("CABC", 14) + d("1,00", 14),
                                                                   t("CAbc", 14) + d("1,00", 14), regola(),
                                                                   b(14) + d("2,00", 14)}}));
@@ -234,14 +234,14 @@ TEST_F(Parametrica, SelezioneEsclusiTotaliENessunaColonna) {
     figlio<QLineEdit>(w, "text2")->setText("**********");
     premiok(w);
     ASSERT_EQ(documenti.size(), 2u);
-    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testa(t("Codice", 14) + d("Scorta", 14)) +
+    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testaparametrica(t("Codice", 14) + d("Scorta", 14)) +
                                                       QStringList{regola(), b(14) + d("0,00", 14)}}));
     // No box ticked: empty heading, an empty line per article, an empty total.
     figlio<QLineEdit>(w, "text2")->clear();
     spunta(w, {1, 28});
     premiok(w);
     ASSERT_EQ(documenti.size(), 3u);
-    EXPECT_EQ(documenti[2], (std::vector<QStringList>{testa("") + QStringList{"", "", "", "", regola(), ""}}));
+    EXPECT_EQ(documenti[2], (std::vector<QStringList>{testaparametrica("") + QStringList{"", "", "", "", regola(), ""}}));
 }
 
 TEST_F(Parametrica, ControlloDiPaginaDopoOgniRigaAncheLUltima) {
@@ -251,7 +251,7 @@ TEST_F(Parametrica, ControlloDiPaginaDopoOgniRigaAncheLUltima) {
         for (int i = da; i < a; ++i) r << t(QString("A%1").arg(i, 3, 10, QChar('0')), 14);
         return r;
     };
-    const QStringList piena = testa(t("Codice", 14)) + righe(0, 56) + QStringList{regola()};
+    const QStringList piena = testaparametrica(t("Codice", 14)) + righe(0, 56) + QStringList{regola()};
     const QStringList chiusura{regola(), b(14)};
     struct Caso {
         int articoli;
@@ -259,9 +259,9 @@ TEST_F(Parametrica, ControlloDiPaginaDopoOgniRigaAncheLUltima) {
     };
     const std::vector<Caso> casi{
         // The totals take the place of the 56th line and the page's rule.
-        {55, {testa(t("Codice", 14)) + righe(0, 55) + chiusura}},
-        {56, {piena, testa(t("Codice", 14)) + chiusura}},
-        {57, {piena, testa(t("Codice", 14)) + righe(56, 57) + chiusura}},
+        {55, {testaparametrica(t("Codice", 14)) + righe(0, 55) + chiusura}},
+        {56, {piena, testaparametrica(t("Codice", 14)) + chiusura}},
+        {57, {piena, testaparametrica(t("Codice", 14)) + righe(56, 57) + chiusura}},
     };
     STAPARM w;
     spunta(w, {1});
@@ -286,7 +286,7 @@ TEST_F(Parametrica, LetturaCheFallisceFermaLaStampaUnaVolta) {
     premiok(w);
     r.verifica();
     ASSERT_EQ(documenti.size(), 1u);
-    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testa(t("Codice", 14)) +
+    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testaparametrica(t("Codice", 14)) +
                                                       QStringList{t("A000", 14), regola(), b(14)}}));
     premiok(w);
     ASSERT_EQ(documenti.size(), 2u);
@@ -304,6 +304,6 @@ TEST_F(Parametrica, AnteprimaEMenu) {
     ASSERT_NE(cornice, nullptr);
     EXPECT_FALSE(cornice->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
     spunta(*w, {1});
-    EXPECT_EQ(paginaanteprima(*w), (testa(t("Codice", 14)) + QStringList{t("A000", 14), regola(), b(14)}));
+    EXPECT_EQ(paginaanteprima(*w), (testaparametrica(t("Codice", 14)) + QStringList{t("A000", 14), regola(), b(14)}));
     EXPECT_TRUE(documenti.empty());
 }

@@ -11,14 +11,14 @@
 
 namespace {
 
-const QString regola = QString(65, macron);
-const QString colonne = "Codice        Descrizione                          Quantità";
+const QString regolascorta = QString(65, macron);
+const QString colonnescorta = "Codice        Descrizione                          Quantità";
 
-QStringList testa() {
-    return {regola, "Data: 14/05/2003        ARTICOLI FUORI SCORTA  Magazzino: ", "Azienda di prova", regola, colonne};
+QStringList testascorta() {
+    return {regolascorta, "Data: 14/05/2003        ARTICOLI FUORI SCORTA  Magazzino: ", "Azienda di prova", regolascorta, colonnescorta};
 }
 
-QString riga(const char* codice, const char* descrizione, const char* quantita) {
+QString rigascorta(const char* codice, const char* descrizione, const char* quantita) {
     return QString(codice).leftJustified(14) + QString(descrizione).leftJustified(31) +
            QString(quantita).rightJustified(14);
 }
@@ -49,9 +49,9 @@ TEST_F(FuoriScorta, ElencaSottoLaScortaConLaQuantitaMancanteInEntrambeLeValute) 
     STASCOR w;
     EXPECT_EQ(w.windowTitle(), "Stampa articoli fuori scorta");
     EXPECT_EQ(figlio<QCheckBox>(w, "Check1")->text(), "Anteprima:");
-    const std::vector<QStringList> attese{testa() + QStringList{riga("A3", "Vite", "3,00"),
-                                                                riga("A4", "Scorta negativa", "3,00"),
-                                                                riga("A6", "Esclusa altrove", "1,50"), regola,
+    const std::vector<QStringList> attese{testascorta() + QStringList{rigascorta("A3", "Vite", "3,00"),
+                                                                rigascorta("A4", "Scorta negativa", "3,00"),
+                                                                rigascorta("A6", "Esclusa altrove", "1,50"), regolascorta,
                                                                 "Totale: 7,50"}};
     premiok(w);
     ASSERT_EQ(documenti.size(), 1u);
@@ -67,13 +67,13 @@ TEST_F(FuoriScorta, ElencaSottoLaScortaConLaQuantitaMancanteInEntrambeLeValute) 
     figlio<QLineEdit>(w, "text2")->setText("v");
     premiok(w);
     ASSERT_EQ(documenti.size(), 3u);
-    EXPECT_EQ(documenti[2], (std::vector<QStringList>{testa() + QStringList{riga("A3", "Vite", "3,00"),
-                                                                            riga("A4", "Scorta negativa", "3,00"),
-                                                                            regola, "Totale: 6,00"}}));
+    EXPECT_EQ(documenti[2], (std::vector<QStringList>{testascorta() + QStringList{rigascorta("A3", "Vite", "3,00"),
+                                                                            rigascorta("A4", "Scorta negativa", "3,00"),
+                                                                            regolascorta, "Totale: 6,00"}}));
     figlio<QLineEdit>(w, "text2")->setText("v ");
     premiok(w);
     ASSERT_EQ(documenti.size(), 4u);
-    EXPECT_EQ(documenti[3], (std::vector<QStringList>{testa() + QStringList{regola, "Totale: 0,00"}}));
+    EXPECT_EQ(documenti[3], (std::vector<QStringList>{testascorta() + QStringList{regolascorta, "Totale: 0,00"}}));
 }
 
 TEST_F(FuoriScorta, LaPaginaSiChiudeDopoLaRigaCheSuperaIlConto) {
@@ -85,10 +85,10 @@ TEST_F(FuoriScorta, LaPaginaSiChiudeDopoLaRigaCheSuperaIlConto) {
     // 56 lines take the count to 61: the page closes even after the last.
     ASSERT_EQ(pagine.size(), 2u);
     EXPECT_EQ(pagine[0].size(), 5 + 56 + 1);
-    EXPECT_EQ(pagine[0].mid(0, 5), testa());
-    EXPECT_EQ(pagine[0][60], riga("A055", "Vite", "1,00"));
-    EXPECT_EQ(pagine[0].last(), regola);
-    EXPECT_EQ(pagine[1], (testa() + QStringList{regola, "Totale: 56,00"}));
+    EXPECT_EQ(pagine[0].mid(0, 5), testascorta());
+    EXPECT_EQ(pagine[0][60], rigascorta("A055", "Vite", "1,00"));
+    EXPECT_EQ(pagine[0].last(), regolascorta);
+    EXPECT_EQ(pagine[1], (testascorta() + QStringList{regolascorta, "Totale: 56,00"}));
 }
 
 TEST_F(FuoriScorta, TestiTagliatiNumeriInteri) {
@@ -101,7 +101,7 @@ TEST_F(FuoriScorta, TestiTagliatiNumeriInteri) {
     ASSERT_EQ(documenti.size(), 1u);
     EXPECT_EQ(documenti[0][0].mid(5), (QStringList{"A1            Vite                           1.000.000.000.001,00",
                                                    "A2            Dado                           2.000.000.000.001,00",
-                                                   regola, "Totale: 3.000.000.000.002,00"}));
+                                                   regolascorta, "Totale: 3.000.000.000.002,00"}));
 }
 
 TEST_F(FuoriScorta, LetturaCheFallisceFermaLaStampaUnaVolta) {
@@ -116,7 +116,7 @@ TEST_F(FuoriScorta, LetturaCheFallisceFermaLaStampaUnaVolta) {
     premiok(w);
     r.verifica();
     ASSERT_EQ(documenti.size(), 1u);
-    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testa() + QStringList{riga("A1", "Vite", "1,00"), regola,
+    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testascorta() + QStringList{rigascorta("A1", "Vite", "1,00"), regolascorta,
                                                                             "Totale: 1,00"}}));
     // The archive was closed: the next print opens it again and reads it whole.
     premiok(w);
@@ -134,6 +134,6 @@ TEST_F(FuoriScorta, AnteprimaEMenu) {
     auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_NE(cornice, nullptr);
     EXPECT_FALSE(cornice->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
-    EXPECT_EQ(paginaanteprima(*w), (testa() + QStringList{riga("A1", "Vite", "1,00"), regola, "Totale: 1,00"}));
+    EXPECT_EQ(paginaanteprima(*w), (testascorta() + QStringList{rigascorta("A1", "Vite", "1,00"), regolascorta, "Totale: 1,00"}));
     EXPECT_TRUE(documenti.empty());
 }

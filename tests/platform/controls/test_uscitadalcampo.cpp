@@ -8,6 +8,7 @@
 
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -15,9 +16,9 @@ namespace {
 // Three fields, each checked on leaving as the windows check theirs: an
 // empty field or one holding "no" is refused with the refusal box and takes
 // the focus back.
-class Finestra : public QWidget {
+class FinestraUscita : public QWidget {
 public:
-    Finestra() {
+    FinestraUscita() {
         auto* v = new QVBoxLayout(this);
         for (const char* nome : {"a", "b", "c"}) {
             controlli::CampoTesto* c = controlli::campo(this, nome);
@@ -44,15 +45,9 @@ public:
     std::function<void()> primadelrifiuto;
 };
 
-void attiva(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
 TEST(UscitaDalCampo, RifiutatoConTabVersoUnCampoRifiutatoAncheLui) {
     RisponditoreScriptato r;
-    Finestra w;
+    FinestraUscita w;
     attiva(w);
     w.campi[0]->setFocus();
     QTest::keyClicks(w.campi[0], "no");
@@ -88,7 +83,7 @@ TEST(UscitaDalCampo, RifiutatoConTabVersoUnCampoRifiutatoAncheLui) {
 // after it is still no leave of that field.
 TEST(UscitaDalCampo, RifiutoConUnaFinestraInMezzo) {
     RisponditoreScriptato r;
-    Finestra w;
+    FinestraUscita w;
     QWidget box;
     attiva(w);
     w.primadelrifiuto = [&] {
@@ -115,7 +110,7 @@ TEST(UscitaDalCampo, RifiutoConUnaFinestraInMezzo) {
 // A FocusOut sent to a field, as the windows' tests send it, is a leave.
 TEST(UscitaDalCampo, UscitaInviataAlCampo) {
     RisponditoreScriptato r;
-    Finestra w;
+    FinestraUscita w;
     attiva(w);
     w.campi[0]->setFocus();
     w.campi[2]->setText("si");

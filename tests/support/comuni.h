@@ -1,0 +1,50 @@
+#pragma once
+// What tests of every subsystem share: a field left or entered as a Tab does,
+// the question no posting of the test may ask, the titles of the usual boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+
+// The field's focus leaves it for another control.
+inline void esci(QWidget* campo) {
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &e);
+}
+
+// The field entered from another control.
+inline void entra(QWidget* campo) {
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &e);
+}
+
+// A control of the window by its name.
+template <class T = QWidget>
+T* figlio(QWidget& w, const char* nome) {
+    T* c = w.findChild<T*>(QLatin1String(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+// The window shown and active, as a user has it.
+inline void attiva(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// The answer to a question the test does not expect: the test fails.
+inline std::function<bool()> maichiesto() {
+    return [] {
+        ADD_FAILURE() << "domanda inattesa";
+        return false;
+    };
+}
+
+inline const QString errore = QStringLiteral("Errore");
+inline const QString errorearchivi = QStringLiteral("Errore durante operazione sugli archivi");
