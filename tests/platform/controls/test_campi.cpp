@@ -64,32 +64,20 @@ struct FinestraData : QObject {
 // Wherever the click put the cursor, typing fills the date from its first
 // place (the first empty one) and steps over the slashes.
 TEST(CampoTesto, ClicOvunqueLaDataSiRiempieDallInizio) {
-    const struct { QString entrata; QString digitato; QString dopo; } casi[] = {
-        {"__/__/2026", "13122026", "13/12/2026"},
-        {"__/__/2026", "13/12/2026", "13/12/2026"},
-        {"__/__/2026", "1312", "13/12/2026"},
-        {"15/06/2026", "13122026", "13/12/2026"},
-        {"15/06/2026", "13/12/2026", "13/12/2026"},
-        {"15/06/2026", "1312", "13/12/2026"},
-        // Left half typed: the windows refuse it as an invalid date.
-        {"__/__/____", "1312", "13/12/____"},
-    };
-    // The start, the middle, past the text, and just after each slash.
-    const int posizioni[] = {0, 4, -1, 3, 6};
-    for (const auto& c : casi)
-        for (int p : posizioni)
-            for (bool trascina : {false, true})
-                for (bool giadentro : {false, true}) {
-                    SCOPED_TRACE(c.entrata.toStdString() + " " + c.digitato.toStdString() + " posizione " +
-                                 std::to_string(p) + (trascina ? " trascinando" : "") +
-                                 (giadentro ? " nel campo" : ""));
-                    FinestraData f(c.entrata);
-                    if (giadentro) f.data->setFocus();
-                    clicnelcampo(f.data, p, trascina);
-                    EXPECT_TRUE(f.data->hasFocus());
-                    QTest::keyClicks(f.data, c.digitato);
-                    EXPECT_EQ(f.data->testo(), c.dopo);
-                }
+    struct Caso { QString entrata; DataCliccata clic; };
+    std::vector<Caso> casi;
+    for (const QString entrata : {"__/__/2026", "15/06/2026"})
+        for (const DataCliccata& c : datecliccate("2026")) casi.push_back({entrata, c});
+    // Half a date typed into the bare mask: the windows refuse it.
+    casi.push_back({"__/__/____", {-1, false, "1312", "13/12/____", false}});
+    casi.push_back({"__/__/____", {-1, true, "1312", "13/12/____", false}});
+    for (const Caso& c : casi)
+        for (bool giadentro : {false, true}) {
+            SCOPED_TRACE(c.entrata.toStdString() + " " + nomecaso(c.clic) + (giadentro ? " nel campo" : ""));
+            FinestraData f(c.entrata);
+            if (giadentro) f.data->setFocus();
+            digitadata(f.data, c.clic);
+        }
 }
 
 // Half a date typed, a click anywhere: typing goes on at the first empty
