@@ -426,6 +426,37 @@ TEST_F(Emdoc, StampaSenzaNumeroDiCopie) {
     EXPECT_FALSE(w.Command2->isEnabled());
 }
 
+// The parameters name an account the chart does not hold: "&Registra" of an
+// accompanying invoice gives the warning of start-up and writes nothing;
+// with the account registered it goes through.
+TEST_F(Emdoc, FatturaSenzaContoRicavi) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 9);
+    w.text2->setFocus();
+    parte(w, "Rossi");
+    articolo(w, 1, "A1");
+    digita(w.quantita[1], "1");
+    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+    r.atteso(ui::esclamazione, "Attenzione",
+             "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture. Vedi Parametri di "
+             "gestione. Questo dato è molto importante per l'emissione di documenti.");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+    EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+    EXPECT_FALSE(w.Command2->isEnabled());
+
+    conto("00052", "Ricavi", "cc", 0, 0);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv[0].record.contropartita, "00052");
+    EXPECT_EQ(r.beeps, 1);
+}
+
 // Wherever the user clicks in the date, what he types fills it from its
 // start: a date of the year is stored as typed, one that does not exist is
 // refused at "&Registra" with the focus back in the field, nothing stored.
