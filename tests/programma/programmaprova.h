@@ -109,7 +109,7 @@ public:
         principale = std::make_unique<MDIForm1>();
         ASSERT_TRUE(principale->avvio());
         ASSERT_EQ(codazienda, "AB");
-        ASSERT_EQ(contoricavi, "00090");
+        ASSERT_EQ(contoricavi, "00011");
     }
 
     void TearDown() override {
