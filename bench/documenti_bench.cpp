@@ -123,7 +123,13 @@ bool prepara() {
         c.primarata = 1;
         return QStringLiteral("01");
     });
-    ok = ok && riempi<recconto>("pc", 1, [](int, recconto& c) {
+    // The customer, and the revenue account without which no invoice posts.
+    ok = ok && riempi<recconto>("pc", 2, [](int i, recconto& c) {
+        if (i == 2) {
+            c.descrizione = QStringLiteral("Ricavi vendite");
+            c.tipo = QStringLiteral("cc");
+            return QStringLiteral("00099");
+        }
         c.descrizione = QStringLiteral("Rossi Mario");
         c.tipo = QStringLiteral("c");
         c.provincia = QStringLiteral("MI");

@@ -111,16 +111,32 @@ void Scelta::Command1_Click() {
     accept();
 }
 
+void avvisoricavi() {
+    ui::beep();
+    ui::messaggio(QStringLiteral("Non risulta registrato il conto al quale imputare i ricavi dall'emissione "
+                                 "fatture. Vedi Parametri di gestione. Questo dato è molto importante per "
+                                 "l'emissione di documenti."),
+                  ui::ok, ui::esclamazione, QStringLiteral("Attenzione"));
+}
+
 void cercacontoricavi() {
     QString trovata, conto;
     statoisam = VmxGet(hpc, 1, 1, bufparamr.descrizionecontoricavi, trovata, conto, bufpcr);
     if (statoisam != 0) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("Non risulta registrato il conto al quale imputare i ricavi dall'emissione "
-                                     "fatture. Vedi Parametri di gestione. Questo dato è molto importante per "
-                                     "l'emissione di documenti."),
-                      ui::ok, ui::esclamazione, QStringLiteral("Attenzione"));
+        avvisoricavi();
         conto.clear();
     }
     contoricavi = conto;
+}
+
+bool contoricaviregistrato() {
+    // Read into a buffer of its own: the postings that ask keep what the
+    // windows left in `bufpcr`.
+    QString trovata, primaria;
+    recconto conto;
+    if (!contoricavi.isEmpty() && VmxGet(hpc, 0, 1, contoricavi, trovata, primaria, conto) == 0 &&
+        primaria == contoricavi)
+        return true;
+    avvisoricavi();
+    return false;
 }

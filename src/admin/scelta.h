@@ -38,3 +38,12 @@ private:
 // current year: `contoricavi` gets its code, or "" after a beep and the
 // warning. Start-up runs it once more after the choice.
 void cercacontoricavi();
+
+// A beep and the warning that the revenue account of the parameters is not
+// in the chart of accounts.
+void avvisoricavi();
+
+// True when `contoricavi` is the code of an account of "pc"; otherwise the
+// warning above. Asked first by every posting that writes sales VAT rows,
+// whose counterpart it is: without it nothing is locked or written.
+bool contoricaviregistrato();

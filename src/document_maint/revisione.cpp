@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "admin/scelta.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/scadenze.h"
@@ -229,6 +230,11 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         esito.esito = EsitoRevisione::rifiutato;
         esito.campo = c.campo;
         esito.riga = c.riga;
+        return esito;
+    }
+    // The rewritten VAT rows need their counterpart: refused before any lock.
+    if ((o->indice == opzionefattura || o->indice == opzionenotacredito) && !contoricaviregistrato()) {
+        esito.esito = EsitoRevisione::rifiutato;
         return esito;
     }
     ui::impostapuntatore(ui::clessidra);

@@ -13,7 +13,8 @@
 
 enum class EsitoRevisione {
     registrato,  // written whole
-    rifiutato,   // a later stage was issued meanwhile, or a value the record cannot hold: said, nothing written
+    rifiutato,   // a later stage issued meanwhile, a value the record cannot hold, no revenue
+                 // account: said, nothing written
     rinunciato,  // the number was taken meanwhile and the user said No: nothing written
     fallito,     // reported, rolled back: nothing written
 };
@@ -62,7 +63,9 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 //
 // Before anything is read: controllaammessi on the number, the date and the
 // shipping data, then controllaimporti on the amounts (refused: its box,
-// `rifiutato` with its field, and its line in `riga`). Then, before anything
+// `rifiutato` with its field, and its line in `riga`); an accompanying
+// invoice or credit note needs the revenue account (`contoricaviregistrato`:
+// else warned, `rifiutato`). Then, before anything
 // is locked, the party is read by name (not found: (5, 1, 2500), `campo`
 // intestatario; a receipt may have none) and every article line's code must
 // be in "ma" ((5, 14, 2502), `campo` codice and its line in `riga`); nothing

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "admin/scelta.h"
 #include "archives/aliquote.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
@@ -203,6 +204,9 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
         esito.riga = c.riga;
         return esito;
     }
+    // Sales VAT rows without their counterpart would never reach the
+    // accounts: refused before anything is locked.
+    if ((o->tipodocumento == 6 || o->tipodocumento == 9) && !contoricaviregistrato()) return esito;
 
     ui::impostapuntatore(ui::clessidra);
     struct Puntatore {

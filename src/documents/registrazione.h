@@ -92,11 +92,13 @@ struct Registrazione {
 bool domandanumerosuccessivo();
 
 // Posts the document of `e`: first controllaammessi (refused: its box,
-// `fallito`, nothing locked or written), then the locks, the number checked
-// again under them in its series and, for invoices and credit notes, in the
-// sales VAT register (when it was taken meanwhile the locks are released and
-// `domandanumero` asks; true: the locks are taken again and the first free
-// number is taken and written back into `e.numero`), the effects by kind,
+// `fallito`, nothing locked or written) and, for an invoice or credit note,
+// the revenue account (`contoricaviregistrato`: else warned, `fallito`,
+// nothing locked), then the locks, the number checked again under them in
+// its series and, for invoices and credit notes, in the sales VAT register
+// (when it was taken meanwhile the locks are released and `domandanumero`
+// asks; true: the locks are taken again and the first free number is taken
+// and written back into `e.numero`), the effects by kind,
 // the record and the kind's counter, all in one transaction. The lines'
 // `idmovimento` are written back into `e.editor`.
 //

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "admin/scelta.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
@@ -258,6 +259,8 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
         controlli::rifiuto(c.messaggio);
         return esito;
     }
+    // An invoice's VAT rows need their counterpart: refused before any lock.
+    if (t->codice == QLatin1String("fv") && !contoricaviregistrato()) return esito;
     ui::impostapuntatore(ui::clessidra);
     struct Puntatore {
         ~Puntatore() { ui::impostapuntatore(ui::normale); }

@@ -81,9 +81,11 @@ struct Seguito {
 EsitoControllo controllaseguito(const Seguito& s);
 
 // Posts the next stage of `s`: first controllaammessi (refused: its box,
-// nothing written), then the lock on "xx", the previous document read
-// again under it with the chain checks repeated (refused: a beep and
-// "Non è possibile emettere il documento selezionato", nothing written), the
+// nothing written) and, for an invoice, the revenue account
+// (`contoricaviregistrato`: else warned, nothing locked), then the lock on
+// "xx", the previous document read again under it with the chain checks
+// repeated (refused: a beep and "Non è possibile emettere il documento
+// selezionato", nothing written), the
 // articles all there, then every lock in the fixed order ("iv" too for an
 // invoice) and the number checked again under them in the series and the
 // sales VAT register (taken meanwhile: the locks released, `domandanumero`

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "admin/registra.h"
+#include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
@@ -39,7 +40,11 @@ TEST_F(AvvioProgramma, LeVociDelleFinestreRegistrateSonoAbilitate) {
         EXPECT_TRUE(f.findChild<QAction*>(voce)->isEnabled()) << voce;
 }
 
-TEST_F(AvvioProgramma, InstallazioneNuovaMostraLaSceltaDellAzienda) {
+// The choice proposes the sample company and this year; the company chosen,
+// start-up gives `contoricavi` the account the parameters name: `avviso`
+// with the warning it shows twice (once from the choice, once from
+// start-up), without it no box.
+void avviaconlascelta(bool avviso, const QString& conto) {
     const QString anno = QString::number(QDate::currentDate().year());
     QString azienda, annoproposto;
     QTimer::singleShot(0, [&] {
@@ -50,19 +55,38 @@ TEST_F(AvvioProgramma, InstallazioneNuovaMostraLaSceltaDellAzienda) {
         QTest::mouseClick(scelta->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     });
     RisponditoreScriptato r;
-    // No revenue account in a fresh installation: once from the choice, once
-    // from start-up.
-    r.atteso(ui::esclamazione, "Attenzione", testoricavi);
-    r.atteso(ui::esclamazione, "Attenzione", testoricavi);
+    if (avviso) {
+        r.atteso(ui::esclamazione, "Attenzione", testoricavi);
+        r.atteso(ui::esclamazione, "Attenzione", testoricavi);
+    }
     MDIForm1 f;
     ASSERT_TRUE(f.avvio());
+    r.verifica();
     EXPECT_EQ(codicefine, -1);
     EXPECT_EQ(azienda, "Azienda di prova");
     EXPECT_EQ(annoproposto, anno);
     EXPECT_EQ(codazienda, "AB");
     EXPECT_EQ(annolavoro, anno);
+    EXPECT_EQ(contoricavi, conto);
     EXPECT_EQ(f.findChild<QLabel*>("pannello8")->text(), "Azienda di prova");
-    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(r.beeps, avviso ? 2 : 0);
+}
+
+TEST_F(AvvioProgramma, InstallazioneNuovaMostraLaSceltaDellAzienda) {
+    // The sample company's revenue account is the one the parameters name.
+    avviaconlascelta(false, "00011");
+}
+
+TEST_F(AvvioProgramma, SenzaContoRicaviLAvvioAvverte) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(dati.path() + "/param", 0, 3, h, VmxPassword), 0);
+    recparametri p;
+    QString trovata, chiave;
+    ASSERT_EQ(VmxGet(h, 0, 1, "1", trovata, chiave, p), 0);
+    p.descrizionecontoricavi.clear();
+    ASSERT_EQ(VmxPut(h, "1", p, 0), 0);
+    VmxClose(h);
+    avviaconlascelta(true, "");
 }
 
 TEST_F(AvvioProgramma, SceltaChiusaTerminaSubito) {

@@ -538,3 +538,33 @@ TEST_F(Revisione, NumeroPresoNelRegistroDaUnaRegistrazione) {
         EXPECT_EQ(progressivo("fv1"), 4);
     }
 }
+
+// Without the revenue account the revision of an accompanying invoice or of
+// a credit note, which writes its VAT rows again, is refused before anything
+// is locked; a delivery note is revised as ever.
+TEST_F(Revisione, FatturaENotaCreditoSoloConIlContoRicavi) {
+    emetti(9, "1");
+    emetti(10, "2");
+    emetti(4, "3");
+    const struct { qint16 opzione; int tipo; qint32 numero; } rifiutate[] = {{9, 6, 1}, {10, 9, 2}};
+    for (const QString conto : {"", "00077"}) {
+        for (const auto& c : rifiutate) {
+            SCOPED_TRACE(conto.toStdString() + " opzione " + std::to_string(c.opzione));
+            QString chiave;
+            const Emissione e = caricata(c.opzione, c.tipo, c.numero, &chiave);
+            senzaricavi(conto, [&] { EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::rifiutato); });
+        }
+    }
+    contoricavi.clear();
+    QString chiave;
+    Emissione e = caricata(4, 4, 3, &chiave);
+    e.editor.righe[1].quantita = 1;
+    e.editor.righe[1].importo = 10;
+    const Archivi prima = archivi();
+    RisponditoreScriptato r;
+    EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+    EXPECT_EQ(r.beeps, 0);
+    const Archivi dopo = archivi();
+    EXPECT_EQ(dopo.xx.at(chiave).quantita[1], 1);
+    EXPECT_EQ(dopo.ma.at("A1").scarico, prima.ma.at("A1").scarico - 1);
+}

@@ -5,10 +5,13 @@
 // and every counter a document takes at 0.
 #include <QStringList>
 
+#include <functional>
+
 #include "archives/aziendaprova.h"
 #include "documents/registrazione.h"
 #include "platform/isam/guasti.h"
 #include "printing/moduli.h"
+#include "support/risponditore.h"
 
 class DocumentiProva : public AziendaProva {
 public:
@@ -43,6 +46,8 @@ public:
             scrivi("ma", a, r);
         }
         for (const char* n : {"iv", "of", "co", "bv", "fv1", "or", "bc", "co1"}) scriviprogressivo(n, 0);
+        // The revenue account of the parameters: without it no invoice posts.
+        conto("00099", "Ricavi vendite", "cc", "", "");
         contoricavi = "00099";
         iddocumento.clear();
     }
@@ -138,6 +143,36 @@ public:
         aggiungi(tutti<recivavendite>("iv"));
         aggiungi(tutti<recscadenzacliente>("sd"));
         return s;
+    }
+
+    // `posta` run while the parameters name no revenue account (`conto`: ""
+    // or a code the chart of accounts does not hold) and another workstation
+    // holds counter "xx", which every posting locks first: refused with the
+    // warning of start-up alone, nothing locked, every archive as it was.
+    void senzaricavi(const QString& conto, const std::function<void()>& posta) {
+        const QString ricavi = contoricavi;
+        const int attesa = attesablocco;
+        contoricavi = conto;
+        attesablocco = 30;
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxLock(h, "xx"), 0);
+        const auto prima = stato();
+        const auto commit = VmxCommitCount();
+        {
+            RisponditoreScriptato r;
+            r.atteso(ui::esclamazione, "Attenzione",
+                     "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture. Vedi "
+                     "Parametri di gestione. Questo dato è molto importante per l'emissione di documenti.");
+            posta();
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+        }
+        VmxClose(h);
+        EXPECT_EQ(stato(), prima);
+        EXPECT_EQ(VmxCommitCount(), commit);
+        contoricavi = ricavi;
+        attesablocco = attesa;
     }
 
     // A document of another workstation holding `numero` of kind `tipo`,

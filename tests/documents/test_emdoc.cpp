@@ -8,11 +8,13 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "archives/date.h"
 #include "articles/articoliprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
+#include "support/clic.h"
 #include "support/risponditore.h"
 #include "vat_deadlines/tabellaiva.h"
 
@@ -422,6 +424,70 @@ TEST_F(Emdoc, StampaSenzaNumeroDiCopie) {
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     EXPECT_TRUE(stampe.documenti.empty());
     EXPECT_FALSE(w.Command2->isEnabled());
+}
+
+// The parameters name an account the chart does not hold: "&Registra" of an
+// accompanying invoice gives the warning of start-up and writes nothing;
+// with the account registered it goes through.
+TEST_F(Emdoc, FatturaSenzaContoRicavi) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 9);
+    w.text2->setFocus();
+    parte(w, "Rossi");
+    articolo(w, 1, "A1");
+    digita(w.quantita[1], "1");
+    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+    r.atteso(ui::esclamazione, "Attenzione",
+             "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture. Vedi Parametri di "
+             "gestione. Questo dato è molto importante per l'emissione di documenti.");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+    EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+    EXPECT_FALSE(w.Command2->isEnabled());
+
+    conto("00052", "Ricavi", "cc", 0, 0);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv[0].record.contropartita, "00052");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+// Wherever the user clicks in the date, what he types fills it from its
+// start: a date of the year is stored as typed, one that does not exist is
+// refused at "&Registra" with the focus back in the field, nothing stored.
+TEST_F(Emdoc, DataCliccataOvunque) {
+    for (const DataCliccata& c : datecliccate(annolavoro)) {
+        SCOPED_TRACE(nomecaso(c));
+        RisponditoreScriptato r;
+        const size_t prima = tutti<recdocumento>("xx").size();
+        EMDOC w;
+        attiva(w);
+        tipo(w, 11);  // supplier order: no stock warnings
+        w.text2->setFocus();  // the proposed number stands
+        parte(w, "Bianchi");
+        articolo(w, 1, "A1");
+        digita(w.quantita[1], "1");
+        QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+        w.SSTab1->setCurrentIndex(0);
+        w.Text7->setFocus();
+        digitadata(w.text2, c);
+        if (!c.valida) r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        const auto documenti = tutti<recdocumento>("xx");
+        ASSERT_EQ(documenti.size(), prima + (c.valida ? 1 : 0));
+        if (c.valida) {
+            EXPECT_EQ(documenti.back().record.data[10], dataachiave(c.campo));
+        } else {
+            EXPECT_TRUE(w.text2->hasFocus());
+            EXPECT_EQ(w.text2->testo(), c.campo);
+        }
+    }
 }
 
 }  // namespace

@@ -588,3 +588,31 @@ TEST_F(Registrazioni, ValoriSpedizione) {
                              &spedcausale, &speddata, &spedora, &spedvettore, &spedvettorevia})
         EXPECT_TRUE(v->isEmpty());
 }
+
+// Without the revenue account an invoice or a credit note, whose VAT rows
+// would have no counterpart, is refused before anything is locked; other
+// documents are issued as ever.
+TEST_F(Registrazioni, FatturaENotaCreditoSoloConIlContoRicavi) {
+    for (const QString conto : {"", "00077"}) {
+        for (qint16 opzione : {9, 10}) {
+            SCOPED_TRACE(conto.toStdString() + " opzione " + std::to_string(opzione));
+            Emissione e = emissione(opzione, "5", "Rossi Mario");
+            riga(e, 1, "A1", 2, 10);
+            slot(e, 1, 20, 4);
+            e.editor.totalemerce = 20;
+            e.editor.totalefattura = 24;
+            senzaricavi(conto, [&] {
+                const Registrazione esito = registradocumento(e, maichiesto());
+                EXPECT_EQ(esito.esito, EsitoRegistrazione::fallito);
+                EXPECT_EQ(esito.iddocumento, "");
+            });
+        }
+    }
+    contoricavi.clear();
+    RisponditoreScriptato r;
+    Emissione e = emissione(4, "5", "Rossi Mario");
+    riga(e, 1, "A1", 2, 10);
+    EXPECT_EQ(registradocumento(e, maichiesto()).esito, EsitoRegistrazione::registrato);
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 1u);
+    EXPECT_EQ(r.beeps, 0);
+}

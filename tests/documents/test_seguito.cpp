@@ -476,3 +476,32 @@ TEST_F(Seguiti, TuttoONiente) {
 }
 
 }  // namespace
+
+// Without the revenue account no invoice, accompanying or deferred, is
+// issued from its chain, and nothing is locked; the delivery note is issued
+// as ever.
+TEST_F(Seguiti, FatturaSoloConIlContoRicavi) {
+    precedente(2, "3", "Rossi Mario");
+    for (const QString conto : {"", "00077"}) {
+        SCOPED_TRACE(conto.toStdString());
+        senzaricavi(conto, [&] {
+            Seguito s = seguito(2, "3", 6, "7");
+            EXPECT_EQ(registraseguito(s, maichiesto()).esito, EsitoRegistrazione::fallito);
+        });
+    }
+    contoricavi.clear();
+    {
+        RisponditoreScriptato r;
+        Seguito s = seguito(2, "3", 4, "12");
+        ASSERT_EQ(registraseguito(s, maichiesto()).esito, EsitoRegistrazione::registrato);
+        EXPECT_EQ(documento("00000001").numero[4], "00012");
+        EXPECT_EQ(r.beeps, 0);
+    }
+    for (const QString conto : {"", "00077"}) {
+        SCOPED_TRACE(conto.toStdString());
+        senzaricavi(conto, [&] {
+            Seguito f = seguito(5, "12", 5, "7");
+            EXPECT_EQ(registraseguito(f, maichiesto()).esito, EsitoRegistrazione::fallito);
+        });
+    }
+}

@@ -1,9 +1,8 @@
 #pragma once
 // The whole program as a shop starts it: an installation made by the
 // installation tool, every subsystem's windows registered, start-up with the
-// sample company chosen in the company choice. The template adds what a
-// first invoice needs besides the VAT codes: the revenue account named in
-// the parameters and one customer.
+// sample company chosen in the company choice. The template adds one
+// customer to what the installation gives the sample company.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -72,23 +71,12 @@ public:
             ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
             dirdati = cartella;
             const QString pc = nomearchivio("pc", anno(), "AB");
-            recconto ricavi;
-            ricavi.descrizione = "Ricavi vendite";
-            metti(pc, "00090", ricavi);
             recconto cliente;
             cliente.descrizione = "Rossi Mario";
             cliente.tipo = "c";
             cliente.pagamento = "Rimessa diretta a vista";
             cliente.listino = 1;
             metti(pc, "00100", cliente);
-            qint32 h = 0;
-            ASSERT_EQ(VmxOpen(cartella + "param", 0, 3, h, VmxPassword), 0);
-            recparametri parametri;
-            QString trovata, chiave;
-            ASSERT_EQ(VmxGet(h, 0, 1, "1", trovata, chiave, parametri), 0);
-            parametri.descrizionecontoricavi = ricavi.descrizione;
-            ASSERT_EQ(VmxPut(h, "1", parametri, 0), 0);
-            VmxClose(h);
         });
     }
     static void TearDownTestSuite() { modello.scarta(); }
@@ -121,7 +109,7 @@ public:
         principale = std::make_unique<MDIForm1>();
         ASSERT_TRUE(principale->avvio());
         ASSERT_EQ(codazienda, "AB");
-        ASSERT_EQ(contoricavi, "00090");
+        ASSERT_EQ(contoricavi, "00011");
     }
 
     void TearDown() override {

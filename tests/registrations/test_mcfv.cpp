@@ -14,14 +14,16 @@
 #include "registrations/mccv.h"
 #include "registrations/mcfv.h"
 #include "registrazioniprova.h"
+#include "support/clic.h"
 #include "support/comuni.h"
 #include "support/stampaqstring.h"
 
 namespace {
 
-// The invoice of the examples typed into the window, every exit run.
-void compila(FinestraRegistrazione& w, const QString& numero = "7") {
-    w.text1->impostatesto("03/02/2025");
+// The invoice of the examples typed into the window, every exit run; an
+// empty `datareg` keeps the registration date the window holds.
+void compila(FinestraRegistrazione& w, const QString& numero = "7", const QString& datareg = "03/02/2025") {
+    if (!datareg.isEmpty()) w.text1->impostatesto(datareg);
     w.text2->setText(numero);
     esci(w.text2);
     entra(w.text3);
@@ -276,4 +278,35 @@ TEST_F(FinestreVendita, RegistraRicontrollaICampiGiaLasciati) {
         conto("00070", "RICAVI VENDITE", "cc", "");
         scrivi("civa", "02", reccodiceiva{"45", 4.5, 0, "IVA 4,5%"});
     }
+}
+
+// The sales windows in a working year of their own.
+class DateVendita : public RegistrazioniProva {
+public:
+    static void SetUpTestSuite() { prepara("2026"); }
+    void SetUp() override { apriazienda(QDate(2026, 3, 5)); }
+};
+
+// Wherever the user clicks in the registration date, what he types fills it
+// from its start: a date of the year is registered as typed; one that does
+// not exist is refused on leaving, and the field takes the focus back with
+// its bare mask.
+TEST_F(DateVendita, DataCliccataOvunque) {
+    int numero = 10;
+    for (const DataCliccata& c : datecliccate(annolavoro)) {
+        SCOPED_TRACE(nomecaso(c));
+        const size_t prima = tutti<recivavendite>("iv").size();
+        mcfv w;
+        attiva(w);
+        w.text2->setFocus();
+        digitaedesci(w.text1, w.text2, c, risposte, mascheradata);
+        if (!c.valida) continue;
+        compila(w, QString::number(++numero), QString());
+        w.Command1->click();
+        risposte.verifica();
+        const auto iv = tutti<recivavendite>("iv");
+        ASSERT_EQ(iv.size(), prima + 2);
+        EXPECT_EQ(iv.back().record.datareg, c.campo);
+    }
+    EXPECT_EQ(risposte.beeps, 10);
 }

@@ -61,7 +61,14 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(chiavi.value(0), "0");
     EXPECT_EQ(chiavi.value(1), "01");
     EXPECT_EQ(chiavi.value(24), "24");
-    for (const auto& s : iva) EXPECT_TRUE(s.codice.isEmpty());
+    EXPECT_EQ(iva["0"].codice, "22");
+    EXPECT_EQ(iva["0"].aliquota, 22);
+    EXPECT_EQ(iva["0"].descrizione, "Iva 22%");
+    EXPECT_EQ(iva["01"].codice, "10");
+    EXPECT_EQ(iva["01"].aliquota, 10);
+    EXPECT_EQ(iva["02"].codice, "4");
+    EXPECT_EQ(iva["02"].aliquota, 4);
+    for (int n = 3; n < 25; ++n) EXPECT_TRUE(iva[chiavi.value(n)].codice.isEmpty()) << n;
 
     const auto par = tutti<recparametri>(cartella + "param");
     ASSERT_EQ(par.keys(), QStringList{"1"});
@@ -74,6 +81,7 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(p.toolbar, 1);
     EXPECT_EQ(p.barrastato, 1);
     EXPECT_EQ(p.zoom, "100");
+    EXPECT_EQ(p.descrizionecontoricavi, "Ricavi vendite");
 
     const auto pag = tutti<reccondizionepagamento>(cartella + "cpag");
     ASSERT_EQ(pag.keys(), QStringList{"0001"});
@@ -88,6 +96,14 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(aziende.value("AB").ragionesociale, "Azienda di prova");
     EXPECT_EQ(aziende.value("AB").usata, 1);
     for (const char* c : {"ct", "pc", "pr"}) EXPECT_TRUE(QFile::exists(cartella + anno + "AB" + c + ".isd")) << c;
+    // The revenue account the parameters name, under its mastro.
+    const auto conti = tutti<recconto>(cartella + anno + "ABpc");
+    ASSERT_EQ(conti.keys(), (QStringList{"00010", "00011"}));
+    EXPECT_EQ(conti["00010"].tipo, "m");
+    EXPECT_EQ(conti["00010"].classe, "r");
+    EXPECT_EQ(conti["00011"].descrizione, "Ricavi vendite");
+    EXPECT_EQ(conti["00011"].tipo, "cc");
+    EXPECT_EQ(conti["00011"].mastro, "00010");
 
     // A ready layout for every print code, chosen for the sample company.
     const auto moduli = tutti<recmodulo>(cartella + "modulo");

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "archives/date.h"
 #include "articles/articoliprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "support/clic.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
@@ -429,4 +431,30 @@ TEST_F(RegMovm, IntestatarioRifiutatoConTabVersoLaData) {
     QTest::keyClick(w.text2, Qt::Key_Tab);
     r.verifica();
     EXPECT_TRUE(w.text2->hasFocus());
+}
+
+// Wherever the user clicks in the date, what he types fills it from its
+// start: a date of the year is stored as typed; one that does not exist is
+// refused on leaving the field, which takes the focus back and with it the
+// bare mask, and "&Registra" then stores nothing.
+TEST_F(RegMovm, DataCliccataOvunque) {
+    for (const DataCliccata& c : datecliccate(annolavoro)) {
+        SCOPED_TRACE(nomecaso(c));
+        RisponditoreScriptato r;
+        const size_t prima = movimenti().size();
+        REGMOVM w;
+        attiva(w);
+        compila(w);
+        w.text3->setFocus();
+        digitaedesci(w.text2, w.text3, c, r, mascheradata);
+        if (!c.valida) r.atteso(ui::esclamazione, errore, "Non è stata inserita la data");
+        w.Command1->click();
+        r.verifica();
+        const auto m = movimenti();
+        ASSERT_EQ(m.size(), prima + (c.valida ? 1 : 0));
+        if (c.valida) {
+            EXPECT_EQ(m.back().datamovimento, dataachiave(c.campo));
+        }
+        EXPECT_EQ(r.beeps, c.valida ? 0 : 2);
+    }
 }

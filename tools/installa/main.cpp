@@ -35,16 +35,45 @@ recparametri parametriiniziali() {
     p.barrastato = 1;
     p.decimaliprezzo = 2;
     p.zoom = QStringLiteral("100");
+    // The revenue account of the sample company's chart: without it no
+    // invoice is issued.
+    p.descrizionecontoricavi = QStringLiteral("Ricavi vendite");
     return p;
 }
 
 QString chiaveslot(int n) { return n == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+// The sample company's revenue mastro and account, the one the parameters
+// name. Codes below 50 are predefined: they cannot be deleted.
+qint16 scrivicontiprova(qint32 h) {
+    recconto mastro;
+    mastro.descrizione = QStringLiteral("Ricavi");
+    mastro.tipo = QStringLiteral("m");
+    mastro.mastro = QStringLiteral("00010");
+    mastro.classe = QStringLiteral("r");
+    mastro.ordinamento = QStringLiteral("0001000000");
+    recconto ricavi;
+    ricavi.descrizione = parametriiniziali().descrizionecontoricavi;
+    ricavi.tipo = QStringLiteral("cc");
+    ricavi.mastro = mastro.mastro;
+    ricavi.classe = mastro.classe;
+    ricavi.ordinamento = QStringLiteral("0001000011");
+    qint16 stato = VmxPut(h, QStringLiteral("00010"), mastro, 1);
+    if (stato == 0) stato = VmxPut(h, QStringLiteral("00011"), ricavi, 1);
+    if (stato == 0) stato = VmxFlush(h);
+    return stato;
+}
+
 // Writes the first records of a new archive; 0 or the failing status.
 qint16 riempi(const QString& codice, qint32 h) {
     qint16 stato = 0;
     if (codice == QLatin1String("civa")) {
-        for (int n = 0; n < 25 && stato == 0; ++n) stato = VmxPut(h, chiaveslot(n), reccodiceiva{}, 1);
+        // The common Italian rates in the first slots, the others free.
+        const reccodiceiva aliquote[] = {{QStringLiteral("22"), 22, 0, QStringLiteral("Iva 22%")},
+                                         {QStringLiteral("10"), 10, 0, QStringLiteral("Iva 10%")},
+                                         {QStringLiteral("4"), 4, 0, QStringLiteral("Iva 4%")}};
+        for (int n = 0; n < 25 && stato == 0; ++n)
+            stato = VmxPut(h, chiaveslot(n), n < 3 ? aliquote[n] : reccodiceiva{}, 1);
     } else if (codice == QLatin1String("param")) {
         stato = VmxPut(h, QStringLiteral("1"), parametriiniziali(), 1);
     } else if (codice == QLatin1String("cpag")) {
@@ -138,19 +167,24 @@ int main(int argc, char** argv) {
             QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
                 QStringLiteral(" esistono già: non modificati"));
 
-    // The sample company prints through the ready layouts from the start.
+    // The sample company prints through the ready layouts and issues
+    // invoices from the start.
     if (esitoamministrazione(azienda) == Esito::creato) {
-        const QString ssmod = nomearchivio(QStringLiteral("ssmod"), anno, QStringLiteral("AB"));
-        qint32 h = 0;
-        qint16 stato = VmxOpen(ssmod, 0, 3, h, QString::fromLatin1(VmxPassword));
-        if (stato == 0) {
-            stato = scrivisceltapronta(h);
-            VmxClose(h);
-        }
-        if (stato != 0) {
-            uscita << "Impossibile scrivere la scelta dei moduli dell'azienda AB (errore " << stato << ")\n";
-            ++errori;
-        }
+        const auto scrivi = [&](const char* archivio, qint16 (*riempi)(qint32), const char* cosa) {
+            const QString nome = nomearchivio(QString::fromLatin1(archivio), anno, QStringLiteral("AB"));
+            qint32 h = 0;
+            qint16 stato = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
+            if (stato == 0) {
+                stato = riempi(h);
+                VmxClose(h);
+            }
+            if (stato != 0) {
+                uscita << "Impossibile scrivere " << cosa << " dell'azienda AB (errore " << stato << ")\n";
+                ++errori;
+            }
+        };
+        scrivi("ssmod", scrivisceltapronta, "la scelta dei moduli");
+        scrivi("pc", scrivicontiprova, "il conto dei ricavi");
     }
 
     // A fresh register: the company choice offers its sample company first.

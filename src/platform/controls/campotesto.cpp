@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 #include "platform/controls/tasti.h"
 
 namespace controlli {
@@ -45,7 +47,25 @@ int CampoTesto::carattere(const QKeyEvent* e) const {
     return t.size() == 1 ? t[0].unicode() : 0;
 }
 
+int CampoTesto::primoposto() const {
+    const qsizetype vuoto = displayText().indexOf(QLatin1Char('_'));
+    if (vuoto >= 0) return int(vuoto);
+    return int(std::max<qsizetype>(maschera_.indexOf(QLatin1Char('%')), 0));
+}
+
 void CampoTesto::keyPressEvent(QKeyEvent* e) {
+    // A modifier pressed alone (Shift before "/") is not yet a key typed.
+    const bool modificatore = e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control || e->key() == Qt::Key_Alt ||
+                              e->key() == Qt::Key_AltGr || e->key() == Qt::Key_Meta;
+    if (dopoclic_ && !modificatore) {
+        dopoclic_ = false;
+        const int c = carattere(e);
+        const bool scrive = c >= 32 && c != 127 && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (scrive && !maschera_.isEmpty()) {
+            deselect();
+            setCursorPosition(primoposto());
+        }
+    }
     gestiscitasto(
         e, carattere(e), [this](int& c, int m) { emit tastogiu(c, m); }, [this](int& c) { emit tastopremuto(c); },
         [this](QKeyEvent* k) { QLineEdit::keyPressEvent(k); });
@@ -54,13 +74,17 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
 void CampoTesto::mousePressEvent(QMouseEvent* e) {
     emit mousegiu(codicepulsante(e->button()), statomaiuscole(e->modifiers()), e->position().toPoint());
     QLineEdit::mousePressEvent(e);
-    // A click beyond what was typed in a masked field would leave the cursor
-    // after the last place, where typing does nothing: it goes to the first
-    // empty place instead (the start of an empty field).
+    // The cursor shows where typing will start; a drag may still select, and
+    // the first key typed starts there all the same.
     if (!maschera_.isEmpty() && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) {
-        const qsizetype vuoto = displayText().indexOf(QLatin1Char('_'));
-        if (vuoto >= 0 && cursorPosition() > vuoto) setCursorPosition(int(vuoto));
+        setCursorPosition(primoposto());
+        dopoclic_ = true;
     }
+}
+
+void CampoTesto::focusOutEvent(QFocusEvent* e) {
+    dopoclic_ = false;
+    QLineEdit::focusOutEvent(e);
 }
 
 }  // namespace controlli

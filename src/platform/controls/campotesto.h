@@ -5,6 +5,11 @@
 // "__/__/____". It raises the change, key-down, key-press and mouse-down
 // events of the windows as signals; key handlers may change or cancel (0)
 // the code they receive.
+//
+// Typing into a masked field does not depend on where the mouse put the
+// cursor: after a click the first character typed goes to the first empty
+// place (the first place when none is empty), and the mask's literals are
+// stepped over.
 #include <QLineEdit>
 
 namespace controlli {
@@ -34,12 +39,18 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     // What a key types in this field; the numeric field turns the keypad's
     // decimal key into a comma.
     virtual int carattere(const QKeyEvent* e) const;
 
 private:
+    // Where typing starts after a click.
+    int primoposto() const;
+
     QString maschera_;
+    // A click placed the cursor (or a selection) and nothing was typed since.
+    bool dopoclic_ = false;
 };
 
 }  // namespace controlli

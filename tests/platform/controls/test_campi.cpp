@@ -1,11 +1,14 @@
 // The masked text field and the numeric field, driven by keys as a user does.
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/tasti.h"
+#include "support/clic.h"
+#include "support/stampaqstring.h"
 
 using namespace controlli;
 
@@ -25,21 +28,77 @@ TEST(CampoTesto, MascheraDataVuotaEDigitata) {
     EXPECT_EQ(campo.testo(), "12/__/____");
 }
 
-TEST(CampoTesto, ClicDopoLAnnoPortaAlPrimoPostoVuoto) {
-    CampoTesto campo;
-    campo.impostamaschera("%%/%%/%%%%");
-    campo.resize(200, 24);
-    campo.show();
-    const struct { QString prima; QString digitato; QString dopo; } casi[] = {
-        {"__/__/2024", "0503", "05/03/2024"},
-        {"12/__/2024", "07", "12/07/2024"},
-    };
-    for (const auto& c : casi) {
-        campo.impostatesto(c.prima);
-        QTest::mouseClick(&campo, Qt::LeftButton, {}, QPoint(190, 12));
-        QTest::keyClicks(&campo, c.digitato);
-        EXPECT_EQ(campo.testo(), c.dopo) << c.prima.toStdString();
+namespace {
+
+// A date field that, like the windows' own, takes its text when it gets the
+// focus, beside a field that holds the focus first.
+struct FinestraData : QObject {
+    QWidget w;
+    CampoTesto* altro;
+    CampoTesto* data;
+    QString entrata;
+
+    explicit FinestraData(const QString& testo) : entrata(testo) {
+        auto* l = new QVBoxLayout(&w);
+        altro = new CampoTesto(&w);
+        data = new CampoTesto(&w);
+        data->impostamaschera("%%/%%/%%%%");
+        data->impostatesto(testo);
+        data->setFixedWidth(140);
+        l->addWidget(altro);
+        l->addWidget(data);
+        data->installEventFilter(this);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        altro->setFocus();
     }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == data && e->type() == QEvent::FocusIn) data->impostatesto(entrata);
+        return false;
+    }
+};
+
+}  // namespace
+
+// Wherever the click put the cursor, typing fills the date from its first
+// place (the first empty one) and steps over the slashes.
+TEST(CampoTesto, ClicOvunqueLaDataSiRiempieDallInizio) {
+    struct Caso { QString entrata; DataCliccata clic; };
+    std::vector<Caso> casi;
+    for (const QString entrata : {"__/__/2026", "15/06/2026"})
+        for (const DataCliccata& c : datecliccate("2026")) casi.push_back({entrata, c});
+    // Half a date typed into the bare mask: the windows refuse it.
+    casi.push_back({"__/__/____", {-1, false, "1312", "13/12/____", false}});
+    casi.push_back({"__/__/____", {-1, true, "1312", "13/12/____", false}});
+    for (const Caso& c : casi)
+        for (bool giadentro : {false, true}) {
+            SCOPED_TRACE(c.entrata.toStdString() + " " + nomecaso(c.clic) + (giadentro ? " nel campo" : ""));
+            FinestraData f(c.entrata);
+            if (giadentro) f.data->setFocus();
+            digitadata(f.data, c.clic);
+        }
+}
+
+// Half a date typed, a click anywhere: typing goes on at the first empty
+// place. Keys move the cursor as they always did.
+TEST(CampoTesto, DopoIlClicSiContinuaDalPrimoPostoVuoto) {
+    FinestraData f("__/__/2024");
+    clicnelcampo(f.data, 8);
+    QTest::keyClicks(f.data, "12");
+    clicnelcampo(f.data, -1);
+    QTest::keyClicks(f.data, "07");
+    EXPECT_EQ(f.data->testo(), "12/07/2024");
+    clicnelcampo(f.data, 8);
+    QTest::keyClick(f.data, Qt::Key_Home);
+    QTest::keyClick(f.data, Qt::Key_Right);
+    QTest::keyClicks(f.data, "5");
+    EXPECT_EQ(f.data->testo(), "15/07/2024");
+    // Shift alone (before a "/" on an Italian keyboard) is no key typed yet.
+    clicnelcampo(f.data, 7);
+    QTest::keyClick(f.data, Qt::Key_Shift);
+    QTest::keyClicks(f.data, "2");
+    EXPECT_EQ(f.data->testo(), "25/07/2024");
 }
 
 TEST(CampoTesto, MascheraQt) {
