@@ -6,6 +6,14 @@ void spazi(QString& riga, qsizetype quanti) {
     if (quanti > 0) riga.resize(riga.size() + quanti, u' ');
 }
 
+// The digits about to be written right after what stands before them: a
+// number that fills or passes its columns would touch the cell before it
+// ("20" and "1999999,99" read "201999999,99"), so one blank keeps them
+// apart and the rest of the line moves right.
+void distacca(QString& riga, QStringView cifre) {
+    if (!cifre.isEmpty() && cifre.front() != u' ' && !riga.isEmpty() && riga.back() != u' ') riga += u' ';
+}
+
 }  // namespace
 
 void aggiungitesto(QString& riga, QStringView testo, qsizetype larghezza) {
@@ -20,10 +28,12 @@ void aggiungitestodestra(QString& riga, QStringView testo, qsizetype larghezza) 
 
 void aggiunginumero(QString& riga, QStringView cifre, qsizetype larghezza) {
     spazi(riga, larghezza - cifre.size());
+    distacca(riga, cifre);
     riga += cifre;
 }
 
 void aggiunginumerosinistra(QString& riga, QStringView cifre, qsizetype larghezza) {
+    distacca(riga, cifre);
     riga += cifre;
     spazi(riga, larghezza - cifre.size());
 }

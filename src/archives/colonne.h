@@ -11,7 +11,11 @@
 void aggiungitesto(QString& riga, QStringView testo, qsizetype larghezza);
 void aggiungitestodestra(QString& riga, QStringView testo, qsizetype larghezza);
 // A number cell: the formatted `cifre` right- or left-aligned in `larghezza`
-// columns; a wider number is written whole.
+// columns; a wider number is written whole. A number never touches the cell
+// before it: when its digits would follow a non-blank (a right-aligned number
+// that fills or passes its columns, a left-aligned one after a full cell) one
+// blank goes between and the rest of the line moves right. A cell placed
+// right after a number begins with a blank of the layout's.
 void aggiunginumero(QString& riga, QStringView cifre, qsizetype larghezza);
 void aggiunginumerosinistra(QString& riga, QStringView cifre, qsizetype larghezza);
 

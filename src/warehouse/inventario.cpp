@@ -1,7 +1,5 @@
 #include "warehouse/inventario.h"
 
-#include <optional>
-
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
@@ -80,9 +78,6 @@ std::vector<QStringList> pagine_inventario(const SceltaInventario& scelta) {
     stampa::Pagine pagine = paginemagazzino(cornice);
     const QString formatovalore = modellovalore();
     double totaleesistenza = 0, totalevalore = 0;
-    // A line waits for the next selected article: the last one takes no page
-    // check, so the rule and the totals always follow it on its page.
-    std::optional<QString> sospesa;
     aprima();
     if (statoisam == 0) {
         statoisam = VmxBOF(hma, chiavecodiceinventario);
@@ -99,8 +94,10 @@ std::vector<QStringList> pagine_inventario(const SceltaInventario& scelta) {
                 categoriafuoristampa(a.categoria))
                 continue;
             const double valore = valoreinventario(a, scelta.valorizzazione);
-            if (sospesa) pagine.riga(std::move(*sospesa));
-            sospesa = rigainventario(a.codice, a.descrizione, a.esistenza, valore, formatovalore);
+            // The last line is checked too: the rule and the totals then take
+            // the place of a line and the page's rule, so the page they close
+            // is never taller than a full one.
+            pagine.riga(rigainventario(a.codice, a.descrizione, a.esistenza, valore, formatovalore));
             totaleesistenza += a.esistenza;
             totalevalore += valore;
         }
@@ -109,7 +106,6 @@ std::vector<QStringList> pagine_inventario(const SceltaInventario& scelta) {
         if (statoisam != 1) erroriarchivi(5, numeroarchivio::magazzino, posizioneletturainventario);
         chiudima();
     }
-    if (sospesa) pagine.aggiungi(std::move(*sospesa));
     return pagine.chiudi({cornice.regola, totaleinventario(totaleesistenza, totalevalore)});
 }
 

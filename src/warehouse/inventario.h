@@ -30,16 +30,18 @@ QString colonneinventario(Valorizzazione v);
 // unloads (0 when there were none). Not rounded: the format rounds.
 double valoreinventario(const recarticolo& a, Valorizzazione v);
 // One article line: code in 14, description in 31 (longer texts cut), the
-// stock and the value right-aligned in 15 each; a wider number is printed
-// whole and the line grows. The value in euro with two decimals, in lire whole.
+// stock and the value right-aligned in 15 each; a number that fills or
+// passes its column is printed whole with a blank before it, and the line
+// grows. The value in euro with two decimals, in lire whole.
 QString rigainventario(const QString& codice, const QString& descrizione, double esistenza, double valore);
 // The total line: 45 blanks, the total stock and the total value as above.
 QString totaleinventario(double esistenza, double valore);
 
 // The pages, from the articles of "ma" (opened and closed here). The scan
 // ends at the end of the archive or at the first failed read, reported once;
-// what was read so far is printed. The last article's line takes no page
-// check: the rule and the totals stand on its page.
+// what was read so far is printed. Every article line, the last one too, is
+// followed by the page check, so the rule and the totals never make a page
+// taller than a full one.
 std::vector<QStringList> pagine_inventario(const SceltaInventario& s);
 // Those pages on the print surface, into the preview when `anteprima`; the
 // call returns once the preview is closed.

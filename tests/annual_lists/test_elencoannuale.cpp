@@ -313,10 +313,12 @@ TEST_F(Elenchi, TestiTagliatiNumeriInteri) {
     EXPECT_EQ(pagine[0][1], "Dichiarante: Ragione sociale dell'azienda lunga oltre" + QString(15, ' ') +
                                 "Partita iva: 09876543210");
     EXPECT_EQ(pagine[0][12], "     Nome del fornitore di 35 carat Indirizzo del fornitore lungo  Citta' del fornitore lunga olt");
-    EXPECT_EQ(pagine[0][13], "   1 IT012345678   1" + QString("1.000.000.000,00") + d("0,00") + d("0,00") + d("0,00") +
-                                 "1.000.000.000,00");
-    EXPECT_EQ(pagine[0][14], "     PF            1" + QString("-1.000.000.000,00") + d("0,00") + d("0,00") +
-                                 d("0,00") + "-1.000.000.000,00");
+    // An amount wider than its column keeps a blank from the count of
+    // documents and from the amount before it.
+    EXPECT_EQ(pagine[0][13], "   1 IT012345678   1" + QString(" 1.000.000.000,00") + d("0,00") + d("0,00") +
+                                 d("0,00") + " 1.000.000.000,00");
+    EXPECT_EQ(pagine[0][14], "     PF            1" + QString(" -1.000.000.000,00") + d("0,00") + d("0,00") +
+                                 d("0,00") + " -1.000.000.000,00");
 }
 
 TEST_F(Elenchi, PartitaDiQuattrocentoRigheEDuecentocinquantaNumeri) {

@@ -17,7 +17,42 @@ TEST(Colonne, TestiTagliatiNumeriMaiTagliati) {
     aggiunginumerosinistra(r, u"12", 4);
     aggiunginumerosinistra(r, u"123456", 4);
     r += u'|';
-    EXPECT_EQ(r, "  1,00-10.000.000.00012  123456|");
+    EXPECT_EQ(r, "  1,00 -10.000.000.000 12  123456|");
+}
+
+// A number that fills or passes its columns keeps one blank from the cell
+// before it, and the rest of the line moves right; one that leaves room, or
+// follows a blank, stands where its column puts it.
+TEST(Colonne, NumeroMaiAccostatoAllaCellaPrima) {
+    const struct {
+        const char* prima;  // what the line holds before the number
+        const char* cifre;
+        qsizetype larghezza;
+        bool sinistra;
+        const char* riga;  // the line, then "|" where the next cell begins
+    } casi[] = {
+        {"  20", "1999999,99", 10, false, "  20 1999999,99|"},
+        {"  20", "-1999999,99", 10, false, "  20 -1999999,99|"},
+        {"  20", "199999,99", 10, false, "  20 199999,99|"},
+        {"  20", "19,99", 10, false, "  20     19,99|"},
+        {"  20 ", "1999999,99", 10, false, "  20 1999999,99|"},
+        {"Descrizione", "9.999,00", 8, false, "Descrizione 9.999,00|"},
+        {"", "1999999,99", 10, false, "1999999,99|"},
+        {"  20", "", 10, false, "  20          |"},
+        {"20", " 4.5", 4, false, "20 4.5|"},
+        {"1.000", "4.5", 3, true, "1.000 4.5|"},
+        {"1.000", "4", 3, true, "1.000 4  |"},
+        {"1.000  ", "4.5", 3, true, "1.000  4.5|"},
+        {"", "12.75", 4, true, "12.75|"},
+    };
+    for (const auto& c : casi) {
+        QString r = QString::fromUtf8(c.prima);
+        if (c.sinistra)
+            aggiunginumerosinistra(r, QString::fromUtf8(c.cifre), c.larghezza);
+        else
+            aggiunginumero(r, QString::fromUtf8(c.cifre), c.larghezza);
+        EXPECT_EQ(r + u'|', QString::fromUtf8(c.riga)) << c.prima << " + " << c.cifre;
+    }
 }
 
 TEST(Colonne, NumeroInizialeDelTesto) {

@@ -130,10 +130,10 @@ TEST_F(Elenchi, VendutoPerClienteArticoloMancanteENumeriInteri) {
                   QStringList({movimentoconto("01/03/2003", "A1", "Vite", "2,00", "5,00"),
                                movimentoconto("01/03/2003", "Z9", "", "1,00", "1,00"),
                                "02/03/2003 " + QString(14, '7').prepend('L').left(14) + QString(30, 'D') +
-                                   "-100.000.000,00" + "-10.000.000.000,00"}) +
+                                   " -100.000.000,00" + " -10.000.000.000,00"}) +
                   fine(83, "-99.999.997,00", "-9.999.999.994,00"));
-    EXPECT_EQ(documenti[1][0][5], "02/03/2003 " + ("L" + QString(13, '7')) + QString(30, 'D') + "-100.000.000,00" +
-                                      "-10.000.000.000");
+    EXPECT_EQ(documenti[1][0][5], "02/03/2003 " + ("L" + QString(13, '7')) + QString(30, 'D') + " -100.000.000,00" +
+                                      " -10.000.000.000");
 }
 
 TEST_F(Elenchi, AcquistatoPerFornitore) {

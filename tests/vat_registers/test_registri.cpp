@@ -592,3 +592,56 @@ TEST_F(RegistriProva, NumeroMaiTagliato) {
     const Registro r = registrovendite(o);
     EXPECT_EQ(r.pagine[0][11], "      Rossi Mario                   -1234567,89" + sp(15) + "-1234567,89 Art. 10                  ");
 }
+
+// A number that fills or passes its column keeps a blank from the column
+// before it and the rest of the line moves right; a line of usual amounts
+// stays as it was. One row a month, each month its own register.
+TEST_F(RegistriProva, ColonneMaiAccostate) {
+    slot(5, "L", 22, 0, "Aliquota ordinaria");
+    const struct {
+        recivavendite riga;
+        bool ineuro;
+        const char* importi;
+    } casi[] = {
+        {vendita("01", "00001", "03/01/2003", "00051", 1000, "A1", " 20", 200), true,
+         "      Rossi Mario                      1000,00   20    200,00   1200,00 Iva 20%                  "},
+        // The widest amounts "######0.00" and "##########" allow; the total passes them.
+        {vendita("02", "00002", "03/02/2003", "00051", 9999999.99, "A1", " 20", 1999999.99), true,
+         "      Rossi Mario                   9999999,99   20 1999999,99 11999999,98 Iva 20%                  "},
+        {vendita("03", "00003", "03/03/2003", "00051", 9999999999, "A1", " 20", 1999999999), false,
+         "      Rossi Mario                   9999999999   20 1999999999 11999999998 Iva 20%                  "},
+        {vendita("04", "00004", "03/04/2003", "00051", -999999.99, "Q", " 4.5", -999999.99), true,
+         "      Rossi Mario                   -999999,99  4.5 -999999,99 -1999999,98 Iva 4,5%                 "},
+        // A note cut to its 15 columns, an amount outside VAT that fills its 10.
+        {vendita("05", "00005", "03/05/2003", "00051", 10, "L", " 22", 2.2, 9999999.99), true,
+         "      Rossi Mario                        10,00   22      2,20     12,20 Aliquota ordina 9999999,99"},
+    };
+    int mese = 0;
+    for (const auto& c : casi) {
+        ++mese;
+        righe<recivavendite>("iv", {c.riga});
+        OpzioniRegistro o;
+        o.mese = mese;
+        o.ineuro = c.ineuro;
+        const Registro r = registrovendite(o);
+        ASSERT_FALSE(r.pagine.empty()) << mese;
+        ASSERT_GT(r.pagine[0].size(), 11) << mese;
+        EXPECT_EQ(r.pagine[0][11], c.importi) << mese;
+    }
+
+    // The purchases' rate stands left in 3, the receipts' too.
+    righe<recivaacquisti>("ia", {acquisto("00001", "03/06/2003", "00052", "1", 9999999.99, "Q", " 4.5", 1999999.99)});
+    righe<recivacorrispettivi>(
+        "ic", {corrispettivo("20030610", "Incasso del giorno con scontri", 9999999.99, "Q", " 4.5", 1999999.99)});
+    OpzioniRegistro o;
+    o.mese = 6;
+    o.ineuro = true;
+    const Registro acquisti = registroacquisti(o);
+    ASSERT_GT(acquisti.pagine[0].size(), 11);
+    EXPECT_EQ(acquisti.pagine[0][11],
+              "      Bianchi Srl                   9999999,99  4.5 1999999,99 11999999,98 Iva 4,5%                 ");
+    const Registro corrispettivi = registrocorrispettivi(o);
+    ASSERT_GT(corrispettivi.pagine[0].size(), 8);
+    EXPECT_EQ(corrispettivi.pagine[0][8],
+              "10/06  Incasso del giorno con scontri 9999999,99  4.5 1999999,99 11999999,98  Iva 4,5%                 ");
+}

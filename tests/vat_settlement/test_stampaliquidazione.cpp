@@ -378,18 +378,42 @@ TEST_F(Stampa, ImportoPiuLargoDellaColonnaMaiTagliato) {
 
     const Liquidazione l = liquidazioneannuale(mese(1, false));
 
-    // The line grows: every digit and the minus sign stay.
-    EXPECT_TRUE(l.righe.contains("20  " + sp(13) + "99.999.999.999" + "19.999.999.999"));
-    EXPECT_TRUE(l.righe.contains("10  " + sp(13) + "-12.345.678.901" + d14("-1.234.567.890")));
+    // The line grows: every digit and the minus sign stay, a blank between
+    // two amounts that fill their columns.
+    EXPECT_TRUE(l.righe.contains("20  " + sp(13) + "99.999.999.999" + " 19.999.999.999"));
+    EXPECT_TRUE(l.righe.contains("10  " + sp(13) + "-12.345.678.901" + " -1.234.567.890"));
     EXPECT_TRUE(l.righe.contains("12.75" + sp(13) + d14("1.000") + d14("128")));
-    EXPECT_TRUE(l.righe.contains(sp(17) + "87.654.322.098" + "18.765.432.237"));
+    EXPECT_TRUE(l.righe.contains(sp(17) + "87.654.322.098" + " 18.765.432.237"));
     EXPECT_TRUE(l.righe.contains(ris("Iva acquisti:      ", "18.765.432.000")));
 
     // The same in euro: wider than the block's 14 and the result's 15.
     const Liquidazione e = liquidazioneannuale(mese(1, true));
-    EXPECT_TRUE(e.righe.contains("20  " + sp(13) + "99.999.999.999,00" + "19.999.999.999,00"));
+    EXPECT_TRUE(e.righe.contains("20  " + sp(13) + "99.999.999.999,00" + " 19.999.999.999,00"));
     EXPECT_TRUE(e.righe.contains("Iva acquisti:      18.765.432.236,50"));
     EXPECT_TRUE(e.righe.contains("Iva a credito:     18.765.432.236,50"));
+}
+
+// The widest amounts "##,###,###,###" and "###,###,##0.00" allow fill the
+// 14 columns: a blank stays between two of them and between a description
+// cut to its 15 and its amount, the rest of the line moving right; the usual
+// rows stand as before.
+TEST_F(Stampa, ColonneMaiAccostate) {
+    slot(5, "F", 0, 0, "Fuori campo art. 2 x");
+    righe<recivaacquisti>("ia", {acquisto("02", "A1", 99999999999, 99999999999), acquisto("02", "B", 1000, 100),
+                                 acquisto("02", "F", 99999999999, 0)});
+    righe<recivavendite>("iv", {vendita("02", "A1", 999999999.99, 199999999.99), vendita("02", "B", -999999999.99, 0)});
+
+    const Liquidazione l = liquidazioneperiodica(mese(2, false));
+    const QStringList attese{"20  " + sp(13) + "99.999.999.999" + " 99.999.999.999", aliq("10", "1.000", "100"),
+                             sp(17) + "100.000.000.999" + " 100.000.000.099",
+                             "Fuori campo art" + QString(" 99.999.999.999")};
+    for (const QString& r : attese) EXPECT_TRUE(l.righe.contains(r)) << r.toStdString();
+
+    const Liquidazione e = liquidazioneperiodica(mese(2, true));
+    const QStringList ineuro{"20  " + sp(13) + "999.999.999,99" + " 199.999.999,99",
+                             "10  " + sp(13) + "-999.999.999,99" + sp(14),
+                             "Fuori campo art" + QString(" 99.999.999.999,00")};
+    for (const QString& r : ineuro) EXPECT_TRUE(e.righe.contains(r)) << r.toStdString();
 }
 
 TEST_F(Stampa, DescrizioneTagliataAllaColonna) {

@@ -116,22 +116,32 @@ TEST_F(Inventario, SelezioneSenzaMaiuscoleEBlancoFinaleEValoreCheNessunoHa) {
     EXPECT_EQ(documenti[2], (std::vector<QStringList>{t + QStringList({regolastampa(), totale("0,00", "0,00")})}));
 }
 
-TEST_F(Inventario, L_UltimoArticoloNonRompeLaPagina) {
-    // 56 articles fill a page of 60 lines; the last one takes no check, so
-    // the rule and the totals follow it there.
-    for (int i = 1; i <= 56; ++i) scorta(QString("A%1").arg(i, 3, 10, QChar('0')), "Vite", 1, 1);
-    const auto piena = pagine_inventario({});
-    ASSERT_EQ(piena.size(), 1u);
-    EXPECT_EQ(piena[0].size(), 5 + 56 + 2);
-    EXPECT_EQ(piena[0].last(), totale("56,00", "56,00"));
-
-    scorta("A057", "Vite", 1, 1);
-    const auto due = pagine_inventario({});
-    ASSERT_EQ(due.size(), 2u);
-    EXPECT_EQ(due[0].size(), 5 + 56 + 1);
-    EXPECT_EQ(due[0].last(), regolastampa());
-    EXPECT_EQ(due[1], testainventario("(ult. prezzo acq.)") + QStringList({rigainventario("A057", "Vite", "1,00", "1,00"),
-                                                                   regolastampa(), totale("57,00", "57,00")}));
+TEST_F(Inventario, ControlloDiPaginaDopoOgniRigaAncheLUltima) {
+    // 60 lines a page: a full page is its heading, 56 lines and the rule.
+    auto righe = [](int da, int a) {
+        QStringList r;
+        for (int i = da; i < a; ++i) r << rigainventario(qPrintable(QString("A%1").arg(i, 3, 10, QChar('0'))), "Vite", "1,00", "1,00");
+        return r;
+    };
+    const QStringList t = testainventario("(ult. prezzo acq.)");
+    const QStringList piena = t + righe(0, 56) + QStringList{regolastampa()};
+    auto chiusura = [](const char* n) { return QStringList{regolastampa(), totale(n, n)}; };
+    const struct {
+        int articoli;
+        std::vector<QStringList> pagine;
+    } casi[] = {
+        // The totals take the place of the 56th line and the page's rule.
+        {55, {t + righe(0, 55) + chiusura("55,00")}},
+        {56, {piena, t + chiusura("56,00")}},
+        {57, {piena, t + righe(56, 57) + chiusura("57,00")}},
+    };
+    int scritti = 0;
+    for (const auto& c : casi) {
+        for (; scritti < c.articoli; ++scritti) scorta(QString("A%1").arg(scritti, 3, 10, QChar('0')), "Vite", 1, 1);
+        const auto pagine = pagine_inventario({});
+        EXPECT_EQ(pagine, c.pagine) << c.articoli;
+        for (const QStringList& p : pagine) EXPECT_LE(p.size(), piena.size()) << c.articoli;
+    }
 }
 
 TEST_F(Inventario, NumeriPiuLarghiDellaColonnaInteriENomeLungoTagliato) {
@@ -140,12 +150,37 @@ TEST_F(Inventario, NumeriPiuLarghiDellaColonnaInteriENomeLungoTagliato) {
     scorta("A2", "Vite", 1, 1);
     const auto pagine = pagine_inventario({});
     ASSERT_EQ(pagine.size(), 1u);
-    // The value needs 17 characters: the line grows by two, nothing is cut;
-    // the description keeps its 31 columns.
-    EXPECT_EQ(pagine[0][5], rigainventario("A1", "Descrizione lunga di trentacinq", "1.000.000,00", "1.234.567.891.000"));
-    EXPECT_EQ(pagine[0][5].size(), 77);
+    // The value needs 17 characters and a blank before them: the line grows
+    // by three, nothing is cut; the description keeps its 31 columns.
+    EXPECT_EQ(pagine[0][5], "A1            Descrizione lunga di trentacinq   1.000.000,00 1.234.567.891.000");
+    EXPECT_EQ(pagine[0][5].size(), 78);
     EXPECT_EQ(pagine[0][7], regolastampa());
-    EXPECT_EQ(pagine[0][8], totale("1.000.001,00", "1.234.567.891.001"));
+    EXPECT_EQ(pagine[0][8], QString(45, ' ') + "   1.000.001,00 1.234.567.891.001");
+}
+
+// The widest numbers the patterns allow, negative, fill the 15 columns: a
+// blank stays before each and the line moves right; a usual line is as ever.
+TEST_F(Inventario, ColonneMaiAccostate) {
+    const struct {
+        bool ineuro;
+        double esistenza, prezzo;
+        const char* descrizione;
+        const char* riga;
+    } casi[] = {
+        {true, 2, 1.5, "Vite", "A1            Vite                                      2,00           3,00"},
+        {true, -999999999.99, 1, "Descrizione di trentuno caratte",
+         "A1            Descrizione di trentuno caratte -999.999.999,99 -999.999.999,99"},
+        {false, -99999999999, 1, "Descrizione di trentuno caratte",
+         "A1            Descrizione di trentuno caratte -99.999.999.999,00 -99.999.999.999"},
+    };
+    for (const auto& c : casi) {
+        euro = c.ineuro ? 1 : 0;
+        scorta("A1", c.descrizione, c.esistenza, c.prezzo);
+        const auto pagine = pagine_inventario({});
+        ASSERT_EQ(pagine.size(), 1u);
+        ASSERT_GT(pagine[0].size(), 5);
+        EXPECT_EQ(pagine[0][5], c.riga) << c.riga;
+    }
 }
 
 TEST_F(Inventario, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {

@@ -100,11 +100,11 @@ TEST_F(Movimenti, ValoreEDocumentoPiuLarghiDellaColonnaStampatiInteri) {
     movimento(2, "ca", "20030301", "2", "A1", 1, 900000000000.0);
     const auto pagine = pagine_movimenti({"", "20030301", "20030301", "", ""});
     ASSERT_EQ(pagine.size(), 1u);
-    // Seven digits of the document and fifteen of the value: the line grows
-    // by two, the cells after each number move right; the name keeps its
-    // 31 columns.
+    // Seven digits of the document and fifteen of the value, a blank before
+    // them: the line grows by three, the cells after each number move right;
+    // the name keeps its 31 columns.
     EXPECT_EQ(pagine[0][5], "ca 01/03/2003 1234567 Ragione sociale lunga trentacin" + QString("A1").leftJustified(14) +
-                                "          1,00" + "123.456.789.012");
+                                "          1,00" + " 123.456.789.012");
     EXPECT_EQ(pagine[0][8], "Totale quantità:              2");
     EXPECT_EQ(pagine[0][9], "Totale valore:  1.023.456.789.012");
 }

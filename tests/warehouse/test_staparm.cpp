@@ -199,10 +199,11 @@ TEST_F(Parametrica, NumeriInteriTestiTagliati) {
     spunta(w, {14, 15, 22});
     premiok(w);
     ASSERT_EQ(documenti.size(), 1u);
-    // A number wider than its column is printed whole and the line grows.
-    EXPECT_EQ(documenti[0][0].mid(5), (QStringList{"1.000.000.000,00" + d("600.000.000.000", 14) + d("5,00", 14),
-                                                   d("1,00", 14) + d("600.000.000.000", 14) + d("5,00", 14), regola(),
-                                                   "1.000.000.001,00" + d("1.200.000.000.000", 14) + d("10,00", 14)}));
+    // A number wider than its column is printed whole, a blank before it,
+    // and the line grows.
+    EXPECT_EQ(documenti[0][0].mid(5), (QStringList{"1.000.000.000,00" + QString(" 600.000.000.000") + d("5,00", 14),
+                                                   d("1,00", 14) + " 600.000.000.000" + d("5,00", 14), regola(),
+                                                   "1.000.000.001,00" + QString(" 1.200.000.000.000") + d("10,00", 14)}));
 
     recarticolo l;
     l.codice = "ABCDEFGHIJKLMNOP";

@@ -93,7 +93,7 @@ TEST_F(FuoriScorta, LaPaginaSiChiudeDopoLaRigaCheSuperaIlConto) {
 
 TEST_F(FuoriScorta, TestiTagliatiNumeriInteri) {
     EXPECT_EQ(rigafuoriscorta("ABCDEFGHIJKLMNOP", QString(40, 'd'), 1e12),
-              "ABCDEFGHIJKLMN" + QString(31, 'd') + "1.000.000.000.000,00");
+              "ABCDEFGHIJKLMN" + QString(31, 'd') + " 1.000.000.000.000,00");
     scorta("A1", "Vite", -1e12, 1);
     scorta("A2", "Dado", -2e12, 1);
     STASCOR w;

@@ -11,6 +11,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <cmath>
+
 #include "platform/ui/ui.h"
 
 namespace stampa {
@@ -72,12 +74,18 @@ void invia(const Documento& d, Modo m) {
         stampante(d, m);
 }
 
+int marginepunti() {
+    // The printable area is laid out in whole points: 10 mm (28.35 points)
+    // would become 28 points, 9.88 mm, so the margin is the next whole point.
+    return int(std::ceil(marginemm * 72 / 25.4));
+}
+
 QPageLayout impaginazione() {
     // 10 mm all round, where printers still print: the reports' 95 columns
-    // at the default 10-point font (570 points) pass the 539 points left
+    // at the default 10-point font (570 points) pass the 537 points left
     // across and are narrowed to fit (disegnapagina).
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                       QPageLayout::Millimeter);
+    const double m = marginepunti();
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(m, m, m, m), QPageLayout::Point);
 }
 
 namespace {

@@ -36,6 +36,10 @@ using Destinazione = std::function<void(const Documento&, Modo)>;
 void installadestinazione(Destinazione d);
 void invia(const Documento& d, Modo m);
 
+// The least margin of every side, and the one asked for: the smallest whole
+// number of points that is at least that (29).
+inline constexpr double marginemm = 10;
+int marginepunti();
 QPageLayout impaginazione();
 // Distance between two lines, in points, and how many lines fill a page.
 double passoriga(const QString& carattere, double dimensione);

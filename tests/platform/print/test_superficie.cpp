@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
@@ -191,6 +193,39 @@ TEST(SuperficieStampa, MarginsOfTenMillimetresAndNinetyFiveColumnsNarrowed) {
     EXPECT_LT(stampa::colonneperriga("Courier New", 10), 95);
     EXPECT_GE(stampa::colonneperriga("Courier New", 10), 85);
     EXPECT_LT(stampa::colonneperriga("Courier New", 12), 95);
+}
+
+// The page is laid out in whole points: 10 mm (28.35 points) asked as such
+// came out as 28 points, 9.88 mm. The margin asked is the smallest whole
+// number of points that is at least 10 mm, and the printable area of the
+// layout, of the PDF writer and of the printer leaves that much on every side.
+TEST(SuperficieStampa, MarginsAreTheFirstWholePointFromTenMillimetres) {
+    const double dieci = 10 * 72 / 25.4;
+    EXPECT_EQ(stampa::marginepunti(), 29);
+    EXPECT_GE(stampa::marginepunti(), dieci);
+    EXPECT_LT(stampa::marginepunti() - 1, dieci);
+
+    const QPageLayout l = stampa::impaginazione();
+    const QMarginsF m = l.margins(QPageLayout::Point);
+    for (double lato : {m.left(), m.right(), m.top(), m.bottom()}) EXPECT_EQ(lato, 29);
+    const QMarginsF mm = l.margins(QPageLayout::Millimeter);
+    for (double lato : {mm.left(), mm.right(), mm.top(), mm.bottom()}) EXPECT_GE(lato, 10.0);
+
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("m.pdf"));
+    ASSERT_TRUE(pdf.setPageLayout(l));
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    ASSERT_TRUE(stampante.setPageLayout(l));
+    for (const QPageLayout& usato : {l, pdf.pageLayout(), stampante.pageLayout()}) {
+        const QRect area = usato.paintRectPoints();
+        const QRect foglio = usato.fullRectPoints();
+        EXPECT_EQ(area.left(), 29);
+        EXPECT_EQ(area.top(), 29);
+        EXPECT_EQ(foglio.right() - area.right(), 29);
+        EXPECT_EQ(foglio.bottom() - area.bottom(), 29);
+        EXPECT_GE(area.left() * 25.4 / 72, 10.0);
+    }
 }
 
 // A 95-column line at 10 points in the PDF: whole, its two ends inside the
