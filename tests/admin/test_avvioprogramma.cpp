@@ -32,44 +32,44 @@ public:
         registraprinting();
         registraadmin();
     }
+
+    // The choice proposes the sample company and this year; the company chosen,
+    // start-up gives `contoricavi` the account the parameters name: `avviso`
+    // with the warning it shows twice (once from the choice, once from
+    // start-up), without it no box.
+    void avviaconlascelta(bool avviso, const QString& conto) {
+        const QString anno = QString::number(QDate::currentDate().year());
+        QString azienda, annoproposto;
+        QTimer::singleShot(0, [&] {
+            auto* scelta = qobject_cast<QDialog*>(finestracaricata("SCELTA"));
+            ASSERT_NE(scelta, nullptr);
+            azienda = scelta->findChild<QComboBox*>("Combo1")->currentText();
+            annoproposto = scelta->findChild<QComboBox*>("Combo2")->currentText();
+            QTest::mouseClick(scelta->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        RisponditoreScriptato r;
+        if (avviso) {
+            r.atteso(ui::esclamazione, "Attenzione", testoricavi);
+            r.atteso(ui::esclamazione, "Attenzione", testoricavi);
+        }
+        MDIForm1 f;
+        ASSERT_TRUE(f.avvio());
+        r.verifica();
+        EXPECT_EQ(codicefine, -1);
+        EXPECT_EQ(azienda, "Azienda di prova");
+        EXPECT_EQ(annoproposto, anno);
+        EXPECT_EQ(codazienda, "AB");
+        EXPECT_EQ(annolavoro, anno);
+        EXPECT_EQ(contoricavi, conto);
+        EXPECT_EQ(f.findChild<QLabel*>("pannello8")->text(), "Azienda di prova");
+        EXPECT_EQ(r.beeps, avviso ? 2 : 0);
+    }
 };
 
 TEST_F(AvvioProgramma, LeVociDelleFinestreRegistrateSonoAbilitate) {
     MDIForm1 f;
     for (const char* voce : {"ma1", "ma3", "mc12", "m7c", "mod2", "mc8", "m7aa", "p5"})
         EXPECT_TRUE(f.findChild<QAction*>(voce)->isEnabled()) << voce;
-}
-
-// The choice proposes the sample company and this year; the company chosen,
-// start-up gives `contoricavi` the account the parameters name: `avviso`
-// with the warning it shows twice (once from the choice, once from
-// start-up), without it no box.
-void avviaconlascelta(bool avviso, const QString& conto) {
-    const QString anno = QString::number(QDate::currentDate().year());
-    QString azienda, annoproposto;
-    QTimer::singleShot(0, [&] {
-        auto* scelta = qobject_cast<QDialog*>(finestracaricata("SCELTA"));
-        ASSERT_NE(scelta, nullptr);
-        azienda = scelta->findChild<QComboBox*>("Combo1")->currentText();
-        annoproposto = scelta->findChild<QComboBox*>("Combo2")->currentText();
-        QTest::mouseClick(scelta->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
-    RisponditoreScriptato r;
-    if (avviso) {
-        r.atteso(ui::esclamazione, "Attenzione", testoricavi);
-        r.atteso(ui::esclamazione, "Attenzione", testoricavi);
-    }
-    MDIForm1 f;
-    ASSERT_TRUE(f.avvio());
-    r.verifica();
-    EXPECT_EQ(codicefine, -1);
-    EXPECT_EQ(azienda, "Azienda di prova");
-    EXPECT_EQ(annoproposto, anno);
-    EXPECT_EQ(codazienda, "AB");
-    EXPECT_EQ(annolavoro, anno);
-    EXPECT_EQ(contoricavi, conto);
-    EXPECT_EQ(f.findChild<QLabel*>("pannello8")->text(), "Azienda di prova");
-    EXPECT_EQ(r.beeps, avviso ? 2 : 0);
 }
 
 TEST_F(AvvioProgramma, InstallazioneNuovaMostraLaSceltaDellAzienda) {

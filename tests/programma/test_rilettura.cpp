@@ -114,9 +114,10 @@ TEST_F(Rilettura, FatturaDelCodiceIvaRegistratoConLEmissioneNascosta) {
         QWidget* tabella = QApplication::activeModalWidget();
         ASSERT_NE(tabella, nullptr);
         ASSERT_EQ(tabella->objectName(), "rtiva");
-        digita(trova<QLineEdit>(tabella, "Text1(1)"), "22");
-        digita(trova<QLineEdit>(tabella, "text2(1)"), "22");
-        digita(trova<QLineEdit>(tabella, "Text4(1)"), "Aliquota 22");
+        // The first free slot: the installation fills 0 to 2, the fixture 3.
+        digita(trova<QLineEdit>(tabella, "Text1(4)"), "NU");
+        digita(trova<QLineEdit>(tabella, "text2(4)"), "22");
+        digita(trova<QLineEdit>(tabella, "Text4(4)"), "Aliquota 22 nuova");
         QTest::mouseClick(trova<QPushButton>(tabella, "Command1"), Qt::LeftButton);
     });
     scegli("me1");
@@ -128,8 +129,8 @@ TEST_F(Rilettura, FatturaDelCodiceIvaRegistratoConLEmissioneNascosta) {
     digita(trova<QLineEdit>(articolo, "text1"), "VT22");
     digita(trova<QLineEdit>(articolo, "text4"), "Vite inox");
     auto* iva = trova<QComboBox>(articolo, "Combo1");
-    ASSERT_NE(iva->findText("22"), -1);
-    iva->setCurrentIndex(iva->findText("22"));
+    ASSERT_NE(iva->findText("NU"), -1);
+    iva->setCurrentIndex(iva->findText("NU"));
     trova<controlli::CampoNumerico>(articolo, "listino1")->impostavalore(10);
     QTest::mouseClick(trova<QPushButton>(articolo, "Command1"), Qt::LeftButton);
     QTest::mouseClick(trova<QPushButton>(articolo, "Command2"), Qt::LeftButton);
@@ -160,7 +161,7 @@ TEST_F(Rilettura, FatturaDelCodiceIvaRegistratoConLEmissioneNascosta) {
     QTest::mouseClick(emdoc->Command1, Qt::LeftButton);
     const auto righe = tutti<recivavendite>(nomearchivio("iv"));
     ASSERT_EQ(righe.size(), 1u);
-    EXPECT_EQ(righe[0].record.codiceiva, "22");
+    EXPECT_EQ(righe[0].record.codiceiva, "NU");
     EXPECT_EQ(righe[0].record.imponibile, 20);
     EXPECT_DOUBLE_EQ(righe[0].record.imposta, 4.4);
     EXPECT_EQ(righe[0].record.intestatario, "00100");
