@@ -43,6 +43,9 @@ GraficoArticolo::GraficoArticolo(QWidget* parent) : QChartView(parent) {
     setObjectName(QStringLiteral("VtChart1"));
     setMinimumSize(560, 300);
     setRenderHint(QPainter::Antialiasing);
+    // The axis numbers in the program's locale: a decimal comma.
+    chart()->setLocale(QLocale());
+    chart()->setLocalizeNumbers(true);
     chart()->legend()->setVisible(true);
     azzera();
 }

@@ -175,7 +175,6 @@ bool tastodiaccesso(QWidget* campo, const QKeyEvent& k, bool esegui) {
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     principale = this;
-    ui::installatraduzioni();
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Vesko"));
     // Only start-up and the parameters show or hide the bars: no menu of

@@ -1,9 +1,12 @@
 // The article card and its monthly sales and purchases.
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "articles/registra.h"
@@ -203,6 +206,25 @@ TEST_F(SchedaProva, GraficoTipoCopiaEMenu) {
     QMetaObject::invokeMethod(w.VtChart1, "stampa");
     stampa::impostacartellapdf({});
     EXPECT_EQ(QDir(dir.path()).entryList({"grafico-*.pdf"}).size(), 1);
+}
+
+// The numbers of the value axis are written with the decimal comma.
+TEST(GraficoArticolo, NumeriDellAsseConLaVirgola) {
+    GraficoArticolo g;
+    g.etichette("2003", "2002", {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"});
+    g.impostadato(1, 1, "1.5");
+    g.impostadato(2, 3, "0.25");
+    g.resize(600, 400);
+    g.grab();  // laid out and painted as on screen
+    QStringList numeri;
+    for (QGraphicsItem* i : g.scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible()) {
+            const QString testo = t->toPlainText();
+            if (testo != "2003" && testo != "2002" && testo.contains(QRegularExpression("[0-9]"))) numeri << testo;
+        }
+    ASSERT_FALSE(numeri.isEmpty());
+    EXPECT_TRUE(numeri.filter(",").size() == numeri.size()) << numeri.join(" ").toStdString();
+    EXPECT_TRUE(numeri.filter(".").isEmpty()) << numeri.join(" ").toStdString();
 }
 
 TEST_F(SchedaProva, FinestreRegistrate) {

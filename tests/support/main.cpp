@@ -1,11 +1,15 @@
 // Test entry point: a QApplication on the offscreen platform, so that window
-// tests and plain tests share one executable.
+// tests and plain tests share one executable, speaking Italian as the
+// program does.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "platform/ui/ui.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::parlaitaliano();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

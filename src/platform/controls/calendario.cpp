@@ -10,8 +10,6 @@ const QStringList mesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio
 }  // namespace
 
 Calendario::Calendario(QWidget* parent) : QCalendarWidget(parent) {
-    setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    setFirstDayOfWeek(Qt::Sunday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     connect(this, &QCalendarWidget::selectionChanged, this, [this] { emit cambiato(selectedDate()); });

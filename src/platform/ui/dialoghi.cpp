@@ -250,12 +250,13 @@ void apriguida(const QString& file) {
           QStringLiteral("Impossibile aprire la guida"));
 }
 
-void installatraduzioni() {
+void parlaitaliano() {
     static bool fatto = false;
     if (fatto || !QCoreApplication::instance()) return;
     fatto = true;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     auto* t = new QTranslator(QCoreApplication::instance());
-    if (t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (t->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(t);
     else

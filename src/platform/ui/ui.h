@@ -148,9 +148,12 @@ void avviacalcolatrice();
 void apriindirizzo(const QString& url);
 void apriguida(const QString& file);
 
-// Qt's own texts (file, print and colour dialogs, the child windows' menu)
-// in Italian, where the Qt translations are installed; once per program.
-void installatraduzioni();
+// The program speaks Italian: numbers, dates and the first day of the week
+// as in Italy for every widget (the default locale), and Qt's own texts
+// (file, print and colour dialogs, the child windows' menu) in Italian where
+// the Qt translations are installed. Once per program, before its first
+// window: a window takes the locale when it is made.
+void parlaitaliano();
 
 // Called by every question before it is asked: inside a transaction of the
 // archives it warns (qWarning) and tells the responder; outside it, nothing.

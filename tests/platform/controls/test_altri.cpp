@@ -46,7 +46,9 @@ TEST(Calendario, GiorniEMesiInItaliano) {
     ASSERT_TRUE(tabella);
     QString iniziali;
     for (int col = 0; col < 7; ++col) iniziali += tabella->model()->data(tabella->model()->index(0, col)).toString();
-    EXPECT_EQ(iniziali, "DLMMGVS");
+    // The week starts on Monday, as in Italy.
+    EXPECT_EQ(c.firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(iniziali, "LMMGVSD");
 }
 
 TEST(CampoRicco, CarattereDellaSelezioneEAllineamento) {

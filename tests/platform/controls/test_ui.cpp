@@ -1,5 +1,7 @@
 // The user-interface seam: filters, program directory and the routing of
 // every dialog to the scripted responder.
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,21 @@ TEST(Ui, FiltriNelFormatoQt) {
         {"Senza modello", {}},
     };
     for (const auto& c : casi) EXPECT_EQ(ui::filtriqt(c.filtro), c.attesi) << c.filtro;
+}
+
+// Numbers with the decimal comma and the thousands dot, dates day first and
+// weeks from Monday, in every widget that shows them.
+TEST(Ui, IlProgrammaParlaItaliano) {
+    ui::parlaitaliano();
+    const QLocale l;
+    EXPECT_EQ(l.toString(1234.5, 'f', 2), "1.234,50");
+    EXPECT_EQ(l.firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(l.toString(QDate(2024, 3, 5), QLocale::ShortFormat), "05/03/24");
+    QDoubleSpinBox numero;
+    numero.setValue(1.5);
+    EXPECT_EQ(numero.text(), "1,50");
+    QDateEdit data(QDate(2024, 3, 5));
+    EXPECT_EQ(data.text(), "05/03/24");
 }
 
 TEST(Ui, CartellaProgrammaFissataDaUnTest) {
