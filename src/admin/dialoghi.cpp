@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "admin/registroaziende.h"
+#include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 
 QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo) {
@@ -14,6 +15,7 @@ QLineEdit* campotesto(QWidget* padre, const QString& nome, int massimo) {
     t->setObjectName(nome);
     if (massimo > 0) t->setMaxLength(massimo);
     t->setMinimumWidth(300);
+    controlli::mostrainizio(t);
     return t;
 }
 

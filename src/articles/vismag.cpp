@@ -157,6 +157,9 @@ QLabel* VISMAG::campo(const QString& nome, const QString& valore) {
 QLabel* VISMAG::vuoto(const QString& nome) {
     QLabel* l = campo(nome);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A text longer than the box shows its start and is cut at the box's
+    // edge: it never widens the window, whose frame keeps its size.
+    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
     return l;
 }
 

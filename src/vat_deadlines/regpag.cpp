@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "vat_deadlines/condizioni.h"
@@ -54,6 +55,7 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("text1"));
+    controlli::mostrainizio(text1);
     // No longer than the key of the description index of "cpag".
     text1->setMaxLength(tabellacampi<reccondizionepagamento>().front().campo.lunghezzachiave);
     text1->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "schedeprova.h"
+#include "support/mostrato.h"
 
 namespace {
 
@@ -100,6 +101,29 @@ TEST_F(VariazioneProva, CodiceIvaNonInElencoTieneLaVocePrecedente) {
     carica(w, "A2");
     carica(w, "A1");
     EXPECT_EQ(w.SSTab1->Combo1->currentText(), "22");
+}
+
+// A description longer than its field shows from its first character once the
+// article is loaded; typing into it still goes on after its last.
+TEST_F(VariazioneProva, DescrizioneLungaSiVedeDallInizio) {
+    recarticolo a = articolo("A1");
+    a.descrizione = QString("Martello carpentiere 500 g, ").repeated(4) + "manico in frassino";
+    scrivi("ma", "A1", a);
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "A1");
+    QLineEdit* descrizione = w.SSTab1->text4;
+    ASSERT_EQ(descrizione->text(), a.descrizione);
+    ASSERT_TRUE(descrizione->isVisible());
+    ASSERT_GT(descrizione->fontMetrics().horizontalAdvance(a.descrizione), descrizione->width());
+    EXPECT_TRUE(mostradallinizio(descrizione));
+    // Loaded again, the same text shows from its start all the same.
+    carica(w, "A1");
+    EXPECT_TRUE(mostradallinizio(descrizione));
+    descrizione->setFocus();
+    QTest::keyClicks(descrizione, " zincato");
+    EXPECT_EQ(descrizione->text(), a.descrizione + " zincato");
 }
 
 TEST_F(VariazioneProva, CodiceInesistenteSoloBeep) {

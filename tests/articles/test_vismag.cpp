@@ -65,6 +65,28 @@ TEST_F(SchedaProva, ContabiliInEuro) {
     EXPECT_EQ(w.listino[50]->text(), "2,000");
 }
 
+// A long description shows its start in its box; the box and the window keep
+// their size, so no box is cut by the window's edge.
+TEST_F(SchedaProva, DescrizioneLungaNonAllargaLaFinestra) {
+    recarticolo a = articolo("A1");
+    a.descrizione = QString("Martello carpentiere 500 g ").repeated(6);
+    scrivi("ma", "A1", a);
+    RisponditoreScriptato r;
+    VISMAG w;
+    attiva(w);
+    auto* descrizione = w.findChild<QLabel*>("descrizione");
+    ASSERT_NE(descrizione, nullptr);
+    const QSize prima = w.size();
+    const int box = descrizione->width();
+    mostra(w, "A1");
+    QApplication::processEvents();  // the layout settles as on screen
+    EXPECT_EQ(descrizione->text(), a.descrizione);
+    EXPECT_EQ(w.size(), prima);
+    EXPECT_EQ(descrizione->width(), box);
+    EXPECT_LE(descrizione->mapTo(&w, QPoint(descrizione->width(), 0)).x(), w.width());
+    EXPECT_EQ(descrizione->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
 TEST_F(SchedaProva, ContabiliInLire) {
     articolocompleto();
     euro = 0;

@@ -15,6 +15,7 @@
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
 #include "support/clic.h"
+#include "support/mostrato.h"
 #include "support/risponditore.h"
 #include "vat_deadlines/tabellaiva.h"
 
@@ -224,6 +225,40 @@ TEST_F(Emdoc, ArticoloPerCodiceBarreEFornitore) {
     EXPECT_EQ(w.codice[4]->text(), "");
     EXPECT_TRUE(w.codice[4]->hasFocus());
     EXPECT_EQ(w.documento().righe[4].codice, "");
+}
+
+// The description an article brings into its line shows from its first
+// character, though the field is narrower; what the user types into it
+// goes where it did.
+TEST_F(Emdoc, DescrizioneDellArticoloSiVedeDallInizio) {
+    recarticolo a;
+    a.codice = "M5";
+    a.descrizione = "Martello carpentiere 500 g, manico legno";  // 40, as many as the field takes
+    a.codiceiva = "20";
+    scriviarticolo(a);
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 11);
+    confermanumero(w, "1");
+    parte(w, "Bianchi");
+    articolo(w, 1, "M5");
+    ASSERT_EQ(w.des[1]->text(), a.descrizione);
+    ASSERT_TRUE(w.quantita[1]->hasFocus());
+    ASSERT_GT(w.des[1]->fontMetrics().horizontalAdvance(a.descrizione), w.des[1]->width());
+    EXPECT_TRUE(mostradallinizio(w.des[1]));
+    // Passed through with Tab, it shows its start again.
+    w.des[1]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.des[1]->selectedText(), a.descrizione);
+    w.quantita[1]->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(mostradallinizio(w.des[1]));
+    // Typed into, it goes on at the end and stays there when left.
+    w.des[1]->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(w.des[1], Qt::Key_Backspace);
+    QTest::keyClicks(w.des[1], "acero");
+    EXPECT_EQ(w.des[1]->text(), "Martello carpentiere 500 g, manico acero");
+    w.quantita[1]->setFocus();
+    EXPECT_EQ(w.des[1]->cursorPosition(), w.des[1]->text().size());
 }
 
 TEST_F(Emdoc, PrezzoDiListinoEAvvisi) {

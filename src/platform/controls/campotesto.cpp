@@ -1,5 +1,6 @@
 #include "platform/controls/campotesto.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
@@ -8,6 +9,75 @@
 #include "platform/controls/tasti.h"
 
 namespace controlli {
+
+namespace {
+
+class InizioVisibile : public QObject {
+public:
+    explicit InizioVisibile(QLineEdit* campo) : QObject(campo), campo_(campo) {
+        campo->installEventFilter(this);
+        connect(campo, &QLineEdit::cursorPositionChanged, this, &InizioVisibile::spostato);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+            if (posizione_ > 0 && campo_->cursorPosition() == 0 && !campo_->hasSelectedText()) {
+                rimetto_ = true;
+                campo_->setCursorPosition(posizione_);
+                rimetto_ = false;
+            }
+            posizione_ = 0;
+            break;
+        case QEvent::FocusOut: {
+            // Left without a key typed into it (the program filled it while
+            // it had the focus, or the user only passed through): its start
+            // shows again, as after a load.
+            const Qt::FocusReason perche = static_cast<QFocusEvent*>(e)->reason();
+            const int fine = int(campo_->displayText().size());
+            if (perche != Qt::ActiveWindowFocusReason && perche != Qt::PopupFocusReason && !campo_->isModified() &&
+                campo_->inputMask().isEmpty() && fine > 0 && campo_->cursorPosition() == fine) {
+                rimetto_ = true;
+                campo_->setCursorPosition(0);
+                rimetto_ = false;
+                posizione_ = fine;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Setting a text (even the same one again) puts the cursor after its
+    // last character, and the field scrolls to show it. A cursor the program
+    // or the user moved is theirs; a masked field is short and has rules of
+    // its own for the cursor.
+    void spostato(int, int nuova) {
+        if (rimetto_) return;
+        posizione_ = 0;
+        if (campo_->hasFocus() || campo_->isModified() || campo_->hasSelectedText() ||
+            !campo_->inputMask().isEmpty() || nuova == 0 || nuova != campo_->displayText().size())
+            return;
+        rimetto_ = true;
+        campo_->setCursorPosition(0);
+        rimetto_ = false;
+        posizione_ = nuova;
+    }
+
+    QLineEdit* campo_;
+    int posizione_ = 0;  // where the text left the cursor; 0 when not moved
+    bool rimetto_ = false;
+};
+
+}  // namespace
+
+void mostrainizio(QLineEdit* campo) { new InizioVisibile(campo); }
 
 QString mascheraqt(const QString& maschera) {
     if (maschera.isEmpty()) return {};
@@ -25,6 +95,7 @@ QString mascheraqt(const QString& maschera) {
 }
 
 CampoTesto::CampoTesto(QWidget* parent) : QLineEdit(parent) {
+    mostrainizio(this);
     connect(this, &QLineEdit::textChanged, this, &CampoTesto::cambiato);
 }
 

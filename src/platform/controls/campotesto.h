@@ -10,9 +10,20 @@
 // cursor: after a click the first character typed goes to the first empty
 // place (the first place when none is empty), and the mask's literals are
 // stepped over.
+//
+// A text the program puts into a field (a record loaded) shows from its
+// start, however long.
 #include <QLineEdit>
 
 namespace controlli {
+
+// Gives a line edit that start: a text set while the field has not the focus
+// leaves the cursor at the first character instead of after the last, and so
+// does leaving the field without typing into it, so the start shows. The
+// focus, a key or a click first puts the cursor back where the text left it,
+// so typing goes on as in any line edit. A masked field, always short, keeps
+// the cursor where its mask puts it.
+void mostrainizio(QLineEdit* campo);
 
 // "%%/%%/%%%%" -> "00/00/0000;_" (a Qt input mask); "" stays "".
 QString mascheraqt(const QString& maschera);

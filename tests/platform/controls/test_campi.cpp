@@ -4,10 +4,13 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/tasti.h"
 #include "support/clic.h"
+#include "support/mostrato.h"
 #include "support/stampaqstring.h"
 
 using namespace controlli;
@@ -99,6 +102,82 @@ TEST(CampoTesto, DopoIlClicSiContinuaDalPrimoPostoVuoto) {
     QTest::keyClick(f.data, Qt::Key_Shift);
     QTest::keyClicks(f.data, "2");
     EXPECT_EQ(f.data->testo(), "25/07/2024");
+}
+
+// A text the program puts into a field without the focus shows from its first
+// character, however long; the focus, a click or a key then finds the cursor
+// where any line edit has it, so what the user types lands where it did.
+TEST(CampoTesto, TestoCaricatoSiVedeDallInizio) {
+    QWidget finestra;
+    auto* v = new QVBoxLayout(&finestra);
+    auto* altro = new QLineEdit(&finestra);
+    auto* testo = new CampoTesto(&finestra);
+    auto* numero = new CampoNumerico(&finestra);
+    numero->impostacifre(11, 2);
+    auto* semplice = new QLineEdit(&finestra);
+    mostrainizio(semplice);
+    for (QLineEdit* c : {altro, static_cast<QLineEdit*>(testo), static_cast<QLineEdit*>(numero), semplice}) {
+        c->setFixedWidth(90);
+        v->addWidget(c);
+    }
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    const QString descrizione = "Martello carpentiere 500 g";
+
+    struct Caso {
+        const char* nome;
+        QLineEdit* campo;
+        std::function<void()> carica;
+    };
+    const std::vector<Caso> casi = {
+        {"impostatesto", testo, [&] { testo->impostatesto(descrizione); }},
+        {"lo stesso testo di nuovo", testo, [&] { testo->setText(descrizione); }},
+        {"importo", numero, [&] { numero->impostavalore(12345678901.25); }},
+        {"campo semplice", semplice, [&] { semplice->setText(descrizione); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        altro->setFocus();
+        c.carica();
+        const QString caricato = c.campo->text();
+        ASSERT_GT(c.campo->fontMetrics().horizontalAdvance(caricato), c.campo->width());
+        EXPECT_TRUE(mostradallinizio(c.campo));
+        // The program gives it the focus: typing goes on at the end.
+        c.campo->setFocus();
+        EXPECT_EQ(c.campo->cursorPosition(), caricato.size());
+        QTest::keyClick(c.campo, Qt::Key_Backspace);
+        EXPECT_EQ(c.campo->text(), caricato.chopped(1));
+        // Tab selects the whole text, as in any line edit.
+        altro->setFocus();
+        c.carica();
+        c.campo->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(c.campo->selectedText(), c.campo->text());
+        // A click puts the cursor where it falls.
+        altro->setFocus();
+        c.carica();
+        QTest::mouseClick(c.campo, Qt::LeftButton, {}, puntonelcampo(c.campo, 0));
+        EXPECT_EQ(c.campo->cursorPosition(), 0);
+    }
+
+    // A text set while the field has the focus leaves the cursor after it;
+    // left without a key typed, the field shows its start again.
+    testo->setFocus();
+    testo->impostatesto(descrizione);
+    EXPECT_EQ(testo->cursorPosition(), descrizione.size());
+    altro->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(mostradallinizio(testo));
+    // What the user typed stays in sight when the field is left.
+    testo->setFocus();
+    QTest::keyClicks(testo, " zincato");
+    altro->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(testo->cursorPosition(), testo->text().size());
+    // A date keeps its mask's rules: the cursor stays where the window puts it.
+    auto* data = new CampoTesto(&finestra);
+    data->impostamaschera("%%/%%/%%%%");
+    altro->setFocus();
+    data->impostatesto("05/03/2024");
+    EXPECT_EQ(data->cursorPosition(), 10);
 }
 
 TEST(CampoTesto, MascheraQt) {
