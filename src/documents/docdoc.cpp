@@ -23,6 +23,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/intestazione.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
@@ -88,9 +89,9 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     Label5 = controlli::etichetta(this, QStringLiteral("Label5"));
     Label5->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label5->setFont(fisso());
-    Label5->setMinimumWidth(controlli::twip(0, 0, 4200, 0).width());
     Quantita = controlli::numero(this, QStringLiteral("Quantita"), 6, 0);
-    Label9 = controlli::etichetta(this, QStringLiteral("Label9"), QStringLiteral("Prezzo    Sc.        Importo"));
+    Label9 = new controlli::IntestazioneColonne(QStringLiteral("Prezzo    Sc.        Importo"), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
     Label9->setFont(fisso());
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -115,16 +116,27 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     alto->addWidget(Frame1);
     alto->addWidget(Frame2);
     v->addLayout(alto);
+    // The entry row stands over the lines it makes: the code, description and
+    // quantity, with their headings, over the columns of the list that take
+    // them.
     auto* voce = new QGridLayout;
-    voce->addWidget(Label6, 0, 0);
-    voce->addWidget(Label7, 0, 1);
-    voce->addWidget(Label8, 0, 2);
-    voce->addWidget(Codice, 1, 0);
-    voce->addWidget(Label5, 1, 1);
-    voce->addWidget(Quantita, 1, 2);
+    voce->setHorizontalSpacing(0);
+    voce->setContentsMargins(controlli::iniziocolonna(List1, 1), 0, 0, 0);
+    const int colonne[] = {1, 15, 45, 54};
+    const QList<QList<QWidget*>> campi = {{Label6, Codice}, {Label7, Label5}, {Label8, Quantita}};
+    for (int c = 0; c < 3; ++c) {
+        const int larghezza =
+            controlli::iniziocolonna(List1, colonne[c + 1]) - controlli::iniziocolonna(List1, colonne[c]);
+        for (int r = 0; r < 2; ++r) {
+            campi[c][r]->setFixedWidth(larghezza);
+            voce->addWidget(campi[c][r], r, c);
+        }
+    }
+    voce->setColumnStretch(3, 1);
     v->addLayout(voce);
-    // Over the price, discount and amount columns of the list.
-    Label9->setIndent(List1->frameWidth() + QFontMetrics(fisso()).horizontalAdvance(QString(47, u' ')) + 4);
+    // Over the price, discount and amount columns of the list's lines, each
+    // ending where its column ends.
+    Label9->impostacolonne(List1, {62, 66, 75});
     v->addWidget(Label9);
     v->addWidget(List1);
     auto* totale = new QHBoxLayout;

@@ -17,6 +17,7 @@ class QPushButton;
 namespace controlli {
 class CampoNumerico;
 class CampoTesto;
+class IntestazioneColonne;
 }  // namespace controlli
 
 class DOCDOC : public QWidget {
@@ -38,7 +39,8 @@ public:
     QComboBox* Combo1;
     controlli::CampoNumerico* Sconto1;
     QCheckBox* Check1;
-    QLabel *Label6, *Label7, *Label8, *Label9;
+    QLabel *Label6, *Label7, *Label8;
+    controlli::IntestazioneColonne* Label9;
     controlli::CampoTesto* Codice;
     QLabel* Label5;
     controlli::CampoNumerico* Quantita;

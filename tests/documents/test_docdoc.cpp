@@ -10,16 +10,43 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cstdlib>
+#include <vector>
+
 #include "articles/articoliprova.h"
 #include "documents/corrispettivoprova.h"
 #include "documents/registra.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/intestazione.h"
 #include "platform/print/raccolta.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
 namespace {
+
+// The runs of ink of one band of an image, left to right (first and last x):
+// the pixels unlike the band's right end, runs parted by at least `vuoto`
+// blank columns.
+std::vector<std::pair<int, int>> tratti(const QImage& immagine, const QRect& banda, int vuoto) {
+    const QColor fondo = immagine.pixelColor(banda.right(), banda.center().y());
+    const auto inchiostro = [&](int x) {
+        for (int y = banda.top(); y <= banda.bottom(); ++y) {
+            const QColor c = immagine.pixelColor(x, y);
+            if (std::abs(c.red() - fondo.red()) + std::abs(c.green() - fondo.green()) +
+                    std::abs(c.blue() - fondo.blue()) > 150)
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::pair<int, int>> t;
+    for (int x = banda.left(); x <= banda.right(); ++x) {
+        if (!inchiostro(x)) continue;
+        if (!t.empty() && x - t.back().second <= vuoto) t.back().second = x;
+        else t.push_back({x, x});
+    }
+    return t;
+}
 
 class Docdoc : public CorrispettivoProva {
 protected:
@@ -191,6 +218,58 @@ TEST_F(Docdoc, LireListinoScontoNumeroPresoEStampa) {
     EXPECT_EQ(w.Combo1->currentText(), "2");
     EXPECT_EQ(w.Sconto1->text(), "10");
     EXPECT_EQ(w.Label11->text(), "");
+}
+
+// The headings stand over their columns of the lines, as the window shows
+// them: "Codice", "Descrizione" and "Quantità" (and the fields under them)
+// start where their columns start and are as wide; "Prezzo", "Sc." and
+// "Importo" end where the figures of theirs end.
+TEST_F(Docdoc, IntestazioniSopraLeLoroColonne) {
+    RisponditoreScriptato r;
+    DOCDOC w;
+    attiva(w);
+    w.Sconto1->setFocus();
+    digita(w.Sconto1, "10");
+    codice(w, "A1");
+    quantita(w, "2");
+    ASSERT_EQ(w.List1->count(), 1);
+    ASSERT_EQ(w.List1->item(0)->text().mid(53), "    10,00  10    18,00");
+    w.List1->clearSelection();
+    w.List1->setCurrentItem(nullptr);
+    const QImage finestra = w.grab().toImage();
+
+    const QRect intestazione(w.Label9->mapTo(&w, QPoint()), w.Label9->size());
+    const QRect voce = w.List1->visualItemRect(w.List1->item(0));
+    const QRect riga(w.List1->viewport()->mapTo(&w, voce.topLeft()), voce.size());
+    const int carattere = QFontMetrics(w.List1->font()).horizontalAdvance(QLatin1Char('0'));
+    // Within a word or a number the glyphs stand closer than three quarters
+    // of a character; a blank parts two words.
+    const auto parole = tratti(finestra, intestazione, carattere * 3 / 4);
+    const auto cifre = tratti(finestra, riga, carattere * 3 / 4);
+    ASSERT_EQ(parole.size(), 3u);
+    ASSERT_EQ(cifre.size(), 6u);  // A1, Vite, 2, 10,00, 10, 18,00
+    const QList<QWidget*> testate = {w.Label6, w.Label7, w.Label8};
+    const QList<QWidget*> campi = {w.Codice, w.Label5, w.Quantita};
+    const int fine = w.List1->mapTo(&w, QPoint(controlli::iniziocolonna(w.List1, 54), 0)).x();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRect testata(testate[i]->mapTo(&w, QPoint()), testate[i]->size());
+        EXPECT_NEAR(testata.left(), cifre[i].first, 2);
+        EXPECT_EQ(testata.right() + 1, i < 2 ? testate[i + 1]->mapTo(&w, QPoint()).x() : fine);
+        EXPECT_EQ(QRect(campi[i]->mapTo(&w, QPoint()), campi[i]->size()).left(), testata.left());
+        EXPECT_EQ(campi[i]->width(), testata.width());
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& colonna = cifre[3 + i];
+        SCOPED_TRACE(i);
+        // Right-aligned as the figures, within a glyph's side bearing.
+        EXPECT_NEAR(parole[i].second, colonna.second, 2);
+        // The word's painted place is where the window draws it.
+        const QRect posto = w.Label9->postoparola(int(i)).translated(intestazione.topLeft());
+        EXPECT_NEAR(posto.right(), colonna.second, 2);
+    }
+    // The heading's text stays as it is.
+    EXPECT_EQ(w.Label9->text(), "Prezzo    Sc.        Importo");
 }
 
 TEST_F(Docdoc, CentunesimaRigaRifiutata) {
