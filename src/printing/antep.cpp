@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -107,14 +108,23 @@ ANTEP::ANTEP(QWidget* parent) : QDialog(parent) {
     Spin2->setRange(-1000000, 1000000);
     Spin2->setKeyboardTracking(false);
 
-    // As large as the screen allows: maximised, and filling the screen's free
-    // area also where no window manager maximises it. Never smaller than the
-    // classic window.
-    setMinimumSize(11655 / 15, 6690 / 15);
-    if (const QScreen* schermo = QGuiApplication::primaryScreen()) setGeometry(schermo->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    // Wide enough for a whole A4 sheet at 100 % beside the controls, and three
+    // quarters of the screen tall; never smaller than the classic window.
+    const double punti = logicalDpiX() / 72.0;
+    const int foglio = int(stampa::impaginazione().fullRect(QPageLayout::Point).width() * punti) + 2 * 10 + 6;
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * vsPrinter->frameWidth();
+    QSize dimensione(std::max(11655 / 15, vsPrinter->x() + foglio + barra + vsPrinter->y()), 6690 / 15);
+    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+        const QRect g = schermo->availableGeometry();
+        dimensione.setHeight(std::max(dimensione.height(), g.height() * 3 / 4));
+    }
+    setFixedSize(dimensione);
 
     // Loading.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+        const QRect g = schermo->geometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
     vsPrinter->impostazoom(bufparamr.zoom.trimmed().toInt());
     zoommostrato_ = vsPrinter->zoom();
     Spin2->setValue(zoommostrato_);

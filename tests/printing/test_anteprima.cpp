@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -146,23 +145,10 @@ TEST_F(Anteprima, EnterInTheZoomAppliesItAndPrintsNothing) {
     EXPECT_TRUE(r.documenti.empty());
 }
 
-// The preview opens as large as the screen allows.
-TEST_F(Anteprima, OpensMaximized) {
-    allapertura([](ANTEP* a) {
-        EXPECT_TRUE(a->isMaximized());
-        EXPECT_TRUE(a->frameGeometry().contains(QGuiApplication::primaryScreen()->availableGeometry()));
-    });
-    treprovepagine(true);
-    chiudidocumento(true);
-}
-
-// Filling a screen of 1280 x 1024, at 100 % a whole line of the A4 sheet
-// shows, with no sideways scrolling.
-TEST_F(Anteprima, OnAScreenOf1280AWholeSheetShowsAtFullSize) {
+// At 100 % a whole line of the A4 sheet shows, with no sideways scrolling.
+TEST_F(Anteprima, OpensWideEnoughForAWholeSheetAtFullSize) {
     bufparamr.zoom = "100";
     allapertura([](ANTEP* a) {
-        a->setWindowState(Qt::WindowNoState);
-        a->setGeometry(0, 0, 1280, 1024);
         EXPECT_EQ(a->vsPrinter->zoom(), 100);
         const double sheet = stampa::impaginazione().fullRect(QPageLayout::Point).width() * a->logicalDpiX() / 72.0;
         EXPECT_GE(a->vsPrinter->viewport()->width(), int(sheet));
