@@ -136,8 +136,6 @@ TEST_F(AgendaProva, AperturaMostraLaNotaDiOggiEIlPrimoCarattereLaCrea) {
     RisponditoreScriptato r;
     apri();
     EXPECT_EQ(w->CSCalendar1->data(), oggi);
-    // Weeks from Monday, as in Italy.
-    EXPECT_EQ(w->CSCalendar1->firstDayOfWeek(), Qt::Monday);
     EXPECT_TRUE(w->Option1->isChecked());
     EXPECT_EQ(w->text1->text(), QString());
     EXPECT_EQ(w->RichTextBox1->testo(), QString());

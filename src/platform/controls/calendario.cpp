@@ -10,6 +10,8 @@ const QStringList mesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio
 }  // namespace
 
 Calendario::Calendario(QWidget* parent) : QCalendarWidget(parent) {
+    // The layout's row of initials runs from Sunday, whatever the locale.
+    setFirstDayOfWeek(Qt::Sunday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     connect(this, &QCalendarWidget::selectionChanged, this, [this] { emit cambiato(selectedDate()); });

@@ -1,8 +1,7 @@
 #pragma once
-// The month calendar of the program's locale (in Italian: Monday first, the
-// day initials "L M M G V S D") with the Italian month names in capitals.
-// `cambiato` follows every change of the chosen date, by the user or by the
-// program.
+// The month calendar: Sunday first, the day initials "D L M M G V S" and the
+// Italian month names with capitals. `cambiato` follows every change of the
+// chosen date, by the user or by the program.
 #include <QCalendarWidget>
 
 namespace controlli {
