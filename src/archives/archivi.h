@@ -85,7 +85,7 @@ extern qint16 statoisam;
 void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
 
 // The numbers of the catalog that the reports of the subsystems name
-// directly, one name each.
+// directly, one name each; the catalog takes its numbers from here.
 namespace numeroarchivio {
 constexpr qint16 pianoconti = 1, ivavendite = 5, ivaacquisti = 6, corrispettivi = 7, documenti = 12, magazzino = 14,
                  movimenti = 15, righe = 25;
