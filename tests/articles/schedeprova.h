@@ -11,6 +11,7 @@
 
 #include "archives/aziendaprova.h"
 #include "platform/isam/guasti.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 
 class SchedeProva : public AziendaProva {
@@ -80,20 +81,8 @@ public:
                   0);
     }
 
-    static void attiva(QWidget& w) {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-
     static void digita(QLineEdit* t, const QString& testo) {
         t->clear();
         QTest::keyClicks(t, testo);
-    }
-
-    // The field's LostFocus, as when the user moves to another control.
-    static void esci(QWidget* campo) {
-        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(campo, &e);
     }
 };

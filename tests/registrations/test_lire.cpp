@@ -32,11 +32,6 @@ public:
         apriazienda(QDate(2024, 3, 11));
         euro = 0;
     }
-    static void attiva(QWidget& w) {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     // The receipts rows as "key|numreg|datareg|imponibile|codiceiva|imposta|altriimporti".
     QStringList righeic() {
         QStringList s;

@@ -23,11 +23,6 @@ using namespace registrazioni;
 
 class Mcco : public RegistrazioniProva {
 protected:
-    static void attiva(QWidget& w) {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     // 28/02/2025: 1.000,00 at 22 by the code's exit, gross 110,00 at 20 by F6.
     static void compila(FinestraCorrispettivo& w) {
         w.text1->impostatesto("28/02/2025");

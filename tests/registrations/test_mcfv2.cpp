@@ -18,16 +18,12 @@
 #include "registrations/registra.h"
 #include "registrations/revisionefatturaprova.h"
 #include "shell/mdiform1.h"
+#include "support/comuni.h"
 
 namespace {
 
 class Mcfv2 : public RevisioneFatturaProva {
 protected:
-    static void attiva(QWidget& w) {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     // The revision of "00000058" (or `numreg`), shown.
     static std::unique_ptr<mcfv2> apri(const QString& numreg = "00000058") {
         chiavericerca = numreg;

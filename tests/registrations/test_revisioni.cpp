@@ -16,6 +16,7 @@
 #include "registrations/revisioni.h"
 #include "registrazioniprova.h"
 #include "shell/mdiform1.h"
+#include "support/comuni.h"
 
 using registrazioni::Genere;
 
@@ -64,11 +65,6 @@ protected:
                              l.record.datapagamento}
                      .join(' ');
         return s;
-    }
-
-    static void esci(QWidget* c) {
-        QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(c, &uscita);
     }
 };
 

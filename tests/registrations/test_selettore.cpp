@@ -20,6 +20,7 @@
 #include "registrations/revisionefatturaprova.h"
 #include "registrations/selettore.h"
 #include "registrations/varprot.h"
+#include "support/comuni.h"
 
 namespace {
 
@@ -187,11 +188,6 @@ TEST_F(Selettore, FormaDallaRegistrazione) {
 
 class Ann : public Selettore {
 protected:
-    static void attiva(QWidget& w) {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     // Leaves the date field with `data` in it, for the register `opzione`.
     static void elenca(ANN& w, const char* opzione, const QString& data) {
         w.findChild<QRadioButton*>(opzione)->click();

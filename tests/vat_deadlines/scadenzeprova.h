@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "archives/aziendaprova.h"
+#include "support/comuni.h"
 #include "support/stampaqstring.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
@@ -50,15 +51,6 @@ public:
             ASSERT_EQ(VmxPut(h, chiaveotto(primo + qint32(i)), record[i], 1), 0);
         ASSERT_EQ(VmxCommitTrans(), 0);
         VmxClose(h);
-    }
-
-    static void entra(QWidget* w) {
-        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &e);
-    }
-    static void lascia(QWidget* w) {
-        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &e);
     }
 
     RisponditoreScriptato risposte;

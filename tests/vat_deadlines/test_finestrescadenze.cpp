@@ -231,7 +231,7 @@ public:
         entra(t);
         EXPECT_EQ(testo(w, "text1"), "__/__/2003");
         if (!data.isEmpty()) testo(w, "text1", data);
-        lascia(t);
+        esci(t);
     }
     static QStringList righe(QWidget* w) {
         QStringList l;
@@ -273,7 +273,7 @@ TEST_F(Elenchi, DataNonValidaRiempieComunque) {
     EXPECT_EQ(righe(&w).size(), 1);
     testo(&w, "text1", "31/02/2003");
     risposte.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
-    lascia(c(&w, "text1"));
+    esci(c(&w, "text1"));
     risposte.verifica();
     EXPECT_EQ(w.focusWidget(), c(&w, "text1"));
 }
