@@ -38,6 +38,7 @@ void Apanno::giaaperti() {
 void Apanno::Command1_Click() {
     const QString anno = appoggio2;
     if (annopresente(anno, codazienda)) {
+        sgomberaapertura(anno);
         giaaperti();
         return;
     }

@@ -151,6 +151,14 @@ void sgombera(const QString& cartella) {
 
 }  // namespace
 
+void sgomberaapertura(const QString& anno) {
+    // Not waited for: while another workstation holds it, the folder is the
+    // one it is building, and its run takes it away.
+    if (VmxLock(hct, chiaveapertura) != 0) return;
+    sgombera(cartellanuovoanno(anno, codazienda));
+    VmxUnlock(hct, chiaveapertura);
+}
+
 EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
     Clessidra clessidra;
 
@@ -166,7 +174,13 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
         ~Sblocco() { VmxUnlock(hct, chiaveapertura); }
     } sblocco;
     // Its data file, not whether it opens: a damaged "ct" is still a year.
-    if (archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codazienda))) return EsitoNuovoAnno::esistente;
+    // A run killed after its "ct" took its place left its folder, perhaps
+    // holding a second name of that "ct": only the name in the folder goes.
+    const QString cartella = cartellanuovoanno(anno, codazienda);
+    if (archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codazienda))) {
+        sgombera(cartella);
+        return EsitoNuovoAnno::esistente;
+    }
 
     // "conto" first: a new year must never start from a stale value, or its
     // new accounts would take the codes of accounts carried into it.
@@ -181,7 +195,6 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
     // The year is built aside and moved into place whole. An opening killed
     // part-way left its folder, perhaps some archives moved before "ct":
     // with no "ct" they are no year, and go.
-    const QString cartella = cartellanuovoanno(anno, codazienda);
     sgombera(cartella);
     for (const QString& codice : piano.ordine) {
         const QString nome = nomearchivio(codice, anno, codazienda);

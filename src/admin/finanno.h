@@ -33,6 +33,13 @@ enum class EsitoNuovoAnno {
 // workstations of the working year.
 EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti);
 
+// Takes away what an opening of `anno` killed after its "ct" took its place
+// left: its folder (cartellanuovoanno), with the second name of that "ct"
+// the move may have left in it; the archives of the year stay. Nothing is
+// touched while another workstation is opening a year. aprinuovoanno does
+// it itself when the year exists.
+void sgomberaapertura(const QString& anno);
+
 // Where aprinuovoanno builds the archives of `anno` of company `azienda`
 // (a folder of `dirdati`, ending with "/"); gone when the run ends.
 QString cartellanuovoanno(const QString& anno, const QString& azienda);

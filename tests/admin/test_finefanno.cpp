@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <unistd.h>
+
 #include "admin/apanno.h"
 #include "admin/copiapc.h"
 #include "admin/installazione.h"
@@ -192,6 +194,72 @@ TEST_F(NuovoAnno, UnAnnoCreatoNelFrattempoFermaLaCreazione) {
     r.verifica();
     EXPECT_EQ(VmxArchivi(dirdati, "2004*").size(), 1u);
     EXPECT_TRUE(tutti<recesercizio>(dirdati + "2004ABct").empty());
+}
+
+// An opening killed after its "ct" took its place left its folder, with or
+// without a second name of that "ct": the next attempt is refused because
+// the year exists and takes the folder away, the year's archives as they
+// were. The same when the refusal comes from the opening itself; while
+// another workstation is opening, the folder is its own and stays.
+TEST_F(NuovoAnno, LaCartellaDiUnAperturaUccisaAllaFineVaAlTentativoDopo) {
+    enum class Tentativo { finestra, apertura, altraapertura };
+    struct Caso {
+        bool secondonome;
+        Tentativo tentativo;
+    };
+    const Caso casi[] = {
+        {false, Tentativo::finestra},  {true, Tentativo::finestra},      {false, Tentativo::apertura},
+        {true, Tentativo::apertura},   {true, Tentativo::altraapertura},
+    };
+    const QString ct = dirdati + "2004ABct";
+    const QString cartella = cartellanuovoanno("2004", "AB");
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::domanda, "Vesko", "Confermare l'operazione ?", ui::rsi);
+        Apanno w;
+        clic(w, "Command1");
+        r.verifica();
+    }
+    recesercizio segnato;
+    segnato.scadenzetrasferite = "n";
+    metti(ct, "1", segnato);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(int(c.tentativo) * 10 + c.secondonome);
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        QFile lck(cartella + "2004ABct.lck");
+        ASSERT_TRUE(lck.open(QIODevice::WriteOnly));
+        lck.close();
+        if (c.secondonome) {
+            ASSERT_EQ(::link(qPrintable(ct + ".isd"), qPrintable(cartella + "2004ABct.isd")), 0);
+        }
+        qint32 altra = 0;
+        if (c.tentativo == Tentativo::altraapertura) {
+            ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, altra, VmxPassword), 0);
+            ASSERT_EQ(VmxLock(altra, "a"), 0);
+        }
+        {
+            RisponditoreScriptato r;
+            if (c.tentativo == Tentativo::apertura) {
+                EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::esistente);
+            } else {
+                r.atteso(ui::esclamazione, "Errore", "Archivi già aperti");
+                Apanno w;
+                clic(w, "Command1");
+                EXPECT_EQ(w.result(), QDialog::Rejected);
+            }
+            r.verifica();
+        }
+        VmxClose(altra);
+        const bool resta = c.tentativo == Tentativo::altraapertura;
+        EXPECT_EQ(QFileInfo::exists(cartella), resta);
+        EXPECT_EQ(QFileInfo::exists(cartella + "2004ABct.isd"), resta);
+        EXPECT_EQ(VmxArchivi(dirdati, "2004AB*").size(), 13u);
+        EXPECT_EQ(QFileInfo(ct + ".isd").isFile(), true);
+        const auto esercizio = tutti<recesercizio>(ct);
+        ASSERT_EQ(esercizio.size(), 1u);
+        EXPECT_EQ(esercizio[0].chiave, "1");
+        EXPECT_EQ(esercizio[0].record.scadenzetrasferite, "n");
+    }
 }
 
 // ---- deadline carry-over -------------------------------------------------------

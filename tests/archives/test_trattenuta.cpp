@@ -8,11 +8,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <functional>
-#include <thread>
 
 #include "archives/archivi.h"
 #include "platform/isam/isam.h"
@@ -46,20 +44,12 @@ public:
     std::function<void()> durante;
 };
 
-// The exit code of a child that must end within five seconds; -1 (and the
-// child killed) when it does not.
+// The exit code of a child; -1 when it did not end by itself. A child held
+// off by a lock left behind ends by itself too: refused (3), or its write
+// given up by the archive layer (4).
 int attendi(pid_t pid) {
-    QElapsedTimer t;
-    t.start();
     int st = 0;
-    while (waitpid(pid, &st, WNOHANG) == 0) {
-        if (t.elapsed() > 5000) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &st, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (waitpid(pid, &st, 0) != pid) return -1;
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 

@@ -110,26 +110,31 @@ public:
 TEST_F(DocumentiProcessi, UccisoAMetaOgniDocumentoEInteroOAssente) {
     std::mt19937 caso(20030315);
     std::uniform_int_distribution<int> attesa(5, 120);
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int giri = 0, registrati = 0;
-    for (; giri < 25 && std::chrono::steady_clock::now() < limite; ++giri) {
+    for (int giri = 0; giri < 25; ++giri) {
+        SCOPED_TRACE(giri);
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
         const pid_t pid = fork();
-        if (pid == 0) postaripetuta(9, -1);
-        // On a loaded machine a child may not reach its first commit in
-        // time: until one did, the kills come later and later.
-        const int ritardo = registrati == 0 ? 40 * giri : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(attesa(caso) + ritardo));
+        if (pid == 0) {
+            close(tubo[0]);
+            annunciacommit(tubo[1]);
+            postaripetuta(9, -1);
+        }
+        close(tubo[1]);
+        // The kill comes at a random moment after the child's first document
+        // is in, however late a busy machine lets it get there.
+        char c = 0;
+        const bool annunciato = read(tubo[0], &c, 1) == 1;
+        if (annunciato) std::this_thread::sleep_for(std::chrono::milliseconds(attesa(caso)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int stato = 0;
         ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        close(tubo[0]);
         // Killed while posting, never stopped by a failure of its own.
-        ASSERT_TRUE(WIFSIGNALED(stato)) << giri << " " << WEXITSTATUS(stato);
-        SCOPED_TRACE(giri);
-        registrati = interi();
+        ASSERT_TRUE(annunciato && WIFSIGNALED(stato)) << WEXITSTATUS(stato);
+        EXPECT_GT(interi(), giri);
         if (HasFailure()) return;
     }
-    EXPECT_GE(giri, 5);
-    EXPECT_GT(interi(), 0);
 }
 
 // Right after a crash is when a shop verifies its archives: a commit cut
@@ -137,17 +142,24 @@ TEST_F(DocumentiProcessi, UccisoAMetaOgniDocumentoEInteroOAssente) {
 // called damaged.
 TEST_F(DocumentiProcessi, UccisoNelCommitOgniArchivioVerificatoPrimaDiAprirloPassa) {
     std::mt19937 caso(20031107);
-    std::uniform_int_distribution<int> attesa(5, 150);
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int giri = 0, caldi = 0;
-    while (caldi < 3 && std::chrono::steady_clock::now() < limite) {
+    // A kill that missed the commit costs a round, up to a bound that kills
+    // steered into the commit never reach.
+    while (caldi < 3 && giri < 100) {
         ++giri;
+        int tubo[2];
+        ASSERT_EQ(pipe(tubo), 0);
         const pid_t pid = fork();
-        if (pid == 0) postaripetuta(9, -1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(attesa(caso)));
-        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        if (pid == 0) {
+            close(tubo[0]);
+            annunciacommit(tubo[1]);
+            postaripetuta(9, -1);
+        }
+        close(tubo[1]);
+        uccidinelcommit(pid, tubo[0], caso);
         int stato = 0;
         ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        close(tubo[0]);
         ASSERT_TRUE(WIFSIGNALED(stato)) << giri << " " << WEXITSTATUS(stato);
         if (!giornalecaldo(dirdati)) continue;
         ++caldi;
@@ -162,7 +174,7 @@ TEST_F(DocumentiProcessi, UccisoNelCommitOgniArchivioVerificatoPrimaDiAprirloPas
         interi();
         if (HasFailure()) return;
     }
-    EXPECT_GE(caldi, 1) << giri;
+    EXPECT_EQ(caldi, 3) << giri;
 }
 
 TEST_F(DocumentiProcessi, DuePostazioniStessaSerieNumeriEIdDistinti) {

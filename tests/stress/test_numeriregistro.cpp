@@ -171,9 +171,11 @@ TEST_P(NumeroPresoMentreAttende, LaDomandaEQuantoRispostoSenzaNumeriDoppi) {
         }
         return esitofiglio(p, esito);
     });
-    // B holds its last article: "mm" is the next lock it waits for.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (libero("ma", "B2") && std::chrono::steady_clock::now() < limite)
+    // B holds its last article: "mm" is the next lock it waits for. However
+    // long a busy machine makes B take to get there, unless it ended.
+    siginfo_t finito{};
+    while (libero("ma", "B2") && waitid(P_PID, id_t(b), &finito, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           finito.si_pid == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     c = '1';
     ASSERT_EQ(write(via[1], &c, 1), 1);
@@ -243,7 +245,6 @@ TEST_F(NumeriRegistro, EmissioniERegistrazioniACasoMaiUnNumeroDueVolte) {
     void* memoria = mmap(nullptr, sizeof(Diario), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memoria, MAP_FAILED);
     Diario& diario = *new (memoria) Diario;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     const auto pausa = [](std::mt19937& caso) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 4)(caso)));
     };
@@ -257,7 +258,7 @@ TEST_F(NumeriRegistro, EmissioniERegistrazioniACasoMaiUnNumeroDueVolte) {
         ui::installarisponditore(&p);
         std::mt19937 caso(35);
         qint32 n = 1;
-        for (; diario.fatte < quantiregistro && std::chrono::steady_clock::now() < limite; ++diario.fatte) {
+        for (; diario.fatte < quantiregistro; ++diario.fatte) {
             while (numerooccupato(6, n)) ++n;
             Tentativo& t = diario.emissioni[diario.fatte];
             t.chiesto = n;
@@ -279,7 +280,7 @@ TEST_F(NumeriRegistro, EmissioniERegistrazioniACasoMaiUnNumeroDueVolte) {
         ui::installarisponditore(&p);
         std::mt19937 caso(53);
         qint32 n = 1;
-        for (int i = 0; i < quantiregistro && std::chrono::steady_clock::now() < limite; ++i) {
+        for (int i = 0; i < quantiregistro; ++i) {
             while (registrazioni::numeroregistrato(QString::number(n))) ++n;
             // Half with deadlines, taking the deadline counter too.
             const auto esito = registrazioni::registra(registrazioni::tipo(registrazioni::Genere::fatturavendita),

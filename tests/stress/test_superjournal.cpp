@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,7 +15,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <thread>
 
 #include "platform/isam/isam.h"
 #include "stress/giornali.h"
@@ -33,11 +31,11 @@ VmxRecord riga(qint32 registrazione) {
 }
 
 // The writer: postings numbered from `primo`, each all or nothing over both
-// archives. A byte on `pronto` tells that both are open and the postings begin.
-int scrittore(const QString& a, const QString& b, int primo, int pronto) {
+// archives, each commit announced on `commit`.
+int scrittore(const QString& a, const QString& b, int primo, int commit) {
     qint32 ha = 0, hb = 0;
     if (VmxOpen(a, 0, 3, ha, VmxPassword) || VmxOpen(b, 0, 3, hb, VmxPassword)) return 2;
-    if (write(pronto, "p", 1) != 1) return 6;
+    annunciacommit(commit);
     for (int n = primo;; ++n) {
         if (VmxBeginTrans({ha, hb})) return 3;
         for (int i = 0; i < kRighe; ++i) {
@@ -83,12 +81,12 @@ TEST(Superjournal, UccisoNelCommitERitrovatoSottoAltroPercorsoNessunaRegistrazio
     ASSERT_EQ(VmxCreate(cartella + "/2002ABma", 11, 0, 0, 0, "$,&"), 0);
     ASSERT_EQ(VmxCreate(cartella + "/2002ABmm", 11, 0, 0, 0, "$,&"), 0);
     std::mt19937 caso(20020);
-    std::uniform_int_distribution<int> attesa(4000, 30000);
     std::set<int> ameta;
     int caldi = 0, superrimasti = 0, danneggiati = 0, giro = 0;
-    QElapsedTimer orologio;
-    orologio.start();
-    while (caldi < 60 && orologio.elapsed() < 40000) {
+    // Enough kills in the commit to mean something; a kill that missed it
+    // costs a round, up to a bound that kills steered into the commit never
+    // reach.
+    while (caldi < 60 && giro < 600) {
         ++giro;
         const QString a = cartella + "/2002ABma", b = cartella + "/2002ABmm";
         int tubo[2];
@@ -100,15 +98,12 @@ TEST(Superjournal, UccisoNelCommitERitrovatoSottoAltroPercorsoNessunaRegistrazio
         }
         ASSERT_GT(pid, 0);
         close(tubo[1]);
-        // The kill falls among the postings, not in a start-up slowed down by
-        // a busy machine.
-        char pronto = 0;
-        const bool partito = read(tubo[0], &pronto, 1) == 1;
-        close(tubo[0]);
-        if (partito) std::this_thread::sleep_for(std::chrono::microseconds(attesa(caso)));
-        kill(pid, SIGKILL);
+        uccidinelcommit(pid, tubo[0], caso);
         int st = 0;
         waitpid(pid, &st, 0);
+        // Open until the writer is gone: its next announcement never meets a
+        // closed pipe and ends it outside a commit.
+        close(tubo[0]);
         ASSERT_TRUE(WIFSIGNALED(st)) << "the writer stopped by itself: " << WEXITSTATUS(st);
         if (!giornalecaldo(cartella)) continue;
         ++caldi;
@@ -132,13 +127,12 @@ TEST(Superjournal, UccisoNelCommitERitrovatoSottoAltroPercorsoNessunaRegistrazio
         }
         superrimasti += superorfani(cartella);
     }
-    // Enough kills in the commit to mean something, also on a machine busy
-    // enough to give the 40 s fewer than the 60 sought.
-    EXPECT_GE(caldi, 25);
+    EXPECT_EQ(caldi, 60);
     EXPECT_EQ(ameta.size(), 0u);
     EXPECT_EQ(danneggiati, 0);
     EXPECT_EQ(superrimasti, 0);
-    std::printf("kills with a hot journal: %d, half postings: %d, super-journals named by no journal: %d\n", caldi, int(ameta.size()),
+    std::printf("kills with a hot journal: %d of %d, half postings: %d, super-journals named by no journal: %d\n", caldi, giro,
+                int(ameta.size()),
                 superrimasti);
 }
 
