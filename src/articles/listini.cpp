@@ -160,8 +160,8 @@ double leggipercentuale(const QString& testo) {
         } else if (c.isDigit() && c.unicode() < 128) {
             numero += c;
             cifre = true;
-        } else if (c == '.' && !virgola) {
-            numero += c;
+        } else if ((c == '.' || c == ',') && !virgola) {
+            numero += '.';
             virgola = true;
         } else {
             break;

@@ -29,9 +29,10 @@ enum RegolaArrotondamento {
 bool selezionaarticolo(const recarticolo& a, const QString& categoria, const QString& libero1,
                        const QString& libero2);
 
-// A percentage text as a number: "." before the decimals, blanks ignored
-// wherever they stand, a leading sign, reading stops at the first character
-// that cannot continue the number ("10,5" is 10); empty or no digits is 0.
+// A percentage text as a number: "," or "." before the decimals, blanks
+// ignored wherever they stand, a leading sign, reading stops at the first
+// character that cannot continue the number ("1,2.3" is 1.2); empty or no
+// digits is 0.
 double leggipercentuale(const QString& testo);
 
 // The new price: the three percentages one after the other (p += s * p / 100),

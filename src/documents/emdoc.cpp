@@ -1,5 +1,6 @@
 #include "documents/emdoc.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,6 +116,10 @@ void EMDOC::text1_GotFocus() {
 
 void EMDOC::text1_LostFocus() {
     if (!text1->isEnabled() || !opzione()) return;
+    // A click on "&Nuovo docum." or "&Annulla" drops the document with its
+    // number: the number is not checked on the way, so their click is not
+    // lost to a refusal.
+    if (const QWidget* verso = QApplication::focusWidget(); verso == Command3 || verso == Command4) return;
     numerorifiutato_ = false;
     const qint64 n = text1->text().toLongLong();
     if (n > 99999) {
@@ -182,8 +187,14 @@ void EMDOC::Command2_Click() {
 }
 
 void EMDOC::Command3_Click() {
+    // A number refused before is dropped with the document: the number field
+    // proposes the next number when it is entered again, and the focus
+    // leaving the fields now runs none of their checks.
+    numerorifiutato_ = false;
+    rifiutando_ = true;
     azzeratutto();
     liberatipo();
+    rifiutando_ = false;
 }
 
 void EMDOC::Command4_Click() {

@@ -185,6 +185,7 @@ protected:
     double quantitainiziale_ = 0;
     // A refusal of "&Registra" giving the focus to its field: the field the
     // focus leaves runs no check of its own (the refusal said what is wrong).
+    // The same while a new document drops the one being typed.
     bool rifiutando_ = false;
     bool avanzamentorapido_ = false;
     int rigaavanzamento_ = 0;

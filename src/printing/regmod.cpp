@@ -268,8 +268,14 @@ void REGMOD::impostalimite(int n) {
 
 // The keyboard and a paste stop at the limit; a text already longer (the
 // limit was lowered after it was typed) stays as it is and may only shrink.
+// Setting a line edit's limit puts its text again with the caret at the end:
+// it is set only when it changes, and the caret goes back where it stood.
 void REGMOD::aggiornalimite(QLineEdit* casella) {
-    casella->setMaxLength(limite_ < 0 ? 32767 : std::max(limite_, int(casella->text().size())));
+    const int lunghezza = limite_ < 0 ? 32767 : std::max(limite_, int(casella->text().size()));
+    if (lunghezza == casella->maxLength()) return;
+    const int cursore = casella->cursorPosition();
+    casella->setMaxLength(lunghezza);
+    casella->setCursorPosition(cursore);
 }
 
 // The window puts text into a row as a user would type it: cut at the limit.

@@ -144,8 +144,9 @@ int larghezzastampa(const Spunte& spunte) {
 }
 
 std::optional<int> listinoscelto(const QString& testo) {
-    // Halves to the even number, as a whole-number index takes a fraction.
-    const double n = std::nearbyint(leggipercentuale(testo));
+    // Halves to the even number, as a whole-number index takes a fraction;
+    // the list's number is read as it always was, up to a comma.
+    const double n = std::nearbyint(leggipercentuale(testo.section(QLatin1Char(','), 0, 0)));
     if (n < 0 || n > 50) return std::nullopt;
     return int(n);
 }

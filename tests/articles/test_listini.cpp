@@ -38,13 +38,26 @@ TEST(Listini, SelezionaConfrontaIlTestoInteroSenzaMaiuscole) {
     EXPECT_TRUE(selezionaarticolo(a, "", "", ""));
 }
 
-TEST(Listini, LeggePercentualeConIlPuntoEIgnoraGliSpazi) {
+TEST(Listini, LeggePercentualeConVirgolaOPuntoEIgnoraGliSpazi) {
     const std::pair<const char*, double> casi[] = {
-        {"", 0},        {"10", 10},      {"10,5", 10},   {"-2.5", -2.5}, {" - 2 . 5 ", -2.5},
+        {"", 0},        {"10", 10},      {"10,5", 10.5}, {"-2.5", -2.5}, {" - 2 . 5 ", -2.5},
         {"+3", 3},      {"abc", 0},      {"12abc", 12},  {"1.2.3", 1.2}, {".5", 0.5},
         {"-", 0},       {"1 0", 10},     {"5%", 5},      {"--3", 0},     {"3-", 3},
+        {"1,2.3", 1.2}, {"1.2,3", 1.2},  {",5", 0.5},    {" - 2 , 5 ", -2.5},
     };
     for (const auto& [testo, atteso] : casi) EXPECT_DOUBLE_EQ(leggipercentuale(testo), atteso) << testo;
+}
+
+// A percentage typed the Italian way, with the decimal comma, changes a
+// price as the same one with the point: to the exact cent.
+TEST(Listini, PercentualeConLaVirgolaSulPrezzo) {
+    const std::pair<const char*, double> casi[] = {
+        {"10,5", 221}, {"10.5", 221}, {"-2,25", 195.5}, {" 7 ", 214}, {"0,5", 201},
+    };
+    for (const auto& [testo, atteso] : casi) {
+        EXPECT_EQ(calcolaprezzolistino(200, testo, "", "", false, arrotondanessuno), atteso) << testo;
+        EXPECT_EQ(calcolaprezzolistino(200, "", testo, "", false, arrotondacentesimi), atteso) << testo;
+    }
 }
 
 struct CasoArrotondamento {
@@ -114,7 +127,7 @@ TEST(Listini, ArrotondaSuiDecimillesimiAgliEstremiDiOgniRegola) {
 TEST(Listini, CalcolaPercentualiInFilaConversioneEArrotondamento) {
     EXPECT_DOUBLE_EQ(calcolaprezzolistino(100, "10", "-10", "", false, arrotondanessuno), 99);
     EXPECT_DOUBLE_EQ(calcolaprezzolistino(1000, "10", "10", "10", false, arrotondanessuno), 1331);
-    EXPECT_DOUBLE_EQ(calcolaprezzolistino(100, "10,5", "", "", false, arrotondanessuno), 110);
+    EXPECT_DOUBLE_EQ(calcolaprezzolistino(100, "10,5", "", "", false, arrotondanessuno), 110.5);
     EXPECT_DOUBLE_EQ(calcolaprezzolistino(10000, "", "", "", true, arrotondacentesimi), 5.16);
     EXPECT_DOUBLE_EQ(calcolaprezzolistino(10000, "", "", "", true, arrotondaunita), 5);
     EXPECT_EQ(calcolaprezzolistino(10000, "", "", "", true, arrotondanessuno), 10000 / 1936.27);

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -170,6 +172,54 @@ TEST_F(Emdoc, CaricamentoTipoENumero) {
     EXPECT_EQ(r.beeps, 2);
     EXPECT_FALSE(w.text1->isEnabled());
     EXPECT_TRUE(w.text2->hasFocus());
+}
+
+// A number emptied and left is refused: a beep, the field empty, the focus
+// kept. "&Nuovo docum." and "&Annulla" drop that refusal at their first
+// click, with no further beep: the kinds are free again, and the number
+// field entered after the kind proposes the next number once more, also
+// when the window, kept loaded in the main window's area, is shown again
+// after "&Annulla".
+TEST_F(Emdoc, NuovoDocumentoEAnnullaLascianoIlNumeroRifiutato) {
+    scriviprogressivo("fv1", 2);
+    RisponditoreScriptato r;
+    QMdiArea area;
+    auto* w = new EMDOC;
+    QMdiSubWindow* cornice = area.addSubWindow(w);
+    attiva(area);
+    const auto mostra = [&] {
+        w->show();
+        cornice->show();
+        area.setActiveSubWindow(cornice);
+    };
+    mostra();
+    const auto entranelnumero = [&] {
+        QTest::mouseClick(w->Option1[9], Qt::LeftButton);  // "Fattura accompagn."
+        QTest::keyClick(w->Option1[9], Qt::Key_Tab);
+        ASSERT_TRUE(w->text1->hasFocus());
+        EXPECT_EQ(w->text1->text(), "3");
+        EXPECT_FALSE(w->Option1[1]->isEnabled());
+    };
+    int beeps = 0;
+    for (QPushButton* comando : {w->Command3, w->Command4}) {
+        SCOPED_TRACE(comando->objectName().toStdString());
+        entranelnumero();
+        QTest::keyClick(w->text1, Qt::Key_Backspace);
+        QTest::keyClick(w->text1, Qt::Key_Tab);
+        EXPECT_EQ(r.beeps, ++beeps);
+        ASSERT_TRUE(w->text1->hasFocus());
+        EXPECT_EQ(w->text1->text(), "");
+
+        QTest::mouseClick(comando, Qt::LeftButton);
+        EXPECT_EQ(r.beeps, beeps);
+        EXPECT_FALSE(w->text1->hasFocus());
+        EXPECT_EQ(cornice->isVisible(), comando == w->Command3);
+        for (const auto& o : opzioniemissione()) EXPECT_TRUE(w->Option1[o.indice]->isEnabled()) << o.indice;
+        EXPECT_TRUE(w->Option1[9]->isChecked());
+        if (cornice->isHidden()) mostra();
+    }
+    entranelnumero();
+    EXPECT_EQ(r.beeps, beeps);
 }
 
 TEST_F(Emdoc, IntestatarioPerTipo) {

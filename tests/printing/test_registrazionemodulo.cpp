@@ -339,6 +339,61 @@ TEST_F(RegistrazioneModulo, ADoubleClickAppendsTheFieldToTheRowThatLastHadTheFoc
     EXPECT_EQ(c<QLineEdit>("RCENTRO")->text(), "[011]" + QString(23, ' '));
 }
 
+// Keys typed in a row go in at the caret, in each of the three rows, and the
+// caret stays after them. A row at its limit, or above it after the limit was
+// lowered, takes no more characters and keeps its caret where it stood.
+TEST_F(RegistrazioneModulo, TypingInsertsAtTheCaretInEveryRow) {
+    const char* righe[] = {"RTESTA", "RCENTRO", "RCODA"};
+    const auto dopolab = [&](QLineEdit* riga) {
+        QTest::keyClick(riga, Qt::Key_Home);
+        QTest::keyClick(riga, Qt::Key_Right);
+        QTest::keyClick(riga, Qt::Key_Right);
+    };
+    conteggio("text2", "40");
+    for (const char* nome : righe) {
+        SCOPED_TRACE(nome);
+        auto* riga = c<QLineEdit>(nome);
+        riga->setFocus();
+        QTest::keyClicks(riga, "ABCDEF");
+        dopolab(riga);
+        QTest::keyClicks(riga, "xy");
+        EXPECT_EQ(riga->text(), "ABxyCDEF");
+        EXPECT_EQ(riga->cursorPosition(), 4);
+    }
+    EXPECT_EQ(w->copiatesta[1], "ABxyCDEF");
+    EXPECT_EQ(w->copiacoda[1], "ABxyCDEF");
+
+    conteggio("text2", "8");
+    for (const char* nome : righe) {
+        SCOPED_TRACE(nome);
+        auto* riga = c<QLineEdit>(nome);
+        riga->setFocus();
+        dopolab(riga);
+        QTest::keyClick(riga, Qt::Key_Z);
+        EXPECT_EQ(riga->text(), "ABxyCDEF");
+        EXPECT_EQ(riga->cursorPosition(), 2);
+    }
+
+    conteggio("text2", "6");
+    for (const char* nome : righe) {
+        SCOPED_TRACE(nome);
+        auto* riga = c<QLineEdit>(nome);
+        EXPECT_EQ(riga->text(), "ABxyCDEF");
+        riga->setFocus();
+        dopolab(riga);
+        // Backspace, then a key the limit refuses.
+        const std::pair<QString, int> passi[] = {{"AxyCDEF", 1}, {"xyCDEF", 0}};
+        for (const auto& [atteso, cursore] : passi) {
+            QTest::keyClick(riga, Qt::Key_Backspace);
+            QTest::keyClick(riga, Qt::Key_Z);
+            EXPECT_EQ(riga->text(), atteso);
+            EXPECT_EQ(riga->cursorPosition(), cursore);
+        }
+    }
+    EXPECT_EQ(w->copiatesta[1], "xyCDEF");
+    EXPECT_EQ(w->copiacoda[1], "xyCDEF");
+}
+
 TEST_F(RegistrazioneModulo, ThePrintWindowsFrameHasNoMinimiseOrMaximiseButton) {
     QMdiArea area;
     for (QWidget* w : std::initializer_list<QWidget*>{new REGMOD, new TRACMOD}) {

@@ -182,6 +182,7 @@ TEST_F(Parametrica, ListinoFuoriDa0a50StampaSpaziEIlRestoNonSiSposta) {
     EXPECT_EQ(listinoscelto(" 50"), 50);
     EXPECT_EQ(listinoscelto("-1"), std::nullopt);
     EXPECT_EQ(listinoscelto("2.5"), 2);
+    EXPECT_EQ(listinoscelto("3,5"), 3);
 }
 
 TEST_F(Parametrica, NumeriInteriTestiTagliati) {
