@@ -45,32 +45,43 @@ struct Destinazione {
 };
 
 template <class R>
-bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, const std::vector<double>& quote,
-                    const std::vector<QString>& date, const QString& numerodoc, const QString& datadoc) {
+bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, const std::vector<RataFattura>& rate,
+                    const QString& numerodoc, const QString& datadoc) {
     d.apri();
     if (statoisam != 0) return false;
     auto scrivi = [&](std::size_t i, const PosizioniNumerazione& posizioni) {
         buffer.numerofattura = numerodoc;
         buffer.datafattura = datadoc;
         buffer.intestatario = codice;
-        buffer.importo = quote[i];
-        buffer.datascadenza = date[i];
+        buffer.importo = rate[i].importo;
+        buffer.datascadenza = rate[i].datascadenza;
         buffer.datapagamento.clear();
-        buffer.chiaveconto = codice + date[i];
-        buffer.tipo = bufcpagr.tipo;
+        buffer.chiaveconto = codice + rate[i].datascadenza;
+        // What is owed to the party is never collected by bank receipt.
+        buffer.tipo = rate[i].importo < 0 ? QStringLiteral("rd") : bufcpagr.tipo;
         return !inseriscinumerato(d.handle, QString::fromLatin1(d.contatore), codifica(buffer), posizioni).isEmpty();
     };
     bool fatto = true;
     if (bufcpagr.numerorate == 0) {
-        fatto = scrivi(0, d.singola);
+        for (std::size_t i = 0; i < rate.size() && fatto; ++i) fatto = scrivi(i, d.singola);
     } else {
         // The instalments are counted in the shared `indice2`, left one past
         // the last instalment written.
-        for (indice2 = 1; indice2 <= qint16(quote.size()) && fatto; ++indice2)
+        for (indice2 = 1; indice2 <= qint16(rate.size()) && fatto; ++indice2)
             fatto = scrivi(std::size_t(indice2 - 1), d.rate);
     }
     d.chiudi();
     return fatto;
+}
+
+// The condition `codice` read silently into `c`.
+bool leggicondizione(const QString& codice, reccondizionepagamento& c) {
+    apricpag();
+    if (statoisam != 0) return false;
+    QString trovata, chiave;
+    const qint16 letta = VmxGet(hcpag, 1, 1, codice, trovata, chiave, c);
+    chiudicpag();
+    return letta == 0;
 }
 
 }  // namespace
@@ -112,8 +123,62 @@ std::vector<QString> datescadenze(const reccondizionepagamento& c, const QString
     return date;
 }
 
+std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, const QString& datadoc,
+                              const std::vector<ScadenzaPagata>& pagate, bool ineuro) {
+    if (importo < 0) c.numerorate = 0;
+    const std::vector<QString> date = datescadenze(c, datadoc);
+    std::vector<RataFattura> rate;
+    const auto ripartisci = [&](Importo totale, const std::vector<QString>& scadenze) {
+        const std::vector<double> quote = quoterate(totale.adouble(), int(scadenze.size()), ineuro);
+        for (std::size_t i = 0; i < quote.size() && i < scadenze.size(); ++i) rate.push_back({scadenze[i], quote[i]});
+    };
+    if (pagate.empty()) {
+        ripartisci(Importo::dadouble(importo), date);
+        return rate;
+    }
+    // Each paid deadline stands for the instalment due on its day, else for
+    // the first one left.
+    std::vector<bool> pagata(date.size(), false);
+    std::size_t altrove = 0;
+    Importo pagato;
+    for (const ScadenzaPagata& p : pagate) {
+        pagato = pagato + Importo::dadouble(p.importo);
+        std::size_t i = 0;
+        while (i < date.size() && (pagata[i] || date[i] != p.datascadenza)) ++i;
+        if (i < date.size()) pagata[i] = true;
+        else ++altrove;
+    }
+    for (std::size_t i = 0; i < date.size() && altrove > 0; ++i)
+        if (!pagata[i]) {
+            pagata[i] = true;
+            --altrove;
+        }
+    const Importo resto = Importo::dadouble(importo) - pagato;
+    if (resto == Importo{}) return rate;
+    std::vector<QString> aperte;
+    for (std::size_t i = 0; i < date.size(); ++i)
+        if (!pagata[i]) aperte.push_back(date[i]);
+    if (resto < Importo{} || aperte.empty()) {
+        rate.push_back({date.back(), resto.adouble()});
+        return rate;
+    }
+    ripartisci(resto, aperte);
+    return rate;
+}
+
+std::vector<RataFattura> scadenzeattese(const QString& codice, double importo, const QString& datadoc) {
+    QString trovata, chiave;
+    recconto conto;
+    if (VmxGet(hpc, 0, 1, codice, trovata, chiave, conto) != 0 || conto.pagamento.isEmpty()) return {};
+    reccondizionepagamento c;
+    if (!leggicondizione(conto.pagamento, c) || c.tipo.isEmpty() || c.numerorate < 0 || c.numerorate > 4 ||
+        !importovalido(importo))
+        return {};
+    return ratefattura(c, importo, datadoc, {}, euro == 1);
+}
+
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
-                    const QString& datadoc) {
+                    const QString& datadoc, const std::vector<ScadenzaPagata>& pagate) {
     QString trovata, codice;
     statoisam = VmxGet(hpc, 1, 1, nomeintestatario, trovata, codice, bufpcr);
     if (statoisam != 0) {
@@ -139,7 +204,10 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
         avvisocondizione(QStringLiteral(" non è valida: il numero delle rate deve essere da 0 a 4"));
         return false;
     }
-    if (!importovalido(importo)) {
+    std::vector<RataFattura> rate;
+    if (importovalido(importo)) rate = ratefattura(bufcpagr, importo, datadoc, pagate, euro == 1);
+    if (!importovalido(importo) ||
+        std::any_of(rate.begin(), rate.end(), [](const RataFattura& r) { return !importovalido(r.importo); })) {
         // Never deadlines that do not add up to the total.
         ui::beep();
         ui::messaggio(QString::fromLatin1(importotroppogrande), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
@@ -149,15 +217,14 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
         bufcpagr.numerorate = 0;
         bufcpagr.tipo = QStringLiteral("rd");
     }
-    const std::vector<double> quote = quoterate(importo, bufcpagr.numerorate, euro == 1);
-    const std::vector<QString> date = datescadenze(bufcpagr, datadoc);
+    if (rate.empty()) return true;
 
     const QString& tipo = bufpcr.tipo;
     if (tipo == QLatin1String("c"))
         return scriviscadenze(bufsdw, {hsd, aprisd, chiudisd, "scaclird", {66, 67, 17, 68}, {69, 70, 17, 71}},
-                              codice, quote, date, numerodoc, datadoc);
+                              codice, rate, numerodoc, datadoc);
     if (tipo == QLatin1String("f") || tipo == QLatin1String("ag"))
         return scriviscadenze(bufsfw, {hsf, aprisf, chiudisf, "scafornrd", {78, 79, 19, 80}, {81, 82, 19, 83}},
-                              codice, quote, date, numerodoc, datadoc);
+                              codice, rate, numerodoc, datadoc);
     return true;
 }

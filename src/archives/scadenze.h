@@ -25,6 +25,40 @@ void copiascadenza(const R& da, R& a) {
 // beyond the length of its month becomes the month's last day.
 std::vector<QString> datescadenze(const reccondizionepagamento& c, const QString& datadoc);
 
+// A paid deadline of an invoice under revision: a payment is a fact, so the
+// revision keeps it as it was (due date, amount, payment date).
+struct ScadenzaPagata {
+    QString chiave;
+    QString datascadenza;
+    QString datapagamento;
+    double importo = 0;
+};
+
+// One deadline to write: due date (yyyymmdd) and amount.
+struct RataFattura {
+    QString datascadenza;
+    double importo = 0;
+};
+
+// The deadlines an invoice of total `importo` dated `datadoc` (yyyymmdd)
+// gets under condition `c` (0 to 4 instalments): the total split by
+// quoterate over the due dates of datescadenze; a negative total one
+// deadline on the invoice date. With `pagate` (the paid deadlines a revision
+// keeps) what is still owed, the total less what was paid, is split the same
+// way over the instalments none of them stands for (each paid one stands for
+// the instalment due on its day, else for the first one left); when no
+// instalment is left, or the payments exceed the total, the difference is one
+// deadline on the last due date (negative: owed to the party); nothing when
+// nothing is owed. The paid ones and these always add up to the total.
+std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, const QString& datadoc,
+                              const std::vector<ScadenzaPagata>& pagate, bool ineuro);
+
+// The deadlines that generascadenze would write today for an invoice of
+// party code `codice`, total and date: read silently (the party by code
+// through `hpc`, its condition); empty when it would write none or a read
+// fails.
+std::vector<RataFattura> scadenzeattese(const QString& codice, double importo, const QString& datadoc);
+
 // Writes the deadlines of an invoice of the party named `nomeintestatario`
 // (the name of its account) for the total `importo`, with the invoice number
 // `numerodoc` as the caller formats it and the date `datadoc` (yyyymmdd).
@@ -34,6 +68,7 @@ std::vector<QString> datescadenze(const reccondizionepagamento& c, const QString
 // date. Returns false when it stopped on a failure it reported (an account
 // that cannot be read, a condition no longer registered or not valid, a total
 // money cannot hold, a counter or an insert that failed); the deadlines
-// written before the failure stay.
+// written before the failure stay. With `pagate` (a revision) only what is
+// still owed is written (see ratefattura).
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
-                    const QString& datadoc);
+                    const QString& datadoc, const std::vector<ScadenzaPagata>& pagate = {});

@@ -92,7 +92,8 @@ struct Revisione {
     }
 
     bool scrivi() {
-        // An invoice's paid deadlines stay: the new ones take their payments.
+        // An invoice's paid deadlines stay as they were: the new ones are
+        // what is still owed.
         std::vector<ScadenzaPagata> pagate;
         const PosizioniStorno posizioni = posizionistorno(o.codicestampa);
         if (!stornamovimenti(a, stored, o.codicestampa, posizioni, &pagate)) return false;
@@ -104,7 +105,8 @@ struct Revisione {
             // A condition no longer registered gives no deadlines.
             bufcpagr.tipo.clear();
             if (!pagamento.isEmpty() &&
-                !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data)))
+                !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data),
+                                pagate))
                 return false;
             if (!riportapagamenti(a.sd, codiceintestatario, numerocinque(numero), dataachiave(e.data), pagate,
                                   posizioni.scadenze))

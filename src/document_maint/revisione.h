@@ -87,9 +87,9 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // position, for the commitment of a delivery note or accompanying invoice
 // and the order of a goods-in note; a credit note reaches the progressives
 // only with `notacreditomagazzino` 1; a receipt valued net of VAT), the
-// deadlines of an accompanying invoice (each due on the date of one of its
-// paid deadlines takes that payment; a paid one no new one matches stays as
-// it was), the VAT rows of an accompanying invoice or credit note, and
+// deadlines of an accompanying invoice (its paid deadlines stay as they
+// were, following its number; the new ones are what is still owed, see
+// ratefattura), the VAT rows of an accompanying invoice or credit note, and
 // rewrites the record (2599); kinds other than those two keep the stored
 // `numreg`. Committed once; any failure rolls everything back and is
 // reported after it.

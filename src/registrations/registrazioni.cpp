@@ -348,6 +348,7 @@ struct Scrittura {
     const Immissione& r;
     const Sostituita* s;
     qint32 registro = 0, tt = 0, scadenze = 0;
+    qint32 documenti = 0;  // "xx", read by a sales invoice's revision: an issued invoice may share its number
     Testata testata;
     std::array<ValoriRiga, 9> valori;
     QString pagamento;
@@ -373,14 +374,16 @@ struct Scrittura {
         return true;
     }
 
-    // The keys of the replaced registration's rows; the status that ended.
+    // The keys of the replaced registration's rows and its total (taxable
+    // amounts and VAT); the status that ended.
     template <class R>
-    qint16 chiavidi(qint16 numerochiave, std::vector<QString>& chiavi) {
+    qint16 chiavidi(qint16 numerochiave, std::vector<QString>& chiavi, Importo& totale) {
         QString trovata, chiave;
         R a;
         qint16 stato = VmxGet(registro, numerochiave, 1, s->numreg, trovata, chiave, a);
         while (stato == 0 && a.numreg == s->numreg) {
             chiavi.push_back(chiave);
+            totale = totale + Importo::dadouble(a.imponibile) + Importo::dadouble(a.imposta);
             stato = VmxGet(registro, numerochiave, 2, QString(), trovata, chiave, a);
         }
         return stato;
@@ -390,10 +393,11 @@ struct Scrittura {
     // (reported). With `pagate` (a revision) its paid deadlines stay, listed.
     bool eliminavecchia(std::vector<ScadenzaPagata>* pagate = nullptr) {
         std::vector<QString> chiavi;
+        Importo totale;
         const qint16 numerochiave = registrazioni::registro(t).chiavenumreg;
-        const qint16 stato = registrocorrispettivi(t) ? chiavidi<recivacorrispettivi>(numerochiave, chiavi)
-                             : t.acquisti          ? chiavidi<recivaacquisti>(numerochiave, chiavi)
-                                                   : chiavidi<recivavendite>(numerochiave, chiavi);
+        const qint16 stato = registrocorrispettivi(t) ? chiavidi<recivacorrispettivi>(numerochiave, chiavi, totale)
+                             : t.acquisti ? chiavidi<recivaacquisti>(numerochiave, chiavi, totale)
+                                          : chiavidi<recivavendite>(numerochiave, chiavi, totale);
         if (stato != 0 && stato != 1) {
             statoisam = stato;
             erroriarchivi(5, t.archivioregistro, s->posizionemancante);
@@ -414,12 +418,27 @@ struct Scrittura {
                 return false;
             }
         }
-        if (t.scadenze && scadenze != 0 && !s->intestatario.isEmpty() &&
-            !eliminascadenzefattura(scadenze, s->intestatario, s->numerodocumento, dataachiave(s->datadocumento),
-                                    t.posizioni.eliminazione, t.acquisti, pagate))
-            return false;
+        if (t.scadenze && scadenze != 0 && !s->intestatario.isEmpty()) {
+            // Another invoice under the same party, number and date keeps
+            // its deadlines: only this one's own are taken.
+            const QString data = dataachiave(s->datadocumento);
+            ScadenzeProprie proprie;
+            const bool condivisa =
+                fatturacondivisa(registro, documenti, t.acquisti, s->intestatario, s->numerodocumento, data, s->numreg);
+            if (condivisa) proprie = {totale.adouble(), scadenzeattese(s->intestatario, totale.adouble(), data)};
+            if (!eliminascadenzefattura(scadenze, s->intestatario, s->numerodocumento, data, t.posizioni.eliminazione,
+                                        t.acquisti, pagate, condivisa ? &proprie : nullptr))
+                return false;
+        }
         statoisam = 0;
         return true;
+    }
+
+    template <class A>
+    bool apridocumenti(A& aperti) {
+        if (t.acquisti) return true;
+        documenti = aperti.apri("xx", 37);
+        return documenti != 0;
     }
 
     bool protocollo() {
@@ -478,7 +497,8 @@ struct Scrittura {
             // A condition gone or not valid is told after the transaction
             // (generascadenze's box is held) and the invoice registers without
             // deadlines.
-            if (!generascadenze(r.intestatario, r.valoretotale, numero, dataachiave(r.datadocumento)) && condizione)
+            if (!generascadenze(r.intestatario, r.valoretotale, numero, dataachiave(r.datadocumento), pagate) &&
+                condizione)
                 return false;
         }
         if (!riportapagamenti(scadenze, testata.intestatario, numero, dataachiave(r.datadocumento), pagate,
@@ -583,6 +603,7 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         w.scadenze = aperti.apri(t.acquisti ? "sf" : "sd", t.acquisti ? 33 : 32);
         if (w.scadenze == 0) return esito;
     }
+    if (scadenze && sostituita && !w.apridocumenti(aperti)) return esito;
 
     // A lock not granted within the wait gives up the others before its
     // report: nobody waits on a person reading it.
@@ -642,7 +663,7 @@ bool annulla(const Tipo& t, const Sostituita& s) {
     if (w.registro == 0) return false;
     if (t.scadenze) {
         w.scadenze = t.acquisti ? aperti.apri("sf", 33) : aperti.apri("sd", 32);
-        if (w.scadenze == 0) return false;
+        if (w.scadenze == 0 || !w.apridocumenti(aperti)) return false;
     }
     posta::Blocchi blocchi;
     if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, t.posizioni.numregl)) {

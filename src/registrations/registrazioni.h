@@ -165,8 +165,9 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso = {})
 
 // The registration a revision replaces: its register rows and (invoices)
 // their unpaid deadlines are deleted in the transaction that writes the new
-// one; each new deadline due on the date of a paid one takes its payment,
-// and a paid one that no new one matches stays as it was.
+// one; its paid ones stay as they were, following its number and date, and
+// the new deadlines are what is still owed (see ratefattura). Deadlines of
+// another invoice under the same party, number and date are never touched.
 struct Sostituita {
     QString numreg;
     QString intestatario;      // the party's code

@@ -231,13 +231,21 @@ bool elimina(qint32 handle, const QString& chiave, qint16 archivio, qint16 posiz
 template <class R>
 bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString& numerofattura,
                        const QString& datafattura, qint16 archivio, qint16 posizione,
-                       std::vector<ScadenzaPagata>* pagate) {
+                       std::vector<ScadenzaPagata>* pagate, const ScadenzeProprie* proprie) {
     std::vector<std::pair<QString, R>> trovate;
     if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
         return false;
-    for (const auto& [k, r] : trovate) {
+    std::vector<bool> proprio(trovate.size(), true);
+    if (proprie) {
+        std::vector<RataFattura> rate;
+        for (const auto& [k, r] : trovate) rate.push_back({r.datascadenza, r.importo});
+        proprio = scadenzeproprie(rate, *proprie);
+    }
+    for (std::size_t i = 0; i < trovate.size(); ++i) {
+        if (!proprio[i]) continue;
+        const auto& [k, r] = trovate[i];
         if (pagate && !r.datapagamento.isEmpty()) {
-            pagate->push_back({k, r.datascadenza, r.datapagamento});
+            pagate->push_back({k, r.datascadenza, r.datapagamento, r.importo});
         } else if (!elimina(handle, k, archivio, posizione)) {
             return false;
         }
@@ -250,40 +258,116 @@ template <class R>
 bool riportapagamentidi(qint32 handle, const QString& intestatario, const QString& numerofattura,
                         const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 archivio,
                         qint16 posizione) {
-    if (pagate.empty()) return true;
-    std::vector<std::pair<QString, R>> trovate;
-    if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
-        return false;
-    std::vector<bool> riportata(pagate.size(), false);
-    for (auto& [k, r] : trovate) {
-        // The paid ones kept are not new.
-        if (std::any_of(pagate.begin(), pagate.end(), [&](const ScadenzaPagata& p) { return p.chiave == k; }))
+    for (const ScadenzaPagata& p : pagate) {
+        QString trovata, chiave;
+        R r;
+        statoisam = VmxGet(handle, 0, 1, p.chiave, trovata, chiave, r);
+        if (statoisam != 0) {
+            erroriarchivi(5, archivio, posizione);
+            return false;
+        }
+        if (r.intestatario == intestatario && r.numerofattura == numerofattura && r.datafattura == datafattura)
             continue;
-        std::size_t i = 0;
-        while (i < pagate.size() && (riportata[i] || pagate[i].datascadenza != r.datascadenza)) ++i;
-        if (i == pagate.size()) continue;
-        riportata[i] = true;
-        r.datapagamento = pagate[i].datapagamento;
-        statoisam = VmxPut(handle, k, r, 2);
+        r.intestatario = intestatario;
+        r.numerofattura = numerofattura;
+        r.datafattura = datafattura;
+        r.chiaveconto = intestatario + r.datascadenza;
+        statoisam = VmxPut(handle, p.chiave, r, 2);
         if (statoisam != 0) {
             erroriarchivi(4, archivio, posizione);
             return false;
         }
-        if (!elimina(handle, pagate[i].chiave, archivio, posizione)) return false;
     }
     statoisam = 0;
     return true;
 }
 
+// The register rows of party, number and date of a registration other than
+// `numreg`, walked by key `chiave` from `inizio` while `dentro` holds.
+template <class R, class D>
+bool altrarighe(qint32 handle, qint16 chiave, const QString& inizio, D dentro, const QString& intestatario,
+                const QString& numerofattura, const QString& datafattura, const QString& numreg) {
+    QString trovata, primaria;
+    R r;
+    qint16 stato = VmxGet(handle, chiave, 1, inizio, trovata, primaria, r);
+    while (stato == 0 && dentro(r)) {
+        if (r.intestatario == intestatario && r.numerodocumento == numerofattura &&
+            dataachiave(r.datadocumento) == datafattura && r.numreg != numreg)
+            return true;
+        stato = VmxGet(handle, chiave, 2, QString(), trovata, primaria, r);
+    }
+    return stato != 0 && stato != 1;
+}
+
 }  // namespace
+
+std::vector<bool> scadenzeproprie(const std::vector<RataFattura>& trovate, const ScadenzeProprie& proprie) {
+    const std::size_t n = trovate.size();
+    // Which of the chosen ones are expected ones, one each, in key order.
+    const auto attese = [&](const std::vector<bool>& scelte) {
+        std::vector<bool> presa(proprie.attese.size(), false), abbinate(n, false);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < presa.size() && scelte[i]; ++j)
+                if (!presa[j] && proprie.attese[j].datascadenza == trovate[i].datascadenza &&
+                    Importo::dadouble(proprie.attese[j].importo) == Importo::dadouble(trovate[i].importo)) {
+                    presa[j] = abbinate[i] = true;
+                    break;
+                }
+        return abbinate;
+    };
+    const Importo totale = Importo::dadouble(proprie.totale);
+    std::vector<bool> migliori;
+    std::ptrdiff_t punti = -1;
+    // A handful of deadlines share a key: every set of them is tried.
+    if (n <= 16)
+        for (quint32 insieme = 1; insieme < (quint32(1) << n); ++insieme) {
+            Importo somma;
+            std::vector<bool> scelte(n, false);
+            for (std::size_t i = 0; i < n; ++i)
+                if (insieme & (quint32(1) << i)) {
+                    scelte[i] = true;
+                    somma = somma + Importo::dadouble(trovate[i].importo);
+                }
+            if (somma != totale) continue;
+            const std::vector<bool> abbinate = attese(scelte);
+            if (const auto p = std::count(abbinate.begin(), abbinate.end(), true); p > punti) {
+                punti = p;
+                migliori = scelte;
+            }
+        }
+    if (punti >= 0) return migliori;
+    // None adds up: the expected ones alone.
+    return attese(std::vector<bool>(n, true));
+}
+
+bool fatturacondivisa(qint32 registro, qint32 documenti, bool fornitori, const QString& intestatario,
+                      const QString& numerofattura, const QString& datafattura, const QString& numreg) {
+    const bool righe =
+        fornitori ? altrarighe<recivaacquisti>(
+                        registro, 5, intestatario, [&](const recivaacquisti& r) { return r.intestatario == intestatario; },
+                        intestatario, numerofattura, datafattura, numreg)
+                  : altrarighe<recivavendite>(
+                        registro, 2, numerofattura,
+                        [&](const recivavendite& r) { return r.numerodocumento == numerofattura; }, intestatario,
+                        numerofattura, datafattura, numreg);
+    if (righe || fornitori || documenti == 0) return righe;
+    QString trovata, chiave;
+    recdocumento d;
+    qint16 stato = VmxGet(documenti, 6, 1, numerofattura, trovata, chiave, d);
+    while (stato == 0 && d.numero[6] == numerofattura) {
+        if (d.intestatario == intestatario && d.data[6] == datafattura && d.numreg != numreg) return true;
+        stato = VmxGet(documenti, 6, 2, QString(), trovata, chiave, d);
+    }
+    return stato != 0 && stato != 1;
+}
 
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
                             const QString& datafattura, qint16 posizione, bool fornitori,
-                            std::vector<ScadenzaPagata>* pagate) {
+                            std::vector<ScadenzaPagata>* pagate, const ScadenzeProprie* proprie) {
     return fornitori ? eliminascadenzedi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, 19,
-                                                               posizione, pagate)
+                                                               posizione, pagate, proprie)
                      : eliminascadenzedi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, 17,
-                                                             posizione, pagate);
+                                                             posizione, pagate, proprie);
 }
 
 bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,

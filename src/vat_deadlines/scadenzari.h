@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "archives/scadenze.h"
+
 // The insert of a deadline whose fields 1-8 stand in `bufsdw` (customers) or
 // `bufsfw` (suppliers): the key is the next value of "scaclird" or
 // "scafornrd", taken under the counter's lock with a bounded wait; a key
@@ -77,13 +79,31 @@ bool variascadenza(bool fornitori, const QString& chiave, double importo, const 
 // Deletes the deadline `chiave`: true when done.
 bool eliminascadenza(bool fornitori, const QString& chiave);
 
-// A paid deadline of an invoice under revision, kept until the invoice's
-// new deadlines are written.
-struct ScadenzaPagata {
-    QString chiave;
-    QString datascadenza;
-    QString datapagamento;
+// What tells an invoice's own deadlines from those of another document that
+// shares its party, number and date (the key they are found by): its total
+// as stored and the deadlines its condition gives that total
+// (scadenzeattese).
+struct ScadenzeProprie {
+    double totale = 0;
+    std::vector<RataFattura> attese;
 };
+
+// Which of `trovate` (due date and amount of each deadline under the key, in
+// key order) are the invoice's own: the ones that add up to its total (a
+// revision keeps it so, paid ones included), among several such sets the
+// one most of whose deadlines are those expected, due date and amount, one
+// each (the first in key order on a tie); when none adds up, the expected
+// ones alone, one each.
+std::vector<bool> scadenzeproprie(const std::vector<RataFattura>& trovate, const ScadenzeProprie& proprie);
+
+// Whether another document shares the key an invoice's deadlines are found
+// by (party code, number, date yyyymmdd): rows of a registration other than
+// `numreg` in the register `registro` ("iv", or "ia" with `fornitori`), or,
+// with `documenti` (a handle of "xx"), an issued invoice of another
+// registration. A failed read counts as shared: nothing that may be
+// another's is taken.
+bool fatturacondivisa(qint32 registro, qint32 documenti, bool fornitori, const QString& intestatario,
+                      const QString& numerofattura, const QString& datafattura, const QString& numreg);
 
 // Deletes the customer deadlines of one invoice through the caller's handle
 // of "sd" (inside its transaction): those of party `intestatario` whose
@@ -94,18 +114,18 @@ struct ScadenzaPagata {
 // `posizione` (a failed read of the walk as operation 5). `fornitori`: the
 // supplier deadlines of a handle of "sf" (archive 19). With `pagate` (a
 // revision) the paid ones stay and are listed there, in key order: a
-// payment that happened is never erased.
+// payment that happened is never erased. With `proprie` (another document
+// shares the key) only the invoice's own (scadenzeproprie) are taken or
+// listed; the other's stay untouched.
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
                             const QString& datafattura, qint16 posizione, bool fornitori = false,
-                            std::vector<ScadenzaPagata>* pagate = nullptr);
+                            std::vector<ScadenzaPagata>* pagate = nullptr, const ScadenzeProprie* proprie = nullptr);
 
-// After a revised invoice's deadlines were written (party `intestatario`,
-// number and date as for eliminascadenzefattura): each of them, in key
-// order, due on the date of a deadline of `pagate` that no earlier one took,
-// takes its payment date, and that old deadline goes; a paid deadline no new
-// one matches stays as it was. Inside the caller's transaction; failures
-// reported as operation 5 (the walk), 4 (a rewrite) or 6 (a deletion) at
-// `posizione`.
+// After a revised invoice's deadlines were written: the paid deadlines a
+// revision kept (`pagate`, as they were: due date, amount, payment) take the
+// invoice's party `intestatario`, number and date (yyyymmdd) as revised.
+// Inside the caller's transaction; failures reported as operation 5 (a
+// read) or 4 (a rewrite) at `posizione`.
 bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,
                       const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 posizione,
                       bool fornitori = false);

@@ -295,3 +295,48 @@ TEST_F(Scadenze, ContatoreMancanteNonScriveNulla) {
         scriviprogressivo(c.contatore, 0);
     }
 }
+
+// A revision with paid deadlines: they stay as they were and only what is
+// still owed is split, by the condition's own rule, over the instalments
+// none of them stands for; an excess, or nothing left to split on, is one
+// deadline on the last due date. Paid and new always add up to the total.
+TEST(RateFattura, PagateTenuteIlRestoSulleAltre) {
+    const ScadenzaPagata prima{"00000001", "20030415", "20030410", 81.34};
+    const struct {
+        const char* nome;
+        qint16 rate;
+        double totale;
+        std::vector<ScadenzaPagata> pagate;
+        QStringList attese;  // due date and amount
+    } casi[] = {
+        {"nessuna pagata", 3, 244, {}, {"20030415 81.34", "20030515 81.33", "20030615 81.33"}},
+        {"tre rate, prima pagata, totale alzato", 3, 268.40, {prima}, {"20030515 93.53", "20030615 93.53"}},
+        {"tre rate, prima pagata, totale abbassato", 3, 200, {prima}, {"20030515 59.33", "20030615 59.33"}},
+        {"l'arrotondamento sulla prima rimasta", 3, 268.41, {prima}, {"20030515 93.54", "20030615 93.53"}},
+        {"due rate, prima pagata, totale alzato", 2, 268.40, {{"1", "20030415", "20030410", 122}},
+         {"20030515 146.4"}},
+        {"due rate, prima pagata, totale abbassato", 2, 200, {{"1", "20030415", "20030410", 122}},
+         {"20030515 78"}},
+        {"pagato più del totale", 2, 100, {{"1", "20030415", "20030410", 122}}, {"20030515 -22"}},
+        {"tutte pagate, totale alzato", 3, 268.40,
+         {prima, {"2", "20030515", "20030510", 81.33}, {"3", "20030615", "20030610", 81.33}}, {"20030615 24.4"}},
+        {"tutte pagate, stesso totale", 3, 244,
+         {prima, {"2", "20030515", "20030510", 81.33}, {"3", "20030615", "20030610", 81.33}}, {}},
+        // No instalment due on its day: it stands for the first one.
+        {"pagata fuori dalle scadenze", 3, 268.40, {{"1", "20030401", "20030410", 81.34}},
+         {"20030515 93.53", "20030615 93.53"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QStringList rate;
+        Importo somma;
+        for (const RataFattura& r : ratefattura(condizioneprova("prova", c.rate, 1), c.totale, "20030315", c.pagate,
+                                                true)) {
+            rate << r.datascadenza + " " + QString::number(r.importo);
+            somma = somma + Importo::dadouble(r.importo);
+        }
+        EXPECT_EQ(rate, c.attese);
+        for (const ScadenzaPagata& p : c.pagate) somma = somma + Importo::dadouble(p.importo);
+        EXPECT_EQ(somma, Importo::dadouble(c.totale));
+    }
+}

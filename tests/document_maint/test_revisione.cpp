@@ -16,6 +16,27 @@ namespace {
 
 void impostanotacredito(qint16 valore) { bufparamr.notacreditomagazzino = valore; }
 
+// The deadlines of invoice `numero` without their keys, in key order; with
+// `altre` those of every other number, keys included.
+QStringList scadenzefattura(const QString& numero, bool altre = false) {
+    QStringList l;
+    for (const QString& r : righescadenze<recscadenzacliente>(nomearchivio("sd")))
+        if (altre ? r.section(' ', 1, 1) != numero : r.section(' ', 1, 1) == numero) l << (altre ? r : r.mid(9));
+    return l;
+}
+
+// The sales register rows of registration `numreg` deleted: its number is
+// then free there, as when the rows were renumbered away.
+void togliiva(const QString& numreg) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("iv"), 0, 3, h, VmxPassword), 0);
+    for (const auto& l : tutti<recivavendite>(nomearchivio("iv")))
+        if (l.record.numreg == numreg) {
+            EXPECT_EQ(VmxDelete(h, l.chiave), 0);
+        }
+    VmxClose(h);
+}
+
 }  // namespace
 
 using Revisione = RevisioneProva;
@@ -401,22 +422,21 @@ TEST_F(Revisione, FatturaRevisionataTieneIPagamentiDelleSueScadenze) {
         std::function<void(Emissione&)> cambia;
         QStringList attese;               // invoice 1's deadlines after the revision
     } passi[] = {
+        // The paid deadline stays as it was; what is still owed goes on the
+        // instalments left (under a condition with no instalment on its day
+        // it stands for the first).
         {"stesso totale", "30-60 gg", {},
-         {"00000005 00001 20030315 00001 21 20030415 20030410 rd", "00000006 00001 20030315 00001 21 20030515  rd"}},
+         {"00000001 00001 20030315 00001 21 20030415 20030410 rd", "00000005 00001 20030315 00001 21 20030515  rd"}},
         {"altro totale", "30-60 gg",
          [](Emissione& e) {
              slot(e, 2, 10, 1);
              e.editor.totalefattura = 53;
          },
-         {"00000007 00001 20030315 00001 26.5 20030415 20030410 rd",
-          "00000008 00001 20030315 00001 26.5 20030515  rd"}},
-        // No new deadline falls on the paid one's day: it stays as it was.
+         {"00000001 00001 20030315 00001 21 20030415 20030410 rd", "00000006 00001 20030315 00001 32 20030515  rd"}},
         {"altra condizione", "60-90 gg", {},
-         {"00000007 00001 20030315 00001 26.5 20030415 20030410 rd",
-          "00000009 00001 20030315 00001 26.5 20030515  rd", "00000010 00001 20030315 00001 26.5 20030615  rd"}},
+         {"00000001 00001 20030315 00001 21 20030415 20030410 rd", "00000007 00001 20030315 00001 32 20030615  rd"}},
         {"condizione di prima", "30-60 gg", {},
-         {"00000011 00001 20030315 00001 26.5 20030415 20030410 rd",
-          "00000012 00001 20030315 00001 26.5 20030515  rd"}},
+         {"00000001 00001 20030315 00001 21 20030415 20030410 rd", "00000008 00001 20030315 00001 32 20030515  rd"}},
     };
     for (const auto& p : passi) {
         SCOPED_TRACE(p.nome);
@@ -447,21 +467,22 @@ TEST_F(Revisione, PagamentoRiportatoNellaStessaTransazione) {
     const auto stato = this->stato();
     QString chiave;
     const Emissione e = caricata(9, 6, 1, &chiave);
-    // The new deadline taking the payment, the paid one it replaces.
+    // The open deadline taken back, the new one for what is still owed.
     const struct {
         VmxChiamata chiamata;
         int ennesima;
         const char* operazione;
+        int posizione;
     } casi[] = {
-        {VmxChiamata::put, 3, "registrazione dati"},
-        {VmxChiamata::del, 2, "cancellazione dati"},
+        {VmxChiamata::del, 1, "cancellazione dati", 601},
+        {VmxChiamata::put, 1, "registrazione dati", 71},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.operazione);
         VmxArmaGuasto(nomearchivio("sd"), c.chiamata, c.ennesima, 13);
         RisponditoreScriptato r;
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
-        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, "scad. clienti rd", 601));
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, "scad. clienti rd", c.posizione));
         EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::fallito);
         r.verifica();
         VmxDisarmaGuasti();
@@ -477,15 +498,7 @@ TEST_F(Revisione, NumeroPresoNelRegistroDaUnaRegistrazione) {
     emetti(9, "1");
     emetti(9, "2");
     const recdocumento prima1 = documento(6, 1).second;
-    {
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(nomearchivio("iv"), 0, 3, h, VmxPassword), 0);
-        for (const auto& [k, riga] : archivi().iv)
-            if (riga.numreg == prima1.numreg) {
-                ASSERT_EQ(VmxDelete(h, k), 0);
-            }
-        VmxClose(h);
-    }
+    togliiva(prima1.numreg);
     // Registered by hand: numbers 1 and 3.
     const struct {
         const char* chiave;
@@ -567,4 +580,125 @@ TEST_F(Revisione, FatturaENotaCreditoSoloConIlContoRicavi) {
     const Archivi dopo = archivi();
     EXPECT_EQ(dopo.xx.at(chiave).quantita[1], 1);
     EXPECT_EQ(dopo.ma.at("A1").scarico, prima.ma.at("A1").scarico - 1);
+}
+
+
+// A paid instalment is a fact: the revision keeps it as it was; what is
+// still owed goes on the instalments not paid, by the condition's rule;
+// with none left, or paid beyond the total, the difference is one deadline
+// on the last due date. The deadlines always add up to the total.
+TEST_F(Revisione, RatePagateTenuteIlRestoSulleAltre) {
+    scrivi("cpag", "02", condizioneprova("30-60-90 gg", 3, 1));
+    const auto rivedi = [&](qint32 numero, double imponibile, double imposta) {
+        QString chiave;
+        Emissione e = caricata(9, 6, numero, &chiave);
+        slot(e, 1, imponibile, imposta);
+        e.editor.totalefattura = imponibile + imposta;
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        r.verifica();
+    };
+    const struct {
+        const char* nome;
+        const char* pagamento;
+        int pagate;  // the first ones paid
+        double imponibile, imposta;
+        QStringList attese;
+    } casi[] = {
+        {"tre rate, prima pagata, totale alzato", "30-60-90 gg", 1, 220, 48.40,
+         {"00001 20030315 00001 81.34 20030415 20030410 rd", "00001 20030315 00001 93.53 20030515  rd",
+          "00001 20030315 00001 93.53 20030615  rd"}},
+        {"tre rate, prima pagata, totale abbassato", "30-60-90 gg", 1, 160, 40,
+         {"00002 20030315 00001 81.34 20030415 20030410 rd", "00002 20030315 00001 59.33 20030515  rd",
+          "00002 20030315 00001 59.33 20030615  rd"}},
+        {"due rate, prima pagata, totale alzato", "30-60 gg", 1, 220, 48.40,
+         {"00003 20030315 00001 122 20030415 20030410 rd", "00003 20030315 00001 146.4 20030515  rd"}},
+        {"due rate, prima pagata, totale abbassato", "30-60 gg", 1, 160, 40,
+         {"00004 20030315 00001 122 20030415 20030410 rd", "00004 20030315 00001 78 20030515  rd"}},
+        {"pagato più del nuovo totale", "30-60 gg", 1, 80, 20,
+         {"00005 20030315 00001 122 20030415 20030410 rd", "00005 20030315 00001 -22 20030515  rd"}},
+        {"tutte pagate, totale alzato", "30-60-90 gg", 3, 220, 48.40,
+         {"00006 20030315 00001 81.34 20030415 20030410 rd", "00006 20030315 00001 81.33 20030515 20030410 rd",
+          "00006 20030315 00001 81.33 20030615 20030410 rd", "00006 20030315 00001 24.4 20030615  rd"}},
+    };
+    qint32 numero = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        conto("00001", "Rossi Mario", "c", "MI", c.pagamento);
+        emetti(9, QString::number(numero));
+        // Issued for 244,00, then its first instalments paid.
+        rivedi(numero, 200, 44);
+        int pagate = 0;
+        for (auto& l : tutti<recscadenzacliente>("sd"))
+            if (l.record.numerofattura == numerocinque(numero) && pagate++ < c.pagate) {
+                l.record.datapagamento = "20030410";
+                scrivi("sd", l.chiave, l.record);
+            }
+        const QStringList altre = scadenzefattura(numerocinque(numero), true);
+        rivedi(numero, c.imponibile, c.imposta);
+        EXPECT_EQ(scadenzefattura(numerocinque(numero)), c.attese);
+        Importo somma;
+        for (const auto& l : tutti<recscadenzacliente>("sd"))
+            if (l.record.numerofattura == numerocinque(numero)) somma = somma + Importo::dadouble(l.record.importo);
+        EXPECT_EQ(somma, Importo::dadouble(c.imponibile) + Importo::dadouble(c.imposta));
+        // The other invoices' deadlines as they were.
+        EXPECT_EQ(scadenzefattura(numerocinque(numero), true), altre);
+    }
+}
+
+// Invoice 7 issued with its first deadline paid, its register rows gone;
+// invoice 7 then registered by hand for the same customer and day (its
+// rows and deadlines written as the registration writes them). Revised with
+// Yes to the number question, the issued invoice becomes 8 with its own
+// deadlines and payment; the registration keeps all of its own, paid or not.
+TEST_F(Revisione, RinumerataLasciaLeScadenzeDellAltraFatturaConLoStessoNumero) {
+    for (const bool registrazionepagata : {false, true}) {
+        SCOPED_TRACE(registrazionepagata);
+        const qint32 numero = registrazionepagata ? 17 : 7;
+        const QString vecchio = numerocinque(numero), nuovo = numerocinque(numero + 1);
+        emetti(9, QString::number(numero));
+        const recdocumento emessa = documento(6, numero).second;
+        for (auto& l : tutti<recscadenzacliente>("sd"))
+            if (l.record.numerofattura == vecchio && l.record.datascadenza == "20030415") {
+                l.record.datapagamento = "20030410";
+                scrivi("sd", l.chiave, l.record);
+            }
+        togliiva(emessa.numreg);
+        const QString numreg = registrazionepagata ? "00000911" : "00000901";
+        recivavendite riga;
+        riga.numerodocumento = vecchio;
+        riga.datadocumento = "15/03/2003";
+        riga.intestatario = "00001";
+        riga.imponibile = 80;
+        riga.imposta = 20;
+        riga.numreg = numreg;
+        scrivi("iv", numreg.right(4), riga);
+        const QString k1 = registrazionepagata ? "00000911" : "00000901";
+        const QString k2 = registrazionepagata ? "00000912" : "00000902";
+        scrivi("sd", k1, scadenzaprova<recscadenzacliente>(vecchio, "20030315", "00001", 50, "20030415",
+                                                           registrazionepagata ? "20030412" : "", "rd"));
+        scrivi("sd", k2, scadenzaprova<recscadenzacliente>(vecchio, "20030315", "00001", 50, "20030515", "", "rd"));
+        QStringList registrata;
+        for (const QString& r : righescadenze<recscadenzacliente>(nomearchivio("sd")))
+            if (r.startsWith(k1) || r.startsWith(k2)) registrata << r;
+        ASSERT_EQ(registrata.size(), 2);
+
+        QString chiave;
+        const Emissione e = caricata(9, 6, numero, &chiave);
+        RisponditoreScriptato r;
+        int domande = 0;
+        ASSERT_EQ(registrarevisione(e, chiave, [&] { return ++domande > 0; }).esito, EsitoRevisione::registrato);
+        r.verifica();
+        EXPECT_EQ(domande, 1);
+        EXPECT_EQ(documento(6, numero + 1).second.numreg.isEmpty(), false);
+        QStringList dopo;
+        for (const QString& l : righescadenze<recscadenzacliente>(nomearchivio("sd")))
+            if (l.startsWith(k1) || l.startsWith(k2)) dopo << l;
+        EXPECT_EQ(dopo, registrata);
+        EXPECT_EQ(scadenzefattura(vecchio), QStringList({registrata[0].mid(9), registrata[1].mid(9)}));
+        EXPECT_EQ(scadenzefattura(nuovo),
+                  QStringList({nuovo + " 20030315 00001 21 20030415 20030410 rd",
+                               nuovo + " 20030315 00001 21 20030515  rd"}));
+    }
 }

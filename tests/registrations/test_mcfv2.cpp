@@ -89,13 +89,12 @@ TEST_F(Mcfv2, CaricamentoSoloLettura) {
 }
 
 TEST_F(Mcfv2, RegistraInvariataSostituisceLaRegistrazione) {
-    // Its two deadlines come again under new keys, the first with the
-    // payment of the one it replaces.
+    // The paid deadline stays as it was; the open one comes again under a
+    // new key.
     QStringList attese = scadenze();
-    for (int k = 0; k < 2; ++k)
-        attese << QStringList(attese[k].split(' ').mid(1, 4)).join(' ').prepend(k ? "00000007 " : "00000006 ") +
-                      (k ? " " : " 20250210");
-    attese.erase(attese.begin(), attese.begin() + 2);
+    ASSERT_EQ(attese[1].split(' ')[0], "00000002");
+    attese << QStringList(attese[1].split(' ').mid(1)).join(' ').prepend("00000006 ");
+    attese.removeAt(1);
     auto w = apri();
     const auto commit = VmxCommitCount();
     w->Command1->click();

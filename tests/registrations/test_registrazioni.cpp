@@ -2,6 +2,8 @@
 // sales invoice and a credit note, all or nothing.
 #include "registrations/registrazioni.h"
 
+#include <tuple>
+
 #include "registrations/revisione.h"
 #include "registrations/righe.h"
 #include "registrazioniprova.h"
@@ -429,8 +431,8 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
     for (const auto& l : sd)
         rimaste << l.chiave + ":" + l.record.intestatario + "/" + l.record.numerofattura + "/" +
                        l.record.datafattura + "/" + l.record.datapagamento;
-    // The new deadline due on the paid one's day takes its payment.
-    EXPECT_EQ(rimaste, QStringList({"00000003:00061/00007/20250131/20250210", "00000004:00061/00007/20250131/",
+    // The paid deadline stays as it was; the new one is what is still owed.
+    EXPECT_EQ(rimaste, QStringList({"00000001:00061/00007/20250131/20250210", "00000003:00061/00007/20250131/",
                                     "00000090:00061/00007/20240315/", "00000091:00061/00009/20250131/",
                                     "00000092:00064/00007/20250131/"}));
 
@@ -480,27 +482,30 @@ TEST_F(RegistrazioniProva, LaRevisioneRiportaIPagamentiDelleScadenze) {
         QStringList registrata;
         std::array<QStringList, 4> attese;  // after each revision
     } casi[] = {
+        // The paid deadline stays as it was (key, due date, amount,
+        // payment); what is still owed goes on the instalments left; under
+        // a condition with no instalment on its day it stands for the first.
         {Genere::fatturavendita, "00061", "CARTOLERIA NERI", "c", fattura(), vendutacambiata, "20250210",
          {"00000001 00007 20250131 00061 615.23 20250228 20250210 rd",
           "00000002 00007 20250131 00061 615.22 20250331  rd"},
-         {QStringList{"00000003 00007 20250131 00061 615.23 20250228 20250210 rd",
-                      "00000004 00007 20250131 00061 615.22 20250331  rd"},
-          {"00000005 00007 20250131 00061 610 20250228 20250210 rd", "00000006 00007 20250131 00061 610 20250331  rd"},
-          // No new deadline falls on the paid one's day: it stays as it was.
-          {"00000005 00007 20250131 00061 610 20250228 20250210 rd", "00000007 00007 20250131 00061 610 20250331  rd",
-           "00000008 00007 20250131 00061 610 20250430  rd"},
-          {"00000009 00007 20250131 00061 610 20250228 20250210 rd",
-           "00000010 00007 20250131 00061 610 20250331  rd"}}},
+         {QStringList{"00000001 00007 20250131 00061 615.23 20250228 20250210 rd",
+                      "00000003 00007 20250131 00061 615.22 20250331  rd"},
+          {"00000001 00007 20250131 00061 615.23 20250228 20250210 rd",
+           "00000004 00007 20250131 00061 604.77 20250331  rd"},
+          {"00000001 00007 20250131 00061 615.23 20250228 20250210 rd",
+           "00000005 00007 20250131 00061 604.77 20250430  rd"},
+          {"00000001 00007 20250131 00061 615.23 20250228 20250210 rd",
+           "00000006 00007 20250131 00061 604.77 20250331  rd"}}},
         {Genere::fatturaacquisto, "00062", "FORNITURE GIALLI", "f", fatturaacquisto(), acquistatacambiata, "20250301",
          {"00000001 000315 20250205 00062 55 20250305 20250301 rd", "00000002 000315 20250205 00062 55 20250405  rd"},
-         {QStringList{"00000003 000315 20250205 00062 55 20250305 20250301 rd",
-                      "00000004 000315 20250205 00062 55 20250405  rd"},
-          {"00000005 000315 20250205 00062 122 20250305 20250301 rd",
-           "00000006 000315 20250205 00062 122 20250405  rd"},
-          {"00000005 000315 20250205 00062 122 20250305 20250301 rd",
-           "00000007 000315 20250205 00062 122 20250405  rd", "00000008 000315 20250205 00062 122 20250505  rd"},
-          {"00000009 000315 20250205 00062 122 20250305 20250301 rd",
-           "00000010 000315 20250205 00062 122 20250405  rd"}}},
+         {QStringList{"00000001 000315 20250205 00062 55 20250305 20250301 rd",
+                      "00000003 000315 20250205 00062 55 20250405  rd"},
+          {"00000001 000315 20250205 00062 55 20250305 20250301 rd",
+           "00000004 000315 20250205 00062 189 20250405  rd"},
+          {"00000001 000315 20250205 00062 55 20250305 20250301 rd",
+           "00000005 000315 20250205 00062 189 20250505  rd"},
+          {"00000001 000315 20250205 00062 55 20250305 20250301 rd",
+           "00000006 000315 20250205 00062 189 20250405  rd"}}},
     };
     for (const auto& k : casi) {
         const Tipo& t = tipo(k.genere);
@@ -634,4 +639,152 @@ TEST_F(RegistrazioniProva, UnBloccoNonConcessoLasciaGliAltriPrimaDelRapporto) {
     VmxClose(altra);
     EXPECT_EQ(controllo.testi, QStringList({rapporto(3, "lettura dati", "progressivi", 247) + " (iv libero)"}));
     EXPECT_EQ(stato(), prima);
+}
+
+namespace {
+
+// The first `quante` deadlines of invoice `numero` paid on `data`.
+template <class R>
+void pagaprime(const QString& codice, const QString& numero, int quante, const QString& data) {
+    for (auto& l : tutti<R>(nomearchivio(codice)))
+        if (l.record.numerofattura == numero && quante-- > 0) {
+            l.record.datapagamento = data;
+            AziendaProva::scrivi(codice, l.chiave, l.record);
+        }
+}
+
+// The deadlines of a sales (or, `fornitori`, purchase) invoice `numero`
+// without their keys, in key order.
+QStringList scadenzedi(bool fornitori, const QString& numero) {
+    QStringList l;
+    for (const QString& r : fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
+                                      : righescadenze<recscadenzacliente>(nomearchivio("sd")))
+        if (r.section(' ', 1, 1) == numero) l << r.mid(9);
+    return l;
+}
+
+}  // namespace
+
+// A sales or purchase invoice revised through its registration: its paid
+// instalments stay as they were, what is still owed goes on the others by
+// the condition's rule, a difference with none left (or paid beyond the
+// total) one deadline on the last due date; they add up to the total.
+TEST_F(RegistrazioniProva, LaRevisioneTieneLeRatePagateERipartisceIlResto) {
+    scrivi("cpag", "03", condizioneprova("30-60-90 gg", 3, 1));
+    const struct {
+        const char* nome;
+        const char* pagamento;
+        int pagate;
+        double imponibile, iva;
+        // Amount, due day and month, paid: after "<number> <date> <party> ".
+        std::vector<std::tuple<const char*, const char*, bool>> rate;
+    } casi[] = {
+        {"tre rate, prima pagata, totale alzato", "30-60-90 gg", 1, 220, 48.40,
+         {{"81.34", "1", true}, {"93.53", "2", false}, {"93.53", "3", false}}},
+        {"tre rate, prima pagata, totale abbassato", "30-60-90 gg", 1, 100, 22,
+         {{"81.34", "1", true}, {"20.33", "2", false}, {"20.33", "3", false}}},
+        {"due rate, prima pagata, totale alzato", "30-60 gg", 1, 220, 48.40, {{"122", "1", true}, {"146.4", "2", false}}},
+        {"due rate, prima pagata, sotto il pagato", "30-60 gg", 1, 50, 11, {{"122", "1", true}, {"-61", "2", false}}},
+        {"tutte pagate, totale alzato", "30-60-90 gg", 3, 220, 48.40,
+         {{"81.34", "1", true}, {"81.33", "2", true}, {"81.33", "3", true}, {"24.4", "3", false}}},
+    };
+    const struct {
+        Genere genere;
+        QString codice, nome, tipoconto, conto, datafattura;
+        QStringList scadenze;  // the three due dates
+    } generi[] = {
+        {Genere::fatturavendita, "00061", "CARTOLERIA NERI", "c", "RICAVI VENDITE", "20250131",
+         {"20250228", "20250331", "20250430"}},
+        {Genere::fatturaacquisto, "00062", "FORNITURE GIALLI", "f", "COSTI ACQUISTI", "20250205",
+         {"20250305", "20250405", "20250505"}},
+    };
+    int n = 0;
+    for (const auto& g : generi) {
+        const Tipo& t = tipo(g.genere);
+        SCOPED_TRACE(t.finestra.toStdString());
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.nome);
+            ++n;
+            conto(g.codice, g.nome, g.tipoconto, c.pagamento);
+            Immissione r = t.acquisti ? fatturaacquisto() : fattura();
+            r.numero = QString::number(20 + n);
+            r.protocollo = QString::number(50 + n);
+            r.totale = "244,00";
+            r.valoretotale = 244;
+            r.righe[1] = {};
+            r.righe[0] = {g.conto, "200,00", "22", "44,00", 200, 44};
+            const Registrazione prima = registra(t, r);
+            ASSERT_TRUE(prima.registrata);
+            const QString numero = t.acquisti ? numeroacquisti(r.numero) : numerovendite(r.numero);
+            if (t.acquisti)
+                pagaprime<recscadenzafornitore>("sf", numero, c.pagate, "20250225");
+            else
+                pagaprime<recscadenzacliente>("sd", numero, c.pagate, "20250225");
+            r.valoretotale = c.imponibile + c.iva;
+            r.totale = QString::number(r.valoretotale);
+            r.righe[0].valoreimponibile = c.imponibile;
+            r.righe[0].valoreiva = c.iva;
+            const Sostituita s = sostituita(caricarevisione(g.genere, prima.numreg));
+            ASSERT_TRUE(registra(t, r, &s).registrata);
+            QStringList attese;
+            for (const auto& [importo, rata, pagata] : c.rate)
+                attese << QStringList{numero, g.datafattura, g.codice, importo,
+                                      g.scadenze[QString(rata).toInt() - 1], pagata ? "20250225" : "", "rd"}
+                              .join(' ');
+            EXPECT_EQ(scadenzedi(t.acquisti, numero), attese);
+        }
+    }
+    risposte.verifica();
+}
+
+// Invoice 7 of the customer issued with deadlines of its own (its rows no
+// longer in the register) beside the registration of invoice 7 for the same
+// customer and day: revising the registration takes back and rewrites only
+// the registration's deadlines and carries only its own payment.
+TEST_F(RegistrazioniProva, LaRevisioneLasciaLeScadenzeDellaFatturaEmessaConLoStessoNumero) {
+    recdocumento emessa;
+    emessa.numero[6] = "00007";
+    emessa.data[6] = "20250131";
+    emessa.intestatario = "00061";
+    emessa.fatturaaccomp = 1;
+    emessa.numreg = "00000001";
+    emessa.ivaimponibile[1] = 100;
+    emessa.ivaimposta[1] = 22;
+    scrivi("xx", "00000001", emessa);
+    scrivi("sd", "00000081",
+           scadenzaprova<recscadenzacliente>("00007", "20250131", "00061", 61, "20250228", "20250205", "rd"));
+    scrivi("sd", "00000082",
+           scadenzaprova<recscadenzacliente>("00007", "20250131", "00061", 61, "20250331", "", "rd"));
+    const QStringList dellemessa = righescadenze<recscadenzacliente>(nomearchivio("sd"));
+    ASSERT_EQ(dellemessa.size(), 2);
+    for (const bool pagata : {false, true}) {
+        SCOPED_TRACE(pagata);
+        const Registrazione prima = registra(tipovendita, fattura());
+        ASSERT_TRUE(prima.registrata);
+        // The registration's first deadline paid (the issued invoice's
+        // carry keys 81 and 82).
+        for (auto& l : tutti<recscadenzacliente>("sd"))
+            if (pagata && l.chiave < "00000081" && l.record.datascadenza == "20250228") {
+                l.record.datapagamento = "20250210";
+                scrivi("sd", l.chiave, l.record);
+            }
+        Immissione r = fattura();
+        r.righe[1] = {};
+        r.totale = "1.220,00";
+        r.valoretotale = 1220;
+        const Sostituita s = sostituita(caricarevisione(Genere::fatturavendita, prima.numreg));
+        const Registrazione nuova = registra(tipovendita, r, &s);
+        ASSERT_TRUE(nuova.registrata);
+        QStringList emesse, registrate;
+        for (const QString& l : righescadenze<recscadenzacliente>(nomearchivio("sd")))
+            (l.startsWith("00000081") || l.startsWith("00000082") ? emesse : registrate) << l.mid(9);
+        EXPECT_EQ(emesse, QStringList({dellemessa[0].mid(9), dellemessa[1].mid(9)}));
+        EXPECT_EQ(registrate, pagata ? QStringList({"00007 20250131 00061 615.23 20250228 20250210 rd",
+                                                    "00007 20250131 00061 604.77 20250331  rd"})
+                                     : QStringList({"00007 20250131 00061 610 20250228  rd",
+                                                    "00007 20250131 00061 610 20250331  rd"}));
+        // Annulled, it takes its own only.
+        ASSERT_TRUE(annulla(tipovendita, sostituita(caricarevisione(Genere::fatturavendita, nuova.numreg))));
+        EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), dellemessa);
+    }
 }

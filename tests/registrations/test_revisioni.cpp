@@ -113,12 +113,11 @@ TEST_F(Revisioni, AcquistoRegistratoConLeSueScadenzeSoltanto) {
     EXPECT_EQ(ia[0].record.numerodocumento, "000315");
     EXPECT_EQ(ia[0].record.imponibile, 100);
     EXPECT_EQ(chiavi<recrigaregistrazione>("tt"), QStringList({" 10", " 9"}));
-    // Its two deadlines again, the first with the payment of the one it
-    // replaces; the same number of another date, another number, another
-    // supplier's stay.
-    EXPECT_EQ(scadenze(), QStringList({"00000003 000315 20240205 00062 ", "00000004 000316 20250205 00062 ",
-                                       "00000005 000315 20250205 00065 ", "00000006 000315 20250205 00062 20250301",
-                                       "00000007 000315 20250205 00062 "}));
+    // The paid deadline as it was, the open one again; the same number of
+    // another date, another number, another supplier's stay.
+    EXPECT_EQ(scadenze(), QStringList({"00000001 000315 20250205 00062 20250301", "00000003 000315 20240205 00062 ",
+                                       "00000004 000316 20250205 00062 ", "00000005 000315 20250205 00065 ",
+                                       "00000006 000315 20250205 00062 "}));
     EXPECT_EQ(progressivo("prot1"), 41);
 }
 
@@ -177,10 +176,9 @@ TEST_F(Revisioni, AcquistoGuastoTuttoONiente) {
         int posizione;
     } casi[] = {
         {"ia", VmxChiamata::del, 1, "cancellazione dati", "iva acquisti", 602},
-        // The second deletion: the paid deadline whose payment a new one took.
-        {"sf", VmxChiamata::del, 2, "cancellazione dati", "scad. fornitori", 601},
-        // The new deadline taking that payment, after the two inserts.
-        {"sf", VmxChiamata::put, 3, "registrazione dati", "scad. fornitori", 601},
+        // The open deadline taken back, the new one for what is still owed.
+        {"sf", VmxChiamata::del, 1, "cancellazione dati", "scad. fornitori", 601},
+        {"sf", VmxChiamata::put, 1, "registrazione dati", "scad. fornitori", 83},
         {"ia", VmxChiamata::put, 1, "registrazione dati", "iva acquisti", 268},
         {"tt", VmxChiamata::put, 1, "registrazione dati", "tt", 271},
         {"ia", VmxChiamata::commit, 1, "registrazione dati", "iva acquisti", 268},

@@ -29,10 +29,10 @@ TEST_F(RevisioneFatturaProcessi, RegistraUccisoDopoOgniScrittura) {
     EXPECT_GT(k, 8);
     EXPECT_EQ(chiavi<recivavendite>("iv"), QStringList({" 62", " 63"}));
     ASSERT_EQ(chiavi<recscadenzacliente>("sd"),
-              QStringList({"00000003", "00000004", "00000005", "00000006", "00000007"}));
-    // The paid deadline's payment went to the new one due on its day.
+              QStringList({"00000001", "00000003", "00000004", "00000005", "00000006"}));
+    // The paid deadline stays as it was, the new one is what is still owed.
     const auto sd = tutti<recscadenzacliente>("sd");
-    EXPECT_EQ(sd[3].record.datapagamento, "20250210");
+    EXPECT_EQ(sd[0].record.datapagamento, "20250210");
     EXPECT_EQ(sd[4].record.datapagamento, "");
 }
 

@@ -184,7 +184,7 @@ TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
 
-TEST_F(Scansioni, PagamentiDiUnaFatturaRiportatiUnoAUno) {
+TEST_F(Scansioni, PagamentiDiUnaFatturaTenutiComeErano) {
     // Invoice 7's two deadlines paid on one day, and one open; invoice 8
     // paid on that day too.
     scrivitutte<recscadenzacliente>("sd", 1,
@@ -199,17 +199,56 @@ TEST_F(Scansioni, PagamentiDiUnaFatturaRiportatiUnoAUno) {
     ASSERT_EQ(pagate.size(), 2u);
     EXPECT_EQ(QStringList({pagate[0].chiave, pagate[0].datascadenza, pagate[0].datapagamento}),
               QStringList({"00000001", "20030420", "20030415"}));
+    EXPECT_EQ(pagate[0].importo, 50);
     EXPECT_EQ(QStringList({pagate[1].chiave, pagate[1].datascadenza, pagate[1].datapagamento}),
               QStringList({"00000002", "20030420", "20030418"}));
-    // The revised invoice: one deadline on the paid ones' day, one after.
-    ASSERT_EQ(VmxPut(h, "00000005", scadenza("00007", "00051", 80, "20030420"), 1), 0);
-    ASSERT_EQ(VmxPut(h, "00000006", scadenza("00007", "00051", 80, "20030520"), 1), 0);
+    // Under the same number and date nothing is rewritten; renumbered
+    // (another party and date too) the paid ones follow the invoice, due
+    // date, amount and payment as they were.
+    const QStringList tenute{"00000001 00007 20030320 00051 50 20030420 20030415 rd",
+                             "00000002 00007 20030320 00051 50 20030420 20030418 rd",
+                             "00000004 00008 20030320 00051 70 20030420 20030416 rd"};
     ASSERT_TRUE(riportapagamenti(h, "00051", "00007", "20030320", pagate, 601));
+    EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), tenute);
+    ASSERT_TRUE(riportapagamenti(h, "00052", "00009", "20030321", pagate, 601));
     VmxClose(h);
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")),
-              QStringList({"00000002 00007 20030320 00051 50 20030420 20030418 rd",
-                           "00000004 00008 20030320 00051 70 20030420 20030416 rd",
-                           "00000005 00007 20030320 00051 80 20030420 20030415 rd",
-                           "00000006 00007 20030320 00051 80 20030520  rd"}));
+              QStringList({"00000001 00009 20030321 00052 50 20030420 20030415 rd",
+                           "00000002 00009 20030321 00052 50 20030420 20030418 rd",
+                           "00000004 00008 20030320 00051 70 20030420 20030416 rd"}));
+    EXPECT_EQ(tutti<recscadenzacliente>("sd")[0].record.chiaveconto, "0005220030420");
     risposte.verifica();
+}
+
+// Two invoices under one party, number and date: the own deadlines of one
+// are those that add up to its total, the expected ones preferred; when
+// none add up, the expected ones alone.
+TEST(ScadenzeProprie, SoloQuelleCheFannoIlSuoTotale) {
+    const std::vector<RataFattura> attese42{{"20030415", 21}, {"20030515", 21}};
+    const struct {
+        const char* nome;
+        double totale;
+        std::vector<RataFattura> attese;
+        std::vector<RataFattura> trovate;
+        std::vector<bool> proprie;
+    } casi[] = {
+        {"la sua prima", 42, attese42, {{"20030415", 21}, {"20030515", 21}, {"20030415", 50}, {"20030515", 50}},
+         {true, true, false, false}},
+        {"alternate", 42, attese42, {{"20030415", 50}, {"20030415", 21}, {"20030515", 50}, {"20030515", 21}},
+         {false, true, false, true}},
+        {"l'altra", 100, {{"20030415", 50}, {"20030515", 50}},
+         {{"20030415", 21}, {"20030515", 21}, {"20030415", 50}, {"20030515", 50}}, {false, false, true, true}},
+        // Revised before: the paid one as it was, the rest on the other.
+        {"revisionata", 53, {{"20030415", 26.5}, {"20030515", 26.5}},
+         {{"20030415", 21}, {"20030415", 50}, {"20030515", 50}, {"20030515", 32}}, {true, false, false, true}},
+        {"totali uguali", 42, attese42, {{"20030415", 21}, {"20030515", 21}, {"20030415", 21}, {"20030515", 21}},
+         {true, true, false, false}},
+        // One of its own changed by hand: the expected one alone is taken.
+        {"nessun insieme", 42, attese42, {{"20030415", 21}, {"20030515", 25}, {"20030415", 50}, {"20030515", 50}},
+         {true, false, false, false}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(scadenzeproprie(c.trovate, {c.totale, c.attese}), c.proprie);
+    }
 }
