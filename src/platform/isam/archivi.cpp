@@ -3,6 +3,7 @@
 #include "platform/isam/maniglie.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -88,12 +89,29 @@ qint16 VmxRinomina(const QString& da, const QString& a) {
     for (const auto& [h, ar] : archivi)
         if (ar->percorso == percorso) return 15;
     if (VmxInUso(da) || QFileInfo::exists(vecchio + QStringLiteral("-journal"))) return 15;
-    // A link never replaces an existing file; the new name is on the disk
-    // before the old one goes.
-    if (::link(vecchio.toUtf8().constData(), nuovo.toUtf8().constData()) != 0)
-        return errno == EEXIST ? 8 : statodaerrno(errno);
+    const QByteArray v = vecchio.toUtf8(), n = nuovo.toUtf8();
+    // In one step where the file system can do it without replacing: the
+    // archive is never under two names, not even when the process is killed.
+    if (::renameat2(AT_FDCWD, v.constData(), AT_FDCWD, n.constData(), RENAME_NOREPLACE) == 0) {
+        sincronizzacartella(nuovo);
+        sincronizzacartella(vecchio);
+        const qint16 stato = VmxKill(nomearchivio(da));  // its side files, if any
+        return stato == 13 ? 0 : stato;
+    }
+    if (errno == EEXIST) return 8;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return statodaerrno(errno);
+    // Elsewhere (some network shares): a link never replaces an existing
+    // file, and the new name is on the disk before the old one goes.
+    if (::link(v.constData(), n.constData()) != 0) return errno == EEXIST ? 8 : statodaerrno(errno);
     sincronizzacartella(nuovo);
-    return VmxKill(nomearchivio(da));
+    const qint16 stato = VmxKill(nomearchivio(da));
+    // The old name still there: nothing moved, so the new name goes too and
+    // the failure is true. Once it is gone, the move is done.
+    if (QFileInfo::exists(vecchio)) {
+        if (stato != 0) ::unlink(n.constData());
+        return stato;
+    }
+    return 0;
 }
 
 qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave) {
