@@ -139,8 +139,8 @@ AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
     vn->addWidget(RichTextBox1);
     addTab(note, QStringLiteral("Note"));
 
-    connect(text4, &controlli::CampoTesto::tastopremuto, this, &AnagraficaNote::solocifre);
-    connect(TEXT7, &controlli::CampoTesto::tastopremuto, this, &AnagraficaNote::solocifre);
+    text4->impostasolocifre();
+    TEXT7->impostasolocifre();
     for (auto* t : {text1, text6, text9}) t->installEventFilter(this);
     connect(List1, &QListWidget::itemDoubleClicked, this, &AnagraficaNote::List1_DblClick);
     connect(CSCmdBtn1, &QToolButton::clicked, this, &AnagraficaNote::CSCmdBtn1_Click);
@@ -164,12 +164,6 @@ bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QTabWidget::eventFilter(o, e);
-}
-
-void AnagraficaNote::solocifre(int& carattere) {
-    if ((carattere >= '0' && carattere <= '9') || carattere == 8) return;
-    carattere = 0;
-    ui::beep();
 }
 
 void AnagraficaNote::caricapagamenti() {

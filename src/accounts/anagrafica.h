@@ -70,7 +70,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private slots:
-    void solocifre(int& carattere);
     void List1_DblClick();
     void CSCmdBtn1_Click();
 

@@ -24,15 +24,6 @@ namespace {
 
 const QString mascheradate = QStringLiteral("%%/%%/%%%%");
 
-// Backspace passes; any other character but a digit is dropped with a beep.
-void solocifre(controlli::CampoTesto* c) {
-    QObject::connect(c, &controlli::CampoTesto::tastopremuto, c, [](int& t) {
-        if (t == 8 || (t >= '0' && t <= '9')) return;
-        t = 0;
-        ui::beep();
-    });
-}
-
 }  // namespace
 
 // In lire the total takes up to nine digits, the rows' amounts eleven.
@@ -44,14 +35,14 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     if (tipo_.acquisti) {
         Label7 = controlli::etichetta(this, QStringLiteral("Label7"), QStringLiteral("Protocollo:"));
         text7 = controlli::campo(this, QStringLiteral("text7"), 5);
-        solocifre(text7);
+        text7->impostasolocifre();
     }
     Label2 = controlli::etichetta(this, QStringLiteral("Label2"), tipo_.etichettanumero);
     text2 = controlli::campo(this, QStringLiteral("text2"), tipo_.cifrenumero);
-    solocifre(text2);
+    text2->impostasolocifre();
     Label3 = controlli::etichetta(this, QStringLiteral("Label3"), tipo_.etichettadata);
     text3 = controlli::campo(this, QStringLiteral("text3"));
-    if (tipo_.acquisti) solocifre(text3);
+    if (tipo_.acquisti) text3->impostasolocifre();
     Label5 = controlli::etichetta(this, QStringLiteral("Label5"), tipo_.etichettaintestatario);
     text5 = controlli::campo(this, QStringLiteral("text5"), 30);
     Label6 = controlli::etichetta(this, QStringLiteral("Label6"), tipo_.etichettatotale);

@@ -91,11 +91,7 @@ REGSCA::REGSCA(QWidget* parent) : FinestraFissa(parent) {
         }
     });
     // The due date is typed with digits alone; any other key beeps.
-    connect(text5, &controlli::CampoTesto::tastopremuto, this, [](int& carattere) {
-        if ((carattere >= '0' && carattere <= '9') || carattere == 8) return;
-        carattere = 0;
-        ui::beep();
-    });
+    text5->impostasolocifre();
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Option1_Click();
     });

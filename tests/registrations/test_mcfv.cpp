@@ -310,3 +310,42 @@ TEST_F(DateVendita, DataCliccataOvunque) {
     }
     EXPECT_EQ(risposte.beeps, 10);
 }
+
+// The focus is in the registration date as the window opens and again after
+// "&Registra": a date typed there by keys alone, no click, then Tab, is the
+// date the registration stores, not today's; after a date that does not
+// exist is refused, the next one typed is taken the same way.
+TEST_F(DateVendita, DataDigitataSenzaClicDopoLAperturaEDopoRegistra) {
+    mcfv w;
+    attiva(w);
+    ASSERT_EQ(QApplication::focusWidget(), w.text1);
+    struct Giro {
+        QString rifiutata;
+        QString digitata;
+        QString data;
+    };
+    const Giro giri[] = {{"", "12122026", "12/12/2026"}, {"31112026", "11/12/2026", "11/12/2026"}};
+    int numero = 30;
+    for (const Giro& g : giri) {
+        SCOPED_TRACE(g.digitata.toStdString());
+        if (!g.rifiutata.isEmpty()) {
+            QTest::keyClicks(w.text1, g.rifiutata);
+            risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+            QTest::keyClick(w.text1, Qt::Key_Tab);
+            risposte.verifica();
+            ASSERT_EQ(QApplication::focusWidget(), w.text1);
+        }
+        QTest::keyClicks(w.text1, g.digitata);
+        QTest::keyClick(w.text1, Qt::Key_Tab);
+        EXPECT_EQ(w.text1->testo(), g.data);
+        ASSERT_EQ(QApplication::focusWidget(), w.text2);
+        compila(w, QString::number(++numero), QString());
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        risposte.verifica();
+        const auto iv = tutti<recivavendite>("iv");
+        ASSERT_FALSE(iv.empty());
+        EXPECT_EQ(iv.back().record.numerodocumento, QString::number(numero).rightJustified(5, '0'));
+        EXPECT_EQ(iv.back().record.datareg, g.data);
+        EXPECT_EQ(QApplication::focusWidget(), w.text1);
+    }
+}

@@ -1,21 +1,29 @@
-// Every registered window of the program, on a fresh installation: each edit
-// field in turn gets a value no check accepts and is left with one Tab. A
-// field that refuses it keeps the focus, and one Tab shows at most one box:
-// the field the focus was going to runs no check of its own for that move.
+// Every registered window of the program, on a fresh installation, field by
+// field: each edit field in turn gets a value no check accepts and is left
+// with one Tab. A field that refuses it keeps the focus, and one Tab shows at
+// most one box: the field the focus was going to runs no check of its own for
+// that move. A date typed by keys fills its field however the focus came,
+// and Escape reaches the window from every field.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 #include "archives/variabili.h"
+#include "platform/controls/campotesto.h"
 #include "registratutto.h"
 #include "shell/mdiform1.h"
 #include "support/programmainstallato.h"
 #include "support/risponditore.h"
+#include "support/stampaqstring.h"
 
 namespace {
 
@@ -58,18 +66,91 @@ public:
     }
 };
 
+bool attiva(QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
 class UscitaDaiCampi : public ProgrammaInstallato {
 public:
     void SetUp() override {
         ProgrammaInstallato::SetUp();
         registratutto();
     }
-};
+    void TearDown() override {
+        chiusura.stop();
+        principale.reset();
+        ProgrammaInstallato::TearDown();
+    }
 
-bool attiva(QWidget* w) {
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
-}
+    // Start-up with the sample company, the main window up and active. From
+    // then on a pick list or another modal window opened by a check is a box
+    // too: closed at once, as the user who leaves it with Escape.
+    void avvia() {
+        QTimer::singleShot(0, [] {
+            QWidget* scelta = finestracaricata("SCELTA");
+            ASSERT_NE(scelta, nullptr);
+            QTest::mouseClick(scelta->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        principale = std::make_unique<MDIForm1>();
+        ASSERT_TRUE(principale->avvio());
+        ASSERT_FALSE(codazienda.isEmpty());
+        principale->show();
+        ASSERT_TRUE(attiva(principale.get()));
+        chiusura.setInterval(0);
+        QObject::connect(&chiusura, &QTimer::timeout, [this] {
+            if (QWidget* p = QApplication::activePopupWidget()) p->close();
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != provata) {
+                ++modali;
+                sceltaricerca.clear();
+                m->close();
+            }
+        });
+        chiusura.start();
+    }
+
+    // The registered window `nome` loaded, shown and active; nullptr (and a
+    // failure) when it does not come up.
+    QWidget* apri(const QString& nome) {
+        QPointer<QWidget> w = caricafinestra(nome);
+        if (!w) {
+            ADD_FAILURE() << nome.toStdString() << " non si carica";
+            return nullptr;
+        }
+        provata = w;
+        w->show();
+        if (!w || w->isHidden() || !attiva(w)) {
+            ADD_FAILURE() << nome.toStdString() << " non si mostra";
+            if (w) w->close();
+            return nullptr;
+        }
+        return w;
+    }
+
+    // Every window but the main one closed.
+    void chiudi(QWidget* w) {
+        provata = nullptr;
+        if (w) w->close();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != principale.get() && t->isVisible()) t->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The focus put into `campo` with no leave of the control before it:
+    // through another window.
+    bool dentro(const QPointer<QWidget>& w, QWidget* controllo) {
+        QPointer<QWidget> campo = controllo;
+        if (!attiva(principale.get()) || !campo) return false;
+        campo->setFocus();
+        return w && attiva(w) && campo && campo->hasFocus();
+    }
+
+    std::unique_ptr<MDIForm1> principale;
+    QTimer chiusura;
+    QPointer<QWidget> provata;
+    int modali = 0;
+};
 
 // The edit fields a user can reach with Tab, in the window itself.
 QList<QLineEdit*> campi(QWidget* w) {
@@ -83,60 +164,21 @@ QList<QLineEdit*> campi(QWidget* w) {
 
 TEST_F(UscitaDaiCampi, UnTabAlPiuUnBoxEIlCampoRifiutatoTieneIlFuoco) {
     Osservatore r;
-    QTimer::singleShot(0, [] {
-        QWidget* scelta = finestracaricata("SCELTA");
-        ASSERT_NE(scelta, nullptr);
-        QTest::mouseClick(scelta->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
-    MDIForm1 f;
-    ASSERT_TRUE(f.avvio());
-    ASSERT_FALSE(codazienda.isEmpty());
-    f.show();
-    ASSERT_TRUE(attiva(&f));
-
-    // A pick list or another modal window opened by a check is a box too:
-    // closed at once, as the user who leaves it with Escape.
-    QWidget* provata = nullptr;
-    int modali = 0;
-    QTimer chiusura;
-    chiusura.setInterval(0);
-    QObject::connect(&chiusura, &QTimer::timeout, [&] {
-        if (QWidget* p = QApplication::activePopupWidget()) p->close();
-        QWidget* m = QApplication::activeModalWidget();
-        if (m && m != provata) {
-            ++modali;
-            sceltaricerca.clear();
-            m->close();
-        }
-    });
-    chiusura.start();
+    avvia();
+    if (HasFatalFailure()) return;
 
     int provati = 0, rifiutati = 0;
     qsizetype finestre = 0;
     for (const QString& nome : finestreregistrate()) {
         if (nome == QLatin1String("SCELTA")) continue;  // its close box ends the program
-        QPointer<QWidget> w = caricafinestra(nome);
-        if (!w) {
-            ADD_FAILURE() << nome.toStdString() << " non si carica";
-            continue;
-        }
-        provata = w;
-        w->show();
-        if (!w || w->isHidden() || !attiva(w)) {
-            ADD_FAILURE() << nome.toStdString() << " non si mostra";
-            if (w) w->close();
-            continue;
-        }
+        QPointer<QWidget> w = apri(nome);
+        if (!w) continue;
         ++finestre;
         for (QPointer<QLineEdit> campo : campi(w)) {
             if (!w || w->isHidden() || !campo || !campo->isVisible() || !campo->isEnabled()) break;
             const QString dove = nome + "." + campo->objectName();
             SCOPED_TRACE(dove.toStdString());
-            // Into the field with no leave of the one before: through another
-            // window.
-            if (!attiva(&f)) break;
-            campo->setFocus();
-            if (!w || !attiva(w) || !campo || !campo->hasFocus()) continue;
+            if (!dentro(w, campo)) continue;
             campo->selectAll();
             QTest::keyClicks(campo, "ZZ99999999");
             const size_t boxes = r.boxes(), messaggi = r.ricevuti.size();
@@ -163,17 +205,155 @@ TEST_F(UscitaDaiCampi, UnTabAlPiuUnBoxEIlCampoRifiutatoTieneIlFuoco) {
                                                << testi;
             }
         }
-        provata = nullptr;
-        if (w) w->close();
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t != &f && t->isVisible()) t->close();
+        chiudi(w);
     }
-    chiusura.stop();
     // Every window but the company choice was tried, and the walk found
     // checks among their fields.
     EXPECT_EQ(finestre, finestreregistrate().size() - 1);
     EXPECT_GT(provati, 400);
     EXPECT_GT(rifiutati, 100);
+}
+
+}  // namespace
+
+namespace {
+
+bool campodata(const QLineEdit* campo) {
+    const auto* c = qobject_cast<const controlli::CampoTesto*>(campo);
+    return c && c->maschera() == QLatin1String("%%/%%/%%%%");
+}
+
+// Every date field of every window, given the focus as its window gives it
+// (its opening, the program putting it there as after a registration or a
+// refusal, Tab, Shift+Tab, the window active again after a box) and typed
+// into by keys alone, no click: the date typed fills it, slashes typed or
+// not, and leaving it keeps it or shows the box that refuses it (a date out
+// of the working year, where the window wants one in it).
+TEST_F(UscitaDaiCampi, LaDataDigitataRiempieIlCampoComunqueVengaIlFuoco) {
+    Osservatore r;
+    avvia();
+    if (HasFatalFailure()) return;
+    struct Via {
+        const char* nome;
+        Qt::FocusReason motivo;
+    };
+    const Via vie[] = {{"dal programma", Qt::OtherFocusReason},
+                       {"Tab", Qt::TabFocusReason},
+                       {"Maiusc+Tab", Qt::BacktabFocusReason},
+                       {"finestra di nuovo attiva", Qt::ActiveWindowFocusReason}};
+    QSet<QString> finestre;
+    QString nome;
+    int provate = 0, rifiutate = 0;
+    const auto prova = [&](const QPointer<QWidget>& w, const QPointer<QLineEdit>& campo, const QString& data,
+                           const QString& digitato) {
+        const size_t boxes = r.boxes();
+        const int modaliprima = modali;
+        QTest::keyClicks(campo, digitato);
+        EXPECT_EQ(campo->displayText(), data);
+        ++provate;
+        finestre << nome;
+        QTest::keyClick(campo, Qt::Key_Tab);
+        if (r.boxes() > boxes || modali > modaliprima) {
+            ++rifiutate;
+        } else if (campo && w && !w->isHidden()) {
+            EXPECT_EQ(campo->displayText(), data);
+        }
+    };
+    for (const QString& registrata : finestreregistrate()) {
+        nome = registrata;
+        if (nome == QLatin1String("SCELTA")) continue;
+        for (const QString& digitato : {"1203" + annolavoro, "12/03/" + annolavoro, QStringLiteral("12032003"),
+                                        QStringLiteral("12/03/2003")}) {
+            SCOPED_TRACE((nome + " " + digitato).toStdString());
+            const QString cifre = QString(digitato).remove('/');
+            const QString data = cifre.left(2) + '/' + cifre.mid(2, 2) + '/' + cifre.mid(4);
+            QPointer<QWidget> w = apri(nome);
+            if (!w) break;
+            QPointer<QLineEdit> aperta = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (aperta && w->isAncestorOf(aperta) && campodata(aperta)) {
+                SCOPED_TRACE(aperta->objectName().toStdString() + " all'apertura");
+                prova(w, aperta, data, digitato);
+            }
+            for (QPointer<QLineEdit> campo : campi(w)) {
+                for (const Via& v : vie) {
+                    if (!w || w->isHidden() || !campo || !campo->isVisible() || !campo->isEnabled()) break;
+                    SCOPED_TRACE(campo->objectName().toStdString() + " " + v.nome);
+                    // The field as a record left it, the focus then on a
+                    // control with no leave check of its own.
+                    if (campodata(campo)) campo->clear();
+                    if (v.motivo == Qt::ActiveWindowFocusReason) {
+                        if (!dentro(w, campo)) continue;
+                    } else {
+                        auto pulsanti = w->findChildren<QAbstractButton*>();
+                        pulsanti.removeIf([](QAbstractButton* b) { return !b->isVisible() || !b->isEnabled(); });
+                        if (pulsanti.isEmpty() || !dentro(w, pulsanti.front())) break;
+                        campo->setFocus(v.motivo);
+                        if (!w || !campo || !campo->hasFocus()) continue;
+                    }
+                    if (!campodata(campo)) break;
+                    prova(w, campo, data, digitato);
+                }
+            }
+            chiudi(w);
+        }
+    }
+    // The registrations' dates among them, and the checks behind them.
+    for (const char* n : {"mcfv", "mccv", "MCFA", "MCCA", "mcco", "REGSCA"})
+        EXPECT_TRUE(finestre.contains(n)) << n << ": " << QStringList(finestre.values()).join(' ').toStdString();
+    EXPECT_GT(provate, 400);
+    EXPECT_GT(rifiutate, 50);
+}
+
+// Every window with a field that takes digits alone: Escape there does what
+// it does from the window's fields that take any text (closes the windows
+// whose cancel button has Escape).
+TEST_F(UscitaDaiCampi, EscapeDaUnCampoDiSoleCifreComeDaGliAltri) {
+    Osservatore r;
+    avvia();
+    if (HasFatalFailure()) return;
+    // Escape in field `n` of the window opened afresh: whether it closed it.
+    const auto escape = [&](const QString& nome, qsizetype n) {
+        QPointer<QWidget> w = apri(nome);
+        if (!w) return false;
+        const QList<QLineEdit*> c = campi(w);
+        QPointer<QLineEdit> campo = n < c.size() ? c[n] : nullptr;
+        EXPECT_TRUE(campo && dentro(w, campo)) << nome.toStdString() << " " << n;
+        if (campo) QTest::keyClick(campo, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool chiusa = !w || finestranascosta(w);
+        chiudi(w);
+        return chiusa;
+    };
+    QStringList provate;
+    for (const QString& nome : finestreregistrate()) {
+        if (nome == QLatin1String("SCELTA")) continue;
+        // Which fields take digits alone: a letter typed into them empty is
+        // not taken.
+        QPointer<QWidget> w = apri(nome);
+        if (!w) continue;
+        std::vector<qsizetype> cifre;
+        qsizetype testo = -1;
+        const QList<QLineEdit*> c = campi(w);
+        for (qsizetype i = 0; i < c.size(); ++i) {
+            QPointer<QLineEdit> campo = c[i];
+            if (!w || w->isHidden()) break;
+            if (!campo || !campo->isVisible() || !campo->isEnabled() || !dentro(w, campo)) continue;
+            campo->clear();
+            const QString vuoto = campo->displayText();
+            QTest::keyClick(campo, Qt::Key_X);
+            if (!campo) continue;
+            if (campo->displayText() == vuoto) cifre.push_back(i);
+            else if (testo < 0) testo = i;
+        }
+        chiudi(w);
+        if (cifre.empty() || testo < 0) continue;
+        const bool chiude = escape(nome, testo);
+        for (qsizetype i : cifre) EXPECT_EQ(escape(nome, i), chiude) << nome.toStdString() << " campo " << i;
+        if (chiude) provate << nome;
+    }
+    // The registrations of invoices and credit notes and of deadlines among them.
+    for (const char* nome : {"mcfv", "mccv", "MCFA", "MCCA", "REGSCA"})
+        EXPECT_TRUE(provate.contains(nome)) << nome << ": " << provate.join(' ').toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/controls/tasti.h"
+#include "platform/ui/ui.h"
 
 namespace controlli {
 
@@ -106,11 +107,24 @@ void CampoTesto::impostamaschera(const QString& maschera) {
 
 QString CampoTesto::testo() const { return maschera_.isEmpty() ? text() : displayText(); }
 
-void CampoTesto::impostatesto(const QString& t) { setText(t); }
+void CampoTesto::impostatesto(const QString& t) {
+    setText(t);
+    // Setting a text puts the cursor after the mask's last place, where
+    // every key is dropped.
+    daprimoposto_ = true;
+}
 
 void CampoTesto::impostasolonumeri(bool solonumeri) {
     setValidator(solonumeri ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this)
                             : nullptr);
+}
+
+void CampoTesto::impostasolocifre() {
+    connect(this, &CampoTesto::tastopremuto, this, [](int& c) {
+        if (c == 8 || c == 27 || (c >= '0' && c <= '9')) return;
+        c = 0;
+        ui::beep();
+    });
 }
 
 int CampoTesto::carattere(const QKeyEvent* e) const {
@@ -128,8 +142,8 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
     // A modifier pressed alone (Shift before "/") is not yet a key typed.
     const bool modificatore = e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control || e->key() == Qt::Key_Alt ||
                               e->key() == Qt::Key_AltGr || e->key() == Qt::Key_Meta;
-    if (dopoclic_ && !modificatore) {
-        dopoclic_ = false;
+    if (daprimoposto_ && !modificatore) {
+        daprimoposto_ = false;
         const int c = carattere(e);
         const bool scrive = c >= 32 && c != 127 && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
         if (scrive && !maschera_.isEmpty()) {
@@ -149,12 +163,24 @@ void CampoTesto::mousePressEvent(QMouseEvent* e) {
     // the first key typed starts there all the same.
     if (!maschera_.isEmpty() && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) {
         setCursorPosition(primoposto());
-        dopoclic_ = true;
+        daprimoposto_ = true;
     }
 }
 
+void CampoTesto::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // However the focus came, the cursor shows where typing will start; the
+    // focus back from the field's own pop-up menu leaves it where it was.
+    if (maschera_.isEmpty() || e->reason() == Qt::PopupFocusReason) return;
+    if (!hasSelectedText()) setCursorPosition(primoposto());
+    daprimoposto_ = true;
+}
+
 void CampoTesto::focusOutEvent(QFocusEvent* e) {
-    dopoclic_ = false;
+    // A check that refused the value took the focus back while it was
+    // leaving: the field never lost it, and its cursor still shows.
+    if (hasFocus() && e->reason() != Qt::PopupFocusReason) return;
+    daprimoposto_ = false;
     QLineEdit::focusOutEvent(e);
 }
 

@@ -6,10 +6,12 @@
 // events of the windows as signals; key handlers may change or cancel (0)
 // the code they receive.
 //
-// Typing into a masked field does not depend on where the mouse put the
-// cursor: after a click the first character typed goes to the first empty
-// place (the first place when none is empty), and the mask's literals are
-// stepped over.
+// Typing into a masked field does not depend on how it got the focus nor on
+// where the mouse or the program put the cursor: after the focus comes (a
+// window opening, Tab or Shift+Tab, the program giving it back, a click), a
+// click or a text the program puts into it, the first character typed goes
+// to the first empty place (the first place when none is empty), and the
+// mask's literals are stepped over.
 //
 // A text the program puts into a field (a record loaded) shows from its
 // start, however long.
@@ -40,6 +42,10 @@ public:
     void impostatesto(const QString& testo);
     // Only digits (and Backspace) can be typed or pasted.
     void impostasolonumeri(bool solonumeri);
+    // Typing takes digits and Backspace; any other character is dropped with
+    // a beep. Escape types nothing: it goes on to the window (its cancel
+    // button), as from any other field.
+    void impostasolocifre();
 
 signals:
     void cambiato();
@@ -50,18 +56,20 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     // What a key types in this field; the numeric field turns the keypad's
     // decimal key into a comma.
     virtual int carattere(const QKeyEvent* e) const;
 
 private:
-    // Where typing starts after a click.
+    // Where typing starts after the focus came, a click or a text set.
     int primoposto() const;
 
     QString maschera_;
-    // A click placed the cursor (or a selection) and nothing was typed since.
-    bool dopoclic_ = false;
+    // The focus came, a click placed the cursor (or a selection) or the
+    // program set the text, and nothing was typed since.
+    bool daprimoposto_ = false;
 };
 
 }  // namespace controlli

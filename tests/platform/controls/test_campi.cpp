@@ -1,4 +1,5 @@
 // The masked text field and the numeric field, driven by keys as a user does.
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "platform/controls/tasti.h"
 #include "support/clic.h"
 #include "support/mostrato.h"
+#include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
 using namespace controlli;
@@ -40,6 +42,7 @@ struct FinestraData : QObject {
     CampoTesto* altro;
     CampoTesto* data;
     QString entrata;
+    bool rifiuta = false;
 
     explicit FinestraData(const QString& testo) : entrata(testo) {
         auto* l = new QVBoxLayout(&w);
@@ -58,6 +61,8 @@ struct FinestraData : QObject {
     }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == data && e->type() == QEvent::FocusIn) data->impostatesto(entrata);
+        // A window's check refusing the date: the field takes the focus back.
+        if (o == data && e->type() == QEvent::FocusOut && rifiuta) data->setFocus();
         return false;
     }
 };
@@ -102,6 +107,80 @@ TEST(CampoTesto, DopoIlClicSiContinuaDalPrimoPostoVuoto) {
     QTest::keyClick(f.data, Qt::Key_Shift);
     QTest::keyClicks(f.data, "2");
     EXPECT_EQ(f.data->testo(), "25/07/2024");
+}
+
+// However the focus comes into a date, or a text the program puts into it
+// while it has the focus, the first key typed fills it from its first empty
+// place (the first place when none is empty), the slashes typed or not.
+TEST(CampoTesto, ComunqueVengaIlFuocoLaDataSiRiempieDallInizio) {
+    struct Via {
+        const char* nome;
+        std::function<void(FinestraData&)> entra;
+    };
+    const Via vie[] = {
+        {"dal programma", [](FinestraData& f) { f.data->setFocus(); }},
+        {"Tab", [](FinestraData& f) { QTest::keyClick(f.altro, Qt::Key_Tab); }},
+        {"Maiusc+Tab", [](FinestraData& f) { f.data->setFocus(Qt::BacktabFocusReason); }},
+        {"finestra riattivata",
+         [](FinestraData& f) {
+             f.data->setFocus();
+             QWidget altra;
+             altra.show();
+             altra.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+             f.w.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+         }},
+        {"testo del programma",
+         [](FinestraData& f) {
+             f.data->setFocus();
+             QTest::keyClick(f.data, Qt::Key_Home);
+             f.data->impostatesto(f.entrata);
+         }},
+        {"data rifiutata",
+         [](FinestraData& f) {
+             f.data->setFocus();
+             f.rifiuta = true;
+             QTest::keyClick(f.data, Qt::Key_Tab);
+             f.rifiuta = false;
+         }},
+    };
+    for (const QString entrata : {"__/__/2026", "15/06/2026", "__/__/____"})
+        for (const Via& v : vie)
+            for (const QString digitato : {"12032026", "12/03/2026"}) {
+                SCOPED_TRACE(entrata.toStdString() + " " + v.nome + " " + digitato.toStdString());
+                FinestraData f(entrata);
+                v.entra(f);
+                ASSERT_TRUE(f.data->hasFocus());
+                QTest::keyClicks(f.data, digitato);
+                EXPECT_EQ(f.data->testo(), "12/03/2026");
+            }
+}
+
+// Digits and Backspace are typed, any other character beeps; Escape goes on
+// to the window as from any field, and closes it.
+TEST(CampoTesto, SoloCifreLasciaEscapeAllaFinestra) {
+    RisponditoreScriptato r;
+    QWidget w;
+    auto* v = new QVBoxLayout(&w);
+    auto* campo = new CampoTesto(&w);
+    campo->impostasolocifre();
+    auto* annulla = new QPushButton("&Annulla", &w);
+    v->addWidget(campo);
+    v->addWidget(annulla);
+    QObject::connect(annulla, &QPushButton::clicked, &w, &QWidget::close);
+    tastipredefiniti(&w, nullptr, annulla);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    campo->setFocus();
+    QTest::keyClicks(campo, "1a2/3");
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    EXPECT_EQ(campo->text(), "12");
+    EXPECT_EQ(r.beeps, 2);
+    QTest::keyClick(campo, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(r.beeps, 2);
 }
 
 // A text the program puts into a field without the focus shows from its first
