@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -48,3 +49,6 @@ inline std::function<bool()> maichiesto() {
 
 inline const QString errore = QStringLiteral("Errore");
 inline const QString errorearchivi = QStringLiteral("Errore durante operazione sugli archivi");
+
+// The words of a printed line: what stands between blanks.
+inline QStringList parole(const QString& riga) { return riga.split(u' ', Qt::SkipEmptyParts); }
