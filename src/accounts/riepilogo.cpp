@@ -6,6 +6,7 @@
 
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
+#include "archives/colonne.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
@@ -71,9 +72,12 @@ void totalimastri(std::vector<PosizioneMastro>& tabella) {
 }
 
 QString rigariepilogo(const QString& descrizione, Importo importo, bool ineuro) {
-    // An amount wider than its field is shown whole: a cut number would lie.
-    return descrizione.leftJustified(30, u' ', true) +
-           formattanumero(importo.adouble(), formatoriga[ineuro]).rightJustified(14);
+    // An amount wider than its field is shown whole (a cut number would
+    // lie), a blank apart from a description that fills its 30 columns.
+    QString riga;
+    aggiungitesto(riga, descrizione, 30);
+    aggiunginumero(riga, formattanumero(importo.adouble(), formatoriga[ineuro]), 14);
+    return riga;
 }
 
 QString totaleriepilogo(Importo importo, bool ineuro) {

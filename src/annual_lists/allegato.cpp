@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -64,8 +66,23 @@ void FinestraAllegato::completa(const QString& grigia, const QString& bianca, in
     connect(Command2, &QPushButton::clicked, this, &FinestraAllegato::Command2_Click);
     controlli::tastipredefiniti(this, Command1, Command2);
     controlli::installamenumodifica(this);
+    mostraetichetteintere();
     controlli::centra(this, 8);
     Text1->setFocus();
+}
+
+void FinestraAllegato::mostraetichetteintere() {
+    int manca = 0;
+    for (QLabel* l : findChildren<QLabel*>()) manca = std::max(manca, l->sizeHint().width() - l->width());
+    if (manca <= 0) return;
+    // A font wider than the design's: the window widens by what the widest
+    // label lacks, the labels and lines with it; boxes and buttons move by
+    // half of it, so that all stays centred.
+    setFixedSize(width() + manca, height());
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QFrame*>(w)) w->resize(w->width() + manca, w->height());
+        else w->move(w->x() + manca / 2, w->y());
+    }
 }
 
 void FinestraAllegato::Command1_Click() {

@@ -36,5 +36,7 @@ protected:
     void completa(const QString& grigia, const QString& bianca, int alto, int sinistraok, int altopulsanti);
 
 private:
+    // Every label's text whole, however wide the font draws it.
+    void mostraetichetteintere();
     Elenco elenco_;
 };

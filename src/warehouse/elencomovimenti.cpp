@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archives/archivi.h"
+#include "archives/colonne.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/nomiconti.h"
@@ -78,18 +79,18 @@ QString intestazionemovimenti() {
         "    Data     N. doc. Cliente/fornitore              Articolo             Quantità        Valore");
 }
 
-QString numerodocumentosei(const QString& numero) {
+void aggiunginumerodocumento(QString& riga, const QString& numero) {
     QStringView cifre = QStringView(numero).trimmed();
     if (!cifre.isEmpty() && std::all_of(cifre.begin(), cifre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         // Digits alone: the number is the digits without their leading zeros,
         // however many (no trip through a double).
         while (!cifre.isEmpty() && cifre.front() == u'0') cifre = cifre.mid(1);
-        return cifre.toString().rightJustified(6);
+        return aggiunginumero(riga, cifre, 6);
     }
     bool numerico = false;
     const double valore = cifre.toDouble(&numerico);
-    if (numerico) return formattanumero(valore, QStringLiteral("######")).rightJustified(6);
-    return numero.left(6).rightJustified(6);
+    if (numerico) return aggiunginumero(riga, formattanumero(valore, QStringLiteral("######")), 6);
+    aggiungitestodestra(riga, numero, 6);
 }
 
 QString rigamovimento(const recmovimento& m, const QString& chiave, const QString& nome) {
@@ -97,18 +98,18 @@ QString rigamovimento(const recmovimento& m, const QString& chiave, const QStrin
     const QString modellovalore = euro == 1 ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
     QString r;
     r.reserve(112);
-    r += m.tipomovimento.leftJustified(2, blank, true);
+    aggiungitesto(r, m.tipomovimento, 2);
     r += blank;
-    r += formattadata(chiaveadata(m.datamovimento)).leftJustified(10, blank, true);
-    r += numerodocumentosei(m.numerodocumento);
+    aggiungitesto(r, formattadata(chiaveadata(m.datamovimento)), 10);
+    aggiunginumerodocumento(r, m.numerodocumento);
     r += blank;
     // Names and codes are laid out for their key lengths (30 and 13): a
     // longer one is cut so that a blank still follows it.
-    r += nome.left(30).leftJustified(31, blank);
-    r += m.codicearticolo.left(13).leftJustified(14, blank);
+    aggiungitesto(r, nome.left(30), 31);
+    aggiungitesto(r, m.codicearticolo.left(13), 14);
     r += QString(2, blank);
-    r += formattanumero(m.quantita, QStringLiteral("###,###,##0.00")).rightJustified(14, blank);
-    r += formattanumero(m.valore, modellovalore).rightJustified(14, blank);
+    aggiunginumero(r, formattanumero(m.quantita, QStringLiteral("###,###,##0.00")), 14);
+    aggiunginumero(r, formattanumero(m.valore, modellovalore), 14);
     r += QString(6, blank);
     r += chiave;
     return r;

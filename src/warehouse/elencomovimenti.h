@@ -25,16 +25,18 @@ QString intestazionemovimenti();
 // value right in 14 each (value in lire "##,###,###,###", in euro
 // "###,###,##0.00"), six blanks and the movement's key: 109 columns. A
 // number wider than its columns is written whole and moves the columns after
-// it; a name or a code is cut to leave one blank after it.
+// it, a blank apart from the cell before it; a name or a code is cut to
+// leave one blank after it.
 QString rigamovimento(const recmovimento& m, const QString& chiave, const QString& nome);
 // The view's line: the same up to the value, without the blanks and the key.
 // (The key of a line is its last eight characters: chiaveriga.)
 QString rigavista(const QString& riga);
 
-// A document number through "######", right in 6 columns: leading zeros
-// dropped, zero or empty gives blanks; a wider number whole, a text that is
-// not a number cut to 6.
-QString numerodocumentosei(const QString& numero);
+// A document number through "######", right in 6 columns, appended to
+// `riga`: leading zeros dropped, zero or empty gives blanks; a wider number
+// whole (a blank apart from the date before it), a text that is not a number
+// cut to 6.
+void aggiunginumerodocumento(QString& riga, const QString& numero);
 
 // Whether the movement is of kind `tipo` ("ca", "sc", "rc", "rf", "sg");
 // "" lets every kind through.

@@ -9,7 +9,9 @@
 #include "accounts/riep1.h"
 #include "accounts/riepilogo.h"
 #include "stampeprova.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
+#include "support/stampaqstring.h"
 
 namespace {
 
@@ -179,4 +181,58 @@ TEST(PagineRiepilogo, ControlloPaginaDopoOgniPosizioneMaiDopoITotali) {
                                 riga("Ricavi - Costi:", "-100,00")},
     };
     EXPECT_EQ(pagine_riepilogo(tabella, p), attese);
+}
+
+// A description that fills its 30 columns and an amount that fills or passes
+// its 14: a blank between them, the amount whole, the line longer.
+TEST(PagineRiepilogo, ImportiPiuLarghiParoleASe) {
+    struct Riga {
+        const char* testo;
+        const char* importo;
+    };
+    const struct {
+        bool ineuro;
+        qint64 ricavi, costi;
+        Riga ricavo, totalericavi, costo, totalecosti, differenza;
+    } casi[] = {
+        {true, 9999999999900, -999999999900,
+         {"Vendite al dettaglio reparto 2 999.999.999,99", "999.999.999,99"},
+         {"Totale ricavi:                999.999.999,99", "999.999.999,99"},
+         {"Acquisti merci da rivendere 20 -99.999.999,99", "-99.999.999,99"},
+         {"Totale costi:                 -99.999.999,99", "-99.999.999,99"},
+         {"Ricavi - Costi:               1.099.999.999,98", "1.099.999.999,98"}},
+        {false, 999999999990000, -99999999990000,
+         {"Vendite al dettaglio reparto 2 99.999.999.999", "99.999.999.999"},
+         {"Totale ricavi:                99.999.999.999", "99.999.999.999"},
+         {"Acquisti merci da rivendere 20 -9.999.999.999", "-9.999.999.999"},
+         {"Totale costi:                 -9.999.999.999", "-9.999.999.999"},
+         {"Ricavi - Costi:               109.999.999.998", "109.999.999.998"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.ineuro ? "euro" : "lire");
+        const std::vector<PosizioneMastro> tabella = {
+            {"00060", "Vendite al dettaglio reparto 2", Importo{c.ricavi}, "r"},
+            {"00061", "Acquisti merci da rivendere 20", Importo{c.costi}, "c"},
+        };
+        ParametriRiepilogo p;
+        p.righepagina = 60;
+        p.data = "14/05/2003";
+        p.azienda = "Azienda di prova";
+        p.ineuro = c.ineuro;
+        const std::vector<QStringList> attese = {
+            testata() + QStringList{c.ricavo.testo, regolatotale, c.totalericavi.testo, "", "", c.costo.testo,
+                                    regolatotale, c.totalecosti.testo, "", "", c.differenza.testo}};
+        const auto pagine = pagine_riepilogo(tabella, p);
+        EXPECT_EQ(pagine, attese);
+        ASSERT_EQ(pagine.size(), 1u);
+        // Every amount a word of its own on its printed line.
+        const std::pair<int, Riga> stampate[] = {
+            {5, c.ricavo}, {7, c.totalericavi}, {10, c.costo}, {12, c.totalecosti}, {15, c.differenza}};
+        for (const auto& [n, r] : stampate)
+            EXPECT_TRUE(parole(pagine[0].value(n)).contains(r.importo)) << pagine[0].value(n).toStdString();
+        // The screen lists show the same lines.
+        const RiepilogoMastri video = calcolariepilogo(tabella, c.ineuro);
+        EXPECT_EQ(video.ricavi, QStringList{c.ricavo.testo});
+        EXPECT_EQ(video.costi, QStringList{c.costo.testo});
+    }
 }

@@ -106,6 +106,35 @@ TEST_F(Finestre, ClientiControlliTastiEFuoco) {
     EXPECT_TRUE(documenti.empty());
 }
 
+// Every label's text whole, inside the window, in the font the program
+// draws: the window widens as little as it needs, boxes and buttons kept
+// apart and inside it.
+TEST_F(Finestre, EtichetteIntereNellaFinestra) {
+    // Each window with its width as designed, in pixels.
+    const std::pair<QWidget*, int> finestre[] = {{new elc, 4845 / 15}, {new ELF, 4830 / 15}};
+    for (const auto& [nuova, disegno] : finestre) {
+        QPointer<QWidget> w = mostra(nuova);
+        SCOPED_TRACE(w->objectName().toStdString());
+        int etichette = 0;
+        int manca = 0;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            ++etichette;
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString();
+            EXPECT_TRUE(w->rect().contains(l->geometry())) << l->objectName().toStdString();
+            manca = std::max(manca, l->sizeHint().width() - l->width());
+        }
+        EXPECT_GE(etichette, 2);
+        // As designed, or no wider than the widest label needs: that one
+        // then fills its place.
+        EXPECT_TRUE(w->width() == disegno || manca == 0) << w->width() << " " << manca;
+        for (const char* nome : {"Text1", "Text2", "Text3", "Command1", "Command2"})
+            EXPECT_TRUE(w->rect().contains(c(w, nome)->geometry())) << nome;
+        EXPECT_FALSE(c(w, "Command1")->geometry().intersects(c(w, "Command2")->geometry()));
+        QTest::keyClick(c(w, "Text1"), Qt::Key_Escape);
+        EXPECT_TRUE(w.isNull() || !w->isVisible());
+    }
+}
+
 TEST_F(Finestre, OkStampaLaValutaDellInstallazioneSenzaAnteprimaEChiude) {
     const QString riga_euro =
         "   1 01234567890   1" + d("1.000.400,00") + d("200.080,00") + d("2.000,00") + d("3.000,00") + d("1.205.480,00");

@@ -37,15 +37,7 @@ class Acquisti : public RegistrazioniProva {
 public:
     // Enters a field, types `testo` and leaves it for the next one, as Tab.
     static void immetti(QWidget& w, const char* nome, const QString& testo) {
-        auto* c = figlio<controlli::CampoTesto>(w, nome);
-        c->setFocus();
-        if (c->maschera().isEmpty()) {
-            digita(c, testo);
-        } else {
-            c->setCursorPosition(0);
-            QTest::keyClicks(c, QString(testo).remove('/'));
-        }
-        QTest::keyClick(c, Qt::Key_Tab);
+        ::immetti(figlio<controlli::CampoTesto>(w, nome), testo);
     }
 
     // The whole invoice of the examples: protocol proposed, number 315 of

@@ -96,14 +96,31 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(aziende.value("AB").ragionesociale, "Azienda di prova");
     EXPECT_EQ(aziende.value("AB").usata, 1);
     for (const char* c : {"ct", "pc", "pr"}) EXPECT_TRUE(QFile::exists(cartella + anno + "AB" + c + ".isd")) << c;
-    // The revenue account the parameters name, under its mastro.
+    // The revenue account the parameters name and a cost account, each
+    // under its mastro, in the chart's order.
     const auto conti = tutti<recconto>(cartella + anno + "ABpc");
-    ASSERT_EQ(conti.keys(), (QStringList{"00010", "00011"}));
-    EXPECT_EQ(conti["00010"].tipo, "m");
-    EXPECT_EQ(conti["00010"].classe, "r");
-    EXPECT_EQ(conti["00011"].descrizione, "Ricavi vendite");
-    EXPECT_EQ(conti["00011"].tipo, "cc");
-    EXPECT_EQ(conti["00011"].mastro, "00010");
+    ASSERT_EQ(conti.keys(), (QStringList{"00010", "00011", "00020", "00021"}));
+    const struct {
+        const char* codice;
+        const char* descrizione;
+        const char* tipo;
+        const char* mastro;
+        const char* classe;
+        const char* ordinamento;
+    } piano[] = {
+        {"00010", "Ricavi", "m", "00010", "r", "0001000000"},
+        {"00011", "Ricavi vendite", "cc", "00010", "r", "0001000011"},
+        {"00020", "Costi", "m", "00020", "c", "0002000000"},
+        {"00021", "Acquisti merci", "cc", "00020", "c", "0002000021"},
+    };
+    for (const auto& v : piano) {
+        const recconto& c = conti[v.codice];
+        EXPECT_EQ(c.descrizione, v.descrizione) << v.codice;
+        EXPECT_EQ(c.tipo, v.tipo) << v.codice;
+        EXPECT_EQ(c.mastro, v.mastro) << v.codice;
+        EXPECT_EQ(c.classe, v.classe) << v.codice;
+        EXPECT_EQ(c.ordinamento, v.ordinamento) << v.codice;
+    }
 
     // A ready layout for every print code, chosen for the sample company.
     const auto moduli = tutti<recmodulo>(cartella + "modulo");

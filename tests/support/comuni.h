@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 #include <functional>
+
+#include "platform/controls/campotesto.h"
 
 // The field's focus leaves it for another control.
 inline void esci(QWidget* campo) {
@@ -48,3 +51,22 @@ inline std::function<bool()> maichiesto() {
 
 inline const QString errore = QStringLiteral("Errore");
 inline const QString errorearchivi = QStringLiteral("Errore durante operazione sugli archivi");
+
+// The words of a printed line: what stands between blanks.
+inline QStringList parole(const QString& riga) { return riga.split(u' ', Qt::SkipEmptyParts); }
+
+// Enters the field, types `testo` as keys and leaves it with Tab, as a user
+// fills a window: a masked field (a date) from its first place, the mask's
+// literals left out of what is typed; any other field emptied first.
+inline void immetti(controlli::CampoTesto* c, const QString& testo) {
+    ASSERT_NE(c, nullptr);
+    c->setFocus();
+    if (c->maschera().isEmpty()) {
+        c->clear();
+        QTest::keyClicks(c, testo);
+    } else {
+        c->setCursorPosition(0);
+        QTest::keyClicks(c, QString(testo).remove(u'/'));
+    }
+    QTest::keyClick(c, Qt::Key_Tab);
+}

@@ -22,13 +22,18 @@ bool copiacartella(const QString& da, const QString& a) {
     return true;
 }
 
-// One folder per test executable, one sub-folder per build of it.
+// One folder per test executable, one sub-folder per build of it and of the
+// installation tool beside it, which the templates of an installation run: a
+// rebuilt tool makes them anew.
 QString cartellamodelli() {
     const QFileInfo eseguibile(QCoreApplication::applicationFilePath());
     const QByteArray percorso =
         QCryptographicHash::hash(eseguibile.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    const QString versione = QString::number(eseguibile.size()) + '-' +
-                             QString::number(eseguibile.lastModified().toMSecsSinceEpoch());
+    const QFileInfo installa(eseguibile.absolutePath() + "/installa");
+    QString versione;
+    for (const QFileInfo& f : {eseguibile, installa})
+        versione += QString::number(f.size()) + '-' + QString::number(f.lastModified().toMSecsSinceEpoch()) + '-';
+    versione.chop(1);
     const QString base = QDir::tempPath() + "/vesko-modelli/" + eseguibile.fileName() + '-' + percorso;
     // Templates of earlier builds go.
     for (const QString& vecchia : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot))

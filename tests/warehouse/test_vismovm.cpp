@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "elencomovimentiprova.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 #include "vat_deadlines/scadenzari.h"
 #include "warehouse/elencomovimenti.h"
@@ -38,7 +39,7 @@ TEST_F(ElencoMovimentiProva, RigaNumeroPiuLargoDellaColonnaIntero) {
                                                  "00007", "1234567"),
                                        "00000099", "Ditta Costruzioni Generali Adriatiche");
     EXPECT_EQ(riga,
-              "rc 05/03/20031234567 Ditta Costruzioni Generali Adr ABCDEFGHIJKLM   1.234.567.890,50123.456.789.012"
+              "rc 05/03/2003 1234567 Ditta Costruzioni Generali Adr ABCDEFGHIJKLM   1.234.567.890,50 123.456.789.012"
               "      00000099");
     EXPECT_EQ(chiaveriga(riga), "00000099");
     EXPECT_EQ(rigavista(riga).right(15), "123.456.789.012");
@@ -47,6 +48,46 @@ TEST_F(ElencoMovimentiProva, RigaNumeroPiuLargoDellaColonnaIntero) {
     EXPECT_EQ(testo,
               "rf 05/03/2003ABCDEF                                A1                        1,00                    "
               "00000100");
+}
+
+// The document number, quantity and value at their widest: each a word of
+// its own, a blank apart from the date or the number before it.
+TEST_F(ElencoMovimentiProva, NumeriPiuLarghiParoleASe) {
+    const struct {
+        qint16 euro;
+        const char* numero;
+        double quantita, valore;
+        const char* riga;
+        QStringList numeri;
+    } casi[] = {
+        {1, "123456", 999999999.99, 999999999.99,
+         "ca 12/03/2003 123456 Ditta Costruzioni Generali Adr ABCDEFGHIJKLM   999.999.999,99 999.999.999,99      "
+         "00000015",
+         {"123456", "999.999.999,99"}},
+        {1, "000999999", -99999999.99, -99999999.99,
+         "ca 12/03/2003 999999 Ditta Costruzioni Generali Adr ABCDEFGHIJKLM   -99.999.999,99 -99.999.999,99      "
+         "00000015",
+         {"999999", "-99.999.999,99"}},
+        {0, "123456", 999999999.99, 99999999999.0,
+         "ca 12/03/2003 123456 Ditta Costruzioni Generali Adr ABCDEFGHIJKLM   999.999.999,99 99.999.999.999      "
+         "00000015",
+         {"123456", "999.999.999,99", "99.999.999.999"}},
+        {0, "12345", -99999999.99, -9999999999999.0,
+         "ca 12/03/2003 12345 Ditta Costruzioni Generali Adr ABCDEFGHIJKLM   -99.999.999,99 -9.999.999.999.999      "
+         "00000015",
+         {"12345", "-99.999.999,99", "-9.999.999.999.999"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.riga);
+        euro = c.euro;
+        const QString riga = rigamovimento(movimento("ca", "20030312", "ABCDEFGHIJKLMNOP", c.quantita, c.valore,
+                                                     "00007", c.numero),
+                                           "00000015", "Ditta Costruzioni Generali Adriatiche");
+        EXPECT_EQ(riga, c.riga);
+        for (const QString& n : c.numeri) EXPECT_TRUE(parole(riga).contains(n)) << n.toStdString();
+        EXPECT_EQ(chiaveriga(riga), "00000015");
+        EXPECT_EQ(rigavista(riga), riga.chopped(14));
+    }
 }
 
 namespace {

@@ -44,22 +44,36 @@ recparametri parametriiniziali() {
 QString chiaveslot(int n) { return n == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // The sample company's revenue mastro and account, the one the parameters
-// name. Codes below 50 are predefined: they cannot be deleted.
+// name, and a cost mastro and account for its first purchase invoice; each
+// account's code follows its mastro's. Codes below 50 are predefined: they
+// cannot be deleted.
 qint16 scrivicontiprova(qint32 h) {
-    recconto mastro;
-    mastro.descrizione = QStringLiteral("Ricavi");
-    mastro.tipo = QStringLiteral("m");
-    mastro.mastro = QStringLiteral("00010");
-    mastro.classe = QStringLiteral("r");
-    mastro.ordinamento = QStringLiteral("0001000000");
-    recconto ricavi;
-    ricavi.descrizione = parametriiniziali().descrizionecontoricavi;
-    ricavi.tipo = QStringLiteral("cc");
-    ricavi.mastro = mastro.mastro;
-    ricavi.classe = mastro.classe;
-    ricavi.ordinamento = QStringLiteral("0001000011");
-    qint16 stato = VmxPut(h, QStringLiteral("00010"), mastro, 1);
-    if (stato == 0) stato = VmxPut(h, QStringLiteral("00011"), ricavi, 1);
+    const struct {
+        const char* codice;
+        const char* descrizione;
+        const char* classe;
+        const char* codiceconto;
+        QString conto;
+    } voci[] = {{"00010", "Ricavi", "r", "00011", parametriiniziali().descrizionecontoricavi},
+                {"00020", "Costi", "c", "00021", QStringLiteral("Acquisti merci")}};
+    qint16 stato = 0;
+    for (const auto& v : voci) {
+        recconto mastro;
+        mastro.descrizione = QString::fromUtf8(v.descrizione);
+        mastro.tipo = QStringLiteral("m");
+        mastro.mastro = QString::fromLatin1(v.codice);
+        mastro.classe = QString::fromLatin1(v.classe);
+        mastro.ordinamento = mastro.mastro + QStringLiteral("00000");
+        recconto conto;
+        conto.descrizione = v.conto;
+        conto.tipo = QStringLiteral("cc");
+        conto.mastro = mastro.mastro;
+        conto.classe = mastro.classe;
+        const QString codiceconto = QString::fromLatin1(v.codiceconto);
+        conto.ordinamento = mastro.mastro + codiceconto;
+        if (stato == 0) stato = VmxPut(h, mastro.mastro, mastro, 1);
+        if (stato == 0) stato = VmxPut(h, codiceconto, conto, 1);
+    }
     if (stato == 0) stato = VmxFlush(h);
     return stato;
 }
@@ -184,7 +198,7 @@ int main(int argc, char** argv) {
             }
         };
         scrivi("ssmod", scrivisceltapronta, "la scelta dei moduli");
-        scrivi("pc", scrivicontiprova, "il conto dei ricavi");
+        scrivi("pc", scrivicontiprova, "i conti");
     }
 
     // A fresh register: the company choice offers its sample company first.

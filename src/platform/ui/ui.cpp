@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -35,8 +36,10 @@ std::vector<Bottone> bottoni(Pulsanti p) {
     switch (p) {
     case okannulla: return {{"OK", rok}, {"Annulla", rannulla}};
     case interrompiriprovaignora: return {{"Interrompi", rinterrompi}, {"Riprova", rriprova}, {"Ignora", rignora}};
-    case sinoannulla: return {{"Sì", rsi}, {"No", rno}, {"Annulla", rannulla}};
-    case sino: return {{"Sì", rsi}, {"No", rno}};
+    // Sì and No answer to Alt+S and Alt+N, and to S and N alone, as a
+    // question box does on Windows.
+    case sinoannulla: return {{"&Sì", rsi}, {"&No", rno}, {"Annulla", rannulla}};
+    case sino: return {{"&Sì", rsi}, {"&No", rno}};
     case riprovaannulla: return {{"Riprova", rriprova}, {"Annulla", rannulla}};
     default: return {{"OK", rok}};
     }
@@ -44,6 +47,16 @@ std::vector<Bottone> bottoni(Pulsanti p) {
 }  // namespace
 
 QString titoloapplicazione() { return QStringLiteral("Vesko"); }
+
+int larghezzatitolo(const QString& titolo) {
+    // Title bars write in bold; their icon and three buttons, with some room
+    // to spare for the frame's own font, take about eight times the height
+    // of a line.
+    QFont grassetto = QApplication::font();
+    grassetto.setBold(true);
+    const QFontMetrics fm(grassetto);
+    return fm.horizontalAdvance(titolo) + 8 * fm.height();
+}
 
 int eseguidialogo(QDialog& d) {
     const QPointer<QWidget> sotto = QApplication::activeWindow();
@@ -75,6 +88,17 @@ void trattieni(std::optional<Messaggio> m) {
     trattenuti.push_back(std::move(m));
 }
 
+// A box as wide as its title needs in the title bar, beside the frame's
+// icon and buttons: a short text ("Fine ricerca") made a box too narrow for
+// it, and the frame cut the title. The box sizes itself from its layout, so
+// the width goes in as a row of the layout's own.
+void largoquantoiltitolo(QMessageBox& box) {
+    auto* griglia = qobject_cast<QGridLayout*>(box.layout());
+    if (!griglia) return;
+    griglia->addItem(new QSpacerItem(larghezzatitolo(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                     griglia->rowCount(), 0, 1, griglia->columnCount());
+}
+
 Risposta mostra(const Messaggio& m) {
     const auto& [icona, titolo, testo, pulsanti, predefinito] = m;
     if (risponditore) return risponditore->messaggio(m);
@@ -88,6 +112,7 @@ Risposta mostra(const Messaggio& m) {
         mappa.emplace_back(box.addButton(b.testo, ruolo), b.r);
     }
     if (predefinito >= 1 && predefinito <= int(mappa.size())) box.setDefaultButton(mappa[predefinito - 1].first);
+    largoquantoiltitolo(box);
     eseguidialogo(box);
     for (const auto& [bottone, r] : mappa)
         if (box.clickedButton() == bottone) return r;

@@ -95,6 +95,10 @@ public:
 
 // The application title, shown by boxes that give no title of their own.
 QString titoloapplicazione();
+// The width in pixels a window needs for the whole of `titolo` in its title
+// bar, beside the frame's icon and buttons. Every message box is at least
+// that wide.
+int larghezzatitolo(const QString& titolo);
 
 // Runs a modal dialog (a pick list, a confirmation) and gives the keyboard
 // back to the window it came from; the dialog's result.

@@ -1,9 +1,16 @@
 // The user-interface seam: filters, program directory and the routing of
 // every dialog to the scripted responder.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/ui/ui.h"
 #include "support/risponditore.h"
@@ -124,4 +131,86 @@ TEST(Ui, UnProgrammaCheNonParteLoDice) {
     ui::apriguida("/tmp/vesko95.hlp");
     r.verifica();
     EXPECT_EQ(r.avviati.size(), 3u);
+}
+
+namespace {
+
+// Runs `azione` on the box that ui::messaggio shows, once it is up and
+// active, as a person at the screen sees it. A box still up afterwards, its
+// buttons untouched, is closed, so that a key that does nothing fails the
+// test instead of holding it.
+ui::Risposta rispondialbox(const ui::Messaggio& m, const std::function<void(QMessageBox*)>& azione) {
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        azione(box);
+        const auto bottoni = box->buttons();
+        if (box->isVisible() && std::none_of(bottoni.begin(), bottoni.end(), [](auto* b) { return b->isDown(); })) {
+            ADD_FAILURE() << "il box non ha risposto";
+            box->reject();
+        }
+    });
+    return ui::messaggio(m.testo, m.pulsanti, m.icona, m.titolo, m.predefinito);
+}
+
+}  // namespace
+
+// A question answers to the keyboard as on Windows: "Sì" and "No" with
+// their underlined letters, Alt+S and Alt+N, and S or N alone.
+TEST(Ui, DomandaSiNoDallaTastiera) {
+    const struct {
+        ui::Pulsanti pulsanti;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        ui::Risposta risposta;
+        QStringList testi;
+    } casi[] = {
+        {ui::sino, Qt::Key_S, Qt::AltModifier, ui::rsi, {"&Sì", "&No"}},
+        {ui::sino, Qt::Key_N, Qt::AltModifier, ui::rno, {"&Sì", "&No"}},
+        {ui::sino, Qt::Key_S, Qt::NoModifier, ui::rsi, {"&Sì", "&No"}},
+        {ui::sino, Qt::Key_N, Qt::NoModifier, ui::rno, {"&Sì", "&No"}},
+        {ui::sinoannulla, Qt::Key_S, Qt::AltModifier, ui::rsi, {"&Sì", "&No", "Annulla"}},
+        {ui::sinoannulla, Qt::Key_N, Qt::NoModifier, ui::rno, {"&Sì", "&No", "Annulla"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(c.tasto | c.modificatori).toString()));
+        QStringList testi;
+        const ui::Messaggio m{ui::domanda, "Vesko", "Le finestre non risultano tutte chiuse. Terminare Vesko",
+                              c.pulsanti, 2};
+        const ui::Risposta r = rispondialbox(m, [&](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons()) testi << b->text();
+            QTest::keyClick(box->focusWidget(), c.tasto, c.modificatori);
+        });
+        EXPECT_EQ(r, c.risposta);
+        testi.sort();
+        QStringList attesi = c.testi;
+        attesi.sort();
+        EXPECT_EQ(testi, attesi);
+    }
+}
+
+// A box with a short text is as wide as its title needs, beside the
+// frame's icon and buttons: "Fine ricerca" of the agenda shows "Agenda"
+// whole.
+TEST(Ui, BoxLargoQuantoIlTitolo) {
+    for (const char* titolo : {"Agenda", "Vesko", "Errore durante operazione sugli archivi"}) {
+        SCOPED_TRACE(titolo);
+        QFont grassetto = QApplication::font();
+        grassetto.setBold(true);
+        const QFontMetrics fm(grassetto);
+        // The title in bold, and at least an icon and three buttons a line
+        // high each.
+        EXPECT_GE(ui::larghezzatitolo(titolo), fm.horizontalAdvance(titolo) + 4 * fm.height());
+        int larghezza = 0;
+        const ui::Risposta r =
+            rispondialbox({ui::informazione, titolo, "Fine ricerca", ui::ok, 1}, [&](QMessageBox* box) {
+                larghezza = box->width();
+                EXPECT_EQ(box->windowTitle(), titolo);
+                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+            });
+        EXPECT_EQ(r, ui::rok);
+        EXPECT_GE(larghezza, ui::larghezzatitolo(titolo));
+    }
 }
