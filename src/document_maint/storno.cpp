@@ -4,7 +4,6 @@
 
 #include "archives/archivi.h"
 #include "archives/denaro.h"
-#include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "platform/isam/isam.h"
@@ -150,17 +149,11 @@ bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QStri
         // Another invoice under the same party, number and date (a
         // registration that took the number) keeps its deadlines: only this
         // one's own are taken.
-        ScadenzeProprie proprie;
-        const bool condivisa =
-            fatturacondivisa(a.iv, a.xx, false, d.intestatario, d.numero[6], d.data[6], d.numreg);
-        if (condivisa) {
-            Importo totale;
-            for (size_t k = 0; k < d.ivaimponibile.size(); ++k)
-                totale = totale + Importo::dadouble(d.ivaimponibile[k]) + Importo::dadouble(d.ivaimposta[k]);
-            proprie = {totale.adouble(), scadenzeattese(d.intestatario, totale.adouble(), d.data[6])};
-        }
-        if (!eliminascadenzefattura(a.sd, d.intestatario, d.numero[6], d.data[6], p.scadenze, false, pagate,
-                                    condivisa ? &proprie : nullptr))
+        Importo totale;
+        for (size_t k = 0; k < d.ivaimponibile.size(); ++k)
+            totale = totale + Importo::dadouble(d.ivaimponibile[k]) + Importo::dadouble(d.ivaimposta[k]);
+        if (!eliminascadenzeproprie(a.sd, a.iv, a.xx, d.intestatario, d.numero[6], d.data[6], d.numreg,
+                                    totale.adouble(), p.scadenze, false, pagate))
             return false;
     }
     if (righe && !notacredito)

@@ -40,8 +40,8 @@ struct PosizioniStorno {
 // Invoices ("fa"/"fv") and credit notes ("nc") first lose every "iv" row of
 // their `numreg`; an invoice then the deadlines of its party, number and
 // date (with `pagate`, a revision, the paid ones stay and are listed there;
-// see eliminascadenzefattura), its own only when another invoice shares
-// them (fatturacondivisa). A credit note touches no deadline. A deferred
+// see eliminascadenzeproprie), its own only when another invoice shares
+// them. A credit note touches no deadline. A deferred
 // invoice (`fatturaaccomp` not 1) touches no movement. False after any other
 // failure, reported: the caller rolls everything back.
 bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p,

@@ -421,13 +421,9 @@ struct Scrittura {
         if (t.scadenze && scadenze != 0 && !s->intestatario.isEmpty()) {
             // Another invoice under the same party, number and date keeps
             // its deadlines: only this one's own are taken.
-            const QString data = dataachiave(s->datadocumento);
-            ScadenzeProprie proprie;
-            const bool condivisa =
-                fatturacondivisa(registro, documenti, t.acquisti, s->intestatario, s->numerodocumento, data, s->numreg);
-            if (condivisa) proprie = {totale.adouble(), scadenzeattese(s->intestatario, totale.adouble(), data)};
-            if (!eliminascadenzefattura(scadenze, s->intestatario, s->numerodocumento, data, t.posizioni.eliminazione,
-                                        t.acquisti, pagate, condivisa ? &proprie : nullptr))
+            if (!eliminascadenzeproprie(scadenze, registro, documenti, s->intestatario, s->numerodocumento,
+                                        dataachiave(s->datadocumento), s->numreg, totale.adouble(),
+                                        t.posizioni.eliminazione, t.acquisti, pagate))
                 return false;
         }
         statoisam = 0;

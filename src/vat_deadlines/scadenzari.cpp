@@ -361,13 +361,34 @@ bool fatturacondivisa(qint32 registro, qint32 documenti, bool fornitori, const Q
     return stato != 0 && stato != 1;
 }
 
-bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+namespace {
+
+bool eliminascadenzeinsieme(qint32 handle, const QString& intestatario, const QString& numerofattura,
                             const QString& datafattura, qint16 posizione, bool fornitori,
                             std::vector<ScadenzaPagata>* pagate, const ScadenzeProprie* proprie) {
     return fornitori ? eliminascadenzedi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, 19,
                                                                posizione, pagate, proprie)
                      : eliminascadenzedi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, 17,
                                                              posizione, pagate, proprie);
+}
+
+}  // namespace
+
+bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                            const QString& datafattura, qint16 posizione, bool fornitori,
+                            std::vector<ScadenzaPagata>* pagate) {
+    return eliminascadenzeinsieme(handle, intestatario, numerofattura, datafattura, posizione, fornitori, pagate,
+                                  nullptr);
+}
+
+bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
+                            const QString& numerofattura, const QString& datafattura, const QString& numreg,
+                            double totale, qint16 posizione, bool fornitori, std::vector<ScadenzaPagata>* pagate) {
+    if (!fatturacondivisa(registro, documenti, fornitori, intestatario, numerofattura, datafattura, numreg))
+        return eliminascadenzefattura(handle, intestatario, numerofattura, datafattura, posizione, fornitori, pagate);
+    const ScadenzeProprie proprie{totale, scadenzeattese(intestatario, totale, datafattura)};
+    return eliminascadenzeinsieme(handle, intestatario, numerofattura, datafattura, posizione, fornitori, pagate,
+                                  &proprie);
 }
 
 bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,

@@ -114,12 +114,20 @@ bool fatturacondivisa(qint32 registro, qint32 documenti, bool fornitori, const Q
 // `posizione` (a failed read of the walk as operation 5). `fornitori`: the
 // supplier deadlines of a handle of "sf" (archive 19). With `pagate` (a
 // revision) the paid ones stay and are listed there, in key order: a
-// payment that happened is never erased. With `proprie` (another document
-// shares the key) only the invoice's own (scadenzeproprie) are taken or
-// listed; the other's stay untouched.
+// payment that happened is never erased.
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
                             const QString& datafattura, qint16 posizione, bool fornitori = false,
-                            std::vector<ScadenzaPagata>* pagate = nullptr, const ScadenzeProprie* proprie = nullptr);
+                            std::vector<ScadenzaPagata>* pagate = nullptr);
+
+// As eliminascadenzefattura for the invoice of registration `numreg` whose
+// total is `totale`, taken back by its revision or cancellation: when
+// another document shares the key (fatturacondivisa with `registro` and
+// `documenti`) only the invoice's own deadlines (scadenzeproprie, expected
+// as scadenzeattese gives them) are taken or listed; the other's stay
+// untouched.
+bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
+                            const QString& numerofattura, const QString& datafattura, const QString& numreg,
+                            double totale, qint16 posizione, bool fornitori, std::vector<ScadenzaPagata>* pagate);
 
 // After a revised invoice's deadlines were written: the paid deadlines a
 // revision kept (`pagate`, as they were: due date, amount, payment) take the
