@@ -31,12 +31,21 @@ QString importo(double v, bool ineuro, const QString& lire, const QString& inEur
     if (ineuro && zerovuoto && v == 0) return {};
     return formattanumero(v, ineuro ? inEuro : lire);
 }
+QString importo(Importo v, bool ineuro, const QString& lire, const QString& inEuro, bool zerovuoto) {
+    return importo(v.adouble(), ineuro, lire, inEuro, zerovuoto);
+}
 
-// The entries of one run: the slot table with a taxable and a VAT total each.
+// The sum of two amounts of a row, exact: 0,10 + 0,20 is 0,30.
+Importo sommariga(double a, double b) { return Importo::dadouble(a) + Importo::dadouble(b); }
+
+// The entries of one run: the slot table with a taxable and a VAT total each,
+// summed exactly, so that a code whose month cancels to the cent is 0 and
+// prints no line.
 struct Voce {
     reccodiceiva slot;
-    double imponibile = 0;
-    double imposta = 0;
+    Importo imponibile;
+    Importo imposta;
+    bool consomme() const { return imponibile != Importo{} || imposta != Importo{}; }
 };
 using Voci = std::array<Voce, slotiva>;
 
@@ -50,10 +59,11 @@ Voci leggivoci(qint16 posizionebase) {
 // A row adds to every entry holding its code, whatever the letter case.
 void aggiungi(Voci& voci, const QString& codice, double imponibile, double imposta) {
     if (codice.isEmpty()) return;
+    const Importo n = Importo::dadouble(imponibile), i = Importo::dadouble(imposta);
     for (Voce& v : voci) {
         if (v.slot.codice.isEmpty() || v.slot.codice.compare(codice, Qt::CaseInsensitive) != 0) continue;
-        v.imponibile += imponibile;
-        v.imposta += imposta;
+        v.imponibile = v.imponibile + n;
+        v.imposta = v.imposta + i;
     }
 }
 
@@ -234,7 +244,7 @@ Registro registro(const OpzioniRegistro& o) {
     qint64 numero = o.primo - 1;
     QString precedente = QStringLiteral("0");
     double prima = 0;  // the number `precedente` reads as
-    double fuoriiva = 0;
+    Importo fuoriiva;
     NomiConti nomi;
     Note note(voci, G::nota);
 
@@ -243,7 +253,7 @@ Registro registro(const OpzioniRegistro& o) {
         const QString& nome = c.intestatario.isEmpty() ? c.descrizione : nomi.nome(c.intestatario);
         const QString nota = note.nota(c.codiceiva);
         aggiungi(voci, c.codiceiva, c.imponibile, c.imposta);
-        fuoriiva += c.altriimporti;
+        fuoriiva = fuoriiva + Importo::dadouble(c.altriimporti);
         ++numero;
         const double ora = valnumero(c.numero);
         const bool nuovo = c.numero != precedente;
@@ -262,7 +272,7 @@ Registro registro(const OpzioniRegistro& o) {
             aggiunginumero(importi, aliquota, 4);
         }
         aggiunginumero(importi, importo(c.imposta, e, cifre10, euro10, true), 10);
-        aggiunginumero(importi, importo(c.imponibile + c.imposta, e, cifre10, euro10, true), 10);
+        aggiunginumero(importi, importo(sommariga(c.imponibile, c.imposta), e, cifre10, euro10, true), 10);
         importi += QLatin1Char(' ');
         aggiungitesto(importi, nota, 15);
         aggiunginumero(importi, importo(c.altriimporti, e, cifre9, euro9, true), 10);
@@ -361,16 +371,16 @@ Registro registro(const OpzioniRegistro& o) {
         for (const Gruppo& g : gruppi) {
             if (g.indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
             p << g.titolo << testagruppo;
-            double imponibile = 0, imposta = 0;
+            Importo imponibile, imposta;
             for (const Voce& v : voci) {
-                if (v.imponibile == 0 && v.imposta == 0) continue;
+                if (!v.consomme()) continue;
                 if (v.slot.aliquota == 0 || (v.slot.indetraibile > 0) != g.indetraibile) continue;
                 p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                                  QStringLiteral("###,###,##0.00"), g.zerovuoto),
                                          importo(v.imposta, e, QStringLiteral("##,###,###,###"),
                                                  QStringLiteral("###,###,##0.00"), g.zerovuoto)});
-                imponibile += v.imponibile;
-                imposta += v.imposta;
+                imponibile = imponibile + v.imponibile;
+                imposta = imposta + v.imposta;
             }
             p << corta
               << rigatotale(17, {importo(imponibile, e, QStringLiteral("##,###,###,###"),
@@ -381,13 +391,13 @@ Registro registro(const OpzioniRegistro& o) {
         }
         p << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("ESENTE - NON SOGGETTO")
           << QStringLiteral("Articolo           Imponibile  ");
-        double esente = 0;
+        Importo esente;
         for (const Voce& v : voci) {
-            if (v.imponibile == 0 || v.slot.aliquota != 0) continue;
+            if (v.imponibile == Importo{} || v.slot.aliquota != 0) continue;
             p << rigadescrizione(v.slot.descrizione, 15,
-                                 {formattanumero(v.imponibile, e ? QStringLiteral("###,###,##0.00")
+                                 {formattanumero(v.imponibile.adouble(), e ? QStringLiteral("###,###,##0.00")
                                                                  : QStringLiteral("##,###,###,###"))});
-            esente += v.imponibile;
+            esente = esente + v.imponibile;
         }
         p << corta
           << rigatotale(15, {importo(esente, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
@@ -397,15 +407,15 @@ Registro registro(const OpzioniRegistro& o) {
         if (contatore > righepagina - 15) pp.push_back(testa7 + QStringList{QString()});
         QStringList& p = pp.back();
         p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta");
-        double imponibile = 0, imposta = 0;
+        Importo imponibile, imposta;
         for (const Voce& v : voci) {
-            if (v.imponibile == 0 && v.imposta == 0) continue;
+            if (!v.consomme()) continue;
             p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                              QStringLiteral("###,###,##0.00"), true),
                                      importo(v.imposta, e, QStringLiteral("##,###,###,###"),
                                              QStringLiteral("###,###,##0.00"), true)});
-            imponibile += v.imponibile;
-            imposta += v.imposta;
+            imponibile = imponibile + v.imponibile;
+            imposta = imposta + v.imposta;
         }
         p << corta
           << rigatotale(17, {importo(imponibile, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
@@ -438,7 +448,7 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
     stampa::Pagine pagine(righepagina, [&](int) { return testa8; }, {lunga});
     Registro esito;
     const QString mesetesto = QStringLiteral("%1").arg(o.mese, 2, 10, QLatin1Char('0'));
-    double fuoriiva = 0;
+    Importo fuoriiva;
     Note note(voci, 862);
 
     apriic();
@@ -471,7 +481,7 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
             aggiunginumero(r, importo(b.imposta, e, QStringLiteral("##########"), QStringLiteral("######0.00"), true),
                            9);
             aggiunginumero(r,
-                           importo(b.imponibile + b.imposta, e, QStringLiteral("#########"),
+                           importo(sommariga(b.imponibile, b.imposta), e, QStringLiteral("#########"),
                                    QStringLiteral("#####0.00"), true),
                            10);
             r += spazi(2);
@@ -479,7 +489,7 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
             aggiunginumero(
                 r, importo(b.altriimporti, e, QStringLiteral("#########"), QStringLiteral("#####0.00"), true), 10);
             aggiungi(voci, b.codiceiva, b.imponibile, b.imposta);
-            fuoriiva += b.altriimporti;
+            fuoriiva = fuoriiva + Importo::dadouble(b.altriimporti);
             pagine.riga(std::move(r));
         }
     }
@@ -493,13 +503,13 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
     QStringList& p = esito.pagine.back();
     const QString l = QStringLiteral("##,###,###,###"), eu = QStringLiteral("###,###,##0.00");
     p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta        Totale");
-    double imponibile = 0, imposta = 0;
+    Importo imponibile, imposta;
     for (const Voce& v : voci) {
-        if (v.imponibile == 0) continue;
+        if (v.imponibile == Importo{}) continue;
         p << rigacodice(v.slot, {importo(v.imponibile, e, l, eu, true), importo(v.imposta, e, l, eu, true),
                                  importo(v.imponibile + v.imposta, e, l, eu, false)});
-        imponibile += v.imponibile;
-        imposta += v.imposta;
+        imponibile = imponibile + v.imponibile;
+        imposta = imposta + v.imposta;
     }
     const QString corta(65, sopra);
     p << corta
@@ -554,7 +564,7 @@ AliquoteRiepilogo aliquoteriepilogo() {
 
 RiepilogoCorrispettivi riepilogocorrispettivi(const AliquoteRiepilogo& aliquote, const QString& dalla, const QString& alla,
                                  bool ineuro) {
-    std::array<double, slotiva> imponibili{}, imposte{};
+    std::array<Importo, slotiva> imponibili{}, imposte{};
     aprixx();
     if (statoisam == 0) {
         recdocumento d;
@@ -569,8 +579,8 @@ RiepilogoCorrispettivi riepilogocorrispettivi(const AliquoteRiepilogo& aliquote,
             for (int j = 0; j < slotiva; ++j) {
                 for (int i = 0; i < slotiva; ++i) {
                     if (!aliquote[i].raccoglie || aliquote[i].aliquota != d.ivaaliquota[j]) continue;
-                    imponibili[i] += d.ivaimponibile[j];
-                    imposte[i] += d.ivaimposta[j];
+                    imponibili[i] = imponibili[i] + Importo::dadouble(d.ivaimponibile[j]);
+                    imposte[i] = imposte[i] + Importo::dadouble(d.ivaimposta[j]);
                     break;
                 }
             }
@@ -579,16 +589,16 @@ RiepilogoCorrispettivi riepilogocorrispettivi(const AliquoteRiepilogo& aliquote,
     chiudixx();
     const QString modello = ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###");
     RiepilogoCorrispettivi r;
-    double totale = 0;
+    Importo totale;
     for (int i = 0; i < slotiva; ++i) {
-        if (imponibili[i] == 0 && imposte[i] == 0) continue;
-        const double somma = imponibili[i] + imposte[i];
+        if (imponibili[i] == Importo{} && imposte[i] == Importo{}) continue;
+        const Importo somma = imponibili[i] + imposte[i];
         QString aliquota = semplice(aliquote[i].aliquota);
         if (aliquota.isEmpty()) aliquota = QStringLiteral("0");
-        r.righe.push_back({aliquota, formattanumero(somma, modello), formattanumero(imponibili[i], modello),
-                           formattanumero(imposte[i], modello)});
-        totale += somma;
+        r.righe.push_back({aliquota, formattanumero(somma.adouble(), modello),
+                           formattanumero(imponibili[i].adouble(), modello), formattanumero(imposte[i].adouble(), modello)});
+        totale = totale + somma;
     }
-    r.totale = formattanumero(totale, ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,##0"));
+    r.totale = formattanumero(totale.adouble(), ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,##0"));
     return r;
 }

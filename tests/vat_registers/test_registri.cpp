@@ -645,3 +645,50 @@ TEST_F(RegistriProva, ColonneMaiAccostate) {
     EXPECT_EQ(corrispettivi.pagine[0][8],
               "10/06  Incasso del giorno con scontri 9999999,99  4.5 1999999,99 11999999,98  Iva 4,5%                 ");
 }
+
+// Three rows of code "10" that cancel to the cent, the credit note last
+// (March) or first (April), beside a row of "A1": the code's month is 0 and
+// prints no totals line in any of the three registers.
+TEST_F(RegistriProva, CodiceCheSiAnnullaNonStampaTotali) {
+    slot(5, "10", 10, 0, "Iva 10%");
+    const QString intesta = "Aliquota             Imponibile       Imposta";
+    auto d14 = [](const QString& s) { return s.rightJustified(14); };
+    const QStringList vendite{"T O T A L I", intesta, "20" + sp(15) + d14("100,00") + d14("20,00"), corta,
+                              sp(17) + d14("100,00") + d14("20,00"), corta};
+    const QStringList acquisti{"IVA NORMALE", intesta, "20" + sp(15) + d14("100,00") + d14("20,00"), corta,
+                               sp(17) + d14("100,00") + d14("20,00"), corta};
+    const QStringList corrispettivi{"T O T A L I", intesta + "        Totale",
+                                    "20" + sp(15) + d14("100,00") + d14("20,00") + d14("120,00"), corta65,
+                                    sp(17) + d14("100,00") + d14("20,00") + d14("120,00"), corta65};
+    // Taxable and VAT of the three rows of "10", in the order written.
+    const struct {
+        int mese;
+        double imponibile[3], imposta[3], lordo[3], ivalordo[3];
+    } casi[] = {{3, {1, 2, -3}, {0.10, 0.20, -0.30}, {0.10, 0.20, -0.30}, {0.01, 0.02, -0.03}},
+                {4, {-3, 1, 2}, {-0.30, 0.10, 0.20}, {-0.30, 0.10, 0.20}, {-0.03, 0.01, 0.02}}};
+    for (const auto& c : casi) {
+        const QString mm = QString("%1").arg(c.mese, 2, 10, QChar('0'));
+        const QByteArray data = ("10/" + mm + "/2003").toLatin1(), chiave = ("2003" + mm + "10").toLatin1();
+        std::vector<recivavendite> v{vendita(mm.toLatin1(), "00001", data, "00051", 100, "A1", " 20", 20)};
+        std::vector<recivaacquisti> a{acquisto("00001", data, "00052", "1", 100, "A1", " 20", 20)};
+        std::vector<recivacorrispettivi> k{corrispettivo(chiave, "Corrispettivo", 100, "A1", " 20", 20)};
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray n = QString("%1").arg(i + 2, 5, 10, QChar('0')).toLatin1();
+            v.push_back(vendita(mm.toLatin1(), n, data, "00051", c.imponibile[i], "10", " 10", c.imposta[i]));
+            a.push_back(acquisto(n, data, "00052", "1", c.imponibile[i], "10", " 10", c.imposta[i]));
+            k.push_back(corrispettivo(chiave, "Corrispettivo", c.lordo[i], "10", " 10", c.ivalordo[i]));
+        }
+        righe("iv", v);
+        righe("ia", a);
+        righe("ic", k);
+        OpzioniRegistro o;
+        o.mese = c.mese;
+        o.ineuro = true;
+        const QStringList sv = registrovendite(o).pagine.back();
+        EXPECT_EQ(sv.mid(sv.indexOf("T O T A L I")), vendite) << c.mese;
+        const QStringList sa = registroacquisti(o).pagine.back();
+        EXPECT_EQ(sa.mid(sa.indexOf("IVA NORMALE"), 6), acquisti) << c.mese;
+        const QStringList sc = registrocorrispettivi(o).pagine.back();
+        EXPECT_EQ(sc.mid(sc.indexOf("T O T A L I")), corrispettivi) << c.mese;
+    }
+}

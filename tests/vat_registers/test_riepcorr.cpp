@@ -151,3 +151,22 @@ TEST_F(RiepilogoProva, RigheAggiunteVisibiliSubito) {
         sotto = l->geometry().bottom();
     }
 }
+
+// Receipts of rate 10 that cancel to the cent, the credit note last or
+// first: the rate prints no line.
+TEST_F(RiepilogoProva, AliquotaCheSiAnnullaSenzaRiga) {
+    righe<recdocumento>("xx", {ricevuta("00010", "20030502", {{2, {10, 0.10, 0.10}}, {1, {20, 100, 20}}}),
+                               ricevuta("00011", "20030502", {{2, {10, 0.20, 0.20}}}),
+                               ricevuta("00012", "20030502", {{2, {10, -0.30, -0.30}}}),
+                               ricevuta("00013", "20030603", {{2, {10, -0.30, -0.30}}, {1, {20, 100, 20}}}),
+                               ricevuta("00014", "20030603", {{2, {10, 0.10, 0.10}}}),
+                               ricevuta("00015", "20030603", {{2, {10, 0.20, 0.20}}})});
+    for (const char* mese : {"05", "06"}) {
+        const RiepilogoCorrispettivi r = riepilogocorrispettivi(aliquoteriepilogo(), QString("2003") + mese + "01",
+                                                                QString("2003") + mese + "31", true);
+        ASSERT_EQ(r.righe.size(), 1u) << mese;
+        EXPECT_EQ(r.righe[0].aliquota, "20");
+        EXPECT_EQ(r.righe[0].totale, "120,00");
+        EXPECT_EQ(r.totale, "120,00");
+    }
+}
