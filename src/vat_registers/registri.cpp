@@ -596,9 +596,11 @@ RiepilogoCorrispettivi riepilogocorrispettivi(const AliquoteRiepilogo& aliquote,
         QString aliquota = semplice(aliquote[i].aliquota);
         if (aliquota.isEmpty()) aliquota = QStringLiteral("0");
         r.righe.push_back({aliquota, formattanumero(somma.adouble(), modello),
-                           formattanumero(imponibili[i].adouble(), modello), formattanumero(imposte[i].adouble(), modello)});
+                           formattanumero(imponibili[i].adouble(), modello),
+                           formattanumero(imposte[i].adouble(), modello)});
         totale = totale + somma;
     }
-    r.totale = formattanumero(totale.adouble(), ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,##0"));
+    r.totale = formattanumero(totale.adouble(),
+                              ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,##0"));
     return r;
 }

@@ -137,12 +137,13 @@ double arrotondamigliaia(double x) { return std::floor(x / 1000 + 0.499) * 1000;
 // ---- sums per VAT slot ---------------------------------------------------
 
 Voci voci(const TabellaIva& tabella) {
-    Voci v;
+    Voci v(slotiva);
     for (int n = 0; n < slotiva; ++n) v[std::size_t(n)].slot = tabella[std::size_t(n)];
     return v;
 }
 
 void azzera(Voci& voci) {
+    voci.resize(slotiva);
     for (Voce& v : voci) v.imponibile = v.imposta = Importo{};
 }
 
@@ -156,6 +157,25 @@ quint32 slotdelcodice(const Voci& voci, const QString& codice) {
         if (!c.isEmpty() && c.compare(codice, Qt::CaseInsensitive) == 0) insieme |= quint32(1) << n;
     }
     return insieme;
+}
+
+// A row whose code no slot holds: to the entry of its code and stored rate
+// beyond the slots, made at its first row.
+void aggiungifuoritabella(Voci& voci, const QString& codice, const QString& aliquota, double imponibile,
+                          double imposta) {
+    const double a = valnumero(aliquota);
+    auto it = voci.begin() + slotiva;
+    while (it != voci.end() && !(it->slot.aliquota == a && it->slot.codice.compare(codice, Qt::CaseInsensitive) == 0))
+        ++it;
+    if (it == voci.end()) {
+        Voce v;
+        v.slot.codice = codice;
+        v.slot.aliquota = a;
+        v.slot.descrizione = codice;
+        it = voci.insert(voci.end(), v);
+    }
+    it->imponibile = it->imponibile + Importo::dadouble(imponibile);
+    it->imposta = it->imposta + Importo::dadouble(imposta);
 }
 
 void aggiungiaslot(Voci& voci, quint32 insieme, double imponibile, double imposta) {
@@ -203,15 +223,16 @@ namespace {
 
 // What the settlement uses of a register row.
 struct Riga {
-    QString mese, codiceiva;
+    QString mese, codiceiva, aliquota;
     double imponibile = 0, imposta = 0;
 };
 
 template <class R>
 bool decodificariga(QByteArrayView dati, R& b, Riga& r) {
-    if (!decodifica(dati, b, &R::mese, &R::codiceiva, &R::imponibile, &R::imposta)) return false;
+    if (!decodifica(dati, b, &R::mese, &R::codiceiva, &R::aliquota, &R::imponibile, &R::imposta)) return false;
     r.mese = b.mese;
     r.codiceiva = b.codiceiva;
+    r.aliquota = b.aliquota;
     r.imponibile = b.imponibile;
     r.imposta = b.imposta;
     return true;
@@ -262,8 +283,34 @@ void scorriregistro(Registro registro, const std::function<bool(const QString& m
 void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta) {
     Corrispondenze c(voci);
     scorriregistro(registro, scelta, [&](const Riga& r) {
-        if (!r.codiceiva.isEmpty()) aggiungiaslot(voci, c.slot(r.codiceiva), r.imponibile, r.imposta);
+        if (r.codiceiva.isEmpty()) return;
+        const quint32 insieme = c.slot(r.codiceiva);
+        if (insieme)
+            aggiungiaslot(voci, insieme, r.imponibile, r.imposta);
+        else
+            aggiungifuoritabella(voci, r.codiceiva, r.aliquota, r.imponibile, r.imposta);
     });
+}
+
+bool consomme(const Voce& v) { return v.imponibile != Importo{} || v.imposta != Importo{}; }
+
+namespace {
+bool conaliquota(const Voce& v) { return consomme(v) && (v.slot.aliquota != 0 || v.imposta != Importo{}); }
+}  // namespace
+
+bool detraibile(const Voce& v) { return conaliquota(v) && v.slot.indetraibile == 0; }
+bool indetraibile(const Voce& v) { return conaliquota(v) && v.slot.indetraibile > 0; }
+bool venduta(const Voce& v) { return conaliquota(v); }
+bool esente(const Voce& v) { return v.slot.aliquota == 0 && v.imposta == Importo{} && v.imponibile != Importo{}; }
+
+Importo ivaregistro(Registro registro, const Voci& voci) {
+    bool (*scelta)(const Voce&) = consomme;
+    if (registro == Registro::acquisti) scelta = detraibile;
+    if (registro == Registro::vendite) scelta = venduta;
+    Importo iva;
+    for (const Voce& v : voci)
+        if (scelta(v)) iva = iva + v.imposta;
+    return iva;
 }
 
 // ---- ventilation of takings -------------------------------------------
@@ -351,23 +398,16 @@ Situazione situazioneiva(const Periodo& p) {
     s.saldoprecedente = saldi ? saldoprecedente(p, *saldi) : 0;
     const auto periodo = [&p](const QString& mese) { return nelperiodo(p, mese); };
 
+    // The settlement's sums and choices, so that the two always agree.
     const Voci tabella = voci(leggitabellaiva([](int) -> qint16 { return 447; }));
-    Corrispondenze c(tabella);
-    Importo acquisti, vendite, corrispettivi;
-    scorriregistro(Registro::acquisti, periodo, [&](const Riga& r) {
-        // Only a code the table holds as deductible: an unknown code counts
-        // nothing, whatever the previous look-up left behind.
-        const quint32 insieme = r.codiceiva.isEmpty() ? 0 : c.slot(r.codiceiva);
-        if (insieme && tabella[std::size_t(std::countr_zero(insieme))].slot.indetraibile == 0)
-            acquisti = acquisti + Importo::dadouble(r.imposta);
-    });
-    scorriregistro(Registro::vendite, periodo,
-                   [&](const Riga& r) { vendite = vendite + Importo::dadouble(r.imposta); });
-    scorriregistro(Registro::corrispettivi, periodo,
-                   [&](const Riga& r) { corrispettivi = corrispettivi + Importo::dadouble(r.imposta); });
-    s.ivaacquisti = acquisti.adouble();
-    s.ivavendite = vendite.adouble();
-    s.ivacorrispettivi = corrispettivi.adouble();
+    auto iva = [&](Registro registro) {
+        Voci v = tabella;
+        sommaregistro(registro, v, periodo);
+        return ivaregistro(registro, v).adouble();
+    };
+    s.ivaacquisti = iva(Registro::acquisti);
+    s.ivavendite = iva(Registro::vendite);
+    s.ivacorrispettivi = iva(Registro::corrispettivi);
     s.saldoliquidazione = saldofinale(s.saldoprecedente, s.ivaacquisti, s.ivavendite, s.ivacorrispettivi);
     return s;
 }

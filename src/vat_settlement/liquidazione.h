@@ -86,9 +86,14 @@ struct Voce {
     Importo imponibile;
     Importo imposta;
 };
-using Voci = std::array<Voce, slotiva>;
+// The 25 slots of the table in slot order; after them, one entry per code
+// and rate that register rows carry and no slot holds (a code renamed or
+// emptied in the table while in use): its code, the rate stored in the
+// rows, marker 0 and the code as its description.
+using Voci = std::vector<Voce>;
 
 Voci voci(const TabellaIva& tabella);
+// Sums to 0 and the entries beyond the slots dropped.
 void azzera(Voci& voci);
 // A row with a non-empty code adds to EVERY slot whose code equals it in
 // capitals ("n1" into "N1"; "N1 " into none).
@@ -100,10 +105,25 @@ enum class Registro { acquisti, vendite, corrispettivi };
 
 // Adds to `voci` every row of the register of the working year that
 // `scelta` keeps (given the row's `mese`; all rows when `scelta` is empty),
-// reading in primary-key order to the end. "ia"/"iv"/"ic" is opened and
-// closed here. A read that fails (a status other than end of archive) ends
-// the scan; what was read stays summed.
+// reading in primary-key order to the end: a row to the slots of its code
+// (`aggiungi`), or, when no slot holds its code, to the entry of its code
+// and stored rate beyond the slots. Only a row without a code counts
+// nowhere. "ia"/"iv"/"ic" is opened and closed here. A read that fails (a
+// status other than end of archive) ends the scan; what was read stays
+// summed.
 void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta = {});
+
+// The entries each block of the settlement prints. A rate of 0 is exempt
+// unless its VAT is not 0: such VAT is never left out of the result, so the
+// entry prints with the rates.
+bool consomme(const Voce& v);      // a taxable or a VAT other than 0
+bool detraibile(const Voce& v);    // purchases "IVA NORMALE"
+bool indetraibile(const Voce& v);  // purchases "IVA INDETRAIBILE"
+bool venduta(const Voce& v);       // sales "IVA NORMALE": whatever the marker, sales VAT is owed
+bool esente(const Voce& v);        // "ESENTE - NON SOGGETTO"
+// The VAT a register gives the result, exactly as its block totals it:
+// purchases "IVA NORMALE", sales "IVA NORMALE", every receipts entry.
+Importo ivaregistro(Registro registro, const Voci& voci);
 
 // ---- ventilation of takings -------------------------------------------
 
@@ -146,8 +166,8 @@ struct Risultato {
     double saldoliquidazione = 0;  // carried + purchases - sales - receipts
 };
 
-// The VAT position: the same figures, none rounded. Purchases count only
-// with a code found with marker 0; every sales and receipts row counts.
+// The VAT position: the same figures as the settlement's, from the same
+// sums (`sommaregistro`, `ivaregistro`), none rounded.
 using Situazione = Risultato;
 // Reads "si" (failure at 447: balances 0) and the three registers.
 Situazione situazioneiva(const Periodo& p);

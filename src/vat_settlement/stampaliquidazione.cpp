@@ -57,11 +57,6 @@ QString rigarisultato(const QString& etichetta, double importo, bool ineuro) {
 
 // ---- blocks --------------------------------------------------------------
 
-bool consomme(const Voce& v) { return v.imponibile != Importo{} || v.imposta != Importo{}; }
-bool normale(const Voce& v) { return v.slot.aliquota != 0 && v.slot.indetraibile == 0 && consomme(v); }
-bool indetraibile(const Voce& v) { return v.slot.aliquota != 0 && v.slot.indetraibile > 0 && consomme(v); }
-bool esente(const Voce& v) { return v.slot.aliquota == 0 && v.imponibile != Importo{}; }
-
 struct Totali {
     Importo imponibile, imposta;
     void aggiungi(const Voce& v) {
@@ -111,17 +106,18 @@ void bloccoesente(stampa::Pagine& p, const Voci& voci, bool ineuro) {
 Importo bloccoacquisti(stampa::Pagine& p, const Voci& voci, bool ineuro, bool annuale) {
     p.aggiungi(QStringLiteral("                   IVA ACQUISTI"));
     p.aggiungi(corta);
-    const Importo iva = bloccoaliquote(p, voci, QStringLiteral("IVA NORMALE"), normale, ineuro, annuale);
+    const Importo iva = bloccoaliquote(p, voci, QStringLiteral("IVA NORMALE"), detraibile, ineuro, annuale);
     bloccoaliquote(p, voci, QStringLiteral("IVA INDETRAIBILE"), indetraibile, ineuro, annuale);
     bloccoesente(p, voci, ineuro);
     return iva;
 }
 
-// No non-deductible block: such a sales slot prints nowhere.
+// No non-deductible block: the VAT of a sale is owed whatever the code's
+// marker, so every rate prints under "IVA NORMALE".
 Importo bloccovendite(stampa::Pagine& p, const Voci& voci, bool ineuro, bool annuale) {
     p.aggiungi(QStringLiteral("                   IVA VENDITE "));
     p.aggiungi(corta);
-    const Importo iva = bloccoaliquote(p, voci, QStringLiteral("IVA NORMALE"), normale, ineuro, annuale);
+    const Importo iva = bloccoaliquote(p, voci, QStringLiteral("IVA NORMALE"), venduta, ineuro, annuale);
     bloccoesente(p, voci, ineuro);
     return iva;
 }

@@ -363,13 +363,14 @@ TEST_F(LiquidazioneArchivi, SituazioneIva) {
                                 vendita("06", "A1", -100, -22)});
     righe<recivacorrispettivi>("ic", {corrispettivo("04", "A1", 500, 110), corrispettivo("05", "E", 300, 0),
                                       corrispettivo("03", "A1", 1, 1)});
-    // The unknown code's row follows a deductible one: it counts nothing all the same.
+    // The row of a code no slot holds counts as the settlement counts it:
+    // deductible, under the rate it stores (none here, its VAT all the same).
     const Situazione s = situazioneiva(trimestre(2));
     EXPECT_EQ(s.saldoprecedente, 1);
-    EXPECT_EQ(s.ivaacquisti, 231);
+    EXPECT_EQ(s.ivaacquisti, 281);
     EXPECT_EQ(s.ivavendite, 458);
     EXPECT_EQ(s.ivacorrispettivi, 110);
-    EXPECT_EQ(s.saldoliquidazione, 1 + 231 - 458 - 110);
+    EXPECT_EQ(s.saldoliquidazione, 1 + 281 - 458 - 110);
 
     VmxArmaGuasto(nomearchivio("si"), VmxChiamata::get, 1, 7);
     attesoarchivi(7, "lettura dati", "saldi iva", 447);

@@ -1,5 +1,11 @@
 // The periodic and the annual settlement line by line, in lire and euro.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "platform/isam/guasti.h"
+#include "support/trova.h"
+#include "vat_deadlines/vistiva.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liquidazione.h"
 #include "vat_settlement/righeregistri.h"
@@ -99,17 +105,18 @@ TEST_F(Stampa, PeriodicaLireSecondoTrimestre) {
         esente + QStringList{es("Art. 10", "300.000"), corta, estot("300.000"), corta, " ", " "} +
         QStringList{sp(19) + "IVA VENDITE ", corta, "IVA NORMALE", testa,
                     aliq("20", "1.500.000", "300.000"), aliq("10", "-30.000", "-3.000"),
-                    aliq("4.5", "100.000", "4.500"), corta, tot("1.570.000", "301.500"), corta} +
+                    aliq("20", "50.000", "10.000"),  // a sale's VAT is owed whatever the code's marker
+                    aliq("4.5", "100.000", "4.500"), corta, tot("1.620.000", "311.500"), corta} +
         esente + QStringList{es("Art. 10", "70.000"), corta, estot("70.000"), corta, " ", " "} +
         QStringList{sp(18) + "CORRISPETTIVI", corta, testa,
                     corr0("Art. 10", "40.000", ""), aliq("20", "800.000", "160.000"), aliq("20", "10.000", "2.000"),
                     corta, tot("850.000", "162.000"), corta, "  "} +
         QStringList{ris("Debito precedente :", "20.000"), ris("Iva acquisti:      ", "250.000"),
-                    ris("Iva vendite:       ", "301.000"), ris("Iva corrispettivi: ", "162.000"), corta,
-                    ris("Iva a debito:      ", "233.000"), corta, " ", "Versamento entro il 16", ""};
+                    ris("Iva vendite:       ", "311.000"), ris("Iva corrispettivi: ", "162.000"), corta,
+                    ris("Iva a debito:      ", "243.000"), corta, " ", "Versamento entro il 16", ""};
     EXPECT_EQ(l.righe, attese);
     EXPECT_FALSE(l.ventilazioneimpossibile);
-    EXPECT_EQ(l.risultato.saldoliquidazione, -233000);
+    EXPECT_EQ(l.risultato.saldoliquidazione, -243000);
 }
 
 TEST_F(Stampa, PeriodicaEuroMeseSenzaIntestazione) {
@@ -309,7 +316,8 @@ TEST_F(Stampa, AnnualeLire) {
                     "  "} +
         esente + QStringList{es("Art. 10", "80.000"), corta, estot("80.000"), corta, " ", " "} +
         QStringList{sp(19) + "IVA VENDITE ", corta, "IVA NORMALE", testa, aliq("20", "3.000.000", "600.000"),
-                    aliq("10", "100.000", "10.000"), corta, tot("3.100.000", "610.000"), corta, "  "} +
+                    aliq("10", "100.000", "10.000"), aliq("20", "1.000", "200"), corta, tot("3.101.000", "610.200"),
+                    corta, "  "} +
         esente + QStringList{es("Art. 10", "25.000"), corta, estot("25.000"), corta, " ", " "} +
         QStringList{sp(18) + "CORRISPETTIVI", corta, testa, aliq("20", "120.000", "24.000"),
                     aliq("4.5", "200.000", "9.400"), corta, tot("320.000", "33.400"), corta, "  "} +
@@ -426,5 +434,76 @@ TEST_F(Stampa, DescrizioneTagliataAllaColonna) {
     EXPECT_TRUE(l.righe.contains("Fuori campo art" + d14("1.500")));
     EXPECT_TRUE(l.righe.contains("Fuori campo art. " + d14("2.500") + sp(14)));
 }
+
+// A code renamed or emptied in the table while March's rows use it: the
+// periodic and the annual settlement still count those rows, under their
+// code and the rate they store, and equal the VAT position. `codice` and
+// `aliquota` are typed over "20" and its rate in the table window.
+class CodiceCambiato : public Stampa {
+public:
+    void prova(const char* codice, const char* aliquota);
+};
+
+void CodiceCambiato::prova(const char* codice, const char* aliquota) {
+    auto conaliquota = [](auto r) {
+        r.aliquota = " 20";
+        return r;
+    };
+    slot(5, "20", 20, 0, "Iva 20%");
+    righe("ia", std::vector{conaliquota(acquisto("03", "20", 50, 10))});
+    righe("iv", std::vector{conaliquota(vendita("03", "20", 35, 7))});
+    righe("ic", std::vector{conaliquota(corrispettivo("03", "20", 10, 2))});
+    EXPECT_EQ(situazioneiva(mese(3, true).periodo).ivavendite, 7);
+
+    rtiva w;
+    w.show();
+    auto* campo = trova<QLineEdit>(&w, "Text1(5)");
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Delete);
+    QTest::keyClicks(campo, codice);
+    if (aliquota) {
+        auto* rate = trova<QLineEdit>(&w, "text2(5)");
+        rate->setFocus();
+        rate->selectAll();
+        QTest::keyClicks(rate, aliquota);
+    }
+    QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
+    ASSERT_EQ(leggitabellaiva(114)[5].codice, codice);
+
+    const Situazione s = situazioneiva(mese(3, true).periodo);
+    EXPECT_EQ(s.ivaacquisti, 10);
+    EXPECT_EQ(s.ivavendite, 7);
+    EXPECT_EQ(s.ivacorrispettivi, 2);
+    EXPECT_EQ(s.saldoliquidazione, 1);
+    const QStringList acquisti{"IVA NORMALE", testa, aliq("20", "50,00", "10,00"), corta, tot("50,00", "10,00")};
+    const QStringList vendite{"IVA NORMALE", testa, aliq("20", "35,00", "7,00"), corta, tot("35,00", "7,00")};
+    const QStringList corrispettivi{testa, aliq("20", "10,00", "2,00"), corta, tot("10,00", "2,00")};
+    for (const Liquidazione& l :
+         {liquidazioneperiodica(mese(3, true)), liquidazioneannuale(mese(3, true))}) {
+        const qsizetype primo = l.righe.indexOf("IVA NORMALE");
+        EXPECT_EQ(l.righe.mid(primo, 5), acquisti);
+        EXPECT_EQ(l.righe.mid(l.righe.indexOf("IVA NORMALE", primo + 1), 5), vendite);
+        EXPECT_EQ(l.righe.mid(l.righe.indexOf(sp(18) + "CORRISPETTIVI") + 2, 4), corrispettivi);
+        EXPECT_EQ(l.risultato.ivaacquisti, s.ivaacquisti);
+        EXPECT_EQ(l.risultato.ivavendite, s.ivavendite);
+        EXPECT_EQ(l.risultato.ivacorrispettivi, s.ivacorrispettivi);
+        EXPECT_EQ(l.risultato.saldoliquidazione, s.saldoliquidazione);
+        EXPECT_TRUE(l.righe.contains(ris("Iva a credito:     ", "1,00")));
+    }
+
+    // More rows of the code and its rate, and a sale that stores no rate:
+    // one entry each, in the order first met.
+    righe("iv", std::vector{conaliquota(vendita("03", "20", 5, 1)), vendita("03", "20", 10, 1)});
+    const Liquidazione l = liquidazioneperiodica(mese(3, true));
+    EXPECT_EQ(l.righe.mid(l.righe.indexOf("IVA NORMALE", l.righe.indexOf("IVA NORMALE") + 1), 6),
+              (QStringList{"IVA NORMALE", testa, aliq("20", "40,00", "8,00"), aliq("0", "10,00", "1,00"), corta,
+                           tot("50,00", "9,00")}));
+    EXPECT_EQ(l.risultato.ivavendite, 9);
+    EXPECT_EQ(situazioneiva(mese(3, true).periodo).ivavendite, 9);
+}
+
+TEST_F(CodiceCambiato, RinominatoContatoComeLaSituazione) { prova("22", "22"); }
+TEST_F(CodiceCambiato, SvuotatoContatoComeLaSituazione) { prova("", nullptr); }
 
 }  // namespace
