@@ -279,7 +279,9 @@ std::vector<Definizione> costruisci() {
     // totals in euro too.
     t.push_back({{193, "", 14}, numerosinistra([] { return spedpesonetto; })});
     t.push_back({{194, "", 14}, numerosinistra([] { return spedpesolordo; })});
-    t.push_back({{195, "", 5}, [](int w) { return testo(euro == 1 ? QStringLiteral("EUR") : QStringLiteral("LIRE"), w); }});
+    t.push_back({{195, "", 5}, [](int w) {
+                     return testo(euro == 1 ? QStringLiteral("EUR") : QStringLiteral("LIRE"), w);
+                 }});
     const auto valoredi = [&t](int c) {
         for (const Definizione& d : t)
             if (d.voce.codice == c) return d.valore;

@@ -92,8 +92,8 @@ TEST_F(ModuliPronti, ANewInstallationPrintsAnInvoiceAtOnce) {
     EXPECT_TRUE(pagina.contains(QString(40, ' ') + QString("Rossi Mario").leftJustified(30)));
     EXPECT_TRUE(pagina.contains(QString("FATTURA N. 7     del 05/03/2003").leftJustified(66) + "Pag.  1   "));
     EXPECT_TRUE(pagina.contains("VITE    " + QString("Viti da legno").leftJustified(31) + " 100,00" +
-                                QString("0,05").rightJustified(13) + QString(8, ' ') + QString("5,00").rightJustified(12) +
-                                QString(6, ' ')));
+                                QString("0,05").rightJustified(13) + QString(8, ' ') +
+                                QString("5,00").rightJustified(12) + QString(6, ' ')));
 }
 
 // The ready layouts print the amounts in the currency of the company when
