@@ -113,6 +113,7 @@ void ModuloArticolo::caricaiva() {
 void ModuloArticolo::svuota() {
     for (auto* t : {text1, text2, text3, text4, text5, text7, text12, text13, text14, text20}) t->clear();
     for (int n = 1; n <= 50; ++n) listino[n]->impostavalore(0);
+    listinimostrati_.reset();
     Picture1->clear();
 }
 
@@ -129,7 +130,11 @@ void ModuloArticolo::compila() {
     bufmaw.unitamisura = text7->text();
     bufmaw.codiceiva = Combo1->currentText();
     bufmaw.figura = text20->text();
-    for (int n = 1; n <= 50; ++n) bufmaw.listino[n] = listino[n]->valore();
+    // A box shows its price to the decimals of the parameters: written back
+    // untouched it would round a price kept with more of them.
+    for (int n = 1; n <= 50; ++n)
+        if (!listinimostrati_ || listino[n]->text() != (*listinimostrati_)[size_t(n)])
+            bufmaw.listino[n] = listino[n]->valore();
 }
 
 void ModuloArticolo::mostra(const recarticolo& a) {
@@ -145,7 +150,11 @@ void ModuloArticolo::mostra(const recarticolo& a) {
     text12->setText(a.categoria);
     text13->setText(a.campolibero1);
     text14->setText(a.campolibero2);
-    for (int n = 1; n <= 50; ++n) listino[n]->impostavalore(a.listino[n]);
+    listinimostrati_.emplace();
+    for (int n = 1; n <= 50; ++n) {
+        listino[n]->impostavalore(a.listino[n]);
+        (*listinimostrati_)[size_t(n)] = listino[n]->text();
+    }
     text20->setText(a.figura);
 }
 

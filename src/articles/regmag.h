@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 #include "archives/tracciati.h"
 
@@ -36,7 +37,9 @@ public:
     // code stays chosen.
     void svuota();
     // The fields the windows own into `bufmaw`: codes, descriptions, unit,
-    // VAT code, category and free fields trimmed, picture, prices.
+    // VAT code, category and free fields trimmed, picture, prices. Of an
+    // article shown, a price whose box the user left as shown keeps the
+    // value `bufmaw` holds.
     void compila();
     void mostra(const recarticolo& a);
     // The picture of the file into the box; false, with the box empty, when
@@ -58,6 +61,8 @@ private slots:
 private:
     QPushButton* registra_ = nullptr;
     QPushButton* annulla_ = nullptr;
+    // The price boxes' texts as `mostra` filled them; none after `svuota`.
+    std::optional<std::array<QString, 51>> listinimostrati_;
 };
 
 // The picture of the file into `riquadro`; false, with it empty, when the

@@ -227,9 +227,11 @@ std::vector<Definizione> costruisci() {
         {{151, "Porto (franco/assegnato)", 16}, semplice([] { return spedporto; })},
         {{152, "Trasporto a mezzo (mittente/vettore/destin.)", 12}, semplice([] { return spedamezzo; })},
         {{153, "Aspetto esteriore dei colli", 20}, semplice([] { return spedaspetto; })},
-        {{154, "Numero colli", 5}, semplice([] { return spedcolli; })},
-        {{155, "Peso netto", 7}, semplice([] { return spedpesonetto; })},
-        {{156, "Peso lordo", 7}, semplice([] { return spedpesolordo; })},
+        // Numbers as typed in the document window: marked when too wide,
+        // never cut to another figure.
+        {{154, "Numero colli", 5}, numerosinistra([] { return spedcolli; })},
+        {{155, "Peso netto", 7}, numerosinistra([] { return spedpesonetto; })},
+        {{156, "Peso lordo", 7}, numerosinistra([] { return spedpesolordo; })},
         {{157, "Causale trasporto", 20}, semplice([] { return spedcausale; })},
         {{158, "Data inizio trasporto", 10},
          [](int w) { return valnumerico(speddata) == 0 ? spazi(w) : testo(speddata, w); }},
@@ -268,6 +270,40 @@ std::vector<Definizione> costruisci() {
          numerodiriga([&] { return x.prezzo[r()]; }, "#####0.00000")},
     };
     t.insert(t.end(), coda.begin(), coda.end());
+
+    // Not offered: the fields of the ready layouts. The weights as wide as
+    // the document window takes them ("999.999.999,99"). The amounts in the
+    // currency of the run, read when the field is printed, so that the same
+    // layout serves a company in euro and one in lire; as wide as the
+    // largest amount a document holds (11 digits and the sign) in lire, the
+    // totals in euro too.
+    t.push_back({{193, "", 14}, numerosinistra([] { return spedpesonetto; })});
+    t.push_back({{194, "", 14}, numerosinistra([] { return spedpesolordo; })});
+    t.push_back({{195, "", 5}, [](int w) {
+                     return testo(euro == 1 ? QStringLiteral("EUR") : QStringLiteral("LIRE"), w);
+                 }});
+    const auto valoredi = [&t](int c) {
+        for (const Definizione& d : t)
+            if (d.voce.codice == c) return d.valore;
+        return Valore(spazi);
+    };
+    // The field prints as `ineuro` in euro and as `inlire` in lire.
+    const auto invaluta = [&t, &valoredi](int c, int larghezza, int ineuro, int inlire) {
+        t.push_back({{c, "", larghezza}, [e = valoredi(ineuro), l = valoredi(inlire)](int w) {
+                         return euro == 1 ? e(w) : l(w);
+                     }});
+    };
+    invaluta(196, 12, 66, 61);   // line price: in lire 11 digits and the sign
+    invaluta(197, 12, 74, 71);   // line amount
+    invaluta(198, 18, 94, 93);   // goods total
+    invaluta(199, 18, 103, 102); // cash discount
+    invaluta(200, 18, 96, 95);   // taxable total
+    invaluta(201, 18, 98, 97);   // VAT total
+    invaluta(202, 18, 100, 99);  // document total
+    for (int n = 1; n <= 5; ++n) {
+        invaluta(202 + n, 18, 120 + 3 * n, 118 + 3 * n);  // taxable amount of VAT slot n
+        invaluta(207 + n, 18, 135 + 3 * n, 133 + 3 * n);  // VAT of slot n
+    }
     return t;
 }
 

@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr int colonne = 80;
+enum class Tipo { fattura, fatturaaccompagnatoria, bolla, ordine };
+
+// A line with prices holds the widest the document window takes in lire.
+int colonne(Tipo t) { return t == Tipo::bolla ? 80 : 85; }
 // Header, body and footer together fill a page of the default 60 lines.
 constexpr int righepagina = 60;
 
@@ -19,9 +22,7 @@ QString f(int codice) {
 }
 
 QString a(int colonna) { return QString(colonna, ' '); }
-QString riga() { return QString(colonne, '-'); }
-
-enum class Tipo { fattura, fatturaaccompagnatoria, bolla, ordine };
+QString riga(Tipo t) { return QString(colonne(t), '-'); }
 
 QStringList intestazione(const QString& titolo, Tipo t) {
     QStringList r = {
@@ -42,48 +43,50 @@ QStringList intestazione(const QString& titolo, Tipo t) {
     if (t == Tipo::bolla || t == Tipo::fatturaaccompagnatoria)
         r << "Destinazione: " + f(20) << a(14) + f(21) << a(14) + f(22);
     if (t != Tipo::bolla) r << "Pagamento: " + f(26);
-    r << riga();
+    r << riga(t);
     if (t == Tipo::bolla)
         r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) + "U.M. Quantità";
     else
         r << QString("Codice").leftJustified(8) + QString("Descrizione").leftJustified(31) +
-                 QString("Q.tà").rightJustified(7) + ' ' + QString("Prezzo").rightJustified(8) + ' ' + "Sconti" +
-                 ' ' + QString("Importo").rightJustified(10) + " IVA";
-    r << riga();
+                 QString("Q.tà").rightJustified(7) + ' ' + QString("Prezzo").rightJustified(12) + ' ' + "Sconti" +
+                 ' ' + QString("Importo").rightJustified(12) + " IVA";
+    r << riga(t);
     return r;
 }
 
 QString corpo(Tipo t) {
     if (t == Tipo::bolla) return f(45) + ' ' + f(48) + ' ' + f(56) + ' ' + f(60);
-    return f(46) + ' ' + f(48) + ' ' + f(60) + ' ' + f(66) + ' ' + f(68) + ' ' + f(74) + ' ' + f(76);
+    return f(46) + ' ' + f(48) + ' ' + f(60) + ' ' + f(196) + ' ' + f(68) + ' ' + f(197) + ' ' + f(76);
 }
 
 QStringList trasporto() {
     return {
         "Porto: " + f(151) + " Trasporto a mezzo: " + f(152) + " Colli: " + f(154),
-        "Aspetto dei colli: " + f(153) + " Peso netto: " + f(155) + " lordo: " + f(156),
+        "Aspetto dei colli: " + f(153),
+        "Peso netto: " + f(193) + " Peso lordo: " + f(194),
         "Causale: " + f(157) + " Inizio trasporto: " + f(158) + " ore " + f(159),
         "Vettore: " + f(160) + ' ' + f(161),
     };
 }
 
 QStringList piede(Tipo t) {
-    QStringList r = {riga()};
+    QStringList r = {riga(t)};
     if (t == Tipo::bolla) {
         r << trasporto() << ""
           << "Firma del conducente: ____________________  Firma del destinatario: ____________";
     } else {
         if (t != Tipo::ordine) {
-            r << "Cod.  Aliq. Descrizione       " + QString("Imponibile").rightJustified(14) + ' ' +
-                     QString("Imposta").rightJustified(14);
+            // The captions over the columns of the rows below.
+            r << QString("Cod.  Aliq. Descrizione").leftJustified(28) + QString("Imponibile").rightJustified(18) + ' ' +
+                     QString("Imposta").rightJustified(18);
             for (int n = 1; n <= 5; ++n)
-                r << f(105 + n) + ' ' + f(110 + n) + ' ' + f(115 + n) + ' ' + f(120 + 3 * n) + ' ' + f(135 + 3 * n);
-            r << riga();
+                r << f(105 + n) + ' ' + f(110 + n) + ' ' + f(115 + n) + ' ' + f(202 + n) + ' ' + f(207 + n);
+            r << riga(t);
         }
-        r << "Totale merce      " + f(94) + "  Sconto cassa % " + f(101) + ' ' + f(103)
-          << "Totale imponibile " + f(96) + "  Totale IVA       " + f(98)
-          << a(42) + "TOTALE EUR " + f(100);
-        if (t == Tipo::fatturaaccompagnatoria) r << riga() << trasporto();
+        r << "Totale merce      " + f(198) + "  Sconto cassa % " + f(101) + ' ' + f(199)
+          << "Totale imponibile " + f(200) + "  Totale IVA       " + f(201)
+          << a(42) + "TOTALE " + f(195) + ' ' + f(202);
+        if (t == Tipo::fatturaaccompagnatoria) r << riga(t) << trasporto();
     }
     r << "Note: " + f(171);
     return r;
@@ -93,7 +96,7 @@ recmodulo componi(const QString& titolo, Tipo t) {
     recmodulo m;
     const QStringList testa = intestazione(titolo, t);
     const QStringList coda = piede(t);
-    m.colonne = colonne;
+    m.colonne = qint16(colonne(t));
     m.righetesta = qint16(testa.size());
     m.righecoda = qint16(coda.size());
     m.righecentrali = qint16(righepagina - testa.size() - coda.size());

@@ -2,7 +2,9 @@
 // The layouts a new installation starts with, one for every print code the
 // layout choice can assign, and the choice that assigns them, so that a new
 // shop prints its documents at once. They are ordinary layouts: the user can
-// change, copy or delete them.
+// change, copy or delete them. Their amounts print in the currency the
+// company keeps when the document is printed, so that the layouts written
+// once by the installation serve a company in lire as well as one in euro.
 #include <QString>
 
 #include <vector>

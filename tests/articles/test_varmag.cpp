@@ -59,6 +59,45 @@ TEST_F(VariazioneProva, RiscriveSottoIlBloccoTenendoIProgressivi) {
     EXPECT_TRUE(w.text11->hasFocus());
 }
 
+TEST_F(VariazioneProva, IListiniNonToccatiTengonoOgniCifra) {
+    // A list converted to euro keeps all its digits; one kept from when the
+    // price decimals were 3 keeps its third.
+    recarticolo a = articolo("A1");
+    a.listino[3] = 10000 / 1936.27;
+    a.listino[4] = 12.345;
+    a.listino[5] = 7.125;
+    scrivi("ma", "A1", a);
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "A1");
+    ModuloArticolo* m = w.SSTab1;
+    EXPECT_EQ(m->listino[3]->text(), "5,16");
+    EXPECT_EQ(m->listino[4]->text(), "12,35");
+    digita(m->text4, "Vite nuova");
+    digita(m->listino[5], "8,4");
+    digita(m->listino[6], "3");
+    w.Command1->click();
+    const auto letto = leggi("A1");
+    ASSERT_TRUE(letto);
+    EXPECT_EQ(letto->descrizione, "Vite nuova");
+    EXPECT_EQ(letto->listino[3], 10000 / 1936.27);
+    EXPECT_EQ(letto->listino[4], 12.345);
+    EXPECT_EQ(letto->listino[5], 8.4);
+    EXPECT_EQ(letto->listino[6], 3);
+    EXPECT_EQ(letto->listino[1], 0);
+
+    // Shown again, a box typed back to what it showed keeps the stored price.
+    carica(w, "A1");
+    digita(m->listino[4], "12,35");
+    digita(m->listino[3], "5,17");
+    w.Command1->click();
+    const auto riletto = leggi("A1");
+    ASSERT_TRUE(riletto);
+    EXPECT_EQ(riletto->listino[4], 12.345);
+    EXPECT_EQ(riletto->listino[3], 5.17);
+}
+
 TEST_F(VariazioneProva, DueArticoliCollStessoCodiceABarreSonoRifiutati) {
     articolo("A1", "8001", "F1");
     articolo("A2", "8001", "F2");

@@ -16,6 +16,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
+#include "printing/modulipronti.h"
 #include "support/clic.h"
 #include "support/mostrato.h"
 #include "support/risponditore.h"
@@ -492,6 +493,50 @@ TEST_F(Emdoc, RegistraEStampaLeCopie) {
     EXPECT_FALSE(w.Combo2->isVisible());
     EXPECT_TRUE(w.text1->hasFocus());
     EXPECT_EQ(w.text1->text(), "16");
+}
+
+// Weights typed on "Dati spedizione" of a delivery note, printed through the
+// ready layout: every one whole, as typed.
+TEST_F(Emdoc, IPesiSiStampanoInteriColModuloPronto) {
+    RisponditoreScriptato r;
+    qint32 m = 0, s = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("modulo"), 0, 3, m, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, s, VmxPassword), 0);
+    EXPECT_EQ(scrivimodulipronti(m), 0);
+    EXPECT_EQ(scrivisceltapronta(s), 0);
+    VmxClose(m);
+    VmxClose(s);
+
+    EMDOC w;
+    attiva(w);
+    struct Caso { const char* netto; const char* lordo; };
+    const Caso casi[] = {{"12,5", "1234,56"}, {"1234,56", "123456,78"}, {"123456,78", "999999999,99"}};
+    int numero = 20;
+    for (const Caso& c : casi) {
+        tipo(w, 4);
+        confermanumero(w, QString::number(++numero));
+        parte(w, "Rossi");
+        articolo(w, 1, "A1");
+        digita(w.quantita[1], "1");
+        QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+        w.SSTab1->setCurrentIndex(2);
+        w.pesonetto->setFocus();
+        digita(w.pesonetto, c.netto);
+        w.pesolordo->setFocus();
+        digita(w.pesolordo, c.lordo);
+        w.colli->setFocus();
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        ASSERT_TRUE(w.Command2->isEnabled()) << c.netto;
+        Raccolta stampe;
+        w.Combo2->setCurrentText("1");
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        ASSERT_EQ(stampe.documenti.size(), 1u);
+        const QStringList pagina = stampe.documenti[0].pagine.at(0);
+        EXPECT_TRUE(pagina.contains("Peso netto: " + QString(c.netto).leftJustified(14) + " Peso lordo: " +
+                                    QString(c.lordo).leftJustified(14)))
+            << c.netto << " " << c.lordo;
+    }
+    EXPECT_EQ(r.beeps, 0);
 }
 
 TEST_F(Emdoc, StampaSenzaNumeroDiCopie) {

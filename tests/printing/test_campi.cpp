@@ -31,7 +31,7 @@ protected:
 }  // namespace
 
 TEST(CatalogoCampi, OffersTheFieldsWithCaptionCodeAndWidthInPlace) {
-    EXPECT_EQ(codicicampi().size(), 153u);
+    EXPECT_EQ(codicicampi().size(), 173u);
     const auto elenco = elencocampi();
     ASSERT_EQ(elenco.size(), 134u);
     EXPECT_EQ(elenco.front().codice, 1);
@@ -197,6 +197,65 @@ TEST_F(Campi, NumbersWrittenAsTextAreMarkedToo) {
     };
     for (const Caso& c : larghi)
         EXPECT_EQ(componi(riferimento(c.codice, c.larghezza) + "|"), QString(c.atteso) + "|") << c.codice;
+}
+
+// The shipping numbers come as the document window took them: a weight or a
+// parcel count too wide for its field is marked, never cut to another
+// figure; the ready layouts' weight fields hold the widest the window takes.
+TEST_F(Campi, ShippingNumbersAreWholeOrMarked) {
+    struct Caso { const char* peso; const char* in7; const char* in14; };
+    const Caso casi[] = {
+        {"12,5", "12,5   ", "12,5          "},
+        {"1234,56", "1234,56", "1234,56       "},
+        {"123456,78", "*******", "123456,78     "},
+        {"999.999.999,99", "*******", "999.999.999,99"},
+    };
+    for (const Caso& c : casi) {
+        spedpesonetto = c.peso;
+        spedpesolordo = c.peso;
+        EXPECT_EQ(componi(riferimento("155", 7) + "|" + riferimento("156", 7) + "|"),
+                  QString(c.in7) + "|" + c.in7 + "|") << c.peso;
+        EXPECT_EQ(componi(riferimento("193", 14) + "|" + riferimento("194", 14) + "|"),
+                  QString(c.in14) + "|" + c.in14 + "|") << c.peso;
+    }
+    spedcolli = "12.345";
+    EXPECT_EQ(componi(riferimento("154", 5) + "|"), "*****|");
+    spedcolli = "99999";
+    EXPECT_EQ(componi(riferimento("154", 5) + "|"), "99999|");
+    spedpesonetto.clear();
+    spedpesolordo.clear();
+    spedcolli.clear();
+}
+
+// The amounts of the ready layouts follow the currency of the run when they
+// are printed: in lire whole, in euro with cents, and as wide as the largest
+// amount a document holds (11 digits and the sign) in lire.
+TEST_F(Campi, TheReadyLayoutsAmountsFollowTheCurrency) {
+    bufxxr.codice[1] = "A";
+    struct Caso { qint16 euro; double valore; const char* riga; const char* totale; const char* valuta; };
+    const Caso casi[] = {
+        {0, 150001, "      150001", "           150.001", "LIRE "},
+        {0, 99999999999, " 99999999999", "    99.999.999.999", "LIRE "},
+        {0, -99999999999, "-99999999999", "   -99.999.999.999", "LIRE "},
+        {1, 150001, "   150001,00", "        150.001,00", "EUR  "},
+        {1, 12.5, "       12,50", "             12,50", "EUR  "},
+        {1, -99999999999.99, "************", "-99.999.999.999,99", "EUR  "},
+    };
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        bufxxr.prezzo[1] = bufxxr.importo[1] = bufxxr.totalemerce = c.valore;
+        importoscontocassa = totaleimponibile = totaleiva = totaledocumento = c.valore;
+        for (int n = 1; n <= 5; ++n) riepilogoiva[n].imponibile = riepilogoiva[n].imposta = c.valore;
+        EXPECT_EQ(componi(riferimento("196", 12) + "|" + riferimento("197", 12) + "|"),
+                  QString(c.riga) + "|" + c.riga + "|") << c.euro << " " << std::fixed << c.valore;
+        for (int codice = 198; codice <= 212; ++codice)
+            EXPECT_EQ(componi(riferimento(QByteArray::number(codice).constData(), 18) + "|"), QString(c.totale) + "|")
+                << codice << " " << c.euro << " " << std::fixed << c.valore;
+        EXPECT_EQ(componi(riferimento("195", 5) + "|"), QString(c.valuta) + "|");
+    }
+    // Line fields print blanks past the last line.
+    indiceriga = 101;
+    EXPECT_EQ(componi(riferimento("196", 12) + "|"), QString(12, ' ') + "|");
 }
 
 // A field that runs past the layout's last column keeps only what fits: a

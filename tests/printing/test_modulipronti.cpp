@@ -91,8 +91,81 @@ TEST_F(ModuliPronti, ANewInstallationPrintsAnInvoiceAtOnce) {
     EXPECT_EQ(pagina.size(), 60);
     EXPECT_TRUE(pagina.contains(QString(40, ' ') + QString("Rossi Mario").leftJustified(30)));
     EXPECT_TRUE(pagina.contains(QString("FATTURA N. 7     del 05/03/2003").leftJustified(66) + "Pag.  1   "));
-    EXPECT_TRUE(pagina.contains("VITE    " + QString("Viti da legno").leftJustified(31) + " 100,00     0,05        " +
-                                "      5,00      "));
+    EXPECT_TRUE(pagina.contains("VITE    " + QString("Viti da legno").leftJustified(31) + " 100,00" +
+                                QString("0,05").rightJustified(13) + QString(8, ' ') +
+                                QString("5,00").rightJustified(12) + QString(6, ' ')));
+}
+
+// The ready layouts print the amounts in the currency of the company when
+// the document is printed: the same layouts, written once, serve both.
+TEST_F(ModuliPronti, AnInvoicePrintsTheCompanysCurrency) {
+    ASSERT_EQ(installa(), 0);
+    reccodiceiva iva;
+    iva.codice = "20";
+    iva.aliquota = 20;
+    iva.descrizione = "Iva 20%";
+    ASSERT_EQ(VmxPut(hciva, "0", iva, 0), 0);
+    recconto cliente;
+    cliente.descrizione = "Rossi Mario";
+    scrivi("pc", "00001", cliente);
+    scrivi("ma", "VITE", recarticolo{});
+    recdocumento d;
+    d.intestatario = "00001";
+    d.numero[6] = "2003/00007";
+    d.data[6] = "20030305";
+    for (int k = 1; k <= 3; ++k) {
+        d.codice[k] = "VITE";
+        d.descrizione[k] = "Viti da legno";
+        d.quantita[k] = 1;
+        d.prezzo[k] = d.importo[k] = 150000 + k;
+        d.codiceiva[k] = "20";
+    }
+    d.totalemerce = 450006;
+    d.ivacodice[0] = "20";
+    d.ivaaliquota[0] = 20;
+    d.ivaimponibile[0] = 450006;
+    d.ivaimposta[0] = 90001;
+    scrivi("xx", "00000001", d);
+    struct Caso { qint16 euro; const char* decimali; const char* imponibile; const char* imposta; const char* totale;
+                  const char* valuta; };
+    const Caso casi[] = {
+        {0, "", "450.006", "90.001", "540.007", "LIRE "},
+        {1, ",00", "450.006,00", "90.001,00", "540.007,00", "EUR  "},
+    };
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        iddocumento = "00000001";
+        codicestampa = "fv";
+        Raccolta r;
+        stampamodulo();
+        ASSERT_EQ(r.documenti.size(), 1u);
+        ASSERT_EQ(r.documenti[0].pagine.size(), 1u);
+        const QStringList pagina = r.documenti[0].pagine.at(0);
+        for (int k = 1; k <= 3; ++k) {
+            const QString prezzo = QString::number(150000 + k) + c.decimali;
+            EXPECT_TRUE(pagina.contains("VITE    " + QString("Viti da legno").leftJustified(31) + "   1,00 " +
+                                        prezzo.rightJustified(12) + QString(8, ' ') + prezzo.rightJustified(12) +
+                                        " 20   "))
+                << c.euro << " " << prezzo.toStdString();
+        }
+        EXPECT_TRUE(pagina.contains(QString("Cod.  Aliq. Descrizione").leftJustified(28) +
+                                    QString("Imponibile").rightJustified(18) + QString("Imposta").rightJustified(19)));
+        EXPECT_TRUE(pagina.contains("20       20 " + QString("Iva 20%").leftJustified(15) + ' ' +
+                                    QString(c.imponibile).rightJustified(18) + ' ' +
+                                    QString(c.imposta).rightJustified(18)));
+        EXPECT_TRUE(pagina.contains("Totale merce      " + QString(c.imponibile).rightJustified(18) +
+                                    "  Sconto cassa % " + QString(24, ' ')));
+        EXPECT_TRUE(pagina.contains("Totale imponibile " + QString(c.imponibile).rightJustified(18) +
+                                    "  Totale IVA       " + QString(c.imposta).rightJustified(18)));
+        EXPECT_TRUE(pagina.contains(QString(42, ' ') + "TOTALE " + c.valuta + ' ' +
+                                    QString(c.totale).rightJustified(18)));
+        for (const QString& riga : pagina) {
+            EXPECT_FALSE(riga.contains('*')) << riga.toStdString();
+            if (c.euro == 0) {
+                EXPECT_FALSE(riga.contains("EUR")) << riga.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ModuliPronti, LayoutsAndChoiceAlreadyThereAreLeftAsTheyAre) {

@@ -125,7 +125,7 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     // A ready layout for every print code, chosen for the sample company.
     const auto moduli = tutti<recmodulo>(cartella + "modulo");
     EXPECT_EQ(moduli.size(), 11);
-    EXPECT_EQ(moduli["Fattura"].colonne, 80);
+    EXPECT_EQ(moduli["Fattura"].colonne, 85);
     const auto scelta = tutti<recsceltamodulo>(cartella + "ABssmod");
     ASSERT_EQ(scelta.keys(), QStringList{"1"});
     EXPECT_EQ(scelta["1"].nomemodulo[7], "Fattura");
