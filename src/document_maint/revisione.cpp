@@ -66,8 +66,6 @@ struct Revisione {
         f.lettura = 2503;
         f.scrittura = 2504;
         f.mancante = 2502;
-        // The quantity stored at the same position, whatever stands there now.
-        const double q0 = stored.quantita[i];
         switch (o.indice) {
         case 2:
             f.impegnato = r.quantita;
@@ -78,16 +76,7 @@ struct Revisione {
         default:
             f.tipomovimento = o.tipomovimento;
         }
-        if ((o.indice == 4 || o.indice == opzionefattura) &&
-            (!stored.numero[2].isEmpty() || !stored.numero[3].isEmpty()))
-            f.impegnato = -q0;
-        if (o.indice == 12 && !stored.numero[10].isEmpty()) f.ordinato = -q0;
-        if (o.indice == opzionenotacredito) f.progressivi = bufparamr.notacreditomagazzino == 1;
-        if (o.indice == opzionecorrispettivo) {
-            double aliquota = 0;
-            if (!posta::aliquotariga(r.codiceiva, aliquota, 2503)) return false;
-            f.valore = r.importo / (1 + aliquota / 100);
-        }
+        if (o.indice == opzionecorrispettivo && !posta::valorenettoriga(r, f.valore, 2503)) return false;
         return posta::postariga(a, r, f) == 0;
     }
 
@@ -96,7 +85,9 @@ struct Revisione {
         // what is still owed.
         std::vector<ScadenzaPagata> pagate;
         const PosizioniStorno posizioni = posizionistorno(o.codicestampa);
-        if (!stornamovimenti(a, stored, o.codicestampa, posizioni, &pagate)) return false;
+        // The source of a chain stays closed: what it committed or ordered
+        // is neither given back nor taken again, whatever the lines became.
+        if (!stornamovimenti(a, stored, o.codicestampa, posizioni, &pagate, false)) return false;
         if (o.indice != 1)
             for (size_t i = 1; i <= 100; ++i)
                 if (rigaarticolo(e.editor.righe[i]) && !riga(i)) return false;

@@ -83,10 +83,10 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // again and gives the document the first number after it free in its series
 // and in the register, raising the kind's counter as an issue does.
 // One transaction then takes back the stored stage (`stornamovimenti`),
-// posts the revised lines by kind (q0, the quantity stored at the same line
-// position, for the commitment of a delivery note or accompanying invoice
-// and the order of a goods-in note; a credit note reaches the progressives
-// only with `notacreditomagazzino` 1; a receipt valued net of VAT), the
+// posts the revised lines by kind as an issue posts them (a receipt valued
+// net of VAT; the confirmation or order a delivery note, accompanying
+// invoice or goods-in note came from keeps what it committed or ordered,
+// neither given back by the reversal nor taken again), the
 // deadlines of an accompanying invoice (its paid deadlines stay as they
 // were, following its number; the new ones are what is still owed, see
 // ratefattura), the VAT rows of an accompanying invoice or credit note, and

@@ -24,7 +24,7 @@ struct Regola {
     bool avvisa = true;     // a missing movement is warned
 };
 
-bool regola(const recdocumento& d, const QString& sigla, Regola& r) {
+bool regola(const recdocumento& d, const QString& sigla, bool riaprefonte, Regola& r) {
     if (sigla == QLatin1String("co")) {
         r.impegnato = -1;
     } else if (sigla == QLatin1String("or")) {
@@ -32,12 +32,12 @@ bool regola(const recdocumento& d, const QString& sigla, Regola& r) {
     } else if (sigla == QLatin1String("bv") || sigla == QLatin1String("rr") || sigla == QLatin1String("fa") ||
                sigla == QLatin1String("fv")) {
         r.movimento = QStringLiteral("sc");
-        if (!d.numero[2].isEmpty() || !d.numero[3].isEmpty()) r.impegnato = 1;
+        if (riaprefonte && (!d.numero[2].isEmpty() || !d.numero[3].isEmpty())) r.impegnato = 1;
     } else if (sigla == QLatin1String("br")) {
         r.movimento = QStringLiteral("rf");
     } else if (sigla == QLatin1String("bc")) {
         r.movimento = QStringLiteral("ca");
-        if (!d.numero[10].isEmpty()) r.ordinato = 1;
+        if (riaprefonte && !d.numero[10].isEmpty()) r.ordinato = 1;
     } else if (sigla == QLatin1String("nc")) {
         r.movimento = QStringLiteral("rc");
         r.avvisa = false;
@@ -130,13 +130,13 @@ bool stornaiva(qint32 iv, const QString& numreg, qint16 posizione) {
 }  // namespace
 
 bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p,
-                     std::vector<ScadenzaPagata>* pagate) {
+                     std::vector<ScadenzaPagata>* pagate, bool riaprefonte) {
     statoisam = 0;
     if (sigla == QLatin1String("of")) return true;
     const bool notacredito = sigla == QLatin1String("nc");
     const bool fattura = notacredito || sigla == QLatin1String("fa") || sigla == QLatin1String("fv");
     Regola r;
-    if (!regola(d, sigla, r)) return false;
+    if (!regola(d, sigla, riaprefonte, r)) return false;
     // A credit note's lines first, then its register; an invoice's register
     // and deadlines first, then, accompanying, its lines. A credit note has
     // no deadlines: those under its number and date are an invoice's.

@@ -27,10 +27,10 @@ struct PosizioniStorno {
 // - "co" gives its line quantities back from `impegnato`, "or" from
 //   `ordinato`;
 // - "bv", "rr" and an accompanying invoice take each line's movement off the
-//   unload progressives and, when the chain holds stage 2 or 3, commit the
-//   line quantity again; "br" off the supplier returns, "nc" off the
-//   customer returns, "bc" off the loads, giving `ordinato` back when the
-//   chain holds stage 10;
+//   unload progressives and, when the chain holds stage 2 or 3 and
+//   `riaprefonte`, commit the line quantity again; "br" off the supplier
+//   returns, "nc" off the customer returns, "bc" off the loads, giving
+//   `ordinato` back when the chain holds stage 10 and `riaprefonte`;
 // - each movement found is deleted by the line's `idmovimento`; a missing
 //   one is warned "Non è stato trovato il movimento di magazzino
 //   corrispondente" (credit notes say nothing), and the article still gets
@@ -44,8 +44,11 @@ struct PosizioniStorno {
 // them. A credit note touches no deadline. A deferred
 // invoice (`fatturaaccomp` not 1) touches no movement. False after any other
 // failure, reported: the caller rolls everything back.
+// `riaprefonte` false (a revision): the confirmation or order the stage came
+// from stays closed, so what it committed or ordered is not given back; the
+// revised stage takes nothing off it either.
 bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p,
-                     std::vector<ScadenzaPagata>* pagate = nullptr);
+                     std::vector<ScadenzaPagata>* pagate = nullptr, bool riaprefonte = true);
 
 // The article codes of `d`'s lines, each once, in the archive's key order:
 // the locks a caller takes before its transaction.

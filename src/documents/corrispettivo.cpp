@@ -138,12 +138,9 @@ struct PostaCorrispettivo {
             return false;
         }
         r.codiceiva = bufmar.codiceiva;
-        double aliquota = 0;
-        if (!posta::aliquotariga(r.codiceiva, aliquota, 1215)) return false;
         posta::EffettoRiga f;
+        if (!posta::valorenettoriga(r, f.valore, 1215)) return false;
         f.tipomovimento = QStringLiteral("sc");
-        f.valore = r.importo / (1 + aliquota / 100);
-        f.valorearticolo = r.importo;
         f.data = dataachiave(c.data);
         f.numerodocumento = QString::number(numero);
         const qint16 stato = posta::postariga(a, r, f);

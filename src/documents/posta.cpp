@@ -133,6 +133,13 @@ bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione) 
     return true;
 }
 
+bool valorenettoriga(const RigaDocumento& riga, double& valore, qint16 posizione) {
+    double aliquota = 0;
+    if (!aliquotariga(riga.codiceiva, aliquota, posizione)) return false;
+    valore = riga.importo / (1 + aliquota / 100);
+    return true;
+}
+
 qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
     // The article first: read under its lock, it is the check that counts,
     // and the movement takes its category from that read.
@@ -140,8 +147,7 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
     const qint16 stato = cambiaarticolo(
         a.ma, riga.codice,
         [&](recarticolo& art) {
-            if (!f.tipomovimento.isEmpty() && f.progressivi)
-                postamovimento(art, f.tipomovimento, quantita, f.valorearticolo.value_or(f.valore), f.data);
+            if (!f.tipomovimento.isEmpty()) postamovimento(art, f.tipomovimento, quantita, f.valore, f.data);
             if (f.impegnato != 0) variaimpegnato(art, f.impegnato);
             if (f.ordinato != 0) variaordinato(art, f.ordinato);
             ricalcolaquantita(art);

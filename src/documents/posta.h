@@ -10,7 +10,6 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +63,9 @@ bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& ri
 // not hold values the line at its amount (rate 0), as the VAT slots leave it
 // out. False after a failed read, reported at `posizione`.
 bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione);
+// What a receipt line's movement carries, and so the article's sales value:
+// its amount net of the VAT of its code (aliquotariga), not rounded.
+bool valorenettoriga(const RigaDocumento& riga, double& valore, qint16 posizione);
 
 // What one article line does to its article and, with a movement kind, to
 // "mm".
@@ -76,12 +78,6 @@ struct EffettoRiga {
     QString numerodocumento;    // as the movement stores it
     QString intestatario;       // account code
     QString provincia;
-    // The progressive's value when it is not the movement's (a counter
-    // receipt raises `valorescarico` by the amount with VAT).
-    std::optional<double> valorearticolo;
-    // False: the movement is written while the article's progressives stay
-    // (a revised credit note, by the parameters).
-    bool progressivi = true;
     qint16 lettura = 1216;      // positions: read under the lock,
     qint16 scrittura = 1217;    // the rewrite,
     qint16 mancante = 1215;     // an article no longer there (0: not reported)

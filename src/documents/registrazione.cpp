@@ -68,11 +68,7 @@ struct Posta {
         f.intestatario = codiceintestatario;
         f.provincia = provincia;
         f.valore = r.importo;
-        if (o.indice == opzionecorrispettivo) {
-            double aliquota = 0;
-            if (!posta::aliquotariga(r.codiceiva, aliquota, 1215)) return false;
-            f.valore = r.importo / (1 + aliquota / 100);
-        }
+        if (o.indice == opzionecorrispettivo && !posta::valorenettoriga(r, f.valore, 1215)) return false;
         if (o.indice == opzioneconferma)
             f.impegnato = r.quantita;
         else if (o.indice == opzioneordine)

@@ -70,8 +70,8 @@ TEST_F(Annullamento, OgniTipoTornaAlloStatoPrimaDelloStadio) {
          {"ultimadataacquisto", "ultimoprezzoacquisto"}},
         {"bolla carico senza ordine", {}, [](Annullamento& t, const QString& n) { t.emetti(12, n, "Fornitore Uno"); },
          11, 11, true, {"ultimadataacquisto", "ultimoprezzoacquisto"}},
-        // The receipt raised `valorescarico` by the gross, its movements
-        // hold the net: the VAT stays.
+        // The sales value is checked below, to the last rounding of the
+        // net values added and taken back.
         {"corrispettivo", {}, [](Annullamento& t, const QString& n) { t.ricevuta(n); }, 12, 12, true,
          {"ultimadatavendita", "valorescarico"}},
     };
@@ -111,9 +111,12 @@ TEST_F(Annullamento, OgniTipoTornaAlloStatoPrimaDelloStadio) {
             EXPECT_EQ(campidiversi(atteso, fine.xx.at(chiave)), QStringList());
         }
         if (c.tipo == 12) {
-            // The receipt: 1 and 2 pieces off the unloads, the net values too.
+            // The receipt: 1 and 2 pieces off the unloads, and the sales
+            // value back to what it was, with none of the VAT left in it.
             EXPECT_EQ(fine.ma.at("A1").scarico, prima.ma.at("A1").scarico);
-            EXPECT_DOUBLE_EQ(fine.ma.at("A1").valorescarico - prima.ma.at("A1").valorescarico, 2);
+            for (const char* codice : {"A1", "B2"}) {
+                EXPECT_NEAR(fine.ma.at(codice).valorescarico, prima.ma.at(codice).valorescarico, 1e-9) << codice;
+            }
         }
     }
 }

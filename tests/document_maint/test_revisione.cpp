@@ -184,7 +184,7 @@ TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
     EXPECT_EQ(articolo("A1").carico, 4);
 }
 
-TEST_F(Revisione, NotaCreditoAlleRimanenzeSoloConIlParametro) {
+TEST_F(Revisione, NotaCreditoAlleRimanenzeQualunqueIlParametro) {
     for (qint16 parametro : {qint16(0), qint16(1)}) {
         SCOPED_TRACE(parametro);
         impostanotacredito(parametro);
@@ -197,8 +197,9 @@ TEST_F(Revisione, NotaCreditoAlleRimanenzeSoloConIlParametro) {
         e.editor.righe[1].importo = 40;
         RisponditoreScriptato r;
         ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
-        // The reversal took the stored 2 off in both cases.
-        EXPECT_EQ(articolo("A1").resoclienti, resi - 2 + (parametro == 1 ? 4 : 0));
+        // The stored 2 taken off, the revised 4 returned, as its movement
+        // says, whatever the parameter.
+        EXPECT_EQ(articolo("A1").resoclienti, resi - 2 + 4);
         int rc = 0;
         for (const auto& [k, m] : archivi().mm)
             if (m.tipomovimento == "rc" && m.numerodocumento == QString::number(n) && m.codicearticolo == "A1") {

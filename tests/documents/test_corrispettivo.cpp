@@ -146,7 +146,9 @@ TEST_F(Corrispettivi, RegistraRigheMovimentiRecordEContatori) {
     }
     const recarticolo a = articolo("A1");
     EXPECT_EQ(a.scarico, 2);
-    EXPECT_DOUBLE_EQ(a.valorescarico, 22.2);  // with VAT, as the movement is not
+    // What the two movements carry, net of VAT.
+    EXPECT_DOUBLE_EQ(a.valorescarico, mm[0].record.valore + mm[2].record.valore);
+    EXPECT_NEAR(a.valorescarico, 18.5, 1e-9);
     EXPECT_EQ(a.esistenza, 8);
     EXPECT_EQ(a.disponibilita, 8);
     EXPECT_EQ(a.ultimadatavendita, "20030315");
