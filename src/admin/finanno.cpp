@@ -1,5 +1,7 @@
 #include "admin/finanno.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -50,10 +52,10 @@ namespace {
 const QString chiaveapertura = QStringLiteral("a");
 
 // Every record of `sorgente` in key order into the open archive `hnuovo`
-// under its own key, the write buffer made by `prepara` from an empty one,
-// each write flushed; then `hnuovo` is closed. Failures are reported at
-// `posizione` (read), the next (write), the one after (flush) and the
-// fourth (close). False at the first one: a walk that stops part-way
+// under its own key, the write buffer made by `prepara` (given that key)
+// from an empty one, each write flushed; then `hnuovo` is closed. Failures
+// are reported at `posizione` (read), the next (write), the one after
+// (flush) and the fourth (close). False at the first one: a walk that stops part-way
 // carries part of the archive.
 template <class R, class F>
 bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara) {
@@ -61,7 +63,7 @@ bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archiv
     VmxBOF(sorgente, 0);
     while (prossimorecord(sorgente, letto, chiave, archivio, posizione)) {
         scritto = R{};
-        prepara();
+        prepara(chiave);
         statoisam = VmxPut(hnuovo, chiave, scritto, 1);
         erroriarchivi(4, archivio, posizione + 1);
         if (statoisam != 0) return false;
@@ -78,6 +80,33 @@ bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archiv
 // The archive of the new year as it is built in `cartella`.
 QString provvisorio(const QString& cartella, const QString& codice, const QString& anno) {
     return cartella + QFileInfo(nomearchivio(codice, anno, codazienda)).fileName();
+}
+
+// The new year's "conto" once its chart is carried: the working year's value
+// read again now, since accounts registered there during the walk may have
+// been carried, and never behind `piualto`, the highest code carried, whatever
+// the counter says. A new code is the counter raised by one, so it can never
+// fall on a carried one. False after a reported failure.
+bool riportaconto(const QString& cartella, const QString& anno, qint32 piualto) {
+    QString trovata, chiave;
+    statoisam = VmxGet(hpr, 0, 1, QStringLiteral("conto"), trovata, chiave, bufprr);
+    erroriarchivi(5, 4, 900);
+    if (statoisam != 0) return false;
+    bufprw = recprogressivo{};
+    bufprw.valore = std::max(bufprr.valore, piualto);
+    qint32 hnuovo = 0;
+    statoisam = VmxOpen(provvisorio(cartella, QStringLiteral("pr"), anno), 0, 3, hnuovo, VmxPassword);
+    erroriarchivi(2, 4, 886);
+    if (statoisam != 0) return false;
+    statoisam = VmxPut(hnuovo, QStringLiteral("conto"), bufprw, 0);
+    erroriarchivi(4, 4, 901);
+    if (statoisam != 0) {
+        VmxClose(hnuovo);
+        return false;
+    }
+    statoisam = VmxClose(hnuovo);
+    erroriarchivi(3, 4, 950);
+    return statoisam == 0;
 }
 
 // The whole archive set of the year in `cartella`, with the chart and the
@@ -98,9 +127,15 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
 
     // The chart, under its own codes.
     qint32 hnuovo = 0;
+    qint32 piualto = 0;
     statoisam = VmxOpen(provvisorio(cartella, QStringLiteral("pc"), anno), 0, 3, hnuovo, VmxPassword);
     erroriarchivi(2, 1, 951);
-    if (statoisam != 0 || !riporta(hnuovo, hpc, bufpcr, bufpcw, 1, 951, copiaconto)) return false;
+    if (statoisam != 0 || !riporta(hnuovo, hpc, bufpcr, bufpcw, 1, 951, [&piualto](const QString& codice) {
+            copiaconto();
+            piualto = std::max(piualto, codice.trimmed().toInt());
+        }))
+        return false;
+    if (!riportaconto(cartella, anno, piualto)) return false;
 
     // The articles: stock on hand becomes the opening stock, the movement
     // totals start at 0; only the last purchase price may be converted.
@@ -108,7 +143,7 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
     erroriarchivi(2, 14, 955);
     if (statoisam != 0) return false;
     aprima();
-    const bool fatto = riporta(hnuovo, hma, bufmar, bufmaw, 14, 955, [converti] {
+    const bool fatto = riporta(hnuovo, hma, bufmar, bufmaw, 14, 955, [converti](const QString&) {
         copiaarticolo();
         bufmaw.esistenzainiziale = bufmar.esistenza;
         bufmaw.esistenza = bufmar.esistenza;
@@ -182,8 +217,8 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
         return EsitoNuovoAnno::esistente;
     }
 
-    // "conto" first: a new year must never start from a stale value, or its
-    // new accounts would take the codes of accounts carried into it.
+    // A counter that cannot be read stops the run before anything is built;
+    // its final value is set once the chart is carried (riportaconto).
     QString trovata, chiave;
     statoisam = VmxGet(hpr, 0, 1, QStringLiteral("conto"), trovata, chiave, bufprr);
     if (statoisam != 0) {

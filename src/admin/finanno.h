@@ -24,7 +24,8 @@ enum class EsitoNuovoAnno {
 };
 
 // Creates the archive set of `anno` for the current company, the counter
-// "conto" carried; copies the chart under its own codes and the articles,
+// "conto" carried as it stands once the chart is copied and never behind a
+// code the copy holds; copies the chart under its own codes and the articles,
 // stock on hand as the opening stock and the movement totals at 0, the last
 // purchase price converted from lire when `converti`. All or nothing: the
 // set is built in a folder of its own (cartellanuovoanno) and its archives

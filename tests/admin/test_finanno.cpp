@@ -104,6 +104,28 @@ TEST_F(FineAnno, AperturaDelNuovoAnno) {
     }
 }
 
+// The new year's "conto" is the working year's, or the highest code its
+// chart holds when that is past it (a counter set back by hand).
+TEST_F(FineAnno, IlContoDelNuovoAnnoNonEDietroAiCodiciDelPiano) {
+    struct Caso {
+        qint32 contatore;
+        qint32 nuovo;
+    };
+    const Caso casi[] = {{137, 319}, {400, 400}};
+    ASSERT_EQ(VmxPut(hpc, "00319", conto("Bianchi", "c"), 0), 0);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.contatore);
+        for (const QString& f : VmxArchivi(dirdati, "2004*")) ASSERT_EQ(VmxKill(f), 0);
+        progressivo("conto", c.contatore);
+        RisponditoreScriptato r;
+        EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+        r.verifica();
+        EXPECT_EQ(valoreconto(dirdati + "2004ABpr"), c.nuovo);
+        EXPECT_EQ(valoreconto(dirdati + "2003ABpr"), c.contatore);
+        EXPECT_EQ(codici(dirdati + "2004ABpc"), QStringList({"00051 Rossi", "00052 Verdi", "00319 Bianchi"}));
+    }
+}
+
 // What a new year must hold after an opening, whatever happened before it:
 // every archive, each account and article once, the counters seeded once.
 void annocompleto(const QString& anno) {
@@ -140,6 +162,7 @@ TEST_F(FineAnno, AperturaConUnaScritturaFallitaNonLasciaNullaESiRipete) {
         {"ct", VmxChiamata::put, 1, "registrazione dati", "ct", 865},
         {"si", VmxChiamata::put, 1, "registrazione dati", "saldi iva", 875},
         {"pr", VmxChiamata::put, 14, "registrazione dati", "progressivi", 901},  // "conto"
+        {"pr", VmxChiamata::put, 69, "registrazione dati", "progressivi", 901},  // "conto" after the chart
         {"pc", VmxChiamata::put, 2, "registrazione dati", "piano conti", 952},
         {"ma", VmxChiamata::put, 2, "registrazione dati", "magazzino", 956},
     };

@@ -13,6 +13,18 @@
 #include "platform/isam/guasti.h"
 #include "platform/ui/ui.h"
 
+// The person at a child's screen: answers Yes to everything and counts the
+// boxes it was shown, for a child that must show none.
+class MutoContato : public ui::Risponditore {
+public:
+    ui::Risposta messaggio(const ui::Messaggio&) override {
+        ++messaggi;
+        return ui::rsi;
+    }
+    void beep() override {}
+    int messaggi = 0;
+};
+
 template <class Base>
 class Figli : public Base {
 public:

@@ -15,25 +15,15 @@
 #include "documents/documentiprova.h"
 #include "documents/tipi.h"
 #include "platform/ui/ui.h"
+#include "stress/figli.h"
 #include "stress/giornali.h"
 
 namespace {
 
-// The person at a child's screen: answers Yes and counts what it was told.
-class Muto : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio&) override {
-        ++messaggi;
-        return ui::rsi;
-    }
-    void beep() override {}
-    int messaggi = 0;
-};
-
 // A child process: `quanti` documents of option `opzione` (forever when
 // negative), each proposed at its series' counter + 1 as the window does.
 [[noreturn]] void postaripetuta(qint16 opzione, int quanti) {
-    Muto muto;
+    MutoContato muto;
     ui::installarisponditore(&muto);
     if (VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword) || VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) ||
         VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword))
