@@ -249,7 +249,6 @@ bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
 // failed read.
 bool sommadinuovo(Articoli& a, bool movimenti, bool ordini) {
     Articoli b;
-    b.avvisati = a.avvisati;
     if (!leggicodici(b)) return false;
     if (b.codici != a.codici) {
         b.avvisati = std::move(a.avvisati);
