@@ -47,3 +47,6 @@ bool numeroammesso(const QString& testo, int cifre, qint64 minimo) {
 QString testodatanonvalida() { return QStringLiteral("La data inserita non è valida"); }
 
 QString testonumerononvalido() { return QStringLiteral("Il numero inserito non è valido"); }
+QString testodocumentomodificato() {
+    return QStringLiteral("Il documento è stato modificato da un'altra postazione: caricarlo di nuovo");
+}

@@ -19,3 +19,6 @@ bool numeroammesso(const QString& testo, int cifre, qint64 minimo = 1);
 // The texts of the refusals (title "Errore").
 QString testodatanonvalida();
 QString testonumerononvalido();
+// A revision whose document or registration another workstation changed
+// since the window loaded it.
+QString testodocumentomodificato();

@@ -124,6 +124,7 @@ void REVDOC::text1_LostFocus() {
     }
     ui::impostapuntatore(ui::clessidra);
     documentocaricato_ = c.chiave;
+    caricatodocumento_ = c.d;
     caricato_ = true;
     Label6->setEnabled(false);
     text1->setEnabled(false);
@@ -182,7 +183,7 @@ void REVDOC::Command1_Click() {
         mostraesito(controllo);
         return;
     }
-    const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_, domandanumerosuccessivo);
+    const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_, caricatodocumento_, domandanumerosuccessivo);
     if (esito.esito != EsitoRevisione::registrato) {
         if (esito.campo != CampoEmissione::nessuno) {
             EsitoControllo dove;

@@ -36,6 +36,7 @@ private:
     void mostradocumento(const recdocumento& d);
 
     QString documentocaricato_;
+    recdocumento caricatodocumento_;  // as loaded: a revision registers only over it
     bool caricato_ = false;
     bool caricamentorifiutato_ = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "admin/scelta.h"
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/scadenze.h"
@@ -207,7 +208,7 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 }
 
 RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
-                                         const std::function<bool()>& domandanumero) {
+                                         const recdocumento& caricato, const std::function<bool()>& domandanumero) {
     RegistrazioneRevisione esito;
     const OpzioneEmissione* o = opzioneemissione(e.opzione);
     if (!o) return esito;
@@ -265,7 +266,7 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         return abbandona();
     }
 
-    bool rifiutato = false;
+    bool rifiutato = false, modificato = false;
     posta::Proprio proprio{documentocaricato, {}};
     const auto blocca = [&] {
         // The lock every posting of "xx" takes: the record read under it
@@ -282,6 +283,12 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         }
         if (catenaseguita(stored, o->codicestampa)) {
             rifiutato = true;
+            return false;
+        }
+        // Registered only over the record the window loaded: another
+        // workstation's change in between would be undone without a word.
+        if (codifica(stored).dati != codifica(caricato).dati) {
+            modificato = true;
             return false;
         }
         proprio.numreg = stored.numreg;
@@ -309,10 +316,11 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
     if (!pronta) {
         abbandona();
         if (rinunciato) esito.esito = EsitoRevisione::rinunciato;
-        if (rifiutato) {
+        if (rifiutato || modificato) {
             ui::beep();
-            ui::messaggio(QStringLiteral("Non è possibile revisionare il documento selezionato"), ui::ok,
-                          ui::esclamazione, QStringLiteral("Errore"));
+            ui::messaggio(modificato ? testodocumentomodificato()
+                                     : QStringLiteral("Non è possibile revisionare il documento selezionato"),
+                          ui::ok, ui::esclamazione, QStringLiteral("Errore"));
             esito.esito = EsitoRevisione::rifiutato;
         }
         return esito;

@@ -13,8 +13,8 @@
 
 enum class EsitoRevisione {
     registrato,  // written whole
-    rifiutato,   // a later stage issued meanwhile, a value the record cannot hold, no revenue
-                 // account: said, nothing written
+    rifiutato,   // a later stage issued or the record changed meanwhile, a value the record
+                 // cannot hold, no revenue account: said, nothing written
     rinunciato,  // the number was taken meanwhile and the user said No: nothing written
     fallito,     // reported, rolled back: nothing written
 };
@@ -59,7 +59,7 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 
 // Posts the revised document `e` (kind option, number and date as loaded,
 // the window's party, lines, slots and shipping data) over the record
-// `documentocaricato` it was loaded from.
+// `documentocaricato` it was loaded from, which read `caricato` then.
 //
 // Before anything is read: controllaammessi on the number, the date and the
 // shipping data, then controllaimporti on the amounts (refused: its box,
@@ -75,7 +75,11 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // counters "mm", "iv" and "scaclird" the kind needs. The record is read
 // again under them: gone, or its stage cancelled meanwhile, (5, 12, 2605);
 // a later stage of its chain issued meanwhile, "Non è possibile revisionare
-// il documento selezionato" (title "Errore"); nothing written either way.
+// il documento selezionato" (title "Errore"); otherwise changed since the
+// window loaded it as `caricato` (another workstation's revision), "Il
+// documento è stato modificato da un'altra postazione: caricarlo di nuovo"
+// (title "Errore"); nothing written in each case, `rifiutato` for the two
+// boxes.
 // An accompanying invoice or a credit note then checks its number under
 // them in the sales VAT register, its own rows aside: taken meanwhile by an
 // invoice registration, the locks are released and `domandanumero` asks (the
@@ -94,4 +98,4 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // `numreg`. Committed once; any failure rolls everything back and is
 // reported after it.
 RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
-                                         const std::function<bool()>& domandanumero);
+                                         const recdocumento& caricato, const std::function<bool()>& domandanumero);

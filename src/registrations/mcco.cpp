@@ -128,7 +128,13 @@ void FinestraCorrispettivo::Command1_Click() {
         return;
     }
     // A posting that failed was reported; what is typed stays, to try again.
-    if (registra(tipo_, r, sostituita()).registrata) registrata();
+    const Registrazione esito = registra(tipo_, r, sostituita());
+    if (!esito.rifiuto.superato) {
+        mostra(esito.rifiuto);
+        fuoco(esito.rifiuto.campo, esito.rifiuto.riga);
+        return;
+    }
+    if (esito.registrata) registrata();
 }
 
 void FinestraCorrispettivo::registrata() {

@@ -535,6 +535,42 @@ bool presente(const Tipo& t, const QString& numreg) {
     return stato == 0 && trovata == numreg;
 }
 
+// The keys and stored bytes of every row of `numreg` on key `numerochiave`
+// of `h`, in key order, after `impronta`.
+void righedi(qint32 h, qint16 numerochiave, const QString& numreg, QByteArray& impronta) {
+    QString trovata, chiave;
+    QByteArrayView dati;
+    qint16 stato = VmxGetVista(h, numerochiave, 1, numreg, trovata, chiave, dati);
+    while (stato == 0 && trovata == numreg) {
+        impronta += chiave.toUtf8() + '|' + dati.toByteArray() + '\n';
+        stato = VmxGetVista(h, numerochiave, 2, QString(), trovata, chiave, dati);
+    }
+    // A failed read leaves a mark no loading gives.
+    if (stato != 0 && stato != 1) impronta += "?" + QByteArray::number(stato);
+}
+
+}  // namespace
+
+QByteArray impronta(const Tipo& t, const QString& numreg) {
+    QByteArray risultato;
+    const Registro g = registro(t);
+    const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(g.codice));
+    qint32 h = 0;
+    apriarchivio(nomearchivio(v.codice), h, v.numero, g.posizioneapri);
+    if (statoisam != 0) return "?";
+    righedi(h, g.chiavenumreg, numreg, risultato);
+    VmxClose(h);
+    risultato += '#';
+    const VoceCatalogo& tt = *vocecatalogo(QStringLiteral("tt"));
+    apriarchivio(nomearchivio(tt.codice), h, tt.numero, 36);
+    if (statoisam != 0) return "?";
+    righedi(h, 1, numreg, risultato);
+    VmxClose(h);
+    return risultato;
+}
+
+namespace {
+
 struct Aperti {
     std::vector<qint32> handles;
     qint32 apri(const char* codice, qint16 posizione) {
@@ -629,6 +665,14 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         blocchi.rilascia();
         statoisam = 1;
         erroriarchivi(6, t.archivioregistro, sostituita->posizionemancante);
+        return esito;
+    }
+    // Registered only over the rows the window loaded: a change another
+    // workstation made to them in between would be undone without a word.
+    if (sostituita && sostituita->trovata && impronta(t, sostituita->numreg) != sostituita->impronta) {
+        blocchi.rilascia();
+        statoisam = 0;
+        esito.rifiuto = rifiuto(testodocumentomodificato(), Fuoco::nessuno);
         return esito;
     }
     const QString escluso = sostituita ? sostituita->numreg : QString();

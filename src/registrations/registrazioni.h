@@ -9,6 +9,7 @@
 // counter "iv", counter "dati", counter "prot1", the deadline counter
 // ("scaclird" or "scafornrd"); then the transaction over "pr", the register,
 // "tt" and the deadlines, one commit.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -177,7 +178,14 @@ struct Sostituita {
     // Where a registration found when loading and gone meanwhile (revised or
     // annulled elsewhere) is reported: operation 6 on the register.
     qint16 posizionemancante = 0;
+    // Its rows as loaded (impronta): registered only over the same.
+    QByteArray impronta;
 };
+
+// The rows of registration `numreg` as stored: every register row and "tt"
+// row of it, keys and bytes in key order. Two readings are equal only when
+// nobody changed the registration in between.
+QByteArray impronta(const Tipo& t, const QString& numreg);
 
 struct Registrazione {
     bool registrata = false;
@@ -194,7 +202,10 @@ struct Registrazione {
 // five digits or below 1 ("Il numero inserito non è valido"), an amount
 // money cannot hold (controllaimporti). Then the party and the accounts
 // read, the locks taken, the document number (the protocol)
-// checked again under the lock, then in one transaction the replaced rows
+// checked again under the lock (a replaced registration whose rows changed
+// since it was loaded, as its `impronta` tells, is refused: "Il documento è
+// stato modificato da un'altra postazione: caricarlo di nuovo", title
+// "Errore"), then in one transaction the replaced rows
 // deleted, the register rows, the "tt" rows, the protocol counter and the
 // deadlines. A failure is reported after the rollback and nothing stays
 // written. No box is shown while the transaction is open.

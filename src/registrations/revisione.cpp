@@ -89,6 +89,9 @@ void caricarighe(FatturaRevisione& f) {
 FatturaRevisione caricarevisione(registrazioni::Genere genere, const QString& numreg) {
     FatturaRevisione f;
     f.numreg = numreg;
+    // Read first: a change after it and before the rest is read is refused
+    // when registering, never passed over.
+    f.impronta = registrazioni::impronta(registrazioni::tipo(genere), numreg);
     if (registrazioni::tipo(genere).acquisti)
         caricatestata<recivaacquisti>(f, apriia, chiudiia, hia, 15, numeroarchivio::ivaacquisti);
     else
@@ -101,6 +104,7 @@ FatturaRevisione caricarevisione(registrazioni::Genere genere, const QString& nu
 FatturaRevisione caricarevisionecorrispettivo(const QString& numreg) {
     FatturaRevisione f;
     f.numreg = numreg;
+    f.impronta = registrazioni::impronta(registrazioni::tipo(registrazioni::Genere::corrispettivo), numreg);
     caricatestatacorrispettivo(f);
     caricarighe(f);
     statoisam = 0;
@@ -108,5 +112,6 @@ FatturaRevisione caricarevisionecorrispettivo(const QString& numreg) {
 }
 
 registrazioni::Sostituita sostituita(const FatturaRevisione& f) {
-    return {f.numreg, f.intestatario, f.numerodocumento, f.datadocumento, f.trovata, posizionerevisionemancante};
+    return {f.numreg, f.intestatario, f.numerodocumento, f.datadocumento, f.trovata, posizionerevisionemancante,
+            f.impronta};
 }

@@ -28,6 +28,7 @@ struct FatturaRevisione {
     QString descrizione;      // the takings' description
     std::array<RigaRevisione, 9> righe;
     double totale = 0;        // rows' taxable and VAT amounts
+    QByteArray impronta;      // its rows as stored, read before the rest (registrazioni::impronta)
 };
 
 // Reads registration `numreg` of the register of `genere`: the header from

@@ -1,6 +1,7 @@
 #include "warehouse/ricostruzione.h"
 
 #include <QHashFunctions>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -24,12 +25,17 @@ constexpr std::array<double recarticolo::*, 10> progressivi{
     &recarticolo::valoreresofornitori,
 };
 
+// The totals the open orders give; the movements give the others.
+constexpr std::array<bool, progressivi.size()> dagliordini{false, false, false, false, true,
+                                                           true,  false, false, false, false};
+
 // One article's totals while the movements and orders are added up.
 struct Somme {
     std::array<double, progressivi.size()> valori{};
     // A movement or a line of the article was met: its two quantities are
     // computed again from the totals, as after every addition.
-    bool toccato = false;
+    bool movimenti = false;
+    bool ordini = false;
 };
 
 // The place of each code in the list of codes: open addressing, each slot
@@ -84,18 +90,33 @@ struct Articoli {
     std::vector<Somme> somme;     // by the place of the code
     Posti posti;
     recarticolo appoggio;         // where each addition is posted
+    // The movements (key) and order lines (key and line) whose article is
+    // missing and was warned of: summed again, they are not warned of twice.
+    QSet<QString> avvisati;
 
-    // The totals of `codice`; nullptr, after the warning, for an article
-    // "ma" does not hold.
-    Somme* trova(const QString& codice) {
+    // The totals of `codice`, met at movement or document `chiave` (line
+    // `riga` of a document); nullptr, after the warning, for an article "ma"
+    // does not hold.
+    Somme* trova(const QString& codice, const QString& chiave, size_t riga = 0) {
         const qint32 posto = posti.trova(codice, codici);
         if (posto < 0) {
-            controlli::rifiuto(QStringLiteral("Non è stato trovato l'articolo ") + codice);
+            const QString dove = riga ? chiave + QLatin1Char('/') + QString::number(riga) : chiave;
+            if (!avvisati.contains(dove)) {
+                avvisati.insert(dove);
+                controlli::rifiuto(QStringLiteral("Non è stato trovato l'articolo ") + codice);
+            }
             return nullptr;
         }
-        Somme& s = somme[size_t(posto)];
-        s.toccato = true;
-        return &s;
+        return &somme[size_t(posto)];
+    }
+    // The totals of the movements (or of the orders) back to nothing, to be
+    // summed again.
+    void azzera(bool ordini) {
+        for (Somme& s : somme) {
+            for (size_t i = 0; i < progressivi.size(); ++i)
+                if (dagliordini[i] == ordini) s.valori[i] = 0;
+            (ordini ? s.ordini : s.movimenti) = false;
+        }
     }
     // `cambia` applied to the totals through the articles' own rules.
     template <class F>
@@ -145,10 +166,12 @@ bool sommamovimenti(Articoli& a, qint64& conteggio, const std::function<void(qin
             riferisci(stato, 5, numeroarchivio::movimenti, posizionericostruzionemovimenti);
             return false;
         }
-        if (Somme* s = a.trova(bufmmr.codicearticolo))
+        if (Somme* s = a.trova(bufmmr.codicearticolo, chiave)) {
+            s->movimenti = true;
             a.aggiungi(*s, [](recarticolo& r) {
                 riportaprogressivi(r, bufmmr.tipomovimento, bufmmr.quantita, bufmmr.valore);
             });
+        }
     }
 }
 
@@ -164,11 +187,14 @@ bool leggistadi(QByteArrayView dati, recdocumento& d) {
 // Every line of the document in `bufxxr` with an article added through
 // `cambia`.
 template <class F>
-void sommarighe(Articoli& a, F&& cambia) {
+void sommarighe(Articoli& a, const QString& chiave, F&& cambia) {
     for (size_t i = 1; i <= 100; ++i) {
         const QString& codice = bufxxr.codice[i];
         if (codice.isEmpty() || codice == QLatin1String("*") || codice == QLatin1String("**")) continue;
-        if (Somme* s = a.trova(codice)) a.aggiungi(*s, [&](recarticolo& r) { cambia(r, bufxxr.quantita[i]); });
+        if (Somme* s = a.trova(codice, chiave, i)) {
+            s->ordini = true;
+            a.aggiungi(*s, [&](recarticolo& r) { cambia(r, bufxxr.quantita[i]); });
+        }
     }
 }
 
@@ -192,15 +218,15 @@ bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64
             riferisci(stato, 5, numeroarchivio::documenti, posizionericostruzionedocumenti);
             return false;
         }
-        if (conferma) sommarighe(a, variaimpegnato);
-        if (ordine) sommarighe(a, variaordinato);
+        if (conferma) sommarighe(a, chiave, variaimpegnato);
+        if (ordine) sommarighe(a, chiave, variaordinato);
     }
 }
 
 // The rebuilt progressives of `r` from its totals.
 void ricostruito(recarticolo& r, const Somme& s) {
     for (size_t j = 0; j < progressivi.size(); ++j) r.*progressivi[j] = s.valori[j];
-    if (s.toccato) {
+    if (s.movimenti || s.ordini) {
         ricalcolaquantita(r);
     } else {
         r.esistenza = r.esistenzainiziale;
@@ -216,11 +242,42 @@ bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
     return uguali(a.esistenza, b.esistenza) && uguali(a.disponibilita, b.disponibilita);
 }
 
+// Inside the rewrite's transaction, which holds "mm" and "xx" too: the
+// movements (when `movimenti`) and the orders (when `ordini`) summed again,
+// as they now stand and stay until the rewrite is committed. Codes added to
+// "ma" meanwhile sum both again over the new list. False after a reported
+// failed read.
+bool sommadinuovo(Articoli& a, bool movimenti, bool ordini) {
+    Articoli b;
+    if (!leggicodici(b)) return false;
+    if (b.codici != a.codici) {
+        b.avvisati = std::move(a.avvisati);
+        a = std::move(b);
+        movimenti = ordini = true;
+    } else {
+        if (movimenti) a.azzera(false);
+        if (ordini) a.azzera(true);
+    }
+    qint64 conteggio = 0;
+    return (!movimenti || sommamovimenti(a, conteggio, {})) && (!ordini || sommaordini(a, conteggio, {}));
+}
+
 // Every article read again and rewritten with its totals, in one
-// transaction: all or nothing.
-bool riscrivi(Articoli& a) {
-    if (const qint16 s = VmxBeginTrans({hma})) {
+// transaction: all or nothing. The transaction holds "mm" and "xx" as well:
+// a posting at another workstation waits for it, and movements or documents
+// committed since their versions `versionemovimenti` and `versionedocumenti`
+// were summed are summed again under it first.
+bool riscrivi(Articoli& a, quint32 versionemovimenti, quint32 versionedocumenti) {
+    if (const qint16 s = VmxBeginTrans({hma, hmm, hxx})) {
         riferisci(s, 4, numeroarchivio::magazzino, posizionericostruzionearticoli);
+        return false;
+    }
+    // A version not known (0) is taken as moved.
+    const bool movimenti = versionemovimenti == 0 || VmxVersione(hmm) != versionemovimenti;
+    const bool ordini = versionedocumenti == 0 || VmxVersione(hxx) != versionedocumenti;
+    if ((movimenti || ordini) && !sommadinuovo(a, movimenti, ordini)) {
+        // Reported by the sum, shown once the transaction has ended.
+        VmxRollbackTrans();
         return false;
     }
     QString trovata, chiave;
@@ -278,15 +335,18 @@ bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento) {
     qint64 conteggio = 0;
     aprima();
     aprimm();
+    // Each archive's version before it is read: a commit of any workstation
+    // after it moves it.
+    const quint32 versionemovimenti = VmxVersione(hmm);
     bool fatto = leggicodici(a);
     fatto = fatto && sommamovimenti(a, conteggio, avanzamento);
-    chiudimm();
     if (fatto) {
         aprixx();
-        fatto = sommaordini(a, conteggio, avanzamento);
+        const quint32 versionedocumenti = VmxVersione(hxx);
+        fatto = sommaordini(a, conteggio, avanzamento) && riscrivi(a, versionemovimenti, versionedocumenti);
         chiudixx();
     }
-    fatto = fatto && riscrivi(a);
+    chiudimm();
     chiudima();
     return fatto;
 }

@@ -10,6 +10,12 @@
 // article), and every article whose progressives change is rewritten once,
 // all in one transaction: a rebuild that fails or is killed leaves the
 // articles as they were.
+//
+// Other workstations go on posting while it sums. Its transaction holds
+// "mm" and "xx" with "ma", so their postings wait for the rewrite; when a
+// movement or a document was committed since that archive was summed, it is
+// summed again under the transaction before the rewrite, and the articles
+// always end equal to the movements and open orders stored.
 #include <QtGlobal>
 
 #include <functional>

@@ -27,6 +27,7 @@ public:
     Emissione caricata(qint16 opzione, int tipo, qint32 numero, QString* chiave = nullptr) {
         const auto [k, d] = documento(tipo, numero);
         if (chiave) *chiave = k;
+        caricati[k] = d;
         Emissione e;
         e.opzione = opzione;
         e.numero = QString::number(numero);
@@ -56,6 +57,14 @@ public:
         e.spedizione.oratrasporto = d.oratrasporto;
         return e;
     }
+
+    // The record `chiave` as the last caricata of it read it: the one its
+    // revision registers over.
+    const recdocumento& caricato(const QString& chiave) {
+        if (!caricati.count(chiave)) ADD_FAILURE() << "non caricato: " << chiave.toStdString();
+        return caricati[chiave];
+    }
+    std::map<QString, recdocumento> caricati;
 
     // The records of a map as stored, whatever their keys; `numreg` of VAT
     // rows left out.

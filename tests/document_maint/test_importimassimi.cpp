@@ -45,7 +45,7 @@ TEST_P(RevisioneAlLimite, RifiutataORegistrataCheQuadra) {
         const Archivi prima = archivi();
         const auto scritti = stato();
         r.atteso(ui::esclamazione, "Errore", importotroppo);
-        const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, caricato(chiave), maichiesto());
         EXPECT_EQ(esito.esito, EsitoRevisione::rifiutato);
         EXPECT_EQ(esito.campo, CampoEmissione::quantita);
         EXPECT_EQ(esito.riga, 1);
@@ -55,7 +55,7 @@ TEST_P(RevisioneAlLimite, RifiutataORegistrataCheQuadra) {
         return;
     }
     EXPECT_TRUE(controllo.superato) << controllo.messaggio.toStdString();
-    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     verificaquadra(archivi().xx.at(chiave), c, e.editor.totalefattura);
 }
 

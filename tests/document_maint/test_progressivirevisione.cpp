@@ -21,7 +21,7 @@ public:
         Emissione e = caricata(opzione, tipo, numero, &chiave);
         cambia(e);
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
         r.verifica();
         EXPECT_EQ(r.beeps, 0);
     }

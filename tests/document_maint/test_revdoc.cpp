@@ -128,6 +128,41 @@ TEST_F(Revdoc, StatiCaricamentoSenzaScrittureERegistrazione) {
     EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
 }
 
+// The document changed by another workstation since the window loaded it:
+// refused with its box, nothing written, the window as the user left it.
+TEST_F(Revdoc, DocumentoCambiatoAltroveRifiutatoLaFinestraResta) {
+    emetti(4, "1");
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 4, "1");
+    w.SSTab1->setCurrentIndex(1);
+    clicca(w.quantita[3]);
+    digita(w.quantita[3], "5");
+    clicca(w.prezzo[3]);
+    const QString caricato = stato(w);
+    // Meanwhile line 1 becomes 3 at the other workstation.
+    QString chiave;
+    Emissione e = caricata(4, 4, 1, &chiave);
+    e.editor.righe[1].quantita = 3;
+    e.editor.righe[1].importo = 30;
+    ASSERT_EQ(registrarevisione(e, chiave, this->caricato(chiave), [] { return false; }).esito,
+              EsitoRevisione::registrato);
+    const Archivi altrove = archivi();
+
+    r.atteso(ui::esclamazione, "Errore", "Il documento è stato modificato da un'altra postazione: caricarlo di nuovo");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(cambiamenti(altrove, archivi()), QStringList());
+    EXPECT_EQ(altrove.xx.at(chiave).quantita[1], 3);
+    EXPECT_EQ(altrove.xx.at(chiave).quantita[3], 3);
+    EXPECT_EQ(stato(w), caricato);
+    EXPECT_EQ(w.quantita[1]->valore(), 2);
+    EXPECT_EQ(w.quantita[3]->valore(), 5);
+    EXPECT_EQ(w.documentocaricato(), chiave);
+}
+
 TEST_F(Revdoc, NumeroRifiutatoECatena) {
     recdocumento offerta;  // followed by an order confirmation
     offerta.numero[1] = "00001";

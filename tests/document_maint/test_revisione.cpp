@@ -92,7 +92,7 @@ TEST_F(Revisione, DocumentoInvariatoLasciaGliArchiviComePrima) {
         QString chiave;
         const Emissione e = caricata(c.opzione, c.tipo, n, &chiave);
         RisponditoreScriptato r;
-        const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, caricato(chiave), maichiesto());
         r.verifica();
         EXPECT_EQ(esito.esito, EsitoRevisione::registrato);
         EXPECT_EQ(r.beeps, 0);
@@ -126,7 +126,7 @@ TEST_F(Revisione, ValoriNonAmmessiRifiutatiSenzaScrivereNulla) {
         QString chiave;
         Emissione e = caricata(9, 6, 1, &chiave);
         applica(c, e);
-        const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, caricato(chiave), maichiesto());
         EXPECT_EQ(esito.campo, c.campo);
         return esito.esito == EsitoRevisione::rifiutato;
     });
@@ -140,7 +140,7 @@ TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
     QString chiave = documento(2, 1).first;
     {
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     }
     EXPECT_EQ(articolo("A1").impegnato, 5);
     EXPECT_EQ(documento(2, 1).second.quantita[1], 5);
@@ -154,7 +154,7 @@ TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
     e.editor.righe[1].importo = 70;
     {
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     }
     EXPECT_EQ(articolo("A1").scarico, 7);
     EXPECT_EQ(articolo("A1").valorescarico, 70);
@@ -175,7 +175,7 @@ TEST_F(Revisione, QuantitaCambiataSecondoIlTipo) {
     e.editor.righe[1].importo = 50;
     {
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     }
     EXPECT_EQ(articolo("B2").ultimoprezzoacquisto, prezzo);
     EXPECT_EQ(articolo("A1").ultimoprezzoacquisto, 12.5);
@@ -196,7 +196,7 @@ TEST_F(Revisione, NotaCreditoAlleRimanenzeQualunqueIlParametro) {
         e.editor.righe[1].quantita = 4;
         e.editor.righe[1].importo = 40;
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
         // The stored 2 taken off, the revised 4 returned, as its movement
         // says, whatever the parameter.
         EXPECT_EQ(articolo("A1").resoclienti, resi - 2 + 4);
@@ -225,7 +225,7 @@ TEST_F(Revisione, FatturaConDueAliquoteNumerazioneIvaEScadenze) {
     slot(e, 2, 10, 1);
     e.editor.totalefattura = 53;
     RisponditoreScriptato r;
-    const RegistrazioneRevisione esito = registrarevisione(e, chiave, maichiesto());
+    const RegistrazioneRevisione esito = registrarevisione(e, chiave, caricato(chiave), maichiesto());
     ASSERT_EQ(esito.esito, EsitoRevisione::registrato);
     EXPECT_EQ(esito.numreg, "00000041");
     const Archivi a = archivi();
@@ -248,7 +248,7 @@ TEST_F(Revisione, CorrispettivoNettoEIvaSconosciutaAlSuoImporto) {
     e.editor.righe[1].importo = 120;
     e.editor.righe[2].codiceiva = "99";
     RisponditoreScriptato r;
-    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     for (const auto& [k, m] : archivi().mm) {
         if (m.codicearticolo == "A1") {
             EXPECT_DOUBLE_EQ(m.valore, 100);
@@ -269,7 +269,7 @@ TEST_F(Revisione, IntestatarioOArticoloScomparsiNienteScritto) {
         x.intestatario = "Verdi Anna";
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "piano conti", 2500));
-        const RegistrazioneRevisione esito = registrarevisione(x, chiave, maichiesto());
+        const RegistrazioneRevisione esito = registrarevisione(x, chiave, caricato(chiave), maichiesto());
         r.verifica();
         EXPECT_EQ(esito.esito, EsitoRevisione::fallito);
         EXPECT_EQ(esito.campo, CampoEmissione::intestatario);
@@ -279,7 +279,7 @@ TEST_F(Revisione, IntestatarioOArticoloScomparsiNienteScritto) {
         riga(x, 25, "Z9", 1, 1);
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "magazzino", 2502));
-        const RegistrazioneRevisione esito = registrarevisione(x, chiave, maichiesto());
+        const RegistrazioneRevisione esito = registrarevisione(x, chiave, caricato(chiave), maichiesto());
         r.verifica();
         EXPECT_EQ(esito.esito, EsitoRevisione::fallito);
         EXPECT_EQ(esito.campo, CampoEmissione::codice);
@@ -299,7 +299,7 @@ TEST_F(Revisione, StadioSuccessivoEmessoNelFrattempoRifiutato) {
     const Archivi prima = archivi();
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Non è possibile revisionare il documento selezionato"));
-    EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::rifiutato);
+    EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::rifiutato);
     r.verifica();
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
@@ -311,7 +311,7 @@ TEST_F(Revisione, StadioSuccessivoEmessoNelFrattempoRifiutato) {
     ASSERT_EQ(annulladocumento(4, 2), EsitoAnnullamento::annullato);
     const Archivi dopo = archivi();
     r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "documenti", 2605));
-    EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::fallito);
+    EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::fallito);
     r.verifica();
     EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
 }
@@ -347,13 +347,13 @@ TEST_F(Revisione, UnaScritturaFallitaLasciaTuttoComePrima) {
         RisponditoreScriptato r;
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
         r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, c.nome, c.posizione));
-        EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::fallito);
+        EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::fallito);
         r.verifica();
         VmxDisarmaGuasti();
         EXPECT_TRUE(this->stato() == stato);
     }
     RisponditoreScriptato r;
-    ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     EXPECT_EQ(articolo("A1").scarico, 3);
     EXPECT_NE(cambiamenti(prima, archivi()), QStringList());
 }
@@ -387,7 +387,7 @@ TEST_F(Revisione, NotaCreditoRevisionataEAnnullataLasciaLeScadenzeDellaFattura) 
     // The invoice holds 7 in the sales register: the revision asks, and Yes
     // gives the credit note the first free number, 8.
     int domande = 0;
-    ASSERT_EQ(registrarevisione(e, chiave, [&] { return ++domande > 0; }).esito, EsitoRevisione::registrato);
+    ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), [&] { return ++domande > 0; }).esito, EsitoRevisione::registrato);
     EXPECT_EQ(domande, 1);
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), scadenze);
     EXPECT_EQ(annulladocumento(9, 8), EsitoAnnullamento::annullato);
@@ -446,7 +446,7 @@ TEST_F(Revisione, FatturaRevisionataTieneIPagamentiDelleSueScadenze) {
         Emissione e = caricata(9, 6, 1, &chiave);
         if (p.cambia) p.cambia(e);
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
         r.verifica();
         QStringList attese = p.attese;
         attese += altra;
@@ -484,7 +484,7 @@ TEST_F(Revisione, PagamentoRiportatoNellaStessaTransazione) {
         RisponditoreScriptato r;
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
         r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, "scad. clienti rd", c.posizione));
-        EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::fallito);
+        EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::fallito);
         r.verifica();
         VmxDisarmaGuasti();
         EXPECT_TRUE(this->stato() == stato);
@@ -524,7 +524,7 @@ TEST_F(Revisione, NumeroPresoNelRegistroDaUnaRegistrazione) {
             return risposta;
         };
         RisponditoreScriptato r;
-        const RegistrazioneRevisione esito = registrarevisione(e, chiave, domanda);
+        const RegistrazioneRevisione esito = registrarevisione(e, chiave, caricato(chiave), domanda);
         EXPECT_EQ(volte, 1);
         if (!risposta) {
             EXPECT_EQ(esito.esito, EsitoRevisione::rinunciato);
@@ -566,7 +566,7 @@ TEST_F(Revisione, FatturaENotaCreditoSoloConIlContoRicavi) {
             SCOPED_TRACE(conto.toStdString() + " opzione " + std::to_string(c.opzione));
             QString chiave;
             const Emissione e = caricata(c.opzione, c.tipo, c.numero, &chiave);
-            senzaricavi(conto, [&] { EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::rifiutato); });
+            senzaricavi(conto, [&] { EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::rifiutato); });
         }
     }
     contoricavi.clear();
@@ -576,7 +576,7 @@ TEST_F(Revisione, FatturaENotaCreditoSoloConIlContoRicavi) {
     e.editor.righe[1].importo = 10;
     const Archivi prima = archivi();
     RisponditoreScriptato r;
-    EXPECT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+    EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     EXPECT_EQ(r.beeps, 0);
     const Archivi dopo = archivi();
     EXPECT_EQ(dopo.xx.at(chiave).quantita[1], 1);
@@ -596,7 +596,7 @@ TEST_F(Revisione, RatePagateTenuteIlRestoSulleAltre) {
         slot(e, 1, imponibile, imposta);
         e.editor.totalefattura = imponibile + imposta;
         RisponditoreScriptato r;
-        ASSERT_EQ(registrarevisione(e, chiave, maichiesto()).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
         r.verifica();
     };
     const struct {
@@ -689,7 +689,7 @@ TEST_F(Revisione, RinumerataLasciaLeScadenzeDellAltraFatturaConLoStessoNumero) {
         const Emissione e = caricata(9, 6, numero, &chiave);
         RisponditoreScriptato r;
         int domande = 0;
-        ASSERT_EQ(registrarevisione(e, chiave, [&] { return ++domande > 0; }).esito, EsitoRevisione::registrato);
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), [&] { return ++domande > 0; }).esito, EsitoRevisione::registrato);
         r.verifica();
         EXPECT_EQ(domande, 1);
         EXPECT_EQ(documento(6, numero + 1).second.numreg.isEmpty(), false);

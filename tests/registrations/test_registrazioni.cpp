@@ -412,7 +412,7 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
     scrivi("sd", "00000091", scadenzaprova<recscadenzacliente>("00009", "20250131", "00061", 60, "20250228", "", "rd"));
     scrivi("sd", "00000092", scadenzaprova<recscadenzacliente>("00007", "20250131", "00064", 70, "20250228", "", "rd"));
 
-    Sostituita s{"00000058", "00061", "00007", "31/01/2025", true, 1290};
+    Sostituita s{"00000058", "00061", "00007", "31/01/2025", true, 1290, impronta(tipovendita, "00000058")};
     r = fattura();
     r.righe[1] = {};
     r.totale = "1.220,00";

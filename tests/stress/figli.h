@@ -69,6 +69,47 @@ public:
         EXPECT_EQ(WEXITSTATUS(sa), 0);
         EXPECT_EQ(WEXITSTATUS(sb), 0);
     }
+    // Two workstations taking turns: the first runs `prima` until it calls
+    // the function it is given, which waits there while the second runs
+    // `seconda` to its end and then the parent `intanto`; then the first goes
+    // on. Both must end normally with status 0, the first having waited.
+    void aturno(const std::function<int(const std::function<void()>&)>& prima, const std::function<int()>& seconda,
+                const std::function<void()>& intanto = {}) {
+        int pronto[2], via[2];
+        ASSERT_EQ(pipe(pronto), 0);
+        ASSERT_EQ(pipe(via), 0);
+        chiudi();
+        const pid_t a = avvia(0, [&] {
+            close(pronto[0]);
+            close(via[1]);
+            return prima([&] {
+                char c = 1;
+                if (write(pronto[1], &c, 1) != 1 || read(via[0], &c, 1) != 1) _exit(3);
+            });
+        });
+        close(pronto[1]);
+        close(via[0]);
+        char c = 0;
+        // Nothing to read: the first ended without waiting.
+        const bool atteso = read(pronto[0], &c, 1) == 1;
+        int sb = 0;
+        if (atteso) {
+            sb = attendi(avvia(0, seconda));
+            if (intanto) intanto();
+        }
+        const bool ripreso = write(via[1], &c, 1) == 1 || !atteso;
+        close(via[1]);
+        close(pronto[0]);
+        const int sa = attendi(a);
+        riapri();
+        EXPECT_TRUE(atteso);
+        EXPECT_TRUE(ripreso);
+        ASSERT_TRUE(WIFEXITED(sa));
+        EXPECT_EQ(WEXITSTATUS(sa), 0);
+        if (!atteso) return;
+        ASSERT_TRUE(WIFEXITED(sb));
+        EXPECT_EQ(WEXITSTATUS(sb), 0);
+    }
     static int attendi(pid_t pid) {
         int stato = 0;
         EXPECT_EQ(waitpid(pid, &stato, 0), pid);

@@ -166,7 +166,7 @@ TEST_P(NumeroPresoMentreAttende, LaDomandaEQuantoRispostoSenzaNumeriDoppi) {
             const EsitoRegistrazione r = registraseguito(s, domandanumerosuccessivo).esito;
             esito = r == EsitoRegistrazione::registrato ? 0 : r == EsitoRegistrazione::rinunciato ? 1 : 2;
         } else {
-            const EsitoRevisione r = registrarevisione(revisionata, chiave, domandanumerosuccessivo).esito;
+            const EsitoRevisione r = registrarevisione(revisionata, chiave, caricato(chiave), domandanumerosuccessivo).esito;
             esito = r == EsitoRevisione::registrato ? 0 : r == EsitoRevisione::rinunciato ? 1 : 2;
         }
         return esitofiglio(p, esito);

@@ -1,7 +1,9 @@
 // The revision of a sales invoice registration killed after each of its
 // archive writes in turn: the old registration whole, or (once it ran to the
-// end) the new one whole with the old one gone; never a mix.
+// end) the new one whole with the old one gone; never a mix. And a purchase
+// invoice's revision over a copy another workstation has overtaken.
 #include "registrations/revisione.h"
+#include "registrations/rinumerazione.h"
 #include "registrations/revisionefatturaprova.h"
 #include "stress/figli.h"
 
@@ -52,4 +54,58 @@ TEST_F(RevisioneFatturaProcessi, EliminaUccisoDopoOgniScrittura) {
     EXPECT_GT(k, 4);
     EXPECT_EQ(chiavi<recivavendite>("iv"), QStringList());
     EXPECT_EQ(chiavi<recscadenzacliente>("sd"), QStringList({"00000003", "00000004", "00000005"}));
+}
+
+namespace {
+
+// The purchase invoice of the examples registered, protocol 41.
+class RevisioneAcquistoProcessi : public Figli<RegistrazioniProva> {
+public:
+    void SetUp() override {
+        Figli<RegistrazioniProva>::SetUp();
+        const registrazioni::Registrazione r = registrazioni::registra(tipoacquisto, fatturaacquisto());
+        ASSERT_TRUE(r.registrata);
+        numreg = r.numreg;
+    }
+    QString numreg;
+};
+
+}  // namespace
+
+// One workstation loads the purchase invoice into its revision; the other
+// frees protocol 41, which moves the invoice to 42. The revision of the
+// earlier copy is refused with its box and writes nothing, so protocol 41
+// stays free; loaded again, it registers under 42.
+TEST_F(RevisioneAcquistoProcessi, RevisioneSuUnaCopiaSuperataRifiutata) {
+    const registrazioni::Genere acquisto = registrazioni::Genere::fatturaacquisto;
+    std::vector<QByteArray> dopo;
+    aturno(
+        [&](const std::function<void()>& turno) {
+            const registrazioni::Sostituita s = sostituita(caricarevisione(acquisto, numreg));
+            turno();
+            const registrazioni::Registrazione r = registrazioni::registra(tipoacquisto, fatturaacquisto(), &s);
+            return !r.registrata && r.rifiuto.messaggio ==
+                                        "Il documento è stato modificato da un'altra postazione: caricarlo di nuovo" &&
+                           r.rifiuto.titolo == "Errore"
+                       ? 0
+                       : 1;
+        },
+        [] { return rinumerazione::rendilibero(41) == rinumerazione::Esito::fatto ? 0 : 1; },
+        [&] { dopo = stato(); });
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(stato(), dopo);
+    auto righe = tutti<recivaacquisti>("ia");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].record.protocollo, "00042");
+
+    const FatturaRevisione f = caricarevisione(acquisto, numreg);
+    EXPECT_EQ(f.protocollo, "42");
+    registrazioni::Immissione r = fatturaacquisto();
+    r.protocollo = f.protocollo;
+    const registrazioni::Sostituita s = sostituita(f);
+    EXPECT_TRUE(registrazioni::registra(tipoacquisto, r, &s).registrata);
+    righe = tutti<recivaacquisti>("ia");
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].record.protocollo, "00042");
+    EXPECT_NE(righe[0].record.numreg, numreg);
 }

@@ -204,6 +204,44 @@ TEST_F(RicostruzioneProva, OkRicostruisceEChiudeLaFinestra) {
     EXPECT_EQ(articoli(), attesi());
 }
 
+// Another workstation's load, written once the movements are summed, and
+// its open confirmation (one line's article missing), once the documents
+// are: both summed again before the rewrite, each missing article warned of
+// once.
+TEST_F(RicostruzioneProva, ScrittiNelFrattempoSommatiDiNuovo) {
+    RisponditoreScriptato r;
+    avvisi(r);
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(mancante) + "Y8");
+    EXPECT_TRUE(ricostruisciprogressivi([&](qint64 n) {
+        // 11 movements and the end, then 6 documents and the end.
+        if (n == 12) movimento("ca", "A1", 1, 10);
+        if (n == 19) {
+            recdocumento d;
+            d.numero[2] = "00003";
+            riga(d, 1, "A1", 1);
+            riga(d, 2, "Y8", 1);
+            documento(d);
+        }
+    }));
+    r.verifica();
+    EXPECT_EQ(r.beeps, 3);
+    recarticolo a1;
+    for (const auto& l : tutti<recarticolo>("ma"))
+        if (l.chiave == "A1") a1 = l.record;
+    EXPECT_EQ(a1.carico, 6.5);
+    EXPECT_EQ(a1.valorecarico, 65);
+    EXPECT_EQ(a1.impegnato, 4);
+    EXPECT_EQ(a1.esistenza, 14.5);
+    EXPECT_EQ(a1.disponibilita, 14.5);
+    // A rebuild alone changes nothing.
+    const std::vector<QByteArray> dopo = articoli();
+    avvisi(r);
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(mancante) + "Y8");
+    EXPECT_TRUE(ricostruisciprogressivi());
+    r.verifica();
+    EXPECT_EQ(articoli(), dopo);
+}
+
 TEST_F(RicostruzioneProva, LaBarraNonSuperaIlMassimo) {
     for (int contatore : {0, 3}) {
         RisponditoreScriptato r;
