@@ -273,7 +273,7 @@ bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString
 void scadenzeindistinte(const QString& numerofattura, const QString& datafattura) {
     ui::beep();
     ui::messaggio(QStringLiteral("Non è possibile distinguere le scadenze della fattura n. ") +
-                      numerofatturasei(numerofattura).trimmed() + QStringLiteral(" del ") + chiaveadata(datafattura) +
+                      numerofatturasei(numerofattura).trimmed() + QStringLiteral(" del ") + formattadata(chiaveadata(datafattura)) +
                       QStringLiteral(" da quelle di un altro documento con lo stesso numero, la stessa data e lo "
                                      "stesso intestatario: l'operazione non è stata eseguita"),
                   ui::ok, ui::esclamazione, QStringLiteral("Errore"));

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "archives/scadenze.h"
 #include "document_maint/annullamento.h"
 #include "document_maint/revisioneprova.h"
 #include "documents/nonammessiprova.h"
@@ -104,6 +105,12 @@ TEST_F(Revisione, DocumentoInvariatoLasciaGliArchiviComePrima) {
             for (const auto& [k, riga] : dopo.iv) {
                 if (riga.numerodocumento == numerocinque(n)) {
                     EXPECT_EQ(riga.numreg, esito.numreg);
+                }
+            }
+            // The deadlines carry the mark of the renewed registration.
+            for (const auto& [k, s] : dopo.sd) {
+                if (s.numerofattura == numerocinque(n)) {
+                    EXPECT_EQ(s.riservato9, "2003" + esito.numreg);
                 }
             }
         } else {
@@ -716,7 +723,7 @@ void registrazionesette(const QString& numreg) {
     riga.imponibile = 80;
     riga.imposta = 20;
     riga.numreg = numreg;
-    scrivi("iv", numreg.right(4), riga);
+    AziendaProva::scrivi("iv", numreg.right(4), riga);
     ASSERT_TRUE(generascadenze("Rossi Mario", 100, "00007", "20030315", numreg));
 }
 
@@ -724,7 +731,7 @@ void registrazionesette(const QString& numreg) {
 QStringList scadenzesegnate() {
     QStringList l;
     const QStringList righe = righescadenze<recscadenzacliente>(nomearchivio("sd"));
-    const auto letti = tutti<recscadenzacliente>("sd");
+    const auto letti = tutti<recscadenzacliente>(nomearchivio("sd"));
     for (std::size_t i = 0; i < letti.size(); ++i) l << righe[qsizetype(i)] + " |" + letti[i].record.riservato9;
     return l;
 }
