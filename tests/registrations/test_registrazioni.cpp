@@ -963,7 +963,9 @@ TEST_F(RegistrazioniProva, RevisioneEAnnullamentoPrendonoSoloLeScadenzeDellaRegi
         }
         EXPECT_TRUE(annulla(t, sostituita(caricarevisione(c.genere, r.numreg))));
         EXPECT_EQ(di(segnate(t.acquisti), r.numreg), QStringList());
-        if (!t.acquisti) EXPECT_EQ(di(segnate(false), altro), dellaltro);
+        if (!t.acquisti) {
+            EXPECT_EQ(di(segnate(false), altro), dellaltro);
+        }
     }
     risposte.verifica();
 }
@@ -991,11 +993,11 @@ TEST_F(RegistrazioniProva, ScadenzeSenzaSegnoDiUnAltroDocumentoFermanoTutto) {
         }
         const Registrazione r = registra(t, t.acquisti ? fatturaacquisto() : fattura());
         ASSERT_TRUE(r.registrata);
-        for (auto& l : tutti<recscadenzacliente>(nomearchivio("sd"))) {
+        for (auto& l : tutti<recscadenzacliente>("sd")) {
             l.record.riservato9.clear();
             scrivi("sd", l.chiave, l.record);
         }
-        for (auto& l : tutti<recscadenzafornitore>(nomearchivio("sf"))) {
+        for (auto& l : tutti<recscadenzafornitore>("sf")) {
             l.record.riservato9.clear();
             scrivi("sf", l.chiave, l.record);
         }
