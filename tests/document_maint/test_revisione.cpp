@@ -38,6 +38,30 @@ void togliiva(const QString& numreg) {
     VmxClose(h);
 }
 
+// Registration `numreg` of invoice `numero` of 15/03/2003 to Rossi Mario
+// for `totale`, as an invoice registration writes it: its register row and
+// its deadlines, which carry its mark.
+void registrazionedi(const QString& numero, double totale, const QString& numreg) {
+    recivavendite riga;
+    riga.numerodocumento = numero;
+    riga.datadocumento = "15/03/2003";
+    riga.intestatario = "00001";
+    riga.imposta = totale / 5;
+    riga.imponibile = totale - riga.imposta;
+    riga.numreg = numreg;
+    AziendaProva::scrivi("iv", numreg.right(4), riga);
+    ASSERT_TRUE(generascadenze("Rossi Mario", totale, numero, "20030315", numreg));
+}
+
+// The first `quante` deadlines of invoice `numero` paid on 10/04/2003.
+void pagaprime(qint32 numero, int quante) {
+    for (auto& l : tutti<recscadenzacliente>(nomearchivio("sd")))
+        if (l.record.numerofattura == numerocinque(numero) && quante-- > 0) {
+            l.record.datapagamento = "20030410";
+            AziendaProva::scrivi("sd", l.chiave, l.record);
+        }
+}
+
 }  // namespace
 
 using Revisione = RevisioneProva;
@@ -636,12 +660,7 @@ TEST_F(Revisione, RatePagateTenuteIlRestoSulleAltre) {
         emetti(9, QString::number(numero));
         // Issued for 244,00, then its first instalments paid.
         rivedi(numero, 200, 44);
-        int pagate = 0;
-        for (auto& l : tutti<recscadenzacliente>("sd"))
-            if (l.record.numerofattura == numerocinque(numero) && pagate++ < c.pagate) {
-                l.record.datapagamento = "20030410";
-                scrivi("sd", l.chiave, l.record);
-            }
+        pagaprime(numero, c.pagate);
         const QStringList altre = scadenzefattura(numerocinque(numero), true);
         rivedi(numero, c.imponibile, c.imposta);
         EXPECT_EQ(scadenzefattura(numerocinque(numero)), c.attese);
@@ -712,21 +731,6 @@ TEST_F(Revisione, RinumerataLasciaLeScadenzeDellAltraFatturaConLoStessoNumero) {
 
 namespace {
 
-// Registration `numreg` of invoice 7 of 15/03/2003 to Rossi Mario, 100,00,
-// as an invoice registration writes it: its register row and its deadlines,
-// which carry its mark.
-void registrazionesette(const QString& numreg) {
-    recivavendite riga;
-    riga.numerodocumento = "00007";
-    riga.datadocumento = "15/03/2003";
-    riga.intestatario = "00001";
-    riga.imponibile = 80;
-    riga.imposta = 20;
-    riga.numreg = numreg;
-    AziendaProva::scrivi("iv", numreg.right(4), riga);
-    ASSERT_TRUE(generascadenze("Rossi Mario", 100, "00007", "20030315", numreg));
-}
-
 // The deadlines as stored, field 9 (the mark) after the others.
 QStringList scadenzesegnate() {
     QStringList l;
@@ -765,23 +769,12 @@ TEST_F(Revisione, RevisioneEAnnullamentoPrendonoSoloLeScadenzeCheHaScritto) {
         conto("00001", "Rossi Mario", "c", "MI", "30-60 gg");
         emetti(9, QString::number(c.numero));
         const recdocumento emessa = documento(6, c.numero).second;
-        for (auto& l : tutti<recscadenzacliente>("sd"))
-            if (l.chiave == k(0)) {
-                l.record.datapagamento = "20030410";
-                scrivi("sd", l.chiave, l.record);
-            }
+        pagaprime(c.numero, 1);
         togliiva(emessa.numreg);
-        recivavendite riga;
-        riga.numerodocumento = vecchio;
-        riga.datadocumento = "15/03/2003";
-        riga.intestatario = "00001";
-        riga.imponibile = c.registrata - c.registrata / 6;
-        riga.imposta = c.registrata / 6;
-        riga.numreg = QStringLiteral("0000090%1").arg(c.chiave);
-        scrivi("iv", riga.numreg.right(4), riga);
-        ASSERT_TRUE(generascadenze("Rossi Mario", c.registrata, vecchio, "20030315", riga.numreg));
+        const QString registrazione = QStringLiteral("0000090%1").arg(c.chiave);
+        registrazionedi(vecchio, c.registrata, registrazione);
         const QString meta = c.registrata == 42 ? "21" : "50";
-        const QString segno = " |2003" + riga.numreg;
+        const QString segno = " |2003" + registrazione;
         const QStringList dellaregistrazione{k(2) + " " + vecchio + " 20030315 00001 " + meta + " 20030415  rd" + segno,
                                              k(3) + " " + vecchio + " 20030315 00001 " + meta + " 20030515  rd" + segno};
         ASSERT_EQ(segnate(),
@@ -822,7 +815,7 @@ TEST_F(Revisione, ScadenzeSenzaSegnoDiUnAltroDocumentoFermanoTutto) {
     emetti(9, "7");
     const recdocumento emessa = documento(6, 7).second;
     togliiva(emessa.numreg);
-    registrazionesette("00000901");
+    registrazionedi("00007", 100, "00000901");
     senzasegno();
     const auto prima = archivi();
     QString chiave;
@@ -879,12 +872,7 @@ TEST_F(Revisione, CondizioneToltaIlRestoSullUltimaScadenza) {
         ++numero;
         conto("00001", "Rossi Mario", "c", "MI", c.pagamento);
         emetti(9, QString::number(numero));
-        int pagate = 0;
-        for (auto& l : tutti<recscadenzacliente>("sd"))
-            if (l.record.numerofattura == numerocinque(numero) && pagate++ < c.pagate) {
-                l.record.datapagamento = "20030410";
-                scrivi("sd", l.chiave, l.record);
-            }
+        pagaprime(numero, c.pagate);
         const QStringList altre = scadenzefattura(numerocinque(numero), true);
         conto("00001", "Rossi Mario", "c", "MI", "");
         QString chiave;

@@ -24,6 +24,21 @@ std::vector<Letto<R>> conchiave(const std::vector<Letto<R>>& tutti, const QStrin
     return scelti;
 }
 
+// Accompanying invoice `numero` of 31/01/2025 to "CARTOLERIA NERI" issued
+// under registration `numreg` (its register rows no longer there), under
+// its registration number as its key.
+void scriviemessa(const QString& numero, const QString& numreg, double imponibile, double imposta) {
+    recdocumento emessa;
+    emessa.numero[6] = numero;
+    emessa.data[6] = "20250131";
+    emessa.intestatario = "00061";
+    emessa.fatturaaccomp = 1;
+    emessa.numreg = numreg;
+    emessa.ivaimponibile[1] = imponibile;
+    emessa.ivaimposta[1] = imposta;
+    AziendaProva::scrivi("xx", numreg, emessa);
+}
+
 // Pays the first deadline (`R`) of archive `codice` on `data`.
 template <class R>
 void pagaprima(const QString& codice, const QString& data) {
@@ -743,15 +758,7 @@ TEST_F(RegistrazioniProva, LaRevisioneTieneLeRatePagateERipartisceIlResto) {
 // customer and day: revising the registration takes back and rewrites only
 // the registration's deadlines and carries only its own payment.
 TEST_F(RegistrazioniProva, LaRevisioneLasciaLeScadenzeDellaFatturaEmessaConLoStessoNumero) {
-    recdocumento emessa;
-    emessa.numero[6] = "00007";
-    emessa.data[6] = "20250131";
-    emessa.intestatario = "00061";
-    emessa.fatturaaccomp = 1;
-    emessa.numreg = "00000001";
-    emessa.ivaimponibile[1] = 100;
-    emessa.ivaimposta[1] = 22;
-    scrivi("xx", "00000001", emessa);
+    scriviemessa("00007", "00000001", 100, 22);
     scrivi("sd", "00000081",
            scadenzaprova<recscadenzacliente>("00007", "20250131", "00061", 61, "20250228", "20250205", "rd"));
     scrivi("sd", "00000082",
@@ -815,6 +822,16 @@ QStringList di(const QStringList& tutte, const QString& numreg, bool altre = fal
     return l;
 }
 
+// The party of the fixture's sales (or purchase) invoices: code, name, kind
+// of account; and the invoice number typed as `battuto`, as stored.
+struct Parte {
+    QString codice, nome, tipoconto, numero;
+};
+Parte parte(const Tipo& t, const QString& battuto) {
+    return t.acquisti ? Parte{"00062", "FORNITURE GIALLI", "f", numeroacquisti(battuto)}
+                      : Parte{"00061", "CARTOLERIA NERI", "c", numerovendite(battuto)};
+}
+
 // The revision of registration `numreg` with `r`, as its window registers it.
 Registrazione rivedi(const Tipo& t, const Immissione& r, Genere g, const QString& numreg) {
     const Sostituita s = sostituita(caricarevisione(g, numreg));
@@ -866,10 +883,7 @@ TEST_F(RegistrazioniProva, RevisioneEAnnullamentoPrendonoSoloLeScadenzeDellaRegi
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         const Tipo& t = tipo(c.genere);
-        const QString codice = t.acquisti ? "00062" : "00061";
-        const QString nome = t.acquisti ? "FORNITURE GIALLI" : "CARTOLERIA NERI";
-        const QString tipoconto = t.acquisti ? "f" : "c";
-        const QString numero = t.acquisti ? numeroacquisti(c.numero) : numerovendite(c.numero);
+        const auto [codice, nome, tipoconto, numero] = parte(t, c.numero);
         const QString testa = numero + (t.acquisti ? " 20250205 " : " 20250131 ") + codice + " ";
         const auto senzachiave = [](const QStringList& righe) {
             QStringList l;
@@ -895,17 +909,9 @@ TEST_F(RegistrazioniProva, RevisioneEAnnullamentoPrendonoSoloLeScadenzeDellaRegi
             ASSERT_TRUE(r.registrata);
             altro = r.numreg;
         } else {
-            recdocumento emessa;
-            emessa.numero[6] = numero;
-            emessa.data[6] = "20250131";
-            emessa.intestatario = "00061";
-            emessa.fatturaaccomp = 1;
-            emessa.numreg = QStringLiteral("0000000%1").arg(c.numero);
-            emessa.ivaimponibile[1] = c.altro - 100;
-            emessa.ivaimposta[1] = 100;
-            scrivi("xx", emessa.numreg, emessa);
-            ASSERT_TRUE(generascadenze(nome, c.altro, numero, "20250131", emessa.numreg));
-            altro = emessa.numreg;
+            altro = QStringLiteral("0000000%1").arg(c.numero);
+            scriviemessa(numero, altro, c.altro - 100, 100);
+            ASSERT_TRUE(generascadenze(nome, c.altro, numero, "20250131", altro));
         }
         Immissione nostra = t.acquisti ? fatturaacquisto() : fattura();
         nostra.numero = c.numero;
@@ -982,13 +988,7 @@ TEST_F(RegistrazioniProva, ScadenzeSenzaSegnoDiUnAltroDocumentoFermanoTutto) {
             a.protocollo = "45";
             ASSERT_TRUE(registra(t, a).registrata);
         } else {
-            recdocumento emessa;
-            emessa.numero[6] = "00007";
-            emessa.data[6] = "20250131";
-            emessa.intestatario = "00061";
-            emessa.fatturaaccomp = 1;
-            emessa.numreg = "00000001";
-            scrivi("xx", "00000001", emessa);
+            scriviemessa("00007", "00000001", 80, 20);
             ASSERT_TRUE(generascadenze("CARTOLERIA NERI", 100, "00007", "20250131", "00000001"));
         }
         const Registrazione r = registra(t, t.acquisti ? fatturaacquisto() : fattura());
@@ -1044,10 +1044,7 @@ TEST_F(RegistrazioniProva, CondizioneToltaIlRestoSullUltimaScadenza) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         const Tipo& t = tipo(c.genere);
-        const QString codice = t.acquisti ? "00062" : "00061";
-        const QString nome = t.acquisti ? "FORNITURE GIALLI" : "CARTOLERIA NERI";
-        const QString tipoconto = t.acquisti ? "f" : "c";
-        const QString numero = t.acquisti ? numeroacquisti(c.numero) : numerovendite(c.numero);
+        const auto [codice, nome, tipoconto, numero] = parte(t, c.numero);
         conto(codice, nome, tipoconto, c.pagamento);
         Immissione r = t.acquisti ? fatturaacquisto() : fattura();
         r.numero = c.numero;
