@@ -257,6 +257,10 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
         if (!letto.datapagamento.isEmpty()) continue;
         scritto = R{};
         copiascadenza(letto, scritto);
+        // The mark of the document that wrote it names that year's
+        // registration: carried as it is, it never passes for one of the new
+        // year's documents.
+        scritto.riservato9 = letto.riservato9;
         if (converti) lireineuro(scritto.importo);
         if (inseriscinumerato(hcorrente, QString::fromLatin1(contatore), codifica(scritto), posizioni).isEmpty())
             return false;

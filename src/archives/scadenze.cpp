@@ -46,10 +46,12 @@ struct Destinazione {
 
 template <class R>
 bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, const std::vector<RataFattura>& rate,
-                    const QString& numerodoc, const QString& datadoc) {
+                    const QString& numerodoc, const QString& datadoc, const QString& segno) {
     d.apri();
     if (statoisam != 0) return false;
     auto scrivi = [&](std::size_t i, const PosizioniNumerazione& posizioni) {
+        // Nothing of an earlier write stays in the fields this one does not fill.
+        buffer = R{};
         buffer.numerofattura = numerodoc;
         buffer.datafattura = datadoc;
         buffer.intestatario = codice;
@@ -59,6 +61,7 @@ bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, con
         buffer.chiaveconto = codice + rate[i].datascadenza;
         // What is owed to the party is never collected by bank receipt.
         buffer.tipo = rate[i].importo < 0 ? QStringLiteral("rd") : bufcpagr.tipo;
+        buffer.riservato9 = segno;
         return !inseriscinumerato(d.handle, QString::fromLatin1(d.contatore), codifica(buffer), posizioni).isEmpty();
     };
     bool fatto = true;
@@ -72,16 +75,6 @@ bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, con
     }
     d.chiudi();
     return fatto;
-}
-
-// The condition `codice` read silently into `c`.
-bool leggicondizione(const QString& codice, reccondizionepagamento& c) {
-    apricpag();
-    if (statoisam != 0) return false;
-    QString trovata, chiave;
-    const qint16 letta = VmxGet(hcpag, 1, 1, codice, trovata, chiave, c);
-    chiudicpag();
-    return letta == 0;
 }
 
 }  // namespace
@@ -166,19 +159,10 @@ std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, c
     return rate;
 }
 
-std::vector<RataFattura> scadenzeattese(const QString& codice, double importo, const QString& datadoc) {
-    QString trovata, chiave;
-    recconto conto;
-    if (VmxGet(hpc, 0, 1, codice, trovata, chiave, conto) != 0 || conto.pagamento.isEmpty()) return {};
-    reccondizionepagamento c;
-    if (!leggicondizione(conto.pagamento, c) || c.tipo.isEmpty() || c.numerorate < 0 || c.numerorate > 4 ||
-        !importovalido(importo))
-        return {};
-    return ratefattura(c, importo, datadoc, {}, euro == 1);
-}
+QString segnoregistrazione(const QString& numreg) { return numreg.isEmpty() ? QString() : annolavoro + numreg; }
 
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
-                    const QString& datadoc, const std::vector<ScadenzaPagata>& pagate) {
+                    const QString& datadoc, const QString& numreg, const ScadenzeRiprese* riprese) {
     QString trovata, codice;
     statoisam = VmxGet(hpc, 1, 1, nomeintestatario, trovata, codice, bufpcr);
     if (statoisam != 0) {
@@ -186,26 +170,40 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
         erroriarchivi(5, 1, 64);
         return false;
     }
-    if (bufpcr.pagamento.isEmpty()) return true;
-
-    apricpag();
-    // The open's failure is reported already: the condition may well exist.
-    if (statoisam != 0) return false;
-    QString codicecondizione;
-    const qint16 letta = VmxGet(hcpag, 1, 1, bufpcr.pagamento, trovata, codicecondizione, bufcpagr);
-    if (letta != 0) {
-        avvisocondizione(QStringLiteral(" non risulta più registrata"));
+    bool condizione = !bufpcr.pagamento.isEmpty();
+    if (condizione) {
+        apricpag();
+        // The open's failure is reported already: the condition may well exist.
+        if (statoisam != 0) return false;
+        QString codicecondizione;
+        const qint16 letta = VmxGet(hcpag, 1, 1, bufpcr.pagamento, trovata, codicecondizione, bufcpagr);
+        if (letta != 0) {
+            avvisocondizione(QStringLiteral(" non risulta più registrata"));
+            chiudicpag();
+            return false;
+        }
         chiudicpag();
-        return false;
+        condizione = !bufcpagr.tipo.isEmpty();
+        if (condizione && (bufcpagr.numerorate < 0 || bufcpagr.numerorate > 4)) {
+            avvisocondizione(QStringLiteral(" non è valida: il numero delle rate deve essere da 0 a 4"));
+            return false;
+        }
     }
-    chiudicpag();
-    if (bufcpagr.tipo.isEmpty()) return true;
-    if (bufcpagr.numerorate < 0 || bufcpagr.numerorate > 4) {
-        avvisocondizione(QStringLiteral(" non è valida: il numero delle rate deve essere da 0 a 4"));
-        return false;
-    }
+    // An invoice under revision that had deadlines keeps owing what it owes
+    // when its party's condition is gone: one deadline on its latest due date.
+    const bool saldo = !condizione && riprese && !riprese->ultimascadenza.isEmpty();
+    if (!condizione && !saldo) return true;
     std::vector<RataFattura> rate;
-    if (importovalido(importo)) rate = ratefattura(bufcpagr, importo, datadoc, pagate, euro == 1);
+    if (saldo) {
+        bufcpagr = reccondizionepagamento{};
+        bufcpagr.tipo = QStringLiteral("rd");
+        Importo resto = Importo::dadouble(importo);
+        for (const ScadenzaPagata& p : riprese->pagate) resto = resto - Importo::dadouble(p.importo);
+        if (importovalido(importo) && resto != Importo{}) rate.push_back({riprese->ultimascadenza, resto.adouble()});
+    } else if (importovalido(importo)) {
+        rate = ratefattura(bufcpagr, importo, datadoc, riprese ? riprese->pagate : std::vector<ScadenzaPagata>{},
+                           euro == 1);
+    }
     if (!importovalido(importo) ||
         std::any_of(rate.begin(), rate.end(), [](const RataFattura& r) { return !importovalido(r.importo); })) {
         // Never deadlines that do not add up to the total.
@@ -219,12 +217,13 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
     }
     if (rate.empty()) return true;
 
+    const QString segno = segnoregistrazione(numreg);
     const QString& tipo = bufpcr.tipo;
     if (tipo == QLatin1String("c"))
         return scriviscadenze(bufsdw, {hsd, aprisd, chiudisd, "scaclird", {66, 67, 17, 68}, {69, 70, 17, 71}},
-                              codice, rate, numerodoc, datadoc);
+                              codice, rate, numerodoc, datadoc, segno);
     if (tipo == QLatin1String("f") || tipo == QLatin1String("ag"))
         return scriviscadenze(bufsfw, {hsf, aprisf, chiudisf, "scafornrd", {78, 79, 19, 80}, {81, 82, 19, 83}},
-                              codice, rate, numerodoc, datadoc);
+                              codice, rate, numerodoc, datadoc, segno);
     return true;
 }

@@ -34,6 +34,20 @@ struct ScadenzaPagata {
     double importo = 0;
 };
 
+// What a revision took back of its invoice's deadlines: the paid ones, kept
+// as they were, and the latest due date (yyyymmdd) of all it took, paid or
+// not; "" when the invoice had none.
+struct ScadenzeRiprese {
+    std::vector<ScadenzaPagata> pagate;
+    QString ultimascadenza;
+};
+
+// What a deadline carries in field 9 (`riservato9`) of the document that
+// wrote it: the working year and the registration number `numreg`, so that a
+// deadline carried into a new year never passes for one of its documents;
+// "" for a document without a registration number.
+QString segnoregistrazione(const QString& numreg);
+
 // One deadline to write: due date (yyyymmdd) and amount.
 struct RataFattura {
     QString datascadenza;
@@ -53,22 +67,20 @@ struct RataFattura {
 std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, const QString& datadoc,
                               const std::vector<ScadenzaPagata>& pagate, bool ineuro);
 
-// The deadlines that generascadenze would write today for an invoice of
-// party code `codice`, total and date: read silently (the party by code
-// through `hpc`, its condition); empty when it would write none or a read
-// fails.
-std::vector<RataFattura> scadenzeattese(const QString& codice, double importo, const QString& datadoc);
-
 // Writes the deadlines of an invoice of the party named `nomeintestatario`
 // (the name of its account) for the total `importo`, with the invoice number
-// `numerodoc` as the caller formats it and the date `datadoc` (yyyymmdd).
+// `numerodoc` as the caller formats it and the date `datadoc` (yyyymmdd);
+// each carries the mark of registration `numreg` (segnoregistrazione).
 // Nothing is written for a party without a condition, a description-only
 // condition or an account that is not a customer, supplier or agent. A
 // negative total gives one "rd" deadline for the whole amount on the invoice
 // date. Returns false when it stopped on a failure it reported (an account
 // that cannot be read, a condition no longer registered or not valid, a total
 // money cannot hold, a counter or an insert that failed); the deadlines
-// written before the failure stay. With `pagate` (a revision) only what is
-// still owed is written (see ratefattura).
+// written before the failure stay. With `riprese` (a revision) only what is
+// still owed is written (see ratefattura); when the party has no condition
+// any longer and the invoice had deadlines, what is still owed (the total
+// less what was paid) is one "rd" deadline on its latest due date, nothing
+// when that is 0.
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
-                    const QString& datadoc, const std::vector<ScadenzaPagata>& pagate = {});
+                    const QString& datadoc, const QString& numreg = {}, const ScadenzeRiprese* riprese = nullptr);

@@ -84,30 +84,30 @@ struct Revisione {
     bool scrivi() {
         // An invoice's paid deadlines stay as they were: the new ones are
         // what is still owed.
-        std::vector<ScadenzaPagata> pagate;
+        ScadenzeRiprese riprese;
         const PosizioniStorno posizioni = posizionistorno(o.codicestampa);
         // The source of a chain stays closed: what it committed or ordered
         // is neither given back nor taken again, whatever the lines became.
-        if (!stornamovimenti(a, stored, o.codicestampa, posizioni, &pagate, false)) return false;
+        if (!stornamovimenti(a, stored, o.codicestampa, posizioni, &riprese, false)) return false;
         if (o.indice != 1)
             for (size_t i = 1; i <= 100; ++i)
                 if (rigaarticolo(e.editor.righe[i]) && !riga(i)) return false;
         QString numreg = stored.numreg;
-        if (o.indice == opzionefattura) {
-            // A condition no longer registered gives no deadlines.
-            bufcpagr.tipo.clear();
-            if (!pagamento.isEmpty() &&
-                !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data),
-                                pagate))
-                return false;
-            if (!riportapagamenti(a.sd, codiceintestatario, numerocinque(numero), dataachiave(e.data), pagate,
-                                  posizioni.scadenze))
-                return false;
-        }
+        // The register rows first: the deadlines carry their number.
         if ((o.indice == opzionefattura || o.indice == opzionenotacredito) &&
             !posta::righeiva(a, e.editor.iva, e.data, numero, codiceintestatario, o.indice == opzionenotacredito,
                              numreg))
             return false;
+        if (o.indice == opzionefattura) {
+            // A condition no longer registered gives no deadlines.
+            bufcpagr.tipo.clear();
+            if (!generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data),
+                                numreg, &riprese))
+                return false;
+            if (!riportapagamenti(a.sd, codiceintestatario, numerocinque(numero), dataachiave(e.data), numreg,
+                                  riprese.pagate, posizioni.scadenze))
+                return false;
+        }
         esito.numreg = numreg;
         bufxxw = recordrevisione(e, stored, codiceintestatario, numreg);
         statoisam = VmxPut(a.xx, id, bufxxw, 2);
@@ -298,8 +298,9 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         if ((o->indice == opzionefattura || o->indice == opzionenotacredito) &&
             !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244))
             return false;
-        return o->indice != opzionefattura || r.pagamento.isEmpty() ||
-               blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66);
+        // Without a condition the balance of deadlines taken back may still
+        // be written.
+        return o->indice != opzionefattura || blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66);
     };
     // The number an invoice or a credit note gives its register rows checked
     // under "iv" with every other lock, its own rows aside: an invoice

@@ -130,7 +130,7 @@ bool stornaiva(qint32 iv, const QString& numreg, qint16 posizione) {
 }  // namespace
 
 bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p,
-                     std::vector<ScadenzaPagata>* pagate, bool riaprefonte) {
+                     ScadenzeRiprese* riprese, bool riaprefonte) {
     statoisam = 0;
     if (sigla == QLatin1String("of")) return true;
     const bool notacredito = sigla == QLatin1String("nc");
@@ -145,17 +145,12 @@ bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QStri
         for (size_t i = 1; i <= 100; ++i)
             if (rigaarticolo(d.codice[i]) && !stornariga(a, d, i, r, p)) return false;
     if (fattura && !stornaiva(a.iv, d.numreg, p.scadenze)) return false;
-    if (fattura && !notacredito) {
-        // Another invoice under the same party, number and date (a
-        // registration that took the number) keeps its deadlines: only this
-        // one's own are taken.
-        Importo totale;
-        for (size_t k = 0; k < d.ivaimponibile.size(); ++k)
-            totale = totale + Importo::dadouble(d.ivaimponibile[k]) + Importo::dadouble(d.ivaimposta[k]);
-        if (!eliminascadenzeproprie(a.sd, a.iv, a.xx, d.intestatario, d.numero[6], d.data[6], d.numreg,
-                                    totale.adouble(), p.scadenze, false, pagate))
-            return false;
-    }
+    // Another invoice under the same party, number and date (a registration
+    // that took the number) keeps its deadlines: only this one's own are taken.
+    if (fattura && !notacredito &&
+        !eliminascadenzeproprie(a.sd, a.iv, a.xx, d.intestatario, d.numero[6], d.data[6], d.numreg, p.scadenze,
+                                false, riprese))
+        return false;
     if (righe && !notacredito)
         for (size_t i = 1; i <= 100; ++i)
             if (rigaarticolo(d.codice[i]) && !stornariga(a, d, i, r, p)) return false;

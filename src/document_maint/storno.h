@@ -38,17 +38,17 @@ struct PosizioniStorno {
 // - an article that is gone is reported at `p.lettura` and its line changes
 //   no article (its movement still goes).
 // Invoices ("fa"/"fv") and credit notes ("nc") first lose every "iv" row of
-// their `numreg`; an invoice then the deadlines of its party, number and
-// date (with `pagate`, a revision, the paid ones stay and are listed there;
-// see eliminascadenzeproprie), its own only when another invoice shares
-// them. A credit note touches no deadline. A deferred
+// their `numreg`; an invoice then its own deadlines among those of its
+// party, number and date (with `riprese`, a revision, the paid ones stay and
+// are listed there; see eliminascadenzeproprie). A credit note touches no
+// deadline. A deferred
 // invoice (`fatturaaccomp` not 1) touches no movement. False after any other
 // failure, reported: the caller rolls everything back.
 // `riaprefonte` false (a revision): the confirmation or order the stage came
 // from stays closed, so what it committed or ordered is not given back; the
 // revised stage takes nothing off it either.
 bool stornamovimenti(const posta::Archivi& a, const recdocumento& d, const QString& sigla, const PosizioniStorno& p,
-                     std::vector<ScadenzaPagata>* pagate = nullptr, bool riaprefonte = true);
+                     ScadenzeRiprese* riprese = nullptr, bool riaprefonte = true);
 
 // The article codes of `d`'s lines, each once, in the archive's key order:
 // the locks a caller takes before its transaction.

@@ -88,16 +88,17 @@ struct Posta {
     bool scrivi() {
         for (int i = 1; i <= 100; ++i)
             if (rigaarticolo(e.editor.righe[size_t(i)]) && !riga(i)) return false;
-        if (o.indice == opzionefattura) {
-            bufcpagr.tipo.clear();
-            if (!pagamento.isEmpty() &&
-                !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data)))
-                return false;
-        }
+        // The register rows first: the deadlines carry their number.
         if ((o.tipodocumento == 6 || o.tipodocumento == 9) &&
             !posta::righeiva(a, e.editor.iva, e.data, numero, codiceintestatario,
                              o.indice == opzionenotacredito, esito.numreg))
             return false;
+        if (o.indice == opzionefattura) {
+            bufcpagr.tipo.clear();
+            if (!pagamento.isEmpty() && !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero),
+                                                        dataachiave(e.data), esito.numreg))
+                return false;
+        }
         return documento() &&
                posta::alzacontatore(o.contatore, numero, dataachiave(e.data), 1261, 1262);
     }

@@ -93,12 +93,14 @@ struct PostaSeguito {
         Importo totale;
         for (size_t j = 0; j < 25; ++j)
             totale = totale + Importo::dadouble(letto.ivaimponibile[j]) + Importo::dadouble(letto.ivaimposta[j]);
-        bufcpagr.tipo.clear();
-        if (!pagamento.isEmpty() &&
-            !generascadenze(nomeintestatario, totale.adouble(), numerocinque(numero), dataachiave(s.data)))
+        // The register rows first: the deadlines carry their number.
+        if (!posta::righeiva(a, posta::slotdocumento(letto), s.data, numero, letto.intestatario, false, esito.numreg,
+                             {1460, 1461, 1462}))
             return false;
-        return posta::righeiva(a, posta::slotdocumento(letto), s.data, numero, letto.intestatario, false, esito.numreg,
-                               {1460, 1461, 1462});
+        bufcpagr.tipo.clear();
+        return pagamento.isEmpty() ||
+               generascadenze(nomeintestatario, totale.adouble(), numerocinque(numero), dataachiave(s.data),
+                              esito.numreg);
     }
 
     bool articoli() {

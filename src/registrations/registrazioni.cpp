@@ -374,30 +374,27 @@ struct Scrittura {
         return true;
     }
 
-    // The keys of the replaced registration's rows and its total (taxable
-    // amounts and VAT); the status that ended.
+    // The keys of the replaced registration's rows; the status that ended.
     template <class R>
-    qint16 chiavidi(qint16 numerochiave, std::vector<QString>& chiavi, Importo& totale) {
+    qint16 chiavidi(qint16 numerochiave, std::vector<QString>& chiavi) {
         QString trovata, chiave;
         R a;
         qint16 stato = VmxGet(registro, numerochiave, 1, s->numreg, trovata, chiave, a);
         while (stato == 0 && a.numreg == s->numreg) {
             chiavi.push_back(chiave);
-            totale = totale + Importo::dadouble(a.imponibile) + Importo::dadouble(a.imposta);
             stato = VmxGet(registro, numerochiave, 2, QString(), trovata, chiave, a);
         }
         return stato;
     }
 
     // The replaced registration's rows and deadlines; false when it is gone
-    // (reported). With `pagate` (a revision) its paid deadlines stay, listed.
-    bool eliminavecchia(std::vector<ScadenzaPagata>* pagate = nullptr) {
+    // (reported). With `riprese` (a revision) its paid deadlines stay, listed.
+    bool eliminavecchia(ScadenzeRiprese* riprese = nullptr) {
         std::vector<QString> chiavi;
-        Importo totale;
         const qint16 numerochiave = registrazioni::registro(t).chiavenumreg;
-        const qint16 stato = registrocorrispettivi(t) ? chiavidi<recivacorrispettivi>(numerochiave, chiavi, totale)
-                             : t.acquisti ? chiavidi<recivaacquisti>(numerochiave, chiavi, totale)
-                                          : chiavidi<recivavendite>(numerochiave, chiavi, totale);
+        const qint16 stato = registrocorrispettivi(t) ? chiavidi<recivacorrispettivi>(numerochiave, chiavi)
+                             : t.acquisti ? chiavidi<recivaacquisti>(numerochiave, chiavi)
+                                          : chiavidi<recivavendite>(numerochiave, chiavi);
         if (stato != 0 && stato != 1) {
             statoisam = stato;
             erroriarchivi(5, t.archivioregistro, s->posizionemancante);
@@ -422,8 +419,8 @@ struct Scrittura {
             // Another invoice under the same party, number and date keeps
             // its deadlines: only this one's own are taken.
             if (!eliminascadenzeproprie(scadenze, registro, documenti, s->intestatario, s->numerodocumento,
-                                        dataachiave(s->datadocumento), s->numreg, totale.adouble(),
-                                        t.posizioni.eliminazione, t.acquisti, pagate))
+                                        dataachiave(s->datadocumento), s->numreg, t.posizioni.eliminazione,
+                                        t.acquisti, riprese))
                 return false;
         }
         statoisam = 0;
@@ -460,8 +457,8 @@ struct Scrittura {
 
     bool scrivi() {
         // The new deadlines take the payments of the replaced ones.
-        std::vector<ScadenzaPagata> pagate;
-        if (s && !eliminavecchia(&pagate)) return false;
+        ScadenzeRiprese riprese;
+        if (s && !eliminavecchia(&riprese)) return false;
         const Posizioni& p = t.posizioni;
         qint32 v = 0;
         if (!prendiprogressivo(QStringLiteral("iv"), p.numregl, p.numregs, v)) return false;
@@ -488,17 +485,20 @@ struct Scrittura {
         // A revision keeps its protocol, checked again: the counter stays.
         if (t.acquisti && !s && !protocollo()) return false;
         const QString numero = t.acquisti ? numeroacquisti(r.numero) : numerovendite(r.numero);
-        if (t.scadenze && !pagamento.isEmpty()) {
+        // Without a condition a revision still writes the balance of the
+        // deadlines it took back.
+        if (t.scadenze && (!pagamento.isEmpty() || !riprese.ultimascadenza.isEmpty())) {
             bufcpagr.tipo.clear();
             // A condition gone or not valid is told after the transaction
             // (generascadenze's box is held) and the invoice registers without
             // deadlines.
-            if (!generascadenze(r.intestatario, r.valoretotale, numero, dataachiave(r.datadocumento), pagate) &&
-                condizione)
+            if (!generascadenze(r.intestatario, r.valoretotale, numero, dataachiave(r.datadocumento), numreg,
+                                &riprese) &&
+                (condizione || pagamento.isEmpty()))
                 return false;
         }
-        if (!riportapagamenti(scadenze, testata.intestatario, numero, dataachiave(r.datadocumento), pagate,
-                              t.posizioni.eliminazione, t.acquisti))
+        if (!riportapagamenti(scadenze, testata.intestatario, numero, dataachiave(r.datadocumento), numreg,
+                              riprese.pagate, t.posizioni.eliminazione, t.acquisti))
             return false;
         statoisam = 0;
         return true;
@@ -654,7 +654,7 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     if (t.acquisti) contatoreprotocollo = QStringLiteral("prot1");
     if (!blocca(QStringLiteral("iv"), p.numregl) || !blocca(QStringLiteral("dati"), p.datil) ||
         (t.acquisti && !blocca(contatoreprotocollo, p.protocollo)) ||
-        (t.scadenze && !w.pagamento.isEmpty() &&
+        (t.scadenze && (!w.pagamento.isEmpty() || sostituita) &&
          !blocca(t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), t.acquisti ? 78 : 66)))
         return esito;
 

@@ -90,7 +90,9 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     erroriarchivi(5, a.numero, a.lettura);
     bool fatto = false;
     if (statoisam == 0) {
-        copiascadenza(letto, scritto);
+        // Whatever the change leaves, the mark of its document included,
+        // stays as read.
+        scritto = letto;
         cambia(scritto);
         statoisam = VmxPut(a.handle, chiave, scritto, 2);
         erroriarchivi(4, a.numero, a.riscrittura);
@@ -107,10 +109,15 @@ QString inserisciscadenza(bool fornitori) {
     a.apri();
     if (statoisam != 0) return {};
     QString chiave;
-    if (fornitori)
-        chiave = inseriscinumerato(hsf, QStringLiteral("scafornrd"), codifica(bufsfw), {1143, 1144, 19, 1145});
-    else
-        chiave = inseriscinumerato(hsd, QStringLiteral("scaclird"), codifica(bufsdw), {1137, 1138, 17, 1139});
+    if (fornitori) {
+        recscadenzafornitore r;
+        copiascadenza(bufsfw, r);
+        chiave = inseriscinumerato(hsf, QStringLiteral("scafornrd"), codifica(r), {1143, 1144, 19, 1145});
+    } else {
+        recscadenzacliente r;
+        copiascadenza(bufsdw, r);
+        chiave = inseriscinumerato(hsd, QStringLiteral("scaclird"), codifica(r), {1137, 1138, 17, 1139});
+    }
     a.chiudi();
     return chiave;
 }
@@ -228,24 +235,18 @@ bool elimina(qint32 handle, const QString& chiave, qint16 archivio, qint16 posiz
     return false;
 }
 
+// Takes the deadlines of `trovate` marked in `proprio`: with `riprese` (a
+// revision) the paid ones stay and are listed there, and the latest due date
+// of all of them is noted.
 template <class R>
-bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                       const QString& datafattura, qint16 archivio, qint16 posizione,
-                       std::vector<ScadenzaPagata>* pagate, const ScadenzeProprie* proprie) {
-    std::vector<std::pair<QString, R>> trovate;
-    if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
-        return false;
-    std::vector<bool> proprio(trovate.size(), true);
-    if (proprie) {
-        std::vector<RataFattura> rate;
-        for (const auto& [k, r] : trovate) rate.push_back({r.datascadenza, r.importo});
-        proprio = scadenzeproprie(rate, *proprie);
-    }
+bool eliminascelte(qint32 handle, const std::vector<std::pair<QString, R>>& trovate, const std::vector<bool>& proprio,
+                   qint16 archivio, qint16 posizione, ScadenzeRiprese* riprese) {
     for (std::size_t i = 0; i < trovate.size(); ++i) {
         if (!proprio[i]) continue;
         const auto& [k, r] = trovate[i];
-        if (pagate && !r.datapagamento.isEmpty()) {
-            pagate->push_back({k, r.datascadenza, r.datapagamento, r.importo});
+        if (riprese && r.datascadenza > riprese->ultimascadenza) riprese->ultimascadenza = r.datascadenza;
+        if (riprese && !r.datapagamento.isEmpty()) {
+            riprese->pagate.push_back({k, r.datascadenza, r.datapagamento, r.importo});
         } else if (!elimina(handle, k, archivio, posizione)) {
             return false;
         }
@@ -255,9 +256,62 @@ bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString
 }
 
 template <class R>
+bool eliminascadenzedi(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                       const QString& datafattura, qint16 archivio, qint16 posizione,
+                       std::vector<ScadenzaPagata>* pagate) {
+    std::vector<std::pair<QString, R>> trovate;
+    if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
+        return false;
+    ScadenzeRiprese riprese;
+    if (!eliminascelte(handle, trovate, std::vector<bool>(trovate.size(), true), archivio, posizione,
+                       pagate ? &riprese : nullptr))
+        return false;
+    if (pagate) *pagate = std::move(riprese.pagate);
+    return true;
+}
+
+void scadenzeindistinte(const QString& numerofattura, const QString& datafattura) {
+    ui::beep();
+    ui::messaggio(QStringLiteral("Non è possibile distinguere le scadenze della fattura n. ") +
+                      numerofatturasei(numerofattura).trimmed() + QStringLiteral(" del ") + formattadata(chiaveadata(datafattura)) +
+                      QStringLiteral(" da quelle di un altro documento con lo stesso numero, la stessa data e lo "
+                                     "stesso intestatario: l'operazione non è stata eseguita"),
+                  ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+}
+
+template <class R>
+bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
+                    const QString& numerofattura, const QString& datafattura, const QString& numreg,
+                    qint16 archivio, qint16 posizione, bool fornitori, ScadenzeRiprese* riprese) {
+    std::vector<std::pair<QString, R>> trovate;
+    if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
+        return false;
+    const QString segno = segnoregistrazione(numreg);
+    std::vector<QString> segni;
+    bool proprie = false, senzasegno = false;
+    for (const auto& [k, r] : trovate) {
+        segni.push_back(r.riservato9);
+        proprie = proprie || (!segno.isEmpty() && r.riservato9 == segno);
+        senzasegno = senzasegno || r.riservato9.isEmpty();
+    }
+    // The other documents matter only for deadlines that carry no mark.
+    const std::optional<std::vector<QString>> altri =
+        proprie || !senzasegno
+            ? std::optional<std::vector<QString>>(std::vector<QString>{})
+            : altridocumenti(registro, documenti, fornitori, intestatario, numerofattura, datafattura, numreg);
+    const std::optional<std::vector<bool>> proprio = scadenzeproprie(segni, segno, altri);
+    if (!proprio) {
+        scadenzeindistinte(numerofattura, datafattura);
+        statoisam = 0;
+        return false;
+    }
+    return eliminascelte(handle, trovate, *proprio, archivio, posizione, riprese);
+}
+
+template <class R>
 bool riportapagamentidi(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                        const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 archivio,
-                        qint16 posizione) {
+                        const QString& datafattura, const QString& segno, const std::vector<ScadenzaPagata>& pagate,
+                        qint16 archivio, qint16 posizione) {
     for (const ScadenzaPagata& p : pagate) {
         QString trovata, chiave;
         R r;
@@ -266,12 +320,14 @@ bool riportapagamentidi(qint32 handle, const QString& intestatario, const QStrin
             erroriarchivi(5, archivio, posizione);
             return false;
         }
-        if (r.intestatario == intestatario && r.numerofattura == numerofattura && r.datafattura == datafattura)
+        if (r.intestatario == intestatario && r.numerofattura == numerofattura && r.datafattura == datafattura &&
+            r.riservato9 == segno)
             continue;
         r.intestatario = intestatario;
         r.numerofattura = numerofattura;
         r.datafattura = datafattura;
         r.chiaveconto = intestatario + r.datascadenza;
+        r.riservato9 = segno;
         statoisam = VmxPut(handle, p.chiave, r, 2);
         if (statoisam != 0) {
             erroriarchivi(4, archivio, posizione);
@@ -282,122 +338,106 @@ bool riportapagamentidi(qint32 handle, const QString& intestatario, const QStrin
     return true;
 }
 
-// The register rows of party, number and date of a registration other than
-// `numreg`, walked by key `chiave` from `inizio` while `dentro` holds.
+// The registrations other than `numreg` with register rows of party, number
+// and date, walked by key `chiave` from `inizio` while `dentro` holds, added
+// to `altri` each once; false when a read failed.
 template <class R, class D>
 bool altrarighe(qint32 handle, qint16 chiave, const QString& inizio, D dentro, const QString& intestatario,
-                const QString& numerofattura, const QString& datafattura, const QString& numreg) {
+                const QString& numerofattura, const QString& datafattura, const QString& numreg,
+                std::vector<QString>& altri) {
     QString trovata, primaria;
     R r;
     qint16 stato = VmxGet(handle, chiave, 1, inizio, trovata, primaria, r);
     while (stato == 0 && dentro(r)) {
         if (r.intestatario == intestatario && r.numerodocumento == numerofattura &&
-            dataachiave(r.datadocumento) == datafattura && r.numreg != numreg)
-            return true;
+            dataachiave(r.datadocumento) == datafattura && r.numreg != numreg &&
+            std::find(altri.begin(), altri.end(), segnoregistrazione(r.numreg)) == altri.end())
+            altri.push_back(segnoregistrazione(r.numreg));
         stato = VmxGet(handle, chiave, 2, QString(), trovata, primaria, r);
     }
-    return stato != 0 && stato != 1;
+    return stato == 0 || stato == 1;
 }
 
 }  // namespace
 
-std::vector<bool> scadenzeproprie(const std::vector<RataFattura>& trovate, const ScadenzeProprie& proprie) {
-    const std::size_t n = trovate.size();
-    // Which of the chosen ones are expected ones, one each, in key order.
-    const auto attese = [&](const std::vector<bool>& scelte) {
-        std::vector<bool> presa(proprie.attese.size(), false), abbinate(n, false);
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < presa.size() && scelte[i]; ++j)
-                if (!presa[j] && proprie.attese[j].datascadenza == trovate[i].datascadenza &&
-                    Importo::dadouble(proprie.attese[j].importo) == Importo::dadouble(trovate[i].importo)) {
-                    presa[j] = abbinate[i] = true;
-                    break;
-                }
-        return abbinate;
-    };
-    const Importo totale = Importo::dadouble(proprie.totale);
-    std::vector<bool> migliori;
-    std::ptrdiff_t punti = -1;
-    // A handful of deadlines share a key: every set of them is tried.
-    if (n <= 16)
-        for (quint32 insieme = 1; insieme < (quint32(1) << n); ++insieme) {
-            Importo somma;
-            std::vector<bool> scelte(n, false);
-            for (std::size_t i = 0; i < n; ++i)
-                if (insieme & (quint32(1) << i)) {
-                    scelte[i] = true;
-                    somma = somma + Importo::dadouble(trovate[i].importo);
-                }
-            if (somma != totale) continue;
-            const std::vector<bool> abbinate = attese(scelte);
-            if (const auto p = std::count(abbinate.begin(), abbinate.end(), true); p > punti) {
-                punti = p;
-                migliori = scelte;
-            }
-        }
-    if (punti >= 0) return migliori;
-    // None adds up: the expected ones alone.
-    return attese(std::vector<bool>(n, true));
+std::optional<std::vector<bool>> scadenzeproprie(const std::vector<QString>& segni, const QString& proprio,
+                                                 const std::optional<std::vector<QString>>& altri) {
+    std::vector<bool> scelte(segni.size(), false);
+    bool trovate = false;
+    for (std::size_t i = 0; i < segni.size(); ++i) {
+        scelte[i] = !proprio.isEmpty() && segni[i] == proprio;
+        trovate = trovate || scelte[i];
+    }
+    if (trovate) return scelte;
+    // None carries its mark: the unmarked ones are its own when no other
+    // document can have written them, that is when every other one has its
+    // own marked deadlines here (a document posted since the marks came
+    // carries them on all of its deadlines).
+    bool senzasegno = false;
+    for (std::size_t i = 0; i < segni.size(); ++i) {
+        scelte[i] = segni[i].isEmpty();
+        senzasegno = senzasegno || scelte[i];
+    }
+    if (!senzasegno) return scelte;
+    if (!altri) return std::nullopt;
+    for (const QString& altro : *altri)
+        if (altro.isEmpty() || std::find(segni.begin(), segni.end(), altro) == segni.end()) return std::nullopt;
+    return scelte;
 }
 
-bool fatturacondivisa(qint32 registro, qint32 documenti, bool fornitori, const QString& intestatario,
-                      const QString& numerofattura, const QString& datafattura, const QString& numreg) {
-    const bool righe =
+std::optional<std::vector<QString>> altridocumenti(qint32 registro, qint32 documenti, bool fornitori,
+                                                   const QString& intestatario, const QString& numerofattura,
+                                                   const QString& datafattura, const QString& numreg) {
+    std::vector<QString> altri;
+    const bool letti =
         fornitori ? altrarighe<recivaacquisti>(
                         registro, 5, intestatario, [&](const recivaacquisti& r) { return r.intestatario == intestatario; },
-                        intestatario, numerofattura, datafattura, numreg)
+                        intestatario, numerofattura, datafattura, numreg, altri)
                   : altrarighe<recivavendite>(
                         registro, 2, numerofattura,
                         [&](const recivavendite& r) { return r.numerodocumento == numerofattura; }, intestatario,
-                        numerofattura, datafattura, numreg);
-    if (righe || fornitori || documenti == 0) return righe;
+                        numerofattura, datafattura, numreg, altri);
+    if (!letti) return std::nullopt;
+    if (fornitori || documenti == 0) return altri;
     QString trovata, chiave;
     recdocumento d;
     qint16 stato = VmxGet(documenti, 6, 1, numerofattura, trovata, chiave, d);
     while (stato == 0 && d.numero[6] == numerofattura) {
-        if (d.intestatario == intestatario && d.data[6] == datafattura && d.numreg != numreg) return true;
+        if (d.intestatario == intestatario && d.data[6] == datafattura && d.numreg != numreg &&
+            std::find(altri.begin(), altri.end(), segnoregistrazione(d.numreg)) == altri.end())
+            altri.push_back(segnoregistrazione(d.numreg));
         stato = VmxGet(documenti, 6, 2, QString(), trovata, chiave, d);
     }
-    return stato != 0 && stato != 1;
+    if (stato != 0 && stato != 1) return std::nullopt;
+    return altri;
 }
-
-namespace {
-
-bool eliminascadenzeinsieme(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                            const QString& datafattura, qint16 posizione, bool fornitori,
-                            std::vector<ScadenzaPagata>* pagate, const ScadenzeProprie* proprie) {
-    return fornitori ? eliminascadenzedi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, 19,
-                                                               posizione, pagate, proprie)
-                     : eliminascadenzedi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, 17,
-                                                             posizione, pagate, proprie);
-}
-
-}  // namespace
 
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
                             const QString& datafattura, qint16 posizione, bool fornitori,
                             std::vector<ScadenzaPagata>* pagate) {
-    return eliminascadenzeinsieme(handle, intestatario, numerofattura, datafattura, posizione, fornitori, pagate,
-                                  nullptr);
+    return fornitori ? eliminascadenzedi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, 19,
+                                                               posizione, pagate)
+                     : eliminascadenzedi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, 17,
+                                                             posizione, pagate);
 }
 
 bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
                             const QString& numerofattura, const QString& datafattura, const QString& numreg,
-                            double totale, qint16 posizione, bool fornitori, std::vector<ScadenzaPagata>* pagate) {
-    if (!fatturacondivisa(registro, documenti, fornitori, intestatario, numerofattura, datafattura, numreg))
-        return eliminascadenzefattura(handle, intestatario, numerofattura, datafattura, posizione, fornitori, pagate);
-    const ScadenzeProprie proprie{totale, scadenzeattese(intestatario, totale, datafattura)};
-    return eliminascadenzeinsieme(handle, intestatario, numerofattura, datafattura, posizione, fornitori, pagate,
-                                  &proprie);
+                            qint16 posizione, bool fornitori, ScadenzeRiprese* riprese) {
+    return fornitori ? eliminaproprie<recscadenzafornitore>(handle, registro, documenti, intestatario, numerofattura,
+                                                            datafattura, numreg, 19, posizione, true, riprese)
+                     : eliminaproprie<recscadenzacliente>(handle, registro, documenti, intestatario, numerofattura,
+                                                          datafattura, numreg, 17, posizione, false, riprese);
 }
 
 bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                      const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 posizione,
-                      bool fornitori) {
+                      const QString& datafattura, const QString& numreg, const std::vector<ScadenzaPagata>& pagate,
+                      qint16 posizione, bool fornitori) {
+    const QString segno = segnoregistrazione(numreg);
     return fornitori ? riportapagamentidi<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura,
-                                                                pagate, 19, posizione)
+                                                                segno, pagate, 19, posizione)
                      : riportapagamentidi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura,
-                                                              pagate, 17, posizione);
+                                                              segno, pagate, 17, posizione);
 }
 
 bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {

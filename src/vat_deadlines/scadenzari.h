@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 #include "archives/scadenze.h"
@@ -13,7 +14,9 @@
 // `bufsfw` (suppliers): the key is the next value of "scaclird" or
 // "scafornrd", taken under the counter's lock with a bounded wait; a key
 // already in use makes it take the next one. Opens and closes the archive.
-// The key written, or "" after a reported failure (nothing written).
+// Its other fields are written empty: a deadline entered by hand is no
+// document's. The key written, or "" after a reported failure (nothing
+// written).
 QString inserisciscadenza(bool fornitori);
 
 // The record lists of the deadline windows.
@@ -79,31 +82,26 @@ bool variascadenza(bool fornitori, const QString& chiave, double importo, const 
 // Deletes the deadline `chiave`: true when done.
 bool eliminascadenza(bool fornitori, const QString& chiave);
 
-// What tells an invoice's own deadlines from those of another document that
-// shares its party, number and date (the key they are found by): its total
-// as stored and the deadlines its condition gives that total
-// (scadenzeattese).
-struct ScadenzeProprie {
-    double totale = 0;
-    std::vector<RataFattura> attese;
-};
+// Which of the deadlines found under an invoice's key (party, number, date)
+// are its own, from what each carries in field 9 (`segni`, in key order):
+// those that carry the invoice's mark `proprio` (segnoregistrazione). When
+// none does, those that carry no mark (written before deadlines were marked)
+// are its own if no other document shares the key or every other one
+// (`altri`, their marks) has marked deadlines there; otherwise nobody can
+// tell whose they are, and the answer is empty (also when `altri` could not
+// be read).
+std::optional<std::vector<bool>> scadenzeproprie(const std::vector<QString>& segni, const QString& proprio,
+                                                 const std::optional<std::vector<QString>>& altri);
 
-// Which of `trovate` (due date and amount of each deadline under the key, in
-// key order) are the invoice's own: the ones that add up to its total (a
-// revision keeps it so, paid ones included), among several such sets the
-// one most of whose deadlines are those expected, due date and amount, one
-// each (the first in key order on a tie); when none adds up, the expected
-// ones alone, one each.
-std::vector<bool> scadenzeproprie(const std::vector<RataFattura>& trovate, const ScadenzeProprie& proprie);
-
-// Whether another document shares the key an invoice's deadlines are found
-// by (party code, number, date yyyymmdd): rows of a registration other than
-// `numreg` in the register `registro` ("iv", or "ia" with `fornitori`), or,
-// with `documenti` (a handle of "xx"), an issued invoice of another
-// registration. A failed read counts as shared: nothing that may be
-// another's is taken.
-bool fatturacondivisa(qint32 registro, qint32 documenti, bool fornitori, const QString& intestatario,
-                      const QString& numerofattura, const QString& datafattura, const QString& numreg);
+// The marks (segnoregistrazione) of the other documents that share the key an
+// invoice's deadlines are found by (party code, number, date yyyymmdd): the
+// registrations other than `numreg` with rows in the register `registro`
+// ("iv", or "ia" with `fornitori`), and, with `documenti` (a handle of "xx"),
+// the issued invoices of another registration; each once. Empty when a read
+// failed.
+std::optional<std::vector<QString>> altridocumenti(qint32 registro, qint32 documenti, bool fornitori,
+                                                   const QString& intestatario, const QString& numerofattura,
+                                                   const QString& datafattura, const QString& numreg);
 
 // Deletes the customer deadlines of one invoice through the caller's handle
 // of "sd" (inside its transaction): those of party `intestatario` whose
@@ -119,24 +117,25 @@ bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QS
                             const QString& datafattura, qint16 posizione, bool fornitori = false,
                             std::vector<ScadenzaPagata>* pagate = nullptr);
 
-// As eliminascadenzefattura for the invoice of registration `numreg` whose
-// total is `totale`, taken back by its revision or cancellation: when
-// another document shares the key (fatturacondivisa with `registro` and
-// `documenti`) only the invoice's own deadlines (scadenzeproprie, expected
-// as scadenzeattese gives them) are taken or listed; the other's stay
-// untouched.
+// As eliminascadenzefattura for the invoice of registration `numreg`,
+// taken back by its revision or cancellation: only its own deadlines
+// (scadenzeproprie, the other documents read through `registro` and
+// `documenti` as altridocumenti reads them) are taken, or listed in
+// `riprese` (a revision) with the latest due date of all it took; the other
+// documents' stay untouched. When nobody can tell whose the deadlines are,
+// the user is told so and nothing is taken (false, with statoisam 0).
 bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
                             const QString& numerofattura, const QString& datafattura, const QString& numreg,
-                            double totale, qint16 posizione, bool fornitori, std::vector<ScadenzaPagata>* pagate);
+                            qint16 posizione, bool fornitori, ScadenzeRiprese* riprese);
 
 // After a revised invoice's deadlines were written: the paid deadlines a
 // revision kept (`pagate`, as they were: due date, amount, payment) take the
-// invoice's party `intestatario`, number and date (yyyymmdd) as revised.
-// Inside the caller's transaction; failures reported as operation 5 (a
-// read) or 4 (a rewrite) at `posizione`.
+// invoice's party `intestatario`, number and date (yyyymmdd) as revised and
+// the mark of its registration `numreg`. Inside the caller's transaction;
+// failures reported as operation 5 (a read) or 4 (a rewrite) at `posizione`.
 bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                      const QString& datafattura, const std::vector<ScadenzaPagata>& pagate, qint16 posizione,
-                      bool fornitori = false);
+                      const QString& datafattura, const QString& numreg, const std::vector<ScadenzaPagata>& pagate,
+                      qint16 posizione, bool fornitori = false);
 
 // Sets the payment date (yyyymmdd) of the deadline `chiave`. Nothing is
 // written when the read fails; true when rewritten.

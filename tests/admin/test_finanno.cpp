@@ -258,8 +258,12 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
         recesercizio e;
         e.scadenzetrasferite = c.prima == Prima::giafatto ? "n" : "";
         ASSERT_EQ(VmxPut(hct, "1", e, 0), 0);
-        metti(dirdati + "2002ABsd", "00000001",
-              scadenzaprova<recscadenzacliente>("1", "20021115", "00051", 1000000, "20021231", "", "rb"));
+        // Marked as written by registration 12 of 2002: the mark goes with
+        // it, the other reserved fields stay empty.
+        auto aperta = scadenzaprova<recscadenzacliente>("1", "20021115", "00051", 1000000, "20021231", "", "rb");
+        aperta.riservato9 = "200200000012";
+        aperta.riservato10 = "x";
+        metti(dirdati + "2002ABsd", "00000001", aperta);
         metti(dirdati + "2002ABsd", "00000002",
               scadenzaprova<recscadenzacliente>("2", "20021115", "00051", 500, "20021231", "20021201", "rb"));
         RisponditoreScriptato r;
@@ -276,6 +280,8 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
         if (c.clienti) {
             EXPECT_EQ(clienti[0].chiave, "00000001");
             EXPECT_DOUBLE_EQ(clienti[0].record.importo, c.importo);
+            EXPECT_EQ(clienti[0].record.riservato9, "200200000012");
+            EXPECT_EQ(clienti[0].record.riservato10, "");
         }
         recesercizio letto;
         QString t, k;

@@ -328,7 +328,9 @@ TEST_F(Trasferimento, PortaLeScadenzeNonPagateUnaVoltaSola) {
     EXPECT_EQ(clienti[1].record.chiaveconto, "0005120021231");
     EXPECT_EQ(clienti[1].record.tipo, "rb");
     EXPECT_TRUE(clienti[1].record.datapagamento.isEmpty());
-    EXPECT_TRUE(clienti[1].record.riservato9.isEmpty());
+    // The mark of the registration that wrote it, as it was: it names the old
+    // year's registration and never passes for one of the new year.
+    EXPECT_EQ(clienti[1].record.riservato9, "vecchio");
     EXPECT_EQ(clienti[2].chiave, "00000043");
     EXPECT_DOUBLE_EQ(clienti[2].record.importo, 5.16);
     EXPECT_EQ(contatore("scaclird"), 43);

@@ -67,12 +67,13 @@ public:
     std::map<QString, recdocumento> caricati;
 
     // The records of a map as stored, whatever their keys; `numreg` of VAT
-    // rows left out.
+    // rows and the registration's mark of deadlines left out.
     template <Tracciato R>
     static std::vector<QByteArray> valori(const std::map<QString, R>& m) {
         std::vector<QByteArray> v;
         for (auto [k, r] : m) {
             if constexpr (std::is_same_v<R, recivavendite>) r.numreg.clear();
+            if constexpr (std::is_same_v<R, recscadenzacliente>) r.riservato9.clear();
             v.push_back(codifica(r).dati);
         }
         std::sort(v.begin(), v.end());

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "archives/scadenze.h"
 #include "document_maint/annullamento.h"
 #include "document_maint/revisioneprova.h"
 #include "documents/nonammessiprova.h"
@@ -35,6 +36,30 @@ void togliiva(const QString& numreg) {
             EXPECT_EQ(VmxDelete(h, l.chiave), 0);
         }
     VmxClose(h);
+}
+
+// Registration `numreg` of invoice `numero` of 15/03/2003 to Rossi Mario
+// for `totale`, as an invoice registration writes it: its register row and
+// its deadlines, which carry its mark.
+void registrazionedi(const QString& numero, double totale, const QString& numreg) {
+    recivavendite riga;
+    riga.numerodocumento = numero;
+    riga.datadocumento = "15/03/2003";
+    riga.intestatario = "00001";
+    riga.imposta = totale / 5;
+    riga.imponibile = totale - riga.imposta;
+    riga.numreg = numreg;
+    AziendaProva::scrivi("iv", numreg.right(4), riga);
+    ASSERT_TRUE(generascadenze("Rossi Mario", totale, numero, "20030315", numreg));
+}
+
+// The first `quante` deadlines of invoice `numero` paid on 10/04/2003.
+void pagaprime(qint32 numero, int quante) {
+    for (auto& l : tutti<recscadenzacliente>(nomearchivio("sd")))
+        if (l.record.numerofattura == numerocinque(numero) && quante-- > 0) {
+            l.record.datapagamento = "20030410";
+            AziendaProva::scrivi("sd", l.chiave, l.record);
+        }
 }
 
 }  // namespace
@@ -104,6 +129,12 @@ TEST_F(Revisione, DocumentoInvariatoLasciaGliArchiviComePrima) {
             for (const auto& [k, riga] : dopo.iv) {
                 if (riga.numerodocumento == numerocinque(n)) {
                     EXPECT_EQ(riga.numreg, esito.numreg);
+                }
+            }
+            // The deadlines carry the mark of the renewed registration.
+            for (const auto& [k, s] : dopo.sd) {
+                if (s.numerofattura == numerocinque(n)) {
+                    EXPECT_EQ(s.riservato9, "2003" + esito.numreg);
                 }
             }
         } else {
@@ -630,12 +661,7 @@ TEST_F(Revisione, RatePagateTenuteIlRestoSulleAltre) {
         emetti(9, QString::number(numero));
         // Issued for 244,00, then its first instalments paid.
         rivedi(numero, 200, 44);
-        int pagate = 0;
-        for (auto& l : tutti<recscadenzacliente>("sd"))
-            if (l.record.numerofattura == numerocinque(numero) && pagate++ < c.pagate) {
-                l.record.datapagamento = "20030410";
-                scrivi("sd", l.chiave, l.record);
-            }
+        pagaprime(numero, c.pagate);
         const QStringList altre = scadenzefattura(numerocinque(numero), true);
         rivedi(numero, c.imponibile, c.imposta);
         EXPECT_EQ(scadenzefattura(numerocinque(numero)), c.attese);
@@ -701,5 +727,163 @@ TEST_F(Revisione, RinumerataLasciaLeScadenzeDellAltraFatturaConLoStessoNumero) {
         EXPECT_EQ(scadenzefattura(nuovo),
                   QStringList({nuovo + " 20030315 00001 21 20030415 20030410 rd",
                                nuovo + " 20030315 00001 21 20030515  rd"}));
+    }
+}
+
+namespace {
+
+// The deadlines as stored, field 9 (the mark) after the others.
+QStringList scadenzesegnate() {
+    QStringList l;
+    const QStringList righe = righescadenze<recscadenzacliente>(nomearchivio("sd"));
+    const auto letti = tutti<recscadenzacliente>(nomearchivio("sd"));
+    for (std::size_t i = 0; i < letti.size(); ++i) l << righe[qsizetype(i)] + " |" + letti[i].record.riservato9;
+    return l;
+}
+
+}  // namespace
+
+// Invoice 7 issued for 42,00 under "30-60 gg", its first deadline paid, its
+// register rows gone; invoice 7 registered by hand for the same customer and
+// day (100,00, or 42,00 as the issued one); the customer's condition then
+// "90-120 gg". Revised (Yes to the number: it becomes 8), the issued invoice
+// takes back only the deadlines it wrote: its payment stays, what it still
+// owes goes on the new condition, the registration's stay as they were;
+// cancelled, it takes only its own, the paid one too.
+TEST_F(Revisione, RevisioneEAnnullamentoPrendonoSoloLeScadenzeCheHaScritto) {
+    scrivi("cpag", "03", condizioneprova("90-120 gg", 2, 3));
+    const struct {
+        qint32 numero;
+        double registrata;
+        qint32 chiave;  // the first deadline's key
+    } casi[] = {{7, 100, 1}, {17, 42, 6}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.numero);
+        const QString vecchio = numerocinque(c.numero), nuovo = numerocinque(c.numero + 1);
+        const auto k = [&](qint32 i) { return chiaveotto(c.chiave + i); };
+        const auto segnate = [&] {
+            QStringList l;
+            for (const QString& r : scadenzesegnate())
+                if (r.section(' ', 1, 1) == vecchio || r.section(' ', 1, 1) == nuovo) l << r;
+            return l;
+        };
+        conto("00001", "Rossi Mario", "c", "MI", "30-60 gg");
+        emetti(9, QString::number(c.numero));
+        const recdocumento emessa = documento(6, c.numero).second;
+        pagaprime(c.numero, 1);
+        togliiva(emessa.numreg);
+        const QString registrazione = QStringLiteral("0000090%1").arg(c.chiave);
+        registrazionedi(vecchio, c.registrata, registrazione);
+        const QString meta = c.registrata == 42 ? "21" : "50";
+        const QString segno = " |2003" + registrazione;
+        const QStringList dellaregistrazione{k(2) + " " + vecchio + " 20030315 00001 " + meta + " 20030415  rd" + segno,
+                                             k(3) + " " + vecchio + " 20030315 00001 " + meta + " 20030515  rd" + segno};
+        ASSERT_EQ(segnate(),
+                  QStringList({k(0) + " " + vecchio + " 20030315 00001 21 20030415 20030410 rd |2003" + emessa.numreg,
+                               k(1) + " " + vecchio + " 20030315 00001 21 20030515  rd |2003" + emessa.numreg}) +
+                      dellaregistrazione);
+        conto("00001", "Rossi Mario", "c", "MI", "90-120 gg");
+
+        QString chiave;
+        const Emissione e = caricata(9, 6, c.numero, &chiave);
+        RisponditoreScriptato r;
+        int domande = 0;
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), [&] { return ++domande > 0; }).esito, EsitoRevisione::registrato);
+        EXPECT_EQ(domande, 1);
+        const QString numreg = documento(6, c.numero + 1).second.numreg;
+        ASSERT_FALSE(numreg.isEmpty());
+        EXPECT_EQ(segnate(),
+                  QStringList({k(0) + " " + nuovo + " 20030315 00001 21 20030415 20030410 rd |2003" + numreg}) +
+                      dellaregistrazione +
+                      QStringList({k(4) + " " + nuovo + " 20030315 00001 21 20030715  rd |2003" + numreg}));
+        EXPECT_EQ(annulladocumento(8, c.numero + 1), EsitoAnnullamento::annullato);
+        r.verifica();
+        EXPECT_EQ(segnate(), dellaregistrazione);
+    }
+}
+
+// Deadlines written before they carried the mark of their document: when
+// another document under the same party, number and date may have written
+// them, the revision and the cancellation say so and write nothing; when
+// none can, they are the invoice's as before.
+TEST_F(Revisione, ScadenzeSenzaSegnoDiUnAltroDocumentoFermanoTutto) {
+    const auto senzasegno = [&] {
+        for (auto& l : tutti<recscadenzacliente>("sd")) {
+            l.record.riservato9.clear();
+            scrivi("sd", l.chiave, l.record);
+        }
+    };
+    emetti(9, "7");
+    const recdocumento emessa = documento(6, 7).second;
+    togliiva(emessa.numreg);
+    registrazionedi("00007", 100, "00000901");
+    senzasegno();
+    const auto prima = archivi();
+    QString chiave;
+    const Emissione e = caricata(9, 6, 7, &chiave);
+    const QString testo =
+        "Non è possibile distinguere le scadenze della fattura n. 7 del 15/03/2003 da quelle di un altro "
+        "documento con lo stesso numero, la stessa data e lo stesso intestatario: l'operazione non è stata eseguita";
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore", testo);
+        EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::fallito);
+        r.atteso(ui::esclamazione, "Errore", testo);
+        EXPECT_EQ(annulladocumento(8, 7), EsitoAnnullamento::fallito);
+        r.verifica();
+    }
+    const auto dopo = archivi();
+    EXPECT_EQ(differenze(prima.sd, dopo.sd), QStringList());
+    EXPECT_EQ(differenze(prima.xx, dopo.xx), QStringList());
+    EXPECT_EQ(differenze(prima.mm, dopo.mm), QStringList());
+    EXPECT_EQ(differenze(prima.ma, dopo.ma), QStringList());
+    // The registration's rows gone, nobody else can have written them.
+    togliiva("00000901");
+    RisponditoreScriptato r;
+    EXPECT_EQ(annulladocumento(8, 7), EsitoAnnullamento::annullato);
+    r.verifica();
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+}
+
+// The customer's condition cleared after the first instalment was paid: the
+// revised invoice keeps its payment and owes the rest on its latest due
+// date; one that had no deadline gets none.
+TEST_F(Revisione, CondizioneToltaIlRestoSullUltimaScadenza) {
+    const struct {
+        const char* nome;
+        const char* pagamento;  // when issued
+        int pagate;
+        double imponibile, imposta;
+        QStringList attese;
+    } casi[] = {
+        {"prima pagata, totale alzato", "30-60 gg", 1, 100, 20,
+         {"00001 20030315 00001 21 20030415 20030410 rd", "00001 20030315 00001 99 20030515  rd"}},
+        {"prima pagata, totale uguale", "30-60 gg", 1, 35, 7,
+         {"00002 20030315 00001 21 20030415 20030410 rd", "00002 20030315 00001 21 20030515  rd"}},
+        {"prima pagata, sotto il pagato", "30-60 gg", 1, 15, 3,
+         {"00003 20030315 00001 21 20030415 20030410 rd", "00003 20030315 00001 -3 20030515  rd"}},
+        {"nessuna pagata", "30-60 gg", 0, 100, 20, {"00004 20030315 00001 120 20030515  rd"}},
+        {"tutte pagate, totale uguale", "30-60 gg", 2, 35, 7,
+         {"00005 20030315 00001 21 20030415 20030410 rd", "00005 20030315 00001 21 20030515 20030410 rd"}},
+        {"mai avute", "", 0, 100, 20, {}},
+    };
+    qint32 numero = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        conto("00001", "Rossi Mario", "c", "MI", c.pagamento);
+        emetti(9, QString::number(numero));
+        pagaprime(numero, c.pagate);
+        const QStringList altre = scadenzefattura(numerocinque(numero), true);
+        conto("00001", "Rossi Mario", "c", "MI", "");
+        QString chiave;
+        Emissione e = caricata(9, 6, numero, &chiave);
+        slot(e, 1, c.imponibile, c.imposta);
+        e.editor.totalefattura = c.imponibile + c.imposta;
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
+        r.verifica();
+        EXPECT_EQ(scadenzefattura(numerocinque(numero)), c.attese);
+        EXPECT_EQ(scadenzefattura(numerocinque(numero), true), altre);
     }
 }

@@ -336,6 +336,9 @@ TEST_F(Registrazioni, FatturaAccompagnatoriaConCondizione) {
     EXPECT_EQ(sd[0].record.importo + sd[1].record.importo, 141);
     EXPECT_EQ(sd[0].record.datascadenza, "20030415");
     EXPECT_EQ(sd[1].record.datascadenza, "20030515");
+    // Each carries the mark of the invoice's registration.
+    EXPECT_EQ(sd[0].record.riservato9, "200300000001");
+    EXPECT_EQ(sd[1].record.riservato9, "200300000001");
 
     EXPECT_EQ(progressivo("fv1"), 7);
     EXPECT_EQ(progressivo("iv"), 3);
@@ -500,7 +503,7 @@ TEST_F(Registrazioni, TuttoONiente) {
         {"sd", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "scad. clienti rd", 71)},
         {"xx", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "documenti", 84)},
         {"pr", VmxChiamata::put, 9, rapporto(13, "registrazione dati", "progressivi", 1262)},
-        {"pr", VmxChiamata::put, 5, rapporto(13, "registrazione dati", "progressivi", 245)},
+        {"pr", VmxChiamata::put, 3, rapporto(13, "registrazione dati", "progressivi", 245)},
         {"xx", VmxChiamata::commit, 1, rapporto(13, "registrazione dati", "documenti", 84)},
     };
     scriviprogressivo("fv1", 3);

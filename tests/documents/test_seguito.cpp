@@ -152,6 +152,9 @@ TEST_F(Seguiti, ConfermaBollaPoiFatturaDifferita) {
     ASSERT_EQ(sd.size(), 2u);
     EXPECT_EQ(sd[0].record.importo + sd[1].record.importo, 36);
     EXPECT_EQ(sd[0].record.numerofattura, "00007");
+    // Each carries the mark of the invoice's registration.
+    EXPECT_EQ(sd[0].record.riservato9, "200300000001");
+    EXPECT_EQ(sd[1].record.riservato9, "200300000001");
     EXPECT_EQ(progressivo("fv1"), 7);
     EXPECT_EQ(progressivo("bv"), 12);
 
@@ -437,8 +440,8 @@ TEST_F(Seguiti, TuttoONiente) {
     };
     const std::vector<Guasto> guasti = {
         {"sd", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "scad. clienti rd", 71)},
-        {"pr", VmxChiamata::put, 3, rapporto(13, "registrazione dati", "progressivi", 245)},
-        {"pr", VmxChiamata::put, 4, rapporto(13, "registrazione dati", "progressivi", 1461)},
+        {"pr", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "progressivi", 245)},
+        {"pr", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "progressivi", 1461)},
         {"iv", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "iva vendite", 1462)},
         {"mm", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "movim. magazzino", 60)},
         {"ma", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "magazzino", 1471)},

@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "archives/scadenze.h"
 #include "registrations/revisione.h"
 #include "registrations/righe.h"
 #include "registrazioniprova.h"
@@ -21,6 +22,21 @@ std::vector<Letto<R>> conchiave(const std::vector<Letto<R>>& tutti, const QStrin
     for (const auto& l : tutti)
         if (l.record.numreg == numreg) scelti.push_back(l);
     return scelti;
+}
+
+// Accompanying invoice `numero` of 31/01/2025 to "CARTOLERIA NERI" issued
+// under registration `numreg` (its register rows no longer there), under
+// its registration number as its key.
+void scriviemessa(const QString& numero, const QString& numreg, double imponibile, double imposta) {
+    recdocumento emessa;
+    emessa.numero[6] = numero;
+    emessa.data[6] = "20250131";
+    emessa.intestatario = "00061";
+    emessa.fatturaaccomp = 1;
+    emessa.numreg = numreg;
+    emessa.ivaimponibile[1] = imponibile;
+    emessa.ivaimposta[1] = imposta;
+    AziendaProva::scrivi("xx", numreg, emessa);
 }
 
 // Pays the first deadline (`R`) of archive `codice` on `data`.
@@ -742,15 +758,7 @@ TEST_F(RegistrazioniProva, LaRevisioneTieneLeRatePagateERipartisceIlResto) {
 // customer and day: revising the registration takes back and rewrites only
 // the registration's deadlines and carries only its own payment.
 TEST_F(RegistrazioniProva, LaRevisioneLasciaLeScadenzeDellaFatturaEmessaConLoStessoNumero) {
-    recdocumento emessa;
-    emessa.numero[6] = "00007";
-    emessa.data[6] = "20250131";
-    emessa.intestatario = "00061";
-    emessa.fatturaaccomp = 1;
-    emessa.numreg = "00000001";
-    emessa.ivaimponibile[1] = 100;
-    emessa.ivaimposta[1] = 22;
-    scrivi("xx", "00000001", emessa);
+    scriviemessa("00007", "00000001", 100, 22);
     scrivi("sd", "00000081",
            scadenzaprova<recscadenzacliente>("00007", "20250131", "00061", 61, "20250228", "20250205", "rd"));
     scrivi("sd", "00000082",
@@ -787,4 +795,279 @@ TEST_F(RegistrazioniProva, LaRevisioneLasciaLeScadenzeDellaFatturaEmessaConLoSte
         ASSERT_TRUE(annulla(tipovendita, sostituita(caricarevisione(Genere::fatturavendita, nuova.numreg))));
         EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), dellemessa);
     }
+}
+
+namespace {
+
+// The deadlines of sales (or, `fornitori`, purchase) invoices as stored,
+// each followed by " |" and the mark of the registration that wrote it.
+QStringList segnate(bool fornitori) {
+    QStringList l;
+    const auto aggiungi = [&](const auto& righe, const auto& letti) {
+        for (std::size_t i = 0; i < letti.size(); ++i) l << righe[qsizetype(i)] + " |" + letti[i].record.riservato9;
+    };
+    if (fornitori)
+        aggiungi(righescadenze<recscadenzafornitore>(nomearchivio("sf")), tutti<recscadenzafornitore>(nomearchivio("sf")));
+    else
+        aggiungi(righescadenze<recscadenzacliente>(nomearchivio("sd")), tutti<recscadenzacliente>(nomearchivio("sd")));
+    return l;
+}
+
+// Those of `tutte` that carry the mark of registration `numreg` (with
+// `altre`, those that do not).
+QStringList di(const QStringList& tutte, const QString& numreg, bool altre = false) {
+    QStringList l;
+    for (const QString& r : tutte)
+        if (r.endsWith(" |2025" + numreg) != altre) l << r;
+    return l;
+}
+
+// The party of the fixture's sales (or purchase) invoices: code, name, kind
+// of account; and the invoice number typed as `battuto`, as stored.
+struct Parte {
+    QString codice, nome, tipoconto, numero;
+};
+Parte parte(const Tipo& t, const QString& battuto) {
+    return t.acquisti ? Parte{"00062", "FORNITURE GIALLI", "f", numeroacquisti(battuto)}
+                      : Parte{"00061", "CARTOLERIA NERI", "c", numerovendite(battuto)};
+}
+
+// The revision of registration `numreg` with `r`, as its window registers it.
+Registrazione rivedi(const Tipo& t, const Immissione& r, Genere g, const QString& numreg) {
+    const Sostituita s = sostituita(caricarevisione(g, numreg));
+    return registra(t, r, &s);
+}
+
+// Pays on `data` the deadline of registration `numreg` due on `scadenza`
+// (the first of the registration when "").
+template <class R>
+void pagadi(const QString& codice, const QString& numreg, const QString& scadenza, const QString& data) {
+    for (auto& l : tutti<R>(nomearchivio(codice)))
+        if (l.record.riservato9 == "2025" + numreg && (scadenza.isEmpty() || l.record.datascadenza == scadenza)) {
+            l.record.datapagamento = data;
+            AziendaProva::scrivi(codice, l.chiave, l.record);
+            return;
+        }
+    ADD_FAILURE() << "nessuna scadenza di " << numreg.toStdString();
+}
+
+}  // namespace
+
+// Invoice 7 of the customer issued (its rows no longer in the register), or
+// purchase invoice 315 registered under protocol 45, beside the registration
+// of the same number, party and day; the other's first deadline paid, the
+// party's condition then changed. The registration revised as loaded, then
+// with its own first deadline paid and another total, and annulled, takes
+// back only what it wrote: the other's deadlines and payment stay as they
+// were; a purchase registration revised and annulled in turn the same.
+TEST_F(RegistrazioniProva, RevisioneEAnnullamentoPrendonoSoloLeScadenzeDellaRegistrazione) {
+    scrivi("cpag", "05", condizioneprova("60-90 gg", 2, 2));
+    const struct {
+        const char* nome;
+        Genere genere;
+        QString numero;        // as typed
+        double altro;          // the other document's total
+        QStringList nostre;    // the registration's after the first revision, after "<number> <date> <party> "
+        QStringList rivista;   // after the second
+    } casi[] = {
+        {"vendita, totale uguale", Genere::fatturavendita, "7", 1230.45,
+         {"615.23 20250331  rd", "615.22 20250430  rd"}, {"615.23 20250331 20250320 rd", "604.77 20250430  rd"}},
+        {"vendita, metà", Genere::fatturavendita, "8", 600,
+         {"615.23 20250331  rd", "615.22 20250430  rd"}, {"615.23 20250331 20250320 rd", "604.77 20250430  rd"}},
+        {"acquisto, totale uguale", Genere::fatturaacquisto, "315", 110,
+         {"55 20250405  rd", "55 20250505  rd"}, {"55 20250405 20250320 rd", "189 20250505  rd"}},
+        {"acquisto, metà", Genere::fatturaacquisto, "316", 55,
+         {"55 20250405  rd", "55 20250505  rd"}, {"55 20250405 20250320 rd", "189 20250505  rd"}},
+    };
+    int protocollo = 60;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Tipo& t = tipo(c.genere);
+        const auto [codice, nome, tipoconto, numero] = parte(t, c.numero);
+        const QString testa = numero + (t.acquisti ? " 20250205 " : " 20250131 ") + codice + " ";
+        const auto senzachiave = [](const QStringList& righe) {
+            QStringList l;
+            for (const QString& r : righe) l << r.mid(9).section(" |", 0, 0);
+            return l;
+        };
+        const auto con = [&](const QStringList& code) {
+            QStringList l;
+            for (const QString& r : code) l << testa + r;
+            return l;
+        };
+        conto(codice, nome, tipoconto, "30-60 gg");
+        // The other document.
+        Immissione altra = fatturaacquisto();
+        altra.numero = c.numero;
+        altra.protocollo = QString::number(++protocollo);
+        altra.valoretotale = c.altro;
+        altra.totale = QString::number(c.altro);
+        altra.righe[0] = {"COSTI ACQUISTI", "", "22", "", c.altro - 10, 10};
+        QString altro;
+        if (t.acquisti) {
+            const Registrazione r = registra(t, altra);
+            ASSERT_TRUE(r.registrata);
+            altro = r.numreg;
+        } else {
+            altro = QStringLiteral("0000000%1").arg(c.numero);
+            scriviemessa(numero, altro, c.altro - 100, 100);
+            ASSERT_TRUE(generascadenze(nome, c.altro, numero, "20250131", altro));
+        }
+        Immissione nostra = t.acquisti ? fatturaacquisto() : fattura();
+        nostra.numero = c.numero;
+        nostra.protocollo = QString::number(++protocollo);
+        Registrazione r = registra(t, nostra);
+        ASSERT_TRUE(r.registrata);
+        if (t.acquisti)
+            pagadi<recscadenzafornitore>("sf", altro, "", "20250225");
+        else
+            pagadi<recscadenzacliente>("sd", altro, "", "20250225");
+        const QStringList dellaltro = di(segnate(t.acquisti), altro);
+        ASSERT_EQ(dellaltro.size(), 2);
+        ASSERT_TRUE(dellaltro[0].contains(" 20250225 rd |"));
+        ASSERT_EQ(di(segnate(t.acquisti), r.numreg).size(), 2);
+        conto(codice, nome, tipoconto, "60-90 gg");
+
+        r = rivedi(t, nostra, c.genere, r.numreg);
+        ASSERT_TRUE(r.registrata);
+        EXPECT_EQ(di(segnate(t.acquisti), altro), dellaltro);
+        EXPECT_EQ(senzachiave(di(segnate(t.acquisti), r.numreg)), con(c.nostre));
+
+        if (t.acquisti)
+            pagadi<recscadenzafornitore>("sf", r.numreg, "20250405", "20250320");
+        else
+            pagadi<recscadenzacliente>("sd", r.numreg, "20250331", "20250320");
+        Immissione cambiata = nostra;
+        if (t.acquisti) {
+            cambiata.totale = "244,00";
+            cambiata.valoretotale = 244;
+            cambiata.righe[0] = {"COSTI ACQUISTI", "200,00", "22", "44,00", 200, 44};
+        } else {
+            cambiata.righe[1] = {};
+            cambiata.totale = "1.220,00";
+            cambiata.valoretotale = 1220;
+        }
+        r = rivedi(t, cambiata, c.genere, r.numreg);
+        ASSERT_TRUE(r.registrata);
+        EXPECT_EQ(di(segnate(t.acquisti), altro), dellaltro);
+        EXPECT_EQ(senzachiave(di(segnate(t.acquisti), r.numreg)), con(c.rivista));
+        const QStringList nostre = di(segnate(t.acquisti), r.numreg);
+
+        if (t.acquisti) {
+            // The other registration revised as loaded: its payment stays,
+            // the rest on the new condition; the registration's untouched.
+            const Registrazione ra = rivedi(t, altra, c.genere, altro);
+            ASSERT_TRUE(ra.registrata);
+            EXPECT_EQ(di(segnate(true), r.numreg), nostre);
+            const QStringList rivistaltra = di(segnate(true), ra.numreg);
+            ASSERT_EQ(rivistaltra.size(), 2);
+            EXPECT_EQ(rivistaltra[0].section(" |", 0, 0), dellaltro[0].section(" |", 0, 0));
+            EXPECT_EQ(senzachiave({rivistaltra[1]}), con({QString::number(c.altro / 2) + " 20250505  rd"}));
+            EXPECT_TRUE(annulla(t, sostituita(caricarevisione(c.genere, ra.numreg))));
+            EXPECT_EQ(di(segnate(true), ra.numreg) + di(segnate(true), altro), QStringList());
+            EXPECT_EQ(di(segnate(true), r.numreg), nostre);
+        }
+        EXPECT_TRUE(annulla(t, sostituita(caricarevisione(c.genere, r.numreg))));
+        EXPECT_EQ(di(segnate(t.acquisti), r.numreg), QStringList());
+        if (!t.acquisti) {
+            EXPECT_EQ(di(segnate(false), altro), dellaltro);
+        }
+    }
+    risposte.verifica();
+}
+
+// Deadlines written before they carried their registration's mark, under
+// the key of another document that may have written them: the revision and
+// the cancellation say so and write nothing.
+TEST_F(RegistrazioniProva, ScadenzeSenzaSegnoDiUnAltroDocumentoFermanoTutto) {
+    for (const Genere g : {Genere::fatturavendita, Genere::fatturaacquisto}) {
+        const Tipo& t = tipo(g);
+        SCOPED_TRACE(t.finestra.toStdString());
+        if (t.acquisti) {
+            Immissione a = fatturaacquisto();
+            a.protocollo = "45";
+            ASSERT_TRUE(registra(t, a).registrata);
+        } else {
+            scriviemessa("00007", "00000001", 80, 20);
+            ASSERT_TRUE(generascadenze("CARTOLERIA NERI", 100, "00007", "20250131", "00000001"));
+        }
+        const Registrazione r = registra(t, t.acquisti ? fatturaacquisto() : fattura());
+        ASSERT_TRUE(r.registrata);
+        for (auto& l : tutti<recscadenzacliente>("sd")) {
+            l.record.riservato9.clear();
+            scrivi("sd", l.chiave, l.record);
+        }
+        for (auto& l : tutti<recscadenzafornitore>("sf")) {
+            l.record.riservato9.clear();
+            scrivi("sf", l.chiave, l.record);
+        }
+        const auto prima = stato();
+        const QString testo = t.acquisti ? "Non è possibile distinguere le scadenze della fattura n. 315 del 05/02/2025"
+                                         : "Non è possibile distinguere le scadenze della fattura n. 7 del 31/01/2025";
+        const QString coda = " da quelle di un altro documento con lo stesso numero, la stessa data e lo stesso "
+                             "intestatario: l'operazione non è stata eseguita";
+        risposte.atteso(ui::esclamazione, "Errore", testo + coda);
+        EXPECT_FALSE(rivedi(t, t.acquisti ? fatturaacquisto() : fattura(), g, r.numreg).registrata);
+        risposte.atteso(ui::esclamazione, "Errore", testo + coda);
+        EXPECT_FALSE(annulla(t, sostituita(caricarevisione(g, r.numreg))));
+        risposte.verifica();
+        EXPECT_EQ(stato(), prima);
+    }
+}
+
+// The party's condition cleared after the registration: its revision keeps
+// the payments and owes the rest, the revised total less what was paid, on
+// the latest due date the invoice had; an invoice that had no deadline gets
+// none.
+TEST_F(RegistrazioniProva, CondizioneToltaIlRestoSullUltimaScadenza) {
+    const struct {
+        const char* nome;
+        Genere genere;
+        QString numero;  // as typed
+        QString pagamento;
+        int pagate;
+        double imponibile, iva;
+        QStringList attese;  // after "<number> <date> <party> "
+    } casi[] = {
+        {"vendita, prima pagata", Genere::fatturavendita, "21", "30-60 gg", 1, 1250, 250,
+         {"615.23 20250228 20250210 rd", "884.77 20250331  rd"}},
+        {"vendita, sotto il pagato", Genere::fatturavendita, "22", "30-60 gg", 1, 300, 60,
+         {"615.23 20250228 20250210 rd", "-255.23 20250331  rd"}},
+        {"vendita, nessuna pagata", Genere::fatturavendita, "23", "30-60 gg", 0, 300, 60, {"360 20250331  rd"}},
+        {"vendita, mai avute", Genere::fatturavendita, "24", "", 0, 300, 60, {}},
+        {"acquisto, prima pagata", Genere::fatturaacquisto, "321", "30-60 gg", 1, 300, 60,
+         {"55 20250305 20250210 rd", "305 20250405  rd"}},
+        {"acquisto, tutte pagate", Genere::fatturaacquisto, "322", "30-60 gg", 2, 100, 10,
+         {"55 20250305 20250210 rd", "55 20250405 20250210 rd"}},
+    };
+    int protocollo = 70;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Tipo& t = tipo(c.genere);
+        const auto [codice, nome, tipoconto, numero] = parte(t, c.numero);
+        conto(codice, nome, tipoconto, c.pagamento);
+        Immissione r = t.acquisti ? fatturaacquisto() : fattura();
+        r.numero = c.numero;
+        r.protocollo = QString::number(++protocollo);
+        const Registrazione prima = registra(t, r);
+        ASSERT_TRUE(prima.registrata);
+        if (t.acquisti)
+            pagaprime<recscadenzafornitore>("sf", numero, c.pagate, "20250210");
+        else
+            pagaprime<recscadenzacliente>("sd", numero, c.pagate, "20250210");
+        conto(codice, nome, tipoconto, "");
+        r.righe[1] = {};
+        r.righe[0] = {t.acquisti ? "COSTI ACQUISTI" : "RICAVI VENDITE", "", "22", "", c.imponibile, c.iva};
+        r.valoretotale = c.imponibile + c.iva;
+        r.totale = QString::number(r.valoretotale);
+        const Registrazione nuova = rivedi(t, r, c.genere, prima.numreg);
+        ASSERT_TRUE(nuova.registrata);
+        QStringList attese;
+        for (const QString& a : c.attese)
+            attese << numero + (t.acquisti ? " 20250205 " : " 20250131 ") + codice + " " + a;
+        EXPECT_EQ(scadenzedi(t.acquisti, numero), attese);
+        for (const QString& l : di(segnate(t.acquisti), nuova.numreg, true))
+            EXPECT_NE(l.section(' ', 1, 1), numero) << l.toStdString();
+    }
+    risposte.verifica();
 }

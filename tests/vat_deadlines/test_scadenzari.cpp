@@ -143,17 +143,24 @@ TEST_F(Scansioni, DataDel1985PartedaQuellAnno) {
 TEST_F(Scansioni, ContatoreIndietroNonPerdeLaScadenza) {
     scrivitutte<recscadenzacliente>("sd", 1, {scadenza("00001", "00051", 1, "20030301")});
     bufsdw = scadenza("00002", "00051", 2, "20030401");
+    // A deadline entered by hand is no document's, whatever the buffer held.
+    bufsdw.riservato9 = "200300000009";
     EXPECT_EQ(inserisciscadenza(false), "00000002");
     const auto letti = tutti<recscadenzacliente>("sd");
     ASSERT_EQ(letti.size(), 2u);
     EXPECT_EQ(letti[1].record.numerofattura, "00002");
+    EXPECT_EQ(letti[1].record.riservato9, "");
     EXPECT_EQ(progressivo("scaclird"), 2);
 }
 
 TEST_F(Scansioni, VariazioneEPagamento) {
-    scrivitutte<recscadenzafornitore>("sf", 1,
-                                      {scadenza<recscadenzafornitore>("12", "00052", 10, "20030601", "rb", "20030520")});
+    // Marked as its registration's; the write buffer holds another mark.
+    auto segnata = scadenza<recscadenzafornitore>("12", "00052", 10, "20030601", "rb", "20030520");
+    segnata.riservato9 = "200300000057";
+    scrivitutte<recscadenzafornitore>("sf", 1, {segnata});
+    bufsfw.riservato9 = "200300000099";
     EXPECT_TRUE(variascadenza(true, "00000001", 1234.5, "20030710"));
+    EXPECT_EQ(tutti<recscadenzafornitore>("sf")[0].record.riservato9, "200300000057");
     auto r = tutti<recscadenzafornitore>("sf")[0].record;
     EXPECT_EQ(r.importo, 1234.5);
     EXPECT_EQ(r.datascadenza, "20030710");
@@ -165,6 +172,7 @@ TEST_F(Scansioni, VariazioneEPagamento) {
     r = tutti<recscadenzafornitore>("sf")[0].record;
     EXPECT_EQ(r.datapagamento, "20030612");
     EXPECT_EQ(r.importo, 1234.5);
+    EXPECT_EQ(r.riservato9, "200300000057");
 }
 
 TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
@@ -208,47 +216,52 @@ TEST_F(Scansioni, PagamentiDiUnaFatturaTenutiComeErano) {
     const QStringList tenute{"00000001 00007 20030320 00051 50 20030420 20030415 rd",
                              "00000002 00007 20030320 00051 50 20030420 20030418 rd",
                              "00000004 00008 20030320 00051 70 20030420 20030416 rd"};
-    ASSERT_TRUE(riportapagamenti(h, "00051", "00007", "20030320", pagate, 601));
+    ASSERT_TRUE(riportapagamenti(h, "00051", "00007", "20030320", "00000005", pagate, 601));
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), tenute);
-    ASSERT_TRUE(riportapagamenti(h, "00052", "00009", "20030321", pagate, 601));
+    ASSERT_TRUE(riportapagamenti(h, "00052", "00009", "20030321", "00000006", pagate, 601));
     VmxClose(h);
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")),
               QStringList({"00000001 00009 20030321 00052 50 20030420 20030415 rd",
                            "00000002 00009 20030321 00052 50 20030420 20030418 rd",
                            "00000004 00008 20030320 00051 70 20030420 20030416 rd"}));
     EXPECT_EQ(tutti<recscadenzacliente>("sd")[0].record.chiaveconto, "0005220030420");
+    // They carry the mark of the registration that now holds them.
+    QStringList segni;
+    for (const auto& l : tutti<recscadenzacliente>("sd")) segni << l.record.riservato9;
+    EXPECT_EQ(segni, QStringList({"200300000006", "200300000006", ""}));
     risposte.verifica();
 }
 
-// Two invoices under one party, number and date: the own deadlines of one
-// are those that add up to its total, the expected ones preferred; when
-// none add up, the expected ones alone.
-TEST(ScadenzeProprie, SoloQuelleCheFannoIlSuoTotale) {
-    const std::vector<RataFattura> attese42{{"20030415", 21}, {"20030515", 21}};
+// The deadlines found under an invoice's key (party, number, date), by the
+// mark each carries: its own are those with its mark; with none of those,
+// the unmarked ones when every other document under the key has marked
+// deadlines there; otherwise nobody can tell.
+TEST(ScadenzeProprie, DalSegnoDellaRegistrazione) {
+    const QString a = "201600000005", b = "201600000009", vecchio = "201500000005";
+    using Altri = std::optional<std::vector<QString>>;
+    using Proprie = std::optional<std::vector<bool>>;
+    const Altri nessuno = std::vector<QString>{}, conb = std::vector<QString>{b};
     const struct {
         const char* nome;
-        double totale;
-        std::vector<RataFattura> attese;
-        std::vector<RataFattura> trovate;
-        std::vector<bool> proprie;
+        std::vector<QString> segni;
+        QString proprio;
+        Altri altri;
+        Proprie proprie;
     } casi[] = {
-        {"la sua prima", 42, attese42, {{"20030415", 21}, {"20030515", 21}, {"20030415", 50}, {"20030515", 50}},
-         {true, true, false, false}},
-        {"alternate", 42, attese42, {{"20030415", 50}, {"20030415", 21}, {"20030515", 50}, {"20030515", 21}},
-         {false, true, false, true}},
-        {"l'altra", 100, {{"20030415", 50}, {"20030515", 50}},
-         {{"20030415", 21}, {"20030515", 21}, {"20030415", 50}, {"20030515", 50}}, {false, false, true, true}},
-        // Revised before: the paid one as it was, the rest on the other.
-        {"revisionata", 53, {{"20030415", 26.5}, {"20030515", 26.5}},
-         {{"20030415", 21}, {"20030415", 50}, {"20030515", 50}, {"20030515", 32}}, {true, false, false, true}},
-        {"totali uguali", 42, attese42, {{"20030415", 21}, {"20030515", 21}, {"20030415", 21}, {"20030515", 21}},
-         {true, true, false, false}},
-        // One of its own changed by hand: the expected one alone is taken.
-        {"nessun insieme", 42, attese42, {{"20030415", 21}, {"20030515", 25}, {"20030415", 50}, {"20030515", 50}},
-         {true, false, false, false}},
+        {"le sue tra quelle di un'altra", {a, b, a}, a, std::nullopt, std::vector<bool>{true, false, true}},
+        {"le sue accanto a una senza segno", {"", a}, a, conb, std::vector<bool>{false, true}},
+        {"dell'anno prima con lo stesso numero", {vecchio}, a, nessuno, std::vector<bool>{false}},
+        {"solo d'altri", {b, b}, a, conb, std::vector<bool>{false, false}},
+        {"nessuna", {}, a, conb, std::vector<bool>{}},
+        {"senza segno, nessun altro documento", {"", ""}, a, nessuno, std::vector<bool>{true, true}},
+        {"senza segno, l'altro ha le sue", {"", b, ""}, a, conb, std::vector<bool>{true, false, true}},
+        {"documento senza numero", {"", ""}, "", nessuno, std::vector<bool>{true, true}},
+        {"senza segno, l'altro senza le sue", {"", ""}, a, conb, std::nullopt},
+        {"senza segno, l'altro senza numero", {"", b}, a, Altri(std::vector<QString>{b, ""}), std::nullopt},
+        {"senza segno, altri non letti", {""}, a, std::nullopt, std::nullopt},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(scadenzeproprie(c.trovate, {c.totale, c.attese}), c.proprie);
+        EXPECT_EQ(scadenzeproprie(c.segni, c.proprio, c.altri), c.proprie);
     }
 }
