@@ -328,6 +328,7 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
                            static_cast<QWidget*>(sconto3[r]), static_cast<QWidget*>(importo[r])})
             w->installEventFilter(this);
         connect(codice[r], &controlli::CampoTesto::tastogiu, this, [this, r](int& t, int) { codice_KeyDown(r, t); });
+        connect(codice[r], &QLineEdit::textEdited, this, [this, r] { codicedigitato_[size_t(r)] = true; });
         connect(des[r], &controlli::CampoTesto::tastogiu, this, [this, r](int& t, int) { des_KeyDown(r, t); });
     }
     connect(Text7, &controlli::CampoTesto::tastogiu, this, [this](int& t, int) {
@@ -449,6 +450,8 @@ void FinestraDocumento::mostratotali() {
 void FinestraDocumento::mostraimporto(int r) { importo[r]->impostavalore(e_.editor.righe[linea(r)].importo); }
 
 void FinestraDocumento::visual() {
+    // The rows show the lines as they stand: nothing typed in them yet.
+    codicedigitato_.fill(false);
     for (int r = 1; r <= 10; ++r) {
         const int n = linea(r);
         const RigaDocumento& l = e_.editor.righe[n];
@@ -653,23 +656,22 @@ void FinestraDocumento::codice_GotFocus(int r) {
 
 void FinestraDocumento::codice_KeyDown(int r, int& tasto) {
     if (!ricercaarticolo(codice[r], tasto)) return;
-    // The code the pop-up gave is checked at once; leaving the field then
-    // does not check it again.
+    // The code the pop-up gave is entered at once; leaving the field then
+    // does not enter it again.
+    codicedigitato_[size_t(r)] = true;
     codice_LostFocus(r);
-    codicecercato_[r] = codice[r]->text();
 }
 
 void FinestraDocumento::codice_LostFocus(int r) {
-    if (!codicecercato_[r].isEmpty() && codicecercato_[r] == codice[r]->text()) {
-        codicecercato_[r].clear();
-        puliscistato();
-        return;
-    }
-    codicecercato_[r].clear();
-    const int n = linea(r);
-    RigaDocumento& l = e_.editor.righe[n];
     puliscistato();
     avanzamentorapido_ = false;
+    // Only a code the user typed (the same one again too) enters the article
+    // anew: a focus passing through the field, as a page change puts it
+    // there, leaves the line with its price and percentages as they are.
+    if (!codicedigitato_[size_t(r)]) return;
+    codicedigitato_[size_t(r)] = false;
+    const int n = linea(r);
+    RigaDocumento& l = e_.editor.righe[n];
     const QString testo = codice[r]->text();
     if (testo.isEmpty() || testoriga(testo)) {
         if (testo.isEmpty()) {
@@ -696,6 +698,8 @@ void FinestraDocumento::codice_LostFocus(int r) {
     if (stato != 0) {
         ui::beep();
         codice[r]->clear();
+        // The field emptied is the code now: left as it is, it empties the line.
+        codicedigitato_[size_t(r)] = true;
         codice[r]->setFocus();
         return;
     }

@@ -181,7 +181,9 @@ protected:
     Emissione e_;
     std::array<QString, 31> destnome_, destindirizzo_, destcitta_;
     QString codiceiniziale_, descrizioneiniziale_;
-    std::array<QString, 11> codicecercato_;  // code a pop-up already checked, per row
+    // Per row: a code typed (or given by the pop-up) since the article was
+    // last entered; only such a code enters the article again.
+    std::array<bool, 11> codicedigitato_{};
     double quantitainiziale_ = 0;
     // A refusal of "&Registra" giving the focus to its field: the field the
     // focus leaves runs no check of its own (the refusal said what is wrong).

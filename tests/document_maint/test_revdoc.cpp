@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <set>
+
 #include "articles/articoliprova.h"
 #include "document_maint/revisioneprova.h"
 #include "platform/controls/camponumerico.h"
@@ -314,6 +316,115 @@ TEST_F(Revdoc, OrdineDiTabulazionePerPagina) {
     EXPECT_EQ(dopo(w.Option16), "Option18");
     EXPECT_EQ(dopo(w.Riganote), "Command1");
     EXPECT_EQ(dopo(w.Command1), w.SSTab1->tabBar()->objectName());
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// An invoice's line re-priced by hand and given a line percentage, another
+// line's quantity changed: the page "Documento" clicked and the lines' page
+// again, or Tab through the line's code, leave it as shown, and the revision
+// stores, moves and posts what was shown, the quantity one or not. A code
+// typed again, the same one, brings back the list price and the party's
+// percentage.
+TEST_F(Revdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
+    recarticolo a1 = articolo("A1");
+    a1.listino[1] = 40;
+    scrivi("ma", "A1", a1);
+    for (const auto& l : tutti<recconto>("pc")) {
+        if (l.chiave != "00001") continue;
+        recconto c = l.record;
+        c.listino = 1;
+        c.automatico = 1;
+        c.sconto1 = 5;
+        scrivi("pc", l.chiave, c);
+    }
+    auto nuovi = [](const auto& prima, const auto& dopo) {
+        std::vector<typename std::decay_t<decltype(dopo)>::mapped_type> v;
+        for (const auto& [k, r] : dopo)
+            if (!prima.count(k)) v.push_back(r);
+        return v;
+    };
+    // Line 1 re-priced by hand, less 10%.
+    auto amano = [](REVDOC& w) {
+        clicca(w.prezzo[1]);
+        digita(w.prezzo[1], "33,33");
+        clicca(w.sconto1[1]);
+        digita(w.sconto1[1], "-10");
+    };
+    RisponditoreScriptato r;
+    int numero = 0;
+    for (const qint16 uno : {0, 1}) {
+        SCOPED_TRACE("quantitauno " + std::to_string(uno));
+        bufparamr.quantitauno = uno;
+        const QString n = QString::number(++numero);
+        const Archivi prima = archivi();
+        emetti(9, n);  // A1 2 x 10, B2 3 x 5
+        REVDOC w;
+        attiva(w);
+        carica(w, 9, n);
+        QTabBar* schede = w.SSTab1->tabBar();
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(1).center());
+        amano(w);
+        clicca(w.quantita[3]);
+        digita(w.quantita[3], "4");
+        clicca(w.prezzo[3]);
+        ASSERT_EQ(w.importo[1]->text(), "59,99");
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(0).center());
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(1).center());
+        clicca(w.codice[1]);
+        QTest::keyClick(w.codice[1], Qt::Key_Tab);
+        EXPECT_EQ(w.quantita[1]->text(), "2,00");
+        EXPECT_EQ(w.prezzo[1]->text(), "33,33");
+        EXPECT_EQ(w.sconto1[1]->text(), "-10");
+        EXPECT_EQ(w.importo[1]->text(), "59,99");
+        EXPECT_EQ(w.importo[3]->text(), "20,00");
+        EXPECT_DOUBLE_EQ(w.documento().totalemerce, 79.99);
+        w.Command1->click();
+        r.verifica();
+        ASSERT_TRUE(w.Command2->isEnabled());  // registered
+        const Archivi dopo = archivi();
+        const recdocumento d = dopo.xx.at(w.documentocaricato());
+        EXPECT_EQ(d.quantita[1], 2);
+        EXPECT_EQ(d.prezzo[1], 33.33);
+        EXPECT_EQ(d.sconto1[1], -10);
+        EXPECT_DOUBLE_EQ(d.importo[1], 59.99);
+        EXPECT_EQ(d.quantita[3], 4);
+        EXPECT_DOUBLE_EQ(d.importo[3], 20);
+        const auto movimenti = nuovi(prima.mm, dopo.mm);
+        ASSERT_EQ(movimenti.size(), 2u);
+        for (const recmovimento& m : movimenti) {
+            SCOPED_TRACE(m.codicearticolo.toStdString());
+            EXPECT_EQ(m.quantita, m.codicearticolo == "A1" ? 2 : 4);
+            EXPECT_DOUBLE_EQ(m.valore, m.codicearticolo == "A1" ? 59.99 : 20);
+        }
+        const auto righeiva = nuovi(prima.iv, dopo.iv);
+        ASSERT_EQ(righeiva.size(), 1u);
+        EXPECT_DOUBLE_EQ(righeiva[0].imponibile, 79.99);
+        EXPECT_DOUBLE_EQ(righeiva[0].imposta, 16);
+        const auto scadenze = nuovi(prima.sd, dopo.sd);
+        ASSERT_EQ(scadenze.size(), 2u);
+        EXPECT_DOUBLE_EQ(scadenze[0].importo + scadenze[1].importo, 95.99);
+    }
+
+    // The same code typed again over the figures typed by hand.
+    bufparamr.quantitauno = 0;
+    emetti(9, "3");
+    REVDOC w;
+    attiva(w);
+    carica(w, 9, "3");
+    w.SSTab1->setCurrentIndex(1);
+    amano(w);
+    clicca(w.codice[1]);
+    digita(w.codice[1], "A1");
+    QTest::keyClick(w.codice[1], Qt::Key_Tab);
+    EXPECT_EQ(w.prezzo[1]->text(), "40,00");
+    EXPECT_EQ(w.sconto1[1]->text(), "+5");
+    EXPECT_EQ(w.importo[1]->text(), "84,00");
+    w.Command1->click();
+    r.verifica();
+    const recdocumento d = archivi().xx.at(w.documentocaricato());
+    EXPECT_EQ(d.prezzo[1], 40);
+    EXPECT_EQ(d.sconto1[1], 5);
+    EXPECT_DOUBLE_EQ(d.importo[1], 84);
     EXPECT_EQ(r.beeps, 0);
 }
 

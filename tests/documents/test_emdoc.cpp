@@ -8,7 +8,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <functional>
+#include <set>
 
 #include "archives/date.h"
 #include "articles/articoliprova.h"
@@ -110,6 +114,42 @@ protected:
         ASSERT_TRUE(w.Text7->hasFocus());
         digita(w.Text7, nome);
         w.text2->setFocus();
+    }
+    // A document of kind `opzione` to Rossi, its proposed number standing,
+    // with A1 in row 1.
+    void arossi(EMDOC& w, int opzione) {
+        attiva(w);
+        tipo(w, opzione);
+        w.text2->setFocus();
+        parte(w, "Rossi");
+        articolo(w, 1, "A1");
+    }
+    // The user's own quantity, price and line percentage in row r, each
+    // field left with Tab.
+    static void cifreriga(EMDOC& w, int r, const QString& quantita, const QString& prezzo, const QString& sconto) {
+        const std::pair<QLineEdit*, QString> campi[] = {
+            {w.quantita[r], quantita}, {w.prezzo[r], prezzo}, {w.sconto1[r], sconto}};
+        for (const auto& [campo, testo] : campi) {
+            if (testo.isNull()) continue;
+            campo->setFocus();
+            digita(campo, testo);
+            QTest::keyClick(campo, Qt::Key_Tab);
+        }
+    }
+    // The keys of an archive's records.
+    template <class R>
+    std::set<QString> chiavi(const char* archivio) {
+        std::set<QString> k;
+        for (const auto& l : tutti<R>(archivio)) k.insert(l.chiave);
+        return k;
+    }
+    // The records of an archive whose keys `prima` did not hold.
+    template <class R>
+    std::vector<R> nuovi(const char* archivio, const std::set<QString>& prima) {
+        std::vector<R> v;
+        for (const auto& l : tutti<R>(archivio))
+            if (!prima.count(l.chiave)) v.push_back(l.record);
+        return v;
     }
     // Code typed in row r of the lines' page and left with Tab.
     void articolo(EMDOC& w, int r, const QString& codice) {
@@ -587,9 +627,10 @@ TEST_F(Emdoc, FatturaSenzaContoRicavi) {
     EXPECT_EQ(r.beeps, 1);
 }
 
-// Wherever the user clicks in the date, what he types fills it from its
-// start: a date of the year is stored as typed, one that does not exist is
-// refused at "&Registra" with the focus back in the field, nothing stored.
+// Wherever the user clicks in a date with its day and month empty, what he
+// types fills it from its start: a date of the year is stored as typed, one
+// that does not exist is refused at "&Registra" with the focus back in the
+// field, nothing stored.
 TEST_F(Emdoc, DataCliccataOvunque) {
     for (const DataCliccata& c : datecliccate(annolavoro)) {
         SCOPED_TRACE(nomecaso(c));
@@ -605,6 +646,9 @@ TEST_F(Emdoc, DataCliccataOvunque) {
         QTest::keyClick(w.quantita[1], Qt::Key_Tab);
         w.SSTab1->setCurrentIndex(0);
         w.Text7->setFocus();
+        // A date typed anew: its day and month empty. A date shown whole is
+        // corrected where the user clicks (DataCorrettaInParte).
+        w.text2->impostatesto(mascheradata);
         digitadata(w.text2, c);
         if (!c.valida) r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
         QTest::mouseClick(w.Command1, Qt::LeftButton);
@@ -618,6 +662,189 @@ TEST_F(Emdoc, DataCliccataOvunque) {
             EXPECT_EQ(w.text2->testo(), c.campo);
         }
     }
+}
+
+// A line with a price typed over the list's and a line percentage stays as
+// the window shows it when the page "Documento" is clicked and then the
+// lines' page again, or Tab passes through its code: stored, unloaded and
+// posted as shown, the quantity one or not. A code typed again, the same
+// one, brings back the list price and the party's percentages.
+TEST_F(Emdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
+    RisponditoreScriptato r;
+    conto("00052", "Ricavi", "cc", 0, 0);
+    reccondizionepagamento cp;
+    cp.descrizione = "30-60 gg";
+    cp.tipo = "rd";
+    cp.numerorate = 2;
+    cp.primarata = 1;
+    scrivi("cpag", "01", cp);
+    recconto rossi = conto("00054", "Rossi", "c", 2, 1);  // A1 at 5,00
+    rossi.sconto1 = 5;
+    rossi.pagamento = "30-60 gg";
+    scrivi("pc", "00054", rossi);
+    for (const int opzione : {4, 9})
+        for (const qint16 uno : {0, 1}) {
+            SCOPED_TRACE("opzione " + std::to_string(opzione) + " quantitauno " + std::to_string(uno));
+            bufparamr.quantitauno = uno;
+            const auto mm = chiavi<recmovimento>("mm");
+            const auto iv = chiavi<recivavendite>("iv");
+            const auto sd = chiavi<recscadenzacliente>("sd");
+            const double scarico = leggiarticolo("A1")->scarico;
+            EMDOC w;
+            arossi(w, opzione);
+            ASSERT_EQ(w.prezzo[1]->text(), "5,00");
+            ASSERT_EQ(w.documento().righe[1].sconto1, 5);
+            cifreriga(w, 1, "3", "3,33", "-10");
+            ASSERT_EQ(w.importo[1]->text(), "8,99");
+            QTabBar* schede = w.SSTab1->tabBar();
+            QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(0).center());
+            QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(1).center());
+            w.codice[1]->setFocus();
+            QTest::keyClick(w.codice[1], Qt::Key_Tab);
+            EXPECT_EQ(w.quantita[1]->text(), "3");
+            EXPECT_EQ(w.prezzo[1]->text(), "3,33");
+            EXPECT_EQ(w.sconto1[1]->text(), "-10");
+            EXPECT_EQ(w.importo[1]->text(), "8,99");
+            EXPECT_DOUBLE_EQ(w.documento().totalemerce, 8.99);
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+            r.verifica();
+            ASSERT_TRUE(w.Command2->isEnabled());  // registered
+            const recdocumento d = tutti<recdocumento>("xx").back().record;
+            EXPECT_EQ(d.quantita[1], 3);
+            EXPECT_EQ(d.prezzo[1], 3.33);
+            EXPECT_EQ(d.sconto1[1], -10);
+            EXPECT_DOUBLE_EQ(d.importo[1], 8.99);
+            EXPECT_DOUBLE_EQ(d.totalemerce, 8.99);
+            const auto movimenti = nuovi<recmovimento>("mm", mm);
+            ASSERT_EQ(movimenti.size(), 1u);
+            EXPECT_EQ(movimenti[0].codicearticolo, "A1");
+            EXPECT_EQ(movimenti[0].quantita, 3);
+            EXPECT_DOUBLE_EQ(movimenti[0].valore, 8.99);
+            EXPECT_EQ(leggiarticolo("A1")->scarico, scarico + 3);
+            const auto righeiva = nuovi<recivavendite>("iv", iv);
+            const auto scadenze = nuovi<recscadenzacliente>("sd", sd);
+            if (opzione == 4) {
+                EXPECT_TRUE(righeiva.empty());
+                EXPECT_TRUE(scadenze.empty());
+                continue;
+            }
+            ASSERT_EQ(righeiva.size(), 1u);
+            EXPECT_DOUBLE_EQ(righeiva[0].imponibile, 8.99);
+            EXPECT_DOUBLE_EQ(righeiva[0].imposta, 1.8);
+            ASSERT_EQ(scadenze.size(), 2u);
+            EXPECT_DOUBLE_EQ(scadenze[0].importo + scadenze[1].importo, 10.79);
+        }
+
+    // The same code typed again over the user's figures.
+    bufparamr.quantitauno = 0;
+    EMDOC w;
+    arossi(w, 4);
+    cifreriga(w, 1, "3", "3,33", "-10");
+    articolo(w, 1, "A1");
+    EXPECT_EQ(w.prezzo[1]->text(), "5,00");
+    EXPECT_EQ(w.sconto1[1]->text(), "+5");
+    EXPECT_EQ(w.importo[1]->text(), "15,75");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    const recdocumento d = tutti<recdocumento>("xx").back().record;
+    EXPECT_EQ(d.prezzo[1], 5);
+    EXPECT_EQ(d.sconto1[1], 5);
+    EXPECT_DOUBLE_EQ(d.importo[1], 15.75);
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// The date of an accompanying invoice, shown whole, corrected in part: the
+// month clicked, selected by a double-click, or reached with the arrows
+// before another window was looked at and this one came back, takes "04"
+// where it stands, and Tab takes it without a word. Passed through with Tab
+// it stays as it was; the bare mask clicked in its middle fills from its
+// start.
+TEST_F(Emdoc, DataCorrettaInParte) {
+    struct Caso {
+        const char* nome;
+        QString mostrata;
+        std::function<void(EMDOC&)> porta;
+        QString digitato, atteso;
+    };
+    const auto altrafinestra = [](EMDOC& w) {
+        QWidget altra;
+        altra.show();
+        altra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    };
+    const Caso casi[] = {
+        {"clic sul mese", "15/03/2003", [](EMDOC& w) { clicnelcampo(w.text2, 3); }, "04", "15/04/2003"},
+        {"doppio clic sul mese", "15/03/2003",
+         [](EMDOC& w) { QTest::mouseDClick(w.text2, Qt::LeftButton, {}, puntonelcampo(w.text2, 4)); }, "04",
+         "15/04/2003"},
+        {"frecce, finestra lasciata e ripresa", "15/03/2003",
+         [&](EMDOC& w) {
+             clicnelcampo(w.text2, 0);
+             for (int i = 0; i < 4 && w.text2->cursorPosition() < 3; ++i) QTest::keyClick(w.text2, Qt::Key_Right);
+             altrafinestra(w);
+         },
+         "04", "15/04/2003"},
+        {"Tab senza digitare", "15/03/2003", [](EMDOC& w) { w.text2->setFocus(Qt::TabFocusReason); }, "",
+         "15/03/2003"},
+        {"maschera vuota cliccata a metà", "__/__/____", [](EMDOC& w) { clicnelcampo(w.text2, 4); }, "15042003",
+         "15/04/2003"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        EMDOC w;
+        attiva(w);
+        tipo(w, 9);
+        w.Text7->setFocus();  // the proposed number stands
+        w.text2->impostatesto(c.mostrata);
+        c.porta(w);
+        ASSERT_TRUE(w.text2->hasFocus());
+        QTest::keyClicks(w.text2, c.digitato);
+        QTest::keyClick(w.text2, Qt::Key_Tab);
+        r.verifica();
+        EXPECT_FALSE(w.text2->hasFocus());
+        EXPECT_EQ(w.text2->testo(), c.atteso);
+        EXPECT_EQ(r.beeps, 0);
+    }
+}
+
+// Quantity and price typed by keys into a line: a point that cannot group
+// thousands is the decimal mark, "1.000" a thousand.
+TEST_F(Emdoc, PuntoInQuantitaEPrezzo) {
+    struct Caso {
+        const char* digitato;
+        double valore;
+    };
+    const Caso casi[] = {{"1.5", 1.5},    {"12.50", 12.5},    {"1.", 1},
+                         {"1.000", 1000}, {"1.234,5", 1234.5}, {"12,50", 12.5}};
+    RisponditoreScriptato r;
+    EMDOC w;
+    arossi(w, 4);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        cifreriga(w, 1, c.digitato, "2", QString());
+        EXPECT_EQ(w.documento().righe[1].quantita, c.valore);
+        EXPECT_EQ(w.importo[1]->valore(), c.valore * 2);
+        cifreriga(w, 1, "2", c.digitato, QString());
+        EXPECT_EQ(w.documento().righe[1].prezzo, c.valore);
+        EXPECT_EQ(w.importo[1]->valore(), c.valore * 2);
+        EXPECT_FALSE(w.prezzo[1]->hasFocus());
+    }
+    // No decimals in the parcels: refused with a beep, the focus kept.
+    w.SSTab1->setCurrentIndex(2);
+    w.colli->setFocus();
+    digita(w.colli, "1.5");
+    QTest::keyClick(w.colli, Qt::Key_Tab);
+    EXPECT_TRUE(w.colli->hasFocus());
+    EXPECT_EQ(w.colli->text(), "1.5");
+    EXPECT_EQ(r.beeps, 1);
+    digita(w.colli, "1.000");
+    QTest::keyClick(w.colli, Qt::Key_Tab);
+    EXPECT_FALSE(w.colli->hasFocus());
+    EXPECT_EQ(w.colli->valore(), 1000);
+    EXPECT_EQ(r.beeps, 1);
 }
 
 }  // namespace

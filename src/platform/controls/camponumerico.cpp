@@ -2,6 +2,10 @@
 
 #include <QKeyEvent>
 #include <cmath>
+#include <limits>
+
+#include "platform/controls/finestre.h"
+#include "platform/ui/ui.h"
 
 namespace controlli {
 
@@ -17,11 +21,26 @@ bool gruppicorretti(const QString& intere) {
     return true;
 }
 
-}  // namespace
+// "1.", "1.23", "1.234.5": groups that more digits typed can still make
+// whole.
+bool gruppiincompleti(const QString& intere) {
+    const QStringList gruppi = intere.split('.');
+    if (gruppi.size() < 2 || gruppi[0].isEmpty() || gruppi[0].size() > 3) return false;
+    for (qsizetype i = 1; i + 1 < gruppi.size(); ++i)
+        if (gruppi[i].size() != 3) return false;
+    return gruppi.back().size() < 3;
+}
 
-QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
-                              double massimo) {
-    if (!gruppicorretti(testo.section(',', 0, 0).remove('-'))) return QValidator::Invalid;
+// The one dot of a text without a comma, where it cannot group thousands
+// ("1.5", "12.50", "1."), is the decimal mark: the keyboard's point typed for
+// a comma.
+bool puntodecimale(const QString& testo) {
+    return !testo.contains(',') && testo.count('.') == 1 && !gruppicorretti(QString(testo).remove('-'));
+}
+
+// The digits, sign and comma of a text whose dots, if any, group thousands.
+QValidator::State statocifre(const QString& testo, int cifreintere, int cifredecimali, double minimo,
+                             double massimo) {
     int i = 0;
     const bool negativo = testo.startsWith('-');
     if (negativo) {
@@ -36,7 +55,7 @@ QValidator::State statonumero(const QString& testo, int cifreintere, int cifrede
             if (virgola || cifredecimali <= 0) return QValidator::Invalid;
             virgola = true;
         } else if (c == '.' && !virgola) {
-            // a thousands group, checked above
+            // a thousands group, checked by the caller
         } else if (c.isDigit() && c.unicode() < 128) {
             (virgola ? decimali : intere)++;
         } else {
@@ -53,9 +72,31 @@ QValidator::State statonumero(const QString& testo, int cifreintere, int cifrede
     return QValidator::Acceptable;
 }
 
+}  // namespace
+
+QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
+                              double massimo) {
+    const QString intere = testo.section(',', 0, 0).remove('-');
+    if (gruppicorretti(intere)) return statocifre(testo, cifreintere, cifredecimali, minimo, massimo);
+    QValidator::State s = QValidator::Invalid;
+    if (puntodecimale(testo))
+        s = statocifre(QString(testo).replace('.', ','), cifreintere, cifredecimali, minimo, massimo);
+    // Not a decimal mark the field takes ("1.5" where no decimals go): the
+    // dots may still be groups on their way ("1.500"), if the digits that
+    // make the last group whole have room.
+    if (s == QValidator::Invalid && !testo.contains(',') && gruppiincompleti(intere)) {
+        const QString completo = QString(testo).remove('.') + QString(3 - intere.section('.', -1).size(), '0');
+        if (statocifre(completo, cifreintere, cifredecimali, minimo, massimo) != QValidator::Invalid)
+            s = QValidator::Intermediate;
+    }
+    return s;
+}
+
 double valoretesto(const QString& testo) {
     bool ok = false;
-    const double v = QString(testo).remove('.').replace(',', '.').toDouble(&ok);
+    QString t = testo;
+    if (puntodecimale(t)) t.replace('.', ',');
+    const double v = t.remove('.').replace(',', '.').toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
 }
 
@@ -71,23 +112,37 @@ public:
     ValidatoreNumero(const CampoNumerico* campo, const double* minimo, const double* massimo)
         : QValidator(const_cast<CampoNumerico*>(campo)), campo_(campo), minimo_(minimo), massimo_(massimo) {}
     State validate(QString& testo, int& posizione) const override {
-        const State s = statonumero(testo, campo_->cifreintere(), campo_->cifredecimali(), *minimo_, *massimo_);
-        if (s != Invalid || !testo.contains('.')) return s;
-        // A digit typed into or taken out of a grouped amount ("1.234,50")
-        // breaks its groups: the dots go and the digits stay.
-        QString senza = testo;
-        senza.remove('.');
-        const State t = statonumero(senza, campo_->cifreintere(), campo_->cifredecimali(), *minimo_, *massimo_);
-        if (t == Invalid) return t;
-        posizione -= int(testo.left(posizione).count('.'));
-        testo = senza;
-        return t;
+        State s = statonumero(testo, campo_->cifreintere(), campo_->cifredecimali(), *minimo_, *massimo_);
+        // A digit typed into or taken out of an amount grouped by thousands
+        // ("1.234,50") breaks its groups: the dots go and the digits stay. A
+        // dot typed (a group begun, or the decimal mark) stays, or the key
+        // that cannot follow it is refused.
+        if (!gruppicorretti(testo.section(',', 0, 0).remove('-')) && raggruppato(precedente_) &&
+            testo.count('.') <= precedente_.count('.')) {
+            QString senza = testo;
+            senza.remove('.');
+            const State t = statonumero(senza, campo_->cifreintere(), campo_->cifredecimali(), *minimo_, *massimo_);
+            if (t != Invalid) {
+                posizione -= int(testo.left(posizione).count('.'));
+                testo = senza;
+            }
+            s = t;
+        }
+        if (s != Invalid) precedente_ = testo;
+        return s;
     }
 
 private:
+    static bool raggruppato(const QString& testo) {
+        const QString intere = testo.section(',', 0, 0).remove('-');
+        return intere.contains('.') && gruppicorretti(intere);
+    }
+
     const CampoNumerico* campo_;
     const double* minimo_;
     const double* massimo_;
+    // The text the field held before the change being checked.
+    mutable QString precedente_;
 };
 }  // namespace
 
@@ -110,6 +165,21 @@ int CampoNumerico::carattere(const QKeyEvent* e) const {
     if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma))
         return ',';
     return CampoTesto::carattere(e);
+}
+
+bool CampoNumerico::puntononletto() const {
+    // The bounds have no say here: only how the dots read.
+    return text().contains('.') && statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0),
+                                               std::numeric_limits<double>::max()) != QValidator::Acceptable;
+}
+
+void CampoNumerico::focusOutEvent(QFocusEvent* e) {
+    // A check of the window that took the focus back has already refused.
+    const bool rifiuta = focuslasciato(e, this) && !hasFocus() && puntononletto();
+    CampoTesto::focusOutEvent(e);
+    if (!rifiuta) return;
+    ui::beep();
+    setFocus();
 }
 
 }  // namespace controlli

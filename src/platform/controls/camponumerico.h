@@ -11,12 +11,13 @@ namespace controlli {
 
 // How far a typed text is from a number the field takes: Acceptable, or
 // Intermediate when more typing can make it one (empty, "-", "1," ...), or
-// Invalid. Dots group the whole part by thousands ("1.234,50") or are not
-// there at all.
+// Invalid. Dots group the whole part by thousands ("1.234,50"), or are not
+// there at all, or are one dot read as the decimal mark ("12.50").
 QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
                               double massimo);
 // The value of a field's text: comma as decimal separator, dots grouping the
-// thousands, empty or "-" is 0.
+// thousands, empty or "-" is 0. The one dot of a text without a comma that
+// cannot group thousands ("1.5", "12.50", "1.") is the decimal mark.
 double valoretesto(const QString& testo);
 // The value as the field shows it: fixed decimals, comma, no grouping.
 QString testovalore(double valore, int cifredecimali);
@@ -33,9 +34,14 @@ public:
 
     double valore() const { return valoretesto(text()); }
     void impostavalore(double v) { setText(testovalore(v, decimali_)); }
+    // The text holds a point read neither as a thousands separator nor as the
+    // decimal mark ("1.5" where no decimals go, "1.234.5"): the field refuses
+    // to be left with it, with a beep.
+    bool puntononletto() const;
 
 protected:
     int carattere(const QKeyEvent* e) const override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int intere_ = 9;

@@ -159,19 +159,32 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
 void CampoTesto::mousePressEvent(QMouseEvent* e) {
     emit mousegiu(codicepulsante(e->button()), statomaiuscole(e->modifiers()), e->position().toPoint());
     QLineEdit::mousePressEvent(e);
-    // The cursor shows where typing will start; a drag may still select, and
-    // the first key typed starts there all the same.
-    if (!maschera_.isEmpty() && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) {
-        setCursorPosition(primoposto());
-        daprimoposto_ = true;
-    }
+    if (maschera_.isEmpty() || e->button() != Qt::LeftButton) return;
+    // Typing starts where the user clicked (or replaces what a drag or a
+    // double-click selects, from its start), a day or a month corrected in
+    // place. A click beyond the first empty place goes back to it, so that a
+    // mask half typed goes on where it stopped, whatever a drag from there
+    // selects.
+    const qsizetype vuoto = displayText().indexOf(QLatin1Char('_'));
+    const bool oltre = !(e->modifiers() & Qt::ShiftModifier) && vuoto >= 0 && cursorPosition() > vuoto;
+    if (oltre) setCursorPosition(int(vuoto));
+    daprimoposto_ = oltre;
+}
+
+void CampoTesto::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    // What the double-click selected is replaced from its start.
+    if (!maschera_.isEmpty() && e->button() == Qt::LeftButton) daprimoposto_ = false;
 }
 
 void CampoTesto::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    const bool ritorno = e->reason() == Qt::ActiveWindowFocusReason && finestralasciata_;
+    finestralasciata_ = false;
     // However the focus came, the cursor shows where typing will start; the
-    // focus back from the field's own pop-up menu leaves it where it was.
-    if (maschera_.isEmpty() || e->reason() == Qt::PopupFocusReason) return;
+    // focus back from the field's own pop-up menu, or with its window made
+    // active again, finds the cursor and the selection as they were.
+    if (maschera_.isEmpty() || e->reason() == Qt::PopupFocusReason || ritorno) return;
     if (!hasSelectedText()) setCursorPosition(primoposto());
     daprimoposto_ = true;
 }
@@ -180,7 +193,9 @@ void CampoTesto::focusOutEvent(QFocusEvent* e) {
     // A check that refused the value took the focus back while it was
     // leaving: the field never lost it, and its cursor still shows.
     if (hasFocus() && e->reason() != Qt::PopupFocusReason) return;
-    daprimoposto_ = false;
+    // Another window made active takes the focus only for a while.
+    finestralasciata_ = e->reason() == Qt::ActiveWindowFocusReason;
+    if (!finestralasciata_) daprimoposto_ = false;
     QLineEdit::focusOutEvent(e);
 }
 

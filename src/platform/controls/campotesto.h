@@ -6,12 +6,14 @@
 // events of the windows as signals; key handlers may change or cancel (0)
 // the code they receive.
 //
-// Typing into a masked field does not depend on how it got the focus nor on
-// where the mouse or the program put the cursor: after the focus comes (a
-// window opening, Tab or Shift+Tab, the program giving it back, a click), a
-// click or a text the program puts into it, the first character typed goes
-// to the first empty place (the first place when none is empty), and the
-// mask's literals are stepped over.
+// Typing into a masked field does not depend on where the program put the
+// cursor: after the focus comes (a window opening, Tab or Shift+Tab, the
+// program giving it back) or a text the program puts into it, the first
+// character typed goes to the first empty place (the first place when none is
+// empty), and the mask's literals are stepped over. A click puts the cursor
+// where the user clicked, or at the first empty place when he clicked beyond
+// it; a selection typed over is replaced from its start. The window made
+// active again gives the field back as it was left.
 //
 // A text the program puts into a field (a record loaded) shows from its
 // start, however long.
@@ -56,6 +58,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     // What a key types in this field; the numeric field turns the keypad's
@@ -63,13 +66,15 @@ protected:
     virtual int carattere(const QKeyEvent* e) const;
 
 private:
-    // Where typing starts after the focus came, a click or a text set.
+    // Where typing starts after the focus came or a text set.
     int primoposto() const;
 
     QString maschera_;
-    // The focus came, a click placed the cursor (or a selection) or the
-    // program set the text, and nothing was typed since.
+    // The focus came or the program set the text, and nothing was typed
+    // since.
     bool daprimoposto_ = false;
+    // The focus went with the window, another one made active.
+    bool finestralasciata_ = false;
 };
 
 }  // namespace controlli

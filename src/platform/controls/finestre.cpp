@@ -155,6 +155,12 @@ void bordofisso(QWidget* w, Qt::WindowType tipo) {
 }
 
 bool uscitadalcampo(QEvent* e, const QObject* campo) {
+    if (!focuslasciato(e, campo)) return false;
+    const auto* numero = qobject_cast<const CampoNumerico*>(campo);
+    return !(numero && numero->puntononletto());
+}
+
+bool focuslasciato(QEvent* e, const QObject* campo) {
     if (e->type() != QEvent::FocusOut) return false;
     const auto motivo = static_cast<QFocusEvent*>(e)->reason();
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;

@@ -52,7 +52,11 @@ void bordofisso(QWidget* w, Qt::WindowType tipo);
 // refuses its value keeps the focus: the control the focus was going to was
 // never entered, so the focus taken back from it is no leave of it (its check
 // never runs for that move, nor shows a box).
+// A number field whose text holds a point read neither as a thousands
+// separator nor as the decimal mark refuses it: no leave either.
 bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
+// The same move whatever the field holds.
+bool focuslasciato(QEvent* e, const QObject* campo = nullptr);
 // A focus that comes into the field from another control of the window:
 // the field's GotFocus. The focus coming back from a pop-up or from another
 // window (a box, a pick list) is no entry.

@@ -9,6 +9,7 @@
 
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "support/clic.h"
 #include "support/mostrato.h"
@@ -60,7 +61,7 @@ struct FinestraData : QObject {
         altro->setFocus();
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == data && e->type() == QEvent::FocusIn) data->impostatesto(entrata);
+        if (o == data && entratanelcampo(e)) data->impostatesto(entrata);
         // A window's check refusing the date: the field takes the focus back.
         if (o == data && e->type() == QEvent::FocusOut && rifiuta) data->setFocus();
         return false;
@@ -69,12 +70,12 @@ struct FinestraData : QObject {
 
 }  // namespace
 
-// Wherever the click put the cursor, typing fills the date from its first
-// place (the first empty one) and steps over the slashes.
+// Wherever the click put the cursor in a date with empty places, typing
+// fills it from its first empty place and steps over the slashes.
 TEST(CampoTesto, ClicOvunqueLaDataSiRiempieDallInizio) {
     struct Caso { QString entrata; DataCliccata clic; };
     std::vector<Caso> casi;
-    for (const QString entrata : {"__/__/2026", "15/06/2026"})
+    for (const QString entrata : {"__/__/2026"})
         for (const DataCliccata& c : datecliccate("2026")) casi.push_back({entrata, c});
     // Half a date typed into the bare mask: the windows refuse it.
     casi.push_back({"__/__/____", {-1, false, "1312", "13/12/____", false}});
@@ -103,10 +104,76 @@ TEST(CampoTesto, DopoIlClicSiContinuaDalPrimoPostoVuoto) {
     QTest::keyClicks(f.data, "5");
     EXPECT_EQ(f.data->testo(), "15/07/2024");
     // Shift alone (before a "/" on an Italian keyboard) is no key typed yet.
-    clicnelcampo(f.data, 7);
+    f.data->impostatesto("15/07/2024");
     QTest::keyClick(f.data, Qt::Key_Shift);
     QTest::keyClicks(f.data, "2");
     EXPECT_EQ(f.data->testo(), "25/07/2024");
+}
+
+// A date shown whole, corrected in part: the month clicked, selected by a
+// double-click, or reached with the arrows before another window was looked
+// at and this one came back, takes what is typed where it stands. A click
+// past a date's first empty place starts there.
+TEST(CampoTesto, DataPienaCorrettaDoveSiClicca) {
+    struct Caso {
+        const char* nome;
+        QString entrata;
+        std::function<void(FinestraData&)> porta;
+        QString digitato, atteso;
+    };
+    const auto altrafinestra = [](FinestraData& f) {
+        QWidget altra;
+        altra.show();
+        altra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+        EXPECT_FALSE(f.data->hasFocus());
+        f.w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+    };
+    const Caso casi[] = {
+        {"clic sul mese", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, 3); }, "04", "15/04/2003"},
+        {"clic trascinando sul mese", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, 3, true); }, "04",
+         "15/04/2003"},
+        {"clic a metà mese", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, 4); }, "4", "15/04/2003"},
+        {"clic sull'anno", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, 6); }, "2004", "15/03/2004"},
+        {"doppio clic sul mese", "15/03/2003",
+         [](FinestraData& f) {
+             QTest::mouseDClick(f.data, Qt::LeftButton, {}, puntonelcampo(f.data, 4));
+             EXPECT_EQ(f.data->selectedText(), "03/");
+         },
+         "04", "15/04/2003"},
+        {"mese selezionato, finestra lasciata e ripresa", "15/03/2003",
+         [&](FinestraData& f) {
+             QTest::mouseDClick(f.data, Qt::LeftButton, {}, puntonelcampo(f.data, 4));
+             altrafinestra(f);
+             EXPECT_EQ(f.data->selectedText(), "03/");
+         },
+         "04", "15/04/2003"},
+        {"frecce, finestra lasciata e ripresa", "15/03/2003",
+         [&](FinestraData& f) {
+             f.data->setFocus();
+             QTest::keyClick(f.data, Qt::Key_Home);
+             for (int i = 0; i < 4 && f.data->cursorPosition() < 3; ++i) QTest::keyClick(f.data, Qt::Key_Right);
+             altrafinestra(f);
+             EXPECT_EQ(f.data->cursorPosition(), 3);
+         },
+         "04", "15/04/2003"},
+        // A date half typed goes on where it stopped, wherever clicked after.
+        {"clic dopo il primo posto vuoto", "15/__/____", [](FinestraData& f) { clicnelcampo(f.data, 8); }, "042003",
+         "15/04/2003"},
+        {"maschera vuota cliccata a metà", "__/__/____", [](FinestraData& f) { clicnelcampo(f.data, 4); },
+         "15042003", "15/04/2003"},
+    };
+    for (const Caso& c : casi)
+        for (bool giadentro : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (giadentro ? " nel campo" : ""));
+            FinestraData f(c.entrata);
+            if (giadentro) f.data->setFocus();
+            c.porta(f);
+            ASSERT_TRUE(f.data->hasFocus());
+            QTest::keyClicks(f.data, c.digitato);
+            EXPECT_EQ(f.data->testo(), c.atteso);
+        }
 }
 
 // However the focus comes into a date, or a text the program puts into it
@@ -337,14 +404,22 @@ TEST(CampoNumerico, StatoDelTestoDigitato) {
         {"9,5", 2, 1, -9, 99, S::Acceptable},  {"9,55", 2, 1, -9, 99, S::Invalid},
         {"-9", 2, 1, -9, 99, S::Acceptable},   {"-10", 2, 1, -9, 99, S::Invalid},
         {"-1", 5, 0, 0, 99999, S::Invalid},    {"1,", 5, 0, 0, 99999, S::Invalid},
-        {"1,", 9, 2, -1e9, 1e9, S::Acceptable}, {"1.5", 9, 2, -1e9, 1e9, S::Invalid},
+        {"1,", 9, 2, -1e9, 1e9, S::Acceptable}, {"1.5", 9, 2, -1e9, 1e9, S::Acceptable},
         {"1,2,3", 9, 2, -1e9, 1e9, S::Invalid}, {"0", 5, 0, 1, 99999, S::Intermediate},
         {"12a", 5, 0, 0, 99999, S::Invalid},   {"١", 5, 0, 0, 99999, S::Invalid},
         // Dots grouping the thousands, as the lists show amounts.
         {"1.234,50", 6, 2, -1e6, 1e6, S::Acceptable}, {"-1.234.567", 11, 0, -1e11, 1e11, S::Acceptable},
-        {"1.23", 6, 2, -1e6, 1e6, S::Invalid},   {"1234.567", 9, 2, -1e9, 1e9, S::Invalid},
-        {"1.", 9, 2, -1e9, 1e9, S::Invalid},     {"1,234.5", 9, 2, -1e9, 1e9, S::Invalid},
-        {"1.234.567", 6, 0, -1e9, 1e9, S::Invalid},
+        {"1234.567", 9, 2, -1e9, 1e9, S::Invalid}, {"1,234.5", 9, 2, -1e9, 1e9, S::Invalid},
+        {"1.234.567", 6, 0, -1e9, 1e9, S::Invalid}, {"1.500", 9, 2, -1e9, 1e9, S::Acceptable},
+        // A dot that cannot group thousands is the decimal mark...
+        {"1.23", 6, 2, -1e6, 1e6, S::Acceptable}, {"1.", 9, 2, -1e9, 1e9, S::Acceptable},
+        {"-12.50", 9, 2, -1e9, 1e9, S::Acceptable}, {"1.555", 9, 2, -1e9, 1e9, S::Acceptable},
+        {"1.5555", 9, 2, -1e9, 1e9, S::Invalid},  {"1.5,", 9, 2, -1e9, 1e9, S::Invalid},
+        // ... or, where no decimals go or more dots stand, groups typed so far.
+        {"1.5", 5, 0, 0, 99999, S::Intermediate}, {"1.", 5, 0, 0, 99999, S::Intermediate},
+        {"1.234.5", 9, 2, -1e9, 1e9, S::Intermediate}, {"1.2.3", 9, 2, -1e9, 1e9, S::Invalid},
+        {"99.5", 5, 0, 0, 99999, S::Intermediate}, {"999.5", 5, 0, 0, 99999, S::Invalid},
+        {"1.234.", 9, 2, -1e9, 1e9, S::Intermediate},
     };
     for (const auto& c : casi)
         EXPECT_EQ(statonumero(QString::fromUtf8(c.testo), c.intere, c.decimali, c.min, c.max), c.atteso) << c.testo;
@@ -356,6 +431,10 @@ TEST(CampoNumerico, ValoreETesto) {
     EXPECT_EQ(valoretesto("-1.234.567"), -1234567);
     EXPECT_EQ(valoretesto(""), 0);
     EXPECT_EQ(valoretesto("-"), 0);
+    EXPECT_EQ(valoretesto("1.5"), 1.5);
+    EXPECT_EQ(valoretesto("-12.50"), -12.5);
+    EXPECT_EQ(valoretesto("1."), 1);
+    EXPECT_EQ(valoretesto("1.000"), 1000);
     EXPECT_EQ(testovalore(0, 1), "0,0");
     EXPECT_EQ(testovalore(-0.001, 2), "0,00");
     EXPECT_EQ(testovalore(1234.5, 2), "1234,50");
@@ -381,8 +460,8 @@ TEST(CampoNumerico, DigitazioneConVirgolaDelTastierino) {
 }
 
 // An amount shown with its thousands dots reads back whole; a digit taken
-// out of it takes the dots away, and a dot typed on the main keyboard types
-// nothing, as before.
+// out of it takes the dots away. A dot typed on the main keyboard where it
+// cannot group thousands stays, the decimal mark.
 TEST(CampoNumerico, ImportoConIPuntiDelleMigliaia) {
     CampoNumerico campo;
     campo.impostacifre(6, 2);
@@ -397,5 +476,64 @@ TEST(CampoNumerico, ImportoConIPuntiDelleMigliaia) {
     EXPECT_DOUBLE_EQ(campo.valore(), 123);
     campo.clear();
     QTest::keyClicks(&campo, "1.5");
-    EXPECT_EQ(campo.text(), "15");
+    EXPECT_EQ(campo.text(), "1.5");
+    EXPECT_DOUBLE_EQ(campo.valore(), 1.5);
+    // A comma cannot follow a decimal mark.
+    QTest::keyClicks(&campo, ",");
+    EXPECT_EQ(campo.text(), "1.5");
+}
+
+// Typed by keys and the field left with Tab: a dot that cannot group
+// thousands is read as the decimal mark; where no decimals go, or the dots
+// read neither way, a beep and the focus kept, the window's check not run.
+TEST(CampoNumerico, PuntoLettoComeVirgolaORifiutatoUscendo) {
+    struct Caso {
+        const char* digitato;
+        int decimali;
+        bool lasciato;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"1.5", 2, true, 1.5},      {"12.50", 2, true, 12.5},  {"1.", 2, true, 1},
+        {"1.000", 2, true, 1000},   {"1.234,5", 2, true, 1234.5}, {"12,50", 2, true, 12.5},
+        {"1.5", 0, false, 0},       {"1.000", 0, true, 1000},  {"1.234.5", 2, false, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.digitato) + " decimali " + std::to_string(c.decimali));
+        RisponditoreScriptato r;
+        QWidget w;
+        auto* v = new QVBoxLayout(&w);
+        auto* campo = numero(&w, "campo", 9, c.decimali);
+        auto* altro = numero(&w, "altro", 9, 2);
+        v->addWidget(campo);
+        v->addWidget(altro);
+        int uscite = 0;
+        double letto = -1;
+        struct Filtro : QObject {
+            std::function<bool(QObject*, QEvent*)> f;
+            bool eventFilter(QObject* o, QEvent* e) override { return f(o, e); }
+        } filtro;
+        filtro.f = [&](QObject* o, QEvent* e) {
+            if (uscitadalcampo(e, o)) {
+                ++uscite;
+                letto = campo->valore();
+            }
+            return false;
+        };
+        campo->installEventFilter(&filtro);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        campo->setFocus();
+        QTest::keyClicks(campo, c.digitato);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_EQ(campo->text(), c.digitato);
+        EXPECT_EQ(altro->hasFocus(), c.lasciato);
+        EXPECT_EQ(campo->hasFocus(), !c.lasciato);
+        EXPECT_EQ(r.beeps, c.lasciato ? 0 : 1);
+        EXPECT_EQ(uscite, c.lasciato ? 1 : 0);
+        if (c.lasciato) {
+            EXPECT_DOUBLE_EQ(letto, c.valore);
+        }
+    }
 }
