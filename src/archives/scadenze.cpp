@@ -116,6 +116,18 @@ std::vector<QString> datescadenze(const reccondizionepagamento& c, const QString
     return date;
 }
 
+namespace {
+
+// What an invoice of total `importo` still owes after the paid deadlines
+// `pagate`, exact.
+Importo ancoradovuto(double importo, const std::vector<ScadenzaPagata>& pagate) {
+    Importo resto = Importo::dadouble(importo);
+    for (const ScadenzaPagata& p : pagate) resto = resto - Importo::dadouble(p.importo);
+    return resto;
+}
+
+}  // namespace
+
 std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, const QString& datadoc,
                               const std::vector<ScadenzaPagata>& pagate, bool ineuro) {
     if (importo < 0) c.numerorate = 0;
@@ -133,9 +145,7 @@ std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, c
     // the first one left.
     std::vector<bool> pagata(date.size(), false);
     std::size_t altrove = 0;
-    Importo pagato;
     for (const ScadenzaPagata& p : pagate) {
-        pagato = pagato + Importo::dadouble(p.importo);
         std::size_t i = 0;
         while (i < date.size() && (pagata[i] || date[i] != p.datascadenza)) ++i;
         if (i < date.size()) pagata[i] = true;
@@ -146,7 +156,7 @@ std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, c
             pagata[i] = true;
             --altrove;
         }
-    const Importo resto = Importo::dadouble(importo) - pagato;
+    const Importo resto = ancoradovuto(importo, pagate);
     if (resto == Importo{}) return rate;
     std::vector<QString> aperte;
     for (std::size_t i = 0; i < date.size(); ++i)
@@ -197,8 +207,7 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
     if (saldo) {
         bufcpagr = reccondizionepagamento{};
         bufcpagr.tipo = QStringLiteral("rd");
-        Importo resto = Importo::dadouble(importo);
-        for (const ScadenzaPagata& p : riprese->pagate) resto = resto - Importo::dadouble(p.importo);
+        const Importo resto = ancoradovuto(importo, riprese->pagate);
         if (importovalido(importo) && resto != Importo{}) rate.push_back({riprese->ultimascadenza, resto.adouble()});
     } else if (importovalido(importo)) {
         rate = ratefattura(bufcpagr, importo, datadoc, riprese ? riprese->pagate : std::vector<ScadenzaPagata>{},

@@ -536,8 +536,14 @@ bool presente(const Tipo& t, const QString& numreg) {
 }
 
 // The keys and stored bytes of every row of `numreg` on key `numerochiave`
-// of `h`, in key order, after `impronta`.
-void righedi(qint32 h, qint16 numerochiave, const QString& numreg, QByteArray& impronta) {
+// of archive `codice` (opened here, failure reported at `posizione`), in key
+// order, after `impronta`; false when it could not be opened.
+bool righedi(const QString& codice, qint16 posizione, qint16 numerochiave, const QString& numreg,
+             QByteArray& impronta) {
+    const VoceCatalogo& v = *vocecatalogo(codice);
+    qint32 h = 0;
+    apriarchivio(nomearchivio(v.codice), h, v.numero, posizione);
+    if (statoisam != 0) return false;
     QString trovata, chiave;
     QByteArrayView dati;
     qint16 stato = VmxGetVista(h, numerochiave, 1, numreg, trovata, chiave, dati);
@@ -547,6 +553,8 @@ void righedi(qint32 h, qint16 numerochiave, const QString& numreg, QByteArray& i
     }
     // A failed read leaves a mark no loading gives.
     if (stato != 0 && stato != 1) impronta += "?" + QByteArray::number(stato);
+    VmxClose(h);
+    return true;
 }
 
 }  // namespace
@@ -554,18 +562,9 @@ void righedi(qint32 h, qint16 numerochiave, const QString& numreg, QByteArray& i
 QByteArray impronta(const Tipo& t, const QString& numreg) {
     QByteArray risultato;
     const Registro g = registro(t);
-    const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(g.codice));
-    qint32 h = 0;
-    apriarchivio(nomearchivio(v.codice), h, v.numero, g.posizioneapri);
-    if (statoisam != 0) return "?";
-    righedi(h, g.chiavenumreg, numreg, risultato);
-    VmxClose(h);
+    if (!righedi(QString::fromLatin1(g.codice), g.posizioneapri, g.chiavenumreg, numreg, risultato)) return "?";
     risultato += '#';
-    const VoceCatalogo& tt = *vocecatalogo(QStringLiteral("tt"));
-    apriarchivio(nomearchivio(tt.codice), h, tt.numero, 36);
-    if (statoisam != 0) return "?";
-    righedi(h, 1, numreg, risultato);
-    VmxClose(h);
+    if (!righedi(QStringLiteral("tt"), 36, 1, numreg, risultato)) return "?";
     return risultato;
 }
 

@@ -288,18 +288,14 @@ bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QStr
         return false;
     const QString segno = segnoregistrazione(numreg);
     std::vector<QString> segni;
-    bool proprie = false, senzasegno = false;
-    for (const auto& [k, r] : trovate) {
-        segni.push_back(r.riservato9);
-        proprie = proprie || (!segno.isEmpty() && r.riservato9 == segno);
-        senzasegno = senzasegno || r.riservato9.isEmpty();
-    }
-    // The other documents matter only for deadlines that carry no mark.
-    const std::optional<std::vector<QString>> altri =
-        proprie || !senzasegno
-            ? std::optional<std::vector<QString>>(std::vector<QString>{})
-            : altridocumenti(registro, documenti, fornitori, intestatario, numerofattura, datafattura, numreg);
-    const std::optional<std::vector<bool>> proprio = scadenzeproprie(segni, segno, altri);
+    for (const auto& [k, r] : trovate) segni.push_back(r.riservato9);
+    // The other documents matter only for deadlines that carry no mark,
+    // when none carries the invoice's own: read only then.
+    std::optional<std::vector<bool>> proprio = scadenzeproprie(segni, segno, std::nullopt);
+    if (!proprio)
+        proprio = scadenzeproprie(
+            segni, segno,
+            altridocumenti(registro, documenti, fornitori, intestatario, numerofattura, datafattura, numreg));
     if (!proprio) {
         scadenzeindistinte(numerofattura, datafattura);
         statoisam = 0;
@@ -338,6 +334,12 @@ bool riportapagamentidi(qint32 handle, const QString& intestatario, const QStrin
     return true;
 }
 
+// The mark of registration `numreg` added to `altri`, once.
+void aggiungisegno(std::vector<QString>& altri, const QString& numreg) {
+    const QString segno = segnoregistrazione(numreg);
+    if (std::find(altri.begin(), altri.end(), segno) == altri.end()) altri.push_back(segno);
+}
+
 // The registrations other than `numreg` with register rows of party, number
 // and date, walked by key `chiave` from `inizio` while `dentro` holds, added
 // to `altri` each once; false when a read failed.
@@ -350,9 +352,8 @@ bool altrarighe(qint32 handle, qint16 chiave, const QString& inizio, D dentro, c
     qint16 stato = VmxGet(handle, chiave, 1, inizio, trovata, primaria, r);
     while (stato == 0 && dentro(r)) {
         if (r.intestatario == intestatario && r.numerodocumento == numerofattura &&
-            dataachiave(r.datadocumento) == datafattura && r.numreg != numreg &&
-            std::find(altri.begin(), altri.end(), segnoregistrazione(r.numreg)) == altri.end())
-            altri.push_back(segnoregistrazione(r.numreg));
+            dataachiave(r.datadocumento) == datafattura && r.numreg != numreg)
+            aggiungisegno(altri, r.numreg);
         stato = VmxGet(handle, chiave, 2, QString(), trovata, primaria, r);
     }
     return stato == 0 || stato == 1;
@@ -403,9 +404,8 @@ std::optional<std::vector<QString>> altridocumenti(qint32 registro, qint32 docum
     recdocumento d;
     qint16 stato = VmxGet(documenti, 6, 1, numerofattura, trovata, chiave, d);
     while (stato == 0 && d.numero[6] == numerofattura) {
-        if (d.intestatario == intestatario && d.data[6] == datafattura && d.numreg != numreg &&
-            std::find(altri.begin(), altri.end(), segnoregistrazione(d.numreg)) == altri.end())
-            altri.push_back(segnoregistrazione(d.numreg));
+        if (d.intestatario == intestatario && d.data[6] == datafattura && d.numreg != numreg)
+            aggiungisegno(altri, d.numreg);
         stato = VmxGet(documenti, 6, 2, QString(), trovata, chiave, d);
     }
     if (stato != 0 && stato != 1) return std::nullopt;

@@ -11,6 +11,9 @@ namespace controlli {
 
 namespace {
 
+// The whole part of a typed text, without its sign: what the dots group.
+QString parteintera(const QString& testo) { return testo.section(',', 0, 0).remove('-'); }
+
 // "1.234.567" and "12": dots between groups of three digits, or none.
 bool gruppicorretti(const QString& intere) {
     if (!intere.contains('.')) return true;
@@ -76,7 +79,7 @@ QValidator::State statocifre(const QString& testo, int cifreintere, int cifredec
 
 QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
                               double massimo) {
-    const QString intere = testo.section(',', 0, 0).remove('-');
+    const QString intere = parteintera(testo);
     if (gruppicorretti(intere)) return statocifre(testo, cifreintere, cifredecimali, minimo, massimo);
     QValidator::State s = QValidator::Invalid;
     if (puntodecimale(testo))
@@ -117,7 +120,7 @@ public:
         // ("1.234,50") breaks its groups: the dots go and the digits stay. A
         // dot typed (a group begun, or the decimal mark) stays, or the key
         // that cannot follow it is refused.
-        if (!gruppicorretti(testo.section(',', 0, 0).remove('-')) && raggruppato(precedente_) &&
+        if (!gruppicorretti(parteintera(testo)) && raggruppato(precedente_) &&
             testo.count('.') <= precedente_.count('.')) {
             QString senza = testo;
             senza.remove('.');
@@ -134,7 +137,7 @@ public:
 
 private:
     static bool raggruppato(const QString& testo) {
-        const QString intere = testo.section(',', 0, 0).remove('-');
+        const QString intere = parteintera(testo);
         return intere.contains('.') && gruppicorretti(intere);
     }
 
