@@ -4,7 +4,6 @@
 #include "documents/docsosp.h"
 #include "documents/emdoc.h"
 #include "documents/predoc.h"
-#include "documents/tradocs.h"
 #include "shell/mdiform1.h"
 
 void registradocuments() {
@@ -12,5 +11,4 @@ void registradocuments() {
     registrafinestra(QStringLiteral("PREDOC"), [] { return new PREDOC; });
     registrafinestra(QStringLiteral("DOCDOC"), [] { return new DOCDOC; });
     registrafinestra(QStringLiteral("DOCSOSP"), [] { return new DOCSOSP; });
-    registrafinestra(QStringLiteral("TRADOCS"), [] { return new TRADOCS; });
 }

@@ -5,7 +5,7 @@ void registrawarehouse();
 
 // Each group of windows registers its own (one file each).
 void registramovimentimagazzino(); // REGMOVM, REGVEL
-void registraricostruzionemagazzino(); // RICMAG
+void registraricostruzionemagazzino(); // RICMAG, TRADOCS
 void registraelencomovimenti(); // VISMOVM, ANNMOVM
 void registrastampemovimenti(); // STAMOVM, STAINV
 void registrastampearticoli(); // STASCOR, STAPARM

@@ -1,6 +1,6 @@
 // The transfer of the previous year's open documents: what is copied and
 // under which keys, the mark, the refusals, and all or nothing on failure.
-#include "documents/tradocs.h"
+#include "warehouse/tradocs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -8,97 +8,16 @@
 #include <QPushButton>
 
 #include "articles/articoliprova.h"
-#include "documents/documentiprova.h"
 #include "documents/registra.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
+#include "warehouse/registra.h"
+#include "warehouse/tradocsprova.h"
 
 namespace {
 
-class Trasferimento : public DocumentiProva {
-protected:
-    void SetUp() override {
-        DocumentiProva::SetUp();
-        esercizio = {"a", "b", "c", "d", "", "f"};
-        scrivi("ct", "1", esercizio);
-        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
-        scriviprogressivo("xx", 41);
-        recdocumento presente;
-        presente.numero[4] = "00001";
-        scrivi("xx", "00000041", presente);
-    }
-    void TearDown() override {
-        VmxClose(hct);
-        hct = 0;
-        DocumentiProva::TearDown();
-    }
-
-    // The previous year's "ct" and "xx", with records of every sort.
-    void annoprecedente() {
-        for (const char* codice : {"ct", "xx"}) {
-            const VoceCatalogo& v = *vocecatalogo(codice);
-            ASSERT_EQ(VmxCreate(nomearchivio(codice, "2002", "AB"), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica),
-                      0);
-        }
-        // Open confirmations 8 (begun as offer 3) and 2, in that key order
-        // 2 then 8; closed ones with a delivery note or an invoice.
-        conferma8 = documento({{1, "00003", "20020901"}, {2, "00008", "20020905"}}, "00001");
-        conferma8.descrizione[1] = "Vite";
-        conferma8.quantita[1] = 4;
-        conferma8.ivaimponibile[1] = 40;
-        conferma8.vettorenome = "Trasporti";
-        precedente("00000100", conferma8);
-        conferma2 = documento({{2, "00002", "20020301"}}, "00002");
-        precedente("00000101", conferma2);
-        precedente("00000102", documento({{2, "00004", "20020401"}, {4, "00004", "20020402"}}, "00001"));
-        precedente("00000103", documento({{2, "00005", "20020401"}, {6, "00005", "20020402"}}, "00001"));
-        // Supplier orders: 6 open, 1 received.
-        ordine6 = documento({{10, "00006", "20021201"}}, "00003");
-        precedente("00000104", ordine6);
-        precedente("00000105", documento({{10, "00001", "20020101"}, {11, "00001", "20020110"}}, "00003"));
-        // Offers, delivery notes and invoices alone.
-        precedente("00000106", documento({{1, "00009", "20021001"}}, "00001"));
-        precedente("00000107", documento({{4, "00009", "20021001"}}, "00001"));
-        precedente("00000108", documento({{6, "00009", "20021001"}}, "00001"));
-    }
-
-    static recdocumento documento(std::initializer_list<std::tuple<int, QString, QString>> stadi,
-                                  const QString& intestatario) {
-        recdocumento d;
-        for (const auto& [tipo, numero, data] : stadi) {
-            d.numero[size_t(tipo)] = numero;
-            d.data[size_t(tipo)] = data;
-        }
-        d.intestatario = intestatario;
-        d.codice[1] = "A1";
-        d.totalemerce = 40;
-        d.riservato28 = "      ";
-        return d;
-    }
-    static void precedente(const QString& id, const recdocumento& d) {
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(nomearchivio("xx", "2002", "AB"), 0, 3, h, VmxPassword), 0);
-        ASSERT_EQ(VmxPut(h, id, d, 1), 0);
-        VmxClose(h);
-    }
-
-    recesercizio marcatore() { return tutti<recesercizio>("ct").at(0).record; }
-
-    // Every archive the transfer may write, and the previous year's "xx".
-    std::vector<QByteArray> archivi() {
-        std::vector<QByteArray> s = stato();
-        QByteArray b;
-        for (const auto& l : tutti<recesercizio>("ct")) b += l.chiave.toUtf8() + '|' + codifica(l.record).dati;
-        for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB")))
-            b += l.chiave.toUtf8() + '|' + codifica(l.record).dati;
-        s.push_back(b);
-        return s;
-    }
-
-    recesercizio esercizio;
-    recdocumento conferma8, conferma2, ordine6;
-};
+class Trasferimento : public TrasferimentoProva {};
 
 }  // namespace
 
@@ -111,7 +30,10 @@ TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     const auto prima = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     const auto commit = VmxCommitCount();
     EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
-    EXPECT_EQ(VmxCommitCount(), commit + 1);
+    // The transfer, then the rebuild's rewrite of A1, now committed to the 4
+    // of confirmation 8.
+    EXPECT_EQ(VmxCommitCount(), commit + 2);
+    EXPECT_EQ(quantita(), QStringList({"A1 4 0 6", "B2 0 0 10", "C3 0 0 10"}));
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 4u);
     EXPECT_EQ(xx[0].chiave, "00000041");
@@ -150,6 +72,98 @@ TEST_F(Trasferimento, SoloOrdiniONiente) {
     EXPECT_EQ(trasferiscidocumenti("2002", false, false), EsitoTrasferimentoDocumenti::trasferito);
     EXPECT_EQ(tutti<recdocumento>("xx").size(), 2u);
     EXPECT_EQ(marcatore().documentitrasferiti, "n");
+}
+
+// 2002's confirmation 5 committed 3 of A1 when 2003 was opened, and was
+// delivered in 2002 afterwards: nothing is carried, and 2003 commits nothing.
+TEST_F(Trasferimento, ConfermaConsegnataDopoLAperturaNonImpegnaIlNuovoAnno) {
+    archiviprecedenti();
+    recdocumento consegnata = documento({{2, "00005", "20021210"}, {4, "00007", "20021220"}}, "00001");
+    righe(consegnata, {{"A1", 3}});
+    precedente("00000100", consegnata);
+    apertura("A1", 3, 0);
+    RisponditoreScriptato r;
+    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 1u);
+    EXPECT_EQ(quantita(), QStringList({"A1 0 0 10", "B2 0 0 10", "C3 0 0 10"}));
+    ricostruzioneinvariata();
+}
+
+// The documents of a box left unticked stay behind, and so do their
+// committed or ordered quantities; the ones carried keep theirs.
+TEST_F(Trasferimento, IDocumentiLasciatiNonImpegnanoNeOrdinano) {
+    archiviprecedenti();
+    recdocumento conferma = documento({{2, "00005", "20021210"}}, "00001");
+    righe(conferma, {{"A1", 3}, {"C3", 1}});
+    precedente("00000100", conferma);
+    recdocumento ordine = documento({{10, "00007", "20021201"}}, "00003");
+    righe(ordine, {{"B2", 2}, {"A1", 5}});
+    precedente("00000101", ordine);
+    struct Caso {
+        bool conferme, ordini;
+        size_t documenti;
+        QStringList quantita;
+    };
+    const std::vector<Caso> casi = {
+        {false, true, 2, {"A1 0 5 15", "B2 0 2 12", "C3 0 0 10"}},
+        {true, false, 2, {"A1 3 0 7", "B2 0 0 10", "C3 1 0 9"}},
+        {false, false, 1, {"A1 0 0 10", "B2 0 0 10", "C3 0 0 10"}},
+        {true, true, 3, {"A1 3 5 12", "B2 0 2 12", "C3 1 0 9"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("conferme %1, ordini %2").arg(c.conferme).arg(c.ordini).toStdString());
+        // The year as the opening left it.
+        soloproprio();
+        scrivi("ct", "1", esercizio);
+        apertura("A1", 3, 5);
+        apertura("B2", 0, 2);
+        apertura("C3", 1, 0);
+        RisponditoreScriptato r;
+        EXPECT_EQ(trasferiscidocumenti("2002", c.conferme, c.ordini), EsitoTrasferimentoDocumenti::trasferito);
+        EXPECT_EQ(tutti<recdocumento>("xx").size(), c.documenti);
+        EXPECT_EQ(quantita(), c.quantita);
+        ricostruzioneinvariata();
+    }
+}
+
+// Numbers 2003 already holds: each copy takes the first number after its
+// own free in its kind, the kind's counter follows, and the window's box
+// says which; the quantities stay those of the documents held.
+TEST_F(Trasferimento, UnNumeroGiaPresoPassaAlPrimoLibero) {
+    numerigiapresi();
+    EXPECT_EQ(quantita(), QStringList({"A1 5 0 5", "B2 0 3 13", "C3 1 0 9"}));
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Trasferimento documenti sospesi",
+                 "Documenti trasferiti con un nuovo numero:\n"
+                 "Conferma ordine n. 5 del 10/12/2002: nuovo n. 6\n"
+                 "Conferma ordine n. 6 del 11/12/2002: nuovo n. 7\n"
+                 "Ordine fornitore n. 1 del 01/12/2002: nuovo n. 2");
+        TRADOCS w;
+        w.show();
+        QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+        r.verifica();
+        EXPECT_FALSE(w.isVisible());
+    }
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 6u);
+    recdocumento atteso = conferma5;
+    atteso.numero[2] = "00006";
+    EXPECT_EQ(campidiversi(xx[3].record, atteso), QStringList());
+    atteso = conferma6;
+    atteso.numero[2] = "00007";
+    EXPECT_EQ(campidiversi(xx[4].record, atteso), QStringList());
+    atteso = ordine1;
+    atteso.numero[10] = "00002";
+    EXPECT_EQ(campidiversi(xx[5].record, atteso), QStringList());
+    // One document of a kind for each number.
+    QStringList numeri;
+    for (const auto& l : xx) numeri << l.record.numero[2] + "/" + l.record.numero[10];
+    EXPECT_EQ(numeri, QStringList({"/", "00005/", "/00001", "00006/", "00007/", "/00002"}));
+    EXPECT_EQ(progressivo("co"), 7);
+    EXPECT_EQ(progressivo("or"), 2);
+    EXPECT_EQ(quantita(), QStringList({"A1 5 0 5", "B2 0 3 13", "C3 1 0 9"}));
+    ricostruzioneinvariata();
 }
 
 TEST_F(Trasferimento, SenzaAnnoPrecedente) {
@@ -290,6 +304,7 @@ TEST_F(Trasferimento, Finestra) {
 TEST_F(Trasferimento, ComandoEsclusivo) {
     RisponditoreScriptato r;
     registradocuments();
+    registrawarehouse();
     ASSERT_TRUE(finestraregistrata("TRADOCS"));
     MDIForm1 f;
     f.show();

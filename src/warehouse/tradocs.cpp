@@ -1,20 +1,25 @@
-#include "documents/tradocs.h"
+#include "warehouse/tradocs.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
 #include "archives/archivi.h"
+#include "archives/date.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "documents/docsosp.h"
+#include "documents/posta.h"
+#include "documents/tipi.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
+#include "warehouse/ricostruzione.h"
 
 namespace {
 
@@ -30,9 +35,18 @@ struct Passaggio {
 constexpr Passaggio passaggioconferme{2, sospesiconferme, posizioneconfermetradocs, 2305};
 constexpr Passaggio passaggioordini{10, sospesiordini, posizioneordinitradocs, 2314};
 
+// The first number from `numero` on that key `tipo` of the working year's
+// "xx" (`hcorrente`) does not hold; 0 when none is left.
+qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero) {
+    while (numero <= posta::numeromassimo && numerooccupato(hcorrente, 0, tipo, numero)) ++numero;
+    return numero <= posta::numeromassimo ? numero : 0;
+}
+
 // One walk of the previous year's "xx" (`hprecedente`): each open record
-// copied under the next value of counter "xx". False after a report.
-bool trasferiscitipo(qint32 hprecedente, const Passaggio& p) {
+// copied under the next value of counter "xx", into the working year's "xx"
+// (`hcorrente`) under a number of its kind that is free there. False after a
+// report.
+bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, std::vector<Rinumerazione>& rinumerati) {
     QString trovata, chiave;
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
@@ -41,6 +55,22 @@ bool trasferiscitipo(qint32 hprecedente, const Passaggio& p) {
         if (!documentosospeso(bufxxr, p.aperto)) continue;
         bufxxw = recdocumento{};
         copiadocumento();
+        // Two documents of one kind with one number could not be told apart
+        // by the windows that look a document up by its number.
+        const auto k = size_t(p.chiave);
+        const qint32 numero = bufxxw.numero[k].toInt();
+        const qint32 libero = primolibero(hcorrente, p.chiave, numero);
+        if (libero == 0) {
+            ui::beep();
+            return false;
+        }
+        if (libero != numero) {
+            rinumerati.push_back({p.chiave, bufxxw.numero[k], bufxxw.data[k], numerocinque(libero)});
+            bufxxw.numero[k] = numerocinque(libero);
+            if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, bufxxw.data[k], p.contatore,
+                                      qint16(p.contatore + 1)))
+                return false;
+        }
         qint32 valore = 0;
         if (!prendiprogressivo(contatorexx, p.contatore, qint16(p.contatore + 1), valore)) return false;
         iddocumento = chiaveotto(valore);
@@ -64,8 +94,10 @@ bool trasferiscitipo(qint32 hprecedente, const Passaggio& p) {
 
 }  // namespace
 
-EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini) {
+EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
+                                                 std::vector<Rinumerazione>* rinumerati) {
     using E = EsitoTrasferimentoDocumenti;
+    std::vector<Rinumerazione> nuovi;
     if (!annopresente(annoprecedente, codazienda)) return E::annoassente;
     const Passaggio& primo = conferme || !ordini ? passaggioconferme : passaggioordini;
 
@@ -134,8 +166,8 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         erroriarchivi(4, 12, 84);
         return E::fallito;
     }
-    bool fatto = (!conferme || trasferiscitipo(archivi.precedente, passaggioconferme)) &&
-                 (!ordini || trasferiscitipo(archivi.precedente, passaggioordini));
+    bool fatto = (!conferme || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioconferme, nuovi)) &&
+                 (!ordini || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioordini, nuovi));
     if (fatto) {
         bufctw = bufctr;
         bufctw.documentitrasferiti = QStringLiteral("n");
@@ -155,7 +187,19 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         VmxRollbackTrans();
         statoisam = stato;
     }
-    return fatto ? E::trasferito : E::fallito;
+    if (!fatto) return E::fallito;
+    if (rinumerati) *rinumerati = std::move(nuovi);
+    // The opening carried the previous year's committed and ordered
+    // quantities, which stand for documents this year may not hold.
+    ricostruisciprogressivi();
+    return E::trasferito;
+}
+
+QString rigarinumerazione(const Rinumerazione& r) {
+    const auto numero = [](const QString& n) { return QString::number(n.toInt()); };
+    return tipidocumento()[size_t(r.tipo)].didascalia + QStringLiteral(" n. ") + numero(r.numero) +
+           QStringLiteral(" del ") + formattadata(chiaveadata(r.data)) + QStringLiteral(": nuovo n. ") +
+           numero(r.nuovo);
 }
 
 TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
@@ -216,7 +260,8 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
 }
 
 void TRADOCS::Command1_Click() {
-    switch (trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked())) {
+    std::vector<Rinumerazione> rinumerati;
+    switch (trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked(), &rinumerati)) {
     case EsitoTrasferimentoDocumenti::annoassente:
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"), QStringLiteral("Errore"));
         break;
@@ -224,6 +269,11 @@ void TRADOCS::Command1_Click() {
         controlli::rifiuto(QStringLiteral("Operazione già effettuata"), QStringLiteral("Errore"));
         break;
     default: break;
+    }
+    if (!rinumerati.empty()) {
+        QStringList righe{QStringLiteral("Documenti trasferiti con un nuovo numero:")};
+        for (const Rinumerazione& r : rinumerati) righe << rigarinumerazione(r);
+        ui::messaggio(righe.join(u'\n'), ui::ok, ui::informazione, windowTitle());
     }
     ui::impostapuntatore(ui::normale);
     accept();

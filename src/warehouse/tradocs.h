@@ -1,9 +1,12 @@
 #pragma once
 // "Trasferimento documenti sospesi": the order confirmations and supplier
 // orders still open at the end of the previous year, copied whole into the
-// working year's documents under new keys, once per company and year.
+// working year's documents under new keys, once per company and year; the
+// working year's committed and ordered quantities then follow the documents it holds.
 #include <QDialog>
 #include <QString>
+
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -22,18 +25,40 @@ enum class EsitoTrasferimentoDocumenti {
     fallito,         // reported; nothing written, the mark not set
 };
 
+// A carried document whose number the working year already held.
+struct Rinumerazione {
+    qint16 tipo = 0;   // 2 confirmation, 10 supplier order
+    QString numero;    // its number, five digits
+    QString data;      // its date, yyyymmdd
+    QString nuovo;     // the number it takes, five digits
+};
+
 // Copies the open order confirmations (key 2, when `conferme`) and then the
 // open supplier orders (key 10, when `ordini`) of year `annoprecedente`'s
 // "xx" whole into the working year's "xx", each under the next value of
 // counter "xx", and marks `documentitrasferiti` "n" in "ct" record "1" (the
 // other five fields as read), also when neither is asked.
 //
+// A copy whose number the working year holds in its kind's series takes the
+// first number after it free there, the kind's counter raised to it as an
+// issue raises it; each such copy is added to `rinumerati`.
+//
 // The locks on "xx" of "pr" and on "1" of "ct" are taken first and held to
-// the end; the copies, the counter and the mark are one transaction over
-// "pr", "xx" and "ct": a failed read of either walk, of the counter or of
+// the end; the copies, the counters and the mark are one transaction over
+// "pr", "xx" and "ct": a failed read of either walk, of a counter or of
 // "ct", or a failed write, is reported and leaves everything as it was.
 // The previous year's archives are only read.
-EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini);
+//
+// Once committed, the working year's progressives are rebuilt
+// (ricostruisciprogressivi): the committed and ordered quantities its
+// opening carried become those of the open documents it now holds. A
+// failed rebuild is reported by it; the transfer stays.
+EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
+                                                 std::vector<Rinumerazione>* rinumerati = nullptr);
+
+// The box's line for a renumbered copy: "Conferma ordine n. 5 del
+// 05/09/2002: nuovo n. 6".
+QString rigarinumerazione(const Rinumerazione& r);
 
 class TRADOCS : public QDialog {
     Q_OBJECT
