@@ -67,9 +67,8 @@ bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, s
         if (libero != numero) {
             rinumerati.push_back({p.chiave, bufxxw.numero[k], bufxxw.data[k], numerocinque(libero)});
             bufxxw.numero[k] = numerocinque(libero);
-            if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, bufxxw.data[k], p.contatore,
-                                      qint16(p.contatore + 1)))
-                return false;
+            // Reported where an issue reports its kind's counter.
+            if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, bufxxw.data[k], 1261, 1262)) return false;
         }
         qint32 valore = 0;
         if (!prendiprogressivo(contatorexx, p.contatore, qint16(p.contatore + 1), valore)) return false;
@@ -129,7 +128,8 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
 
     // The locks, counter "xx" before "ct" as a document posting takes it,
     // both held to the end of the transaction: no document of another
-    // workstation takes a key meanwhile, and no second run marks the year.
+    // workstation takes a key or a number meanwhile, and no second run marks
+    // the year.
     // Each is released before any box shows.
     struct Blocchi {
         bool xx = false, ct = false;

@@ -166,6 +166,59 @@ TEST_F(Trasferimento, UnNumeroGiaPresoPassaAlPrimoLibero) {
     ricostruzioneinvariata();
 }
 
+// The kind's counter that a renumbered copy raises cannot be read or
+// written: reported, and every archive as it was.
+TEST_F(Trasferimento, UnContatoreDelTipoInErroreNonScriveNulla) {
+    numerigiapresi();
+    const struct {
+        VmxChiamata chiamata;
+        const char* operazione;
+        int posizione;
+    } casi[] = {
+        {VmxChiamata::get, "lettura dati", 1261},
+        {VmxChiamata::put, "registrazione dati", 1262},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.operazione);
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, c.operazione, "progressivi", c.posizione));
+        const auto prima = archivi();
+        const auto commit = VmxCommitCount();
+        VmxArmaGuasto(nomearchivio("pr"), c.chiamata, 1, 13);
+        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::fallito);
+        VmxDisarmaGuasti();
+        r.verifica();
+        EXPECT_EQ(VmxCommitCount(), commit);
+        EXPECT_EQ(archivi(), prima);
+        EXPECT_TRUE(xxlibero());
+    }
+}
+
+// A rebuild that fails after the transfer is reported by it; the copies and
+// the mark stay, and the rebuild of the menu puts the quantities right.
+TEST_F(Trasferimento, UnaRicostruzioneFallitaLasciaIlTrasferimento) {
+    archiviprecedenti();
+    recdocumento consegnata = documento({{2, "00005", "20021210"}, {4, "00007", "20021220"}}, "00001");
+    righe(consegnata, {{"A1", 3}});
+    precedente("00000100", consegnata);
+    apertura("A1", 3, 0);
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, "lettura dati", "movim. magazzino", 1929));
+        VmxArmaGuasto(nomearchivio("mm"), VmxChiamata::get, 1, 13);
+        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
+        VmxDisarmaGuasti();
+        r.verifica();
+    }
+    EXPECT_EQ(marcatore().documentitrasferiti, "n");
+    EXPECT_EQ(quantita(), QStringList({"A1 3 0 7", "B2 0 0 10", "C3 0 0 10"}));
+    RisponditoreScriptato r;
+    EXPECT_TRUE(ricostruisciprogressivi());
+    EXPECT_EQ(quantita(), QStringList({"A1 0 0 10", "B2 0 0 10", "C3 0 0 10"}));
+}
+
 TEST_F(Trasferimento, SenzaAnnoPrecedente) {
     const auto prima = stato();
     EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::annoassente);
