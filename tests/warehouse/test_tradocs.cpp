@@ -17,7 +17,18 @@
 
 namespace {
 
-class Trasferimento : public TrasferimentoProva {};
+class Trasferimento : public TrasferimentoProva {
+protected:
+    // 2002's confirmation 5 committed 3 of A1 when 2003 was opened, and was
+    // delivered in 2002 afterwards.
+    void consegnatadopoapertura() {
+        archiviprecedenti();
+        recdocumento consegnata = documento({{2, "00005", "20021210"}, {4, "00007", "20021220"}}, "00001");
+        righe(consegnata, {{"A1", 3}});
+        precedente("00000100", consegnata);
+        apertura("A1", 3, 0);
+    }
+};
 
 }  // namespace
 
@@ -74,14 +85,10 @@ TEST_F(Trasferimento, SoloOrdiniONiente) {
     EXPECT_EQ(marcatore().documentitrasferiti, "n");
 }
 
-// 2002's confirmation 5 committed 3 of A1 when 2003 was opened, and was
-// delivered in 2002 afterwards: nothing is carried, and 2003 commits nothing.
+// A confirmation delivered in the previous year after the opening: nothing
+// is carried, and 2003 commits nothing.
 TEST_F(Trasferimento, ConfermaConsegnataDopoLAperturaNonImpegnaIlNuovoAnno) {
-    archiviprecedenti();
-    recdocumento consegnata = documento({{2, "00005", "20021210"}, {4, "00007", "20021220"}}, "00001");
-    righe(consegnata, {{"A1", 3}});
-    precedente("00000100", consegnata);
-    apertura("A1", 3, 0);
+    consegnatadopoapertura();
     RisponditoreScriptato r;
     EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
     EXPECT_EQ(tutti<recdocumento>("xx").size(), 1u);
@@ -198,11 +205,7 @@ TEST_F(Trasferimento, UnContatoreDelTipoInErroreNonScriveNulla) {
 // A rebuild that fails after the transfer is reported by it; the copies and
 // the mark stay, and the rebuild of the menu puts the quantities right.
 TEST_F(Trasferimento, UnaRicostruzioneFallitaLasciaIlTrasferimento) {
-    archiviprecedenti();
-    recdocumento consegnata = documento({{2, "00005", "20021210"}, {4, "00007", "20021220"}}, "00001");
-    righe(consegnata, {{"A1", 3}});
-    precedente("00000100", consegnata);
-    apertura("A1", 3, 0);
+    consegnatadopoapertura();
     {
         RisponditoreScriptato r;
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
