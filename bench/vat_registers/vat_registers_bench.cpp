@@ -276,7 +276,8 @@ void testoin(std::string& s, const char* t, int larghezza) {
     s.append(std::size_t(larghezza - n), ' ');
 }
 // Cents as "###,###,##0.00" with Italian signs ("1.234,50"), right in
-// `larghezza`, wider ones whole; blank for 0.
+// `larghezza`; blank for 0. One that fills its width or passes it is
+// written whole, a blank apart from the figure before it.
 void migliaiain(std::string& s, long long centesimi, int larghezza) {
     std::string t;
     if (centesimi != 0) {
@@ -289,6 +290,7 @@ void migliaiain(std::string& s, long long centesimi, int larghezza) {
         t = (meno ? "-" : "") + intere + dec;
     }
     if (int(t.size()) < larghezza) s.append(std::size_t(larghezza - int(t.size())), ' ');
+    else if (!t.empty() && !s.empty() && s.back() != ' ') s += ' ';
     s += t;
 }
 
@@ -505,14 +507,11 @@ int main(int argc, char** argv) {
     std::printf("register_rows %d\n", contate);
     std::printf("register_lines_equal %d\n",
                 nostre == loro && scatolecodici == senzacodice && scatole.altre == 0 ? 1 : 0);
-    if (verifica) {
-        std::printf("# lines %zu / %zu, rows of a code the table lacks %ld / %ld\n", nostre.size(), loro.size(),
-                    scatolecodici, senzacodice);
-        return 0;
-    }
-    std::printf("register_ratio %.2f\n", tn / tb);
-    if (qEnvironmentVariableIsSet("VESKO_BENCH_DETTAGLI")) {
-        std::printf("# ours %.3f s, baseline %.3f s, lines %zu / %zu\n", tn, tb, nostre.size(), loro.size());
+    if (!verifica) std::printf("register_ratio %.2f\n", tn / tb);
+    if (verifica || qEnvironmentVariableIsSet("VESKO_BENCH_DETTAGLI")) {
+        if (!verifica) std::printf("# ours %.3f s, baseline %.3f s\n", tn, tb);
+        std::printf("# lines %zu / %zu, rows of a code the table lacks %ld / %ld, other boxes %ld\n", nostre.size(),
+                    loro.size(), scatolecodici, senzacodice, scatole.altre);
         for (std::size_t i = 0; i < std::min(nostre.size(), loro.size()); ++i)
             if (nostre[i] != loro[i]) {
                 std::printf("# first difference at %zu:\n# [%s]\n# [%s]\n", i, nostre[i].c_str(), loro[i].c_str());
