@@ -112,6 +112,16 @@ private:
     const char* programma_;
 };
 
+// The agreement check the test command runs: VESKO_BENCH_RIGHE=<n> makes a
+// data set of about n rows (each benchmark says of what) in place of the
+// full one; each step then runs once, nothing is timed, and only the rows
+// and the agreement figures are printed. 0 when unset: the full run.
+inline int righeverifica() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("VESKO_BENCH_RIGHE", &ok);
+    return ok && n > 0 ? n : 0;
+}
+
 // Seconds `f` takes; its failure ends in `ok`.
 inline double misura(const std::function<bool()>& f, bool& ok) {
     const auto a = orologio::now();

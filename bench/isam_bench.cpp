@@ -5,7 +5,9 @@
 //   counter_ratio <x>       4 processes x 1,000 locked counter takes against
 //                           1 process x 4,000 (goal >= 0.5)
 //   counter_duplicates <n>  values handed out twice (must be 0)
-// Usage: isam_bench [folder for the data; default a temporary folder]
+// Usage: isam_bench [folder for the data; default a temporary folder]. With
+// VESKO_BENCH_RIGHE=n (see banco.h) only the 4 processes take n values in
+// all, untimed, and counter_duplicates is printed.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 
 #include <sqlite3.h>
 
+#include "banco.h"
 #include "platform/isam/isam.h"
 
 namespace {
@@ -194,14 +197,8 @@ double contatori(const QString& nome, int processi, int prese, std::vector<int>&
     return secondi(a, b);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir tmp;
-    const QString cartella = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    QDir().mkpath(cartella);
-
+// The scan and the durable inserts, each printed as its ratio.
+void scanput(const QString& cartella) {
     // Scan.
     const QString scan = cartella + "/scan";
     VmxKill(scan);
@@ -223,26 +220,41 @@ int main(int argc, char** argv) {
     std::printf("scan_ratio %.2f\n", sv / sr);
     if (qEnvironmentVariableIsSet("VESKO_BENCH_DETTAGLI")) std::printf("# scan %.3f s, raw %.3f s\n", sv, sr);
     std::fflush(stdout);
+    VmxKill(scan);
 
     // Durable inserts.
     VmxKill(cartella + "/put");
     QFile::remove(cartella + "/raw.db");
     std::printf("put_ratio %.2f\n", put(cartella));
     std::fflush(stdout);
+    VmxKill(cartella + "/put");
+    QFile::remove(cartella + "/raw.db");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const QString cartella = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    QDir().mkpath(cartella);
+    const int verifica = banco::righeverifica();
+    if (!verifica) scanput(cartella);
 
     // Counters.
+    const int prese = verifica ? verifica / 4 * 4 : 4000;
     const QString pr1 = cartella + "/pr1", pr4 = cartella + "/pr4";
     VmxKill(pr1);
     VmxKill(pr4);
     VmxCreate(pr1, 10, 0, 0, 0, "&,$");
     VmxCreate(pr4, 10, 0, 0, 0, "&,$");
     std::vector<int> v1, v4;
-    const double t1 = contatori(pr1, 1, 4000, v1);
-    const double t4 = contatori(pr4, 4, 1000, v4);
+    const double t1 = verifica ? 0 : contatori(pr1, 1, prese, v1);
+    const double t4 = contatori(pr4, 4, prese / 4, v4);
     std::set<int> distinti(v4.begin(), v4.end());
-    std::printf("counter_ratio %.2f\n", t1 / t4);
-    std::printf("counter_duplicates %zu\n", v4.size() - distinti.size() + (4000 - std::min<size_t>(4000, v4.size())));
-    for (const QString& n : {scan, cartella + "/put", pr1, pr4}) VmxKill(n);
-    QFile::remove(cartella + "/raw.db");
+    if (!verifica) std::printf("counter_ratio %.2f\n", t1 / t4);
+    std::printf("counter_duplicates %zu\n",
+                v4.size() - distinti.size() + (size_t(prese) - std::min(size_t(prese), v4.size())));
+    for (const QString& n : {pr1, pr4}) VmxKill(n);
     return 0;
 }

@@ -33,7 +33,8 @@
 // after one untimed run of each. The data live in a new folder beside the
 // program (a disk, not a RAM file system), removed at the end, also when a
 // step fails.
-// Usage: statistics_bench (from any directory)
+// Usage: statistics_bench (from any directory). With VESKO_BENCH_RIGHE=n
+// (see banco.h) the year has n movements over n / 10 articles.
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -69,13 +70,13 @@ namespace {
 using banco::orologio;
 using Stampa = std::vector<std::string>;
 
-constexpr int quantiarticoli = 100000;
+int quantiarticoli = 100000;
 constexpr int quanticonti = 6000;
 constexpr int quanticlienti = 4000;
-constexpr int quantimovimenti = 1000000;
+int quantimovimenti = 1000000;
 // Records written per transaction while the data are built.
 constexpr int pertransazione = 100000;
-constexpr int giri = 3;
+int giri = 3;
 constexpr std::uint64_t seme = 20031231;
 
 const char* const aziendaprova = "Azienda di prova";
@@ -97,6 +98,7 @@ Tempi confronta(const std::function<bool()>& prepara, const std::function<bool()
     misura(nostra, ok);
     misura(grezza, ok);
     Tempi t;
+    if (giri == 0) return t;
     for (int i = 0; ok && i < giri; ++i) {
         ok = prepara() && ok;
         t.nostre.push_back(misura(nostra, ok));
@@ -563,6 +565,12 @@ int main(int argc, char** argv) {
     dimensionefont = 10;
     ui::impostaoggi(QDate::fromString(QString::fromUtf8(giornostampa), QStringLiteral("dd/MM/yyyy")));
     QDir().mkpath(dirdati);
+    const int verifica = banco::righeverifica();
+    if (verifica) {
+        quantimovimenti = verifica;
+        quantiarticoli = std::max(1, verifica / 10);
+        giri = 0;
+    }
     const QString filegrezzo = cartella.path() + QStringLiteral("/statistiche.db");
     std::printf("statistics_bench: preparazione di %d articoli, %d conti e %d movimenti...\n", quantiarticoli,
                 quanticonti, quantimovimenti);
@@ -602,7 +610,7 @@ int main(int argc, char** argv) {
         pianificata = std::min(pianificata, misura([&] { return staxpergrezzo(filegrezzo, false, altra); }, ok));
         ok = ok && altra == sql;
     }
-    ok = ok && fasistaxper(periodo);
+    if (!verifica) ok = ok && fasistaxper(periodo);
 
     SceltaStatistica perconto = periodo;
     perconto.soggetto = QString::fromStdString(cliente);
@@ -619,6 +627,13 @@ int main(int argc, char** argv) {
     if (!ok || nessuno.messaggi != 0) {
         std::fprintf(stderr, "statistics_bench: una misura non è riuscita\n");
         return 1;
+    }
+    if (verifica) {
+        std::printf("staxper_lines %zu\n", righestaxper);
+        std::printf("staxper_mismatches %d\n", differenzestaxper);
+        std::printf("stvxclix_lines %zu (cliente %s)\n", nostra.size(), cliente.c_str());
+        std::printf("stvxclix_mismatches %d\n", differenzestvxclix);
+        return 0;
     }
     riporta("staxper", staxper);
     std::printf("staxper_lines %zu\n", righestaxper);

@@ -1,21 +1,28 @@
 // Benchmark of the sales VAT register against raw SQLite on the same data, in
 // the same run. A year of 1,000,000 sales VAT rows (invoices of one to three
 // rows, consecutive numbers, some rows outside VAT) over 20,000 customers and
-// 8 VAT codes; the June register in euro onto the print surface (no preview,
-// no mark) against one prepared SELECT stepping the same rows in `chiavedata`
-// order, two prepared look-ups (name, note) per row of the month and the same
-// entry lines written with snprintf. Prints:
+// 8 VAT codes, one row in fifty under a code no slot holds (renamed since);
+// the June register in euro onto the print surface (no preview, no mark)
+// against one prepared SELECT stepping the same rows in `chiavedata` order,
+// two prepared look-ups (name, note) per row of the month, the same entry
+// lines written with snprintf and the same totals by code: the slots in
+// table order, then each code no slot holds under its code and stored rate,
+// in the order first met. Prints:
 //   register_rows <n>            rows of the month
-//   register_lines_equal <0|1>   the entry lines of both are the same (goal 1)
+//   register_lines_equal <0|1>   the entry lines and the totals of both are
+//                                the same, and ours showed the archive box
+//                                at each row of a code no slot holds (goal 1)
 //   register_ratio <x>           ours over the baseline (goal <= 3)
 // Each time is the minimum of 3 runs taken in turn, after one untimed run of
 // each. The data live in a new folder on disk (under the build tree by
 // default), removed at the end, also when a step fails.
-// Usage: vat_registers_bench [folder in which to make the data folder]
+// Usage: vat_registers_bench [folder in which to make the data folder]. With
+// VESKO_BENCH_RIGHE=n (see banco.h) the year has n VAT rows.
 #include <QApplication>
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +40,7 @@
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 #include "platform/print/superficie.h"
+#include "platform/ui/ui.h"
 #include "printing/documento.h"
 #include "vat_deadlines/tabellaiva.h"
 #include "vat_registers/registri.h"
@@ -42,8 +50,8 @@ using banco::cartellabench;
 
 namespace {
 
-constexpr int righeiva = 1000000;
-constexpr int clienti = 20000;
+int righeiva = 1000000;
+int clienti = 20000;
 constexpr int giri = 3;
 
 struct Codice {
@@ -54,6 +62,8 @@ struct Codice {
 const Codice codici[8] = {{"20", 20, "Iva 20%"},  {"10", 10, "Iva 10%"},    {"04", 4, "Iva 4%"},
                           {"E1", 0, "Art. 10"},   {"E2", 0, "Art. 15"},     {"N2", 20, "Indetraibile"},
                           {"19", 19, "Iva 19%"},  {"9", 9, "Iva 9%"}};
+// Codes no slot holds, with the rate their rows store.
+const Codice fuoritabella[2] = {{"22", 22, ""}, {"X9", 0, ""}};
 
 
 // The rows in register order: per day of the year a run of invoices.
@@ -92,7 +102,7 @@ std::vector<recivavendite> generarighe() {
             b.chiavedata = chiave + b.numerodocumento;
             const int n = 1 + caso(3);
             for (int k = 0; k < n && int(r.size()) < righeiva; ++k) {
-                const Codice& c = codici[caso(8)];
+                const Codice& c = caso(50) == 0 ? fuoritabella[caso(2)] : codici[caso(8)];
                 b.codiceiva = QString::fromLatin1(c.codice);
                 b.aliquota = c.aliquota == 0 ? QStringLiteral(" 0") : QStringLiteral(" %1").arg(c.aliquota);
                 const qint64 centesimi = 100 + caso(10000000);
@@ -221,6 +231,31 @@ std::vector<std::string> righeentrate(const std::vector<QStringList>& pagine) {
     return out;
 }
 
+// The totals by code that close the register: from "T O T A L I" to the end.
+std::vector<std::string> righetotali(const std::vector<QStringList>& pagine) {
+    std::vector<std::string> out;
+    if (pagine.empty()) return out;
+    const QStringList& p = pagine.back();
+    for (qsizetype i = p.indexOf(QStringLiteral("T O T A L I")); i >= 0 && i < p.size(); ++i)
+        out.push_back(p[i].toStdString());
+    return out;
+}
+
+// Every box counted; the archive boxes of a code the table lacks apart.
+class Scatole : public ui::Risponditore {
+public:
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        if (m.titolo == QLatin1String("Errore durante operazione sugli archivi") &&
+            m.testo.contains(QLatin1String("Archivio: codici iva")))
+            ++codici;
+        else
+            ++altre;
+        return ui::rok;
+    }
+    void beep() override {}
+    long codici = 0, altre = 0;
+};
+
 // ---- the baseline -------------------------------------------------------------
 
 // "######0.00" with a comma, blank for 0.
@@ -240,8 +275,93 @@ void testoin(std::string& s, const char* t, int larghezza) {
     s.append(t, std::size_t(n));
     s.append(std::size_t(larghezza - n), ' ');
 }
+// Cents as "###,###,##0.00" with Italian signs ("1.234,50"), right in
+// `larghezza`; blank for 0. One that fills its width or passes it is
+// written whole, a blank apart from the figure before it.
+void migliaiain(std::string& s, long long centesimi, int larghezza) {
+    std::string t;
+    if (centesimi != 0) {
+        const bool meno = centesimi < 0;
+        unsigned long long c = static_cast<unsigned long long>(meno ? -centesimi : centesimi);
+        char dec[8];
+        std::snprintf(dec, sizeof dec, ",%02llu", c % 100);
+        std::string intere = std::to_string(c / 100);
+        for (int k = int(intere.size()) - 3; k > 0; k -= 3) intere.insert(std::size_t(k), ".");
+        t = (meno ? "-" : "") + intere + dec;
+    }
+    if (int(t.size()) < larghezza) s.append(std::size_t(larghezza - int(t.size())), ' ');
+    else if (!t.empty() && !s.empty() && s.back() != ' ') s += ' ';
+    s += t;
+}
 
-std::vector<std::string> base(const QString& file, int& contate) {
+// The totals of a month by code: the table's codes in slot order, then each
+// code no slot holds, in capitals, under its stored rate.
+struct Totale {
+    std::string codice, descrizione;
+    double aliquota = 0;
+    long long imponibile = 0, imposta = 0;
+};
+std::vector<Totale> totalivuoti() {
+    std::vector<Totale> t;
+    for (const Codice& c : codici) t.push_back({c.codice, c.descrizione, c.aliquota, 0, 0});
+    return t;
+}
+// Reports whether the code is one of the table's.
+bool totalizza(std::vector<Totale>& t, std::string codice, const char* aliquota, double imponibile, double imposta) {
+    for (char& c : codice) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const long long a = std::llround(imponibile * 100), b = std::llround(imposta * 100);
+    bool intabella = false;
+    for (std::size_t n = 0; n < std::size(codici); ++n) {
+        std::string c = t[n].codice;
+        for (char& x : c) x = char(std::toupper(static_cast<unsigned char>(x)));
+        if (c != codice) continue;
+        t[n].imponibile += a;
+        t[n].imposta += b;
+        intabella = true;
+    }
+    if (intabella) return true;
+    const double x = std::atof(aliquota);
+    auto f = std::find_if(t.begin() + std::ssize(codici), t.end(),
+                          [&](const Totale& e) { return e.codice == codice && e.aliquota == x; });
+    if (f == t.end()) f = t.insert(t.end(), Totale{codice, codice, x, 0, 0});
+    f->imponibile += a;
+    f->imposta += b;
+    return false;
+}
+std::vector<std::string> righetotali(const std::vector<Totale>& t) {
+    std::string corta;
+    for (int i = 0; i < 50; ++i) corta += "\u00AF";
+    std::vector<std::string> out{"T O T A L I", "Aliquota             Imponibile       Imposta"};
+    long long imponibile = 0, imposta = 0;
+    for (const Totale& e : t) {
+        if (e.imponibile == 0 && e.imposta == 0) continue;
+        std::string r;
+        if (e.aliquota != 0) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%-4g", e.aliquota);
+            r = b;
+            r.append(13, ' ');
+        } else {
+            testoin(r, e.descrizione.c_str(), 17);
+        }
+        migliaiain(r, e.imponibile, 14);
+        migliaiain(r, e.imposta, 14);
+        out.push_back(r);
+        imponibile += e.imponibile;
+        imposta += e.imposta;
+    }
+    out.push_back(corta);
+    std::string r(17, ' ');
+    migliaiain(r, imponibile, 14);
+    migliaiain(r, imposta, 14);
+    out.push_back(r);
+    out.push_back(corta);
+    return out;
+}
+
+// The entry lines, then the totals; `senzacodice` the rows of a code the
+// table lacks.
+std::vector<std::string> base(const QString& file, int& contate, long& senzacodice) {
     std::vector<std::string> out;
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -256,6 +376,8 @@ std::vector<std::string> base(const QString& file, int& contate) {
     std::string precedente = "0";
     long numero = 0;
     contate = 0;
+    senzacodice = 0;
+    std::vector<Totale> totali = totalivuoti();
     auto testo = [](sqlite3_stmt* st, int c) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
         return t ? t : "";
@@ -280,6 +402,7 @@ std::vector<std::string> base(const QString& file, int& contate) {
         if (*codice) cerca(nota, codice, d); else d.clear();
         const double imponibile = sqlite3_column_double(s, 4), imposta = sqlite3_column_double(s, 7),
                      altri = sqlite3_column_double(s, 9);
+        if (*codice && !totalizza(totali, codice, testo(s, 6), imponibile, imposta)) ++senzacodice;
         ++numero;
         char b[64];
         std::snprintf(b, sizeof b, "%05ld ", numero);
@@ -323,6 +446,7 @@ std::vector<std::string> base(const QString& file, int& contate) {
     sqlite3_finalize(nome);
     sqlite3_finalize(nota);
     sqlite3_close(db);
+    for (std::string& r : righetotali(totali)) out.push_back(std::move(r));
     return out;
 }
 
@@ -342,6 +466,11 @@ int main(int argc, char** argv) {
     fontstampa = QStringLiteral("Courier New");
     dimensionefont = 10;
     mesi[6] = QStringLiteral("Giugno");
+    const int verifica = banco::righeverifica();
+    if (verifica) {
+        righeiva = verifica;
+        clienti = std::clamp(verifica / 50, 1, clienti);
+    }
     bufdatazr.ragionesociale = QStringLiteral("Azienda di prova");
     for (const char* c : {"iv", "pc"}) {
         const VoceCatalogo* v = vocecatalogo(QString::fromLatin1(c));
@@ -358,21 +487,31 @@ int main(int argc, char** argv) {
     stampa::installadestinazione([](const stampa::Documento&, stampa::Modo) {});
     const QString grezzo = cartella + "/grezzo.sqlite";
 
+    Scatole scatole;
+    ui::installarisponditore(&scatole);
     int contate = 0;
-    const std::vector<std::string> nostre = righeentrate(nostro());
-    const std::vector<std::string> loro = base(grezzo, contate);
+    long senzacodice = 0;
+    const std::vector<QStringList> pagine = nostro();
+    std::vector<std::string> nostre = righeentrate(pagine);
+    for (std::string& r : righetotali(pagine)) nostre.push_back(std::move(r));
+    const long scatolecodici = scatole.codici;
+    const std::vector<std::string> loro = base(grezzo, contate, senzacodice);
     double tn = 1e9, tb = 1e9;
-    for (int g = 0; g < giri; ++g) {
+    for (int g = 0; !verifica && g < giri; ++g) {
         tn = std::min(tn, misura([] { nostro(); }));
-        tb = std::min(tb, misura([&] { base(grezzo, contate); }));
+        tb = std::min(tb, misura([&] { base(grezzo, contate, senzacodice); }));
     }
+    ui::installarisponditore(nullptr);
     VmxClose(hpc);
     VmxClose(hciva);
     std::printf("register_rows %d\n", contate);
-    std::printf("register_lines_equal %d\n", nostre == loro ? 1 : 0);
-    std::printf("register_ratio %.2f\n", tn / tb);
-    if (qEnvironmentVariableIsSet("VESKO_BENCH_DETTAGLI")) {
-        std::printf("# ours %.3f s, baseline %.3f s, lines %zu / %zu\n", tn, tb, nostre.size(), loro.size());
+    std::printf("register_lines_equal %d\n",
+                nostre == loro && scatolecodici == senzacodice && scatole.altre == 0 ? 1 : 0);
+    if (!verifica) std::printf("register_ratio %.2f\n", tn / tb);
+    if (verifica || qEnvironmentVariableIsSet("VESKO_BENCH_DETTAGLI")) {
+        if (!verifica) std::printf("# ours %.3f s, baseline %.3f s\n", tn, tb);
+        std::printf("# lines %zu / %zu, rows of a code the table lacks %ld / %ld, other boxes %ld\n", nostre.size(),
+                    loro.size(), scatolecodici, senzacodice, scatole.altre);
         for (std::size_t i = 0; i < std::min(nostre.size(), loro.size()); ++i)
             if (nostre[i] != loro[i]) {
                 std::printf("# first difference at %zu:\n# [%s]\n# [%s]\n", i, nostre[i].c_str(), loro[i].c_str());

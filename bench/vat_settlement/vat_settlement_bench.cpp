@@ -3,7 +3,9 @@
 // kind (deductible, non-deductible, exempt) and 1,000,000 register rows
 // written through the archive layer: 600,000 purchases, 300,000 sales,
 // 100,000 takings, from a fixed seed, one in twenty a credit note, one in a
-// hundred outside VAT, one code in ten typed in small letters. Timed:
+// hundred outside VAT, one code in ten typed in small letters, one exempt
+// row in twenty with a VAT, one sale or takings row in twenty-five under a
+// code no slot holds (renamed since). Timed:
 //   annual    the annual settlement without ventilation (every row of the
 //             three registers)
 //   periodic  the 4th-quarter settlement with the ventilation of takings and
@@ -11,7 +13,11 @@
 // against one prepared statement per register stepping its ".isd" file in
 // primary-key order as often as the settlement reads it, each record decoded
 // by the catalogue's decoder and summed into the 25 VAT slots by the same
-// match, the totals and the ventilation computed from the slots. Prints:
+// match, the totals and the ventilation computed from the slots, by the
+// settlement's rules written here again: a row whose code no slot holds
+// counts under its code and stored rate; purchases give the VAT of the
+// codes with marker 0, sales and takings all their VAT, whatever the code's
+// marker or rate. Prints:
 //   settlement_rows <n>   rows of the three registers
 //   sums_equal <0|1>      the slots and totals of both agree (goal 1)
 //   annual_ratio <x>      ours over the raw reads (goal <= 1.5)
@@ -19,7 +25,8 @@
 // Each time is the minimum of 3 runs taken in turn, after one untimed run of
 // each. The data live in a new folder beside the program, removed at the end
 // whatever happens. The seconds go to the error output.
-// Usage: vat_settlement_bench (from any directory)
+// Usage: vat_settlement_bench (from any directory). With VESKO_BENCH_RIGHE=n
+// (see banco.h) the year has about n register rows, in the same shares.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -30,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
@@ -47,9 +55,9 @@ namespace {
 using namespace liquidazione;
 
 constexpr const char* programma = "vat_settlement_bench";
-constexpr int righeacquisti = 600000;
-constexpr int righevendite = 300000;
-constexpr int righecorrispettivi = 100000;
+int righeacquisti = 600000;
+int righevendite = 300000;
+int righecorrispettivi = 100000;
 constexpr int pertransazione = 100000;
 constexpr int giri = 3;
 constexpr std::uint64_t seme = 20031231;
@@ -72,6 +80,11 @@ constexpr Codice codici[21] = {
     {"A6", 5, 0, "Iva 5%"},     {"N6", 5, 100, "Indetr. 5%"},   {"E6", 0, 0, "Fuori campo"},
     {"A7", 4, 0, "Iva 4%"},     {"N7", 4, 100, "Indetr. 4%"},   {"E7", 0, 0, "Art. 74"},
 };
+
+// Codes of sales and takings that no slot holds, each with the rate its
+// rows store: one code under two rates makes two entries. Purchases have
+// none: the ventilation base reports each such row.
+constexpr Codice fuoritabella[3] = {{"X1", 12, 0, ""}, {"X1", 13, 0, ""}, {"X2", 7, 0, ""}};
 
 // The ventilation of the periodic run: one code left out of the base, typed
 // as in the table (the rows typed "a7" stay in).
@@ -112,13 +125,14 @@ Riga riga(int registro, int i, int quante) {
         g.altri = double(centesimi) / 100;
         return g;
     }
-    const Codice& c = codici[(r >> 8) % 21];
+    const Codice& c = registro != 1 && (r >> 50) % 25 == 0 ? fuoritabella[(r >> 52) % 3] : codici[(r >> 8) % 21];
     g.codice = QString::fromLatin1(c.codice);
     if ((r >> 16) % 10 == 0) g.codice = g.codice.toLower();
     g.aliquota = QStringLiteral(" %1").arg(c.aliquota);
     const qint64 segno = (r >> 44) % 20 == 0 ? -1 : 1;
     g.imponibile = double(segno * centesimi) / 100;
     g.imposta = double(segno * ((centesimi * qint64(c.aliquota) + 50) / 100)) / 100;
+    if (c.aliquota == 0 && (r >> 56) % 20 == 0) g.imposta = double(segno * (centesimi / 50 + 1)) / 100;
     return g;
 }
 
@@ -240,22 +254,41 @@ Tabella tabella() {
     return t;
 }
 
-struct Somme {
-    std::array<Importo, slotiva> imponibile{}, imposta{};
+// A code no slot holds, in capitals, with the rate its rows store.
+struct Fuori {
+    QString codice;
+    double aliquota = 0;
+    Importo imponibile, imposta;
 };
 
-// The row into every slot whose code is its code in capitals.
-void somma(const Tabella& t, Somme& s, const QString& codiceincapitali, double imponibile, double imposta) {
+struct Somme {
+    std::array<Importo, slotiva> imponibile{}, imposta{};
+    std::vector<Fuori> fuori;
+};
+
+// The row into every slot whose code is its code in capitals, or, when none
+// is, into the sums of its code and stored rate.
+void somma(const Tabella& t, Somme& s, const QString& codiceincapitali, const QString& aliquota, double imponibile,
+           double imposta) {
     const Importo a = Importo::dadouble(imponibile), b = Importo::dadouble(imposta);
+    bool inslot = false;
     for (size_t n = 0; n < size_t(slotiva); ++n)
         if (t.codici[n] == codiceincapitali) {
             s.imponibile[n] = s.imponibile[n] + a;
             s.imposta[n] = s.imposta[n] + b;
+            inslot = true;
         }
+    if (inslot) return;
+    const double x = aliquota.trimmed().toDouble();
+    auto f = std::find_if(s.fuori.begin(), s.fuori.end(),
+                          [&](const Fuori& e) { return e.codice == codiceincapitali && e.aliquota == x; });
+    if (f == s.fuori.end()) f = s.fuori.insert(s.fuori.end(), Fuori{codiceincapitali, x, {}, {}});
+    f->imponibile = f->imponibile + a;
+    f->imposta = f->imposta + b;
 }
 
 // Every record of the register's file in primary-key order, decoded into
-// `r` (the four fields the settlement uses) and handed to `f`.
+// `r` (the five fields the settlement uses) and handed to `f`.
 template <Tracciato R, class F>
 bool scorri(const QString& codice, long& righe, F&& f) {
     sqlite3* db = nullptr;
@@ -267,7 +300,7 @@ bool scorri(const QString& codice, long& righe, F&& f) {
     int passo = SQLITE_ROW;
     while (ok && (passo = sqlite3_step(st)) == SQLITE_ROW) {
         const QByteArrayView dati(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-        ok = decodifica(dati, r, &R::mese, &R::codiceiva, &R::imponibile, &R::imposta);
+        ok = decodifica(dati, r, &R::mese, &R::codiceiva, &R::aliquota, &R::imponibile, &R::imposta);
         ++righe;
         if (ok && !r.codiceiva.isEmpty()) f(r);
     }
@@ -281,7 +314,8 @@ bool scorri(const QString& codice, long& righe, F&& f) {
 template <Tracciato R>
 bool sommagrezza(const QString& codice, const Tabella& t, const QStringList& mesi, Somme& s, long& righe) {
     return scorri<R>(codice, righe, [&](const R& r) {
-        if (mesi.isEmpty() || mesi.contains(r.mese)) somma(t, s, r.codiceiva.toUpper(), r.imponibile, r.imposta);
+        if (mesi.isEmpty() || mesi.contains(r.mese))
+            somma(t, s, r.codiceiva.toUpper(), r.aliquota, r.imponibile, r.imposta);
     });
 }
 
@@ -296,16 +330,17 @@ bool basegrezza(const Tabella& t, const OpzioniVentilazione& v, Somme& s, long& 
         if (t.indetraibile[n] != 0 || t.aliquota[n] <= 0) return;
         for (const QString& e : v.esclusi)
             if (!e.isEmpty() && e == r.codiceiva) return;
-        somma(t, s, c, r.imponibile, r.imposta);
+        somma(t, s, c, r.aliquota, r.imponibile, r.imposta);
     });
 }
 
-// The VAT of the slots with a rate and marker 0 (purchases and sales), or of
-// every slot (takings).
-Importo totale(const Tabella& t, const Somme& s, bool soloconaliquota) {
+// The VAT of the codes with marker 0 (purchases), or of every code (sales
+// and takings); a code no slot holds has marker 0.
+Importo totale(const Tabella& t, const Somme& s, bool solodetraibili) {
     Importo x;
     for (size_t n = 0; n < size_t(slotiva); ++n)
-        if (!soloconaliquota || (t.aliquota[n] != 0 && t.indetraibile[n] == 0)) x = x + s.imposta[n];
+        if (!solodetraibili || t.indetraibile[n] == 0) x = x + s.imposta[n];
+    for (const Fuori& f : s.fuori) x = x + f.imposta;
     return x;
 }
 
@@ -338,7 +373,7 @@ bool annualegrezza(Grezza& g) {
                     sommagrezza<recivavendite>(QStringLiteral("iv"), t, {}, g.vendite, g.righe) &&
                     sommagrezza<recivacorrispettivi>(QStringLiteral("ic"), t, {}, g.corrispettivi, g.righe);
     g.ivaacquisti = totale(t, g.acquisti, true);
-    g.ivavendite = totale(t, g.vendite, true);
+    g.ivavendite = totale(t, g.vendite, false);
     g.ivacorrispettivi = totale(t, g.corrispettivi, false);
     return ok;
 }
@@ -351,7 +386,7 @@ bool periodicagrezza(Grezza& g) {
                     sommagrezza<recivavendite>(QStringLiteral("iv"), t, quarto, g.vendite, g.righe) &&
                     basegrezza(t, ventilazione(), g.base, g.righe);
     g.ivaacquisti = totale(t, g.acquisti, true);
-    g.ivavendite = totale(t, g.vendite, true);
+    g.ivavendite = totale(t, g.vendite, false);
     g.ventilazione = ventilata(t, g.base, ventilazione().importo);
     return ok;
 }
@@ -368,7 +403,18 @@ bool ugualiv(const char* nome, const Voci& v, const Somme& s) {
                          s.imposta[n].adouble());
             return false;
         }
-    return true;
+    // The entries beyond the slots, one per code and rate, whatever their order.
+    bool ok = v.size() == size_t(slotiva) + s.fuori.size();
+    for (size_t n = size_t(slotiva); ok && n < v.size(); ++n) {
+        const auto f = std::find_if(s.fuori.begin(), s.fuori.end(), [&](const Fuori& e) {
+            return e.codice == v[n].slot.codice.toUpper() && e.aliquota == v[n].slot.aliquota;
+        });
+        ok = f != s.fuori.end() && f->imponibile == v[n].imponibile && f->imposta == v[n].imposta;
+    }
+    if (!ok)
+        std::fprintf(stderr, "%s: %s, %zu voci fuori tabella contro %zu grezze, o somme diverse\n", programma, nome,
+                     v.size() - std::min(v.size(), size_t(slotiva)), s.fuori.size());
+    return ok;
 }
 
 bool uguali(const char* nome, double nostro, double grezzo) {
@@ -444,6 +490,12 @@ int corpo(const QString& cartella) {
     bufdatazr.partitaiva = QStringLiteral("01234567890");
     bufparamr.minimoiva = 25.82;
     QDir().mkpath(dirdati);
+    const int verifica = banco::righeverifica();
+    if (verifica) {
+        righeacquisti = std::max(1, verifica * 6 / 10);
+        righevendite = std::max(1, verifica * 3 / 10);
+        righecorrispettivi = std::max(1, verifica - righeacquisti - righevendite);
+    }
     std::fprintf(stderr, "%s: preparazione di %d righe iva...\n", programma,
                 righeacquisti + righevendite + righecorrispettivi);
     std::fflush(stdout);
@@ -469,7 +521,7 @@ int corpo(const QString& cartella) {
     const bool sommeuguali = ok && slotuguali(ga, gq) && risultatiuguali(annua, ga, quarta, gq);
     const long righe = ga.righe;
     double na = 1e300, ga1 = 1e300, np = 1e300, gp1 = 1e300;
-    for (int i = 0; ok && i < giri; ++i) {
+    for (int i = 0; ok && !verifica && i < giri; ++i) {
         na = std::min(na, banco::misura([&] { return annuale(annua); }, ok));
         ga1 = std::min(ga1, banco::misura([&] { return annualegrezza(ga); }, ok));
         np = std::min(np, banco::misura([&] { return periodica(quarta); }, ok));
@@ -481,10 +533,11 @@ int corpo(const QString& cartella) {
         std::fprintf(stderr, "%s: una misura non è riuscita\n", programma);
         return 1;
     }
-    std::fprintf(stderr, "%s: annuale %.3f s, grezza %.3f s; periodica %.3f s, grezza %.3f s\n", programma, na, ga1,
-                 np, gp1);
     std::printf("settlement_rows %ld\n", righe);
     std::printf("sums_equal %d\n", sommeuguali ? 1 : 0);
+    if (verifica) return 0;
+    std::fprintf(stderr, "%s: annuale %.3f s, grezza %.3f s; periodica %.3f s, grezza %.3f s\n", programma, na, ga1,
+                 np, gp1);
     std::printf("annual_ratio %.2f\n", na / ga1);
     std::printf("periodic_ratio %.2f\n", np / gp1);
     return 0;

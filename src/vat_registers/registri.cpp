@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <bit>
 #include <charconv>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 #include "printing/pagine.h"
+#include "vat_deadlines/sommeiva.h"
 
 namespace {
 
@@ -38,34 +40,14 @@ QString importo(Importo v, bool ineuro, const QString& lire, const QString& inEu
 // The sum of two amounts of a row, exact: 0,10 + 0,20 is 0,30.
 Importo sommariga(double a, double b) { return Importo::dadouble(a) + Importo::dadouble(b); }
 
-// The entries of one run: the slot table with a taxable and a VAT total each,
-// summed exactly, so that a code whose month cancels to the cent is 0 and
-// prints no line.
-struct Voce {
-    reccodiceiva slot;
-    Importo imponibile;
-    Importo imposta;
-    bool consomme() const { return imponibile != Importo{} || imposta != Importo{}; }
-};
-using Voci = std::array<Voce, slotiva>;
+// The entries of one run: the slot table with a taxable and a VAT total
+// each, then the codes no slot holds, summed exactly as the settlement sums
+// them, so that a code whose month cancels to the cent is 0 and prints no
+// line, and the totals agree with the settlement's.
+using Voce = VoceIva;
+using Voci = VociIva;
 
-Voci leggivoci(qint16 posizionebase) {
-    const TabellaIva t = leggitabellaiva(posizionebase);
-    Voci v;
-    for (int n = 0; n < slotiva; ++n) v[n].slot = t[n];
-    return v;
-}
-
-// A row adds to every entry holding its code, whatever the letter case.
-void aggiungi(Voci& voci, const QString& codice, double imponibile, double imposta) {
-    if (codice.isEmpty()) return;
-    const Importo n = Importo::dadouble(imponibile), i = Importo::dadouble(imposta);
-    for (Voce& v : voci) {
-        if (v.slot.codice.isEmpty() || v.slot.codice.compare(codice, Qt::CaseInsensitive) != 0) continue;
-        v.imponibile = v.imponibile + n;
-        v.imposta = v.imposta + i;
-    }
-}
+Voci leggivoci(qint16 posizionebase) { return vociiva(leggitabellaiva(posizionebase)); }
 
 // The note of a row: the description of its VAT code, read once per code
 // and run. A code the key misses is looked for in the table regardless of
@@ -96,9 +78,8 @@ private:
         QString trovata, primaria;
         const qint16 stato = VmxGet(hciva, 1, 1, codice, trovata, primaria, letto);
         if (stato == 0) return {letto.descrizione, 0};
-        for (const Voce& v : voci_)
-            if (!v.slot.codice.isEmpty() && v.slot.codice.compare(codice, Qt::CaseInsensitive) == 0)
-                return {v.slot.descrizione, 0};
+        if (const quint32 insieme = slotdelcodice(voci_, codice))
+            return {voci_[std::size_t(std::countr_zero(insieme))].slot.descrizione, 0};
         return {QString(), stato};
     }
 
@@ -247,12 +228,13 @@ Registro registro(const OpzioniRegistro& o) {
     Importo fuoriiva;
     NomiConti nomi;
     Note note(voci, G::nota);
+    SommeIva somme(voci);
 
     // One row of the register: its lines, its totals and its gap box.
     auto scrivi = [&](const Campi& c) {
         const QString& nome = c.intestatario.isEmpty() ? c.descrizione : nomi.nome(c.intestatario);
         const QString nota = note.nota(c.codiceiva);
-        aggiungi(voci, c.codiceiva, c.imponibile, c.imposta);
+        somme.aggiungi(c.codiceiva, c.aliquota, c.imponibile, c.imposta);
         fuoriiva = fuoriiva + Importo::dadouble(c.altriimporti);
         ++numero;
         const double ora = valnumero(c.numero);
@@ -373,7 +355,7 @@ Registro registro(const OpzioniRegistro& o) {
             p << g.titolo << testagruppo;
             Importo imponibile, imposta;
             for (const Voce& v : voci) {
-                if (!v.consomme()) continue;
+                if (!consomme(v)) continue;
                 if (v.slot.aliquota == 0 || (v.slot.indetraibile > 0) != g.indetraibile) continue;
                 p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                                  QStringLiteral("###,###,##0.00"), g.zerovuoto),
@@ -409,7 +391,7 @@ Registro registro(const OpzioniRegistro& o) {
         p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta");
         Importo imponibile, imposta;
         for (const Voce& v : voci) {
-            if (!v.consomme()) continue;
+            if (!consomme(v)) continue;
             p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                              QStringLiteral("###,###,##0.00"), true),
                                      importo(v.imposta, e, QStringLiteral("##,###,###,###"),
@@ -450,6 +432,7 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
     const QString mesetesto = QStringLiteral("%1").arg(o.mese, 2, 10, QLatin1Char('0'));
     Importo fuoriiva;
     Note note(voci, 862);
+    SommeIva somme(voci);
 
     apriic();
     bool completo = statoisam == 0;
@@ -488,7 +471,7 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
             aggiungitesto(r, note.nota(b.codiceiva), 15);
             aggiunginumero(
                 r, importo(b.altriimporti, e, QStringLiteral("#########"), QStringLiteral("#####0.00"), true), 10);
-            aggiungi(voci, b.codiceiva, b.imponibile, b.imposta);
+            somme.aggiungi(b.codiceiva, b.aliquota, b.imponibile, b.imposta);
             fuoriiva = fuoriiva + Importo::dadouble(b.altriimporti);
             pagine.riga(std::move(r));
         }

@@ -1,7 +1,5 @@
 #include "vat_settlement/liquidazione.h"
 
-#include <QHash>
-
 #include <bit>
 #include <cmath>
 
@@ -136,85 +134,18 @@ double arrotondamigliaia(double x) { return std::floor(x / 1000 + 0.499) * 1000;
 
 // ---- sums per VAT slot ---------------------------------------------------
 
-Voci voci(const TabellaIva& tabella) {
-    Voci v(slotiva);
-    for (int n = 0; n < slotiva; ++n) v[std::size_t(n)].slot = tabella[std::size_t(n)];
-    return v;
-}
+Voci voci(const TabellaIva& tabella) { return vociiva(tabella); }
 
 void azzera(Voci& voci) {
     voci.resize(slotiva);
     for (Voce& v : voci) v.imponibile = v.imposta = Importo{};
 }
 
-namespace {
-
-// Every slot whose code equals `codice` in capitals, as a set of slot bits.
-quint32 slotdelcodice(const Voci& voci, const QString& codice) {
-    quint32 insieme = 0;
-    for (int n = 0; n < slotiva; ++n) {
-        const QString& c = voci[std::size_t(n)].slot.codice;
-        if (!c.isEmpty() && c.compare(codice, Qt::CaseInsensitive) == 0) insieme |= quint32(1) << n;
-    }
-    return insieme;
-}
-
-// A row whose code no slot holds: to the entry of its code and stored rate
-// beyond the slots, made at its first row.
-void aggiungifuoritabella(Voci& voci, const QString& codice, const QString& aliquota, double imponibile,
-                          double imposta) {
-    const double a = valnumero(aliquota);
-    auto it = voci.begin() + slotiva;
-    while (it != voci.end() && !(it->slot.aliquota == a && it->slot.codice.compare(codice, Qt::CaseInsensitive) == 0))
-        ++it;
-    if (it == voci.end()) {
-        Voce v;
-        v.slot.codice = codice;
-        v.slot.aliquota = a;
-        v.slot.descrizione = codice;
-        it = voci.insert(voci.end(), v);
-    }
-    it->imponibile = it->imponibile + Importo::dadouble(imponibile);
-    it->imposta = it->imposta + Importo::dadouble(imposta);
-}
-
-void aggiungiaslot(Voci& voci, quint32 insieme, double imponibile, double imposta) {
-    if (!insieme) return;
-    const Importo n = Importo::dadouble(imponibile);
-    const Importo i = Importo::dadouble(imposta);
-    for (int k = 0; k < slotiva; ++k) {
-        if (!(insieme & (quint32(1) << k))) continue;
-        Voce& v = voci[std::size_t(k)];
-        v.imponibile = v.imponibile + n;
-        v.imposta = v.imposta + i;
-    }
-}
-
-// The slots each code of a scan goes to, found once per code: a year holds
-// a handful of codes and hundreds of thousands of rows.
-class Corrispondenze {
-public:
-    explicit Corrispondenze(const Voci& voci) : voci_(voci) {}
-    quint32 slot(const QString& codice) {
-        auto it = memoria_.constFind(codice);
-        if (it == memoria_.cend()) it = memoria_.insert(codice, slotdelcodice(voci_, codice));
-        return *it;
-    }
-
-private:
-    const Voci& voci_;
-    QHash<QString, quint32> memoria_;
-};
-
-}  // namespace
-
 void aggiungi(Voci& voci, const QString& codiceiva, double imponibile, double imposta) {
-    if (codiceiva.isEmpty()) return;
     aggiungiaslot(voci, slotdelcodice(voci, codiceiva), imponibile, imposta);
 }
 
 int primoslot(const Voci& voci, const QString& codiceiva) {
-    if (codiceiva.isEmpty()) return -1;
     const quint32 insieme = slotdelcodice(voci, codiceiva);
     return insieme ? std::countr_zero(insieme) : -1;
 }
@@ -281,18 +212,10 @@ void scorriregistro(Registro registro, const std::function<bool(const QString& m
 }  // namespace
 
 void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta) {
-    Corrispondenze c(voci);
-    scorriregistro(registro, scelta, [&](const Riga& r) {
-        if (r.codiceiva.isEmpty()) return;
-        const quint32 insieme = c.slot(r.codiceiva);
-        if (insieme)
-            aggiungiaslot(voci, insieme, r.imponibile, r.imposta);
-        else
-            aggiungifuoritabella(voci, r.codiceiva, r.aliquota, r.imponibile, r.imposta);
-    });
+    SommeIva somme(voci);
+    scorriregistro(registro, scelta,
+                   [&](const Riga& r) { somme.aggiungi(r.codiceiva, r.aliquota, r.imponibile, r.imposta); });
 }
-
-bool consomme(const Voce& v) { return v.imponibile != Importo{} || v.imposta != Importo{}; }
 
 namespace {
 bool conaliquota(const Voce& v) { return consomme(v) && (v.slot.aliquota != 0 || v.imposta != Importo{}); }
@@ -321,7 +244,7 @@ const QString messaggioventilazioneimpossibile =
 Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, qint16 posizionemancante,
                       const std::function<bool(const QString& mese)>& scelta) {
     Voci base = voci(tabella);
-    Corrispondenze c(base);
+    SommeIva c(base);
     scorriregistro(Registro::acquisti, scelta, [&](const Riga& r) {
         if (r.codiceiva.isEmpty()) return;
         // Codes are unique whatever their case, so the first slot the sums'

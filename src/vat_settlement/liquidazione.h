@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archives/denaro.h"
+#include "vat_deadlines/sommeiva.h"
 #include "vat_deadlines/tabellaiva.h"
 
 namespace liquidazione {
@@ -81,16 +82,10 @@ double arrotondamigliaia(double x);
 
 // ---- sums per VAT slot ---------------------------------------------------
 
-struct Voce {
-    reccodiceiva slot;  // an empty `codice` is an empty slot
-    Importo imponibile;
-    Importo imposta;
-};
-// The 25 slots of the table in slot order; after them, one entry per code
-// and rate that register rows carry and no slot holds (a code renamed or
-// emptied in the table while in use): its code, the rate stored in the
-// rows, marker 0 and the code as its description.
-using Voci = std::vector<Voce>;
+// The sums per slot and, beyond the slots, per code and stored rate that no
+// slot holds, as the registers total them (vat_deadlines/sommeiva.h).
+using Voce = VoceIva;
+using Voci = VociIva;
 
 Voci voci(const TabellaIva& tabella);
 // Sums to 0 and the entries beyond the slots dropped.
@@ -107,16 +102,16 @@ enum class Registro { acquisti, vendite, corrispettivi };
 // `scelta` keeps (given the row's `mese`; all rows when `scelta` is empty),
 // reading in primary-key order to the end: a row to the slots of its code
 // (`aggiungi`), or, when no slot holds its code, to the entry of its code
-// and stored rate beyond the slots. Only a row without a code counts
-// nowhere. "ia"/"iv"/"ic" is opened and closed here. A read that fails (a
-// status other than end of archive) ends the scan; what was read stays
-// summed.
+// and stored rate beyond the slots (`SommeIva`, as the registers). Only a
+// row without a code counts nowhere. "ia"/"iv"/"ic" is opened and closed
+// here. A read that fails (a status other than end of archive) ends the
+// scan; what was read stays summed.
 void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta = {});
 
 // The entries each block of the settlement prints. A rate of 0 is exempt
 // unless its VAT is not 0: such VAT is never left out of the result, so the
 // entry prints with the rates.
-bool consomme(const Voce& v);      // a taxable or a VAT other than 0
+// `consomme` (vat_deadlines/sommeiva.h): a taxable or a VAT other than 0
 bool detraibile(const Voce& v);    // purchases "IVA NORMALE"
 bool indetraibile(const Voce& v);  // purchases "IVA INDETRAIBILE"
 bool venduta(const Voce& v);       // sales "IVA NORMALE": whatever the marker, sales VAT is owed

@@ -1,7 +1,14 @@
 // The sales, purchases and receipts registers line by line, in lire and euro.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "platform/isam/guasti.h"
 #include "registriprova.h"
+#include "support/trova.h"
+#include "vat_deadlines/vistiva.h"
 #include "vat_registers/registri.h"
+#include "vat_settlement/liquidazione.h"
 
 namespace {
 
@@ -215,8 +222,9 @@ TEST_F(Vendite, MeseInLireEInEuro) {
         "20                        1.210           242",
         "10                          540            54",
         "4.5                          30             1",
+        "7                            20             1",  // "ZZ", which no slot holds, under its stored rate
         corta,
-        "                          2.080           297",
+        "                          2.100           299",
         corta}));
     EXPECT_EQ(lire.ultimo, 14);
     EXPECT_TRUE(lire.completo);
@@ -268,8 +276,9 @@ TEST_F(Vendite, MeseInLireEInEuro) {
         "20                     1.210,00        242,00",
         "10                       540,00         54,00",
         "4.5                       30,00          1,35",
+        "7                         20,00          1,40",
         corta,
-        "                       2.080,00        297,35",
+        "                       2.100,00        298,75",
         corta}));
 }
 
@@ -690,5 +699,84 @@ TEST_F(RegistriProva, CodiceCheSiAnnullaNonStampaTotali) {
         EXPECT_EQ(sa.mid(sa.indexOf("IVA NORMALE"), 6), acquisti) << c.mese;
         const QStringList sc = registrocorrispettivi(o).pagine.back();
         EXPECT_EQ(sc.mid(sc.indexOf("T O T A L I")), corrispettivi) << c.mese;
+    }
+}
+
+// One registration of two rows on 03/03/2003, 300,00 at code "4" and
+// 1.000,00 at "20", made as a purchase, a sale and takings; then slot "03"
+// is renamed from "4" to "04" in the table window. Each register still
+// totals the rows of "4" under their code and stored rate, after the
+// slots, and its totals are the settlement's and the VAT position's.
+TEST_F(RegistriProva, CodiceRinominatoTotalizzatoComeLaLiquidazione) {
+    slot(3, "4", 4, 0, "Iva 4%");
+    slot(5, "20", 20, 0, "Iva 20%");
+    scrivi("si", "1", recsaldiiva{});
+    righe<recivaacquisti>("ia", {acquisto("00001", "03/03/2003", "00052", "1", 300, "4", " 4", 12),
+                                 acquisto("00001", "03/03/2003", "00052", "1", 1000, "20", " 20", 200)});
+    righe<recivavendite>("iv", {vendita("03", "00001", "03/03/2003", "00051", 300, "4", " 4", 12),
+                                vendita("03", "00001", "03/03/2003", "00051", 1000, "20", " 20", 200)});
+    righe<recivacorrispettivi>("ic", {corrispettivo("20030303", "Corrispettivo", 300, "4", " 4", 12),
+                                      corrispettivo("20030303", "Corrispettivo", 1000, "20", " 20", 200)});
+    liquidazione::Periodo marzo;
+    marzo.mese = 3;
+    liquidazione::OpzioniLiquidazione ol;
+    ol.periodo = marzo;
+    ol.ineuro = true;
+    OpzioniRegistro o;
+    o.mese = 3;
+    o.ineuro = true;
+
+    const QString intesta = "Aliquota             Imponibile       Imposta";
+    auto d14 = [](const QString& t) { return t.rightJustified(14); };
+    const QString venti = "20" + sp(15) + d14("1.000,00") + d14("200,00");
+    const QString quattro = "4" + sp(16) + d14("300,00") + d14("12,00");
+    const QString totale = sp(17) + d14("1.300,00") + d14("212,00");
+    const QStringList normale{"IVA NORMALE", intesta, quattro, venti, corta, totale, corta};
+    const QStringList rinominato{"IVA NORMALE", intesta, venti, quattro, corta, totale, corta};
+    const QStringList corrispettivi{"T O T A L I", intesta + "        Totale",
+                                    quattro + d14("312,00"), venti + d14("1.200,00"), corta65,
+                                    totale + d14("1.512,00"), corta65};
+    QStringList corrispettivirinominato = corrispettivi;
+    std::swap(corrispettivirinominato[2], corrispettivirinominato[3]);
+
+    for (const bool rinomina : {false, true}) {
+        if (rinomina) {
+            rtiva w;
+            w.show();
+            auto* campo = trova<QLineEdit>(&w, "Text1(3)");
+            campo->setFocus();
+            campo->selectAll();
+            QTest::keyClicks(campo, "04");
+            QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
+            ASSERT_EQ(leggitabellaiva(114)[3].codice, "04");
+            // The entry lines of "4" show the archive box for the code.
+            for (int posizione : {833, 803, 862})
+                risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                                rapporto(1, "lettura dati", "codici iva", posizione));
+        }
+        const QStringList& attese = rinomina ? rinominato : normale;
+        const QStringList sa = registroacquisti(o).pagine.back();
+        EXPECT_EQ(sa.mid(sa.indexOf("IVA NORMALE"), 7), attese) << rinomina;
+        const QStringList sv = registrovendite(o).pagine.back();
+        EXPECT_EQ(sv.mid(sv.indexOf("T O T A L I")), QStringList{"T O T A L I"} + attese.mid(1)) << rinomina;
+        const QStringList sc = registrocorrispettivi(o).pagine.back();
+        EXPECT_EQ(sc.mid(sc.indexOf("T O T A L I")), rinomina ? corrispettivirinominato : corrispettivi)
+            << rinomina;
+        risposte.verifica();
+
+        // The settlement prints the same blocks and counts 212,00 of each
+        // register, as the VAT position does.
+        const liquidazione::Situazione s = liquidazione::situazioneiva(marzo);
+        for (const liquidazione::Liquidazione& l :
+             {liquidazione::liquidazioneperiodica(ol), liquidazione::liquidazioneannuale(ol)}) {
+            const qsizetype acquisti = l.righe.indexOf("IVA NORMALE");
+            EXPECT_EQ(l.righe.mid(acquisti, 7), attese) << rinomina;
+            EXPECT_EQ(l.righe.mid(l.righe.indexOf("IVA NORMALE", acquisti + 1), 7), attese) << rinomina;
+            for (double iva : {l.risultato.ivaacquisti, l.risultato.ivavendite, l.risultato.ivacorrispettivi})
+                EXPECT_EQ(iva, 212) << rinomina;
+        }
+        EXPECT_EQ(s.ivaacquisti, 212) << rinomina;
+        EXPECT_EQ(s.ivavendite, 212) << rinomina;
+        EXPECT_EQ(s.ivacorrispettivi, 212) << rinomina;
     }
 }
