@@ -196,7 +196,8 @@ private:
         QString corrente;
         aggiunginumero(corrente, QString::number(progressivo_), 4);
         corrente += u' ';
-        aggiungitesto(corrente, bufpcr.partitaiva, 11);
+        // An identifier is never cut: a longer one moves the rest of the line.
+        aggiunginumerosinistra(corrente, bufpcr.partitaiva, 11);
         QString precedente = QStringLiteral("     PF");
         if (m_.documenti) {
             corrente += u' ';

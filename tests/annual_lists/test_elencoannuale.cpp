@@ -338,10 +338,33 @@ TEST_F(Elenchi, TestiTagliatiNumeriInteri) {
     EXPECT_EQ(pagine[0][12], "     Nome del fornitore di 35 carat Indirizzo del fornitore lungo  Citta' del fornitore lunga olt");
     // An amount wider than its column keeps a blank from the count of
     // documents and from the amount before it.
-    EXPECT_EQ(pagine[0][13], "   1 IT012345678   1" + QString(" 1.000.000.000,00") + d("0,00") + d("0,00") +
+    // The VAT number whole, the line two columns longer.
+    EXPECT_EQ(pagine[0][13], "   1 IT01234567890   1" + QString(" 1.000.000.000,00") + d("0,00") + d("0,00") +
                                  d("0,00") + " 1.000.000.000,00");
     EXPECT_EQ(pagine[0][14], "     PF            1" + QString(" -1.000.000.000,00") + d("0,00") + d("0,00") +
                                  d("0,00") + " -1.000.000.000,00");
+}
+
+// A VAT number longer than its eleven columns prints whole in both lists:
+// the rest of its line moves right, the other parties' lines stay as ever.
+TEST_F(Elenchi, PartitaIvaLungaStampataIntera) {
+    conto("00001", "Rossi Spa", "01234567890");
+    conto("00002", "Van Dijk BV", "NL123456789B01");
+    for (const char* codice : {"00001", "00002"}) {
+        acquisto(codice, "000001", "10/01/2003", 10000, "20", " 20", 2000);
+        vendita(codice, "10/01/2003", 10000, "20", " 20", 2000);
+    }
+    registra();
+    const auto fornitori = pagine_elencoannuale(opzioni(Elenco::fornitori, false));
+    ASSERT_EQ(fornitori.size(), 1u);
+    EXPECT_EQ(fornitori[0][13], "   1 01234567890   1" + d("10.000") + d("2.000") + d("0") + d("0") + d("12.000"));
+    EXPECT_EQ(fornitori[0][17], "   2 NL123456789B01   1" + d("10.000") + d("2.000") + d("0") + d("0") + d("12.000"));
+    EXPECT_EQ(fornitori[0][18], "     PF            0" + d("0").repeated(5));
+    const auto clienti = pagine_elencoannuale(opzioni(Elenco::clienti, false));
+    ASSERT_EQ(clienti.size(), 1u);
+    const QString importi = d("10.000") + d("2.000", 20) + d("0", 20) + d("12.000", 20);
+    EXPECT_EQ(clienti[0][13], "   1 01234567890    " + importi);
+    EXPECT_EQ(clienti[0][17], "   2 NL123456789B01    " + importi);
 }
 
 TEST_F(Elenchi, PartitaDiQuattrocentoRigheEDuecentocinquantaNumeri) {
