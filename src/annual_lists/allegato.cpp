@@ -57,14 +57,14 @@ void FinestraAllegato::completa(const QString& grigia, const QString& bianca, in
     linea(this, bianca, "white", alto + 10);
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setGeometry(controlli::twip(sinistraok, altopulsanti, 1215, 375));
-    Command1->setDefault(true);
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     Command2->setGeometry(controlli::twip(2760, altopulsanti, 1215, 375));
     QWidget* ordine[] = {Text1, Text2, Text3, Text4, Command1, Command2};
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     connect(Command1, &QPushButton::clicked, this, &FinestraAllegato::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FinestraAllegato::Command2_Click);
-    controlli::tastipredefiniti(this, Command1, Command2);
+    // No default button: Enter in a box prints nothing, only OK does.
+    controlli::tastipredefiniti(this, nullptr, Command2);
     controlli::installamenumodifica(this);
     mostraetichetteintere();
     controlli::centra(this, 8);

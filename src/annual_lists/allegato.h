@@ -1,7 +1,8 @@
 #pragma once
 // What the two annual list windows share: the VAT-code boxes of the columns,
 // OK that prints the list in the installation's currency and closes the
-// window, "&Annulla" (and Escape) that closes it.
+// window (no default button: Enter in a box does nothing), "&Annulla" (and
+// Escape) that closes it.
 #include <QRect>
 
 #include "annual_lists/elencoannuale.h"

@@ -14,14 +14,12 @@ namespace {
 constexpr int partitepagina = 13;
 constexpr int righetestata = 12;
 constexpr int righepartita = 4;
-// Never counted as a document: the count began with it in its first place.
-const QString sentinella = QStringLiteral("99999999");
 
 // The fields of a register row the list uses, from either register.
 struct Riga {
     QString intestatario;
     QString datadocumento;
-    QString numerodocumento;
+    QString numreg;
     Importo imponibile;
     Importo imposta;
     QString codiceiva;
@@ -72,10 +70,12 @@ struct Figure {
 };
 
 // The rows of one party in one set (working year or other years), summed as
-// they come: no row is kept, so a party of any size fits.
+// they come: no row is kept, so a party of any size fits. One registration
+// is one document: its rows share `numreg`, while document numbers may be
+// empty or shared by an invoice and a credit note.
 struct Insieme {
     Figure figure;
-    QSet<QString> numeri;
+    QSet<QString> registrazioni;
 
     void aggiungi(const Riga& r, Colonna c) {
         auto& i = figure.importi;
@@ -88,14 +88,14 @@ struct Insieme {
             case Colonna::nonimponibili: i[3] = i[3] + r.imponibile; break;
             case Colonna::nessuna: break;
         }
-        if (r.numerodocumento != sentinella) numeri.insert(r.numerodocumento);
+        registrazioni.insert(r.numreg);
     }
     // The figures as printed: the documents counted, lire to thousands.
     Figure chiuse(bool ineuro, bool documenti) const {
         Figure f = figure;
         if (!ineuro)
             for (Importo& x : f.importi) x = migliaiadilire(x);
-        f.documenti = documenti ? numeri.size() : 0;
+        f.documenti = documenti ? registrazioni.size() : 0;
         return f;
     }
 };
@@ -196,7 +196,8 @@ private:
         QString corrente;
         aggiunginumero(corrente, QString::number(progressivo_), 4);
         corrente += u' ';
-        aggiungitesto(corrente, bufpcr.partitaiva, 11);
+        // An identifier is never cut: a longer one moves the rest of the line.
+        aggiunginumerosinistra(corrente, bufpcr.partitaiva, 11);
         QString precedente = QStringLiteral("     PF");
         if (m_.documenti) {
             corrente += u' ';
@@ -237,12 +238,12 @@ private:
 };
 
 Riga rigadi(const recivaacquisti& r) {
-    return {r.intestatario, r.datadocumento, r.numerodocumento, Importo::dadouble(r.imponibile),
+    return {r.intestatario, r.datadocumento, r.numreg, Importo::dadouble(r.imponibile),
             Importo::dadouble(r.imposta), r.codiceiva, r.aliquota};
 }
 
 Riga rigadi(const recivavendite& r) {
-    return {r.intestatario, r.datadocumento, QString(), Importo::dadouble(r.imponibile),
+    return {r.intestatario, r.datadocumento, r.numreg, Importo::dadouble(r.imponibile),
             Importo::dadouble(r.imposta), r.codiceiva, r.aliquota};
 }
 

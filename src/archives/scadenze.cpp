@@ -201,7 +201,10 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
     }
     // An invoice under revision that had deadlines keeps owing what it owes
     // when its party's condition is gone: one deadline on its latest due date.
-    const bool saldo = !condizione && riprese && !riprese->ultimascadenza.isEmpty();
+    // Those dates are the schedule of the party they were taken from: never
+    // another party's.
+    const bool saldo =
+        !condizione && riprese && !riprese->ultimascadenza.isEmpty() && riprese->intestatario == codice;
     if (!condizione && !saldo) return true;
     std::vector<RataFattura> rate;
     if (saldo) {

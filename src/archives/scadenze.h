@@ -35,11 +35,13 @@ struct ScadenzaPagata {
 };
 
 // What a revision took back of its invoice's deadlines: the paid ones, kept
-// as they were, and the latest due date (yyyymmdd) of all it took, paid or
-// not; "" when the invoice had none.
+// as they were, the latest due date (yyyymmdd) of all it took, paid or not,
+// "" when the invoice had none, and the account code of the party they were
+// taken from.
 struct ScadenzeRiprese {
     std::vector<ScadenzaPagata> pagate;
     QString ultimascadenza;
+    QString intestatario;
 };
 
 // What a deadline carries in field 9 (`riservato9`) of the document that
@@ -78,9 +80,10 @@ std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, c
 // that cannot be read, a condition no longer registered or not valid, a total
 // money cannot hold, a counter or an insert that failed); the deadlines
 // written before the failure stay. With `riprese` (a revision) only what is
-// still owed is written (see ratefattura); when the party has no condition
-// any longer and the invoice had deadlines, what is still owed (the total
-// less what was paid) is one "rd" deadline on its latest due date, nothing
-// when that is 0.
+// still owed is written (see ratefattura); when the party, the same one the
+// deadlines were taken from, has no condition any longer and the invoice had
+// deadlines, what is still owed (the total less what was paid) is one "rd"
+// deadline on its latest due date, nothing when that is 0. A party other than
+// the one they were taken from gets what its own condition gives.
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
                     const QString& datadoc, const QString& numreg = {}, const ScadenzeRiprese* riprese = nullptr);

@@ -64,6 +64,10 @@ void CorpoRevisione::text3_GotFocus() {
     text3->impostatesto(data);
 }
 
+void CorpoRevisione::text7_GotFocus() {
+    if (text7->text().isEmpty()) FinestraRegistrazione::text7_GotFocus();
+}
+
 void CorpoRevisione::registrata(const Registrazione&) { finestra_->accept(); }
 
 void CorpoRevisione::Command4_Click() { finestra_->Command4_Click(); }

@@ -16,8 +16,8 @@ class QPushButton;
 class FinestraRevisione;
 
 // The registration screen holding the loaded registration as the one it
-// replaces: the dates keep what was loaded when they get the focus, and a
-// registration closes the window.
+// replaces: the dates and the protocol keep what was loaded when they get the
+// focus, and a registration closes the window.
 class CorpoRevisione : public FinestraRegistrazione {
     Q_OBJECT
 public:
@@ -30,6 +30,9 @@ protected:
     void text1_LostFocus() override;
     void text2_LostFocus() override;
     void text3_GotFocus() override;
+    // An invoice already in the register keeps its protocol: the next one is
+    // proposed only in an empty field.
+    void text7_GotFocus() override;
     const registrazioni::Sostituita* sostituita() const override { return &sostituita_; }
     void registrata(const registrazioni::Registrazione& esito) override;
 

@@ -301,6 +301,7 @@ bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QStr
         statoisam = 0;
         return false;
     }
+    if (riprese) riprese->intestatario = intestatario;
     return eliminascelte(handle, trovate, *proprio, archivio, posizione, riprese);
 }
 

@@ -121,9 +121,10 @@ bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QS
 // taken back by its revision or cancellation: only its own deadlines
 // (scadenzeproprie, the other documents read through `registro` and
 // `documenti` as altridocumenti reads them) are taken, or listed in
-// `riprese` (a revision) with the latest due date of all it took; the other
-// documents' stay untouched. When nobody can tell whose the deadlines are,
-// the user is told so and nothing is taken (false, with statoisam 0).
+// `riprese` (a revision) with the latest due date of all it took and the
+// party `intestatario`; the other documents' stay untouched. When nobody can
+// tell whose the deadlines are, the user is told so and nothing is taken
+// (false, with statoisam 0).
 bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
                             const QString& numerofattura, const QString& datafattura, const QString& numreg,
                             qint16 posizione, bool fornitori, ScadenzeRiprese* riprese);

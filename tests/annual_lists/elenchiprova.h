@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
+#include <map>
 #include <vector>
 
 #include "annual_lists/registra.h"
@@ -47,12 +48,20 @@ public:
     }
 
     // A purchase row (supplier list) and a sales row (customer list), kept
-    // until `registra` writes them all.
+    // until `registra` writes them all. A purchase row belongs to
+    // registration `numreg`; without one, the rows of one supplier, number
+    // and date share one, as a registration of several rows writes them.
     void acquisto(const QString& fornitore, const QString& numero, const QString& data, double imponibile,
-                  const QString& codice, const QString& aliquota, double imposta) {
+                  const QString& codice, const QString& aliquota, double imposta, QString numreg = {}) {
+        if (numreg.isEmpty()) {
+            QString& dato = numeriregistrazione[fornitore + '|' + numero + '|' + data];
+            if (dato.isEmpty()) dato = QString::number(numeriregistrazione.size()).rightJustified(8, '0');
+            numreg = dato;
+        }
         recivaacquisti r;
         r.intestatario = fornitore;
         r.numerodocumento = numero;
+        r.numreg = numreg;
         r.datadocumento = data;
         r.imponibile = imponibile;
         r.codiceiva = codice;
@@ -83,6 +92,7 @@ public:
     std::vector<stampa::Modo> modi;
     std::vector<recivaacquisti> acquisti;
     std::vector<recivavendite> vendite;
+    std::map<QString, QString> numeriregistrazione;
 
 private:
     template <Tracciato R>

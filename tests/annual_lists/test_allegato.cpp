@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+
 #include "annual_lists/elc.h"
 #include "annual_lists/elf.h"
 #include "elenchiprova.h"
@@ -149,8 +151,7 @@ TEST_F(Finestre, OkStampaLaValutaDellInstallazioneSenzaAnteprimaEChiude) {
         QTest::keyClicks(c(w, "Text1"), "E1");
         QTest::keyClicks(c(w, "Text4"), "N8");
         RisponditoreScriptato r;
-        // Enter in a box presses OK.
-        QTest::keyClick(c(w, "Text4"), Qt::Key_Return);
+        QTest::mouseClick(c<QPushButton>(w, "Command1"), Qt::LeftButton);
         ASSERT_EQ(documenti.size(), 1u);
         EXPECT_EQ(modi, std::vector<stampa::Modo>{stampa::Modo::predefinita});
         ASSERT_EQ(documenti[0].size(), 1u);
@@ -169,6 +170,50 @@ TEST_F(Finestre, OkStampaLaValutaDellInstallazioneSenzaAnteprimaEChiude) {
     EXPECT_EQ(documenti[0][0][13], "   1 01234567890    " + d("1.000.400,00") + d("200.080,00", 20) +
                                        d("2.000,00", 20) + d("1.202.480,00", 20));
     EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+// Enter in a box, either key, prints nothing and leaves the window as it
+// is, the code typed in its box; then OK prints with every box as filled.
+TEST_F(Finestre, InvioNelleCaselleNonStampa) {
+    const struct {
+        const char* nome;
+        std::function<QWidget*()> crea;
+        std::vector<const char*> caselle;
+        QString riga;  // the supplier's line as printed
+    } finestre[] = {
+        {"ELF", [] { return new ELF; }, {"Text1", "Text2", "Text3", "Text4"},
+         "   1 01234567890   1" + d("1.000.400,00") + d("200.080,00") + d("2.000,00") + d("3.000,00") +
+             d("1.205.480,00")},
+        {"elc", [] { return new elc; }, {"Text1", "Text2", "Text3"},
+         "   1 01234567890    " + d("1.000.400,00") + d("200.080,00", 20) + d("2.000,00", 20) +
+             d("1.202.480,00", 20)},
+    };
+    euro = 1;
+    for (const auto& f : finestre) {
+        SCOPED_TRACE(f.nome);
+        documenti.clear();
+        QPointer<QWidget> w = mostra(f.crea());
+        RisponditoreScriptato r;
+        for (const char* nome : f.caselle) {
+            auto* casella = c<QLineEdit>(w, nome);
+            casella->setFocus();
+            const QString codice = QString(nome) == "Text1" ? "E1" : QString(nome) == "Text4" ? "N8" : "";
+            QTest::keyClicks(casella, codice);
+            for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(casella, tasto);
+                EXPECT_TRUE(documenti.empty()) << nome;
+                ASSERT_FALSE(w.isNull()) << nome;
+                EXPECT_TRUE(w->isVisible()) << nome;
+                EXPECT_EQ(QApplication::focusWidget(), casella) << nome;
+                EXPECT_EQ(casella->text(), codice) << nome;
+            }
+        }
+        EXPECT_TRUE(r.ricevuti.empty());
+        QTest::mouseClick(c<QPushButton>(w, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(documenti.size(), 1u);
+        EXPECT_EQ(documenti[0][0][13], f.riga);
+        EXPECT_TRUE(w.isNull() || !w->isVisible());
+    }
 }
 
 TEST_F(Finestre, DalMenuIva) {

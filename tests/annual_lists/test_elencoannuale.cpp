@@ -183,8 +183,9 @@ TEST_F(Elenchi, ArrotondamentoAlleMigliaiaSullaSommaDellaPartita) {
 
 TEST_F(Elenchi, DocumentiDistintiPerInsieme) {
     conto("00001", "Rossi Spa", "01234567890");
-    // One invoice of three rows; the same number in the other year; the
-    // sentinel number never counted; "00007" a document of its own.
+    // One invoice of three rows; the same number in the other year; any
+    // number, "99999999" too, a document of its own registration; "00007"
+    // a document of its own.
     acquisto("00001", "000007", "10/01/2003", 100, "20", " 20", 20);
     acquisto("00001", "000007", "10/01/2003", 200, "E1", " 0", 0);
     acquisto("00001", "000007", "10/01/2003", 300, "10", " 0", 0);
@@ -194,11 +195,33 @@ TEST_F(Elenchi, DocumentiDistintiPerInsieme) {
     registra();
     const auto pagine = pagine_elencoannuale(opzioni(Elenco::fornitori, true));
     ASSERT_EQ(pagine.size(), 1u);
-    EXPECT_EQ(pagine[0][13], "   1 01234567890   1" + d("500,00") + d("100,00") + d("200,00") + d("0,00") + d("800,00"));
+    EXPECT_EQ(pagine[0][13], "   1 01234567890   2" + d("500,00") + d("100,00") + d("200,00") + d("0,00") + d("800,00"));
     EXPECT_EQ(pagine[0][14],
               "     PF            2" + d("1.100,00") + d("220,00") + d("0,00") + d("0,00") + d("1.320,00"));
     EXPECT_EQ(pagine[0].at(pagine[0].size() - 2),
-              "Totali             3" + d("1.600,00") + d("320,00") + d("200,00") + d("0,00") + d("2.120,00"));
+              "Totali             4" + d("1.600,00") + d("320,00") + d("200,00") + d("0,00") + d("2.120,00"));
+}
+
+// One document per registration, whatever its number: two invoices
+// registered without a number and one numbered 0 are three; an invoice and
+// a credit note both numbered 12 are two; the two rows of one registration
+// are one.
+TEST_F(Elenchi, UnDocumentoPerRegistrazione) {
+    conto("00001", "Rossi Spa", "01234567890");
+    conto("00002", "Bianchi", "11111111111");
+    acquisto("00001", "", "10/01/2003", 100000, "20", " 20", 20000, "00000001");
+    acquisto("00001", "", "10/01/2003", 50000, "E1", " 0", 0, "00000001");
+    acquisto("00001", "", "10/01/2003", 200000, "20", " 20", 40000, "00000002");
+    acquisto("00001", "000000", "15/01/2003", 300000, "20", " 20", 60000, "00000003");
+    acquisto("00002", "000012", "20/01/2003", 1000000, "20", " 20", 200000, "00000004");
+    acquisto("00002", "000012", "20/01/2003", -100000, "20", " 20", -20000, "00000005");
+    registra();
+    const auto pagine = pagine_elencoannuale(opzioni(Elenco::fornitori, false));
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0][13], "   1 01234567890   3" + d("600.000") + d("120.000") + d("50.000") + d("0") + d("770.000"));
+    EXPECT_EQ(pagine[0][17], "   2 11111111111   2" + d("900.000") + d("180.000") + d("0") + d("0") + d("1.080.000"));
+    EXPECT_EQ(pagine[0].at(pagine[0].size() - 2),
+              "Totali             5" + d("1.500.000") + d("300.000") + d("50.000") + d("0") + d("1.850.000"));
 }
 
 TEST_F(Elenchi, CentesimiEsatti) {
@@ -315,10 +338,33 @@ TEST_F(Elenchi, TestiTagliatiNumeriInteri) {
     EXPECT_EQ(pagine[0][12], "     Nome del fornitore di 35 carat Indirizzo del fornitore lungo  Citta' del fornitore lunga olt");
     // An amount wider than its column keeps a blank from the count of
     // documents and from the amount before it.
-    EXPECT_EQ(pagine[0][13], "   1 IT012345678   1" + QString(" 1.000.000.000,00") + d("0,00") + d("0,00") +
+    // The VAT number whole, the line two columns longer.
+    EXPECT_EQ(pagine[0][13], "   1 IT01234567890   1" + QString(" 1.000.000.000,00") + d("0,00") + d("0,00") +
                                  d("0,00") + " 1.000.000.000,00");
     EXPECT_EQ(pagine[0][14], "     PF            1" + QString(" -1.000.000.000,00") + d("0,00") + d("0,00") +
                                  d("0,00") + " -1.000.000.000,00");
+}
+
+// A VAT number longer than its eleven columns prints whole in both lists:
+// the rest of its line moves right, the other parties' lines stay as ever.
+TEST_F(Elenchi, PartitaIvaLungaStampataIntera) {
+    conto("00001", "Rossi Spa", "01234567890");
+    conto("00002", "Van Dijk BV", "NL123456789B01");
+    for (const char* codice : {"00001", "00002"}) {
+        acquisto(codice, "000001", "10/01/2003", 10000, "20", " 20", 2000);
+        vendita(codice, "10/01/2003", 10000, "20", " 20", 2000);
+    }
+    registra();
+    const auto fornitori = pagine_elencoannuale(opzioni(Elenco::fornitori, false));
+    ASSERT_EQ(fornitori.size(), 1u);
+    EXPECT_EQ(fornitori[0][13], "   1 01234567890   1" + d("10.000") + d("2.000") + d("0") + d("0") + d("12.000"));
+    EXPECT_EQ(fornitori[0][17], "   2 NL123456789B01   1" + d("10.000") + d("2.000") + d("0") + d("0") + d("12.000"));
+    EXPECT_EQ(fornitori[0][18], "     PF            0" + d("0").repeated(5));
+    const auto clienti = pagine_elencoannuale(opzioni(Elenco::clienti, false));
+    ASSERT_EQ(clienti.size(), 1u);
+    const QString importi = d("10.000") + d("2.000", 20) + d("0", 20) + d("12.000", 20);
+    EXPECT_EQ(clienti[0][13], "   1 01234567890    " + importi);
+    EXPECT_EQ(clienti[0][17], "   2 NL123456789B01    " + importi);
 }
 
 TEST_F(Elenchi, PartitaDiQuattrocentoRigheEDuecentocinquantaNumeri) {

@@ -429,3 +429,24 @@ TEST_F(Revdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
 }
 
 }  // namespace
+
+// Invoice 1 of Rossi Mario ("30-60 gg", two deadlines) given in the window
+// to Bianchi Luca, who has no condition: Rossi Mario's deadlines go and
+// Bianchi Luca gets none.
+TEST_F(Revdoc, FatturaAdAltroClienteSenzaCondizioneNessunaScadenza) {
+    emetti(9, "1");
+    ASSERT_EQ(tutti<recscadenzacliente>("sd").size(), 2u);
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 9, "1");
+    EXPECT_EQ(w.Text7->text(), "Rossi Mario");
+    clicca(w.Text7);
+    w.Text7->selectAll();
+    digita(w.Text7, "Bianchi Luca");
+    clicca(w.text2);
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(documento(6, 1).second.intestatario, "00002");
+    EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), QStringList());
+}

@@ -887,3 +887,45 @@ TEST_F(Revisione, CondizioneToltaIlRestoSullUltimaScadenza) {
         EXPECT_EQ(scadenzefattura(numerocinque(numero), true), altre);
     }
 }
+
+// The revision gives the invoice to another customer: the old customer's
+// open deadlines go; the new customer's own condition gives what is still
+// owed, as an issue to it would, and one without a condition gets none.
+// Never the old customer's due dates or kind.
+TEST_F(Revisione, ClienteCambiatoLaCondizioneDelNuovo) {
+    reccondizionepagamento rb = condizioneprova("RB 30-60-90", 3, 1);
+    rb.tipo = "rb";
+    scrivi("cpag", "02", rb);
+    conto("00004", "Verdi Anna", "c", "PV", "RB 30-60-90");
+    const struct {
+        const char* nome;
+        const char* nuovo;
+        int pagate;
+        QStringList attese;
+    } casi[] = {
+        {"cliente senza condizione", "Bianchi Luca", 0, {}},
+        {"cliente con condizione", "Verdi Anna", 0,
+         {"00002 20030315 00004 14 20030415  rb", "00002 20030315 00004 14 20030515  rb",
+          "00002 20030315 00004 14 20030615  rb"}},
+        {"prima pagata, cliente con condizione", "Verdi Anna", 1,
+         {"00003 20030315 00004 21 20030415 20030410 rd", "00003 20030315 00004 10.5 20030515  rb",
+          "00003 20030315 00004 10.5 20030615  rb"}},
+    };
+    qint32 numero = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        emetti(9, QString::number(numero));
+        ASSERT_EQ(scadenzefattura(numerocinque(numero)).size(), 2);
+        pagaprime(numero, c.pagate);
+        const QStringList altre = scadenzefattura(numerocinque(numero), true);
+        QString chiave;
+        Emissione e = caricata(9, 6, numero, &chiave);
+        e.intestatario = c.nuovo;
+        RisponditoreScriptato r;
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
+        r.verifica();
+        EXPECT_EQ(scadenzefattura(numerocinque(numero)), c.attese);
+        EXPECT_EQ(scadenzefattura(numerocinque(numero), true), altre);
+    }
+}

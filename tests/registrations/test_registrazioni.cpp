@@ -1071,3 +1071,61 @@ TEST_F(RegistrazioniProva, CondizioneToltaIlRestoSullUltimaScadenza) {
     }
     risposte.verifica();
 }
+
+// The revision gives the invoice to another party: the old party's open
+// deadlines go; the new party's own condition gives what is still owed, as
+// a registration to it would, and a new party without a condition gets
+// none. Never the old party's due dates or kind.
+TEST_F(RegistrazioniProva, PartitaCambiataLaCondizioneDellaNuova) {
+    reccondizionepagamento rb = condizioneprova("RB 30-60-90", 3, 1);
+    rb.tipo = "rb";
+    scrivi("cpag", "03", rb);
+    conto("00065", "CLIENTE RB", "c", "RB 30-60-90");
+    conto("00066", "FORNITORE SENZA", "f", "");
+    conto("00067", "FORNITORE RB", "f", "RB 30-60-90");
+    const struct {
+        const char* nome;
+        Genere genere;
+        QString numero;  // as typed
+        QString nuova;   // the new party
+        QString codice;  // its code
+        int pagate;
+        QStringList attese;  // after "<number> <date> "
+    } casi[] = {
+        {"vendita, cliente senza condizione", Genere::fatturavendita, "31", "CLIENTE SENZA", "00064", 0, {}},
+        {"vendita, cliente con condizione", Genere::fatturavendita, "32", "CLIENTE RB", "00065", 0,
+         {"00065 120 20250228  rb", "00065 120 20250331  rb", "00065 120 20250430  rb"}},
+        {"vendita, prima pagata, cliente con condizione", Genere::fatturavendita, "33", "CLIENTE RB", "00065", 1,
+         {"00065 180 20250228 20250210 rd", "00065 90 20250331  rb", "00065 90 20250430  rb"}},
+        {"acquisto, fornitore senza condizione", Genere::fatturaacquisto, "331", "FORNITORE SENZA", "00066", 0, {}},
+        {"acquisto, fornitore con condizione", Genere::fatturaacquisto, "332", "FORNITORE RB", "00067", 0,
+         {"00067 120 20250305  rb", "00067 120 20250405  rb", "00067 120 20250505  rb"}},
+    };
+    int protocollo = 80;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Tipo& t = tipo(c.genere);
+        const auto [codice, nome, tipoconto, numero] = parte(t, c.numero);
+        Immissione r = t.acquisti ? fatturaacquisto() : fattura();
+        r.numero = c.numero;
+        r.protocollo = QString::number(++protocollo);
+        r.righe[1] = {};
+        r.righe[0] = {t.acquisti ? "COSTI ACQUISTI" : "RICAVI VENDITE", "", "22", "", 300, 60};
+        r.valoretotale = 360;
+        r.totale = QString::number(r.valoretotale);
+        const Registrazione prima = registra(t, r);
+        ASSERT_TRUE(prima.registrata);
+        ASSERT_EQ(scadenzedi(t.acquisti, numero).size(), 2);
+        if (t.acquisti)
+            pagaprime<recscadenzafornitore>("sf", numero, c.pagate, "20250210");
+        else
+            pagaprime<recscadenzacliente>("sd", numero, c.pagate, "20250210");
+        r.intestatario = c.nuova;
+        const Registrazione nuova = rivedi(t, r, c.genere, prima.numreg);
+        ASSERT_TRUE(nuova.registrata);
+        QStringList attese;
+        for (const QString& a : c.attese) attese << numero + (t.acquisti ? " 20250205 " : " 20250131 ") + a;
+        EXPECT_EQ(scadenzedi(t.acquisti, numero), attese);
+    }
+    risposte.verifica();
+}

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -127,7 +129,11 @@ TEST_F(Revisioni, ProtocolloPropostoPropioAccettatoAltruiRifiutato) {
     altra.numreg = "00000001";
     scrivi("ia", " 1", altra);
     auto w = apri<MCFA2>("00000058");
-    // Entering it proposes "prot1" + 1 in place of the loaded one.
+    // Entering it keeps the loaded one; emptied, it proposes "prot1" + 1.
+    w->text7->setFocus();
+    EXPECT_EQ(w->text7->text(), "41");
+    w->text1->setFocus();
+    w->text7->clear();
     w->text7->setFocus();
     EXPECT_EQ(w->text7->text(), "42");
     // Its own protocol passes.
@@ -151,6 +157,62 @@ TEST_F(Revisioni, ProtocolloPropostoPropioAccettatoAltruiRifiutato) {
             EXPECT_EQ(l.record.protocollo, "00042");
         }
     EXPECT_TRUE(trovata);
+}
+
+// Purchase protocols 41 (invoice 315), 42 (credit note 12) and 43 (invoice
+// 316), "prot1" at 43. The invoice and the credit note revised by keys: Tab
+// through the protocol, or a new registration date typed and Tab; each keeps
+// its protocol, the register stays 41, 42, 43 and "prot1" at 43.
+TEST_F(Revisioni, ProtocolloCaricatoTenutoEntrandoNelCampo) {
+    auto n = fatturaacquisto();
+    n.protocollo = "42";
+    n.numero = "12";
+    ASSERT_TRUE(registrazioni::registra(registrazioni::tipo(Genere::notacreditofornitore), n).registrata);
+    auto f = fatturaacquisto();
+    f.protocollo = "43";
+    f.numero = "316";
+    ASSERT_TRUE(registrazioni::registra(registrazioni::tipo(Genere::fatturaacquisto), f).registrata);
+    ASSERT_EQ(progressivo("prot1"), 43);
+    // Protocol by document number, as the register holds them.
+    const auto protocolli = [&] {
+        std::map<QString, QString> p;
+        for (const auto& l : tutti<recivaacquisti>("ia")) p[l.record.protocollo] = l.record.numerodocumento;
+        return p;
+    };
+    const std::map<QString, QString> attesi{{"00041", "000315"}, {"00042", "000012"}, {"00043", "000316"}};
+    ASSERT_EQ(protocolli(), attesi);
+    const auto numreg = [&](const QString& protocollo) {
+        for (const auto& l : tutti<recivaacquisti>("ia"))
+            if (l.record.protocollo == protocollo) return l.record.numreg;
+        return QString();
+    };
+    for (const bool data : {false, true}) {
+        for (const char* protocollo : {"00041", "00042"}) {
+            SCOPED_TRACE(std::string(protocollo) + (data ? " data digitata" : " Tab"));
+            const bool nota = QString(protocollo) == "00042";
+            std::unique_ptr<FinestraRevisione> w;
+            if (nota)
+                w = apri<MCCA2>(numreg(protocollo));
+            else
+                w = apri<MCFA2>(numreg(protocollo));
+            ASSERT_EQ(QApplication::focusWidget(), w->text1);
+            if (data) QTest::keyClicks(w->text1, "11022025");
+            QTest::keyClick(w->text1, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w->text7);
+            EXPECT_EQ(w->text7->text(), QString(protocollo).mid(3));
+            QTest::keyClick(w->text7, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), w->text2);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            risposte.verifica();
+            EXPECT_EQ(w->result(), QDialog::Accepted);
+            EXPECT_EQ(protocolli(), attesi);
+            EXPECT_EQ(progressivo("prot1"), 43);
+            for (const auto& l : tutti<recivaacquisti>("ia"))
+                if (l.record.protocollo == protocollo) {
+                    EXPECT_EQ(l.record.datareg, data ? "11/02/2025" : "10/02/2025");
+                }
+        }
+    }
 }
 
 TEST_F(Revisioni, AcquistoEliminatoConLeSueScadenze) {
