@@ -111,20 +111,25 @@ bool interovicino(double valore, int decimali, qint64& n) {
     return true;
 }
 
-}  // namespace
-
-Importo Importo::dadouble(double valore) {
-    if (qint64 n; interovicino(valore, 4, n)) return {n};
-    if (!std::isfinite(valore)) return indefinito;
-    const std::string s = tondo(valore, 4, Regola::pari);
+// The count of ten-thousandths of `valore` made whole at `decimali` places
+// (0 to 4) by the rule for halves.
+Lungo contaadecimali(double valore, int decimali, Regola regola) {
+    static constexpr Lungo scala[] = {10000, 1000, 100, 10, 1};
+    if (qint64 n; interovicino(valore, decimali, n)) return per(n, scala[decimali]);
+    if (!std::isfinite(valore)) return nessuno;
+    const std::string s = tondo(valore, decimali, regola);
     Lungo n = 0;
     for (char c : s) {
         if (c < '0' || c > '9') continue;
         n = piu(per(n, 10), c - '0');
-        if (n == nessuno) return indefinito;
+        if (n == nessuno) return nessuno;
     }
-    return {s.front() == '-' ? -n : n};
+    return per(s.front() == '-' ? -n : n, scala[decimali]);
 }
+
+}  // namespace
+
+Importo Importo::dadouble(double valore) { return {contaadecimali(valore, 4, Regola::pari)}; }
 
 double Importo::adouble() const {
     if (decimillesimi == nessuno) return std::numeric_limits<double>::quiet_NaN();
@@ -140,6 +145,18 @@ double Importo::adouble() const {
     double risultato = 0;
     std::from_chars(cifre.data(), cifre.data() + cifre.size(), risultato);
     return risultato;
+}
+
+double sommaadecimali(std::initializer_list<double> addendi, int decimali) {
+    const int d = std::clamp(decimali, 0, 4);
+    Lungo somma = 0;
+    for (double x : addendi) somma = piu(somma, contaadecimali(x, d, Regola::mezzodazero));
+    return indouble(somma);
+}
+
+std::strong_ordering confrontaadecimali(double a, double b, int decimali) {
+    const int d = std::clamp(decimali, 0, 4);
+    return Importo{contaadecimali(a, d, Regola::mezzodazero)} <=> Importo{contaadecimali(b, d, Regola::mezzodazero)};
 }
 
 Importo operator+(Importo a, Importo b) { return {piu(a.decimillesimi, b.decimillesimi)}; }

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <initializer_list>
 #include <vector>
 
 // The count of an amount: 128 bits, so that the product of any two amounts
@@ -72,6 +73,22 @@ double arrotondaalire(double importo);
 // To `decimali` decimals, halves away from zero, as the number patterns of
 // the prints round ("###,###,##0.00"); any number of decimals.
 double arrotondaadecimali(double valore, int decimali);
+
+// Stock progressives are kept at the precision the program enters them:
+// quantities to the two decimals their fields take, values to the cent, or
+// to the whole lira.
+inline constexpr int decimaliquantita = 2;
+inline constexpr int decimalivalori(bool ineuro) { return ineuro ? 2 : 0; }
+
+// The sum of `addendi`, each first taken to `decimali` decimals (0 to 4,
+// halves away from zero) on the decimal it stands for, then added exactly:
+// the double nearest that decimal sum. A change added and taken off again
+// gives back the very same double, in whatever order the changes come, and
+// a residue of binary sums (2.8e-17) counts as nothing.
+double sommaadecimali(std::initializer_list<double> addendi, int decimali);
+// The two numbers compared at `decimali` decimals (taken as by
+// sommaadecimali): 0.29999999999999993 is equal to 0.3 at two decimals.
+std::strong_ordering confrontaadecimali(double a, double b, int decimali);
 
 // VAT on a taxable amount at a rate in percent. Euro: to the cent, halves
 // toward plus infinity; lire: any fraction of a lira from 0.1 up is a whole lira.

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
@@ -21,7 +22,7 @@
 bool articoloannullabile(const recarticolo& a) {
     for (double q : {a.esistenzainiziale, a.carico, a.scarico, a.resoclienti, a.resofornitori, a.esistenza,
                      a.impegnato, a.ordinato})
-        if (q != 0) return false;
+        if (confrontaadecimali(q, 0, decimaliquantita) != 0) return false;
     return true;
 }
 

@@ -10,7 +10,8 @@ class QLabel;
 class QPushButton;
 namespace controlli { class CampoTesto; }
 
-// The eight quantities that keep an article from being deleted: all 0.
+// The eight quantities that keep an article from being deleted: all 0 at
+// their two decimals.
 bool articoloannullabile(const recarticolo& articolo);
 
 // Positions of the deletion's failures on "ma".

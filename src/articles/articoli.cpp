@@ -1,7 +1,9 @@
 #include "articles/articoli.h"
 
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/variabili.h"
 #include "platform/isam/isam.h"
 
 namespace {
@@ -26,6 +28,13 @@ bool coppia(const QString& tipo, Coppia& c) {
     return true;
 }
 
+// The pair of `c` changed by quantity and value, each at its precision, so
+// that taking a change off again gives back the same bits.
+void varia(recarticolo& a, const Coppia& c, double quantita, double valore) {
+    a.*c.quantita = sommaadecimali({a.*c.quantita, quantita}, decimaliquantita);
+    a.*c.valore = sommaadecimali({a.*c.valore, valore}, decimalivalori(euro == 1));
+}
+
 // yyyymmdd texts compare as text; "" is before any date.
 void dataseposteriore(QString& memorizzata, const QString& data) {
     if (data > memorizzata) memorizzata = data;
@@ -34,15 +43,15 @@ void dataseposteriore(QString& memorizzata, const QString& data) {
 }  // namespace
 
 void ricalcolaquantita(recarticolo& a) {
-    a.esistenza = a.esistenzainiziale + a.carico + a.resoclienti - a.scarico - a.resofornitori;
-    a.disponibilita = a.esistenza - a.impegnato + a.ordinato;
+    a.esistenza = sommaadecimali({a.esistenzainiziale, a.carico, a.resoclienti, -a.scarico, -a.resofornitori},
+                                 decimaliquantita);
+    a.disponibilita = sommaadecimali({a.esistenza, -a.impegnato, a.ordinato}, decimaliquantita);
 }
 
 bool postamovimento(recarticolo& a, const QString& tipo, double quantita, double valore, const QString& data) {
     Coppia c{};
     if (!coppia(tipo, c)) return false;
-    a.*c.quantita += quantita;
-    a.*c.valore += valore;
+    varia(a, c, quantita, valore);
     if (tipo == QLatin1String("ca")) {
         if (quantita > 0) a.ultimoprezzoacquisto = valore / quantita;
         dataseposteriore(a.ultimadataacquisto, data);
@@ -56,8 +65,7 @@ bool postamovimento(recarticolo& a, const QString& tipo, double quantita, double
 bool annullamovimento(recarticolo& a, const QString& tipo, double quantita, double valore) {
     Coppia c{};
     if (!coppia(tipo, c)) return false;
-    a.*c.quantita -= quantita;
-    a.*c.valore -= valore;
+    varia(a, c, -quantita, -valore);
     ricalcolaquantita(a);
     return true;
 }
@@ -67,24 +75,19 @@ bool ripostamovimento(recarticolo& a, const QString& tipo, double quantita, doub
     const bool storno = tipo == QLatin1String("ts");
     Coppia c{};
     if (!coppia(altrocarico || storno ? QStringLiteral("ca") : tipo, c)) return false;
-    if (storno) {
-        a.*c.quantita -= quantita;
-        a.*c.valore -= valore;
-    } else {
-        a.*c.quantita += quantita;
-        a.*c.valore += valore;
-    }
+    const double segno = storno ? -1 : 1;
+    varia(a, c, segno * quantita, segno * valore);
     ricalcolaquantita(a);
     return true;
 }
 
 void variaimpegnato(recarticolo& a, double quantita) {
-    a.impegnato += quantita;
+    a.impegnato = sommaadecimali({a.impegnato, quantita}, decimaliquantita);
     ricalcolaquantita(a);
 }
 
 void variaordinato(recarticolo& a, double quantita) {
-    a.ordinato += quantita;
+    a.ordinato = sommaadecimali({a.ordinato, quantita}, decimaliquantita);
     ricalcolaquantita(a);
 }
 

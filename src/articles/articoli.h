@@ -32,6 +32,12 @@
 
 // ---- postings --------------------------------------------------------------
 
+// Every progressive these change is kept at its precision (denaro.h): a
+// quantity to two decimals, a value to the cent or to the lira, each change
+// taken to it and added exactly. Posting a movement and taking it back
+// leaves the article as it was, bit for bit, and the rebuild, which posts
+// through the same rules, gives the same bits as the postings did.
+
 // Posts a movement of kind "ca", "sc", "sg", "rc" or "rf" (quantity, value,
 // date yyyymmdd) into the progressives of `articolo`, then computes
 // `esistenza` and `disponibilita` again. A load with quantity > 0 sets the
@@ -57,7 +63,8 @@ void variaimpegnato(recarticolo& articolo, double quantita);
 void variaordinato(recarticolo& articolo, double quantita);
 
 // esistenza = esistenzainiziale + carico + resoclienti - scarico - resofornitori,
-// then disponibilita = esistenza - impegnato + ordinato, in this order.
+// then disponibilita = esistenza - impegnato + ordinato, in this order, each
+// exact at two decimals.
 void ricalcolaquantita(recarticolo& articolo);
 
 // ---- reading -------------------------------------------------------------

@@ -23,7 +23,7 @@ qint16 registraesistenzainiziale(const QString& codice, double quantita) {
     return cambiaarticolo(
         codice,
         [quantita](recarticolo& a) {
-            a.esistenzainiziale = quantita;
+            a.esistenzainiziale = sommaadecimali({quantita}, decimaliquantita);
             ricalcolaquantita(a);
         },
         posizionequantitaarticolo);

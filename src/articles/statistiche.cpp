@@ -24,7 +24,9 @@ QString formatoprezzoscheda(int decimali, bool ineuro) {
 
 QString formatolistino(int decimali) { return decimaliprezzo(QStringLiteral("###,###,##0."), decimali); }
 
-double prezzomedio(double valore, double quantita) { return quantita == 0 ? 0 : valore / quantita; }
+double prezzomedio(double valore, double quantita) {
+    return confrontaadecimali(quantita, 0, decimaliquantita) == 0 ? 0 : valore / quantita;
+}
 
 QString datascheda(const QString& aaaammgg) {
     const QString data = formattadata(chiaveadata(aaaammgg));

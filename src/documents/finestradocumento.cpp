@@ -712,18 +712,19 @@ void FinestraDocumento::codice_LostFocus(int r) {
     l.codiceiva = bufmar.codiceiva;
     auto scorta = [](QLabel* etichetta, double valore) {
         etichetta->setText(formattanumero(valore, QLatin1String(formatoquantita)));
-        etichetta->setStyleSheet(valore > 0 ? QString() : QStringLiteral("color: red"));
+        etichetta->setStyleSheet(confrontaadecimali(valore, 0, decimaliquantita) > 0 ? QString()
+                                                                                      : QStringLiteral("color: red"));
     };
     scorta(esistenza_, bufmar.esistenza);
     scorta(disponibilita_, bufmar.disponibilita);
     const int indice = selezionata();
     if (indice == 1 || indice == 2 || indice == 4 || indice == 9) {
-        if (bufmar.esistenza <= 0 && bufparamr.avvisoesistenza == 1) {
+        if (confrontaadecimali(bufmar.esistenza, 0, decimaliquantita) <= 0 && bufparamr.avvisoesistenza == 1) {
             ui::beep();
             ui::messaggio(QStringLiteral("Articolo non esistente in magazzino"), ui::ok, ui::informazione,
                           QStringLiteral("Attenzione"));
         }
-        if (bufmar.disponibilita <= 0 && bufparamr.avvisodisponibilita == 1) {
+        if (confrontaadecimali(bufmar.disponibilita, 0, decimaliquantita) <= 0 && bufparamr.avvisodisponibilita == 1) {
             ui::beep();
             ui::messaggio(QStringLiteral("Articolo non disponibile in magazzino"), ui::ok, ui::informazione,
                           QStringLiteral("Attenzione"));

@@ -14,7 +14,10 @@ const QString formatoquantita = QStringLiteral("###,###,##0.00");
 
 }  // namespace
 
-bool sottoscorta(const recarticolo& a) { return a.scortaminima != 0 && a.disponibilita - a.scortaminima < 0; }
+bool sottoscorta(const recarticolo& a) {
+    return confrontaadecimali(a.scortaminima, 0, decimaliquantita) != 0 &&
+           confrontaadecimali(a.disponibilita, a.scortaminima, decimaliquantita) < 0;
+}
 
 double quantitamancante(const recarticolo& a) { return std::fabs(a.disponibilita - a.scortaminima); }
 

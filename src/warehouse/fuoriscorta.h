@@ -13,7 +13,8 @@
 // Archive "ma" in the error report, and the place of a failed read.
 inline constexpr qint16 posizioneletturafuoriscorta = 2611;
 
-// Listed: a minimum stock other than 0 that the availability is below.
+// Listed: a minimum stock other than 0 that the availability is below, both
+// taken at their two decimals.
 bool sottoscorta(const recarticolo& a);
 // What the availability lacks to reach the minimum stock, as a positive number.
 double quantitamancante(const recarticolo& a);

@@ -4,6 +4,7 @@
 #include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "articles/listini.h"
+#include "articles/statistiche.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 #include "printing/documento.h"
@@ -52,8 +53,8 @@ QString colonneinventario(Valorizzazione v) {
 
 double valoreinventario(const recarticolo& a, Valorizzazione v) {
     switch (v) {
-    case Valorizzazione::mediaacquisto: return a.carico == 0 ? 0 : a.valorecarico / a.carico * a.esistenza;
-    case Valorizzazione::mediavendita: return a.scarico == 0 ? 0 : a.valorescarico / a.scarico * a.esistenza;
+    case Valorizzazione::mediaacquisto: return prezzomedio(a.valorecarico, a.carico) * a.esistenza;
+    case Valorizzazione::mediavendita: return prezzomedio(a.valorescarico, a.scarico) * a.esistenza;
     case Valorizzazione::ultimoprezzo: break;
     }
     return a.ultimoprezzoacquisto < 0 ? 0 : a.esistenza * a.ultimoprezzoacquisto;

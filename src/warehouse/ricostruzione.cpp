@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "articles/articoli.h"
 #include "platform/controls/finestre.h"
 #include "platform/isam/isam.h"
@@ -229,8 +230,8 @@ void ricostruito(recarticolo& r, const Somme& s) {
     if (s.movimenti || s.ordini) {
         ricalcolaquantita(r);
     } else {
-        r.esistenza = r.esistenzainiziale;
-        r.disponibilita = r.esistenzainiziale;
+        r.esistenza = sommaadecimali({r.esistenzainiziale}, decimaliquantita);
+        r.disponibilita = r.esistenza;
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <compare>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "archives/denaro.h"
@@ -127,6 +130,45 @@ TEST(Denaro, TagliEArrotondamenti) {
         {arrotondaalire, 0.4999, 0},
     };
     for (const auto& c : casi) EXPECT_EQ(c.a, c.f(c.da)) << c.da;
+}
+
+// Progressives at their precision: each addend to its decimals (halves away
+// from zero, on the decimal the double stands for), then an exact sum.
+TEST(Denaro, SommeEConfrontiAiDecimali) {
+    const struct {
+        std::initializer_list<double> addendi;
+        int decimali;
+        double atteso;
+    } somme[] = {
+        {{0.1, 0.2}, 2, 0.3},                      // 0.30000000000000004 in binary
+        {{0.1, 0.2, -0.1, -0.2}, 2, 0},            // 2.8e-17 in binary
+        {{0.7, 30.85, -30.85}, 2, 0.7},            // 0.6999999999999993 in binary
+        {{0.7, -0.4}, 2, 0.3},                     // 0.29999999999999993 in binary
+        {{2.8e-17, -2.2e-16}, 2, 0},               // residues of old count as nothing
+        {{1.005, -1.005}, 2, 0},                   // a half off again gives back the same
+        {{11.090909090909092}, 2, 11.09},
+        {{0.125}, 2, 0.13},
+        {{-0.125}, 2, -0.13},
+        {{11090.90909090909, 0.5}, 0, 11092},      // lire: each addend to the lira
+        {{-2.5}, 0, -3},
+        {{99999999999.9999}, 2, 100000000000.0},   // wider than money: counted all the same
+        {{1e15, 0.01}, 2, 1000000000000000.0},     // beyond 15 digits: the nearest double
+    };
+    for (const auto& c : somme) {
+        const double s = sommaadecimali(c.addendi, c.decimali);
+        EXPECT_EQ(std::memcmp(&s, &c.atteso, sizeof s), 0) << *c.addendi.begin() << " -> " << s;
+    }
+    EXPECT_TRUE(std::isnan(sommaadecimali({1, std::numeric_limits<double>::quiet_NaN()}, 2)));
+    // The order of the changes does not matter.
+    EXPECT_EQ(sommaadecimali({sommaadecimali({0.1, 0.2}, 2), 0.3}, 2), sommaadecimali({0.3, 0.2, 0.1}, 2));
+
+    EXPECT_EQ(confrontaadecimali(0.29999999999999993, 0.3, 2), std::strong_ordering::equal);
+    EXPECT_EQ(confrontaadecimali(2.8e-17, 0, 2), std::strong_ordering::equal);
+    EXPECT_EQ(confrontaadecimali(-2.2e-16, 0, 2), std::strong_ordering::equal);
+    EXPECT_EQ(confrontaadecimali(0.29, 0.3, 2), std::strong_ordering::less);
+    EXPECT_EQ(confrontaadecimali(0.005, 0, 2), std::strong_ordering::greater);
+    EXPECT_EQ(confrontaadecimali(0.0049, 0, 2), std::strong_ordering::equal);
+    EXPECT_EQ(confrontaadecimali(-0.4, 0, 0), std::strong_ordering::equal);
 }
 
 TEST(Denaro, ArrotondamentoDeiFormati) {

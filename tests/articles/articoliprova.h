@@ -16,6 +16,14 @@
 #include "shell/mdiform1.h"
 #include "support/comuni.h"
 
+// A new article with every progressive 0.
+inline recarticolo articolonuovo(const QString& codice, const QString& descrizione) {
+    recarticolo a;
+    a.codice = codice;
+    a.descrizione = descrizione;
+    return a;
+}
+
 class ArticoliProva : public AziendaProva {
 public:
     void SetUp() override {
@@ -32,9 +40,7 @@ public:
     }
 
     recarticolo articolo(const QString& codice, const QString& descrizione) {
-        recarticolo a;
-        a.codice = codice;
-        a.descrizione = descrizione;
+        const recarticolo a = articolonuovo(codice, descrizione);
         scrivi("ma", codice, a);
         return a;
     }

@@ -1,6 +1,7 @@
 // The article progressives after revisions and cancellations equal what
 // the movements and the open confirmations and orders give, as the rebuild
 // computes them: a rebuild afterwards changes nothing.
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -34,28 +35,31 @@ public:
         EXPECT_EQ(differenze(prima, archivi().ma), QStringList());
     }
 
-    // Each article's unloads and customer returns against its movements.
+    // Each article's unloads and customer returns against its movements,
+    // each value (net of VAT) counted to the cent, or to the lira.
     void comeimovimenti() {
         const Archivi a = archivi();
+        const double unita = euro == 1 ? 100 : 1;
         for (const auto& [codice, art] : a.ma) {
             SCOPED_TRACE(codice.toStdString());
-            double scarico = 0, valorescarico = 0, resi = 0, valoreresi = 0;
+            double scarico = 0, resi = 0;
+            qint64 valorescarico = 0, valoreresi = 0;
             for (const auto& [k, m] : a.mm) {
                 if (m.codicearticolo != codice) continue;
                 if (m.tipomovimento == "sc") {
                     scarico += m.quantita;
-                    valorescarico += m.valore;
+                    valorescarico += std::llround(m.valore * unita);
                 } else if (m.tipomovimento == "rc") {
                     resi += m.quantita;
-                    valoreresi += m.valore;
+                    valoreresi += std::llround(m.valore * unita);
                 } else {
                     ADD_FAILURE() << m.tipomovimento.toStdString();
                 }
             }
             EXPECT_EQ(art.scarico, scarico);
-            EXPECT_NEAR(art.valorescarico, valorescarico, 1e-9);
+            EXPECT_EQ(art.valorescarico, double(valorescarico) / unita);
             EXPECT_EQ(art.resoclienti, resi);
-            EXPECT_NEAR(art.valoreresoclienti, valoreresi, 1e-9);
+            EXPECT_EQ(art.valoreresoclienti, double(valoreresi) / unita);
             EXPECT_EQ(art.esistenza, art.esistenzainiziale + resi - scarico);
         }
     }
@@ -82,7 +86,8 @@ public:
         scontrino("6", {{"A1", 3, 12 * unita}}, ineuro);
         ASSERT_FALSE(HasFailure());
         EXPECT_NEAR(articolo("A1").valorescarico, 40 * unita, 1e-9);
-        EXPECT_NEAR(articolo("B2").valorescarico, 12.2 * unita / 1.1, 1e-9);
+        // 12.20 / 1.1 is 11.0909...: the article keeps it to the cent (to the lira).
+        EXPECT_EQ(articolo("B2").valorescarico, ineuro ? 11.09 : 11091);
         comeimovimenti();
 
         {

@@ -378,6 +378,17 @@ TEST_F(Emdoc, PrezzoDiListinoEAvvisi) {
     articolo(w, 3, "B2");
     EXPECT_EQ(w.des[3]->text(), "Bullone");
     EXPECT_EQ(w.Label24->styleSheet(), "color: red");
+
+    // Residues of binary sums written before are no stock and no availability.
+    bufparamr.avvisodisponibilita = 1;
+    a.esistenza = 2.7755575615628914e-17;
+    a.disponibilita = 5.551115123125783e-17;
+    scriviarticolo(a);
+    r.atteso(ui::informazione, "Attenzione", "Articolo non esistente in magazzino");
+    r.atteso(ui::informazione, "Attenzione", "Articolo non disponibile in magazzino");
+    articolo(w, 4, "B2");
+    r.verifica();
+    EXPECT_EQ(w.Label24->styleSheet(), "color: red");
 }
 
 TEST_F(Emdoc, PercentualiEColliOltreIlimiti) {

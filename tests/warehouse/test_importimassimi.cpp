@@ -1,7 +1,8 @@
 // Movement values at the edge of what money holds (+-99,999,999,999.9999),
 // in euro and in lire, through the registration of a manual movement and its
 // window: refused with "Importo troppo grande" and every archive unchanged,
-// or registered whole in the movement and its article.
+// or registered whole in the movement, and in its article at the precision
+// the article keeps values.
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,19 +24,20 @@ struct Caso {
     bool ineuro;
     double valore;
     bool registrato;
+    double progressivo;  // the article's value after it: to the cent, or to the lira
 };
 
 const Caso casi[] = {
-    {"euro al massimo", true, 99999999999.9999, true},
-    {"euro al massimo, negativo", true, -99999999999.9999, true},
-    {"euro appena sotto", true, 99999999999.99, true},
-    {"euro appena oltre", true, 100000000000.0, false},
-    {"euro appena oltre, negativo", true, -100000000000.0, false},
-    {"euro 2 x 60 miliardi", true, 120000000000.0, false},
-    {"lire alla lira massima", false, 99999999999.0, true},
-    {"lire alla lira massima, negativo", false, -99999999999.0, true},
-    {"lire appena oltre", false, 100000000000.0, false},
-    {"lire appena oltre, negativo", false, -100000000000.0, false},
+    {"euro al massimo", true, 99999999999.9999, true, 100000000000.0},
+    {"euro al massimo, negativo", true, -99999999999.9999, true, -100000000000.0},
+    {"euro appena sotto", true, 99999999999.99, true, 99999999999.99},
+    {"euro appena oltre", true, 100000000000.0, false, 0},
+    {"euro appena oltre, negativo", true, -100000000000.0, false, 0},
+    {"euro 2 x 60 miliardi", true, 120000000000.0, false, 0},
+    {"lire alla lira massima", false, 99999999999.0, true, 99999999999.0},
+    {"lire alla lira massima, negativo", false, -99999999999.0, true, -99999999999.0},
+    {"lire appena oltre", false, 100000000000.0, false, 0},
+    {"lire appena oltre, negativo", false, -100000000000.0, false, 0},
 };
 
 class MovimentoAlLimite : public MovimentiProva, public testing::WithParamInterface<Caso> {};
@@ -79,7 +81,7 @@ TEST_P(MovimentoAlLimite, RifiutatoORegistratoIntero) {
     const auto m = movimenti();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].valore, c.valore);
-    EXPECT_EQ(articolo("V1").valorecarico, c.valore);
+    EXPECT_EQ(articolo("V1").valorecarico, c.progressivo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Importi, MovimentoAlLimite, testing::ValuesIn(casi));
