@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "document_maint/registra.h"
 #include "document_maint/ristdoc.h"
@@ -336,4 +337,38 @@ TEST_F(Ristampa, BollaResoEMittente) {
     EXPECT_EQ(consegne[1].causale, "Reso difettosi");
     EXPECT_EQ(campidiversi(prima, documento("00000006")), QStringList({"causale"}));
     EXPECT_EQ(documento("00000006").causale, "Reso difettosi");
+}
+
+// The weight fields take what the issue window stores, two decimals and nine
+// digits; a field changed is stored and printed, every other keeps its
+// stored value, even one the frame cannot show as stored.
+TEST_F(Ristampa, SoloICampiCambiatiSiRiscrivono) {
+    RisponditoreScriptato r;
+    recdocumento b = documento("00000001");
+    b.pesolordo = 12.345;         // more decimals than a window writes
+    b.oratrasporto = "__.__";     // a time left as its bare mask
+    b.datatrasporto = "________";  // a date likewise
+    scrivi("xx", "00000001", b);
+    RISTDOC w;
+    leggi(w, "Option4", "3");
+    EXPECT_EQ(w.text14->text(), "10,50");
+    EXPECT_EQ(w.text15->text(), "12,35");
+    w.text14->setFocus();
+    w.text14->clear();
+    QTest::keyClicks(w.text14, "123456789,129");
+    EXPECT_EQ(w.text14->text(), "123456789,12");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].pesonetto, "123456789,12");
+    const recdocumento dopo = documento("00000001");
+    EXPECT_EQ(campidiversi(b, dopo), QStringList{"pesonetto"});
+    EXPECT_EQ(dopo.pesonetto, 123456789.12);
+    EXPECT_EQ(r.beeps, 0);
+
+    // Read and printed again untouched: nothing written.
+    leggi(w, "Option4", "3");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 2u);
+    EXPECT_EQ(consegne[1].pesonetto, "123456789,12");
+    EXPECT_EQ(campidiversi(dopo, documento("00000001")), QStringList());
 }
