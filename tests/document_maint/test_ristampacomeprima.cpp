@@ -11,6 +11,7 @@
 #include "articles/articoliprova.h"
 #include "document_maint/revdoc.h"
 #include "document_maint/ristdoc.h"
+#include "documents/docdoc.h"
 #include "documents/documentiprova.h"
 #include "documents/emdoc.h"
 #include "documents/predoc.h"
@@ -262,6 +263,27 @@ TEST_F(RistampaComePrima, OgniTipoInEuroEInLireComeLaPrimaStampa) {
                 ASSERT_FALSE(prima.empty());
                 attiva(w);
                 EXPECT_EQ(ristampa(w, s.ristampa, numero(p.ultimodocumento(), s.tipo)), prima);
+            }
+            // A receipt of the counter window, printed as it is registered.
+            {
+                SCOPED_TRACE("Option17 banco");
+                DOCDOC d;
+                attiva(d);
+                clicca(d.Codice);
+                digita(d.Codice, "A1");
+                QTest::keyClick(d.Codice, Qt::Key_Tab);
+                ASSERT_TRUE(d.Quantita->hasFocus());
+                digita(d.Quantita, "2");
+                QTest::keyClick(d.Quantita, Qt::Key_Tab);
+                const auto prima = documentisalvati();
+                Raccolta stampa;
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+                const auto emessa = pagine(stampa);
+                ASSERT_FALSE(emessa.empty());
+                const auto dopo = tutti<recdocumento>("xx");
+                ASSERT_EQ(dopo.size(), prima.size() + 1);
+                attiva(w);
+                EXPECT_EQ(ristampa(w, "Option17", numero(dopo.back().chiave, 12)), emessa);
             }
             EXPECT_EQ(r.beeps, 0);
         }
