@@ -19,6 +19,7 @@
 #include "document_maint/opzioni.h"
 #include "document_maint/visdoc1.h"
 #include "documents/campispedizione.h"
+#include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -26,8 +27,19 @@
 #include "printing/stampamodulo.h"
 #include "shell/cornice.h"
 
-bool riscrivispedizione(qint16 tipo, const QString& numero, const DatiSpedizione& s, const QString& riganote,
-                        QString& chiave) {
+namespace {
+
+void applicaspedizione(const SpedizioneRistampa& s, recdocumento& d) {
+    spedizionerecord(s.dati, d);
+    d.porto = s.dati.porto;
+    d.amezzo = s.dati.amezzo;
+    d.riganote = s.riganote;
+}
+
+}  // namespace
+
+bool riscrivispedizione(qint16 tipo, const QString& numero, const SpedizioneRistampa& mostrata,
+                        const SpedizioneRistampa& nuova, QString& chiave) {
     aprixx();
     QString trovata;
     recdocumento d;
@@ -48,11 +60,20 @@ bool riscrivispedizione(qint16 tipo, const QString& numero, const DatiSpedizione
         if (!trovato) {
             VmxRollbackTrans();
         } else {
-            spedizionerecord(s, d);
-            d.porto = s.porto;
-            d.amezzo = s.amezzo;
-            d.riganote = riganote;
-            stato = VmxPut(hxx, chiave, d, 2);
+            // A field the user left as shown keeps its stored value, even
+            // one the frame cannot show exactly.
+            recdocumento prima = d, dopo = d;
+            applicaspedizione(mostrata, prima);
+            applicaspedizione(nuova, dopo);
+            bool cambiato = false;
+            recdocumento::campi(
+                [&cambiato](const Campo&, const auto& p, const auto& n, auto& scritto) {
+                    if (p == n) return;
+                    scritto = n;
+                    cambiato = true;
+                },
+                prima, dopo, d);
+            stato = cambiato ? VmxPut(hxx, chiave, d, 2) : 0;
             if (stato == 0)
                 stato = VmxCommitTrans();
             else
@@ -79,13 +100,39 @@ controlli::CampoTesto* campo(QWidget* parent, const QString& nome, int lunghezza
     return c;
 }
 
-controlli::CampoNumerico* numero(QWidget* parent, const QString& nome, int intere, int decimali, double massimo) {
+controlli::CampoNumerico* numero(QWidget* parent, const QString& nome, int intere, int decimali, int larghezza = 855) {
     auto* c = new controlli::CampoNumerico(parent);
     c->setObjectName(nome);
-    c->impostacifre(intere, decimali);
-    c->impostalimiti(0, massimo);
-    c->setFixedWidth(controlli::twip(0, 0, 855, 0).width());
+    controlli::cifre(c, intere, decimali);
+    c->setFixedWidth(controlli::twip(0, 0, larghezza, 0).width());
     return c;
+}
+
+// Whether the first print of a document of kind `tipo` carried its shipping
+// data: the issue window's shipping page for that kind. A deferred invoice,
+// issued from its delivery notes, carried none.
+bool spedizioneemessa(qint16 tipo, const recdocumento& d) {
+    if (tipo == 6 && d.fatturaaccomp != 1) return false;
+    for (const OpzioneEmissione& o : opzioniemissione())
+        if (o.tipodocumento == tipo) return o.spedizione;
+    return false;
+}
+
+// The shipping data as the record stores them.
+DatiSpedizione spedizionedelrecord(const recdocumento& d) {
+    DatiSpedizione s;
+    s.porto = d.porto;
+    s.amezzo = d.amezzo;
+    s.vettorenome = d.vettorenome;
+    s.vettorevia = d.vettorevia;
+    s.aspetto = d.aspetto;
+    s.colli = QString::number(d.colli);
+    s.pesonetto = controlli::testovalore(d.pesonetto, 2);
+    s.pesolordo = controlli::testovalore(d.pesolordo, 2);
+    s.causale = d.causale;
+    s.datatrasporto = d.datatrasporto.isEmpty() ? QString() : formattadata(chiaveadata(d.datatrasporto));
+    s.oratrasporto = d.oratrasporto;
+    return s;
 }
 
 QRadioButton* opzione(QWidget* parent, const QString& nome, const QString& testo) {
@@ -102,7 +149,7 @@ RISTDOC::RISTDOC(QWidget* parent) : QWidget(parent) {
     controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     QGroupBox* tipi = cornicetipi(this, 17, opzioni);
-    text3 = numero(this, QStringLiteral("text3"), 5, 0, 99999);
+    text3 = numero(this, QStringLiteral("text3"), 5, 0);
     Label4 = new QLabel(QStringLiteral("Cliente:"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label5 = new QLabel(this);
@@ -141,9 +188,10 @@ RISTDOC::RISTDOC(QWidget* parent) : QWidget(parent) {
     text11 = campo(Frame2, QStringLiteral("text11"), 30);
     text12 = campo(Frame2, QStringLiteral("text12"), 30);
     aspetto = campo(Frame2, QStringLiteral("aspetto"), 30);
-    text13 = numero(Frame2, QStringLiteral("text13"), 5, 0, 99999);
-    text14 = numero(Frame2, QStringLiteral("text14"), 4, 1, 9999.9);
-    text15 = numero(Frame2, QStringLiteral("text15"), 4, 1, 9999.9);
+    text13 = numero(Frame2, QStringLiteral("text13"), 5, 0);
+    // The weights as the issue window takes and stores them.
+    text14 = numero(Frame2, QStringLiteral("text14"), 9, 2, 1500);
+    text15 = numero(Frame2, QStringLiteral("text15"), 9, 2, 1500);
     text16 = campo(Frame2, QStringLiteral("text16"), 0);
     text17 = campo(Frame2, QStringLiteral("text17"), 0);
     Riganote = campo(Frame2, QStringLiteral("Riganote"), 50);
@@ -316,9 +364,13 @@ bool RISTDOC::caricadocumento() {
     numerocaricato_ = numero;
     tipocaricato_ = tipo;
     const recdocumento d = bufxxr;
+    caricato_ = d;
     if (d.fatturaaccomp == 1) {
         siglatipo = QStringLiteral("fa");
         attivaspedizione();
+    } else if (tipo == 6) {
+        // A deferred invoice was issued without shipping data.
+        disattivaspedizione();
     }
     modulialternativi = 0;
     const bool trovato = leggiintestatario(d.intestatario);
@@ -330,18 +382,26 @@ bool RISTDOC::caricadocumento() {
     if (trovato && bufpcr.tipo == QLatin1String("ag")) didascalia = QStringLiteral("Agente:");
     Label4->setText(didascalia);
 
-    // A stored text that is empty leaves the field as it was.
+    // The frame shows the document as stored, an empty text too: nothing of
+    // the document read before, nor the kind's reason, is printed or stored
+    // for it unless the user puts it there.
+    for (controlli::CampoTesto* t : {text10, text11, text12, aspetto, text16, text17}) {
+        t->impostamaschera(QString());
+        t->clear();
+    }
     mostraspedizione({Option15, Option16, Option12, Option13, Option14, text11, text12, aspetto, text13, text14, text15,
                       text10, text16, text17},
                      d);
     vettore_Click();
-    if (!d.riganote.isEmpty()) Riganote->setText(d.riganote);
+    Riganote->setText(d.riganote);
+    mostrata_ = spedizione();
     return true;
 }
 
-DatiSpedizione RISTDOC::spedizione() const {
-    return leggispedizione({Option15, Option16, Option12, Option13, Option14, text11, text12, aspetto, text13, text14,
-                            text15, text10, text16, text17});
+SpedizioneRistampa RISTDOC::spedizione() const {
+    return {leggispedizione({Option15, Option16, Option12, Option13, Option14, text11, text12, aspetto, text13, text14,
+                             text15, text10, text16, text17}),
+            Riganote->text()};
 }
 
 void RISTDOC::Command1_Click() {
@@ -359,18 +419,21 @@ void RISTDOC::Command1_Click() {
     if (numerodocumento(text3->valore()) != numerocaricato_ || tiposcelto() != tipocaricato_) {
         if (!caricadocumento()) return;
     }
-    const DatiSpedizione s = spedizione();
-    valorispedizione(s, true);
+    // An option group with nothing selected would keep the last print's word.
+    valorispedizione(DatiSpedizione{}, false);
     if (Frame2->isEnabled()) {
+        const SpedizioneRistampa s = spedizione();
+        valorispedizione(s.dati, true);
         QString chiave;
-        if (!riscrivispedizione(tipocaricato_, numerocaricato_, s, Riganote->text(), chiave) &&
-            statoisam == 0) {
+        if (!riscrivispedizione(tipocaricato_, numerocaricato_, mostrata_, s, chiave) && statoisam == 0) {
             // No document of that kind has the number any more.
             azzeranumero();
             numerocaricato_.clear();
             text3->setFocus();
             return;
         }
+    } else if (spedizioneemessa(tipocaricato_, caricato_)) {
+        valorispedizione(spedizionedelrecord(caricato_), true);
     }
     iddocumento = documentocaricato;
     codicestampa = siglatipo;

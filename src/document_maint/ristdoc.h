@@ -1,7 +1,8 @@
 #pragma once
 // "Ristampa documento": an issued document printed again through its
 // layout, after its shipping data (delivery and return notes, accompanying
-// invoices) have been corrected and written back into its record.
+// invoices) have been corrected and written back into its record. What was
+// not corrected prints as the document's first print did.
 #include <QWidget>
 
 #include <vector>
@@ -22,13 +23,21 @@ class CampoTesto;
 // Position of the rewrite of the record in the error reports.
 inline constexpr qint16 posizioneriscritturaristampa = 1411;
 
-// Writes the shipping values `s` and the note line into the record of kind
-// `tipo` and number `numero`, read again inside one transaction of "xx"
-// under its record lock: every other field stays as stored now. `chiave`
-// gets the record's key. False, with nothing written, when no document of
-// that kind has the number (a beep) or a write fails (reported).
-bool riscrivispedizione(qint16 tipo, const QString& numero, const DatiSpedizione& s, const QString& riganote,
-                        QString& chiave);
+// The shipping frame's values with the note line.
+struct SpedizioneRistampa {
+    DatiSpedizione dati;
+    QString riganote;
+};
+
+// Writes into the record of kind `tipo` and number `numero` the shipping
+// fields (and note line) whose value in `nuova` differs from the one in
+// `mostrata`, what the window showed of the record: read again inside one
+// transaction of "xx" under its record lock, every other field stays as
+// stored now, and nothing is written when nothing differs. `chiave` gets
+// the record's key. False, with nothing written, when no document of that
+// kind has the number (a beep) or a write fails (reported).
+bool riscrivispedizione(qint16 tipo, const QString& numero, const SpedizioneRistampa& mostrata,
+                        const SpedizioneRistampa& nuova, QString& chiave);
 
 class RISTDOC : public QWidget {
     Q_OBJECT
@@ -68,11 +77,13 @@ private:
     bool caricadocumento();
     void attivaspedizione();
     void disattivaspedizione();
-    DatiSpedizione spedizione() const;
+    SpedizioneRistampa spedizione() const;
     qint16 tiposcelto() const;
 
     QList<QWidget*> campispedizione_;
     QList<QWidget*> vettore_;  // carrier name and address with their captions
     qint16 tipocaricato_ = 0;
     QString numerocaricato_;
+    recdocumento caricato_;          // the record read last
+    SpedizioneRistampa mostrata_;    // what the frame showed of it
 };

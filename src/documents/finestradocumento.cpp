@@ -143,7 +143,7 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     Label1 = controlli::etichetta(pagina0, QStringLiteral("Label1"), QStringLiteral("N. copie:"));
     Combo2 = new QComboBox(pagina0);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setEditable(true);
+    controlli::elencoscrivibile(Combo2);
     for (int c = 1; c <= 9; ++c) Combo2->addItem(QString::number(c));
     auto* g0 = new QGridLayout(pagina0);
     g0->addWidget(Frame1, 0, 0, 2, 1);

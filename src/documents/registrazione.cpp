@@ -325,12 +325,20 @@ recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatar
     return d;
 }
 
+namespace {
+
+qint16 collirecord(const QString& colli) {
+    return qint16(std::clamp(arrotondato(colli), double(std::numeric_limits<qint16>::min()),
+                             double(std::numeric_limits<qint16>::max())));
+}
+
+}  // namespace
+
 void spedizionerecord(const DatiSpedizione& s, recdocumento& d) {
     d.vettorenome = s.amezzo == 2 ? s.vettorenome : QString();
     d.vettorevia = s.amezzo == 2 ? s.vettorevia : QString();
     d.aspetto = s.aspetto;
-    d.colli = qint16(std::clamp(arrotondato(s.colli), double(std::numeric_limits<qint16>::min()),
-                                double(std::numeric_limits<qint16>::max())));
+    d.colli = collirecord(s.colli);
     d.pesonetto = controlli::valoretesto(s.pesonetto);
     d.pesolordo = controlli::valoretesto(s.pesolordo);
     d.causale = s.causale;
@@ -341,6 +349,15 @@ void spedizionerecord(const DatiSpedizione& s, recdocumento& d) {
 void valorispedizione(const Emissione& e) {
     const OpzioneEmissione* o = opzioneemissione(e.opzione);
     valorispedizione(e.spedizione, o && o->spedizione);
+}
+
+QString testopeso(double peso) {
+    QString t = controlli::testovalore(peso, 2);
+    if (t.contains(u',')) {
+        while (t.endsWith(u'0')) t.chop(1);
+        if (t.endsWith(u',')) t.chop(1);
+    }
+    return t;
 }
 
 void valorispedizione(const DatiSpedizione& s, bool attiva) {
@@ -356,18 +373,14 @@ void valorispedizione(const DatiSpedizione& s, bool attiva) {
     if (s.amezzo == 3) spedamezzo = QStringLiteral("Destinatario");
     if (s.porto == 1) spedporto = QStringLiteral("Porto franco");
     if (s.porto == 2) spedporto = QStringLiteral("Porto assegnato");
-    const auto senzablanchi = [](const QString& t) {
-        qsizetype i = 0;
-        while (i < t.size() && t[i] == u' ') ++i;
-        return t.mid(i);
-    };
     spedcausale = s.causale;
     spedvettore = s.amezzo == 2 ? s.vettorenome : QString();
     spedvettorevia = s.amezzo == 2 ? s.vettorevia : QString();
     spedaspetto = s.aspetto;
-    spedcolli = senzablanchi(s.colli);
-    spedpesonetto = senzablanchi(s.pesonetto);
-    spedpesolordo = senzablanchi(s.pesolordo);
+    // As stored, so that the issue, a revision and a reprint print alike.
+    spedcolli = QString::number(collirecord(s.colli));
+    spedpesonetto = testopeso(controlli::valoretesto(s.pesonetto));
+    spedpesolordo = testopeso(controlli::valoretesto(s.pesolordo));
     speddata = s.datatrasporto;
     spedora = s.oratrasporto;
 }

@@ -121,8 +121,12 @@ recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatar
 
 // The shipping values handed to the document print (`spedporto` ...).
 void valorispedizione(const Emissione& e);
+// A weight as every document print shows it, from its value: at most two
+// decimals, none that ends in 0, no thousands points ("12", "1234,5").
+QString testopeso(double peso);
 // The same from the shipping page's values; all eleven emptied when the
-// page is not available (`attiva` false).
+// page is not available (`attiva` false). The parcels and weights print
+// what the record stores of them, whatever their typed form.
 void valorispedizione(const DatiSpedizione& s, bool attiva);
 
 // The shipping fields of the record from the page's values, carriage and

@@ -81,8 +81,8 @@ REGMOD::REGMOD(QWidget* parent) : QWidget(parent) {
     Label111 = etichetta(this, "Label111", "Nome del modulo", QRect(8, 6, 300, 16));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The name picks the layout to save over or delete: exactly as typed.
+    controlli::elencoscrivibile(Combo1);
     Combo1->setFont(fisso);
     Combo1->setGeometry(8, 24, 300, 24);
     Combo1->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);

@@ -27,8 +27,7 @@ namespace {
 QComboBox* combolistini(QWidget* padre, const char* nome) {
     auto* c = new QComboBox(padre);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    controlli::elencoscrivibile(c);
     for (int n = 1; n <= 50; ++n) c->addItem(QLatin1Char(' ') + QString::number(n));
     c->setCurrentIndex(0);
     return c;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "document_maint/registra.h"
 #include "document_maint/ristdoc.h"
@@ -170,18 +171,19 @@ TEST_F(Ristampa, FatturaAccompagnatoriaEDifferita) {
     ASSERT_EQ(consegne.size(), 1u);
     EXPECT_EQ(consegne[0].codice, "fa");
     EXPECT_EQ(consegne[0].id, "00000003");
-    // A deferred invoice read next keeps the frame open.
+    // A deferred invoice read next closes the frame: issued from its delivery
+    // notes without shipping data, it prints none and its record stays.
+    const recdocumento differita = documento("00000004");
     w.text3_GotFocus();
     w.text3->setText("10");
     w.text3_LostFocus();
     EXPECT_EQ(w.siglatipo, "fv");
-    EXPECT_TRUE(w.Frame2->isEnabled());
+    EXPECT_FALSE(w.Frame2->isEnabled());
     w.text13->setText("6");
     w.Command1->click();
     ASSERT_EQ(consegne.size(), 2u);
-    EXPECT_EQ(consegne[1].codice, "fv");
-    EXPECT_EQ(consegne[1].colli, "6");
-    EXPECT_EQ(documento("00000004").colli, 6);
+    EXPECT_EQ(consegne[1], (Consegna{"00000004", "fv", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(campidiversi(differita, documento("00000004")), QStringList());
     // Another kind closes the frame.
     w.findChild<QRadioButton*>("Option8")->click();
     EXPECT_FALSE(w.Frame2->isEnabled());
@@ -195,11 +197,12 @@ TEST_F(Ristampa, UnOffertaSiStampaSenzaToccareIlRecord) {
     EXPECT_EQ(w.Label4->text(), "Fornit.:");
     EXPECT_EQ(w.Label5->text(), "Fornitore Uno");
     EXPECT_FALSE(w.Frame2->isEnabled());
+    // What the closed frame holds is not printed: the offer's own data are.
     w.text13->setText("9");
     w.Command1->click();
     ASSERT_EQ(consegne.size(), 1u);
     EXPECT_EQ(consegne[0].codice, "of");
-    EXPECT_EQ(consegne[0].colli, "9");
+    EXPECT_EQ(consegne[0].colli, "2");
     const auto dopo = tutti<recdocumento>("xx");
     ASSERT_EQ(prima.size(), dopo.size());
     for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(campidiversi(prima[i].record, dopo[i].record), QStringList());
@@ -232,19 +235,21 @@ TEST_F(Ristampa, SoloICampiDiSpedizioneDelProprioRecord) {
     EXPECT_EQ(campidiversi(altro, documento("00000002")), QStringList());
 }
 
-// A carrier read before stays when the next note stores none: shown,
-// stored and printed.
-TEST_F(Ristampa, IlVettoreDelDocumentoPrecedenteRestaSeIlRecordNonNeHa) {
+// The carrier, look and reason of the note read before do not pass to a
+// note that stores none: shown empty, printed empty, the record unchanged.
+TEST_F(Ristampa, IDatiDelDocumentoPrecedenteNonPassanoAlSuccessivo) {
     RisponditoreScriptato r;
     RISTDOC w;
     leggi(w, "Option4", "3");
+    const recdocumento prima = documento("00000002");
     leggi(w, "Option4", "5");
     EXPECT_EQ(w.Label5->text(), "Bianchi Luca");
-    EXPECT_EQ(w.text11->text(), "Celere srl");
+    for (controlli::CampoTesto* t : {w.text10, w.text11, w.text12, w.aspetto, w.text16, w.text17, w.Riganote})
+        EXPECT_EQ(t->text(), "") << t->objectName().toStdString();
     w.Command1->click();
     ASSERT_EQ(consegne.size(), 1u);
-    EXPECT_EQ(consegne[0].vettore, "Celere srl");
-    EXPECT_EQ(documento("00000002").vettorenome, "Celere srl");
+    EXPECT_EQ(consegne[0], (Consegna{"00000002", "bv", "0", "0", "", "Vettore", "Porto assegnato", "", "", ""}));
+    EXPECT_EQ(campidiversi(prima, documento("00000002")), QStringList());
 }
 
 TEST_F(Ristampa, ColliOltreIlLimiteEDocumentoMancante) {
@@ -294,8 +299,9 @@ TEST_F(Ristampa, RiscritturaFallitaSegnalataEStampaComunque) {
     for (size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(campidiversi(prima[i].record, dopo[i].record), QStringList());
 }
 
-// A return note: the reason "reso" until a stored one replaces it; with
-// "Mittente" the carrier is neither stored nor printed.
+// A return note: the reason "reso" until the document is read, which shows
+// its own; with "Mittente" the carrier is not printed, and the record keeps
+// what the user did not change.
 TEST_F(Ristampa, BollaResoEMittente) {
     RisponditoreScriptato r;
     recdocumento reso;
@@ -314,13 +320,55 @@ TEST_F(Ristampa, BollaResoEMittente) {
     EXPECT_TRUE(w.Option12->isChecked());
     EXPECT_FALSE(w.text11->isEnabled());
     EXPECT_EQ(w.text11->text(), "Vecchio vettore");
+    EXPECT_EQ(w.text10->text(), "");
+    const recdocumento prima = documento("00000006");
     w.Command1->click();
     ASSERT_EQ(consegne.size(), 1u);
     EXPECT_EQ(consegne[0].codice, "br");
-    EXPECT_EQ(consegne[0].causale, "reso");
+    EXPECT_EQ(consegne[0].causale, "");
     EXPECT_EQ(consegne[0].vettore, "");
     EXPECT_EQ(consegne[0].amezzo, "Mittente");
-    const recdocumento dopo = documento("00000006");
-    EXPECT_EQ(dopo.vettorenome, "");
-    EXPECT_EQ(dopo.causale, "reso");
+    EXPECT_EQ(campidiversi(prima, documento("00000006")), QStringList());
+    // A reason typed is stored and printed.
+    leggi(w, "Option5", "6");
+    w.text10->setText("Reso difettosi");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 2u);
+    EXPECT_EQ(consegne[1].causale, "Reso difettosi");
+    EXPECT_EQ(campidiversi(prima, documento("00000006")), QStringList({"causale"}));
+    EXPECT_EQ(documento("00000006").causale, "Reso difettosi");
+}
+
+// The weight fields take what the issue window stores, two decimals and nine
+// digits; a field changed is stored and printed, every other keeps its
+// stored value, even one the frame cannot show as stored.
+TEST_F(Ristampa, SoloICampiCambiatiSiRiscrivono) {
+    RisponditoreScriptato r;
+    recdocumento b = documento("00000001");
+    b.pesolordo = 12.345;         // more decimals than a window writes
+    b.oratrasporto = "__.__";     // a time left as its bare mask
+    b.datatrasporto = "________";  // a date likewise
+    scrivi("xx", "00000001", b);
+    RISTDOC w;
+    leggi(w, "Option4", "3");
+    EXPECT_EQ(w.text14->text(), "10,50");
+    EXPECT_EQ(w.text15->text(), "12,35");
+    w.text14->setFocus();
+    w.text14->clear();
+    QTest::keyClicks(w.text14, "123456789,129");
+    EXPECT_EQ(w.text14->text(), "123456789,12");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].pesonetto, "123456789,12");
+    const recdocumento dopo = documento("00000001");
+    EXPECT_EQ(campidiversi(b, dopo), QStringList{"pesonetto"});
+    EXPECT_EQ(dopo.pesonetto, 123456789.12);
+    EXPECT_EQ(r.beeps, 0);
+
+    // Read and printed again untouched: nothing written.
+    leggi(w, "Option4", "3");
+    w.Command1->click();
+    ASSERT_EQ(consegne.size(), 2u);
+    EXPECT_EQ(consegne[1].pesonetto, "123456789,12");
+    EXPECT_EQ(campidiversi(dopo, documento("00000001")), QStringList());
 }

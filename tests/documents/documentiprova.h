@@ -3,6 +3,7 @@
 // "10" (slot 2) in "civa", a customer with a payment condition of two
 // monthly instalments, a customer without one, a supplier, three articles
 // and every counter a document takes at 0.
+#include <QDate>
 #include <QStringList>
 
 #include <functional>
@@ -57,13 +58,31 @@ public:
         AziendaProva::TearDown();
     }
 
-    // A one-line layout "DOC" for the print codes given, so that a document
-    // prints without preview into the collector of the test.
-    void modulodocumenti(std::initializer_list<const char*> codici) {
+    // The layouts and the company's choice of them, empty.
+    static void archivimoduli() {
         for (const char* codice : {"modulo", "ssmod"}) {
             const VoceCatalogo* v = vocecatalogo(codice);
             ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
         }
+    }
+
+    // What the windows that issue and print documents find at start-up: the
+    // layout archives, today 20/03/2003 in the working year, the print's
+    // font and page.
+    static void finestreestampe() {
+        archivimoduli();
+        ui::impostaoggi(QDate(2003, 3, 20));
+        oggi = "20/03/2003";
+        mascheradata = "__/__/2003";
+        fontstampa = "Courier New";
+        dimensionefont = 10;
+        righepagina = 60;
+    }
+
+    // A one-line layout "DOC" for the print codes given, so that a document
+    // prints without preview into the collector of the test.
+    void modulodocumenti(std::initializer_list<const char*> codici) {
+        archivimoduli();
         recmodulo m;
         m.colonne = 20;
         m.righetesta = 1;

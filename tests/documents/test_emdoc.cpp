@@ -20,7 +20,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
-#include "printing/modulipronti.h"
+#include "printing/archivistampa.h"
 #include "support/clic.h"
 #include "support/mostrato.h"
 #include "support/risponditore.h"
@@ -550,13 +550,7 @@ TEST_F(Emdoc, RegistraEStampaLeCopie) {
 // ready layout: every one whole, as typed.
 TEST_F(Emdoc, IPesiSiStampanoInteriColModuloPronto) {
     RisponditoreScriptato r;
-    qint32 m = 0, s = 0;
-    ASSERT_EQ(VmxOpen(nomearchivio("modulo"), 0, 3, m, VmxPassword), 0);
-    ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, s, VmxPassword), 0);
-    EXPECT_EQ(scrivimodulipronti(m), 0);
-    EXPECT_EQ(scrivisceltapronta(s), 0);
-    VmxClose(m);
-    VmxClose(s);
+    installamodulipronti();
 
     EMDOC w;
     attiva(w);

@@ -21,16 +21,7 @@ class Predoc : public DocumentiProva {
 protected:
     void SetUp() override {
         DocumentiProva::SetUp();
-        for (const char* codice : {"modulo", "ssmod"}) {
-            const VoceCatalogo* v = vocecatalogo(codice);
-            ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
-        }
-        ui::impostaoggi(QDate(2003, 3, 20));
-        oggi = "20/03/2003";
-        mascheradata = "__/__/2003";
-        fontstampa = "Courier New";
-        dimensionefont = 10;
-        righepagina = 60;
+        finestreestampe();
         recmodulo m;
         m.colonne = 40;
         m.righetesta = 1;

@@ -3,6 +3,7 @@
 // "modulo", "ssmod" and "civa" (open in its shared handle, as from start-up).
 #include "archives/aziendaprova.h"
 #include "archives/variabili.h"
+#include "printing/modulipronti.h"
 #include "printing/stampamodulo.h"
 #include "printing/valoristampa.h"
 
@@ -51,3 +52,15 @@ inline QString componi(const QString& modello, int colonne = 150) {
 
 // A template row with the field at column 1, padded with blanks to its width.
 inline QString riferimento(const char* codice, int larghezza) { return QString("[%1]").arg(codice).leftJustified(larghezza); }
+
+// The ready layouts and the choice of them written, as the program installs
+// them, into "modulo" and "ssmod", which exist.
+inline void installamodulipronti() {
+    qint32 m = 0, s = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("modulo"), 0, 3, m, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nomearchivio("ssmod"), 0, 3, s, VmxPassword), 0);
+    EXPECT_EQ(scrivimodulipronti(m), 0);
+    EXPECT_EQ(scrivisceltapronta(s), 0);
+    VmxClose(m);
+    VmxClose(s);
+}

@@ -19,6 +19,7 @@
 #include "printing/regmod.h"
 #include "printing/tracmod.h"
 #include "support/risponditore.h"
+#include "support/stampaqstring.h"
 
 namespace {
 
@@ -436,4 +437,64 @@ TEST_F(RegistrazioneModulo, EscNellElencoDeiNomiChiudeSoloLElenco) {
     EXPECT_EQ(w->copiatesta[1], "Testa unox");
     QTest::keyClick(c<QLineEdit>("RTESTA"), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
+}
+
+namespace {
+
+// Every layout as stored, key and bytes.
+std::vector<QByteArray> modulisalvati() {
+    std::vector<QByteArray> v;
+    for (const auto& l : tutti<recmodulo>(nomearchivio("modulo")))
+        v.push_back(l.chiave.toUtf8() + '|' + codifica(l.record).dati);
+    return v;
+}
+
+}  // namespace
+
+// The beginning of a listed name, or a listed name in other letters, stays
+// what was typed: "&Elimina" deletes no layout the user did not name.
+TEST_F(RegistrazioneModulo, UnNomeInParteNonCompletatoNonCancellaNulla) {
+    for (const char* digitato : {"FATT", "B", "fattura", "bolla"}) {
+        SCOPED_TRACE(digitato);
+        const auto prima = modulisalvati();
+        nome(digitato);
+        EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), digitato);
+        {
+            RisponditoreScriptato risposte;
+            risposte.atteso(ui::domanda, "Vesko", domandacancella, ui::rsi);
+            QTest::mouseClick(c<QPushButton>("Command4"), Qt::LeftButton);
+            risposte.verifica();
+        }
+        EXPECT_EQ(modulisalvati(), prima);
+        EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA"}));
+    }
+}
+
+// A new name that begins a listed one, or is one in other letters, is saved
+// as a new layout without a question; only the exact name asks first.
+TEST_F(RegistrazioneModulo, SoloIlNomeEsattoChiedeDiSovrascrivere) {
+    const recmodulo fattura = letto("FATTURA");
+    const recmodulo bolla = letto("BOLLA");
+    for (const char* digitato : {"FATT", "fattura", "bolla"}) {
+        SCOPED_TRACE(digitato);
+        RisponditoreScriptato risposte;
+        nome(digitato);
+        EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), digitato);
+        conteggi("30", "1", "5", "1");
+        registra();
+        risposte.verifica();
+        EXPECT_EQ(letto(digitato).colonne, 30);
+    }
+    EXPECT_EQ(elencomoduli(), (QStringList{"BOLLA", "FATT", "FATTURA", "bolla", "fattura"}));
+    EXPECT_EQ(codifica(letto("FATTURA")).dati, codifica(fattura).dati);
+    EXPECT_EQ(codifica(letto("BOLLA")).dati, codifica(bolla).dati);
+
+    RisponditoreScriptato risposte;
+    risposte.atteso(ui::domanda, "Vesko", domandasovrascrivi, ui::rsi);
+    nome("FATTURA");
+    conteggi("31", "1", "5", "1");
+    registra();
+    risposte.verifica();
+    EXPECT_EQ(letto("FATTURA").colonne, 31);
+    EXPECT_EQ(letto("FATT").colonne, 30);
 }

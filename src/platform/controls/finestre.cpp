@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
@@ -123,6 +124,13 @@ void cifre(CampoNumerico* c, int intere, int decimali, bool negativi) {
     c->impostacifre(intere, decimali);
     const double massimo = std::pow(10.0, intere) - std::pow(10.0, -decimali);
     c->impostalimiti(negativi ? -massimo : 0, massimo);
+}
+
+void elencoscrivibile(QComboBox* c) {
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    // The default completer fills a typed prefix up to a listed entry.
+    c->setCompleter(nullptr);
 }
 
 QRadioButton* opzione(QWidget* padre, const QString& nome, const QString& testo) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class QComboBox;
 class QEvent;
 class QHBoxLayout;
 class QLabel;
@@ -35,6 +36,10 @@ CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decim
 // The digits and bounds of such a field, given again.
 void cifre(CampoNumerico* c, int intere, int decimali, bool negativi = false);
 QRadioButton* opzione(QWidget* padre, const QString& nome, const QString& testo);
+// A list box the user may also type into. What is typed stays exactly as
+// typed: no entry is completed from the list, whatever the letter case, and
+// none is added to it.
+void elencoscrivibile(QComboBox* c);
 // The name of element `n` of a control array: "codice(3)".
 QString nomeriga(const char* controllo, int n);
 // The buttons at the bottom right, under an etched line.

@@ -44,6 +44,8 @@ public:
         if (!c.nome.isEmpty()) nome_->setCurrentFont(QFont(c.nome));
         dimensione_ = new QComboBox(this);
         dimensione_->setEditable(true);
+        // A size typed stays as typed: "1" is not completed to "10".
+        dimensione_->setCompleter(nullptr);
         for (int d : QFontDatabase::standardSizes()) dimensione_->addItem(QString::number(d));
         dimensione_->setCurrentText(c.dimensione > 0 ? QLocale(QLocale::Italian).toString(c.dimensione) : QString());
         grassetto_ = new QCheckBox(QStringLiteral("Grassetto"), this);

@@ -1,4 +1,7 @@
-// Spin, calendar and the rich-text box's formatting.
+// Spin, calendar, the rich-text box's formatting and the list box one
+// types into.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextBlock>
@@ -99,4 +102,23 @@ TEST(Pulsanti, InvioPremeIlPulsanteConIlFuoco) {
     QTest::keyClick(annulla, Qt::Key_Return);
     EXPECT_EQ(premutoannulla.count(), 1);
     EXPECT_EQ(premutook.count(), 0);
+}
+
+// Typed text stays as typed, beside entries it begins or matches in other
+// letters; Enter adds nothing to the list.
+TEST(ElencoScrivibile, IlTestoRestaComeDigitato) {
+    QComboBox c;
+    elencoscrivibile(&c);
+    c.addItems({"10", "DOC", "FATTURA BIS"});
+    c.setCurrentIndex(-1);
+    c.show();
+    for (const char* t : {"1", "doc", "FATT", "FATTURA"}) {
+        c.setEditText(QString());
+        QTest::keyClicks(c.lineEdit(), t);
+        EXPECT_EQ(c.currentText().toStdString(), t);
+        EXPECT_FALSE(c.lineEdit()->hasSelectedText()) << t;
+        QTest::keyClick(c.lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(c.currentText().toStdString(), t);
+        EXPECT_EQ(c.count(), 3);
+    }
 }
