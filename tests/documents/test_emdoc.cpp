@@ -869,6 +869,7 @@ TEST_F(Emdoc, VariaDatiRinominaLaParteMostrataPerCodice) {
     recconto agente = conto("00070", "Agente Verdi", "ag", 0, 0);
     agente.indirizzo = "Via Agenti 9";
     scrivi("pc", "00070", agente);
+    conto("00052", "Ricavi", "cc", 0, 0);
     registraaccounts();
     MDIForm1 f;
     attiva(f);
@@ -876,8 +877,8 @@ TEST_F(Emdoc, VariaDatiRinominaLaParteMostrataPerCodice) {
     QMdiSubWindow* cornice = f.area()->addSubWindow(w);
     cornice->show();
     f.area()->setActiveSubWindow(cornice);
-    tipo(*w, 4);
-    confermanumero(*w, "15");
+    tipo(*w, 9);  // "Fattura accompagn."
+    w->text2->setFocus();
     parte(*w, "Rossi");
     EXPECT_EQ(w->Label35->text(), "Via Roma 1");
     articolo(*w, 1, "A1");
@@ -907,6 +908,9 @@ TEST_F(Emdoc, VariaDatiRinominaLaParteMostrataPerCodice) {
     const auto documenti = tutti<recdocumento>("xx");
     ASSERT_EQ(documenti.size(), 1u);
     EXPECT_EQ(documenti[0].record.intestatario, "00054");
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv[0].record.intestatario, "00054");
     EXPECT_EQ(r.beeps, 1);  // the agent's name refused in the change window
     f.area()->closeAllSubWindows();
     azzeraregistro();
