@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,13 +154,16 @@ AnagraficaNote::AnagraficaNote(QWidget* parent) : QTabWidget(parent) {
 }
 
 bool AnagraficaNote::eventFilter(QObject* o, QEvent* e) {
+    if (o == text1 && e->type() == QEvent::KeyPress) rifiutatouscendo_ = false;
     if (controlli::uscitadalcampo(e, o)) {
         if (o == text6) text6->setText(text6->text().toUpper());
         if (o == text9) text9->setText(text9->text().toUpper());
+        if (o == text1) rifiutatouscendo_ = false;
         if (o == text1 && controllonome && !nomedascrivere(text1->text()).isEmpty() &&
             cercanome(nomedascrivere(text1->text()))) {
             controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
             text1->setFocus();
+            rifiutatouscendo_ = true;
             emit nomeregistrato();
         }
     }
@@ -257,11 +261,14 @@ bool AnagraficaNote::accettanuovo() {
     // access key, nor before another workstation: repeat it here, before any
     // number is taken.
     if (cercanome(nomedascrivere(text1->text()))) {
-        controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+        // The click that left the name field has had its box there.
+        if (!rifiutatouscendo_) controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+        rifiutatouscendo_ = false;
         setCurrentIndex(0);
         text1->setFocus();
         return false;
     }
+    rifiutatouscendo_ = false;
     if (pagamentoselezionato().isEmpty()) pagamentopredefinito();
     return true;
 }

@@ -75,6 +75,10 @@ private slots:
 
 private:
     ui::Carattere carattere_;  // the font dialog's last values
+    // The name refused on leaving its field, by the move that gave the focus
+    // to the command now clicked: one refusal, one box. A key typed in the
+    // field or a leave that passes ends it.
+    bool rifiutatouscendo_ = false;
     QLabel *etichettasconti_, *etichettalistino_;
 };
 

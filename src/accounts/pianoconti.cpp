@@ -26,6 +26,17 @@ bool cercanome(const QString& nome, QString* codice) {
     return true;
 }
 
+bool nomedialtri(const QString& nome, const QString& codice) {
+    QString trovata, primaria;
+    recconto r;
+    qint16 stato = VmxGet(hpc, 1, 1, nome, trovata, primaria, r);
+    while (stato == 0 && r.descrizione == nome) {
+        if (primaria != codice) return true;
+        stato = VmxGet(hpc, 1, 2, QString(), trovata, primaria, r);
+    }
+    return false;
+}
+
 QString nuovocodiceconto(qint16 posizionelettura, qint16 posizionescrittura) {
     qint32 valore = 0;
     // A sixth digit would not fit the five-character key: every insert would

@@ -51,6 +51,9 @@ void azzerascritturaconto();
 // Exact look-up of `nome` on key 1 of "pc" into `bufpcr`; the code found in
 // `codice`. True when an entry has exactly that name.
 bool cercanome(const QString& nome, QString* codice = nullptr);
+// True when an entry other than `codice` bears exactly the name `nome`: the
+// check of a rename, which the entry's own name passes. Leaves `bufpcr`.
+bool nomedialtri(const QString& nome, const QString& codice);
 
 // Takes the next code from counter "conto" of "pr" under its lock
 // (`prendiprogressivo`: lock, read, raise, write, flush, release; failures

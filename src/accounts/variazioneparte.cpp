@@ -12,7 +12,9 @@
 #include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
+#include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -27,7 +29,7 @@ VariazioneParte::VariazioneParte(const Regole& regole, QWidget* parent) : QWidge
     controlli::bordofisso(this, Qt::Window);
     cornicefissa(this);
     SSTab1 = new AnagraficaNote(this);
-    // A name is looked up only at "&Registra", where the loaded one passes.
+    // A name is looked up only at "&Registra", where the party itself passes.
     SSTab1->controllonome = false;
     SSTab1->TEXT7->setObjectName(QStringLiteral("Text7"));
     Label27 = new QLabel(regole.etichetta, this);
@@ -98,6 +100,7 @@ void VariazioneParte::cerca() {
     }
     const recconto letto = bufpcr;
     codicecaricato = codice;
+    caricato_ = letto;
     SSTab1->svuota();
     svuotaaltro();
     SSTab1->setEnabled(true);
@@ -127,20 +130,35 @@ void VariazioneParte::Command1_Click() {
         SSTab1->setCurrentIndex(0);
         return;
     }
-    if (nome != descrizionecaricata && cercanome(nome)) {
-        controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
-        SSTab1->setCurrentIndex(0);
-        SSTab1->text1->setFocus();
+    // The stored record, read again under its lock: what the window does not
+    // show is kept from it, never from whatever another window left in the
+    // buffer. A record changed since it was loaded is not written over.
+    statoisam = bloccarecord(hpc, codicecaricato);
+    if (statoisam != 0) {
+        erroriarchivi(5, 1, regole_.riscrittura);
         return;
     }
-    // The stored record, read again: what the window does not show is kept
-    // from it, never from whatever another window left in the buffer.
     QString chiave, primaria;
     recconto letto;
     statoisam = VmxGet(hpc, 0, 1, codicecaricato, chiave, primaria, letto);
-    if (statoisam != 0) {
-        // Deleted meanwhile: the rewrite cannot be made; what was typed stays.
-        erroriarchivi(4, 1, regole_.riscrittura);
+    const bool trovato = statoisam == 0;
+    const bool cambiato = trovato && codifica(letto).dati != codifica(caricato_).dati;
+    // The name against the chart as it is now: only the party itself passes.
+    const bool doppio = trovato && !cambiato && nomedialtri(nome, codicecaricato);
+    if (!trovato || cambiato || doppio) {
+        const qint16 stato = statoisam;
+        VmxUnlock(hpc, codicecaricato);
+        statoisam = stato;
+        if (!trovato) {
+            // Deleted meanwhile: the rewrite cannot be made; what was typed stays.
+            erroriarchivi(4, 1, regole_.riscrittura);
+        } else if (cambiato) {
+            controlli::rifiuto(regole_.modificato, QStringLiteral("Errore"));
+        } else {
+            controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+            SSTab1->setCurrentIndex(0);
+            SSTab1->text1->setFocus();
+        }
         return;
     }
     bufpcr = letto;
@@ -149,11 +167,17 @@ void VariazioneParte::Command1_Click() {
     bufpcw.pagamento = pagamentodascrivere();
     statoisam = VmxPut(hpc, codicecaricato, bufpcw, 2);
     if (statoisam != 0) {
+        const qint16 stato = statoisam;
+        VmxUnlock(hpc, codicecaricato);
+        statoisam = stato;
         // What was typed stays, to be saved again.
         erroriarchivi(4, 1, regole_.riscrittura);
         return;
     }
     statoisam = VmxFlush(hpc);
+    const qint16 stato = statoisam;
+    VmxUnlock(hpc, codicecaricato);
+    statoisam = stato;
     erroriarchivi(4, 1, qint16(regole_.riscrittura + 1));
 
     SSTab1->svuota();

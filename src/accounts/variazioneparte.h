@@ -37,6 +37,7 @@ protected:
         qint16 riscrittura;  // position of the rewrite in the error report; the flush follows
         bool predefinito;    // the default condition when none is chosen
         bool svuotaricerca;  // the search field emptied once the party is loaded
+        QString modificato;  // the refusal of a party another workstation changed since it was loaded
     };
     VariazioneParte(const Regole& regole, QWidget* parent);
     // Called at the end of the derived constructor, once every tab exists:
@@ -65,4 +66,5 @@ private:
     void cerca();
     Regole regole_;
     QString pagamentocaricato_;
+    recconto caricato_;  // the party as it was loaded
 };

@@ -93,8 +93,7 @@ void VARPC::Command1_Click() {
     }
     // The key tells cases apart: a case-only change can still meet another
     // entry's name, so the look-up runs always and only the entry itself passes.
-    QString trovato;
-    if (cercanome(nuovo, &trovato) && trovato != codice_) {
+    if (nomedialtri(nuovo, codice_)) {
         controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
         text1->setFocus();
         return;

@@ -50,6 +50,12 @@ qint32 gruppoproblema(const QString& riga) {
 
 namespace {
 
+// The indexes an archive must have are those its catalogue entry defines.
+QString specificadelfile(const QString& nome) {
+    const VoceCatalogo* v = vocedelfile(nome);
+    return v ? v->specifica : QString();
+}
+
 QListWidget* elenco(QWidget* padre) {
     auto* l = new QListWidget(padre);
     l->setObjectName(QStringLiteral("List1"));
@@ -96,7 +102,9 @@ void Vall::Command1_Click() {
         for (const QString& nome : archiviverifica()) {
             QString messaggio;
             qint32 r1 = 0, r2 = 0;
-            statoisam = tipo_ == Tipo::verifica ? VTVal(nome, messaggio, 0, r1) : VTRebuild(nome, messaggio, 0, r1, r2);
+            const QString specifica = specificadelfile(nome);
+            statoisam = tipo_ == Tipo::verifica ? VTVal(nome, messaggio, 0, r1, specifica)
+                                                : VTRebuild(nome, messaggio, 0, r1, r2, specifica);
             List1->addItem(rigaverifica(statoisam, nome));
             if (statoisam != 0) ++errori;
         }
@@ -155,7 +163,7 @@ void Vall3::Command1_Click() {
     {
         Clessidra clessidra;
         qint32 risultato = 0;
-        statoisam = VTVal(archivio, messaggio, 0, risultato);
+        statoisam = VTVal(archivio, messaggio, 0, risultato, specificadelfile(archivio));
     }
     List1->addItems(elencoproblemi(messaggio));
 }
@@ -167,7 +175,7 @@ void Vall3::Command2_Click() {
         const QListWidgetItem* scelta = List1->currentItem();
         const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
         if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
-        statoisam = VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga));
+        statoisam = VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga), specificadelfile(text1->text()));
         if (statoisam == 0) {
             delete List1->takeItem(List1->row(scelta));
             return;

@@ -47,6 +47,7 @@ bool numeroammesso(const QString& testo, int cifre, qint64 minimo) {
 QString testodatanonvalida() { return QStringLiteral("La data inserita non è valida"); }
 
 QString testonumerononvalido() { return QStringLiteral("Il numero inserito non è valido"); }
-QString testodocumentomodificato() {
-    return QStringLiteral("Il documento è stato modificato da un'altra postazione: caricarlo di nuovo");
+QString testomodificato(const QString& soggetto) {
+    return soggetto + QStringLiteral(" è stato modificato da un'altra postazione: caricarlo di nuovo");
 }
+QString testodocumentomodificato() { return testomodificato(QStringLiteral("Il documento")); }

@@ -22,3 +22,6 @@ QString testonumerononvalido();
 // A revision whose document or registration another workstation changed
 // since the window loaded it.
 QString testodocumentomodificato();
+// The same for another record: "Il cliente" ... "è stato modificato da
+// un'altra postazione: caricarlo di nuovo".
+QString testomodificato(const QString& soggetto);

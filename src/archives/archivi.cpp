@@ -1,5 +1,7 @@
 #include "archives/archivi.h"
 
+#include <QFileInfo>
+
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 
@@ -67,6 +69,17 @@ const std::vector<VoceCatalogo>& catalogo() {
 const VoceCatalogo* vocecatalogo(const QString& codice) {
     for (const auto& v : catalogo())
         if (v.codice == codice) return &v;
+    return nullptr;
+}
+
+const VoceCatalogo* vocedelfile(const QString& nome) {
+    QString base = QFileInfo(nome).fileName();
+    if (base.endsWith(QLatin1String(".isd"), Qt::CaseInsensitive)) base.chop(4);
+    for (const auto& v : catalogo()) {
+        // Before the code: nothing, the company, or the year and the company.
+        const qsizetype prima = v.ambito == Ambito::installazione ? 0 : v.ambito == Ambito::azienda ? 2 : 6;
+        if (base.size() == prima + v.codice.size() && base.endsWith(v.codice)) return &v;
+    }
     return nullptr;
 }
 

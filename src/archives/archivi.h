@@ -36,6 +36,10 @@ struct VoceCatalogo {
 const std::vector<VoceCatalogo>& catalogo();
 // nullptr for a code not in the catalogue.
 const VoceCatalogo* vocecatalogo(const QString& codice);
+// The entry of the archive named `nome` (its path, with or without ".isd"),
+// of whatever year and company its name carries; nullptr for a name no
+// entry gives.
+const VoceCatalogo* vocedelfile(const QString& nome);
 
 // The archive's name for the current `dirdati`, `annolavoro`, `codazienda`.
 // A code outside the catalogue (the "mc" the year deletion removes) is named

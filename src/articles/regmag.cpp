@@ -118,8 +118,7 @@ void ModuloArticolo::svuota() {
 }
 
 void ModuloArticolo::compila() {
-    bufmaw.codice = text1->text();
-    while (bufmaw.codice.endsWith(' ')) bufmaw.codice.chop(1);
+    bufmaw.codice = codicearticolo(text1->text());
     bufmaw.codicefornitore = text3->text();
     bufmaw.codicebarre = text2->text();
     bufmaw.descrizione = text4->text();
@@ -144,9 +143,9 @@ void ModuloArticolo::mostra(const recarticolo& a) {
     text4->setText(a.descrizione);
     text5->setText(a.descrizionealternativa);
     text7->setText(a.unitamisura);
-    // A code no longer in the list leaves the entry shown before.
-    const int i = Combo1->findText(a.codiceiva);
-    if (i >= 0) Combo1->setCurrentIndex(i);
+    // A code no longer in the list shows no choice: never another article's,
+    // which "&Registra" would store; the empty choice asks for one there.
+    Combo1->setCurrentIndex(Combo1->findText(a.codiceiva));
     text12->setText(a.categoria);
     text13->setText(a.campolibero1);
     text14->setText(a.campolibero2);
@@ -223,7 +222,13 @@ bool ModuloArticolo::eventFilter(QObject* o, QEvent* e) {
     return QTabWidget::eventFilter(o, e);
 }
 
-bool codicearticololibero(const QString& codice) {
+QString codicearticolo(QString testo) {
+    while (testo.endsWith(QLatin1Char(' '))) testo.chop(1);
+    return testo;
+}
+
+bool codicearticololibero(const QString& testo) {
+    const QString codice = codicearticolo(testo);
     if (codice == QLatin1String("*") || codice == QLatin1String("**")) {
         controlli::rifiuto(QStringLiteral("Il codice * o ** non può essere registrato"));
         return false;
@@ -284,7 +289,7 @@ bool giaregistrato(qint16 chiave, controlli::CampoTesto* campo, const QString& t
 }  // namespace
 
 void REGMAG::Command1_Click() {
-    if (text1->text().isEmpty()) {
+    if (codicearticolo(text1->text()).isEmpty()) {
         ui::beep();
         text1->setFocus();
         return;

@@ -73,9 +73,13 @@ bool caricafigura(QLabel* riquadro, const QString& percorso);
 // ricerca facilitata" (`acceso`); white and no hint without.
 void evidenziacodice(QLineEdit* campo, bool acceso);
 
+// The code an article is stored under: the field's text without the blanks
+// after it ("A1 " is "A1").
+QString codicearticolo(QString testo);
 // An article code that cannot be registered: "*" or "**", or one already in
-// "ma". Beeps and warns as the code field does when it is left; false then.
-bool codicearticololibero(const QString& codice);
+// "ma", as codicearticolo stores it. Beeps and warns as the code field does
+// when it is left; false then.
+bool codicearticololibero(const QString& testo);
 
 class REGMAG : public QWidget {
     Q_OBJECT

@@ -218,13 +218,14 @@ void EMDOC::CSCmdBtn3_Click() {
 }
 
 void EMDOC::Form_Activate() {
-    const bool parte = !Text7->text().isEmpty();
-    if (parte) {
-        QString trovata;
-        statoisam = VmxGet(hpc, 1, 1, Text7->text(), trovata, appoggio, bufpcr);
-        mostraconto();
+    // Back from a window that may have renamed the party or read another
+    // account: the party held is shown by its code.
+    const bool parte = !Text7->text().isEmpty() && rileggiparte();
+    if (!parte) {
+        destnome_.fill({});
+        destindirizzo_.fill({});
+        destcitta_.fill({});
     }
-    copiadestinazioni();
     Spin1->blockSignals(true);
     Spin1->impostavalore(1);
     Spin1->blockSignals(false);

@@ -331,6 +331,8 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
         connect(codice[r], &QLineEdit::textEdited, this, [this, r] { codicedigitato_[size_t(r)] = true; });
         connect(des[r], &controlli::CampoTesto::tastogiu, this, [this, r](int& t, int) { des_KeyDown(r, t); });
     }
+    // A name typed is no longer the party accepted.
+    connect(Text7, &QLineEdit::textEdited, this, [this] { codiceparte_.clear(); });
     connect(Text7, &controlli::CampoTesto::tastogiu, this, [this](int& t, int) {
         if (t != 116) return;
         const OpzioneEmissione* o = opzione();
@@ -478,6 +480,7 @@ void FinestraDocumento::azzeratutto() {
     azzeraeditor(e_.editor);
     text1->setText(QStringLiteral("0"));
     Text7->clear();
+    codiceparte_.clear();
     for (QLabel* l : {Label34, Label35, Label36, Label30, Label31, Label32, esistenza_, disponibilita_, totalemerce_, totalefattura_})
         l->clear();
     destnome_.fill({});
@@ -598,8 +601,7 @@ void FinestraDocumento::Option1_Click(int indice) {
     text1->setEnabled(true);
 }
 
-void FinestraDocumento::Text7_GotFocus() {
-    statoricercaf5();
+void FinestraDocumento::svuotaparte() {
     for (QLabel* l : {Label34, Label35, Label36}) l->clear();
     destnome_.fill({});
     destindirizzo_.fill({});
@@ -610,6 +612,37 @@ void FinestraDocumento::Text7_GotFocus() {
     mostradestinazione();
 }
 
+bool FinestraDocumento::rileggiparte() {
+    QString trovata, primaria;
+    if (codiceparte_.isEmpty()) {
+        statoisam = VmxGet(hpc, 1, 1, Text7->text(), trovata, primaria, bufpcr);
+    } else {
+        statoisam = VmxGet(hpc, 0, 1, codiceparte_, trovata, primaria, bufpcr);
+        if (statoisam == 1) {
+            // Deleted meanwhile: nothing of it stays to be issued to.
+            codiceparte_.clear();
+            Text7->clear();
+            svuotaparte();
+            azzeraconto();
+            controlli::rifiuto(QStringLiteral("L'intestatario non è più nel piano dei conti: inserirlo di nuovo"));
+            return false;
+        }
+        if (statoisam == 0) Text7->setText(bufpcr.descrizione);
+    }
+    if (statoisam != 0) {
+        svuotaparte();
+        return false;
+    }
+    mostraconto();
+    copiadestinazioni();
+    return true;
+}
+
+void FinestraDocumento::Text7_GotFocus() {
+    statoricercaf5();
+    svuotaparte();
+}
+
 void FinestraDocumento::Text7_LostFocus() {
     puliscistato();
     if (Text7->text().isEmpty()) return;
@@ -617,6 +650,7 @@ void FinestraDocumento::Text7_LostFocus() {
     QString trovata, primaria;
     statoisam = VmxGet(hpc, 1, 1, Text7->text(), trovata, primaria, bufpcr);
     const bool accettato = statoisam == 0 && o && intestatarioaccettato(o->intestatario, bufpcr.tipo);
+    codiceparte_ = accettato ? primaria : QString();
     if (!accettato) {
         // The account refused must not lend its list and percentages to the
         // lines typed next.

@@ -121,6 +121,14 @@ protected:
     void azzeratutto();
     void mostraconto();
     void copiadestinazioni();
+    // The party shown read again: the one accepted by its code (renamed
+    // meanwhile: its new name in the field; gone: the field emptied, with
+    // its box), else the one the field names. True with it in `bufpcr`, its
+    // address and destinations shown; false with none shown, never another
+    // account's.
+    bool rileggiparte();
+    // The party's address and destinations emptied.
+    void svuotaparte();
     void mostradestinazione();
     void schedaparte(bool variazione);
     // "&Stampa": document `id` printed once per copy chosen in "N. copie:",
@@ -180,6 +188,9 @@ protected:
 
     Emissione e_;
     std::array<QString, 31> destnome_, destindirizzo_, destcitta_;
+    // The code of the party accepted in "Intestatario"; "" while none is, or
+    // once its name is edited.
+    QString codiceparte_;
     QString codiceiniziale_, descrizioneiniziale_;
     // Per row: a code typed (or given by the pop-up) since the article was
     // last entered; only such a code enters the article again.

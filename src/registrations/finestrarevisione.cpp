@@ -37,6 +37,7 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
         codiva[n]->setText(r.codiceiva);
         importoiva[n]->setText(r.importoiva);
     }
+    ricordaaliquote();
     text6->impostavalore(f.totale);
 }
 

@@ -70,8 +70,9 @@ void FinestraRighe::ordinerighe(QList<QWidget*>& ordine) const {
 
 void FinestraRighe::leggirighe(Immissione& r) const {
     for (size_t n = 0; n < 9; ++n)
-        r.righe[n] = {controp[n]->text(),    imponibile[n]->text(),   codiva[n]->text(),
-                      importoiva[n]->text(), imponibile[n]->valore(), importoiva[n]->valore()};
+        r.righe[n] = {controp[n]->text(),     imponibile[n]->text(),   codiva[n]->text(),
+                      importoiva[n]->text(),  imponibile[n]->valore(), importoiva[n]->valore(),
+                      aliquote_[n]};
 }
 
 bool FinestraRighe::fuocoriga(Fuoco campo, int riga) {
@@ -92,6 +93,11 @@ void FinestraRighe::svuotarighe() {
         codiva[n]->clear();
         importoiva[n]->clear();
     }
+    aliquote_.fill(std::nullopt);
+}
+
+void FinestraRighe::ricordaaliquote() {
+    for (size_t n = 0; n < 9; ++n) aliquote_[n] = aliquotacodice(codiva[n]->text());
 }
 
 bool FinestraRighe::eventoriga(QObject* o, bool entrata) {
@@ -121,6 +127,8 @@ void FinestraRighe::controp_LostFocus(int i) {
 void FinestraRighe::codiva_LostFocus(int i) {
     const size_t n = size_t(i);
     const CalcoloIva c = calcolaiva(tipo_, codiva[n]->text(), imponibile[n]->valore());
+    aliquote_[n].reset();
+    if (c.cambia) aliquote_[n] = c.aliquota;
     if (!c.accettato) {
         ui::beep();
         codiva[n]->setFocus();

@@ -49,8 +49,15 @@ protected:
     // The focus on a row's field; false for a field that is not a row's.
     bool fuocoriga(registrazioni::Fuoco campo, int riga);
     void svuotarighe();
+    // Rows filled from a stored registration: the rates their codes have now
+    // are the ones their VAT stands at.
+    void ricordaaliquote();
     // Entering or leaving a row's account or code; false for another field.
     bool eventoriga(QObject* o, bool entrata);
+
+    // Each row's code's rate as its VAT was computed (leaving the code, the
+    // gross split); none while not computed.
+    std::array<std::optional<double>, 9> aliquote_{};
 
 private:
     void controp_LostFocus(int i);

@@ -112,10 +112,11 @@ void FinestraCorrispettivo::importoiva_F6(int i) {
         ui::beep();
         return;
     }
-    double netto = 0, iva = 0;
-    if (!scorporariga(codiva[n]->text(), imponibile[n]->valore(), netto, iva)) return;
+    double netto = 0, iva = 0, aliquota = 0;
+    if (!scorporariga(codiva[n]->text(), imponibile[n]->valore(), netto, iva, &aliquota)) return;
     imponibile[n]->impostavalore(netto);
     importoiva[n]->impostavalore(iva);
+    aliquote_[n] = aliquota;
 }
 
 void FinestraCorrispettivo::Command1_Click() {
@@ -168,6 +169,7 @@ void CorpoCorrispettivo::carica(const FatturaRevisione& f) {
         codiva[n]->setText(r.codiceiva);
         importoiva[n]->setText(r.importoiva);
     }
+    ricordaaliquote();
 }
 
 void CorpoCorrispettivo::registrata() { finestra_->accept(); }

@@ -195,6 +195,7 @@ CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {
         c.informazioni << QStringLiteral("Iva indetraibile");
     }
     c.cambia = true;
+    c.aliquota = iva.aliquota;
     if (iva.aliquota == 0) {
         c.informazioni << iva.descrizione;
         return c;
@@ -203,14 +204,27 @@ CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {
     return c;
 }
 
-bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva) {
+bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva, double* aliquota) {
     // Never the rate of whatever code was read last.
     reccodiceiva c;
     if (codice.isEmpty() || !leggicodice(codice, c)) return false;
     const Scorporo s = scorporoiva(lordo, c.aliquota, euro == 1);
     imponibile = s.imponibile;
     iva = s.iva;
+    if (aliquota) *aliquota = c.aliquota;
     return true;
+}
+
+std::optional<double> aliquotacodice(const QString& codice) {
+    reccodiceiva c;
+    if (codice.isEmpty() || !leggicodice(codice, c)) return std::nullopt;
+    return c.aliquota;
+}
+
+Esito aliquotacambiata(const QString& codice, int riga) {
+    return rifiuto(QStringLiteral("L'aliquota del codice iva ") + codice +
+                       QStringLiteral(" è stata modificata: inserire di nuovo il codice"),
+                   Fuoco::codiceiva, riga);
 }
 
 QString testoiva(double iva) { return iva == 0 ? QString() : controlli::testovalore(iva, euro == 1 ? 2 : 0); }
@@ -616,6 +630,12 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         v.imposta = g.valoreiva;
         v.codiceiva = g.codiceiva;
         if (!posta::aliquotariga(g.codiceiva, v.aliquota, p.conto)) return esito;
+        // The VAT typed stands at the rate it was computed at: never stored
+        // beside another.
+        if (g.aliquota && *g.aliquota != v.aliquota) {
+            esito.rifiuto = aliquotacambiata(g.codiceiva, int(i));
+            return esito;
+        }
         statoisam = leggiconto(g.conto, v.contropartita, conto);
         if (statoisam != 0) {
             erroriarchivi(5, 1, p.conto);

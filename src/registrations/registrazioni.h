@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 namespace registrazioni {
 
@@ -72,6 +73,9 @@ struct RigaImmessa {
     QString importoiva;
     double valoreimponibile = 0;
     double valoreiva = 0;
+    // The code's rate the window computed the VAT at; none when it did not
+    // (the rate is then the one the posting reads).
+    std::optional<double> aliquota = std::nullopt;
 };
 
 struct Immissione {
@@ -134,12 +138,17 @@ struct CalcoloIva {
     QStringList informazioni;   // information boxes titled "CODICE IVA", in order
     bool cambia = false;        // the VAT field takes `iva` (emptied when 0)
     double iva = 0;
+    double aliquota = 0;        // the code's rate, when `cambia`
 };
 CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile);
 // F6 in a row's VAT field: the gross typed as taxable split by the code's
 // rate (scorporoiva). False, nothing to change, for an empty code or one
 // not found.
-bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva);
+// The rate of a VAT code in "civa"; none for an empty code or one not found.
+std::optional<double> aliquotacodice(const QString& codice);
+// `aliquota`, when given, takes the rate used.
+bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva,
+                  double* aliquota = nullptr);
 // The VAT field's text for a computed amount: "" for 0, else the digits
 // ("0,45"; lire "201").
 QString testoiva(double iva);
@@ -195,13 +204,19 @@ struct Registrazione {
     Esito rifiuto;
 };
 
+// The refusal of a row whose code's rate changed since the window computed
+// its VAT: "L'aliquota del codice iva 22 è stata modificata: inserire di
+// nuovo il codice" (title "Errore"), the focus on the row's code.
+Esito aliquotacambiata(const QString& codice, int riga);
+
 // Writes the registration of `r` (checked by controlla). First what the
 // register cannot hold is refused in `rifiuto`, nothing read or written: a
 // date the calendar lacks ("La data inserita non è valida"), a number beyond
 // its digits or below 1 (a purchase's may be empty, or 0), a protocol beyond
 // five digits or below 1 ("Il numero inserito non è valido"), an amount
-// money cannot hold (controllaimporti). Then the party and the accounts
-// read, the locks taken, the document number (the protocol)
+// money cannot hold (controllaimporti). Then the party, the accounts and
+// the rates read (a row's rate other than the one its VAT was computed at
+// is refused: aliquotacambiata, nothing written), the locks taken, the document number (the protocol)
 // checked again under the lock (a replaced registration whose rows changed
 // since it was loaded, as its `impronta` tells, is refused: "Il documento è
 // stato modificato da un'altra postazione: caricarlo di nuovo", title

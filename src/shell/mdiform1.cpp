@@ -362,6 +362,13 @@ bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
+    // A child window closed or put away takes the hint of its fields with
+    // it: none is left to take the keys it names.
+    if (e->type() == QEvent::Hide && !e->spontaneous() && o->isWidgetType()) {
+        auto* cornice = qobject_cast<QMdiSubWindow*>(o);
+        if (!cornice) cornice = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(o)->parentWidget());
+        if (cornice && cornice->mdiArea() == area_) puliscistato();
+    }
     if (e->type() == QEvent::MouseButtonDblClick &&
         (o == StatusBar1_ || (o->parent() == StatusBar1_ && o->objectName().startsWith(QLatin1String("pannello"))))) {
         ui::messaggio(QStringLiteral("Codice azienda: ") + codazienda, ui::ok, ui::informazione,

@@ -69,8 +69,13 @@ void REGPF::Command1_Click() {
         text2->setFocus();
         return;
     }
-    // The line stays when the payment could not be stored.
-    if (pagascadenza(fornitori(), chiaveriga(voce->text()), dataachiave(data))) toglieriga(voce);
+    // The line stays when the payment could not be stored; one paid
+    // meanwhile elsewhere leaves the list, read again as it stands now.
+    switch (pagascadenza(fornitori(), chiaveriga(voce->text()), dataachiave(data))) {
+    case EsitoPagamento::pagata: toglieriga(voce); break;
+    case EsitoPagamento::giapagata: carica(); break;
+    case EsitoPagamento::fallito: break;
+    }
 }
 
 bool REGPF::eventFilter(QObject* o, QEvent* e) {

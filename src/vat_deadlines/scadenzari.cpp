@@ -11,6 +11,7 @@
 #include "archives/progressivi.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -80,16 +81,24 @@ QStringList scansione(R& buffer, const QString& seek, const Scansione& s) {
 }
 
 // Reads the deadline `chiave` and rewrites it after `cambia` has set the
-// write buffer. A failed read writes nothing.
-template <class R, class F>
-bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia) {
+// write buffer. A failed read writes nothing; so does a record `ammessa`
+// refuses (false), whose box it shows after the lock and the archive are
+// released: the read and the write stand under the record's lock.
+template <class R, class F, class A>
+bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia, A ammessa) {
     const Archivio a = archivio(fornitori);
     a.apri();
+    statoisam = bloccarecord(a.handle, chiave);
+    if (statoisam != 0) {
+        erroriarchivi(5, a.numero, a.lettura);
+        a.chiudi();
+        return false;
+    }
     QString trovata, primaria;
     statoisam = VmxGet(a.handle, 0, 1, chiave, trovata, primaria, letto);
     erroriarchivi(5, a.numero, a.lettura);
-    bool fatto = false;
-    if (statoisam == 0) {
+    bool fatto = false, rifiutata = false;
+    if (statoisam == 0 && !(rifiutata = !ammessa(letto, false))) {
         // Whatever the change leaves, the mark of its document included,
         // stays as read.
         scritto = letto;
@@ -98,8 +107,17 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
         erroriarchivi(4, a.numero, a.riscrittura);
         fatto = statoisam == 0;
     }
+    const qint16 stato = statoisam;
+    VmxUnlock(a.handle, chiave);
     a.chiudi();
+    statoisam = stato;
+    if (rifiutata) ammessa(letto, true);
     return fatto;
+}
+
+template <class R, class F>
+bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia) {
+    return riscrivi(fornitori, letto, scritto, chiave, cambia, [](const R&, bool) { return true; });
 }
 
 }  // namespace
@@ -441,7 +459,19 @@ bool riportapagamenti(qint32 handle, const QString& intestatario, const QString&
                                                               segno, pagate, 17, posizione);
 }
 
-bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {
+EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {
     auto cambia = [&](auto& w) { w.datapagamento = datapagamento; };
-    return fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia) : riscrivi(false, bufsdr, bufsdw, chiave, cambia);
+    bool giapagata = false;
+    // A payment is a fact: the one another workstation registered stands.
+    auto aperta = [&](const auto& r, bool avvisa) {
+        giapagata = !r.datapagamento.isEmpty();
+        if (giapagata && avvisa)
+            controlli::rifiuto(QStringLiteral("La scadenza è già stata pagata il ") +
+                               formattadata(chiaveadata(r.datapagamento)));
+        return !giapagata;
+    };
+    const bool pagata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, aperta)
+                                  : riscrivi(false, bufsdr, bufsdw, chiave, cambia, aperta);
+    if (pagata) return EsitoPagamento::pagata;
+    return giapagata ? EsitoPagamento::giapagata : EsitoPagamento::fallito;
 }

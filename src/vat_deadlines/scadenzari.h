@@ -138,6 +138,10 @@ bool riportapagamenti(qint32 handle, const QString& intestatario, const QString&
                       const QString& datafattura, const QString& numreg, const std::vector<ScadenzaPagata>& pagate,
                       qint16 posizione, bool fornitori = false);
 
-// Sets the payment date (yyyymmdd) of the deadline `chiave`. Nothing is
-// written when the read fails; true when rewritten.
-bool pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento);
+// Sets the payment date (yyyymmdd) of the deadline `chiave`, read again
+// under its lock. Nothing is written when the read fails (reported), nor
+// when the deadline is paid already, another workstation having paid it
+// since the list showed it open: "La scadenza è già stata pagata il
+// dd/mm/yyyy" (title "Errore"), its payment date kept.
+enum class EsitoPagamento { pagata, giapagata, fallito };
+EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento);

@@ -10,6 +10,7 @@
 
 #include "accounts/anagrafica.h"
 #include "accounts/rcliente.h"
+#include "accounts/regforn.h"
 #include "pianoprova.h"
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
@@ -193,4 +194,32 @@ TEST_F(ClientiProva, CodiceFiscaleVistoPerIntero) {
     const int visibile = t->style()->subElementRect(QStyle::SE_LineEditContents, &o, t).width() - 4 - m.left() -
                          m.right();
     EXPECT_GE(visibile, t->fontMetrics().horizontalAdvance(codice));
+}
+
+// The name field has the focus when "&Registra" is clicked with a name the
+// chart holds: one click, one refusal, one box; nothing written.
+TEST_F(ClientiProva, GiaRegistratoUnaVoltaPerClic) {
+    RisponditoreScriptato r;
+    for (QWidget* finestra : std::initializer_list<QWidget*>{new RCLIENTE, new regforn}) {
+        std::unique_ptr<QWidget> w(finestra);
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto* a = w->findChild<AnagraficaNote*>();
+        auto* registra = w->findChild<QPushButton*>("Command1");
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        a->text1->setFocus();
+        QTest::keyClicks(a->text1, "Vendite merci");
+        ASSERT_TRUE(a->text1->hasFocus());
+        for (int clic = 1; clic <= 2; ++clic) {
+            r.atteso(ui::esclamazione, "Errore", "Già registrato");
+            QTest::mouseClick(registra, Qt::LeftButton);
+            r.verifica();
+            EXPECT_EQ(r.beeps, clic);
+            EXPECT_TRUE(a->text1->hasFocus());
+        }
+        r.beeps = 0;
+        EXPECT_EQ(quante(), 6);
+        EXPECT_EQ(progressivo("conto"), 55);
+    }
 }

@@ -143,6 +143,70 @@ TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
     EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
 }
 
+// "sd" made without the first index its catalogue entry defines: the
+// verification names it, the rebuild makes it again, and the verification
+// then finds the archives sound; the deadlines are found through it.
+TEST_F(ManutenzioneProva, IndicePersoSegnalatoERicostruito) {
+    const VoceCatalogo* sd = vocecatalogo("sd");
+    auto campi = VmxAnalizzaSpecifica(sd->specifica);
+    ASSERT_TRUE(campi);
+    int perso = 0;
+    for (size_t i = 0; i < campi->size() && !perso; ++i)
+        if ((*campi)[i].lunghezzachiave) {
+            (*campi)[i].lunghezzachiave = 0;
+            perso = int(i) + 1;
+        }
+    ASSERT_GT(perso, 0);
+    ASSERT_EQ(VmxKill(nomearchivio("sd")), 0);
+    ASSERT_EQ(VmxCreate(nomearchivio("sd"), sd->lunghezzachiave, sd->opzioni, 0, 0, VmxComponiSpecifica(*campi)), 0);
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
+        recscadenzacliente s;
+        s.numerofattura = "7";
+        s.intestatario = "00051";
+        s.datascadenza = "20030601";
+        s.chiaveconto = "0005120030601";
+        ASSERT_EQ(VmxPut(h, "00000001", s, 1), 0);
+        VmxClose(h);
+    }
+
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Errore", "Ci sono errori negli archivi");
+    Vall v(Vall::Tipo::verifica);
+    clic(v, "Command1");
+    r.verifica();
+    const QStringList esito = righe(v);
+    ASSERT_EQ(esito.size(), 14);
+    EXPECT_EQ(esito[7], "ERRORE  14  su archivio " + dirdati + "2003ABsd");
+    EXPECT_EQ(esito.filter("ERRORE").size(), 1);
+    QString messaggio;
+    qint32 ris = 0;
+    VTVal(nomearchivio("sd"), messaggio, 0, ris, sd->specifica);
+    EXPECT_EQ(messaggio, QString("Indice mancante: campo %1 Grp=1,").arg(perso));
+    cinqueaperti();
+
+    r.atteso(ui::informazione, "Vesko", "La ricostruzione degli indici è stata effettuata");
+    Vall w(Vall::Tipo::ricostruzione);
+    clic(w, "Command1");
+    r.verifica();
+    cinqueaperti();
+
+    r.atteso(ui::informazione, "Vesko", "Gli archivi sono corretti");
+    Vall v2(Vall::Tipo::verifica);
+    clic(v2, "Command1");
+    r.verifica();
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
+    QString trovata, primaria;
+    recscadenzacliente s;
+    VmxBOF(h, qint16(perso));
+    EXPECT_EQ(VmxGet(h, qint16(perso), 2, QString(), trovata, primaria, s), 0);
+    EXPECT_EQ(primaria, "00000001");
+    EXPECT_EQ(s.numerofattura, "7");
+    VmxClose(h);
+}
+
 // A file of junk from its first byte: the repair cannot be done and says
 // so; the line stays and the file is left as it was, for its backup.
 TEST_F(ManutenzioneProva, RiparazioneImpossibileDiceIlPerche) {

@@ -118,6 +118,31 @@ TEST_F(SchedeProva, UscitaDalCodiceLoControlla) {
     esci(m->text1);  // empty: nothing
 }
 
+// The code is checked as it is stored: blanks after it do not count.
+TEST_F(SchedeProva, CodiceConSpaziDopoGiaRegistratoUscendo) {
+    articolo("A1");
+    RisponditoreScriptato r;
+    REGMAG w;
+    attiva(w);
+    ModuloArticolo* m = w.SSTab1;
+    m->text1->setText("A1 ");
+    r.atteso(ui::esclamazione, "Errore", "Articolo già registrato");
+    esci(m->text1);
+    r.verifica();
+    EXPECT_TRUE(m->text1->hasFocus());
+    m->Combo1->setCurrentIndex(0);
+    r.atteso(ui::esclamazione, "Errore", "Articolo già registrato");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(leggi("A1")->descrizione, "Articolo A1");
+    EXPECT_EQ(m->text1->text(), "A1 ");
+    // Blanks alone are no code.
+    m->text1->setText("   ");
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 3);
+    EXPECT_EQ(tutti<recarticolo>("ma").size(), 1u);
+}
+
 TEST_F(SchedeProva, CodiciDiTrediciCaratteriEBarreSoloCifre) {
     RisponditoreScriptato r;
     REGMAG w;

@@ -125,21 +125,38 @@ TEST_F(VariazioneProva, DueArticoliCollStessoCodiceABarreSonoRifiutati) {
     EXPECT_EQ(leggi("A2")->codicebarre, "8002");
 }
 
-TEST_F(VariazioneProva, CodiceIvaNonInElencoTieneLaVocePrecedente) {
-    recarticolo a = articolo("A1");
-    a.codiceiva = "99";
-    scrivi("ma", "A1", a);
-    articolo("A2");  // "22"
+// An article whose VAT code left the table, loaded after one whose code is
+// listed: the list shows no choice, "&Registra" asks for one and writes
+// nothing, and the article keeps its own code until one is chosen.
+TEST_F(VariazioneProva, CodiceIvaNonInElencoNonMostraQuelloDiUnAltro) {
+    recarticolo a = articolo("V1");
+    a.codiceiva = "20";
+    scrivi("ma", "V1", a);
+    recarticolo b = articolo("A2");
+    b.codiceiva = "10";
+    scrivi("ma", "A2", b);
     RisponditoreScriptato r;
     VARMAG w;
     attiva(w);
-    carica(w, "A1");
+    carica(w, "A2");
+    EXPECT_EQ(w.SSTab1->Combo1->currentText(), "10");
+    carica(w, "V1");
+    EXPECT_EQ(w.SSTab1->Combo1->currentIndex(), -1);
+    EXPECT_EQ(w.SSTab1->Combo1->currentText(), "");
+    digita(w.SSTab1->text4, "Vite nuova");
     r.atteso(ui::esclamazione, "Errore", "Non è stato inserita il codice iva");
     w.Command1->click();
     r.verifica();
-    carica(w, "A2");
-    carica(w, "A1");
-    EXPECT_EQ(w.SSTab1->Combo1->currentText(), "22");
+    EXPECT_TRUE(w.SSTab1->Combo1->hasFocus());
+    EXPECT_EQ(leggi("V1")->codiceiva, "20");
+    EXPECT_EQ(leggi("V1")->descrizione, "Articolo V1");
+    EXPECT_EQ(w.SSTab1->text4->text(), "Vite nuova");
+
+    w.SSTab1->Combo1->setCurrentIndex(w.SSTab1->Combo1->findText("22"));
+    w.Command1->click();
+    EXPECT_EQ(leggi("V1")->codiceiva, "22");
+    EXPECT_EQ(leggi("V1")->descrizione, "Vite nuova");
+    EXPECT_EQ(leggi("A2")->codiceiva, "10");
 }
 
 // A description longer than its field shows from its first character once the

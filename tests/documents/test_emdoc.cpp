@@ -14,6 +14,9 @@
 #include <functional>
 #include <set>
 
+#include "accounts/anagrafica.h"
+#include "accounts/registra.h"
+#include "accounts/variazioneparte.h"
 #include "archives/date.h"
 #include "articles/articoliprova.h"
 #include "platform/controls/camponumerico.h"
@@ -21,6 +24,8 @@
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
 #include "printing/archivistampa.h"
+#include "printing/modulipronti.h"
+#include "shell/mdiform1.h"
 #include "support/clic.h"
 #include "support/mostrato.h"
 #include "support/risponditore.h"
@@ -94,6 +99,13 @@ protected:
         c.automatico = automatico;
         c.destinazionenome[1] = "Magazzino";
         scrivi("pc", codice, c);
+        return c;
+    }
+
+    static recconto letto(const QString& codice) {
+        recconto c;
+        QString t, k;
+        EXPECT_EQ(VmxGet(hpc, 0, 1, codice, t, k, c), 0);
         return c;
     }
 
@@ -853,3 +865,80 @@ TEST_F(Emdoc, PuntoInQuantitaEPrezzo) {
 }
 
 }  // namespace
+
+// "&Varia dati" renames the customer and gives it a new address; a name
+// typed by mistake there then reads an agent before the window is closed.
+// Back in the issue window the party is shown by its code, with its new
+// name and address, and the document goes to it.
+TEST_F(Emdoc, VariaDatiRinominaLaParteMostrataPerCodice) {
+    RisponditoreScriptato r;
+    recconto agente = conto("00070", "Agente Verdi", "ag", 0, 0);
+    agente.indirizzo = "Via Agenti 9";
+    scrivi("pc", "00070", agente);
+    conto("00052", "Ricavi", "cc", 0, 0);
+    registraaccounts();
+    MDIForm1 f;
+    attiva(f);
+    auto* w = new EMDOC;
+    QMdiSubWindow* cornice = f.area()->addSubWindow(w);
+    cornice->show();
+    f.area()->setActiveSubWindow(cornice);
+    tipo(*w, 9);  // "Fattura accompagn."
+    w->text2->setFocus();
+    parte(*w, "Rossi");
+    EXPECT_EQ(w->Label35->text(), "Via Roma 1");
+    articolo(*w, 1, "A1");
+    digita(w->quantita[1], "2");
+    QTest::keyClick(w->quantita[1], Qt::Key_Tab);
+    w->SSTab1->setCurrentIndex(0);
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    auto* v = qobject_cast<VariazioneParte*>(finestracaricata("VARCLI"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(f.area()->activeSubWindow(), cornice);
+    esci(v->text17);
+    ASSERT_EQ(v->codicecaricato, "00054");
+    digita(v->SSTab1->text1, "Rossi Spa");
+    digita(v->SSTab1->text3, "Via Nuova 2");
+    QTest::mouseClick(v->Command1, Qt::LeftButton);
+    EXPECT_EQ(letto("00054").descrizione, "Rossi Spa");
+    digita(v->text17, "Agente Verdi");
+    esci(v->text17);
+    EXPECT_EQ(bufpcr.descrizione, "Agente Verdi");
+    v->parentWidget()->close();
+    f.area()->setActiveSubWindow(cornice);
+
+    EXPECT_EQ(w->Text7->text(), "Rossi Spa");
+    EXPECT_EQ(w->Label35->text(), "Via Nuova 2");
+    EXPECT_EQ(w->Label30->text(), "Magazzino");
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const auto documenti = tutti<recdocumento>("xx");
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].record.intestatario, "00054");
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv[0].record.intestatario, "00054");
+    EXPECT_EQ(r.beeps, 1);  // the agent's name refused in the change window
+    f.area()->closeAllSubWindows();
+    azzeraregistro();
+}
+
+// The party deleted meanwhile: the field is emptied with its box, and no
+// other account's address is shown.
+TEST_F(Emdoc, ParteCancellataNelFrattempoSvuotaIlCampo) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 4);
+    confermanumero(w, "15");
+    parte(w, "Rossi");
+    QWidget altra;
+    attiva(altra);
+    ASSERT_EQ(VmxDelete(hpc, "00054"), 0);
+    bufpcr = letto("00060");
+    r.atteso(ui::esclamazione, "Errore", "L'intestatario non è più nel piano dei conti: inserirlo di nuovo");
+    attiva(w);
+    r.verifica();
+    EXPECT_EQ(w.Text7->text(), "");
+    EXPECT_EQ(w.Label35->text(), "");
+    EXPECT_EQ(w.Label30->text(), "");
+}

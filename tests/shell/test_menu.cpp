@@ -186,6 +186,36 @@ TEST_F(Principale, PannelliDellaBarraDiStato) {
     QTest::mouseDClick(f.findChild<QLabel*>("pannello3"), Qt::LeftButton);  // a spacer panel too
 }
 
+// The hint of a search field goes with its child window, however the window
+// goes: closed by its own command, by its frame, or put away hidden.
+TEST_F(Principale, IlSuggerimentoSiSpegneConLaFinestraFiglia) {
+    registrafinestra("VISMAG", [] { return new QWidget; });
+    MDIForm1 f;
+    f.show();
+    QLabel* pannello = f.findChild<QLabel*>("pannello2");
+    const std::function<void(QWidget*)> modi[] = {
+        [](QWidget* w) { w->close(); },
+        [](QWidget* w) { w->parentWidget()->close(); },
+        [](QWidget* w) { w->parentWidget()->hide(); },
+    };
+    for (const auto& chiudi : modi) {
+        QWidget* w = mostrafinestra("VISMAG", Schema::figlia);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        statoricercaf5();
+        ASSERT_EQ(pannello->text(), "F5 ricerca facilitata");
+        chiudi(w);
+        EXPECT_EQ(pannello->text(), "");
+        EXPECT_EQ(testopannello(2), "");
+        f.area()->closeAllSubWindows();
+    }
+    // Another panel stays.
+    impostapannello(8, "Ferramenta Rossi");
+    mostrafinestra("VISMAG", Schema::figlia);
+    f.area()->closeAllSubWindows();
+    EXPECT_EQ(f.findChild<QLabel*>("pannello8")->text(), "Ferramenta Rossi");
+}
+
 TEST_F(Principale, EsclusivaSoloSenzaAltreFinestre) {
     int backup = 0;
     registrafinestra("BACK1", [&] {

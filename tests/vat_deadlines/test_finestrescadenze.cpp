@@ -16,6 +16,7 @@
 #include "platform/controls/campotesto.h"
 #include "scadenzeprova.h"
 #include "shell/mdiform1.h"
+#include "stress/figli.h"
 #include "vat_deadlines/regpf.h"
 #include "vat_deadlines/regsca.h"
 #include "vat_deadlines/stscad.h"
@@ -446,4 +447,60 @@ TEST_F(ScadenzeProva, ChiusuraSenzaControlloDelCampo) {
     QTest::keyClick(dalla, Qt::Key_Escape);
     EXPECT_FALSE(stscad->isVisible());
     EXPECT_TRUE(risposte.ricevuti.empty());
+}
+
+namespace {
+
+// The lists with suppliers' deadlines too, "civa" there for a second
+// workstation to open.
+class Postazioni : public Elenchi {
+public:
+    void SetUp() override {
+        Elenchi::SetUp();
+        scrivitutte<recscadenzafornitore>(
+            "sf", 1, {scadenza<recscadenzafornitore>("00007", "00052", 500, "20030601", "rb")});
+        const VoceCatalogo* civa = vocecatalogo("civa");
+        ASSERT_EQ(VmxCreate(nomearchivio("civa"), civa->lunghezzachiave, civa->opzioni, 0, 0, civa->specifica), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+    }
+    void TearDown() override {
+        VmxClose(hciva);
+        hciva = 0;
+        Elenchi::TearDown();
+    }
+};
+using PagamentiConcorrenti = Figli<Postazioni>;
+
+}  // namespace
+
+// The list shows a deadline open; another workstation pays it on 01/06; this
+// one then registers 10/06 on the same line: refused, the first payment
+// stands, and the list is read again without it.
+TEST_F(PagamentiConcorrenti, ScadenzaPagataNelFrattempoNonSiPagaDiNuovo) {
+    for (const bool fornitori : {false, true}) {
+        SCOPED_TRACE(fornitori);
+        REGPF w;
+        if (fornitori) clic(&w, "Option3");
+        dalla(&w, "01/06/2003");
+        const QStringList prima = righe(&w);
+        ASSERT_EQ(prima.size(), fornitori ? 1 : 2);
+        scegli(&w, 0);
+        testo(&w, "text2", "10/06/2003");
+        const int stato = figlio(0, [&] {
+            return pagascadenza(fornitori, "00000001", "20030601") == EsitoPagamento::pagata ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        risposte.atteso(ui::esclamazione, "Errore", "La scadenza è già stata pagata il 01/06/2003");
+        clic(&w, "Command1");
+        risposte.verifica();
+        const QString pagata = fornitori ? tutti<recscadenzafornitore>("sf")[0].record.datapagamento
+                                         : tutti<recscadenzacliente>("sd")[0].record.datapagamento;
+        EXPECT_EQ(pagata, "20030601");
+        EXPECT_EQ(righe(&w), prima.mid(1));
+        // Nothing selected in the list read again: a click only beeps.
+        const int beep = risposte.beeps;
+        clic(&w, "Command1");
+        EXPECT_EQ(risposte.beeps, beep + 1);
+    }
 }

@@ -168,7 +168,16 @@ TEST_F(Scansioni, VariazioneEPagamento) {
     EXPECT_EQ(r.datapagamento, "20030520");
     EXPECT_EQ(r.numerofattura, "12");
     EXPECT_EQ(r.tipo, "rb");
-    EXPECT_TRUE(pagascadenza(true, "00000001", "20030612"));
+    // Paid already: its payment stands.
+    risposte.atteso(ui::esclamazione, "Errore", "La scadenza è già stata pagata il 20/05/2003");
+    EXPECT_EQ(pagascadenza(true, "00000001", "20030612"), EsitoPagamento::giapagata);
+    risposte.verifica();
+    r = tutti<recscadenzafornitore>("sf")[0].record;
+    EXPECT_EQ(r.datapagamento, "20030520");
+    // Open again, it is paid.
+    r.datapagamento.clear();
+    scrivi("sf", "00000001", r);
+    EXPECT_EQ(pagascadenza(true, "00000001", "20030612"), EsitoPagamento::pagata);
     r = tutti<recscadenzafornitore>("sf")[0].record;
     EXPECT_EQ(r.datapagamento, "20030612");
     EXPECT_EQ(r.importo, 1234.5);
@@ -182,7 +191,7 @@ TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
         risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
                         rapporto(1, "lettura dati", "scad. clienti rd", 1801));
     EXPECT_FALSE(variascadenza(false, "00000002", 5, "20030401"));
-    EXPECT_FALSE(pagascadenza(false, "00000002", "20030401"));
+    EXPECT_EQ(pagascadenza(false, "00000002", "20030401"), EsitoPagamento::fallito);
     risposte.verifica();
     const auto letti = tutti<recscadenzacliente>("sd");
     ASSERT_EQ(letti.size(), 1u);

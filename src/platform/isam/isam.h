@@ -254,11 +254,19 @@ qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave
 // Verification, index rebuild and repair. The archive is named without
 // extension or by its ".isd" path. VTVal fills `messaggio` with one item per
 // finding, each ended by a comma; an item that VTRepair can mend carries
-// "Grp=" and its group number (1: indexes out of step, 2: damaged file).
-qint16 VTVal(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato);
+// "Grp=" and its group number (1: indexes out of step or missing, 2: damaged
+// file). `specifica` is the field specification the archive is meant to have
+// (its owner's definition; "" for none): an index it defines that the file
+// has lost, from its description or its schema, is reported ("Indice
+// mancante: campo 2 Grp=1,") and made again by the rebuild, which makes
+// every index the file's description or `specifica` defines. A `specifica`
+// of other fields than the file's is passed over.
+qint16 VTVal(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato,
+             const QString& specifica = QString());
 qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato1,
-                 qint32& risultato2);
-qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo);
+                 qint32& risultato2, const QString& specifica = QString());
+qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo,
+                const QString& specifica = QString());
 
 // ---- snapshot and check of copies ----------------------------------------
 

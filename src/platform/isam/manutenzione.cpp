@@ -9,6 +9,8 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/isam/guasti.h"
@@ -78,14 +80,107 @@ Esame esamina(sqlite3* db) {
     return e;
 }
 
-// Recomputes every index value from its record.
-qint16 ricostruisci(sqlite3* db, int& aggiornati) {
+// The indexes the file must have: those of `attesa` (the specification the
+// caller expects, "" for none) when it describes the same fields as the
+// file, else those of the file's own description. Field numbers, 1-based,
+// with their key lengths.
+std::map<int, int> indiciattesi(const Meta& m, const QString& attesa) {
+    std::map<int, int> indici;
+    for (int n : m.indici) indici[n] = m.campi[size_t(n - 1)].lunghezzachiave;
+    const auto campi = attesa.isEmpty() ? std::nullopt : VmxAnalizzaSpecifica(attesa);
+    if (!campi || campi->size() != m.campi.size()) return indici;
+    for (size_t i = 0; i < campi->size(); ++i)
+        if ((*campi)[i].tipo != m.campi[i].tipo || (*campi)[i].elementi != m.campi[i].elementi) return indici;
+    for (size_t i = 0; i < campi->size(); ++i)
+        if ((*campi)[i].lunghezzachiave) indici[int(i) + 1] = (*campi)[i].lunghezzachiave;
+    return indici;
+}
+
+// The names of the indexes the file holds ("i1", "i3" ...).
+std::set<QByteArray> indicidelfile(sqlite3* db) {
+    std::set<QByteArray> nomi;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index'", -1, &st, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) nomi.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return nomi;
+}
+
+// The expected indexes the file lacks: not in its description, of another
+// key length there, or without their index.
+std::vector<int> indicimancanti(sqlite3* db, const Meta& m, const QString& attesa) {
+    std::vector<int> mancanti;
+    const std::set<QByteArray> nomi = indicidelfile(db);
+    for (const auto& [n, lunghezza] : indiciattesi(m, attesa))
+        if (m.campi[size_t(n - 1)].lunghezzachiave != lunghezza || !nomi.count("i" + QByteArray::number(n)))
+            mancanti.push_back(n);
+    return mancanti;
+}
+
+// Gives the file every expected index its description or its schema lacks:
+// the column, the description, the index. Inside the caller's transaction.
+int completaindici(sqlite3* db, Meta& m, const QString& attesa) {
+    const std::map<int, int> attesi = indiciattesi(m, attesa);
+    bool descrizione = false;
+    int rc = SQLITE_OK;
+    for (const auto& [n, lunghezza] : attesi) {
+        VmxCampo& c = m.campi[size_t(n - 1)];
+        if (c.lunghezzachiave == lunghezza) continue;
+        if (!c.lunghezzachiave) {
+            const QByteArray sql = "ALTER TABLE r ADD COLUMN k" + QByteArray::number(n) + " TEXT NOT NULL DEFAULT ''";
+            rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return rc;
+        }
+        c.lunghezzachiave = lunghezza;
+        descrizione = true;
+    }
+    if (descrizione) {
+        m.specifica = VmxComponiSpecifica(m.campi);
+        m.indici.clear();
+        for (size_t i = 0; i < m.campi.size(); ++i)
+            if (m.campi[i].lunghezzachiave) m.indici.push_back(int(i) + 1);
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "UPDATE meta SET valore = ?1 WHERE nome = 'specifica'", -1, &st, nullptr);
+        const QByteArray specifica = m.specifica.toUtf8();
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, specifica.constData(), int(specifica.size()), SQLITE_STATIC);
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) return rc;
+    }
+    for (int n : m.indici) {
+        const QByteArray k = QByteArray::number(n);
+        const QByteArray sql = "CREATE INDEX IF NOT EXISTS i" + k + " ON r(k" + k + ", pk)";
+        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
+// Makes every expected index and recomputes every index value from its
+// record.
+qint16 ricostruisci(sqlite3* db, const QString& attesa, int& aggiornati) {
     aggiornati = 0;
     Meta m;
     if (!leggimeta(db, "main", m)) return 14;
-    if (m.indici.empty()) return sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 14;
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return statodasqlite(rc, db);
+    rc = completaindici(db, m, attesa);
+    if (rc == SQLITE_OK && m.indici.empty()) {
+        rc = sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return 0;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return 14;
+    }
+    if (rc != SQLITE_OK) {
+        const qint16 stato = statodasqlite(rc, db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return stato ? stato : 14;
+    }
     QByteArray upd = "UPDATE r SET ";
     for (size_t i = 0; i < m.indici.size(); ++i)
         upd += (i ? ", k" : "k") + QByteArray::number(m.indici[i]) + " = ?" + QByteArray::number(i + 2);
@@ -297,7 +392,7 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
 
 }  // namespace
 
-qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risultato) {
+qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risultato, const QString& specifica) {
     messaggio.clear();
     risultato = 0;
     if (auto e = esitosimulato(archivio, false)) {
@@ -335,12 +430,15 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
         return stato;
     }
     const Esame e = esamina(db);
+    std::vector<int> mancanti;
+    if (Meta m; e.meta && leggimeta(db, "main", m)) mancanti = indicimancanti(db, m, specifica);
     sqlite3_close_v2(db);
     risultato = e.record;
     if (!e.meta) messaggio += QStringLiteral("Descrizione dell'archivio illeggibile,");
     if (!e.file) messaggio += QStringLiteral("File danneggiato Grp=2,");
     if (e.illeggibili) messaggio += QStringLiteral("Record illeggibili: %1 Grp=2,").arg(e.illeggibili);
     if (e.disallineati) messaggio += QStringLiteral("Indici non allineati: %1 Grp=1,").arg(e.disallineati);
+    for (int n : mancanti) messaggio += QStringLiteral("Indice mancante: campo %1 Grp=1,").arg(n);
     if (messaggio.isEmpty()) {
         messaggio = QStringLiteral("Nessun errore rilevato,");
         return 0;
@@ -348,7 +446,8 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     return 14;
 }
 
-qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& risultato1, qint32& risultato2) {
+qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& risultato1, qint32& risultato2,
+                 const QString& specifica) {
     risultato1 = risultato2 = 0;
     if (auto e = esitosimulato(archivio, true)) {
         messaggio = e->messaggio;
@@ -361,14 +460,14 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& ri
     sqlite3* db = apridb(file, true, stato);
     if (!db) return stato;
     int n = 0;
-    stato = ricostruisci(db, n);
+    stato = ricostruisci(db, specifica, n);
     sqlite3_close_v2(db);
     risultato1 = n;
     messaggio = stato ? QString() : QStringLiteral("Indici ricostruiti,");
     return stato;
 }
 
-qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo) {
+qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo, const QString& specifica) {
     if (auto e = esitosimulato(archivio, true)) {
         messaggio = e->messaggio;
         return e->stato;
@@ -380,7 +479,7 @@ qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 grup
     if (VmxInUso(nome)) return 15;
     if (gruppo == 1) {
         qint32 a = 0, b = 0;
-        return VTRebuild(archivio, messaggio, 0, a, b);
+        return VTRebuild(archivio, messaggio, 0, a, b, specifica);
     }
     if (gruppo == 2) return ripara(file, nome, messaggio);
     return 5;

@@ -62,6 +62,60 @@ TEST(Manutenzione, ArchivioSanoEIndiciDisallineati) {
     EXPECT_EQ(VTVal(dir.filePath("manca"), msg, 0, ris), 13);
 }
 
+// An archive that lost an index is not sound, whichever way it lost it: its
+// schema's index dropped, or its description no longer indexing the field
+// its owner defines indexed. The rebuild makes it again, every record found
+// through it.
+TEST(Manutenzione, IndicePersoSegnalatoERifatto) {
+    QTemporaryDir dir;
+    const QString specifica = "x5$,$,#";
+    QString msg;
+    qint32 ris = 0, a = 0, b = 0;
+
+    const QString nome = dir.filePath("2002ABpc");
+    riempi(nome, 200);
+    sqlite3* db = nullptr;
+    sqlite3_open((nome + ".isd").toUtf8().constData(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "DROP INDEX i1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(VTVal(nome, msg, 0, ris), 14);
+    EXPECT_EQ(msg, QString("Indice mancante: campo 1 Grp=1,"));
+    EXPECT_EQ(VTVal(nome, msg, 0, ris, specifica), 14);
+    EXPECT_EQ(msg, QString("Indice mancante: campo 1 Grp=1,"));
+    EXPECT_EQ(VTRebuild(nome, msg, 0, a, b), 0);
+    EXPECT_EQ(msg, QString("Indici ricostruiti,"));
+    EXPECT_EQ(VTVal(nome, msg, 0, ris, specifica), 0);
+    EXPECT_EQ(msg, QString("Nessun errore rilevato,"));
+    EXPECT_EQ(conta(nome), 200);
+
+    // Made without the index its owner defines.
+    const QString senza = dir.filePath("2002ABsd");
+    qint32 h = 0;
+    ASSERT_NO_FATAL_FAILURE(creaeapri(senza, 8, "$,$,#", h));
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(VmxPut(h, QString("%1").arg(i, 8, 10, QChar('0')), rec(QString("N%1").arg(29 - i)), 1), 0);
+    VmxClose(h);
+    EXPECT_EQ(VTVal(senza, msg, 0, ris), 0);
+    EXPECT_EQ(VTVal(senza, msg, 0, ris, specifica), 14);
+    EXPECT_EQ(msg, QString("Indice mancante: campo 1 Grp=1,"));
+    // A definition of other fields says nothing of this file.
+    EXPECT_EQ(VTVal(senza, msg, 0, ris, "x5$,#"), 0);
+    EXPECT_EQ(VTRepair(senza, msg, 0, 1, specifica), 0);
+    EXPECT_EQ(VTVal(senza, msg, 0, ris, specifica), 0) << msg.toStdString();
+    EXPECT_EQ(conta(senza), 30);
+    ASSERT_EQ(VmxOpen(senza, 0, 3, h, VmxPassword), 0);
+    QString trovata, primaria;
+    VmxRecord r;
+    EXPECT_EQ(VmxGet(h, 1, 1, "N0", trovata, primaria, r), 0);
+    EXPECT_EQ(primaria, "00000029");
+    // Written after, found by the new index too.
+    EXPECT_EQ(VmxPut(h, "00000099", rec("A0"), 1), 0);
+    VmxBOF(h, 1);
+    EXPECT_EQ(VmxGet(h, 1, 2, QString(), trovata, primaria, r), 0);
+    EXPECT_EQ(primaria, "00000099");
+    VmxClose(h);
+}
+
 TEST(Manutenzione, FileDanneggiatoRiparatoRecuperandoIRecordLeggibili) {
     QTemporaryDir dir;
     const QString nome = dir.filePath("2002ABmm");
