@@ -243,9 +243,9 @@ QWidget* Parges::rete() {
 }
 
 void Parges::carica() {
-    cifreminimoiva(bufparamr.euro == 1);
     leggiparametri(1316);
     chiudiparam();
+    cifreminimoiva(bufparamr.euro == 1);
 
     for (int i = 0; i < List3->count(); ++i)
         if (List3->item(i)->text() == fontstampa) List3->setCurrentRow(i);

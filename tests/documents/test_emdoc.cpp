@@ -1068,4 +1068,26 @@ TEST_F(Emdoc, DataCliccataInFondo) {
             }
 }
 
+// Texts typed as keys into a line's quantity, which has decimals: stored as
+// shown.
+TEST_F(Emdoc, VirgolaEPuntoNellaQuantitaDellaRiga) {
+    const struct {
+        const char* digitato;
+        double valore;
+    } casi[] = {{"1,5", 1.5}, {"22,5", 22.5}, {"1.5", 1.5}, {"25,82", 25.82}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        RisponditoreScriptato r;
+        EMDOC w;
+        arossi(w, 4);
+        cifreriga(w, 1, c.digitato, QString(), QString());
+        EXPECT_EQ(w.quantita[1]->text(), c.digitato);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        ASSERT_TRUE(w.Command2->isEnabled());  // registered
+        EXPECT_EQ(tutti<recdocumento>("xx").back().record.quantita[1], c.valore);
+        EXPECT_EQ(r.beeps, 0);
+    }
+}
+
 }  // namespace
