@@ -99,6 +99,22 @@ protected:
         return c;
     }
 
+    // Rossi invoiced: the revenue account, and a payment condition of two
+    // monthly instalments for him.
+    recconto fatturabile() {
+        conto("00052", "Ricavi", "cc", 0, 0);
+        reccondizionepagamento cp;
+        cp.descrizione = "30-60 gg";
+        cp.tipo = "rd";
+        cp.numerorate = 2;
+        cp.primarata = 1;
+        scrivi("cpag", "01", cp);
+        recconto rossi = conto("00054", "Rossi", "c", 2, 1);
+        rossi.pagamento = "30-60 gg";
+        scrivi("pc", "00054", rossi);
+        return rossi;
+    }
+
     // The kind chosen and the number field entered: the proposal stands.
     void tipo(EMDOC& w, int indice) {
         w.Option1[indice]->click();
@@ -674,16 +690,8 @@ TEST_F(Emdoc, DataCliccataOvunque) {
 // one, brings back the list price and the party's percentages.
 TEST_F(Emdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
     RisponditoreScriptato r;
-    conto("00052", "Ricavi", "cc", 0, 0);
-    reccondizionepagamento cp;
-    cp.descrizione = "30-60 gg";
-    cp.tipo = "rd";
-    cp.numerorate = 2;
-    cp.primarata = 1;
-    scrivi("cpag", "01", cp);
-    recconto rossi = conto("00054", "Rossi", "c", 2, 1);  // A1 at 5,00
+    recconto rossi = fatturabile();  // A1 at 5,00
     rossi.sconto1 = 5;
-    rossi.pagamento = "30-60 gg";
     scrivi("pc", "00054", rossi);
     for (const int opzione : {4, 9})
         for (const qint16 uno : {0, 1}) {
@@ -946,16 +954,7 @@ TEST_F(Emdoc, CampoRigaRifiutatoTrattieneLaRegistrazione) {
 // article, its quantity typed over the one shown, Alt+R. The lines stored
 // are those typed.
 TEST_F(Emdoc, BollaEFatturaConLaSolaTastiera) {
-    conto("00052", "Ricavi", "cc", 0, 0);
-    reccondizionepagamento cp;
-    cp.descrizione = "30-60 gg";
-    cp.tipo = "rd";
-    cp.numerorate = 2;
-    cp.primarata = 1;
-    scrivi("cpag", "01", cp);
-    recconto rossi = conto("00054", "Rossi", "c", 2, 1);
-    rossi.pagamento = "30-60 gg";
-    scrivi("pc", "00054", rossi);
+    fatturabile();
     scriviprogressivo("fv1", 41);
     const auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
         QWidget* f = QApplication::focusWidget();
