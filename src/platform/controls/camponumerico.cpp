@@ -183,8 +183,9 @@ int CampoNumerico::carattere(const QKeyEvent* e) const {
 
 bool CampoNumerico::puntononletto() const {
     // The bounds have no say here: only how the dots and the comma read.
-    return (text().contains('.') || text().contains(',')) && statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0),
-                                               std::numeric_limits<double>::max()) != QValidator::Acceptable;
+    return (text().contains('.') || text().contains(',')) &&
+           statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0), std::numeric_limits<double>::max()) !=
+               QValidator::Acceptable;
 }
 
 bool CampoNumerico::testorifiutato() const {
