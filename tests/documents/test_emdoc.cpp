@@ -2,6 +2,7 @@
 // number, the party, the article lines, the registration and the print.
 #include "documents/emdoc.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,12 +18,14 @@
 
 #include "archives/date.h"
 #include "articles/articoliprova.h"
+#include "documents/registra.h"
 #include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
 #include "printing/modulipronti.h"
+#include "shell/mdiform1.h"
 #include "support/clic.h"
 #include "support/mostrato.h"
 #include "support/risponditore.h"
@@ -1087,6 +1090,44 @@ TEST_F(Emdoc, VirgolaEPuntoNellaQuantitaDellaRiga) {
         EXPECT_EQ(tutti<recdocumento>("xx").back().record.quantita[1], c.valore);
         EXPECT_EQ(r.beeps, 0);
     }
+}
+
+// In the main window, Alt+R while line 1's percentage shows a text it
+// refuses: the percentage's beep, nothing stored, the text and the focus
+// kept; corrected, Alt+R stores it.
+TEST_F(Emdoc, AltRNellaFinestraPrincipaleTrattieneLaRiga) {
+    RisponditoreScriptato r;
+    registradocuments();
+    {
+        MDIForm1 f;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.findChild<QAction*>("doc1")->trigger();
+        auto* w = qobject_cast<EMDOC*>(finestracaricata("EMDOC"));
+        ASSERT_NE(w, nullptr);
+        tipo(*w, 4);
+        w->text2->setFocus();
+        parte(*w, "Rossi");
+        articolo(*w, 1, "A1");
+        cifreriga(*w, 1, "2", QString(), QString());
+        afuoco(w->sconto1[1]);
+        digita(w->sconto1[1], "99999");
+        QTest::keyClick(w->sconto1[1], Qt::Key_R, Qt::AltModifier);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+        EXPECT_TRUE(w->sconto1[1]->hasFocus());
+        EXPECT_EQ(w->sconto1[1]->text(), "99999");
+        digita(w->sconto1[1], "10");
+        QTest::keyClick(w->sconto1[1], Qt::Key_R, Qt::AltModifier);
+        r.verifica();
+        const auto documenti = tutti<recdocumento>("xx");
+        ASSERT_EQ(documenti.size(), 1u);
+        EXPECT_EQ(documenti[0].record.sconto1[1], 10);
+        EXPECT_EQ(r.beeps, 1);
+    }
+    azzeraregistro();
 }
 
 }  // namespace
