@@ -95,7 +95,7 @@ TEST_F(FinestraRevisione, RifiutaLaRigaETieneIlFuoco) {
     EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
     EXPECT_TRUE(w.prezzo[1]->hasFocus());
     r.atteso(ui::esclamazione, "Errore", importotroppo);
-    tastodiaccesso(w.Command1);
+    premiconalt(w.Command1);
     r.verifica();
     EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
     EXPECT_TRUE(w.prezzo[1]->hasFocus());

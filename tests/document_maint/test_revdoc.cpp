@@ -470,7 +470,7 @@ TEST_F(Revdoc, CampoRigaRifiutatoTrattieneLaRegistrazione) {
         digita(w.sconto1[3], "99999");
         const Archivi prima = archivi();
         if (via == clic) QTest::mouseClick(w.Command1, Qt::LeftButton);
-        if (via == alt) tastodiaccesso(w.Command1);
+        if (via == alt) premiconalt(w.Command1);
         if (via == freccia) QTest::mouseClick(::freccia(w, "su"), Qt::LeftButton);
         r.verifica();
         EXPECT_EQ(r.beeps, 1);

@@ -89,7 +89,7 @@ inline void ridigitaegira(FinestraDocumento& w, const CampoRiga& c, int r) {
 // Alt and the button's letter, as the main window gives it to the child in
 // use: the focus to the button, so that the field being left runs its
 // check, then the button's click.
-inline void tastodiaccesso(QPushButton* b) {
+inline void premiconalt(QPushButton* b) {
     b->setFocus(Qt::ShortcutFocusReason);
     b->click();
 }

@@ -932,7 +932,7 @@ TEST_F(Emdoc, CampoRigaRifiutatoTrattieneLaRegistrazione) {
             digita(campo, c.rifiutato);
             r.beeps = 0;
             if (via == clic) QTest::mouseClick(w.Command1, Qt::LeftButton);
-            if (via == alt) tastodiaccesso(w.Command1);
+            if (via == alt) premiconalt(w.Command1);
             if (via == freccia) QTest::mouseClick(::freccia(w, "su"), Qt::LeftButton);
             r.verifica();
             EXPECT_EQ(r.beeps, 1);
@@ -1015,7 +1015,7 @@ TEST_F(Emdoc, BollaEFatturaConLaSolaTastiera) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         ASSERT_TRUE(w.quantita[2]->hasFocus());
         QTest::keyClicks(w.quantita[2], "3");
-        tastodiaccesso(w.Command1);
+        premiconalt(w.Command1);
         r.verifica();
         ASSERT_TRUE(w.Command2->isEnabled());  // registered
         const recdocumento d = tutti<recdocumento>("xx").back().record;

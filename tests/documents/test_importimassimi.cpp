@@ -171,7 +171,7 @@ TEST_F(ImportiMassimi, FinestraEmissioneRifiutaLaRigaETieneIlFuoco) {
     EXPECT_EQ(stato(), prima);
     EXPECT_TRUE(w.prezzo[1]->hasFocus());
     r.atteso(ui::esclamazione, "Errore", importotroppo);
-    tastodiaccesso(w.Command1);
+    premiconalt(w.Command1);
     r.verifica();
     EXPECT_EQ(stato(), prima);
     EXPECT_TRUE(w.prezzo[1]->hasFocus());
