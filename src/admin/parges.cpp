@@ -70,7 +70,6 @@ controlli::CampoNumerico* numero(QWidget* padre, const char* nome, int intere, i
     c->impostalimiti(0, intere >= 5 ? 32767 : std::pow(10.0, intere) - 1);
     c->setMaximumWidth(90);
     // A digit more than the stored value can hold is refused with a beep.
-    QObject::connect(c, &QLineEdit::inputRejected, [] { ui::beep(); });
     return c;
 }
 
@@ -104,6 +103,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent) {
     SSTab1->addTab(contabile(), QStringLiteral("Contabile"));
     SSTab1->addTab(rete(), QStringLiteral("Rete"));
     connect(SSTab1, &QTabWidget::currentChanged, this, &Parges::SSTab1_Click);
+    connect(Check2, &QCheckBox::toggled, this, &Parges::cifreminimoiva);
 
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
@@ -243,9 +243,9 @@ QWidget* Parges::rete() {
 }
 
 void Parges::carica() {
-    if (bufparamr.euro == 1) text1->impostacifre(3, 2);
     leggiparametri(1316);
     chiudiparam();
+    cifreminimoiva(bufparamr.euro == 1);
 
     for (int i = 0; i < List3->count(); ++i)
         if (List3->item(i)->text() == fontstampa) List3->setCurrentRow(i);
@@ -283,6 +283,10 @@ void Parges::carica() {
     Option_Click();
     SSTab1->setCurrentIndex(0);
 }
+
+// The minimum VAT debit in euro has cents, in lire none: the field follows
+// the currency ticked at once, its text as typed.
+void Parges::cifreminimoiva(bool ineuro) { text1->impostacifre(ineuro ? 3 : 9, ineuro ? 2 : 0); }
 
 void Parges::mostracolore(const QColor& c) {
     QPalette p = Label22->palette();
@@ -363,6 +367,13 @@ void Parges::SSTab1_Click(int scheda) {
 void Parges::Command2_Click() { close(); }
 
 void Parges::Command1_Click() {
+    // The minimum is stored as it shows, in the currency ticked now.
+    if (text1->testorifiutato()) {
+        ui::beep();
+        SSTab1->setCurrentIndex(2);
+        text1->setFocus();
+        return;
+    }
     QString rete;
     if (Option2->isChecked()) {
         rete = cartelladirete(Label29->text());

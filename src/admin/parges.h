@@ -49,6 +49,7 @@ private:
     QWidget* contabile();
     QWidget* rete();
     void carica();
+    void cifreminimoiva(bool ineuro);
     void mostracolore(const QColor& c);
     void Text30_F5();
     void Text30_LostFocus();

@@ -60,10 +60,9 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
         didascalia->setAlignment(Qt::AlignCenter);
         auto* c = new controlli::CampoNumerico(this);
         c->setObjectName(QString::fromLatin1(contatori[i].controllo));
-        // The counter's 32-bit range; a digit beyond it is refused.
+        // The counter's 32-bit range; a digit beyond it is refused with a beep.
         c->impostacifre(10, 0);
         c->impostalimiti(0, 2147483647);
-        connect(c, &QLineEdit::inputRejected, this, [] { ui::beep(); });
         c->setReadOnly(true);
         c->setBackgroundRole(QPalette::Button);
         c->setAutoFillBackground(true);
@@ -150,6 +149,13 @@ void Progres::Command1_Click() {
 
 void Progres::Command2_Click() {
     if (!Command1->isEnabled()) {
+        // A counter is stored as it shows, or not at all.
+        for (auto* c : campi_)
+            if (c->testorifiutato()) {
+                ui::beep();
+                c->setFocus();
+                return;
+            }
         for (int i = 0; i < 7; ++i) {
             leggi(contatori[i].nome, 1335);
             bufprw.testo = bufprr.testo;

@@ -177,6 +177,8 @@ void REVDOC::mostradocumento(const recdocumento& d) {
 
 void REVDOC::Command1_Click() {
     if (!caricato_ || !opzione() || controlli::valoretesto(text1->text()) == 0) return;
+    // A line being typed reaches the document as the window shows it.
+    if (!prendicampo()) return;
     raccogli();
     const EsitoControllo controllo = controllarevisione(e_);
     if (!controllo.superato) {

@@ -149,6 +149,8 @@ void EMDOC::text2_LostFocus() {
 
 void EMDOC::Command1_Click() {
     if (!opzione()) return;
+    // A line being typed reaches the document as the window shows it.
+    if (!prendicampo()) return;
     raccogli();
     const EsitoControllo controllo = controllaemissione(e_);
     if (!controllo.superato) {

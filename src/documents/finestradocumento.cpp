@@ -1,10 +1,12 @@
 #include "documents/finestradocumento.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cmath>
 #include <QVBoxLayout>
@@ -338,6 +341,8 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
         const OpzioneEmissione* o = opzione();
         ricercafacilitata(Text7, o && o->fornitori ? QStringLiteral("ricerca3") : QStringLiteral("ricerca2"));
     });
+    for (const auto& o : opzioniemissione()) Option1[o.indice]->installEventFilter(this);
+    for (QToolButton* freccia : Spin->findChildren<QToolButton*>()) freccia->installEventFilter(this);
     connect(Spin1, &controlli::Spin::cambiato, this, &FinestraDocumento::Spin1_Change);
     connect(Spin, &controlli::Spin::cambiato, this, &FinestraDocumento::Spin_Change);
     connect(Combo1, &QComboBox::activated, this, &FinestraDocumento::Combo1_Click);
@@ -530,8 +535,26 @@ QWidget* FinestraDocumento::cornice() const {
 // ---- events ----------------------------------------------------------------
 
 bool FinestraDocumento::eventFilter(QObject* o, QEvent* e) {
+    // The arrows of the lines' pager first take the value of the line field
+    // being typed in; a value refused keeps the page.
+    if (e->type() == QEvent::MouseButtonPress && o->parent() == Spin && !prendicampo()) return true;
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) appenarifiutato_ = nullptr;
+    if (e->type() == QEvent::KeyPress && o->parent() == Frame1 && !frecciaopzione_) {
+        // The arrows on the document kinds choose the kind they land on.
+        const int tasto = static_cast<QKeyEvent*>(e)->key();
+        if (tasto == Qt::Key_Up || tasto == Qt::Key_Down || tasto == Qt::Key_Left || tasto == Qt::Key_Right) {
+            frecciaopzione_ = true;
+            QCoreApplication::sendEvent(o, e);
+            frecciaopzione_ = false;
+            auto* scelta = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+            if (scelta && scelta != o && scelta->parent() == Frame1 && !scelta->isChecked()) scelta->click();
+            return true;
+        }
+    }
     const bool entrata = controlli::entratanelcampo(e);
     const bool uscita = controlli::uscitadalcampo(e, o) && !rifiutando_;
+    // A line field whose figure its own control refuses to leave.
+    if (!uscita && !rifiutando_ && camporiga(o) && controlli::focuslasciato(e, o)) appenarifiutato_ = o;
     if (entrata || uscita) {
         if (o == text1) entrata ? text1_GotFocus() : text1_LostFocus();
         else if (o == text2 && uscita) text2_LostFocus();
@@ -554,9 +577,42 @@ bool FinestraDocumento::eventFilter(QObject* o, QEvent* e) {
                 else continue;
                 break;
             }
+            // The check took the focus back: the text is refused.
+            if (uscita && camporiga(o) && static_cast<QWidget*>(o)->hasFocus()) appenarifiutato_ = o;
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool FinestraDocumento::camporiga(const QObject* o) const {
+    for (int r = 1; r <= 10; ++r)
+        for (const QObject* c : {static_cast<const QObject*>(codice[r]), static_cast<const QObject*>(des[r]),
+                                 static_cast<const QObject*>(quantita[r]), static_cast<const QObject*>(prezzo[r]),
+                                 static_cast<const QObject*>(sconto1[r]), static_cast<const QObject*>(sconto2[r]),
+                                 static_cast<const QObject*>(sconto3[r]), static_cast<const QObject*>(importo[r])})
+            if (o == c) return true;
+    return false;
+}
+
+bool FinestraDocumento::prendicampo() {
+    QWidget* campo = focusWidget();
+    if (!campo || !camporiga(campo)) return true;
+    // Its refusal has just answered the click that tried to leave it.
+    if (appenarifiutato_ == campo) {
+        appenarifiutato_ = nullptr;
+        return false;
+    }
+    // Left for the pager, as the arrows would take the focus: the field's
+    // own check runs, and a refusal gives the focus back. Its moves on to
+    // the next field do not run: the command or the page turn goes on.
+    prendendo_ = true;
+    Spin->setFocus();
+    prendendo_ = false;
+    if (focusWidget() == campo) {
+        appenarifiutato_ = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool FinestraDocumento::event(QEvent* e) {
@@ -784,6 +840,7 @@ void FinestraDocumento::codice_LostFocus(int r) {
         quantita[r]->impostavalore(1);
         l.quantita = 1;
         if (!calcolariga(n, quantita[r])) return;
+        if (prendendo_) return;
         if (r < 10) {
             codice[r + 1]->setFocus();
             return;
@@ -794,6 +851,7 @@ void FinestraDocumento::codice_LostFocus(int r) {
             return;
         }
     }
+    if (prendendo_) return;
     if (des[r]->text().isEmpty())
         des[r]->setFocus();
     else
@@ -822,6 +880,7 @@ void FinestraDocumento::des_LostFocus(int r) {
     const QString testo = des[r]->text();
     e_.editor.righe[linea(r)].descrizione = testo;
     const bool cambiata = testo != descrizioneiniziale_ && testoriga(codice[r]->text());
+    if (prendendo_) return;
     if (!descrizioneproseguita_ && cambiata && r < 10) {
         codice[r + 1]->setFocus();
         return;
@@ -838,7 +897,7 @@ void FinestraDocumento::quantita_GotFocus(int r) { quantitainiziale_ = quantita[
 void FinestraDocumento::quantita_LostFocus(int r) {
     const int n = linea(r);
     e_.editor.righe[n].quantita = quantita[r]->valore();
-    if (!calcolariga(n, quantita[r])) return;
+    if (!calcolariga(n, quantita[r]) || prendendo_) return;
     if (!(avanzamentorapido_ && rigaavanzamento_ == r && bufpcr.automatico == 1)) return;
     avanzamentorapido_ = false;
     rigaavanzamento_ = 0;
@@ -871,7 +930,7 @@ void FinestraDocumento::sconto_LostFocus(int r, int quale) {
     }
     (quale == 1 ? l.sconto1 : quale == 2 ? l.sconto2 : l.sconto3) = p;
     if (!calcolariga(n, campo)) return;
-    if (quale == 3 && l.importo == 0 && l.sconto1 == 0 && l.sconto2 == 0 && l.sconto3 == 0) importo[r]->setFocus();
+    if (!prendendo_ && quale == 3 && l.importo == 0 && l.sconto1 == 0 && l.sconto2 == 0 && l.sconto3 == 0) importo[r]->setFocus();
 }
 
 void FinestraDocumento::importo_GotFocus(int r) {
@@ -901,6 +960,8 @@ void FinestraDocumento::importo_LostFocus(int r) {
 
 void FinestraDocumento::Spin_Change() {
     visual();
+    // The quick advance belongs to the line just entered, on its page.
+    avanzamentorapido_ = false;
     codiceiniziale_.clear();
     descrizioneiniziale_.clear();
     quantitainiziale_ = 0;

@@ -142,6 +142,11 @@ protected:
     void fissatipo(const OpzioneEmissione& o);
     void liberatipo();
     void raccogli();
+    // The line field with the focus gives its text to its line, as leaving
+    // it would, before a command that stores or a page turn: false when it
+    // refuses it (its beep or box has answered, the focus stays in it).
+    bool prendicampo();
+    bool camporiga(const QObject* o) const;
     void mostraesito(const EsitoControllo& esito);
     void rigaafuoco(int n, CampoEmissione campo);
     QWidget* cornice() const;
@@ -200,6 +205,11 @@ protected:
     // focus leaves runs no check of its own (the refusal said what is wrong).
     // The same while a new document drops the one being typed.
     bool rifiutando_ = false;
+    // The line field that refused to be left and has not been typed into
+    // since: the click that tried to leave it has had its answer.
+    const QObject* appenarifiutato_ = nullptr;
+    bool frecciaopzione_ = false;  // an arrow on the kinds being moved by Qt
+    bool prendendo_ = false;       // a line field left by prendicampo
     bool avanzamentorapido_ = false;
     int rigaavanzamento_ = 0;
     bool descrizioneproseguita_ = false;

@@ -331,4 +331,80 @@ TEST(Progressivi, MeseStampato) {
     for (const auto& c : casi) EXPECT_EQ(mesestampato(c.testo), c.mese) << c.testo;
 }
 
+// Texts typed as keys into the counters: none has decimals, so a comma or a
+// point is refused with a beep when the field is left, and "OK" stores
+// nothing while one shows.
+TEST_F(ProgressiviProva, VirgolaOPuntoNeiContatoriRifiutati) {
+    for (const QString digitato : {"1,5", "22,5", "1.5", "25,82"}) {
+        SCOPED_TRACE(digitato.toStdString());
+        scrivi("fv1", 12, "");
+        RisponditoreScriptato r;
+        Progres w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        auto* fv = w.findChild<controlli::CampoNumerico*>("fv");
+        fv->setFocus();
+        fv->clear();
+        QTest::keyClicks(fv, digitato);
+        EXPECT_EQ(fv->text(), digitato);
+        QTest::keyClick(fv, Qt::Key_Tab);
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_TRUE(fv->hasFocus());
+        QTest::keyClick(fv, Qt::Key_Escape);  // Escape presses "OK"
+        EXPECT_EQ(r.beeps, 2);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(fv->text(), digitato);
+        EXPECT_EQ(contatori()["fv1"].valore, 12);
+    }
+}
+
+// The minimum VAT debit follows the currency ticked at once: in euro it
+// takes cents, stored as typed; in lire a comma is refused with a beep and
+// "OK" stores nothing.
+TEST_F(ParametriProva, MinimoIvaSegueLaValutaSpuntata) {
+    const struct {
+        bool euro;
+        const char* digitato;
+        double valore;  // -1: refused
+    } casi[] = {{true, "1,5", 1.5},   {true, "22,5", 22.5}, {true, "1.5", 1.5},
+                {true, "25,82", 25.82}, {false, "25,82", -1}, {false, "1,5", -1}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.digitato) + (c.euro ? " euro" : " lire"));
+        salvati.euro = 0;
+        salvati.minimoiva = 50000;
+        scriviparametri(salvati);
+        RisponditoreScriptato r;
+        Parges p;
+        p.show();
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        auto* minimo = controllo<controlli::CampoNumerico>(p, "text1");
+        ASSERT_EQ(minimo->cifredecimali(), 0);
+        if (c.euro) controllo<QCheckBox>(p, "Check2")->click();
+        EXPECT_EQ(minimo->cifredecimali(), c.euro ? 2 : 0);
+        controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(2);
+        minimo->setFocus();
+        minimo->clear();
+        QTest::keyClicks(minimo, c.digitato);
+        EXPECT_EQ(minimo->text(), c.digitato);
+        QTest::keyClick(minimo, Qt::Key_Tab);
+        EXPECT_EQ(minimo->hasFocus(), c.valore < 0);
+        EXPECT_EQ(r.beeps, c.valore < 0 ? 1 : 0);
+        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+        const recparametri s = parametri();
+        if (c.valore < 0) {
+            EXPECT_GE(r.beeps, 1);
+            EXPECT_EQ(s.minimoiva, 50000);
+            EXPECT_EQ(s.euro, 0);
+            EXPECT_EQ(minimo->text(), c.digitato);
+        } else {
+            EXPECT_EQ(r.beeps, 0);
+            EXPECT_DOUBLE_EQ(s.minimoiva, c.valore);
+            EXPECT_EQ(s.euro, 1);
+        }
+    }
+}
+
 }  // namespace

@@ -147,13 +147,16 @@ TEST_F(SchedeProva, CodiciDiTrediciCaratteriEBarreSoloCifre) {
     RisponditoreScriptato r;
     REGMAG w;
     ModuloArticolo* m = w.SSTab1;
+    // Every key refused beeps: the three past the length of each code, the
+    // letter and the three digits past the length of the barcode.
     for (auto* c : {m->text1, m->text3}) {
         digita(c, "ABCDEFGHIJKLMNOP");
         EXPECT_EQ(c->text(), "ABCDEFGHIJKLM");
     }
+    EXPECT_EQ(r.beeps, 6);
     digita(m->text2, "80a12345678901234");
     EXPECT_EQ(m->text2->text(), "8012345678901");
-    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(r.beeps, 10);
 }
 
 TEST_F(SchedeProva, InserimentoFallitoTieneICampi) {

@@ -10,6 +10,7 @@
 #include "document_maint/revdoc.h"
 #include "document_maint/revisioneprova.h"
 #include "documents/importimassimiprova.h"
+#include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "support/comuni.h"
@@ -85,12 +86,20 @@ TEST_F(FinestraRevisione, RifiutaLaRigaETieneIlFuoco) {
     EXPECT_TRUE(w.prezzo[1]->hasFocus());
     EXPECT_EQ(w.importo[1]->valore(), 120000000000);
 
+    // "&Registra" clicked, or Alt+R: leaving the price is refused again,
+    // its box the only answer, nothing written.
     const Archivi prima = archivi();
     r.atteso(ui::esclamazione, "Errore", importotroppo);
-    w.Command1->click();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
     r.verifica();
     EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
-    EXPECT_TRUE(w.quantita[1]->hasFocus());
+    EXPECT_TRUE(w.prezzo[1]->hasFocus());
+    r.atteso(ui::esclamazione, "Errore", importotroppo);
+    premiconalt(w.Command1);
+    r.verifica();
+    EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+    EXPECT_TRUE(w.prezzo[1]->hasFocus());
+    EXPECT_EQ(w.prezzo[1]->text(), "60000000000");
     EXPECT_FALSE(w.Command3->isEnabled());  // still loaded
 }
 

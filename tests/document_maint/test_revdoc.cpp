@@ -15,6 +15,7 @@
 
 #include "articles/articoliprova.h"
 #include "document_maint/revisioneprova.h"
+#include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
@@ -426,6 +427,65 @@ TEST_F(Revdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
     EXPECT_EQ(d.sconto1[1], 5);
     EXPECT_DOUBLE_EQ(d.importo[1], 84);
     EXPECT_EQ(r.beeps, 0);
+}
+
+// Each line field of a loaded delivery note retyped and not left, then the
+// pager's arrow clicked and the page turned back: "&Registra" stores what
+// was typed.
+TEST_F(Revdoc, FrecceDellePagineTengonoIlCampo) {
+    int numero = 0;
+    for (const CampoRiga& c : campiriga()) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        emetti(4, QString::number(numero));
+        RisponditoreScriptato r;
+        REVDOC w;
+        attiva(w);
+        carica(w, 4, QString::number(numero));
+        ASSERT_EQ(w.codice[1]->text(), "A1");
+        ridigitaegira(w, c, 1);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        ASSERT_TRUE(w.Command2->isEnabled());  // registered
+        c.verifica(documento(4, numero).second, 1);
+        EXPECT_EQ(r.beeps, 0);
+    }
+}
+
+// A line field showing a text it refuses holds back "&Registra", clicked or
+// by its Alt key, and the pager's arrow: the field's beep the only answer,
+// nothing written, the field keeping its text and the focus. Corrected, the
+// revision registers it.
+TEST_F(Revdoc, CampoRigaRifiutatoTrattieneLaRegistrazione) {
+    emetti(4, "1");
+    enum Via { clic, alt, freccia };
+    for (const Via via : {clic, alt, freccia}) {
+        SCOPED_TRACE(via);
+        RisponditoreScriptato r;
+        REVDOC w;
+        attiva(w);
+        carica(w, 4, "1");
+        w.SSTab1->setCurrentIndex(1);
+        clicca(w.sconto1[3]);
+        digita(w.sconto1[3], "99999");
+        const Archivi prima = archivi();
+        if (via == clic) QTest::mouseClick(w.Command1, Qt::LeftButton);
+        if (via == alt) premiconalt(w.Command1);
+        if (via == freccia) QTest::mouseClick(::freccia(w, "su"), Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+        EXPECT_FALSE(w.Command3->isEnabled());  // still loaded
+        EXPECT_EQ(w.Spin->valore(), 0);
+        EXPECT_TRUE(w.sconto1[3]->hasFocus());
+        EXPECT_EQ(w.sconto1[3]->text(), "99999");
+        digita(w.sconto1[3], "10");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        ASSERT_TRUE(w.Command2->isEnabled());  // registered
+        EXPECT_EQ(documento(4, 1).second.sconto1[3], 10);
+        EXPECT_EQ(r.beeps, 1);
+    }
 }
 
 }  // namespace

@@ -384,4 +384,25 @@ TEST_F(Docdoc, VoceDelMenuApreLaFinestra) {
     azzeraregistro();
 }
 
+// A comma or a point typed in the whole-number quantity stays as typed and
+// is refused with a beep when the field is left: no line is added, nothing
+// becomes 15 of "1,5".
+TEST_F(Docdoc, VirgolaOPuntoNellaQuantitaRifiutati) {
+    for (const QString digitato : {"1,5", "22,5", "1.5", "25,82"}) {
+        SCOPED_TRACE(digitato.toStdString());
+        RisponditoreScriptato r;
+        DOCDOC w;
+        attiva(w);
+        codice(w, "B2");
+        ASSERT_TRUE(w.Quantita->hasFocus());
+        digita(w.Quantita, digitato);
+        EXPECT_EQ(w.Quantita->text(), digitato);
+        QTest::keyClick(w.Quantita, Qt::Key_Tab);
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_TRUE(w.Quantita->hasFocus());
+        EXPECT_EQ(w.Quantita->text(), digitato);
+        EXPECT_EQ(w.List1->count(), 0);
+    }
+}
+
 }  // namespace

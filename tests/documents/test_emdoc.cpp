@@ -2,6 +2,7 @@
 // number, the party, the article lines, the registration and the print.
 #include "documents/emdoc.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QListWidget>
 
 #include <functional>
 #include <set>
@@ -19,6 +21,8 @@
 #include "accounts/variazioneparte.h"
 #include "archives/date.h"
 #include "articles/articoliprova.h"
+#include "documents/registra.h"
+#include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
@@ -107,6 +111,22 @@ protected:
         QString t, k;
         EXPECT_EQ(VmxGet(hpc, 0, 1, codice, t, k, c), 0);
         return c;
+    }
+
+    // Rossi invoiced: the revenue account, and a payment condition of two
+    // monthly instalments for him.
+    recconto fatturabile() {
+        conto("00052", "Ricavi", "cc", 0, 0);
+        reccondizionepagamento cp;
+        cp.descrizione = "30-60 gg";
+        cp.tipo = "rd";
+        cp.numerorate = 2;
+        cp.primarata = 1;
+        scrivi("cpag", "01", cp);
+        recconto rossi = conto("00054", "Rossi", "c", 2, 1);
+        rossi.pagamento = "30-60 gg";
+        scrivi("pc", "00054", rossi);
+        return rossi;
     }
 
     // The kind chosen and the number field entered: the proposal stands.
@@ -218,11 +238,12 @@ TEST_F(Emdoc, CaricamentoTipoENumero) {
     w.text2->setFocus();
     EXPECT_EQ(r.beeps, 2);
     EXPECT_TRUE(w.text1->hasFocus());
-    // Digits only.
+    // Digits only: a letter beeps.
     digita(w.text1, "1a4");
     EXPECT_EQ(w.text1->text(), "14");
+    EXPECT_EQ(r.beeps, 3);
     w.text2->setFocus();
-    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(r.beeps, 3);
     EXPECT_FALSE(w.text1->isEnabled());
     EXPECT_TRUE(w.text2->hasFocus());
 }
@@ -688,16 +709,8 @@ TEST_F(Emdoc, DataCliccataOvunque) {
 // one, brings back the list price and the party's percentages.
 TEST_F(Emdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
     RisponditoreScriptato r;
-    conto("00052", "Ricavi", "cc", 0, 0);
-    reccondizionepagamento cp;
-    cp.descrizione = "30-60 gg";
-    cp.tipo = "rd";
-    cp.numerorate = 2;
-    cp.primarata = 1;
-    scrivi("cpag", "01", cp);
-    recconto rossi = conto("00054", "Rossi", "c", 2, 1);  // A1 at 5,00
+    recconto rossi = fatturabile();  // A1 at 5,00
     rossi.sconto1 = 5;
-    rossi.pagamento = "30-60 gg";
     scrivi("pc", "00054", rossi);
     for (const int opzione : {4, 9})
         for (const qint16 uno : {0, 1}) {
@@ -862,6 +875,275 @@ TEST_F(Emdoc, PuntoInQuantitaEPrezzo) {
     EXPECT_FALSE(w.colli->hasFocus());
     EXPECT_EQ(w.colli->valore(), 1000);
     EXPECT_EQ(r.beeps, 1);
+}
+
+// Each line field retyped and not left, then the pager's arrow clicked and
+// the page turned back: the row shows, and "&Registra" stores, what was
+// typed.
+TEST_F(Emdoc, FrecceDellePagineTengonoIlCampo) {
+    for (const CampoRiga& c : campiriga()) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        EMDOC w;
+        arossi(w, 4);
+        cifreriga(w, 1, "2", QString(), QString());
+        ridigitaegira(w, c, 1);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        ASSERT_TRUE(w.Command2->isEnabled());  // registered
+        c.verifica(tutti<recdocumento>("xx").back().record, 1);
+        EXPECT_EQ(r.beeps, 0);
+    }
+}
+
+// Row 10's second percentage left with Tab, the page turned, the next code
+// field clicked: no word about a line nobody touched, the focus where
+// clicked.
+TEST_F(Emdoc, PaginaGirataDallUltimaRigaSenzaAvvisi) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    arossi(w, 4);
+    cifreriga(w, 1, "2", QString(), QString());
+    afuoco(w.sconto2[10]);
+    QTest::keyClick(w.sconto2[10], Qt::Key_Tab);
+    ASSERT_TRUE(w.sconto3[10]->hasFocus());
+    QTest::mouseClick(freccia(w, "su"), Qt::LeftButton);
+    EXPECT_EQ(w.Spin->valore(), 1);
+    QTest::mouseClick(w.codice[1], Qt::LeftButton);
+    r.verifica();
+    EXPECT_TRUE(w.codice[1]->hasFocus());
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// A line field showing a text it refuses holds back "&Registra", clicked or
+// by Alt+R, and the pager's arrow: the field's own beep the only answer,
+// nothing stored, the field keeping its text and the focus. Corrected, one
+// click stores one document with the corrected value.
+TEST_F(Emdoc, CampoRigaRifiutatoTrattieneLaRegistrazione) {
+    struct Caso {
+        const char* nome;
+        std::function<QLineEdit*(EMDOC&)> campo;
+        QString rifiutato, corretto;
+        std::function<void(const recdocumento&)> verifica;
+    };
+    const Caso casi[] = {
+        {"sconto 1", [](EMDOC& w) { return w.sconto1[1]; }, "99999", "10",
+         [](const recdocumento& d) { EXPECT_EQ(d.sconto1[1], 10); }},
+        {"prezzo", [](EMDOC& w) { return w.prezzo[1]; }, "1.234.5", "1.234,5",
+         [](const recdocumento& d) { EXPECT_EQ(d.prezzo[1], 1234.5); }},
+        {"quantità", [](EMDOC& w) { return w.quantita[1]; }, "1.234.5", "1,5",
+         [](const recdocumento& d) { EXPECT_EQ(d.quantita[1], 1.5); }},
+    };
+    enum Via { clic, alt, freccia };
+    for (const Caso& c : casi)
+        for (const Via via : {clic, alt, freccia}) {
+            SCOPED_TRACE(std::string(c.nome) + " via " + std::to_string(via));
+            RisponditoreScriptato r;
+            const size_t prima = tutti<recdocumento>("xx").size();
+            EMDOC w;
+            arossi(w, 4);
+            cifreriga(w, 1, "2", QString(), QString());
+            QLineEdit* campo = c.campo(w);
+            afuoco(campo);
+            digita(campo, c.rifiutato);
+            r.beeps = 0;
+            if (via == clic) QTest::mouseClick(w.Command1, Qt::LeftButton);
+            if (via == alt) premiconalt(w.Command1);
+            if (via == freccia) QTest::mouseClick(::freccia(w, "su"), Qt::LeftButton);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_EQ(tutti<recdocumento>("xx").size(), prima);
+            EXPECT_FALSE(w.Command2->isEnabled());
+            EXPECT_EQ(w.Spin->valore(), 0);
+            EXPECT_TRUE(campo->hasFocus());
+            EXPECT_EQ(campo->text(), c.rifiutato);
+            digita(campo, c.corretto);
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+            r.verifica();
+            const auto documenti = tutti<recdocumento>("xx");
+            ASSERT_EQ(documenti.size(), prima + 1);
+            c.verifica(documenti.back().record);
+            EXPECT_EQ(r.beeps, 1);
+        }
+}
+
+// A delivery note and an accompanying invoice typed with the keyboard alone:
+// Tab to the kinds, the arrows choose one, Tab proposes its number, the
+// party typed, the lines' page by the arrows on the tabs, F6 for the
+// article, its quantity typed over the one shown, Alt+R. The lines stored
+// are those typed.
+TEST_F(Emdoc, BollaEFatturaConLaSolaTastiera) {
+    fatturabile();
+    scriviprogressivo("fv1", 41);
+    const auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, k, m);
+    };
+    const auto tabfino = [&](QWidget* dove) {
+        for (int volta = 0; volta < 40 && !dove->hasFocus(); ++volta) tasto(Qt::Key_Tab);
+        ASSERT_TRUE(dove->hasFocus());
+    };
+    const auto scegli = [&](const char* digitato) {
+        QTest::keyClicks(QApplication::focusWidget(), digitato);
+        almodale([](QWidget* p) { QTest::keyClick(p->findChild<QListWidget*>("List1"), Qt::Key_Return); });
+        tasto(Qt::Key_F6);
+    };
+    const struct {
+        int opzione, frecce;
+        const char* numero;
+        int tipo;
+    } casi[] = {{4, 2, "12", 4}, {9, 4, "42", 6}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.opzione);
+        RisponditoreScriptato r;
+        EMDOC w;
+        attiva(w);
+        tabfino(w.Option1[1]);
+        for (int i = 0; i < c.frecce; ++i) tasto(Qt::Key_Down);
+        EXPECT_TRUE(w.Option1[c.opzione]->isChecked());
+        EXPECT_TRUE(w.Option1[c.opzione]->hasFocus());
+        tasto(Qt::Key_Tab);
+        ASSERT_TRUE(w.text1->hasFocus());
+        EXPECT_EQ(w.text1->text(), c.numero);
+        tasto(Qt::Key_Tab);
+        ASSERT_TRUE(w.text2->hasFocus());
+        tasto(Qt::Key_Tab);
+        ASSERT_TRUE(w.Text7->hasFocus());
+        QTest::keyClicks(w.Text7, "Rossi");
+        tasto(Qt::Key_Tab);
+        EXPECT_EQ(w.Label35->text(), "Via Roma 1");
+        tabfino(w.SSTab1->tabBar());
+        tasto(Qt::Key_Right);
+        ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+        tasto(Qt::Key_Tab);
+        ASSERT_TRUE(w.codice[1]->hasFocus());
+        scegli("A");
+        ASSERT_EQ(w.codice[1]->text(), "A1");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(w.quantita[1]->hasFocus());
+        QTest::keyClicks(w.quantita[1], "2");
+        EXPECT_EQ(w.quantita[1]->text(), "2");
+        tasto(Qt::Key_Tab);
+        ASSERT_TRUE(w.codice[2]->hasFocus());
+        scegli("B");
+        ASSERT_EQ(w.codice[2]->text(), "B2");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(w.quantita[2]->hasFocus());
+        QTest::keyClicks(w.quantita[2], "3");
+        premiconalt(w.Command1);
+        r.verifica();
+        ASSERT_TRUE(w.Command2->isEnabled());  // registered
+        const recdocumento d = tutti<recdocumento>("xx").back().record;
+        EXPECT_EQ(d.numero[size_t(c.tipo)], QStringLiteral("000") + c.numero);
+        EXPECT_EQ(d.codice[1], "A1");
+        EXPECT_EQ(d.quantita[1], 2);
+        EXPECT_DOUBLE_EQ(d.importo[1], 10);
+        EXPECT_EQ(d.codice[2], "B2");
+        EXPECT_EQ(d.quantita[2], 3);
+        EXPECT_DOUBLE_EQ(d.importo[2], 15);
+        EXPECT_EQ(d.codice[3], "");
+        EXPECT_EQ(r.beeps, 0);
+    }
+}
+
+// The document date and the transport date shown whole, clicked at their
+// end, a whole date typed with or without slashes: the date typed is the
+// one stored.
+TEST_F(Emdoc, DataCliccataInFondo) {
+    struct Via {
+        const char* nome;
+        std::function<QLineEdit*(EMDOC&)> campo;
+        std::function<QString(const recdocumento&)> stored;
+    };
+    const Via vie[] = {
+        {"data", [](EMDOC& w) { return w.text2; }, [](const recdocumento& d) { return d.data[4]; }},
+        {"data trasporto", [](EMDOC& w) { return w.datatrasporto; },
+         [](const recdocumento& d) { return d.datatrasporto; }},
+    };
+    for (const Via& v : vie)
+        for (const QString digitato : {"13032003", "13/03/2003"})
+            for (const bool trascina : {false, true}) {
+                SCOPED_TRACE(std::string(v.nome) + " " + digitato.toStdString() + (trascina ? " trascinando" : ""));
+                RisponditoreScriptato r;
+                EMDOC w;
+                arossi(w, 4);
+                cifreriga(w, 1, "2", QString(), QString());
+                QLineEdit* campo = v.campo(w);
+                w.SSTab1->setCurrentIndex(campo == w.text2 ? 0 : 2);
+                afuoco(campo);
+                QTest::keyClick(campo, Qt::Key_Tab);  // the date shown whole
+                ASSERT_EQ(campo->displayText().indexOf('_'), -1) << campo->displayText().toStdString();
+                clicnelcampo(campo, -1, trascina);
+                ASSERT_TRUE(campo->hasFocus());
+                QTest::keyClicks(campo, digitato);
+                EXPECT_EQ(campo->displayText(), "13/03/2003");
+                QTest::mouseClick(w.Command1, Qt::LeftButton);
+                r.verifica();
+                ASSERT_TRUE(w.Command2->isEnabled());  // registered
+                EXPECT_EQ(v.stored(tutti<recdocumento>("xx").back().record), "20030313");
+                EXPECT_EQ(r.beeps, 0);
+            }
+}
+
+// Texts typed as keys into a line's quantity, which has decimals: stored as
+// shown.
+TEST_F(Emdoc, VirgolaEPuntoNellaQuantitaDellaRiga) {
+    const struct {
+        const char* digitato;
+        double valore;
+    } casi[] = {{"1,5", 1.5}, {"22,5", 22.5}, {"1.5", 1.5}, {"25,82", 25.82}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        RisponditoreScriptato r;
+        EMDOC w;
+        arossi(w, 4);
+        cifreriga(w, 1, c.digitato, QString(), QString());
+        EXPECT_EQ(w.quantita[1]->text(), c.digitato);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        ASSERT_TRUE(w.Command2->isEnabled());  // registered
+        EXPECT_EQ(tutti<recdocumento>("xx").back().record.quantita[1], c.valore);
+        EXPECT_EQ(r.beeps, 0);
+    }
+}
+
+// In the main window, Alt+R while line 1's percentage shows a text it
+// refuses: the percentage's beep, nothing stored, the text and the focus
+// kept; corrected, Alt+R stores it.
+TEST_F(Emdoc, AltRNellaFinestraPrincipaleTrattieneLaRiga) {
+    RisponditoreScriptato r;
+    registradocuments();
+    {
+        MDIForm1 f;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.findChild<QAction*>("doc1")->trigger();
+        auto* w = qobject_cast<EMDOC*>(finestracaricata("EMDOC"));
+        ASSERT_NE(w, nullptr);
+        tipo(*w, 4);
+        w->text2->setFocus();
+        parte(*w, "Rossi");
+        articolo(*w, 1, "A1");
+        cifreriga(*w, 1, "2", QString(), QString());
+        afuoco(w->sconto1[1]);
+        digita(w->sconto1[1], "99999");
+        QTest::keyClick(w->sconto1[1], Qt::Key_R, Qt::AltModifier);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+        EXPECT_TRUE(w->sconto1[1]->hasFocus());
+        EXPECT_EQ(w->sconto1[1]->text(), "99999");
+        digita(w->sconto1[1], "10");
+        QTest::keyClick(w->sconto1[1], Qt::Key_R, Qt::AltModifier);
+        r.verifica();
+        const auto documenti = tutti<recdocumento>("xx");
+        ASSERT_EQ(documenti.size(), 1u);
+        EXPECT_EQ(documenti[0].record.sconto1[1], 10);
+        EXPECT_EQ(r.beeps, 1);
+    }
+    azzeraregistro();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "documents/docdoc.h"
 #include "documents/emdoc.h"
 #include "documents/importimassimiprova.h"
+#include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "support/risponditore.h"
@@ -161,22 +162,30 @@ TEST_F(ImportiMassimi, FinestraEmissioneRifiutaLaRigaETieneIlFuoco) {
     EXPECT_EQ(w.importo[1]->valore(), 120000000000);  // shown whole, not cut
     EXPECT_EQ(r.beeps, 1);
 
+    // "&Registra" clicked, or Alt+R: leaving the price is refused again,
+    // its box the only answer, nothing written.
     const auto prima = stato();
     r.atteso(ui::esclamazione, "Errore", importotroppo);
-    w.Command1->click();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
     r.verifica();
     EXPECT_EQ(stato(), prima);
-    EXPECT_TRUE(w.quantita[1]->hasFocus());
+    EXPECT_TRUE(w.prezzo[1]->hasFocus());
+    r.atteso(ui::esclamazione, "Errore", importotroppo);
+    premiconalt(w.Command1);
+    r.verifica();
+    EXPECT_EQ(stato(), prima);
+    EXPECT_TRUE(w.prezzo[1]->hasFocus());
+    EXPECT_EQ(w.prezzo[1]->text(), "60000000000");
 
     // Within the range it registers.
-    digita(w.quantita[1], "1");
-    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
-    w.Command1->click();
+    digita(w.prezzo[1], "30000000000");
+    QTest::keyClick(w.prezzo[1], Qt::Key_Tab);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
     r.verifica();
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 1u);
     EXPECT_EQ(xx[0].record.importo[1], 60000000000);
-    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(r.beeps, 3);
 }
 
 }  // namespace

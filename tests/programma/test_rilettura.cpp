@@ -117,7 +117,7 @@ TEST_F(Rilettura, FatturaDelCodiceIvaRegistratoConLEmissioneNascosta) {
         // The first free slot: the installation fills 0 to 2, the fixture 3.
         digita(trova<QLineEdit>(tabella, "Text1(4)"), "NU");
         digita(trova<QLineEdit>(tabella, "text2(4)"), "22");
-        digita(trova<QLineEdit>(tabella, "Text4(4)"), "Aliquota 22 nuova");
+        digita(trova<QLineEdit>(tabella, "Text4(4)"), "Aliquota 22 new");  // the 15 characters it holds
         QTest::mouseClick(trova<QPushButton>(tabella, "Command1"), Qt::LeftButton);
     });
     scegli("me1");

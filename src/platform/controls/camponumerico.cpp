@@ -79,6 +79,17 @@ QValidator::State statocifre(const QString& testo, int cifreintere, int cifredec
 
 QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
                               double massimo) {
+    // A comma typed where no decimals go stays in the text, as a point does,
+    // and the field refuses to be left with it: dropped, it would make 15 of
+    // "1,5".
+    if (cifredecimali <= 0 && testo.count(',') == 1) {
+        const QString dopo = testo.section(',', 1);
+        for (const QChar c : dopo)
+            if (!c.isDigit() || c.unicode() >= 128) return QValidator::Invalid;
+        return statonumero(testo.section(',', 0, 0), cifreintere, 0, minimo, massimo) == QValidator::Invalid
+                   ? QValidator::Invalid
+                   : QValidator::Intermediate;
+    }
     const QString intere = parteintera(testo);
     if (gruppicorretti(intere)) return statocifre(testo, cifreintere, cifredecimali, minimo, massimo);
     QValidator::State s = QValidator::Invalid;
@@ -171,13 +182,32 @@ int CampoNumerico::carattere(const QKeyEvent* e) const {
 }
 
 bool CampoNumerico::puntononletto() const {
-    // The bounds have no say here: only how the dots read.
-    return text().contains('.') && statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0),
-                                               std::numeric_limits<double>::max()) != QValidator::Acceptable;
+    // The bounds have no say here: only how the dots and the comma read.
+    return (text().contains('.') || text().contains(',')) &&
+           statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0), std::numeric_limits<double>::max()) !=
+               QValidator::Acceptable;
+}
+
+bool CampoNumerico::testorifiutato() const {
+    return puntononletto() || statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0),
+                                          std::numeric_limits<double>::max()) == QValidator::Invalid;
+}
+
+void CampoNumerico::focusInEvent(QFocusEvent* e) {
+    CampoTesto::focusInEvent(e);
+    // The focus the program gives selects the figure, as Tab does: what is
+    // typed then replaces it rather than being refused after its decimals.
+    // Given while a pop-up or a box held the keyboard, it comes with the
+    // window made active again, to a field that was not the one left.
+    const bool ritorno = e->reason() == Qt::ActiveWindowFocusReason && finestralasciata_;
+    finestralasciata_ = false;
+    if (e->reason() == Qt::OtherFocusReason || (e->reason() == Qt::ActiveWindowFocusReason && !ritorno))
+        selectAll();
 }
 
 void CampoNumerico::focusOutEvent(QFocusEvent* e) {
     // A check of the window that took the focus back has already refused.
+    if (!hasFocus()) finestralasciata_ = e->reason() == Qt::ActiveWindowFocusReason;
     const bool rifiuta = focuslasciato(e, this) && !hasFocus() && puntononletto();
     CampoTesto::focusOutEvent(e);
     if (!rifiuta) return;

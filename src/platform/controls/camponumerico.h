@@ -35,12 +35,18 @@ public:
     double valore() const { return valoretesto(text()); }
     void impostavalore(double v) { setText(testovalore(v, decimali_)); }
     // The text holds a point read neither as a thousands separator nor as the
-    // decimal mark ("1.5" where no decimals go, "1.234.5"): the field refuses
-    // to be left with it, with a beep.
+    // decimal mark ("1.5" where no decimals go, "1.234.5"), or a comma where
+    // no decimals go ("1,5"): the field refuses to be left with it, with a
+    // beep.
     bool puntononletto() const;
+    // The text cannot be stored as the field shows it: a point or a comma
+    // not read, or more digits than the field holds now (its decimals
+    // changed under it). A command that stores refuses it.
+    bool testorifiutato() const;
 
 protected:
     int carattere(const QKeyEvent* e) const override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
@@ -48,6 +54,8 @@ private:
     int decimali_ = 0;
     double minimo_ = -1e15;
     double massimo_ = 1e15;
+    // The focus went with the window, another one made active.
+    bool finestralasciata_ = false;
 };
 
 }  // namespace controlli

@@ -153,7 +153,23 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
     }
     gestiscitasto(
         e, carattere(e), [this](int& c, int m) { emit tastogiu(c, m); }, [this](int& c) { emit tastopremuto(c); },
-        [this](QKeyEvent* k) { QLineEdit::keyPressEvent(k); });
+        [this](QKeyEvent* k) {
+            const QString prima = displayText();
+            const int posizione = cursorPosition();
+            const bool selezione = hasSelectedText();
+            QLineEdit::keyPressEvent(k);
+            // A character the field cannot take (a full mask, a digit too
+            // many, a comma where no decimals go) is refused aloud, never
+            // dropped in silence. A slash typed where the mask already has
+            // it only steps over it.
+            const QString t = k->text();
+            const bool scrive = t.size() == 1 && t[0].isPrint() &&
+                                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            const bool letterale = !maschera_.isEmpty() && t != QLatin1String("%") && maschera_.contains(t);
+            if (scrive && !letterale && !isReadOnly() && displayText() == prima && cursorPosition() == posizione &&
+                hasSelectedText() == selezione)
+                ui::beep();
+        });
 }
 
 void CampoTesto::mousePressEvent(QMouseEvent* e) {
@@ -165,10 +181,14 @@ void CampoTesto::mousePressEvent(QMouseEvent* e) {
     // place. A click beyond the first empty place goes back to it, so that a
     // mask half typed goes on where it stopped, whatever a drag from there
     // selects.
+    // A click at or after the last place of a mask filled whole, where
+    // nothing more can be typed, starts again from the first place.
     const qsizetype vuoto = displayText().indexOf(QLatin1Char('_'));
-    const bool oltre = !(e->modifiers() & Qt::ShiftModifier) && vuoto >= 0 && cursorPosition() > vuoto;
-    if (oltre) setCursorPosition(int(vuoto));
-    daprimoposto_ = oltre;
+    const bool libero = !(e->modifiers() & Qt::ShiftModifier);
+    const bool oltre = libero && vuoto >= 0 && cursorPosition() > vuoto;
+    const bool infondo = libero && vuoto < 0 && cursorPosition() >= maschera_.lastIndexOf(QLatin1Char('%'));
+    if (oltre || infondo) setCursorPosition(primoposto());
+    daprimoposto_ = oltre || infondo;
 }
 
 void CampoTesto::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -12,8 +12,10 @@
 // character typed goes to the first empty place (the first place when none is
 // empty), and the mask's literals are stepped over. A click puts the cursor
 // where the user clicked, or at the first empty place when he clicked beyond
-// it; a selection typed over is replaced from its start. The window made
-// active again gives the field back as it was left.
+// it, or at the first place when he clicked at or after the last place of a
+// mask filled whole; a selection typed over is replaced from its start. The
+// window made active again gives the field back as it was left. A key the
+// field cannot take beeps.
 //
 // A text the program puts into a field (a record loaded) shows from its
 // start, however long.

@@ -158,6 +158,16 @@ TEST(CampoTesto, DataPienaCorrettaDoveSiClicca) {
              EXPECT_EQ(f.data->cursorPosition(), 3);
          },
          "04", "15/04/2003"},
+        // At or after its last place a date shown whole takes nothing more:
+        // typing starts again from its first place.
+        {"clic in fondo", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, -1); }, "13122003",
+         "13/12/2003"},
+        {"clic in fondo, con le barre", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, -1, true); },
+         "13/12/2003", "13/12/2003"},
+        {"clic dopo l'ultima cifra", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, 10); }, "13/12/2003",
+         "13/12/2003"},
+        {"clic prima dell'ultima cifra", "15/03/2003", [](FinestraData& f) { clicnelcampo(f.data, 9); },
+         "13122003", "13/12/2003"},
         // A date half typed goes on where it stopped, wherever clicked after.
         {"clic dopo il primo posto vuoto", "15/__/____", [](FinestraData& f) { clicnelcampo(f.data, 8); }, "042003",
          "15/04/2003"},
@@ -167,13 +177,81 @@ TEST(CampoTesto, DataPienaCorrettaDoveSiClicca) {
     for (const Caso& c : casi)
         for (bool giadentro : {false, true}) {
             SCOPED_TRACE(std::string(c.nome) + (giadentro ? " nel campo" : ""));
+            RisponditoreScriptato r;
             FinestraData f(c.entrata);
             if (giadentro) f.data->setFocus();
             c.porta(f);
             ASSERT_TRUE(f.data->hasFocus());
             QTest::keyClicks(f.data, c.digitato);
             EXPECT_EQ(f.data->testo(), c.atteso);
+            EXPECT_EQ(r.beeps, 0);
         }
+}
+
+// A key a field cannot take is refused with a beep, never dropped in
+// silence: a digit past a full date or past the decimals, a character past
+// the field's length, a letter in a figure. A comma where no decimals go
+// stays in the text, as a point does, and the field refuses to be left with
+// it.
+TEST(CampoTesto, TastoRifiutatoSuona) {
+    struct Caso {
+        const char* nome;
+        std::function<QLineEdit*(QWidget*)> crea;
+        QString digitato, mostrato;
+        int beeps;
+        bool lasciato;
+    };
+    const auto data = [](QWidget* w) {
+        auto* c = campo(w, "data");
+        c->impostamaschera("%%/%%/%%%%");
+        c->impostatesto("15/03/2003");
+        return c;
+    };
+    const auto cifre = [](int intere, int decimali) {
+        return [=](QWidget* w) { return numero(w, "numero", intere, decimali); };
+    };
+    const Caso casi[] = {
+        {"data piena, una cifra dopo Fine", data, "\x1b" "4", "15/03/2003", 1, true},
+        {"data con le barre", data, "13/12/2003", "13/12/2003", 0, true},
+        {"lettera in una data", data, "1a", "15/03/2003", 1, true},
+        {"terzo decimale", cifre(5, 2), "1,555", "1,55", 1, true},
+        {"lettera in un importo", cifre(5, 2), "1x", "1", 1, true},
+        {"virgola senza decimali", cifre(6, 0), "1,5", "1,5", 1, false},
+        {"virgola senza decimali, 22,5", cifre(10, 0), "22,5", "22,5", 1, false},
+        {"punto senza decimali", cifre(6, 0), "1.5", "1.5", 1, false},
+        {"virgola con i decimali", cifre(9, 2), "1,5", "1,5", 0, true},
+        {"seconda virgola", cifre(6, 0), "1,5,", "1,5", 2, false},
+        {"oltre la lunghezza", [](QWidget* w) { return campo(w, "testo", 3); }, "abcd", "abc", 1, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        QWidget w;
+        auto* v = new QVBoxLayout(&w);
+        QLineEdit* altro = campo(&w, "altro");
+        v->addWidget(altro);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QLineEdit* f = c.crea(&w);
+        v->addWidget(f);
+        f->show();
+        f->setFocus(Qt::TabFocusReason);
+        if (qobject_cast<CampoNumerico*>(f)) f->clear();
+        r.beeps = 0;
+        // "\x1b" stands for the End key.
+        QString digitato = c.digitato;
+        if (digitato.startsWith(QChar(0x1b))) {
+            QTest::keyClick(f, Qt::Key_End);
+            digitato.remove(0, 1);
+        }
+        QTest::keyClicks(f, digitato);
+        EXPECT_EQ(f->displayText(), c.mostrato);
+        QTest::keyClick(f, Qt::Key_Tab);
+        EXPECT_EQ(r.beeps, c.beeps);
+        EXPECT_EQ(altro->hasFocus(), c.lasciato);
+        EXPECT_EQ(f->displayText(), c.mostrato);
+    }
 }
 
 // However the focus comes into a date, or a text the program puts into it
@@ -289,11 +367,12 @@ TEST(CampoTesto, TestoCaricatoSiVedeDallInizio) {
         const QString caricato = c.campo->text();
         ASSERT_GT(c.campo->fontMetrics().horizontalAdvance(caricato), c.campo->width());
         EXPECT_TRUE(mostradallinizio(c.campo));
-        // The program gives it the focus: typing goes on at the end.
+        // The program gives it the focus: typing goes on at the end, or,
+        // in a figure, replaces it whole, as after Tab.
         c.campo->setFocus();
         EXPECT_EQ(c.campo->cursorPosition(), caricato.size());
         QTest::keyClick(c.campo, Qt::Key_Backspace);
-        EXPECT_EQ(c.campo->text(), caricato.chopped(1));
+        EXPECT_EQ(c.campo->text(), c.campo == numero ? QString() : caricato.chopped(1));
         // Tab selects the whole text, as in any line edit.
         altro->setFocus();
         c.carica();
@@ -403,7 +482,7 @@ TEST(CampoNumerico, StatoDelTestoDigitato) {
         {"99", 2, 1, -9, 99, S::Acceptable},   {"100", 2, 1, -9, 99, S::Invalid},
         {"9,5", 2, 1, -9, 99, S::Acceptable},  {"9,55", 2, 1, -9, 99, S::Invalid},
         {"-9", 2, 1, -9, 99, S::Acceptable},   {"-10", 2, 1, -9, 99, S::Invalid},
-        {"-1", 5, 0, 0, 99999, S::Invalid},    {"1,", 5, 0, 0, 99999, S::Invalid},
+        {"-1", 5, 0, 0, 99999, S::Invalid},    {"1,", 5, 0, 0, 99999, S::Intermediate},
         {"1,", 9, 2, -1e9, 1e9, S::Acceptable}, {"1.5", 9, 2, -1e9, 1e9, S::Acceptable},
         {"1,2,3", 9, 2, -1e9, 1e9, S::Invalid}, {"0", 5, 0, 1, 99999, S::Intermediate},
         {"12a", 5, 0, 0, 99999, S::Invalid},   {"١", 5, 0, 0, 99999, S::Invalid},
@@ -420,6 +499,12 @@ TEST(CampoNumerico, StatoDelTestoDigitato) {
         {"1.234.5", 9, 2, -1e9, 1e9, S::Intermediate}, {"1.2.3", 9, 2, -1e9, 1e9, S::Invalid},
         {"99.5", 5, 0, 0, 99999, S::Intermediate}, {"999.5", 5, 0, 0, 99999, S::Invalid},
         {"1.234.", 9, 2, -1e9, 1e9, S::Intermediate},
+        // A comma where no decimals go stays, to be refused when the field is
+        // left; a second comma, a letter after it, or too many digits before
+        // it cannot be typed.
+        {"1,5", 5, 0, 0, 99999, S::Intermediate}, {",5", 5, 0, 0, 99999, S::Intermediate},
+        {"1,5,", 5, 0, 0, 99999, S::Invalid},     {"1,a", 5, 0, 0, 99999, S::Invalid},
+        {"123456,5", 5, 0, 0, 99999, S::Invalid}, {"-1,5", 5, 0, 0, 99999, S::Invalid},
     };
     for (const auto& c : casi)
         EXPECT_EQ(statonumero(QString::fromUtf8(c.testo), c.intere, c.decimali, c.min, c.max), c.atteso) << c.testo;

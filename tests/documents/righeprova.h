@@ -1,0 +1,95 @@
+#pragma once
+// The line fields of the issue and revision windows, each retyped as a user
+// does, and how the stored document shows what was typed: for the tests of
+// a value that must reach the document however the field is left.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+#include "archives/tracciati.h"
+#include "documents/finestradocumento.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "platform/controls/spin.h"
+
+struct CampoRiga {
+    const char* nome;
+    std::function<QLineEdit*(FinestraDocumento&, int)> campo;
+    QString digitato;
+    // What the line must hold before (the amount is typed only on a line
+    // without quantity, price and percentages).
+    bool soloimporto;
+    std::function<void(const recdocumento&, int)> verifica;
+};
+
+inline std::vector<CampoRiga> campiriga() {
+    using F = FinestraDocumento;
+    return {
+        {"codice", [](F& w, int r) { return w.codice[r]; }, "B2", false,
+         [](const recdocumento& d, int n) { EXPECT_EQ(d.codice[n], "B2"); }},
+        {"descrizione", [](F& w, int r) { return w.des[r]; }, "Vite zincata", false,
+         [](const recdocumento& d, int n) { EXPECT_EQ(d.descrizione[n], "Vite zincata"); }},
+        {"quantità", [](F& w, int r) { return w.quantita[r]; }, "7", false,
+         [](const recdocumento& d, int n) { EXPECT_EQ(d.quantita[n], 7); }},
+        {"prezzo", [](F& w, int r) { return w.prezzo[r]; }, "3,33", false,
+         [](const recdocumento& d, int n) { EXPECT_EQ(d.prezzo[n], 3.33); }},
+        {"sconto 1", [](F& w, int r) { return w.sconto1[r]; }, "-10", false,
+         [](const recdocumento& d, int n) { EXPECT_EQ(d.sconto1[n], -10); }},
+        {"sconto 2", [](F& w, int r) { return w.sconto2[r]; }, "5", false,
+         [](const recdocumento& d, int n) { EXPECT_EQ(d.sconto2[n], 5); }},
+        {"sconto 3", [](F& w, int r) { return w.sconto3[r]; }, "+2", false,
+         [](const recdocumento& d, int n) { EXPECT_EQ(d.sconto3[n], 2); }},
+        {"importo", [](F& w, int r) { return w.importo[r]; }, "12,50", true,
+         [](const recdocumento& d, int n) { EXPECT_DOUBLE_EQ(d.importo[n], 12.5); }},
+    };
+}
+
+// One of the pager's arrows, "su" or "giu".
+inline QToolButton* freccia(FinestraDocumento& w, const char* nome) {
+    return w.Spin->findChild<QToolButton*>(QString::fromLatin1(nome));
+}
+
+// The field given the focus: leaving the one that has it may move it on, so
+// the user clicks again.
+inline void afuoco(QWidget* campo) {
+    for (int volta = 0; volta < 4 && !campo->hasFocus(); ++volta) campo->setFocus();
+    ASSERT_TRUE(campo->hasFocus());
+}
+
+// Row r's field retyped as the case says, not left, then the pager's arrow
+// clicked and the page turned back: the row shows the line as typed.
+inline void ridigitaegira(FinestraDocumento& w, const CampoRiga& c, int r) {
+    w.SSTab1->setCurrentIndex(1);
+    if (c.soloimporto) {
+        for (QLineEdit* campo : {static_cast<QLineEdit*>(w.quantita[r]), static_cast<QLineEdit*>(w.prezzo[r])}) {
+            afuoco(campo);
+            campo->clear();
+            QTest::keyClicks(campo, "0");
+            QTest::keyClick(campo, Qt::Key_Tab);
+        }
+        for (QLineEdit* campo : {w.sconto1[r], w.sconto2[r], w.sconto3[r]}) campo->clear();
+    }
+    QLineEdit* campo = c.campo(w, r);
+    afuoco(campo);
+    campo->clear();
+    QTest::keyClicks(campo, c.digitato);
+    const int pagina = w.Spin->valore();
+    QTest::mouseClick(freccia(w, "su"), Qt::LeftButton);
+    EXPECT_EQ(w.Spin->valore(), pagina + 1);
+    QTest::mouseClick(freccia(w, "giu"), Qt::LeftButton);
+    EXPECT_EQ(w.Spin->valore(), pagina);
+}
+
+// Alt and the button's letter, as the main window gives it to the child in
+// use: the focus to the button, so that the field being left runs its
+// check, then the button's click.
+inline void premiconalt(QPushButton* b) {
+    b->setFocus(Qt::ShortcutFocusReason);
+    b->click();
+}
