@@ -363,7 +363,7 @@ TEST_F(Ristampa, SoloICampiCambiatiSiRiscrivono) {
     const recdocumento dopo = documento("00000001");
     EXPECT_EQ(campidiversi(b, dopo), QStringList{"pesonetto"});
     EXPECT_EQ(dopo.pesonetto, 123456789.12);
-    EXPECT_EQ(r.beeps, 0);
+    EXPECT_EQ(r.beeps, 1);  // the third decimal, refused as it was typed
 
     // Read and printed again untouched: nothing written.
     leggi(w, "Option4", "3");
