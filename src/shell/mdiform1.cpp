@@ -24,6 +24,7 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/barracontrolli.h"
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
@@ -150,19 +151,16 @@ bool tastodiaccesso(QWidget* campo, const QKeyEvent& k, bool esegui) {
     const QKeySequence cercato(QKeyCombination(Qt::AltModifier, Qt::Key(tasto)));
     for (QAbstractButton* b : cornice->widget()->findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != cercato) continue;
-        if (esegui) {
-            // The field being left runs its focus-loss checks first, as
-            // with a click.
-            b->setFocus(Qt::ShortcutFocusReason);
-            b->click();
-        }
+        // The field being left runs its focus-loss checks first, as with a
+        // click; when it refuses its text the button is not pressed.
+        if (esegui && controlli::lasciacampo(b, Qt::ShortcutFocusReason)) b->click();
         return true;
     }
     for (QTabBar* t : cornice->widget()->findChildren<QTabBar*>()) {
         if (!t->isVisible()) continue;
         for (int i = 0; i < t->count(); ++i) {
             if (!t->isTabEnabled(i) || QKeySequence::mnemonic(t->tabText(i)) != cercato) continue;
-            if (esegui) t->setCurrentIndex(i);
+            if (esegui) controlli::mostrapagina(t, i);
             return true;
         }
     }

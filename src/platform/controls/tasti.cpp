@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "platform/controls/finestre.h"
+
 namespace controlli {
 
 namespace {
@@ -24,6 +26,9 @@ public:
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) b = ok_;
         else if (k->key() == Qt::Key_Escape) b = annulla_;
         if (!b || !b->isEnabled()) return false;
+        // Enter leaves the field as a click on the button would; a field
+        // that refuses its text holds the command back.
+        if (b == ok_ && !lasciacampo(b)) return true;
         b->click();
         return true;
     }
