@@ -34,4 +34,14 @@ void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 // One filter for the whole application; a second call does nothing.
 void escapeaipopup();
 
+// Alt+key in a child window of the main window's area presses the control
+// of that window whose access key it is ("&Registra"): a visible, enabled
+// button, or a tab. Qt would take the child's "&Registra" and the menu's
+// "&Registrazioni" (or a button of another child) for one ambiguous shortcut
+// and fire neither, so the window the user works in answers first; keys it
+// does not use still reach the menus. The field being left runs its checks
+// first, as with a click, and when it refuses its text nothing is pressed.
+// One filter for the whole application; a second call does nothing.
+void tastidiaccesso();
+
 }  // namespace controlli
