@@ -428,4 +428,23 @@ TEST_F(Revdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
     EXPECT_EQ(r.beeps, 0);
 }
 
+// A supplier typed as the customer of a delivery note under revision and
+// "&Registra" pressed before the field is left: the posting checks the
+// party's kind, beeps, and writes nothing; the field keeps the name.
+TEST_F(Revdoc, ParteDiAltroTipoRifiutataAllaRegistrazione) {
+    emetti(4, "1");
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 4, "1");
+    ASSERT_EQ(w.Text7->text(), "Rossi Mario");
+    const Archivi prima = archivi();
+    w.Text7->setText("Fornitore Uno");
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+    EXPECT_TRUE(w.Text7->hasFocus());
+    EXPECT_EQ(w.Text7->text(), "Fornitore Uno");
+}
+
 }  // namespace
