@@ -61,6 +61,12 @@ private:
 
 Spostamenti* spostamenti = nullptr;
 
+// What leaves the window without storing anything, its cancel button or its
+// frame (the close box), is never held back.
+bool annulla(const QWidget* w) {
+    return w->property("annulla").toBool() || qobject_cast<const QMdiSubWindow*>(w);
+}
+
 // The tab widget whose current page holds the focus widget `campo`, when
 // `schede` is its tab bar and its tab `indice` would hide that page.
 QTabWidget* paginalasciata(QTabBar* schede, int indice, QWidget* campo) {
@@ -77,7 +83,7 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     // A click whose focus move the field being left refused does nothing
     // more: the refusal is the only answer, no command runs.
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && respinto &&
-        (w == respinto || respinto->isAncestorOf(w)))
+        (w == respinto || respinto->isAncestorOf(w)) && !annulla(respinto))
         return true;
     if (e->type() == QEvent::MouseButtonRelease) respinto = nullptr;
     // A tab whose click would hide the field with the focus first leaves
@@ -254,7 +260,7 @@ bool lasciacampo(QWidget* verso, Qt::FocusReason motivo) {
     verso->setFocus(motivo);
     spostamenti->comando = false;
     spostamenti->dimentica();
-    return spostamenti->rifiuti == prima;
+    return spostamenti->rifiuti == prima || annulla(verso);
 }
 
 void mostrapagina(QTabBar* schede, int indice) {

@@ -68,7 +68,8 @@ bool entratanelcampo(QEvent* e);
 // Moves the focus to `verso` as a click on it would: the field being left
 // runs its checks first. False when that field refused its text and kept the
 // focus: whatever was to follow (a command, a page) is dropped. A click on a
-// control whose focus move was refused is dropped the same way.
+// control whose focus move was refused is dropped the same way. The window's
+// cancel button (tastipredefiniti) and its frame's close box still act.
 bool lasciacampo(QWidget* verso, Qt::FocusReason motivo = Qt::OtherFocusReason);
 // Shows page `indice` of a tab widget through its tab bar, as a click on the
 // tab: a field with the focus on the page that goes is left first, and when

@@ -112,6 +112,8 @@ void escapeaipopup() {
 }
 
 void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla) {
+    // A field refusing its text never holds back the cancel button.
+    if (annulla) annulla->setProperty("annulla", true);
     new TastiPredefiniti(finestra, ok, annulla);
 }
 

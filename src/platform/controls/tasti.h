@@ -26,6 +26,7 @@ void gestiscitasto(QKeyEvent* e, int carattere, const std::function<void(int&, i
 // presses `ok` and Escape `annulla` when the control with the focus leaves
 // the key unused. An open drop-down list keeps both keys for itself (Enter
 // picks the entry, Escape closes the list), as a dialog's default button does.
+// A field refusing its text holds back `ok`, never `annulla`.
 void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 
 // Escape while a drop-down list, a calendar's or any other pop-up menu is

@@ -146,7 +146,10 @@ public:
         registra = controlli::pulsante(this, "Command1", "&Registra");
         v->addWidget(registra);
         QObject::connect(registra, &QPushButton::clicked, [this] { ++registrazioni; });
-        controlli::tastipredefiniti(this, registra, nullptr);
+        annulla = controlli::pulsante(this, "Command2", "&Annulla");
+        v->addWidget(annulla);
+        QObject::connect(annulla, &QPushButton::clicked, [this] { ++annullamenti; });
+        controlli::tastipredefiniti(this, registra, annulla);
         campo->installEventFilter(this);
     }
 
@@ -160,8 +163,9 @@ public:
 
     QTabWidget* schede;
     controlli::CampoTesto *campo, *altro;
-    QPushButton* registra;
+    QPushButton *registra, *annulla;
     int registrazioni = 0;
+    int annullamenti = 0;
     int entrate = 0;
 };
 
@@ -224,4 +228,19 @@ TEST(UscitaDalCampo, PaginaTrattenutaDalCampoRifiutato) {
     QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(1).center());
     EXPECT_EQ(w.schede->currentIndex(), 1);
     EXPECT_TRUE(w.altro->hasFocus());
+}
+
+// The cancel button stores nothing: a field refusing its text shows its
+// refusal, and the click still cancels.
+TEST(UscitaDalCampo, AnnullaNonTrattenuto) {
+    RisponditoreScriptato r;
+    FinestraComando w;
+    attiva(w);
+    w.campo->setFocus();
+    QTest::keyClicks(w.campo, "no");
+    r.atteso(ui::esclamazione, "Errore", "Valore non valido");
+    QTest::mouseClick(w.annulla, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(w.annullamenti, 1);
+    EXPECT_EQ(w.registrazioni, 0);
 }
