@@ -165,6 +165,15 @@ EsitoControllo controllarevisione(const Emissione& e) {
         c.campo = CampoEmissione::intestatario;
         return c;
     }
+    if (e.opzione != opzionecorrispettivo) {
+        // A party of the wrong kind only beeps; one no account has is told
+        // by the posting.
+        QString trovata, chiave;
+        if (VmxGet(hpc, 1, 1, e.intestatario, trovata, chiave, bufpcr) == 0 && !partedeltipo(e)) {
+            c.campo = CampoEmissione::intestatario;
+            return c;
+        }
+    }
     bool codici = false;
     for (int i = 1; i <= 100 && !codici; ++i) codici = !e.editor.righe[size_t(i)].codice.isEmpty();
     if (!codici) {

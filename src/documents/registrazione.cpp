@@ -130,6 +130,7 @@ EsitoControllo controllaemissione(const Emissione& e) {
             EsitoControllo c = errore(QString(), CampoEmissione::intestatario);
             return c;
         }
+        if (!partedeltipo(e)) return errore(QString(), CampoEmissione::intestatario);
     }
     QString data = e.data;
     if (!controlladataanno(data)) {
@@ -165,9 +166,15 @@ EsitoControllo controllaimporti(const EditorDocumento& d) {
                   calcolato ? CampoEmissione::quantita : CampoEmissione::importo, i);
 }
 
+bool partedeltipo(const Emissione& e) {
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    return o && intestatarioaccettato(o->intestatario, bufpcr.tipo);
+}
+
 bool colliammessi(const QString& colli) {
-    const double n = arrotondato(colli);
-    return n <= std::numeric_limits<qint16>::max() && n >= std::numeric_limits<qint16>::min();
+    const QString t = colli.trimmed();
+    return t.isEmpty() || controlli::statonumero(t, 5, 0, std::numeric_limits<qint16>::min(),
+                                                 std::numeric_limits<qint16>::max()) == QValidator::Acceptable;
 }
 
 EsitoControllo controllaammessi(const QString& numero, const QString& data, const DatiSpedizione& spedizione) {

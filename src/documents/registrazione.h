@@ -52,8 +52,12 @@ struct EsitoControllo {
 // `bufpcr`; the date check shows its own box. Writes nothing, locks nothing.
 // After the line rules, the amounts (controllaimporti). Then the parcels,
 // which the record holds in 16 bits: beyond that range only a beep, focus to
-// `colli` (page "Dati spedizione").
+// `colli` (page "Dati spedizione"). A party of the wrong kind (see
+// partedeltipo) only beeps, the focus to the party's field.
 EsitoControllo controllaemissione(const Emissione& e);
+// The account just read into `bufpcr` is of the kind the document takes: a
+// customer for the sales kinds, a supplier for the purchase ones.
+bool partedeltipo(const Emissione& e);
 // Every amount of the document within what money holds; otherwise "Importo
 // troppo grande" on the line `rigaimportofuori` names, the focus to its
 // quantity (its amount when it has neither quantity, price nor percentages).
@@ -63,7 +67,8 @@ EsitoControllo controllaimporti(const EditorDocumento& d);
 // price; the first that fails names its field.
 EsitoControllo controllariga(const RigaDocumento& r, int i);
 
-// The parcels typed fit the record's 16 bits.
+// The parcels typed are a whole number, read as their field reads it ("1.5"
+// is none), that fits the record's 16 bits; an empty text is 0.
 bool colliammessi(const QString& colli);
 
 // What a document posting stores in its keys and fields, checked where it

@@ -299,7 +299,7 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
         if (const Esito e = controllaimporti(r); !e.superato) return e;
         const Esito e = controllarighe(r);
         if (!e.superato) return e;
-        if (!escedatareg(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
+        if (!controlladataanno(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
         return ricontrollarighe(t, r);
     }
     if (mascheravuota(r.datadocumento)) r.datadocumento = r.datareg;
@@ -328,8 +328,9 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
     const Esito righe = controllarighe(r);
     if (!righe.superato) return righe;
     // The field checks again: a field may have been changed or an account
-    // renamed, retyped or removed since it was left.
-    if (!escedatareg(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
+    // renamed, retyped or removed since it was left. A registration date
+    // never typed is refused, not taken as today's.
+    if (!controlladataanno(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
     if (!escedatadocumento(r.datadocumento, r.datareg)) return silenzioso(Fuoco::datadocumento, -1, false);
     if (!intestatarioammesso(t, r.intestatario)) return silenzioso(Fuoco::intestatario, -1, true);
     return ricontrollarighe(t, r);

@@ -167,8 +167,9 @@ Esito controllaimporti(const Immissione& r);
 // `r`), the party, the number (or the protocol), the number again in the
 // register, the total, the amounts (controllaimporti), the balance, the rows
 // (the takings: the amounts, then the rows); then the field checks again,
-// in tab order (dates, party, each account and VAT code), which may change
-// the dates as leaving them would. `numregescluso` as numeroregistrato.
+// in tab order (dates, party, each account and VAT code); an empty
+// registration date is refused there, not made today's.
+// `numregescluso` as numeroregistrato.
 Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso = {});
 
 // ---- posting --------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/ricerca.h"
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
@@ -265,7 +266,11 @@ void REGMOVM::Command1_Click() {
     s.tipo = tipo();
     s.intestatario = text1->text();
     s.data = text2->testo();
-    s.numero = QString::number(qint64(text3->valore()));
+    // A number the field cannot take whole ("1.5") goes as typed, to be
+    // refused.
+    const double numero = text3->valore();
+    s.numero = interoammesso(numero, 6, 0) && !text3->puntononletto() ? QString::number(qint64(numero))
+                                                                       : text3->text();
     s.codice = text4->text();
     s.chiavecodice = s.codice == codicetrovato_ ? qint16(0) : chiavecodice();
     s.quantita = text5->text();

@@ -84,8 +84,9 @@ TEST_F(ArticoliProva, RegsmLasciaLaGiacenzaComeMemorizzata) {
     EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "");
 }
 
-// Enter in the code field presses "OK" before the field was left: a code no
-// article has writes nothing, neither a new record nor another article.
+// Enter in the code field leaves it first, as a click on "OK" would: a code
+// no article has is refused with its beep, "OK" is not pressed, and nothing
+// is written, neither a new record nor another article.
 TEST_F(ArticoliProva, InvioSulCodiceSconosciutoNonScriveNulla) {
     for (bool minima : {false, true}) {
         RisponditoreScriptato r;
@@ -102,7 +103,7 @@ TEST_F(ArticoliProva, InvioSulCodiceSconosciutoNonScriveNulla) {
         figlio<QLineEdit>(*w, "text1")->setFocus();
         QSignalSpy premuto(figlio<QPushButton>(*w, "Command1"), &QPushButton::clicked);
         QTest::keyClick(figlio<QLineEdit>(*w, "text1"), Qt::Key_Return);
-        EXPECT_EQ(premuto.count(), 1);
+        EXPECT_EQ(premuto.count(), 0);
         EXPECT_EQ(r.beeps, 1);
         EXPECT_EQ(quanti(), 1);
         EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));

@@ -21,6 +21,7 @@
 #include "platform/controls/spin.h"
 #include "platform/print/superficie.h"
 #include "printing/moduli.h"
+#include "support/comandi.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -488,6 +489,59 @@ TEST_F(Revdoc, CampoRigaRifiutatoTrattieneLaRegistrazione) {
     }
 }
 
+
+// A supplier typed as the customer of a delivery note under revision and
+// "&Registra" pressed before the field is left: the posting checks the
+// party's kind, beeps, and writes nothing; the field keeps the name.
+TEST_F(Revdoc, ParteDiAltroTipoRifiutataAllaRegistrazione) {
+    emetti(4, "1");
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 4, "1");
+    ASSERT_EQ(w.Text7->text(), "Rossi Mario");
+    const Archivi prima = archivi();
+    w.Text7->setText("Fornitore Uno");
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+    EXPECT_TRUE(w.Text7->hasFocus());
+    EXPECT_EQ(w.Text7->text(), "Fornitore Uno");
+}
+
+// Parcels "1.5" on the page "Dati spedizione" of a delivery note under
+// revision hold back "&Registra" clicked or pressed with Alt+R: the beep is
+// the only answer, nothing is written, the field keeps "1.5" and the focus.
+// Corrected, one click stores the note with the parcels typed.
+TEST_F(Revdoc, ColliRifiutatiTrattengonoRegistra) {
+    int numero = 0;
+    for (const Comando c : {Comando::clic, Comando::tasto}) {
+        SCOPED_TRACE(nomecomando(c));
+        const QString n = QString::number(++numero);
+        emetti(4, n);
+        RisponditoreScriptato r;
+        auto* w = new REVDOC;
+        NellArea area(w);
+        ASSERT_TRUE(area.attiva());
+        carica(*w, 4, n);
+        w->SSTab1->setCurrentIndex(2);
+        w->colli->setFocus();
+        digita(w->colli, "1.5");
+        const Archivi prima = archivi();
+        comanda(c, w->Command1, w->colli);
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+        EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+        EXPECT_TRUE(w->colli->hasFocus());
+        EXPECT_EQ(w->colli->text(), "1.5");
+
+        digita(w->colli, "3");
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(documento(4, numero).second.colli, 3);
+    }
+}
 }  // namespace
 
 // Invoice 1 of Rossi Mario ("30-60 gg", two deadlines) given in the window

@@ -30,6 +30,7 @@
 #include "printing/archivistampa.h"
 #include "printing/modulipronti.h"
 #include "shell/mdiform1.h"
+#include "support/comandi.h"
 #include "support/clic.h"
 #include "support/mostrato.h"
 #include "support/risponditore.h"
@@ -1146,6 +1147,134 @@ TEST_F(Emdoc, AltRNellaFinestraPrincipaleTrattieneLaRiga) {
     azzeraregistro();
 }
 
+
+// On "Dati spedizione" parcels "1.5" or a transport date that does not
+// exist, on "Documento" a supplier as the customer of a delivery note: each
+// is refused when left, and holds back "&Registra" clicked or pressed with
+// Alt+R. The refusal is the only answer, nothing is stored, and the field
+// keeps what was typed and the focus. Corrected, one click stores one note
+// holding the value typed.
+TEST_F(Emdoc, CampoRifiutatoTrattieneRegistra) {
+    struct Caso {
+        const char* nome;
+        int pagina;
+        std::function<controlli::CampoTesto*(EMDOC&)> campo;
+        QString rifiutato, mostrato, corretto;
+        bool box;
+        std::function<void(const recdocumento&)> verifica;
+    };
+    const Caso casi[] = {
+        {"colli", 2, [](EMDOC& w) -> controlli::CampoTesto* { return w.colli; }, "1.5", "1.5", "3", false,
+         [](const recdocumento& d) { EXPECT_EQ(d.colli, 3); }},
+        {"data trasporto", 2, [](EMDOC& w) -> controlli::CampoTesto* { return w.datatrasporto; }, "31022003",
+         "31/02/2003", "06032003", true, [](const recdocumento& d) { EXPECT_EQ(d.datatrasporto, "20030306"); }},
+        {"intestatario", 0, [](EMDOC& w) -> controlli::CampoTesto* { return w.Text7; }, "Bianchi", "Bianchi",
+         "Rossi", false, [](const recdocumento& d) { EXPECT_EQ(d.intestatario, "00054"); }},
+    };
+    int numero = 20;
+    for (const Caso& c : casi)
+        for (const Comando comando : {Comando::clic, Comando::tasto}) {
+            SCOPED_TRACE(std::string(c.nome) + " " + nomecomando(comando));
+            RisponditoreScriptato r;
+            const size_t prima = tutti<recdocumento>("xx").size();
+            auto* w = new EMDOC;
+            NellArea area(w);
+            ASSERT_TRUE(area.attiva());
+            tipo(*w, 4);
+            confermanumero(*w, QString::number(++numero));
+            parte(*w, "Rossi");
+            articolo(*w, 1, "A1");
+            digita(w->quantita[1], "2");
+            QTest::keyClick(w->quantita[1], Qt::Key_Tab);
+            w->SSTab1->setCurrentIndex(c.pagina);
+            controlli::CampoTesto* campo = c.campo(*w);
+            campo->setFocus();
+            ASSERT_TRUE(campo->hasFocus());
+            if (campo->maschera().isEmpty()) campo->clear();
+            QTest::keyClicks(campo, c.rifiutato);
+            if (c.box) r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+            comanda(comando, w->Command1, campo);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_EQ(tutti<recdocumento>("xx").size(), prima);
+            EXPECT_EQ(w->SSTab1->currentIndex(), c.pagina);
+            EXPECT_TRUE(campo->hasFocus());
+            EXPECT_EQ(campo->displayText(), c.mostrato);
+
+            if (campo->maschera().isEmpty()) campo->clear();
+            else campo->setCursorPosition(0);
+            QTest::keyClicks(campo, c.corretto);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            r.verifica();
+            const auto documenti = tutti<recdocumento>("xx");
+            ASSERT_EQ(documenti.size(), prima + 1);
+            const recdocumento& d = documenti.back().record;
+            EXPECT_EQ(d.numero[4], QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(d.quantita[1], 2);
+            c.verifica(d);
+            EXPECT_EQ(r.beeps, 1);
+        }
+}
+
+// Parcels "1.5" and a click on the page "Documento": the page stays, the
+// focus in the parcels field, which the user sees. Corrected, the click
+// shows the page.
+TEST_F(Emdoc, ColliRifiutatiTengonoLaPagina) {
+    RisponditoreScriptato r;
+    EMDOC w;
+    attiva(w);
+    tipo(w, 4);
+    confermanumero(w, "12");
+    w.SSTab1->setCurrentIndex(2);
+    w.colli->setFocus();
+    digita(w.colli, "1.5");
+    QTabBar* schede = w.SSTab1->tabBar();
+    QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(0).center());
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.SSTab1->currentIndex(), 2);
+    EXPECT_TRUE(w.colli->hasFocus());
+    EXPECT_TRUE(w.colli->isVisible());
+    EXPECT_EQ(w.colli->text(), "1.5");
+
+    digita(w.colli, "2");
+    QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(0).center());
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w.colli->valore(), 2);
+    EXPECT_TRUE(w.SSTab1->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// What the posting stores is checked again at "&Registra", the fields never
+// left: a supplier as a delivery note's customer only beeps, and parcels
+// that are not whole are refused.
+TEST_F(Emdoc, ParteEColliRicontrollatiAllaRegistrazione) {
+    EXPECT_FALSE(colliammessi("1.5"));
+    EXPECT_FALSE(colliammessi("1.234.5"));
+    EXPECT_FALSE(colliammessi("40000"));
+    EXPECT_TRUE(colliammessi("1.000"));
+    EXPECT_TRUE(colliammessi(""));
+    EXPECT_TRUE(colliammessi("32767"));
+
+    RisponditoreScriptato r;
+    EMDOC w;
+    arossi(w, 4);
+    digita(w.quantita[1], "2");
+    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+    w.Text7->setText("Bianchi");
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+    EXPECT_TRUE(w.Text7->hasFocus());
+    EXPECT_EQ(w.Text7->text(), "Bianchi");
+
+    w.Text7->setText("Rossi");
+    w.colli->setText("1.5");
+    w.Command1->click();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 2);
+    EXPECT_TRUE(w.colli->hasFocus());
+}
 }  // namespace
 
 // "&Varia dati" renames the customer and gives it a new address; a name

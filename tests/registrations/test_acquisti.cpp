@@ -16,6 +16,7 @@
 #include "registrations/registra.h"
 #include "registrazioniprova.h"
 #include "shell/mdiform1.h"
+#include "support/comandi.h"
 #include "support/comuni.h"
 
 namespace {
@@ -309,4 +310,43 @@ TEST_F(Acquisti, UnGuastoAOgniScritturaNonLasciaNullaEIlTestoResta) {
     risposte.verifica();
     EXPECT_EQ(tutti<recivaacquisti>("ia").size(), 1u);
     EXPECT_EQ(progressivo("prot1"), 41);
+}
+
+// The purchase invoice and the supplier credit note as the sales windows: an
+// invoice date that does not exist holds back "&Registra" clicked or pressed
+// with Alt+R, the field keeping the date typed; corrected, one click
+// registers once with it.
+TEST_F(Acquisti, DataFatturaRifiutataTrattieneRegistra) {
+    int numero = 400;
+    for (const bool nota : {false, true})
+        for (const Comando c : {Comando::clic, Comando::tasto}) {
+            SCOPED_TRACE(std::string(nota ? "MCCA " : "MCFA ") + nomecomando(c));
+            const size_t prima = tutti<recivaacquisti>("ia").size();
+            QWidget* w = nota ? static_cast<QWidget*>(new MCCA) : static_cast<QWidget*>(new MCFA);
+            NellArea area(w);
+            ASSERT_TRUE(area.attiva());
+            compila(*w, QString::number(++numero));
+            risposte.verifica();
+            auto* data = figlio<controlli::CampoTesto>(*w, "text3");
+            auto* registra = figlio<QPushButton>(*w, "Command1");
+            const auto scrivi = [data](const QString& testo) {
+                data->setFocus();
+                data->setCursorPosition(0);
+                QTest::keyClicks(data, QString(testo).remove(u'/'));
+            };
+            scrivi("31/02/2025");
+            risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+            comanda(c, registra, data);
+            risposte.verifica();
+            EXPECT_TRUE(data->hasFocus());
+            EXPECT_EQ(data->testo(), "31/02/2025");
+            EXPECT_EQ(tutti<recivaacquisti>("ia").size(), prima);
+
+            scrivi("07/02/2025");
+            QTest::mouseClick(registra, Qt::LeftButton);
+            risposte.verifica();
+            const auto ia = tutti<recivaacquisti>("ia");
+            ASSERT_EQ(ia.size(), prima + 1);
+            EXPECT_EQ(ia.back().record.datadocumento, "07/02/2025");
+        }
 }

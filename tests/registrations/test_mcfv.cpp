@@ -15,6 +15,7 @@
 #include "registrations/mcfv.h"
 #include "registrazioniprova.h"
 #include "support/clic.h"
+#include "support/comandi.h"
 #include "support/comuni.h"
 #include "support/stampaqstring.h"
 
@@ -348,4 +349,56 @@ TEST_F(DateVendita, DataDigitataSenzaClicDopoLAperturaEDopoRegistra) {
         EXPECT_EQ(iv.back().record.datareg, g.data);
         EXPECT_EQ(QApplication::focusWidget(), w.text1);
     }
+}
+
+// A date that does not exist, typed in the registration date or the invoice
+// date, holds back "&Registra" clicked or pressed with Alt+R: the date's box
+// is the only answer, nothing is registered, and the field keeps the date
+// typed and the focus. Corrected, one click registers once, with that date.
+TEST_F(FinestreVendita, DataRifiutataTrattieneRegistra) {
+    int numero = 20;
+    for (const bool registrazione : {true, false})
+        for (const Comando c : {Comando::clic, Comando::tasto}) {
+            SCOPED_TRACE(std::string(registrazione ? "Data reg. " : "Data fattura ") + nomecomando(c));
+            const size_t prima = tutti<recivavendite>("iv").size();
+            auto* w = new mcfv;
+            NellArea area(w);
+            ASSERT_TRUE(area.attiva());
+            compila(*w, QString::number(++numero));
+            controlli::CampoTesto* data = registrazione ? w->text1 : w->text3;
+            // Typed from the start of the field, which is not left.
+            const auto scrivi = [data](const QString& testo) {
+                data->setFocus();
+                data->setCursorPosition(0);
+                QTest::keyClicks(data, QString(testo).remove(u'/'));
+            };
+            scrivi("31/02/2025");
+            risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+            comanda(c, w->Command1, data);
+            risposte.verifica();
+            EXPECT_TRUE(data->hasFocus());
+            EXPECT_EQ(data->testo(), "31/02/2025");
+            EXPECT_EQ(tutti<recivavendite>("iv").size(), prima);
+
+            scrivi("10/02/2025");
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            risposte.verifica();
+            const auto iv = tutti<recivavendite>("iv");
+            ASSERT_EQ(iv.size(), prima + 2);
+            EXPECT_EQ(registrazione ? iv.back().record.datareg : iv.back().record.datadocumento, "10/02/2025");
+        }
+}
+
+// "&Registra" with a registration date never typed, the field not left:
+// the date's box, and nothing registered under today's date.
+TEST_F(FinestreVendita, DataVuotaRifiutataDallaRegistrazione) {
+    mcfv w;
+    attiva(w);
+    compila(w);
+    w.text1->impostatesto(mascheradata);
+    risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    w.Command1->click();
+    risposte.verifica();
+    EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+    EXPECT_TRUE(w.text1->hasFocus());
 }

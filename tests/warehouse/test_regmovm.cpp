@@ -10,6 +10,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "support/clic.h"
+#include "support/comandi.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
@@ -457,4 +458,51 @@ TEST_F(RegMovm, DataCliccataOvunque) {
         }
         EXPECT_EQ(r.beeps, c.valida ? 0 : 2);
     }
+}
+
+// A document number the field does not take whole ("1.5" beeps on leaving)
+// holds back "&Registra" clicked, pressed with Alt+R or Enter: the beep is the
+// only answer, nothing is stored, and the field keeps "1.5" and the focus.
+// Corrected, one click stores one movement with the number typed.
+TEST_F(RegMovm, NumeroRifiutatoTrattieneIlComando) {
+    for (const Comando c : {Comando::clic, Comando::tasto, Comando::invio}) {
+        SCOPED_TRACE(nomecomando(c));
+        RisponditoreScriptato r;
+        auto* w = new REGMOVM;
+        NellArea area(w);
+        ASSERT_TRUE(area.attiva());
+        compila(*w);
+        const size_t prima = movimenti().size();
+        w->text3->setFocus();
+        digita(w->text3, "1.5");
+        comanda(c, w->Command1, w->text3);
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(movimenti().size(), prima);
+        EXPECT_TRUE(w->text3->hasFocus());
+        EXPECT_EQ(w->text3->text(), "1.5");
+
+        digita(w->text3, "15");
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        r.verifica();
+        const auto m = movimenti();
+        ASSERT_EQ(m.size(), prima + 1);
+        EXPECT_EQ(m.back().numerodocumento, "15");
+        EXPECT_EQ(r.beeps, 1);
+    }
+}
+
+// "&Registra" pressed while the number field still holds "1.5", never left:
+// the posting refuses it with the number's message, and stores nothing.
+TEST_F(RegMovm, NumeroNonInteroRifiutatoDallaRegistrazione) {
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    compila(w);
+    w.text3->setText("1.5");
+    r.atteso(ui::esclamazione, errore, "Il numero inserito non è valido");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_TRUE(w.text3->hasFocus());
+    EXPECT_EQ(w.text3->text(), "1.5");
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -12,7 +13,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -36,17 +40,64 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override;
     // The FocusOut being delivered to a control that was never entered.
     const QEvent* nonuscita = nullptr;
+    // The FocusIn of a field that took the focus back, refusing its text on
+    // its way to a command: it never left, so it is not entered again either.
+    const QEvent* nonentrata = nullptr;
+    // A command (a button, a page) is taking the focus.
+    bool comando = false;
+    // How many moves a field has refused so far.
+    int rifiuti = 0;
+    // A control the focus only passes through: its next FocusOut is no leave.
+    QPointer<QWidget> sosta;
+    // A refusal met by a move that was no click.
+    void dimentica() { respinto = nullptr; }
 
 private:
     QPointer<QWidget> entrato;   // the focus widget that heard a FocusIn last
     QPointer<QWidget> inarrivo;  // where a move goes, before its FocusIn
+    QPointer<QWidget> lasciato;  // the control the move under way leaves
+    // The control a field's refusal kept the focus from, and the field.
+    QPointer<QWidget> respinto, ripreso;
 };
 
 Spostamenti* spostamenti = nullptr;
 
+// What leaves the window without storing anything, its cancel button or its
+// frame (the close box), is never held back.
+bool annulla(const QWidget* w) {
+    return w->property("annulla").toBool() || qobject_cast<const QMdiSubWindow*>(w);
+}
+
+// The tab widget whose current page holds the focus widget `campo`, when
+// `schede` is its tab bar and its tab `indice` would hide that page.
+QTabWidget* paginalasciata(QTabBar* schede, int indice, QWidget* campo) {
+    auto* t = qobject_cast<QTabWidget*>(schede->parentWidget());
+    if (!t || t->tabBar() != schede || indice < 0 || indice == schede->currentIndex() ||
+        !schede->isTabEnabled(indice) || !campo || !t->currentWidget() || !t->currentWidget()->isAncestorOf(campo))
+        return nullptr;
+    return t;
+}
+
 bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     if (!o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
+    // A click whose focus move the field being left refused does nothing
+    // more: the refusal is the only answer, no command runs.
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && respinto &&
+        (w == respinto || respinto->isAncestorOf(w)) && !annulla(respinto))
+        return true;
+    if (e->type() == QEvent::MouseButtonRelease) respinto = nullptr;
+    // A tab whose click would hide the field with the focus first leaves
+    // that field; the tab bar takes no focus of its own from a click.
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (auto* schede = qobject_cast<QTabBar*>(w)) {
+            const int i = schede->tabAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (paginalasciata(schede, i, QApplication::focusWidget())) {
+                mostrapagina(schede, i);
+                return true;
+            }
+        }
+    }
     // A key or a click in the window the focus was going to ends the move:
     // a check that opened another window and let the focus go on leaves no
     // move under way behind it.
@@ -59,15 +110,31 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     // way as it was.
     const bool spostamento = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
     if (e->type() == QEvent::FocusIn) {
+        nonentrata = spostamento && w == ripreso ? e : nullptr;
+        if (nonentrata) ripreso = nullptr;
         if (w == QApplication::focusWidget()) entrato = w;
         if (spostamento && w == inarrivo) inarrivo = nullptr;
         return false;
     }
     if (!spostamento) return false;
     nonuscita = nullptr;
+    if (w == sosta) {
+        nonuscita = e;
+        sosta = nullptr;
+    }
     if (w == inarrivo) {
         nonuscita = e;
         inarrivo = nullptr;
+        // The focus went back to the control being left: it refused.
+        if (lasciato && QApplication::focusWidget() == lasciato) {
+            ++rifiuti;
+            respinto = w;
+            if (comando || qobject_cast<QAbstractButton*>(w)) ripreso = lasciato;
+        }
+    } else {
+        lasciato = w;
+        respinto = nullptr;
+        ripreso = nullptr;
     }
     QWidget* destinazione = QApplication::focusWidget();
     if (destinazione && destinazione != w && destinazione != entrato) inarrivo = destinazione;
@@ -186,8 +253,44 @@ bool focuslasciato(QEvent* e, const QObject* campo) {
 
 bool entratanelcampo(QEvent* e) {
     if (e->type() != QEvent::FocusIn) return false;
+    if (spostamenti && e == spostamenti->nonentrata) return false;
     const auto motivo = static_cast<QFocusEvent*>(e)->reason();
     return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+bool lasciacampo(QWidget* verso, Qt::FocusReason motivo) {
+    if (!spostamenti) {
+        verso->setFocus(motivo);
+        return true;
+    }
+    const int prima = spostamenti->rifiuti;
+    spostamenti->comando = true;
+    verso->setFocus(motivo);
+    spostamenti->comando = false;
+    spostamenti->dimentica();
+    return spostamenti->rifiuti == prima || annulla(verso);
+}
+
+void mostrapagina(QTabBar* schede, int indice) {
+    QWidget* campo = QApplication::focusWidget();
+    QTabWidget* t = paginalasciata(schede, indice, campo);
+    if (!t) return schede->setCurrentIndex(indice);
+    if (!lasciacampo(schede, Qt::MouseFocusReason)) return;
+    const bool sosta = QApplication::focusWidget() == schede;
+    schede->setCurrentIndex(indice);
+    if (!sosta || QApplication::focusWidget() != schede) return;
+    // The focus goes on into the page shown, as it goes from a page hidden:
+    // to the control last focused there, else to the first one in the tab
+    // order, else to the page. The tab bar was only on its way.
+    QWidget* pagina = t->currentWidget();
+    QWidget* dove = pagina->focusWidget();
+    for (QWidget* i = campo->nextInFocusChain(); !dove && i != campo; i = i->nextInFocusChain())
+        if ((i->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !i->focusProxy() && i->isVisibleTo(pagina) &&
+            i->isEnabled() && pagina->isAncestorOf(i))
+            dove = i;
+    if (spostamenti) spostamenti->sosta = schede;
+    (dove ? dove : pagina)->setFocus(Qt::OtherFocusReason);
+    if (spostamenti) spostamenti->sosta = nullptr;
 }
 
 void rifiuto(const QString& testo, const QString& titolo) {

@@ -13,6 +13,7 @@ class QLabel;
 class QObject;
 class QPushButton;
 class QRadioButton;
+class QTabBar;
 class QWidget;
 
 namespace controlli {
@@ -64,8 +65,21 @@ bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
 bool focuslasciato(QEvent* e, const QObject* campo = nullptr);
 // A focus that comes into the field from another control of the window:
 // the field's GotFocus. The focus coming back from a pop-up or from another
-// window (a box, a pick list) is no entry.
+// window (a box, a pick list) is no entry, nor the focus a field takes back
+// when it refuses its text on the way to a command (a button, a page): it
+// never left, and keeps the text refused.
 bool entratanelcampo(QEvent* e);
+
+// Moves the focus to `verso` as a click on it would: the field being left
+// runs its checks first. False when that field refused its text and kept the
+// focus: whatever was to follow (a command, a page) is dropped. A click on a
+// control whose focus move was refused is dropped the same way. The window's
+// cancel button (tastipredefiniti) and its frame's close box still act.
+bool lasciacampo(QWidget* verso, Qt::FocusReason motivo = Qt::OtherFocusReason);
+// Shows page `indice` of a tab widget through its tab bar, as a click on the
+// tab: a field with the focus on the page that goes is left first, and when
+// it refuses its text the page stays, the focus in that field.
+void mostrapagina(QTabBar* schede, int indice);
 
 // A beep, then the exclamation box `titolo` with `testo`.
 void rifiuto(const QString& testo, const QString& titolo = QStringLiteral("Errore"));

@@ -1,8 +1,13 @@
 #include "platform/controls/tasti.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QPointer>
 #include <QPushButton>
+
+#include "platform/controls/finestre.h"
 
 namespace controlli {
 
@@ -24,6 +29,9 @@ public:
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) b = ok_;
         else if (k->key() == Qt::Key_Escape) b = annulla_;
         if (!b || !b->isEnabled()) return false;
+        // Enter leaves the field as a click on the button would; a field
+        // that refuses its text holds the command back.
+        if (b == ok_ && !lasciacampo(b)) return true;
         b->click();
         return true;
     }
@@ -46,7 +54,55 @@ public:
     }
 };
 
+// The control of the child window holding `campo` that answers Alt+key.
+bool tastodiaccesso(QWidget* campo, const QKeyEvent& k, bool esegui) {
+    if (k.modifiers() != Qt::AltModifier) return false;
+    const int tasto = k.key();
+    if (!((tasto >= Qt::Key_A && tasto <= Qt::Key_Z) || (tasto >= Qt::Key_0 && tasto <= Qt::Key_9))) return false;
+    QMdiSubWindow* cornice = nullptr;
+    for (QWidget* w = campo; w && !cornice; w = w->parentWidget()) cornice = qobject_cast<QMdiSubWindow*>(w);
+    if (!cornice || !cornice->widget()) return false;
+    const QKeySequence cercato(QKeyCombination(Qt::AltModifier, Qt::Key(tasto)));
+    for (QAbstractButton* b : cornice->widget()->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != cercato) continue;
+        if (esegui && lasciacampo(b, Qt::ShortcutFocusReason)) b->click();
+        return true;
+    }
+    for (QTabBar* t : cornice->widget()->findChildren<QTabBar*>()) {
+        if (!t->isVisible()) continue;
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabEnabled(i) || QKeySequence::mnemonic(t->tabText(i)) != cercato) continue;
+            if (esegui) mostrapagina(t, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each step of an event's way up to the window passes here: it acts once,
+// on the focused control.
+class TastiDiAccesso : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) || !o->isWidgetType() ||
+            o != QApplication::focusWidget() ||
+            !tastodiaccesso(static_cast<QWidget*>(o), *static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress))
+            return false;
+        e->accept();
+        return true;
+    }
+};
+
 }  // namespace
+
+void tastidiaccesso() {
+    static TastiDiAccesso* filtro = nullptr;
+    if (filtro || !QCoreApplication::instance()) return;
+    filtro = new TastiDiAccesso(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filtro);
+}
 
 void escapeaipopup() {
     static EscapeAiPopup* filtro = nullptr;
@@ -56,6 +112,8 @@ void escapeaipopup() {
 }
 
 void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla) {
+    // A field refusing its text never holds back the cancel button.
+    if (annulla) annulla->setProperty("annulla", true);
     new TastiPredefiniti(finestra, ok, annulla);
 }
 

@@ -26,6 +26,7 @@ void gestiscitasto(QKeyEvent* e, int carattere, const std::function<void(int&, i
 // presses `ok` and Escape `annulla` when the control with the focus leaves
 // the key unused. An open drop-down list keeps both keys for itself (Enter
 // picks the entry, Escape closes the list), as a dialog's default button does.
+// A field refusing its text holds back `ok`, never `annulla`.
 void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 
 // Escape while a drop-down list, a calendar's or any other pop-up menu is
@@ -33,5 +34,15 @@ void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 // under it takes the key, which Qt would otherwise give the shortcut first.
 // One filter for the whole application; a second call does nothing.
 void escapeaipopup();
+
+// Alt+key in a child window of the main window's area presses the control
+// of that window whose access key it is ("&Registra"): a visible, enabled
+// button, or a tab. Qt would take the child's "&Registra" and the menu's
+// "&Registrazioni" (or a button of another child) for one ambiguous shortcut
+// and fire neither, so the window the user works in answers first; keys it
+// does not use still reach the menus. The field being left runs its checks
+// first, as with a click, and when it refuses its text nothing is pressed.
+// One filter for the whole application; a second call does nothing.
+void tastidiaccesso();
 
 }  // namespace controlli

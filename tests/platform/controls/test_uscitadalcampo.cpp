@@ -1,6 +1,9 @@
 // The leave of a field: a field that refuses its value keeps the focus, and
 // the field the focus was going to runs no check of its own for that move.
 #include <QTest>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
 
@@ -120,3 +124,123 @@ TEST(UscitaDalCampo, UscitaInviataAlCampo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window of two pages, a field refused as FinestraUscita refuses it on
+// the first, and a command that counts its clicks, Enter's default.
+class FinestraComando : public QWidget {
+public:
+    FinestraComando() {
+        auto* v = new QVBoxLayout(this);
+        schede = new QTabWidget(this);
+        auto* prima = new QWidget;
+        campo = controlli::campo(prima, "campo");
+        (new QVBoxLayout(prima))->addWidget(campo);
+        auto* seconda = new QWidget;
+        altro = controlli::campo(seconda, "altro");
+        (new QVBoxLayout(seconda))->addWidget(altro);
+        schede->addTab(prima, "Prima");
+        schede->addTab(seconda, "Seconda");
+        v->addWidget(schede);
+        registra = controlli::pulsante(this, "Command1", "&Registra");
+        v->addWidget(registra);
+        QObject::connect(registra, &QPushButton::clicked, [this] { ++registrazioni; });
+        annulla = controlli::pulsante(this, "Command2", "&Annulla");
+        v->addWidget(annulla);
+        QObject::connect(annulla, &QPushButton::clicked, [this] { ++annullamenti; });
+        controlli::tastipredefiniti(this, registra, annulla);
+        campo->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (controlli::entratanelcampo(e)) ++entrate;
+        if (!controlli::uscitadalcampo(e, o) || campo->text() != "no") return false;
+        controlli::rifiuto("Valore non valido");
+        campo->setFocus();
+        return false;
+    }
+
+    QTabWidget* schede;
+    controlli::CampoTesto *campo, *altro;
+    QPushButton *registra, *annulla;
+    int registrazioni = 0;
+    int annullamenti = 0;
+    int entrate = 0;
+};
+
+}  // namespace
+
+// A command leaving a field that refuses its text, by a click, by Enter or
+// through lasciacampo (the Alt keys' way), is dropped: the box is the only
+// answer, and the field keeps its text and the focus, not entered again.
+// Accepted, the command runs once.
+TEST(UscitaDalCampo, ComandoTrattenutoDalCampoRifiutato) {
+    enum { clic, invio, lascia };
+    for (const int modo : {clic, invio, lascia}) {
+        SCOPED_TRACE(modo);
+        RisponditoreScriptato r;
+        FinestraComando w;
+        attiva(w);
+        w.campo->setFocus();
+        QTest::keyClicks(w.campo, "no");
+        const int entrate = w.entrate;
+        r.atteso(ui::esclamazione, "Errore", "Valore non valido");
+        if (modo == clic) QTest::mouseClick(w.registra, Qt::LeftButton);
+        if (modo == invio) QTest::keyClick(w.campo, Qt::Key_Return);
+        if (modo == lascia) {
+            EXPECT_FALSE(controlli::lasciacampo(w.registra));
+        }
+        r.verifica();
+        EXPECT_EQ(w.registrazioni, 0);
+        EXPECT_TRUE(w.campo->hasFocus());
+        EXPECT_EQ(w.campo->text(), "no");
+        EXPECT_EQ(w.entrate, entrate);
+
+        w.campo->setText("si");
+        if (modo == clic) QTest::mouseClick(w.registra, Qt::LeftButton);
+        if (modo == invio) QTest::keyClick(w.campo, Qt::Key_Return);
+        if (modo == lascia) {
+            EXPECT_TRUE(controlli::lasciacampo(w.registra));
+        }
+        EXPECT_EQ(w.registrazioni, modo == lascia ? 0 : 1);
+        EXPECT_TRUE(w.registra->hasFocus());
+    }
+}
+
+// A tab clicked while the field on the page it hides refuses its text: the
+// page stays, with the focus in the field. Accepted, the other page shows.
+TEST(UscitaDalCampo, PaginaTrattenutaDalCampoRifiutato) {
+    RisponditoreScriptato r;
+    FinestraComando w;
+    attiva(w);
+    w.campo->setFocus();
+    QTest::keyClicks(w.campo, "no");
+    QTabBar* t = w.schede->tabBar();
+    r.atteso(ui::esclamazione, "Errore", "Valore non valido");
+    QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(1).center());
+    r.verifica();
+    EXPECT_EQ(w.schede->currentIndex(), 0);
+    EXPECT_TRUE(w.campo->hasFocus());
+    EXPECT_TRUE(w.campo->isVisible());
+
+    w.campo->setText("si");
+    QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(1).center());
+    EXPECT_EQ(w.schede->currentIndex(), 1);
+    EXPECT_TRUE(w.altro->hasFocus());
+}
+
+// The cancel button stores nothing: a field refusing its text shows its
+// refusal, and the click still cancels.
+TEST(UscitaDalCampo, AnnullaNonTrattenuto) {
+    RisponditoreScriptato r;
+    FinestraComando w;
+    attiva(w);
+    w.campo->setFocus();
+    QTest::keyClicks(w.campo, "no");
+    r.atteso(ui::esclamazione, "Errore", "Valore non valido");
+    QTest::mouseClick(w.annulla, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(w.annullamenti, 1);
+    EXPECT_EQ(w.registrazioni, 0);
+}
