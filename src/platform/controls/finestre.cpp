@@ -263,12 +263,17 @@ bool lasciacampo(QWidget* verso, Qt::FocusReason motivo) {
         verso->setFocus(motivo);
         return true;
     }
+    QWidget* campo = QApplication::focusWidget();
     const int prima = spostamenti->rifiuti;
     spostamenti->comando = true;
     verso->setFocus(motivo);
     spostamenti->comando = false;
     spostamenti->dimentica();
-    return spostamenti->rifiuti == prima || annulla(verso);
+    // A refusal's box takes the activation away under a window system, and
+    // gives it back only after the field took the focus back: that move
+    // sends no focus event, and shows only as the window's focus widget.
+    const bool ripreso = campo && campo != verso && verso->window()->focusWidget() == campo;
+    return (spostamenti->rifiuti == prima && !ripreso) || annulla(verso);
 }
 
 void mostrapagina(QTabBar* schede, int indice) {

@@ -156,10 +156,13 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (controlli::entratanelcampo(e)) ++entrate;
         if (!controlli::uscitadalcampo(e, o) || campo->text() != "no") return false;
+        if (primadelrifiuto) primadelrifiuto();
         controlli::rifiuto("Valore non valido");
         campo->setFocus();
         return false;
     }
+
+    std::function<void()> primadelrifiuto;
 
     QTabWidget* schede;
     controlli::CampoTesto *campo, *altro;
@@ -205,6 +208,31 @@ TEST(UscitaDalCampo, ComandoTrattenutoDalCampoRifiutato) {
         }
         EXPECT_EQ(w.registrazioni, modo == lascia ? 0 : 1);
         EXPECT_TRUE(w.registra->hasFocus());
+    }
+}
+
+// Under a window system the refusal's box takes the activation away, and
+// the window has it back only after the field took the focus back: that
+// move reaches the window with no focus event. The command is dropped all
+// the same, by Enter and by the Alt keys' way.
+TEST(UscitaDalCampo, ComandoTrattenutoConLaFinestraDisattivata) {
+    for (const bool invio : {false, true}) {
+        SCOPED_TRACE(invio);
+        RisponditoreScriptato r;
+        FinestraComando w;
+        QWidget box;
+        attiva(w);
+        w.campo->setFocus();
+        QTest::keyClicks(w.campo, "no");
+        w.primadelrifiuto = [&] { attiva(box); };
+        r.atteso(ui::esclamazione, "Errore", "Valore non valido");
+        if (invio) QTest::keyClick(w.campo, Qt::Key_Return);
+        else EXPECT_FALSE(controlli::lasciacampo(w.registra, Qt::ShortcutFocusReason));
+        r.verifica();
+        attiva(w);
+        EXPECT_EQ(w.registrazioni, 0);
+        EXPECT_TRUE(w.campo->hasFocus());
+        EXPECT_EQ(w.campo->text(), "no");
     }
 }
 
