@@ -13,6 +13,7 @@
 #include "archives/variabili.h"
 #include "documents/posta.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "registrations/righe.h"
 #include "vat_deadlines/scadenzari.h"
@@ -129,7 +130,15 @@ void mostra(const Esito& e) {
 }
 
 bool escedatareg(QString& data) {
-    if (data == mascheradata || data == QLatin1String("__/__/____")) data = oggi;
+    // Today's date fills a date left empty for the next field, where the user
+    // sees it; a command leaving the field would store it unseen: refused.
+    if (data == mascheradata || data == QLatin1String("__/__/____")) {
+        if (controlli::versocomando()) {
+            QString vuota = data;  // the box, and the field keeps its mask
+            return controlladataanno(vuota);
+        }
+        data = oggi;
+    }
     return controlladataanno(data);
 }
 

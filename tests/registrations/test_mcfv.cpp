@@ -389,6 +389,43 @@ TEST_F(FinestreVendita, DataRifiutataTrattieneRegistra) {
         }
 }
 
+// A date refused on Tab leaves the field's empty mask; "&Registra" then,
+// clicked or by Alt+R, leaves the field toward the command: the date's box
+// again, and nothing registered under today's date. A date typed registers.
+TEST_F(FinestreVendita, DataVuotaVersoRegistraRifiutata) {
+    int numero = 40;
+    for (const Comando c : {Comando::clic, Comando::tasto}) {
+        SCOPED_TRACE(nomecomando(c));
+        const size_t prima = tutti<recivavendite>("iv").size();
+        auto* w = new mcfv;
+        NellArea area(w);
+        ASSERT_TRUE(area.attiva());
+        compila(*w, QString::number(++numero));
+        w->text1->setFocus();
+        w->text1->setCursorPosition(0);
+        QTest::keyClicks(w->text1, "31022025");
+        risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+        QTest::keyClick(w->text1, Qt::Key_Tab);
+        risposte.verifica();
+        ASSERT_TRUE(w->text1->hasFocus());
+        EXPECT_EQ(w->text1->testo(), mascheradata);
+        risposte.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+        comanda(c, w->Command1, w->text1);
+        risposte.verifica();
+        EXPECT_TRUE(w->text1->hasFocus());
+        EXPECT_EQ(w->text1->testo(), mascheradata);
+        EXPECT_EQ(tutti<recivavendite>("iv").size(), prima);
+
+        w->text1->setCursorPosition(0);
+        QTest::keyClicks(w->text1, "1002");
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        risposte.verifica();
+        const auto iv = tutti<recivavendite>("iv");
+        ASSERT_EQ(iv.size(), prima + 2);
+        EXPECT_EQ(iv.back().record.datareg, "10/02/2025");
+    }
+}
+
 // "&Registra" with a registration date never typed, the field not left:
 // the date's box, and nothing registered under today's date.
 TEST_F(FinestreVendita, DataVuotaRifiutataDallaRegistrazione) {

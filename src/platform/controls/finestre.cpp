@@ -258,6 +258,11 @@ bool entratanelcampo(QEvent* e) {
     return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
+bool versocomando() {
+    const auto* b = qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+    return b && !annulla(b);
+}
+
 bool lasciacampo(QWidget* verso, Qt::FocusReason motivo) {
     if (!spostamenti) {
         verso->setFocus(motivo);

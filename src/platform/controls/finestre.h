@@ -76,6 +76,11 @@ bool entratanelcampo(QEvent* e);
 // control whose focus move was refused is dropped the same way. The window's
 // cancel button (tastipredefiniti) and its frame's close box still act.
 bool lasciacampo(QWidget* verso, Qt::FocusReason motivo = Qt::OtherFocusReason);
+// Inside a field's leave: the focus is going to a command (a button other
+// than the cancel button, by a click, Enter or an Alt key). A default that a
+// field puts in for an empty text on its way to the next field would then be
+// stored by that command, unseen.
+bool versocomando();
 // Shows page `indice` of a tab widget through its tab bar, as a click on the
 // tab: a field with the focus on the page that goes is left first, and when
 // it refuses its text the page stays, the focus in that field.
