@@ -80,7 +80,7 @@ Esame esamina(sqlite3* db) {
     return e;
 }
 
-// The indexes the file must have: those of `attesa` (the specification the
+// The indexes the file must have: those of `attesa` (the field definition the
 // caller expects, "" for none) when it describes the same fields as the
 // file, else those of the file's own description. Field numbers, 1-based,
 // with their key lengths.
