@@ -606,13 +606,10 @@ bool FinestraDocumento::prendicampo() {
     // own check runs, and a refusal gives the focus back. Its moves on to
     // the next field do not run: the command or the page turn goes on.
     prendendo_ = true;
-    Spin->setFocus();
+    const bool lasciato = controlli::lasciacampo(Spin);
     prendendo_ = false;
-    if (focusWidget() == campo) {
-        appenarifiutato_ = nullptr;
-        return false;
-    }
-    return true;
+    if (!lasciato) appenarifiutato_ = nullptr;
+    return lasciato;
 }
 
 bool FinestraDocumento::event(QEvent* e) {
