@@ -134,6 +134,12 @@ void VariazioneParte::Command1_Click() {
     // show is kept from it, never from whatever another window left in the
     // buffer. A record changed since it was loaded is not written over.
     statoisam = bloccarecord(hpc, codicecaricato);
+    // The lock given back, the status of what was done under it kept.
+    const auto sblocca = [this] {
+        const qint16 stato = statoisam;
+        VmxUnlock(hpc, codicecaricato);
+        statoisam = stato;
+    };
     if (statoisam != 0) {
         erroriarchivi(5, 1, regole_.riscrittura);
         return;
@@ -146,9 +152,7 @@ void VariazioneParte::Command1_Click() {
     // The name against the chart as it is now: only the party itself passes.
     const bool doppio = trovato && !cambiato && nomedialtri(nome, codicecaricato);
     if (!trovato || cambiato || doppio) {
-        const qint16 stato = statoisam;
-        VmxUnlock(hpc, codicecaricato);
-        statoisam = stato;
+        sblocca();
         if (!trovato) {
             // Deleted meanwhile: the rewrite cannot be made; what was typed stays.
             erroriarchivi(4, 1, regole_.riscrittura);
@@ -167,17 +171,13 @@ void VariazioneParte::Command1_Click() {
     bufpcw.pagamento = pagamentodascrivere();
     statoisam = VmxPut(hpc, codicecaricato, bufpcw, 2);
     if (statoisam != 0) {
-        const qint16 stato = statoisam;
-        VmxUnlock(hpc, codicecaricato);
-        statoisam = stato;
+        sblocca();
         // What was typed stays, to be saved again.
         erroriarchivi(4, 1, regole_.riscrittura);
         return;
     }
     statoisam = VmxFlush(hpc);
-    const qint16 stato = statoisam;
-    VmxUnlock(hpc, codicecaricato);
-    statoisam = stato;
+    sblocca();
     erroriarchivi(4, 1, qint16(regole_.riscrittura + 1));
 
     SSTab1->svuota();
