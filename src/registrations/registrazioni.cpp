@@ -213,21 +213,21 @@ CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {
     return c;
 }
 
-bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva, double* aliquota) {
-    // Never the rate of whatever code was read last.
-    reccodiceiva c;
-    if (codice.isEmpty() || !leggicodice(codice, c)) return false;
-    const Scorporo s = scorporoiva(lordo, c.aliquota, euro == 1);
-    imponibile = s.imponibile;
-    iva = s.iva;
-    if (aliquota) *aliquota = c.aliquota;
-    return true;
-}
-
 std::optional<double> aliquotacodice(const QString& codice) {
     reccodiceiva c;
     if (codice.isEmpty() || !leggicodice(codice, c)) return std::nullopt;
     return c.aliquota;
+}
+
+bool scorporariga(const QString& codice, double lordo, double& imponibile, double& iva, double* aliquota) {
+    // Never the rate of whatever code was read last.
+    const std::optional<double> a = aliquotacodice(codice);
+    if (!a) return false;
+    const Scorporo s = scorporoiva(lordo, *a, euro == 1);
+    imponibile = s.imponibile;
+    iva = s.iva;
+    if (aliquota) *aliquota = *a;
+    return true;
 }
 
 Esito aliquotacambiata(const QString& codice, int riga) {
