@@ -7,7 +7,6 @@
 
 #include "accounts/anagrafica.h"
 #include "accounts/pianoconti.h"
-#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
@@ -21,7 +20,7 @@ QString testosconto(qint16 valore) {
 VARCLI::VARCLI(QWidget* parent)
     : VariazioneParte({QStringLiteral("VARCLI"), QStringLiteral("Variazione cliente"), QStringLiteral("Cliente:"),
                        tipoconto::cliente, QStringLiteral("ricerca2"), ui::titoloapplicazione(), 1152, true, true,
-                       testomodificato(QStringLiteral("Il cliente"))},
+                       QStringLiteral("Il cliente")},
                       parent) {
     SSTab1->sconto1->setObjectName(QStringLiteral("Sconto1"));
     destinazioni = new Destinazioni(SSTab1);

@@ -5,7 +5,6 @@
 
 #include "accounts/anagrafica.h"
 #include "accounts/pianoconti.h"
-#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"
 
@@ -13,7 +12,7 @@ varforn::varforn(QWidget* parent)
     : VariazioneParte({QStringLiteral("varforn"), QStringLiteral("Variazione scheda fornitore"),
                        QStringLiteral("Fornitore:"), tipoconto::fornitore, QStringLiteral("ricerca3"),
                        QStringLiteral("Errore"), 1158, false, false,
-                       testomodificato(QStringLiteral("Il fornitore"))},
+                       QStringLiteral("Il fornitore")},
                       parent) {
     SSTab1->nascondiclienti();
     SSTab1->text14->installEventFilter(this);

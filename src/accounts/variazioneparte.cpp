@@ -71,8 +71,31 @@ void VariazioneParte::completa() {
 
 bool VariazioneParte::eventFilter(QObject* o, QEvent* e) {
     if (o == text17 && e->type() == QEvent::FocusIn) evidenziaricerca(text17, true);
-    if (o == text17 && controlli::uscitadalcampo(e, o)) cerca();
+    if (o == text17 && controlli::uscitadalcampo(e, o)) lascianome();
     return QWidget::eventFilter(o, e);
+}
+
+bool VariazioneParte::nomecaricato() const {
+    if (!SSTab1->isEnabled() || text17->text() != descrizionecaricata) return false;
+    QString codice;
+    return cercanome(text17->text(), &codice) && codice == codicecaricato;
+}
+
+void VariazioneParte::lascianome() {
+    // Loaded again, the party would lose what was typed over it since.
+    if (nomecaricato()) {
+        evidenziaricerca(text17, false);
+        return;
+    }
+    if (!text17->text().isEmpty() && controlli::versocomando()) {
+        // Another party loaded on the way to "&Registra" would be stored
+        // unseen, and the edits shown dropped: the command is held back.
+        evidenziaricerca(text17, false);
+        controlli::rifiuto(regole_.soggetto + QStringLiteral(" indicato non è stato caricato"));
+        text17->setFocus();
+        return;
+    }
+    cerca();
 }
 
 void VariazioneParte::closeEvent(QCloseEvent* e) {
@@ -157,7 +180,7 @@ void VariazioneParte::Command1_Click() {
             // Deleted meanwhile: the rewrite cannot be made; what was typed stays.
             erroriarchivi(4, 1, regole_.riscrittura);
         } else if (cambiato) {
-            controlli::rifiuto(regole_.modificato, QStringLiteral("Errore"));
+            controlli::rifiuto(testomodificato(regole_.soggetto));
         } else {
             controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
             SSTab1->setCurrentIndex(0);

@@ -37,7 +37,7 @@ protected:
         qint16 riscrittura;  // position of the rewrite in the error report; the flush follows
         bool predefinito;    // the default condition when none is chosen
         bool svuotaricerca;  // the search field emptied once the party is loaded
-        QString modificato;  // the refusal of a party another workstation changed since it was loaded
+        QString soggetto;    // the party in the refusals: "Il cliente", "Il fornitore"
     };
     VariazioneParte(const Regole& regole, QWidget* parent);
     // Called at the end of the derived constructor, once every tab exists:
@@ -64,6 +64,12 @@ private slots:
 
 private:
     void cerca();
+    // The name field left: the look-up, unless the field names the party
+    // shown, or a command is on its way.
+    void lascianome();
+    // The field holds the name the party shown was loaded under, which
+    // still names that party.
+    bool nomecaricato() const;
     Regole regole_;
     QString pagamentocaricato_;
     recconto caricato_;  // the party as it was loaded
