@@ -110,7 +110,8 @@ int decimaliprezzi() {
 }
 
 qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,
-                      qint16 posizione, qint16 posizionescrittura) {
+                      qint16 posizione, qint16 posizionescrittura,
+                      const std::function<bool(const recarticolo&)>& ammesso) {
     statoisam = bloccarecord(handle, codice);
     if (statoisam != 0) {
         erroriarchivi(5, numeroarchivio::magazzino, posizione);
@@ -119,7 +120,9 @@ qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<
     QString trovata, chiave;
     qint16 stato = VmxGet(handle, 0, 1, codice, trovata, chiave, bufmar);
     qint16 operazione = 0;
-    if (stato == 0) {
+    if (stato == 0 && ammesso && !ammesso(bufmar)) {
+        stato = articolorifiutato;
+    } else if (stato == 0) {
         cambia(bufmar);
         // The whole record as read, with the owner's changes: no field of
         // another writer is carried over from an earlier use of the buffer.
@@ -140,13 +143,22 @@ qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<
     return stato;
 }
 
-qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione) {
+qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione,
+                      const std::function<bool(const recarticolo&)>& ammesso) {
     qint32 handle = 0;
     const VoceCatalogo& voce = *vocecatalogo(QStringLiteral("ma"));
     apriarchivio(nomearchivio(voce.codice), handle, voce.numero, 26);
     if (statoisam != 0) return statoisam;
-    const qint16 stato = cambiaarticolo(handle, codice, cambia, posizione);
+    const qint16 stato = cambiaarticolo(handle, codice, cambia, posizione, 0, ammesso);
     chiudiarchivio(handle, voce.numero, 45);
     statoisam = stato;
     return stato;
+}
+
+bool stessaanagraficaarticolo(const recarticolo& a, const recarticolo& b) {
+    return a.codice == b.codice && a.codicefornitore == b.codicefornitore && a.codicebarre == b.codicebarre &&
+           a.descrizione == b.descrizione && a.categoria == b.categoria && a.codiceiva == b.codiceiva &&
+           a.unitamisura == b.unitamisura && a.figura == b.figura &&
+           a.descrizionealternativa == b.descrizionealternativa && a.campolibero1 == b.campolibero1 &&
+           a.campolibero2 == b.campolibero2 && a.listino == b.listino;
 }

@@ -96,9 +96,22 @@ int decimaliprezzi();
 // reading (operation 5), a failed rewrite as writing (operation 4), both on
 // archive 14 at `posizione`, once the lock is released; `statoisam` holds
 // the status returned.
-qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione);
+//
+// `ammesso`, when given, sees the record as read under the lock first: when
+// it says no, nothing is written and the status is `articolorifiutato`, with
+// no report (the caller tells why, the lock released).
+qint16 cambiaarticolo(const QString& codice, const std::function<void(recarticolo&)>& cambia, qint16 posizione,
+                      const std::function<bool(const recarticolo&)>& ammesso = {});
 // The same through a handle of "ma" the caller holds open (a posting that
 // writes inside its own transaction). A rewrite that fails is reported at
 // `posizionescrittura` when it is given (not 0).
 qint16 cambiaarticolo(qint32 handle, const QString& codice, const std::function<void(recarticolo&)>& cambia,
-                      qint16 posizione, qint16 posizionescrittura = 0);
+                      qint16 posizione, qint16 posizionescrittura = 0,
+                      const std::function<bool(const recarticolo&)>& ammesso = {});
+constexpr qint16 articolorifiutato = -1;
+
+// The fields the article change shows and writes (1-7, 30, 34, 36, 37 and
+// the 50 prices) alike in both records. What postings write does not count:
+// an article whose stock moved since the change window loaded it is still
+// the one it shows.
+bool stessaanagraficaarticolo(const recarticolo& a, const recarticolo& b);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/ricerca.h"
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
@@ -86,6 +87,7 @@ void VARMAG::carica() {
         return;
     }
     const recarticolo letto = bufmar;
+    caricato_ = letto;
     SSTab1->svuota();
     SSTab1->setEnabled(true);
     SSTab1->mostra(letto);
@@ -130,8 +132,10 @@ void VARMAG::Command1_Click() {
     chiudima();
     if (!SSTab1->ivascelta()) return;
     // The window's fields over the record read again under the lock: what
-    // others posted meanwhile to the progressives stays.
+    // others posted meanwhile to the progressives stays. A change another
+    // workstation made to what the window shows is not written over.
     ModuloArticolo* modulo = SSTab1;
+    const recarticolo caricato = caricato_;
     const qint16 esito = cambiaarticolo(
         codice,
         [modulo](recarticolo& a) {
@@ -139,7 +143,12 @@ void VARMAG::Command1_Click() {
             modulo->compila();
             a = bufmaw;
         },
-        1169);
+        1169, [&caricato](const recarticolo& letto) { return stessaanagraficaarticolo(letto, caricato); });
+    if (esito == articolorifiutato) {
+        // What was typed stays, to be typed again over the article loaded anew.
+        controlli::rifiuto(testomodificato(QStringLiteral("L'articolo")));
+        return;
+    }
     if (esito == 1) {
         // Deleted by another workstation since it was shown: nothing to rewrite.
         ui::beep();

@@ -4,6 +4,8 @@
 // rewritten under its lock; the code itself cannot change.
 #include <QWidget>
 
+#include "archives/tracciati.h"
+
 class QPushButton;
 class ModuloArticolo;
 namespace controlli { class CampoTesto; }
@@ -31,4 +33,6 @@ private:
     void accendi(bool acceso);
     // Other articles among the first two entries of the key from `valore`.
     int altri(qint16 chiave, const QString& valore);
+
+    recarticolo caricato_;  // the article as it was loaded
 };
