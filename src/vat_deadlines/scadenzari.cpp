@@ -41,8 +41,8 @@ bool passa(const QString& datapagamento, const QString& tipo, Filtro f) {
 }
 
 template <class R>
-QString riga(const R& r, const QString& chiave, Coda coda, NomiConti& nomi) {
-    QString s = rigascadenza(r.numerofattura, r.datafattura, nomi.nome(r.intestatario), r.importo, r.datascadenza);
+QString riga(const R& r, const QString& chiave, Coda coda, const QString& nome) {
+    QString s = rigascadenza(r.numerofattura, r.datafattura, nome, r.importo, r.datascadenza);
     switch (coda) {
     case Coda::nessuna: break;
     case Coda::tipo: s += QLatin1Char(' ') + r.tipo; break;
@@ -56,6 +56,22 @@ QString riga(const R& r, const QString& chiave, Coda coda, NomiConti& nomi) {
     case Coda::pagamento: s += QString(9, QLatin1Char(' ')) + chiave; break;
     }
     return s;
+}
+
+template <class R>
+QString riga(const R& r, const QString& chiave, Coda coda, NomiConti& nomi) {
+    return riga(r, chiave, coda, nomi.nome(r.intestatario));
+}
+
+// The deadline read still stands as the change list's line `mostrata` shows
+// it, every column but the party's name compared.
+template <class R>
+bool comemostrata(const R& r, const QString& chiave, const QString& mostrata) {
+    const QString adesso = riga(r, chiave, Coda::variazione, QString());
+    // The name's 30 columns follow the number and the invoice date.
+    const qsizetype nome = numerofatturasei(r.numerofattura).size() + 12;
+    return mostrata.size() == adesso.size() && QStringView(mostrata).left(nome) == QStringView(adesso).left(nome) &&
+           QStringView(mostrata).mid(nome + 30) == QStringView(adesso).mid(nome + 30);
 }
 
 template <class R>
@@ -205,13 +221,27 @@ double importoditesto(const QString& testo) {
     return ok ? v : 0;
 }
 
-bool variascadenza(bool fornitori, const QString& chiave, double importo, const QString& datascadenza) {
+EsitoVariazione variascadenza(bool fornitori, const QString& riga, double importo, const QString& datascadenza) {
+    const QString chiave = chiaveriga(riga);
     auto cambia = [&](auto& w) {
         w.importo = importo;
         w.datascadenza = datascadenza;
         w.chiaveconto = w.intestatario + datascadenza;
     };
-    return fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia) : riscrivi(false, bufsdr, bufsdw, chiave, cambia);
+    bool modificata = false;
+    // What the user typed is a change of the deadline the list showed: one
+    // changed elsewhere meanwhile is not written over.
+    auto mostrata = [&](const auto& r, bool avvisa) {
+        modificata = !comemostrata(r, chiave, riga);
+        if (modificata && avvisa)
+            controlli::rifiuto(
+                QStringLiteral("La scadenza è stata modificata da un'altra postazione: l'elenco viene letto di nuovo"));
+        return !modificata;
+    };
+    const bool variata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, mostrata)
+                                   : riscrivi(false, bufsdr, bufsdw, chiave, cambia, mostrata);
+    if (variata) return EsitoVariazione::variata;
+    return modificata ? EsitoVariazione::modificata : EsitoVariazione::fallita;
 }
 
 bool eliminascadenza(bool fornitori, const QString& chiave) {

@@ -74,10 +74,16 @@ bool controlladalla(QString& data);
 // "1.234.567" -> 1234567; blanks around are ignored, "" is 0.
 double importoditesto(const QString& testo);
 
-// Rewrites the deadline `chiave` with a new amount and due date (yyyymmdd),
-// its other fields as read. Nothing is written when the read fails. True
-// when rewritten; failures are reported (positions 1801/1802, 1805/1806).
-bool variascadenza(bool fornitori, const QString& chiave, double importo, const QString& datascadenza);
+// Rewrites the deadline of the change list's line `riga` (Coda::variazione,
+// the key at its end) with a new amount and due date (yyyymmdd), its other
+// fields as read under its lock. Nothing is written when the read fails
+// (reported, positions 1801/1802, 1805/1806: `fallita`), nor when the
+// deadline no longer stands as the line shows it, another workstation having
+// changed it since the list was read: "La scadenza è stata modificata da
+// un'altra postazione: l'elenco viene letto di nuovo" (title "Errore"),
+// `modificata`. The party's name in the line is no part of the deadline.
+enum class EsitoVariazione { variata, modificata, fallita };
+EsitoVariazione variascadenza(bool fornitori, const QString& riga, double importo, const QString& datascadenza);
 
 // Deletes the deadline `chiave`: true when done.
 bool eliminascadenza(bool fornitori, const QString& chiave);

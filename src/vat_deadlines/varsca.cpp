@@ -91,10 +91,17 @@ void VARSCA::Command1_Click() {
     if (!numeroinserito(text2, "Non è stato inserito l'importo") ||
         !datainserita(text3, "Non è stata inserita la data", controlladata, data))
         return;
-    // On a failure (reported) the list and the fields stay as they are.
-    if (!variascadenza(fornitori(), chiaveriga(voce->text()), text2->valore(), dataachiave(data))) return;
-    azzeraelenco();
-    carica();
+    // On a failure (reported) the list and the fields stay as they are; a
+    // deadline changed elsewhere since the list was read shows in the list
+    // read again, the fields keeping what was typed.
+    switch (variascadenza(fornitori(), voce->text(), text2->valore(), dataachiave(data))) {
+    case EsitoVariazione::variata:
+        azzeraelenco();
+        carica();
+        break;
+    case EsitoVariazione::modificata: carica(); break;
+    case EsitoVariazione::fallita: break;
+    }
 }
 
 void VARSCA::Command2_Click() {

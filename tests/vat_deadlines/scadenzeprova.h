@@ -23,9 +23,22 @@ public:
         conto("00052", "Bianchi Srl", "f");
     }
     void TearDown() override {
+        if (civa_) {
+            VmxClose(hciva);
+            hciva = 0;
+        }
         ui::impostaoggi(QDate());
         euro = 1;
         AziendaProva::TearDown();
+    }
+
+    // "civa" created and open in `hciva`, as a second workstation (Figli)
+    // opens it.
+    void creaciva() {
+        const VoceCatalogo* civa = vocecatalogo("civa");
+        ASSERT_EQ(VmxCreate(nomearchivio("civa"), civa->lunghezzachiave, civa->opzioni, 0, 0, civa->specifica), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+        civa_ = true;
     }
 
     void conto(const QString& codice, const QString& nome, const char* tipo) {
@@ -54,4 +67,7 @@ public:
     }
 
     RisponditoreScriptato risposte;
+
+private:
+    bool civa_ = false;
 };

@@ -459,14 +459,7 @@ public:
         Elenchi::SetUp();
         scrivitutte<recscadenzafornitore>(
             "sf", 1, {scadenza<recscadenzafornitore>("00007", "00052", 500, "20030601", "rb")});
-        const VoceCatalogo* civa = vocecatalogo("civa");
-        ASSERT_EQ(VmxCreate(nomearchivio("civa"), civa->lunghezzachiave, civa->opzioni, 0, 0, civa->specifica), 0);
-        ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
-    }
-    void TearDown() override {
-        VmxClose(hciva);
-        hciva = 0;
-        Elenchi::TearDown();
+        creaciva();
     }
 };
 using PagamentiConcorrenti = Figli<Postazioni>;

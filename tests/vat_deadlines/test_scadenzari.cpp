@@ -159,7 +159,9 @@ TEST_F(Scansioni, VariazioneEPagamento) {
     segnata.riservato9 = "200300000057";
     scrivitutte<recscadenzafornitore>("sf", 1, {segnata});
     bufsfw.riservato9 = "200300000099";
-    EXPECT_TRUE(variascadenza(true, "00000001", 1234.5, "20030710"));
+    const QStringList righe = scansionescadenze("01/06/2003", {true, Filtro::nessuno, 1000, Coda::variazione});
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_EQ(variascadenza(true, righe[0], 1234.5, "20030710"), EsitoVariazione::variata);
     EXPECT_EQ(tutti<recscadenzafornitore>("sf")[0].record.riservato9, "200300000057");
     auto r = tutti<recscadenzafornitore>("sf")[0].record;
     EXPECT_EQ(r.importo, 1234.5);
@@ -190,7 +192,7 @@ TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
     for (int i = 0; i < 2; ++i)
         risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
                         rapporto(1, "lettura dati", "scad. clienti rd", 1801));
-    EXPECT_FALSE(variascadenza(false, "00000002", 5, "20030401"));
+    EXPECT_EQ(variascadenza(false, QString(93, ' ') + "00000002", 5, "20030401"), EsitoVariazione::fallita);
     EXPECT_EQ(pagascadenza(false, "00000002", "20030401"), EsitoPagamento::fallito);
     risposte.verifica();
     const auto letti = tutti<recscadenzacliente>("sd");
