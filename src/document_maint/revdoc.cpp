@@ -142,6 +142,7 @@ void REVDOC::mostradocumento(const recdocumento& d) {
         erroriarchivi(5, 1, 2575);
         if (statoisam == 0) {
             Text7->setText(bufpcr.descrizione);
+            codiceparte_ = d.intestatario;
             mostraconto();
             copiadestinazioni();
         }
@@ -224,7 +225,8 @@ void REVDOC::Command6_Click() {
 }
 
 void REVDOC::Form_Activate() {
-    if (Text7->text().isEmpty()) return;
-    QString trovata;
-    statoisam = VmxGet(hpc, 1, 1, Text7->text(), trovata, appoggio, bufpcr);
+    // Back from a window that may have renamed the party or read another
+    // account: the party held is shown by its code, with the destination the
+    // document chose.
+    if (!Text7->text().isEmpty() && rileggiparte()) mostradestinazione();
 }
