@@ -348,6 +348,8 @@ TEST_F(RistampaComePrima, UnPesoSiStampaInUnModoSolo) {
 
         REVDOC v;
         apri(v, 4, n, chiave);
+        EXPECT_EQ(controlli::valoretesto(v.pesonetto->text()), controlli::valoretesto(c.netto));
+        EXPECT_EQ(controlli::valoretesto(v.pesolordo->text()), controlli::valoretesto(c.lordo));
         EXPECT_EQ(righe(revisiona(v), "Peso netto:"), pesi);
 
         const auto revisionato = documentisalvati();
