@@ -13,6 +13,7 @@
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
+#include "documents/registrazione.h"
 #include "platform/controls/finestre.h"
 
 namespace {
@@ -95,8 +96,9 @@ std::array<QString, 8> spedizionedocumento(const recdocumento& d) {
     if (d.amezzo == 3) s[1] = QStringLiteral("Destinatario");
     if (d.amezzo == 2) s[2] = d.vettorenome;
     s[3] = formattanumero(d.colli, QStringLiteral("####"));
-    if (d.pesonetto != 0) s[4] = formattanumero(d.pesonetto, QStringLiteral("#,##0.0"));
-    if (d.pesolordo != 0) s[5] = formattanumero(d.pesolordo, QStringLiteral("#,##0.0"));
+    // A weight as the print shows it, with the decimals the issue stored.
+    if (d.pesonetto != 0) s[4] = testopeso(d.pesonetto);
+    if (d.pesolordo != 0) s[5] = testopeso(d.pesolordo);
     const QString data = formattadata(chiaveadata(d.datatrasporto));
     if (data != QLatin1String("//") && data != QLatin1String("__/__/____") && data != QLatin1String("__/__/__"))
         s[6] = data;

@@ -384,8 +384,10 @@ void valorispedizione(const DatiSpedizione& s, bool attiva) {
     spedvettore = s.amezzo == 2 ? s.vettorenome : QString();
     spedvettorevia = s.amezzo == 2 ? s.vettorevia : QString();
     spedaspetto = s.aspetto;
-    // As stored, so that the issue, a revision and a reprint print alike.
-    spedcolli = QString::number(collirecord(s.colli));
+    // As stored, so that the issue, a revision and a reprint print alike; a
+    // stored 0 is the field left empty, and prints blank.
+    const qint16 colli = collirecord(s.colli);
+    spedcolli = colli == 0 ? QString() : QString::number(colli);
     spedpesonetto = testopeso(controlli::valoretesto(s.pesonetto));
     spedpesolordo = testopeso(controlli::valoretesto(s.pesolordo));
     speddata = s.datatrasporto;

@@ -293,7 +293,17 @@ std::vector<Definizione> costruisci() {
                          return euro == 1 ? e(w) : l(w);
                      }});
     };
-    invaluta(196, 12, 66, 61);   // line price: in lire 11 digits and the sign
+    // The line price with the installation's price decimals, in euro and in
+    // lire, as the windows show it; a price wider than its 12 columns is
+    // marked, never cut.
+    t.push_back({{196, "", 12}, [p2 = valoredi(66), p3 = valoredi(190), p4 = valoredi(191), p5 = valoredi(192)](int w) {
+                     switch (bufparamr.decimaliprezzo) {
+                     case 3: return p3(w);
+                     case 4: return p4(w);
+                     case 5: return p5(w);
+                     default: return p2(w);
+                     }
+                 }});
     invaluta(197, 12, 74, 71);   // line amount
     invaluta(198, 18, 94, 93);   // goods total
     invaluta(199, 18, 103, 102); // cash discount

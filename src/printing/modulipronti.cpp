@@ -10,7 +10,13 @@ namespace {
 enum class Tipo { fattura, fatturaaccompagnatoria, bolla, ordine };
 
 // A line with prices holds the widest the document window takes in lire.
-int colonne(Tipo t) { return t == Tipo::bolla ? 80 : 85; }
+// The first edition cut the article code of a priced line to 7 characters;
+// the whole code takes 6 columns more: no other column can give them up
+// without cutting a description or a number.
+int colonne(Tipo t, EdizioneModuli e) {
+    if (t == Tipo::bolla) return 80;
+    return e == EdizioneModuli::prima ? 85 : 91;
+}
 // Header, body and footer together fill a page of the default 60 lines.
 constexpr int righepagina = 60;
 
@@ -22,9 +28,9 @@ QString f(int codice) {
 }
 
 QString a(int colonna) { return QString(colonna, ' '); }
-QString riga(Tipo t) { return QString(colonne(t), '-'); }
+QString riga(Tipo t, EdizioneModuli e) { return QString(colonne(t, e), '-'); }
 
-QStringList intestazione(const QString& titolo, Tipo t) {
+QStringList intestazione(const QString& titolo, Tipo t, EdizioneModuli e) {
     QStringList r = {
         f(1),
         f(2),
@@ -43,20 +49,22 @@ QStringList intestazione(const QString& titolo, Tipo t) {
     if (t == Tipo::bolla || t == Tipo::fatturaaccompagnatoria)
         r << "Destinazione: " + f(20) << a(14) + f(21) << a(14) + f(22);
     if (t != Tipo::bolla) r << "Pagamento: " + f(26);
-    r << riga(t);
+    r << riga(t, e);
     if (t == Tipo::bolla)
         r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) + "U.M. Quantità";
     else
-        r << QString("Codice").leftJustified(8) + QString("Descrizione").leftJustified(31) +
-                 QString("Q.tà").rightJustified(7) + ' ' + QString("Prezzo").rightJustified(12) + ' ' + "Sconti" +
-                 ' ' + QString("Importo").rightJustified(12) + " IVA";
-    r << riga(t);
+        r << QString("Codice").leftJustified(e == EdizioneModuli::prima ? 8 : 14) +
+                 QString("Descrizione").leftJustified(31) + QString("Q.tà").rightJustified(7) + ' ' +
+                 QString("Prezzo").rightJustified(12) + ' ' + "Sconti" + ' ' + QString("Importo").rightJustified(12) +
+                 " IVA";
+    r << riga(t, e);
     return r;
 }
 
-QString corpo(Tipo t) {
+QString corpo(Tipo t, EdizioneModuli e) {
     if (t == Tipo::bolla) return f(45) + ' ' + f(48) + ' ' + f(56) + ' ' + f(60);
-    return f(46) + ' ' + f(48) + ' ' + f(60) + ' ' + f(196) + ' ' + f(68) + ' ' + f(197) + ' ' + f(76);
+    return f(e == EdizioneModuli::prima ? 46 : 45) + ' ' + f(48) + ' ' + f(60) + ' ' + f(196) + ' ' + f(68) + ' ' +
+           f(197) + ' ' + f(76);
 }
 
 QStringList trasporto() {
@@ -69,8 +77,8 @@ QStringList trasporto() {
     };
 }
 
-QStringList piede(Tipo t) {
-    QStringList r = {riga(t)};
+QStringList piede(Tipo t, EdizioneModuli e) {
+    QStringList r = {riga(t, e)};
     if (t == Tipo::bolla) {
         r << trasporto() << ""
           << "Firma del conducente: ____________________  Firma del destinatario: ____________";
@@ -81,26 +89,26 @@ QStringList piede(Tipo t) {
                      QString("Imposta").rightJustified(18);
             for (int n = 1; n <= 5; ++n)
                 r << f(105 + n) + ' ' + f(110 + n) + ' ' + f(115 + n) + ' ' + f(202 + n) + ' ' + f(207 + n);
-            r << riga(t);
+            r << riga(t, e);
         }
         r << "Totale merce      " + f(198) + "  Sconto cassa % " + f(101) + ' ' + f(199)
           << "Totale imponibile " + f(200) + "  Totale IVA       " + f(201)
           << a(42) + "TOTALE " + f(195) + ' ' + f(202);
-        if (t == Tipo::fatturaaccompagnatoria) r << riga(t) << trasporto();
+        if (t == Tipo::fatturaaccompagnatoria) r << riga(t, e) << trasporto();
     }
     r << "Note: " + f(171);
     return r;
 }
 
-recmodulo componi(const QString& titolo, Tipo t) {
+recmodulo componi(const QString& titolo, Tipo t, EdizioneModuli e) {
     recmodulo m;
-    const QStringList testa = intestazione(titolo, t);
-    const QStringList coda = piede(t);
-    m.colonne = qint16(colonne(t));
+    const QStringList testa = intestazione(titolo, t, e);
+    const QStringList coda = piede(t, e);
+    m.colonne = qint16(colonne(t, e));
     m.righetesta = qint16(testa.size());
     m.righecoda = qint16(coda.size());
     m.righecentrali = qint16(righepagina - testa.size() - coda.size());
-    m.rigacentrale = corpo(t);
+    m.rigacentrale = corpo(t, e);
     // Rows as the editor stores them: never empty.
     m.testa.fill(" ");
     m.coda.fill(" ");
@@ -132,9 +140,10 @@ const Voce voci[] = {
 
 }  // namespace
 
-std::vector<ModuloPronto> modulipronti() {
+std::vector<ModuloPronto> modulipronti(EdizioneModuli e) {
     std::vector<ModuloPronto> m;
-    for (const Voce& v : voci) m.push_back({QString::fromUtf8(v.nome), componi(QString::fromUtf8(v.titolo), v.tipo)});
+    for (const Voce& v : voci)
+        m.push_back({QString::fromUtf8(v.nome), componi(QString::fromUtf8(v.titolo), v.tipo, e)});
     return m;
 }
 
@@ -150,6 +159,25 @@ qint16 scrivimodulipronti(qint32 h) {
         recmodulo letto;
         if (VmxGet(h, 0, 1, m.nome, trovata, primaria, letto) == 0) continue;
         if (const qint16 stato = VmxPut(h, m.nome, m.modulo, 1)) return stato;
+    }
+    return VmxFlush(h);
+}
+
+qint16 aggiornamodulipronti(qint32 h, QStringList& aggiornati) {
+    const std::vector<ModuloPronto> prima = modulipronti(EdizioneModuli::prima);
+    const std::vector<ModuloPronto> attuali = modulipronti();
+    for (size_t k = 0; k < attuali.size(); ++k) {
+        const ModuloPronto& m = attuali[k];
+        const QByteArray vecchio = codifica(prima[k].modulo).dati;
+        if (vecchio == codifica(m.modulo).dati) continue;
+        QString trovata, primaria;
+        recmodulo letto;
+        // Only a layout still as the first edition wrote it: one the user
+        // changed or saved is the user's.
+        if (VmxGet(h, 0, 1, m.nome, trovata, primaria, letto) != 0) continue;
+        if (codifica(letto).dati != vecchio) continue;
+        if (const qint16 stato = VmxPut(h, m.nome, m.modulo, 2)) return stato;
+        aggiornati << m.nome;
     }
     return VmxFlush(h);
 }

@@ -10,6 +10,8 @@
 
 #include "articles/articoliprova.h"
 #include "document_maint/revdoc.h"
+#include "document_maint/visdoc.h"
+#include "document_maint/visualizzazione.h"
 #include "document_maint/ristdoc.h"
 #include "documents/docdoc.h"
 #include "documents/documentiprova.h"
@@ -124,11 +126,15 @@ protected:
     }
     using DocumentiProva::scrivi;
 
+    QStringList prezzimostrati;
+
     // Issues a document of option `opzione` in the issue window to `parte`,
-    // one line of A1, the shipping page (when the kind has it) as `s` says,
-    // and prints it once: its key and its pages.
+    // one line of A1 at each price of `prezzi` (none: one line at the usual
+    // price), the shipping page (when the kind has it) as `s` says, and
+    // prints it once: its key and its pages. `prezzimostrati` gets the
+    // prices as the window showed them.
     std::pair<QString, std::vector<QStringList>> emetti(EMDOC& w, int opzione, const QString& parte,
-                                                        const Spedizione& s) {
+                                                        const Spedizione& s, QStringList prezzi = {}) {
         QTest::mouseClick(w.Command3, Qt::LeftButton);  // "&Nuovo docum.": the kinds free
         w.Option1[size_t(opzione)]->click();
         w.text1->setFocus();
@@ -137,11 +143,16 @@ protected:
         digita(w.Text7, parte);
         w.text2->setFocus();
         w.SSTab1->setCurrentIndex(1);
-        clicca(w.codice[1]);
-        digita(w.codice[1], "A1");
-        QTest::keyClick(w.codice[1], Qt::Key_Tab);
-        scrivi(w.quantita[1], "2");
-        scrivi(w.prezzo[1], euro == 1 ? "12,5" : "12500");
+        if (prezzi.isEmpty()) prezzi << (euro == 1 ? "12,5" : "12500");
+        prezzimostrati.clear();
+        for (int r = 1; r <= prezzi.size(); ++r) {
+            clicca(w.codice[r]);
+            digita(w.codice[r], "A1");
+            QTest::keyClick(w.codice[r], Qt::Key_Tab);
+            scrivi(w.quantita[r], "2");
+            scrivi(w.prezzo[r], qPrintable(prezzi[r - 1]));
+        }
+        for (int r = 1; r <= prezzi.size(); ++r) prezzimostrati << w.prezzo[r]->text();
         if (w.SSTab1->isTabEnabled(2)) {
             w.SSTab1->setCurrentIndex(2);
             (s.vettore ? w.Option19 : w.Option18)->click();
@@ -172,6 +183,27 @@ protected:
             if (l.chiave == chiave) return QString::number(l.record.numero[size_t(tipo)].toInt());
         ADD_FAILURE() << chiave.toStdString();
         return {};
+    }
+
+    // In the revision window: the kind and the number; the document loaded
+    // is `chiave`.
+    static void apri(REVDOC& v, int opzione, const QString& numero, const QString& chiave) {
+        attiva(v);
+        v.Option1[size_t(opzione)]->click();
+        v.text1->setFocus();
+        digita(v.text1, numero);
+        v.text2->setFocus();
+        EXPECT_EQ(v.documentocaricato(), chiave);
+    }
+    // The document of the revision window registered unchanged and printed
+    // once: its pages.
+    static std::vector<QStringList> revisiona(REVDOC& v) {
+        QTest::mouseClick(v.Command1, Qt::LeftButton);
+        EXPECT_TRUE(v.Command2->isEnabled());
+        Raccolta revisione;
+        v.Combo2->setCurrentIndex(0);
+        QTest::mouseClick(v.Command2, Qt::LeftButton);
+        return pagine(revisione);
     }
 
     // In the reprint window: the kind, the number, Tab, "OK". The pages
@@ -298,7 +330,7 @@ TEST_F(RistampaComePrima, UnPesoSiStampaInUnModoSolo) {
     struct Caso {
         const char *netto, *lordo;
     };
-    const Caso casi[] = {{"1234,56", "23456,5"}, {"12,5", "12"}, {"12", "999999999,99"}};
+    const Caso casi[] = {{"1234,56", "23456,5"}, {"12,5", "12"}, {"12", "999999999,99"}, {"12,35", "13,25"}};
     RisponditoreScriptato r;
     EMDOC e;
     RISTDOC w;
@@ -315,25 +347,117 @@ TEST_F(RistampaComePrima, UnPesoSiStampaInUnModoSolo) {
                                     QString(c.lordo).leftJustified(14)});
 
         REVDOC v;
-        attiva(v);
-        v.Option1[4]->click();
-        v.text1->setFocus();
-        digita(v.text1, n);
-        v.text2->setFocus();
-        ASSERT_EQ(v.documentocaricato(), chiave);
-        QTest::mouseClick(v.Command1, Qt::LeftButton);
-        ASSERT_TRUE(v.Command2->isEnabled());
-        Raccolta revisione;
-        v.Combo2->setCurrentIndex(0);
-        QTest::mouseClick(v.Command2, Qt::LeftButton);
-        EXPECT_EQ(righe(pagine(revisione), "Peso netto:"), pesi);
+        apri(v, 4, n, chiave);
+        EXPECT_EQ(controlli::valoretesto(v.pesonetto->text()), controlli::valoretesto(c.netto));
+        EXPECT_EQ(controlli::valoretesto(v.pesolordo->text()), controlli::valoretesto(c.lordo));
+        EXPECT_EQ(righe(revisiona(v), "Peso netto:"), pesi);
 
         const auto revisionato = documentisalvati();
         attiva(w);
         const auto ristampata = ristampa(w, "Option4", n);
         EXPECT_EQ(righe(ristampata, "Peso netto:"), pesi);
         EXPECT_EQ(documentisalvati(), revisionato);
+
+        // The viewer shows each weight as the prints do.
+        VISDOC vista;
+        vista.findChild<QRadioButton*>("Option4")->click();
+        vista.text3_GotFocus();
+        vista.text3->setText(n);
+        vista.text3_LostFocus();
+        EXPECT_EQ(vista.pannello->spedizione[4]->text(), QString(c.netto));
+        EXPECT_EQ(vista.pannello->spedizione[5]->text(), QString(c.lordo));
     }
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// Parcels left empty print blank at the issue, after a revision and on a
+// reprint; a number typed prints as typed.
+TEST_F(RistampaComePrima, IColliLasciatiVuotiSiStampanoInBianco) {
+    installamodulipronti();
+    struct Caso {
+        const char* digitati;  // nullptr: the field left as proposed
+        const char* stampati;
+    };
+    const Caso casi[] = {{nullptr, ""}, {"3", "3"}, {"0", ""}};
+    RisponditoreScriptato r;
+    EMDOC e;
+    RISTDOC w;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitati ? c.digitati : "vuoto");
+        attiva(e);
+        Spedizione s = bolla;
+        s.colli = c.digitati;
+        const auto [chiave, emissione] = emetti(e, 4, "Rossi Mario", s);
+        const QString n = numero(chiave, 4);
+        const QStringList porto = righe(emissione, "Porto:");
+        ASSERT_EQ(porto.size(), 1);
+        EXPECT_TRUE(porto[0].endsWith(" Colli: " + QString(c.stampati).leftJustified(5))) << porto[0].toStdString();
+
+        REVDOC v;
+        apri(v, 4, n, chiave);
+        EXPECT_EQ(righe(revisiona(v), "Porto:"), porto);
+
+        attiva(w);
+        EXPECT_EQ(ristampa(w, "Option4", n), emissione);
+    }
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// The unit price prints with the installation's price decimals, in euro and
+// in lire, at the issue, after a revision and on a reprint, as the revision
+// window shows it; the issue window holds the same value as typed.
+TEST_F(RistampaComePrima, IlPrezzoSiStampaConIDecimaliDelleFinestre) {
+    installamodulipronti();
+    struct Caso {
+        qint16 valuta;
+        qint16 decimali;
+        QStringList digitati;
+        QStringList stampati;
+    };
+    const Caso casi[] = {
+        {1, 2, {"1,23", "0,12"}, {"1,23", "0,12"}},
+        {1, 3, {"0,005", "1,234", "12,5"}, {"0,005", "1,234", "12,500"}},
+        {1, 5, {"0,00333", "1,23456", "0,12345", "0,00777"}, {"0,00333", "1,23456", "0,12345", "0,00777"}},
+        {0, 2, {"12500", "7,5"}, {"12500,00", "7,50"}},
+        {0, 3, {"12500", "7,125"}, {"12500,000", "7,125"}},
+        {0, 5, {"1,23456"}, {"1,23456"}},
+    };
+    RisponditoreScriptato r;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.valuta ? "euro " : "lire ") + std::to_string(c.decimali));
+        euro = c.valuta;
+        bufparamr.decimaliprezzo = c.decimali;
+        EMDOC e;
+        attiva(e);
+        const auto [chiave, emissione] = emetti(e, 9, "Rossi Mario", altra, c.digitati);
+        const QStringList mostrati = prezzimostrati;
+        // The price column of each article line.
+        const auto colonna = [](const std::vector<QStringList>& p) {
+            QStringList prezzi;
+            for (const QString& riga : righe(p, QString("A1").leftJustified(14))) prezzi << riga.mid(53, 12);
+            return prezzi;
+        };
+        QStringList attesi;
+        for (const QString& p : c.stampati) attesi << p.rightJustified(12);
+        EXPECT_EQ(colonna(emissione), attesi);
+        // The issue window shows the price as typed: the same value.
+        ASSERT_EQ(mostrati.size(), c.stampati.size());
+        for (int k = 0; k < int(mostrati.size()); ++k)
+            EXPECT_EQ(controlli::valoretesto(mostrati[k]), controlli::valoretesto(c.stampati[k])) << k;
+
+        const QString n = numero(chiave, 6);
+        REVDOC v;
+        apri(v, 9, n, chiave);
+        QStringList revisione;
+        for (int k = 1; k <= int(c.stampati.size()); ++k) revisione << v.prezzo[k]->text().trimmed().rightJustified(12);
+        EXPECT_EQ(revisione, attesi);
+        EXPECT_EQ(colonna(revisiona(v)), attesi);
+
+        RISTDOC w;
+        attiva(w);
+        EXPECT_EQ(colonna(ristampa(w, "Option8", n)), attesi);
+    }
+    bufparamr.decimaliprezzo = 2;
     EXPECT_EQ(r.beeps, 0);
 }
 

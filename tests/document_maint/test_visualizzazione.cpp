@@ -126,7 +126,7 @@ TEST(Visualizzazione, DatiSpedizione) {
     d.datatrasporto = "20030315";
     d.oratrasporto = "10.30";
     EXPECT_EQ(spedizionedocumento(d),
-              (std::array<QString, 8>{"Assegnato", "Vettore", "Celere srl", "12", "1.234,5", "0,3", "15/03/2003",
+              (std::array<QString, 8>{"Assegnato", "Vettore", "Celere srl", "12", "1234,5", "0,25", "15/03/2003",
                                       "10.30"}));
     d.porto = 7;
     d.amezzo = 0;

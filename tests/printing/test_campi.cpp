@@ -246,8 +246,7 @@ TEST_F(Campi, TheReadyLayoutsAmountsFollowTheCurrency) {
         bufxxr.prezzo[1] = bufxxr.importo[1] = bufxxr.totalemerce = c.valore;
         importoscontocassa = totaleimponibile = totaleiva = totaledocumento = c.valore;
         for (int n = 1; n <= 5; ++n) riepilogoiva[n].imponibile = riepilogoiva[n].imposta = c.valore;
-        EXPECT_EQ(componi(riferimento("196", 12) + "|" + riferimento("197", 12) + "|"),
-                  QString(c.riga) + "|" + c.riga + "|") << c.euro << " " << std::fixed << c.valore;
+        EXPECT_EQ(componi(riferimento("197", 12) + "|"), QString(c.riga) + "|") << c.euro << " " << std::fixed << c.valore;
         for (int codice = 198; codice <= 212; ++codice)
             EXPECT_EQ(componi(riferimento(QByteArray::number(codice).constData(), 18) + "|"), QString(c.totale) + "|")
                 << codice << " " << c.euro << " " << std::fixed << c.valore;
@@ -256,6 +255,39 @@ TEST_F(Campi, TheReadyLayoutsAmountsFollowTheCurrency) {
     // Line fields print blanks past the last line.
     indiceriga = 101;
     EXPECT_EQ(componi(riferimento("196", 12) + "|"), QString(12, ' ') + "|");
+    EXPECT_EQ(componi(riferimento("197", 12) + "|"), QString(12, ' ') + "|");
+}
+
+// The ready layouts' unit price has the installation's price decimals in
+// both currencies, as the windows show it; a user's layout keeps the
+// pattern of the field it names.
+TEST_F(Campi, TheReadyLayoutsPriceHasThePriceDecimals) {
+    bufxxr.codice[1] = "A";
+    struct Caso { qint16 euro; qint16 decimali; double prezzo; const char* pronto; const char* utente; };
+    const Caso casi[] = {
+        {1, 2, 1.23456, "        1,23", "    1,23"},
+        {1, 0, 1.23456, "        1,23", "    1,23"},
+        {1, 3, 0.005, "       0,005", "    0,01"},
+        {1, 4, 1.23456, "      1,2346", "    1,23"},
+        {1, 5, 0.00333, "     0,00333", "    0,00"},
+        {1, 5, 999999.99999, "999999,99999", "********"},
+        {1, 5, 1e6, "************", "********"},
+        {0, 2, 150001, "   150001,00", "********"},
+        {0, 2, 7.5, "        7,50", "    7,50"},
+        {0, 3, 12.5, "      12,500", "   12,50"},
+        {0, 5, 1.23456, "     1,23456", "    1,23"},
+    };
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        bufparamr.decimaliprezzo = c.decimali;
+        bufxxr.prezzo[1] = c.prezzo;
+        EXPECT_EQ(componi(riferimento("196", 12) + "|"), QString(c.pronto) + "|")
+            << c.euro << " " << c.decimali << " " << std::fixed << c.prezzo;
+        EXPECT_EQ(componi(riferimento("066", 8) + "|"), QString(c.utente) + "|")
+            << c.euro << " " << c.decimali << " " << std::fixed << c.prezzo;
+    }
+    bufparamr.decimaliprezzo = 2;
+    euro = 1;
 }
 
 // A field that runs past the layout's last column keeps only what fits: a

@@ -91,7 +91,7 @@ TEST_F(ModuliPronti, ANewInstallationPrintsAnInvoiceAtOnce) {
     EXPECT_EQ(pagina.size(), 60);
     EXPECT_TRUE(pagina.contains(QString(40, ' ') + QString("Rossi Mario").leftJustified(30)));
     EXPECT_TRUE(pagina.contains(QString("FATTURA N. 7     del 05/03/2003").leftJustified(66) + "Pag.  1   "));
-    EXPECT_TRUE(pagina.contains("VITE    " + QString("Viti da legno").leftJustified(31) + " 100,00" +
+    EXPECT_TRUE(pagina.contains(QString("VITE").leftJustified(14) + QString("Viti da legno").leftJustified(31) + " 100,00" +
                                 QString("0,05").rightJustified(13) + QString(8, ' ') +
                                 QString("5,00").rightJustified(12) + QString(6, ' ')));
 }
@@ -142,10 +142,13 @@ TEST_F(ModuliPronti, AnInvoicePrintsTheCompanysCurrency) {
         ASSERT_EQ(r.documenti[0].pagine.size(), 1u);
         const QStringList pagina = r.documenti[0].pagine.at(0);
         for (int k = 1; k <= 3; ++k) {
-            const QString prezzo = QString::number(150000 + k) + c.decimali;
-            EXPECT_TRUE(pagina.contains("VITE    " + QString("Viti da legno").leftJustified(31) + "   1,00 " +
-                                        prezzo.rightJustified(12) + QString(8, ' ') + prezzo.rightJustified(12) +
-                                        " 20   "))
+            // The price with the price decimals in both currencies, as the
+            // document window shows it; the amount in the company's currency.
+            const QString prezzo = QString::number(150000 + k) + ",00";
+            const QString importo = QString::number(150000 + k) + c.decimali;
+            EXPECT_TRUE(pagina.contains(QString("VITE").leftJustified(14) + QString("Viti da legno").leftJustified(31) +
+                                        "   1,00 " + prezzo.rightJustified(12) + QString(8, ' ') +
+                                        importo.rightJustified(12) + " 20   "))
                 << c.euro << " " << prezzo.toStdString();
         }
         EXPECT_TRUE(pagina.contains(QString("Cod.  Aliq. Descrizione").leftJustified(28) +
@@ -182,4 +185,64 @@ TEST_F(ModuliPronti, LayoutsAndChoiceAlreadyThereAreLeftAsTheyAre) {
     const auto letti = tutti<recsceltamodulo>("ssmod");
     ASSERT_EQ(letti.size(), 1u);
     EXPECT_EQ(letti[0].record.nomemodulo, scelta.nomemodulo);
+}
+
+// An installation of the first edition holds its ready layouts as that
+// edition wrote them: those still so are brought up to date, every other
+// layout is the user's and stays as it is, a deleted one stays deleted.
+TEST_F(ModuliPronti, TheFirstEditionsLayoutsStillAsWrittenAreBroughtUpToDate) {
+    const auto prima = modulipronti(EdizioneModuli::prima);
+    const auto attuali = modulipronti();
+    ASSERT_EQ(prima.size(), attuali.size());
+    const auto pronto = [](const std::vector<ModuloPronto>& v, const QString& nome) {
+        for (const ModuloPronto& m : v)
+            if (m.nome == nome) return m.modulo;
+        ADD_FAILURE() << nome.toStdString();
+        return recmodulo{};
+    };
+    // The first edition's invoice line, as its installations hold it.
+    EXPECT_EQ(pronto(prima, "Fattura").rigacentrale,
+              riferimento("046", 7) + ' ' + riferimento("048", 30) + ' ' + riferimento("060", 7) + ' ' +
+                  riferimento("196", 12) + ' ' + riferimento("068", 6) + ' ' + riferimento("197", 12) + ' ' +
+                  riferimento("076", 5));
+    EXPECT_EQ(pronto(prima, "Fattura").colonne, 85);
+    EXPECT_EQ(pronto(attuali, "Fattura").rigacentrale,
+              riferimento("045", 13) + ' ' + riferimento("048", 30) + ' ' + riferimento("060", 7) + ' ' +
+                  riferimento("196", 12) + ' ' + riferimento("068", 6) + ' ' + riferimento("197", 12) + ' ' +
+                  riferimento("076", 5));
+    EXPECT_EQ(pronto(attuali, "Fattura").colonne, 91);
+
+    for (const ModuloPronto& m : prima)
+        if (m.nome != "Nota di credito") scrivi("modulo", m.nome, m.modulo);
+    // The user's own changes to a ready layout, and a layout of their own.
+    recmodulo offerta = pronto(prima, "Offerta");
+    offerta.testa[1] = "[001] - la mia ditta";
+    scrivi("modulo", "Offerta", offerta);
+    recmodulo mio = pronto(prima, "Fattura");
+    scrivi("modulo", "MIA FATTURA", mio);
+
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("modulo"), 0, 3, h, VmxPassword), 0);
+    QStringList aggiornati;
+    EXPECT_EQ(aggiornamodulipronti(h, aggiornati), 0);
+    EXPECT_EQ(aggiornati, (QStringList{"Conferma d'ordine", "Fattura", "Fattura accompagnatoria", "Ordine a fornitore",
+                                       "Ricevuta fiscale"}));
+    QStringList ancora;
+    EXPECT_EQ(aggiornamodulipronti(h, ancora), 0);
+    EXPECT_TRUE(ancora.isEmpty());
+    VmxClose(h);
+
+    for (const ModuloPronto& m : attuali) {
+        SCOPED_TRACE(m.nome.toStdString());
+        if (m.nome == "Nota di credito") {
+            EXPECT_FALSE(leggimodulo(m.nome));
+            continue;
+        }
+        ASSERT_TRUE(leggimodulo(m.nome));
+        const recmodulo atteso = m.nome == "Offerta" ? offerta : m.modulo;
+        EXPECT_EQ(codifica(bufmodulor).dati, codifica(atteso).dati);
+    }
+    ASSERT_TRUE(leggimodulo("MIA FATTURA"));
+    EXPECT_EQ(codifica(bufmodulor).dati, codifica(mio).dati);
+    EXPECT_EQ(elencomoduli().size(), 11);
 }

@@ -1,7 +1,8 @@
 // installa <cartella dati>: creates the installation archives of a new data
 // directory with ready-to-use values, then the company register and the
 // sample company's archives for the current year. An archive that exists is
-// never touched, so running it again changes nothing.
+// never replaced, so running it again changes nothing; only a ready layout
+// still as an earlier edition wrote it is brought up to date.
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,27 @@ Esito creaarchivio(const QString& codice) {
     return Esito::errore;
 }
 
+// The ready layouts an earlier edition wrote into an existing "modulo",
+// still as it wrote them, brought up to date; every other layout stays.
+// The number brought up to date, or -1 on a failure.
+int aggiornamoduli() {
+    const QString nome = dirdati + QStringLiteral("modulo");
+    qint32 h = 0;
+    qint16 stato = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
+    QStringList aggiornati;
+    if (stato == 0) {
+        stato = aggiornamodulipronti(h, aggiornati);
+        const qint16 chiusura = VmxClose(h);
+        if (stato == 0) stato = chiusura;
+    }
+    for (const QString& m : aggiornati) uscita << "Aggiornato il modulo " << m << "\n";
+    if (stato != 0) {
+        uscita << "Impossibile aggiornare i moduli dell'archivio modulo (errore " << stato << ")\n";
+        return -1;
+    }
+    return int(aggiornati.size());
+}
+
 Esito esitoamministrazione(qint16 stato) {
     switch (stato) {
     case 0: return Esito::creato;
@@ -163,7 +185,14 @@ int main(int argc, char** argv) {
 
     for (const char* c : {"civa", "param", "cpag", "modulo", "gg"}) {
         const QString codice = QString::fromLatin1(c);
-        riporta(creaarchivio(codice), QStringLiteral("Creato l'archivio ") + codice,
+        const Esito e = creaarchivio(codice);
+        if (e == Esito::presente && codice == QLatin1String("modulo")) {
+            const int aggiornati = aggiornamoduli();
+            if (aggiornati < 0) ++errori;
+            if (aggiornati > 0) ++creati;
+            if (aggiornati != 0) continue;
+        }
+        riporta(e, QStringLiteral("Creato l'archivio ") + codice,
                 QStringLiteral("L'archivio ") + codice + QStringLiteral(" esiste già: non modificato"));
     }
 
