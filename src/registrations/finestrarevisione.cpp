@@ -10,8 +10,21 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/ui/ui.h"
 
 using namespace registrazioni;
+
+namespace {
+
+// A revision's warning of a register printed finally (none when `avviso`
+// is empty): true to go on, false when the user stops.
+bool avvisorevisioneconfermato(const QString& avviso) {
+    if (avviso.isEmpty()) return true;
+    ui::beep();
+    return ui::messaggio(avviso, ui::okannulla, ui::esclamazione, QStringLiteral("ATTENZIONE")) == ui::rok;
+}
+
+}  // namespace
 
 CorpoRevisione::CorpoRevisione(Genere genere, FinestraRevisione* finestra)
     : FinestraRegistrazione(genere, finestra, true), finestra_(finestra) {
@@ -22,6 +35,8 @@ CorpoRevisione::CorpoRevisione(Genere genere, FinestraRevisione* finestra)
 void CorpoRevisione::carica(const FatturaRevisione& f) {
     caricata_ = f;
     sostituita_ = ::sostituita(f);
+    // The loaded document date is no proposal of the number's leave.
+    propostadata_.clear();
     if (f.trovata) {
         text1->impostatesto(f.datareg);
         if (text7) text7->setText(f.protocollo);
@@ -29,16 +44,14 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
         text2->setText(f.numero);
         text5->setText(f.cliente);
     }
-    // As stored, no field exit, no VAT: an unchanged registration balances.
-    for (size_t n = 0; n < 9; ++n) {
-        const RigaRevisione& r = f.righe[n];
-        controp[n]->setText(r.conto);
-        imponibile[n]->setText(r.imponibile);
-        codiva[n]->setText(r.codiceiva);
-        importoiva[n]->setText(r.importoiva);
-    }
-    ricordaaliquote();
+    // As stored: an unchanged registration balances.
+    caricarighe(f.righe);
     text6->impostavalore(f.totale);
+}
+
+bool CorpoRevisione::confermata(const Immissione& r) {
+    if (!caricata_.trovata) return true;
+    return avvisorevisioneconfermato(avvisorevisione(tipo_, caricata_.datareg, r.datareg));
 }
 
 void CorpoRevisione::text1_LostFocus() {
@@ -114,9 +127,14 @@ void FinestraRevisione::showEvent(QShowEvent* e) {
 
 void FinestraRevisione::Command4_Click() {
     // A registration gone meanwhile, or never found: nothing to annul. A
-    // failure is reported and leaves it whole.
+    // failure is reported and leaves it whole. One of a month its register
+    // was printed finally for is warned of first: stopped, nothing is
+    // written and the window stays.
     const FatturaRevisione& f = corpo->caricata();
-    if (f.trovata) annulla(tipo(genere), sostituita(f));
+    if (f.trovata) {
+        if (!avvisorevisioneconfermato(avvisorevisione(tipo(genere), f.datareg))) return;
+        annulla(tipo(genere), sostituita(f));
+    }
     QDialog::done(QDialog::Rejected);
 }
 

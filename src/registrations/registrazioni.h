@@ -58,6 +58,7 @@ struct Tipo {
     int cifrenumero;              // digits of the document number field
     qint16 archivioregistro;      // 5 "iv", 6 "ia" in the reports
     Posizioni posizioni;
+    QString protocollo;           // purchases: the protocol counter "prot1"; "" otherwise
 };
 const Tipo& tipo(Genere genere);
 // The takings: no party, no number, no total; rows into "ic", never negated.
@@ -113,6 +114,10 @@ bool escedatareg(QString& data);
 // Leaving the document date: the bare mask or "__/__/____" becomes the
 // registration date, then controlladata.
 bool escedatadocumento(QString& data, const QString& datareg);
+// Leaving the document number: whether the registration date is proposed
+// as the document date showing `data`, that is empty (its bare mask too) or
+// still holds `proposta`, the date proposed last. A date typed stays.
+bool propostadatadocumento(const QString& data, const QString& proposta);
 // Leaving the party or an account field: empty, or the exact name of an
 // account of the window's party type (of type "cc"). False: beep only.
 bool intestatarioammesso(const Tipo& t, const QString& nome);
@@ -127,10 +132,22 @@ bool numeroregistrato(const QString& numero, const QString& numregescluso = {});
 // The protocol already in the purchase register (key 2 of "ia"); the rows
 // of `numregescluso` (the registration a revision replaces) do not count.
 bool protocolloregistrato(const QString& protocollo, const QString& numregescluso = {});
+// A purchase window's protocol counter, known from its kind whatever is
+// proposed: `contatoreprotocollo` set to it, which the register's mark
+// follows (avvisoregistroacquisti). Nothing for the other windows.
+void impostacontatoreprotocollo(const Tipo& t);
 // The proposal when the protocol field gets the focus: `contatoreprotocollo`
 // "prot1", `ultimoprotocollo` its value (a failed read reported at 274),
 // `protocolloproposto` that + 1, which is returned.
 qint32 propostaprotocollo();
+// What a revision tells before it deletes the registration dated `vecchia`
+// (`nuova` empty) or moves it to `nuova`, a date of another month, when
+// either month lies within the months its register was printed finally
+// (the purchases' mark as avvisoregistroacquisti, the sales' "regiv1"): the
+// warning "Il registro iva acquisti è stato stampato al mese di Gennaio"
+// ("vendite" for a sale); "" when none, and for the takings. A mark that
+// cannot be read is reported and warns of nothing.
+QString avvisorevisione(const Tipo& t, const QString& vecchia, const QString& nuova = {});
 
 // The VAT on leaving a row's code.
 struct CalcoloIva {
