@@ -10,21 +10,8 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
-#include "platform/ui/ui.h"
 
 using namespace registrazioni;
-
-namespace {
-
-// A revision's warning of a register printed finally (none when `avviso`
-// is empty): true to go on, false when the user stops.
-bool avvisorevisioneconfermato(const QString& avviso) {
-    if (avviso.isEmpty()) return true;
-    ui::beep();
-    return ui::messaggio(avviso, ui::okannulla, ui::esclamazione, QStringLiteral("ATTENZIONE")) == ui::rok;
-}
-
-}  // namespace
 
 CorpoRevisione::CorpoRevisione(Genere genere, FinestraRevisione* finestra)
     : FinestraRegistrazione(genere, finestra, true), finestra_(finestra) {
@@ -51,7 +38,7 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
 
 bool CorpoRevisione::confermata(const Immissione& r) {
     if (!caricata_.trovata) return true;
-    return avvisorevisioneconfermato(avvisorevisione(tipo_, caricata_.datareg, r.datareg));
+    return confermaavvisi(avvisispostamento(collocazione(tipo_, caricata_.datareg), collocazione(tipo_, r.datareg)));
 }
 
 void CorpoRevisione::text1_LostFocus() {
@@ -132,7 +119,7 @@ void FinestraRevisione::Command4_Click() {
     // written and the window stays.
     const FatturaRevisione& f = corpo->caricata();
     if (f.trovata) {
-        if (!avvisorevisioneconfermato(avvisorevisione(tipo(genere), f.datareg))) return;
+        if (!confermaavvisi(avvisispostamento(collocazione(tipo(genere), f.datareg), std::nullopt))) return;
         annulla(tipo(genere), sostituita(f));
     }
     QDialog::done(QDialog::Rejected);

@@ -197,21 +197,34 @@ qint32 propostaprotocollo() {
     return protocolloproposto;
 }
 
-QString avvisorevisione(const Tipo& t, const QString& vecchia, const QString& nuova) {
-    if (registrocorrispettivi(t)) return {};
-    const QString mesevecchio = vecchia.mid(3, 2), mesenuovo = nuova.mid(3, 2);
-    const bool sposta = !nuova.isEmpty();
-    if (sposta && mesenuovo == mesevecchio) return {};
-    impostacontatoreprotocollo(t);
-    const int stampato = mesestampatoregistro(t.acquisti ? segnoacquisti() : QStringLiteral("regiv1"));
-    if (stampato == 0) return {};
-    const auto dentro = [stampato](const QString& mese) {
+QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a) {
+    if (a && a->acquisti == da.acquisti && a->corrispettivi == da.corrispettivi &&
+        a->data.mid(3, 2) == da.data.mid(3, 2))
+        return {};
+    QStringList avvisi;
+    const auto avvisa = [&avvisi](const PostoNelRegistro& c) {
+        if (c.corrispettivi) return;
+        if (c.acquisti) impostacontatoreprotocollo(tipo(Genere::fatturaacquisto));
+        const int stampato = mesestampatoregistro(c.acquisti ? segnoacquisti() : QStringLiteral("regiv1"));
+        const QString mese = c.data.mid(3, 2);
         bool numero = false;
         const int m = mese.toInt(&numero);
-        return numero && mese.size() == 2 && m <= stampato;
+        if (stampato != 0 && numero && mese.size() == 2 && m <= stampato)
+            avvisi << testoregistrostampato(!c.acquisti, stampato);
     };
-    if (dentro(mesevecchio) || (sposta && dentro(mesenuovo))) return testoregistrostampato(!t.acquisti, stampato);
-    return {};
+    avvisa(da);
+    if (a) avvisa(*a);
+    avvisi.removeDuplicates();
+    return avvisi;
+}
+
+bool confermaavvisi(const QStringList& avvisi) {
+    for (const QString& avviso : avvisi) {
+        ui::beep();
+        if (ui::messaggio(avviso, ui::okannulla, ui::esclamazione, QStringLiteral("ATTENZIONE")) != ui::rok)
+            return false;
+    }
+    return true;
 }
 
 CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {

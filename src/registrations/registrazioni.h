@@ -140,14 +140,30 @@ void impostacontatoreprotocollo(const Tipo& t);
 // "prot1", `ultimoprotocollo` its value (a failed read reported at 274),
 // `protocolloproposto` that + 1, which is returned.
 qint32 propostaprotocollo();
-// What a revision tells before it deletes the registration dated `vecchia`
-// (`nuova` empty) or moves it to `nuova`, a date of another month, when
-// either month lies within the months its register was printed finally
-// (the purchases' mark as avvisoregistroacquisti, the sales' "regiv1"): the
-// warning "Il registro iva acquisti è stato stampato al mese di Gennaio"
-// ("vendite" for a sale); "" when none, and for the takings. A mark that
-// cannot be read is reported and warns of nothing.
-QString avvisorevisione(const Tipo& t, const QString& vecchia, const QString& nuova = {});
+// A registration's place as a revision takes it out of a register or puts
+// it in: the register (the purchases' when `acquisti`, the takings', which
+// are never printed finally, when `corrispettivi`, else the sales') and the
+// date, dd/mm/yyyy.
+struct PostoNelRegistro {
+    bool acquisti = false;
+    bool corrispettivi = false;
+    QString data;
+};
+inline PostoNelRegistro collocazione(const Tipo& t, const QString& data) {
+    return {t.acquisti, registrocorrispettivi(t), data};
+}
+// What a revision tells before it takes a registration out of `da` and puts
+// it into `a` (none: deleted): for the register it leaves, and then the one
+// it enters, when the month lies within those the register was printed
+// finally for (the purchases' mark as avvisoregistroacquisti, with the
+// purchase windows' counter; the sales' "regiv1"), the warning "Il registro
+// iva acquisti è stato stampato al mese di Gennaio" ("vendite" for the
+// sales'). Nothing within one month of one register. A mark that cannot be
+// read is reported and warns of nothing.
+QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a);
+// The warnings in turn, each with a beep, the exclamation icon, the title
+// "ATTENZIONE" and "OK" / "Annulla": false at the first "Annulla".
+bool confermaavvisi(const QStringList& avvisi);
 
 // The VAT on leaving a row's code.
 struct CalcoloIva {

@@ -12,6 +12,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "registrations/mcfv2.h"
+#include "registrations/mcyy2.h"
 #include "registrations/revisioni.h"
 #include "registrazioniprova.h"
 #include "support/comuni.h"
@@ -127,5 +128,80 @@ TEST_F(RevisioneRegistroStampato, AvvisoPrimaDiEliminareOSpostare) {
             EXPECT_NE(dopo[0].left(8), numreg);
             EXPECT_EQ(dopo[0].mid(9), c.nuova);
         }
+    }
+}
+
+// The out-of-VAT amounts' revision, the purchases register printed finally
+// up to January: an amount deleted from it, moved out of it into the sales
+// register, or into it from the sales register, warns; the takings, never
+// printed finally, do not.
+TEST_F(RevisioneRegistroStampato, ImportiNonSoggetti) {
+    mesi[1] = "Gennaio";  // as the main window names them when it loads
+    using nonsoggetti::Registro;
+    const QString acquisti = "Il registro iva acquisti è stato stampato al mese di Gennaio";
+    struct Caso {
+        const char* nome;
+        Registro registro;
+        const char* data;
+        std::optional<Registro> nuovo;  // none: "&Elimina"
+        const char* nuova;
+        bool avvisa;
+    };
+    const Caso casi[] = {
+        {"acquisti di gennaio eliminato", Registro::acquisti, "20/01/2025", std::nullopt, "", true},
+        {"da acquisti di gennaio a vendite", Registro::acquisti, "20/01/2025", Registro::vendite, "20/01/2025", true},
+        {"da vendite a acquisti di gennaio", Registro::vendite, "10/02/2025", Registro::acquisti, "21/01/2025", true},
+        {"da vendite a acquisti di febbraio", Registro::vendite, "10/02/2025", Registro::acquisti, "11/02/2025", false},
+        {"corrispettivi di gennaio eliminato", Registro::corrispettivi, "20/01/2025", std::nullopt, "", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        nonsoggetti::Immissione r;
+        r.datareg = c.data;
+        r.causale = "RIMBORSO SPESE";
+        r.importo = "-250,00";
+        r.valore = -250;
+        r.conto = "COSTI ACQUISTI";
+        r.registro = c.registro;
+        const auto registrata = nonsoggetti::registra(r);
+        ASSERT_TRUE(registrata.registrata);
+        chiavericerca = registrata.numreg;
+        appoggio2 = QString::number(int(c.registro) + 1);
+        mcyy2 w;
+        attiva(w);
+        ASSERT_EQ(w.corpo->text1->testo(), c.data);
+        if (c.nuovo) {
+            w.corpo->Option[size_t(*c.nuovo)]->setChecked(true);
+            w.corpo->text1->setFocus();
+            w.corpo->text1->setCursorPosition(0);
+            QTest::keyClicks(w.corpo->text1, QString(c.nuova).remove(u'/'));
+        }
+        QPushButton* comando = c.nuovo ? w.Command1 : w.Command2;
+        if (c.avvisa) {
+            const auto prima = stato();
+            const auto ic = tutti<recivacorrispettivi>("ic").size();
+            risposte.atteso(ui::esclamazione, "ATTENZIONE", acquisti, ui::rannulla);
+            QTest::mouseClick(comando, Qt::LeftButton);
+            risposte.verifica();
+            EXPECT_EQ(stato(), prima);
+            EXPECT_EQ(tutti<recivacorrispettivi>("ic").size(), ic);
+            EXPECT_TRUE(w.isVisible());
+            risposte.atteso(ui::esclamazione, "ATTENZIONE", acquisti, ui::rok);
+        }
+        QTest::mouseClick(comando, Qt::LeftButton);
+        risposte.verifica();
+        EXPECT_FALSE(w.isVisible());
+        // The amount is where the revision put it, and only there.
+        QStringList dove;
+        for (const auto& l : tutti<recivaacquisti>("ia"))
+            if (l.record.numreg >= registrata.numreg) dove << "acquisti " + l.record.datareg;
+        for (const auto& l : tutti<recivavendite>("iv"))
+            if (l.record.numreg >= registrata.numreg) dove << "vendite " + l.record.datareg;
+        for (const auto& l : tutti<recivacorrispettivi>("ic"))
+            if (l.record.numreg >= registrata.numreg) dove << "corrispettivi";
+        if (!c.nuovo)
+            EXPECT_EQ(dove, QStringList());
+        else
+            EXPECT_EQ(dove, QStringList({QString(*c.nuovo == Registro::acquisti ? "acquisti " : "vendite ") + c.nuova}));
     }
 }
