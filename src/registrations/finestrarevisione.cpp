@@ -38,7 +38,8 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
 
 bool CorpoRevisione::confermata(const Immissione& r) {
     if (!caricata_.trovata) return true;
-    return confermaavvisi(avvisispostamento(collocazione(tipo_, caricata_.datareg), collocazione(tipo_, r.datareg)));
+    return confermaavvisi(
+        avvisispostamento(postonelregistro(tipo_, caricata_.datareg), postonelregistro(tipo_, r.datareg)));
 }
 
 void CorpoRevisione::text1_LostFocus() {
@@ -119,7 +120,7 @@ void FinestraRevisione::Command4_Click() {
     // written and the window stays.
     const FatturaRevisione& f = corpo->caricata();
     if (f.trovata) {
-        if (!confermaavvisi(avvisispostamento(collocazione(tipo(genere), f.datareg), std::nullopt))) return;
+        if (!confermaavvisi(avvisispostamento(postonelregistro(tipo(genere), f.datareg), std::nullopt))) return;
         annulla(tipo(genere), sostituita(f));
     }
     QDialog::done(QDialog::Rejected);

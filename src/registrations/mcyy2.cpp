@@ -31,7 +31,7 @@ void CorpoNonsoggetti::carica(const nonsoggetti::Caricata& c) {
 bool CorpoNonsoggetti::confermata(const nonsoggetti::Immissione& r) {
     if (!caricata_.trovata) return true;
     return registrazioni::confermaavvisi(registrazioni::avvisispostamento(
-        collocazione(caricata_.registro, caricata_.valori.datareg), collocazione(r.registro, r.datareg)));
+        postonelregistro(caricata_.registro, caricata_.valori.datareg), postonelregistro(r.registro, r.datareg)));
 }
 
 void CorpoNonsoggetti::registrata() { finestra_->accept(); }
@@ -71,7 +71,7 @@ void mcyy2::Command2_Click() {
     // stopped, nothing is written and the window stays.
     const Caricata& c = corpo->caricata();
     if (c.trovata && !registrazioni::confermaavvisi(registrazioni::avvisispostamento(
-                         collocazione(c.registro, c.valori.datareg), std::nullopt)))
+                         postonelregistro(c.registro, c.valori.datareg), std::nullopt)))
         return;
     annulla(c);
     QDialog::done(QDialog::Rejected);

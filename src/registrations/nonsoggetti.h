@@ -43,7 +43,7 @@ struct Caricata {
 
 // An amount dated `data` (dd/mm/yyyy) in `registro`, as a revision takes it
 // out or puts it in (registrazioni::avvisispostamento).
-inline registrazioni::PostoNelRegistro collocazione(Registro registro, const QString& data) {
+inline registrazioni::PostoNelRegistro postonelregistro(Registro registro, const QString& data) {
     return {registro == Registro::acquisti, registro == Registro::corrispettivi, data};
 }
 

@@ -149,7 +149,7 @@ struct PostoNelRegistro {
     bool corrispettivi = false;
     QString data;
 };
-inline PostoNelRegistro collocazione(const Tipo& t, const QString& data) {
+inline PostoNelRegistro postonelregistro(const Tipo& t, const QString& data) {
     return {t.acquisti, registrocorrispettivi(t), data};
 }
 // What a revision tells before it takes a registration out of `da` and puts

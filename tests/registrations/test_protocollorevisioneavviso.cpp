@@ -34,7 +34,8 @@ TEST_F(ProtocolloRevisioneAvviso, UscitaDalProtocolloCaricato) {
         const int beeps = risposte.beeps;
         const bool avvisa = QString(mese) == "02";
         if (avvisa)
-            risposte.atteso(ui::esclamazione, "ATTENZIONE", "Il registro iva acquisti è stato stampato al mese di Febbraio");
+            risposte.atteso(ui::esclamazione, "ATTENZIONE",
+                            "Il registro iva acquisti è stato stampato al mese di Febbraio");
         QTest::keyClick(w.text7, Qt::Key_Tab);
         risposte.verifica();
         EXPECT_EQ(risposte.beeps, beeps + (avvisa ? 1 : 0));

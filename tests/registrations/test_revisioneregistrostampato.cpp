@@ -199,9 +199,7 @@ TEST_F(RevisioneRegistroStampato, ImportiNonSoggetti) {
             if (l.record.numreg >= registrata.numreg) dove << "vendite " + l.record.datareg;
         for (const auto& l : tutti<recivacorrispettivi>("ic"))
             if (l.record.numreg >= registrata.numreg) dove << "corrispettivi";
-        if (!c.nuovo)
-            EXPECT_EQ(dove, QStringList());
-        else
-            EXPECT_EQ(dove, QStringList({QString(*c.nuovo == Registro::acquisti ? "acquisti " : "vendite ") + c.nuova}));
+        const QString registro = !c.nuovo ? "" : *c.nuovo == Registro::acquisti ? "acquisti " : "vendite ";
+        EXPECT_EQ(dove, c.nuovo ? QStringList({registro + c.nuova}) : QStringList());
     }
 }
