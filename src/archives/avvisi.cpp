@@ -40,21 +40,34 @@ Importo totaleregistro(qint32 handle, qint16 chiave, R& buffer, const QString& c
 
 }  // namespace
 
-void avvisoregistroacquisti(QString& data) {
-    QString segno;
+int mesestampatoregistro(const QString& segno) {
+    if (!leggisegno(segno)) return 0;
+    const QString stampato = bufprr.testo;
+    if (!duecifre(stampato)) return 0;
+    const int mese = stampato.toInt();
+    return mese >= 1 && mese <= 12 ? mese : 0;
+}
+
+QString segnoacquisti() {
     const QString contatore = contatoreprotocollo;
     if (contatore.size() == 5 && contatore.startsWith(QLatin1String("prot")) && contatore[4] >= u'1' &&
         contatore[4] <= u'9')
-        segno = QStringLiteral("regia") + contatore[4];
-    if (!leggisegno(segno)) return;
-    const QString stampato = bufprr.testo;
+        return QStringLiteral("regia") + contatore[4];
+    return {};
+}
+
+QString testoregistrostampato(bool vendite, int mese) {
+    return (vendite ? QStringLiteral("Il registro iva vendite è stato stampato al mese di ")
+                    : QStringLiteral("Il registro iva acquisti è stato stampato al mese di ")) +
+           mesi[mese];
+}
+
+void avvisoregistroacquisti(QString& data) {
+    const int stampato = mesestampatoregistro(segnoacquisti());
     const QString mese = data.mid(3, 2);
-    if (!duecifre(stampato) || !duecifre(mese)) return;
-    const int indicemese = stampato.toInt();
-    if (indicemese < 1 || indicemese > 12) return;
-    if (mese <= stampato)
-        controlli::rifiuto(QStringLiteral("Il registro iva acquisti è stato stampato al mese di ") + mesi[indicemese],
-                           QStringLiteral("ATTENZIONE"));
+    if (stampato == 0 || !duecifre(mese)) return;
+    if (mese.toInt() <= stampato)
+        controlli::rifiuto(testoregistrostampato(false, stampato), QStringLiteral("ATTENZIONE"));
 }
 
 void avvisogiornale(QString& data) {

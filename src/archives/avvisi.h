@@ -10,6 +10,18 @@
 // date without a two-digit month, gives no warning.
 void avvisoregistroacquisti(QString& data);
 
+// The month (1-12) up to which the register of final-print mark `segno`
+// ("regia1", "regiv1") was printed finally; 0 when none, or when the mark
+// holds no two-digit month 01-12. A mark that cannot be read is reported
+// (operation 5, archive 4, position 56) and gives 0.
+int mesestampatoregistro(const QString& segno);
+// The purchases register's mark that follows `contatoreprotocollo`.
+QString segnoacquisti();
+// The warning of a registration into a month of a register printed finally
+// up to `mese`: "Il registro iva acquisti è stato stampato al mese di
+// Gennaio"; `vendite`: the sales register's.
+QString testoregistrostampato(bool vendite, int mese);
+
 // Warns when `data` (dd/mm/yyyy, possibly emptied by the date check) is not
 // after the date up to which the journal was printed (mark "giornale",
 // yyyymmdd). An empty mark gives no warning; a mark that cannot be read is

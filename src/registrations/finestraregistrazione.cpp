@@ -157,7 +157,13 @@ void FinestraRegistrazione::text1_LostFocus() {
 }
 
 void FinestraRegistrazione::text2_LostFocus() {
-    text3->impostatesto(text1->testo());
+    // The registration date is only proposed as the document date, where the
+    // user sees it: never over a date typed, nor on the way to a command,
+    // which would store it unseen.
+    if (!controlli::versocomando() && propostadatadocumento(text3->testo(), propostadata_)) {
+        propostadata_ = text1->testo();
+        text3->impostatesto(propostadata_);
+    }
     const Sostituita* s = sostituita();
     if (numeroregistrato(text2->text(), s ? s->numreg : QString())) {
         controlli::rifiuto(QStringLiteral("Fattura già registrata"));
@@ -175,6 +181,7 @@ void FinestraRegistrazione::text7_LostFocus() {
         return;
     }
     QString data = text1->testo();
+    impostacontatoreprotocollo(tipo_);
     avvisoregistroacquisti(data);
 }
 
@@ -210,6 +217,7 @@ void FinestraRegistrazione::Command1_Click() {
         fuoco(e.campo, e.riga);
         return;
     }
+    if (!confermata(r)) return;
     const Registrazione esito = registra(tipo_, r, s);
     if (!esito.rifiuto.superato) {
         mostra(esito.rifiuto);
@@ -226,6 +234,7 @@ void FinestraRegistrazione::registrata(const Registrazione&) {
 }
 
 void FinestraRegistrazione::svuota() {
+    propostadata_.clear();
     for (controlli::CampoTesto* c : {text2, text5}) c->clear();
     if (text7) text7->clear();
     text3->impostamaschera(QString());

@@ -44,9 +44,16 @@ protected:
     // The registration a revision replaces (none for a new one), and the
     // registration number whose rows do not make the number a duplicate.
     virtual const registrazioni::Sostituita* sostituita() const { return nullptr; }
+    // After the checks of "&Registra", before the posting: false stops it,
+    // nothing written (a revision's warning answered "Annulla").
+    virtual bool confermata(const registrazioni::Immissione&) { return true; }
     // After a registration: emptied but for text1, the focus on text1.
     virtual void registrata(const registrazioni::Registrazione& esito);
     void svuota();
+
+    // The registration date the number's leave put last into the document
+    // date: a date still showing it is a proposal, any other one was typed.
+    QString propostadata_;
 
 protected slots:
     virtual void Command1_Click();

@@ -22,6 +22,8 @@ CorpoRevisione::CorpoRevisione(Genere genere, FinestraRevisione* finestra)
 void CorpoRevisione::carica(const FatturaRevisione& f) {
     caricata_ = f;
     sostituita_ = ::sostituita(f);
+    // The loaded document date is no proposal of the number's leave.
+    propostadata_.clear();
     if (f.trovata) {
         text1->impostatesto(f.datareg);
         if (text7) text7->setText(f.protocollo);
@@ -29,16 +31,15 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
         text2->setText(f.numero);
         text5->setText(f.cliente);
     }
-    // As stored, no field exit, no VAT: an unchanged registration balances.
-    for (size_t n = 0; n < 9; ++n) {
-        const RigaRevisione& r = f.righe[n];
-        controp[n]->setText(r.conto);
-        imponibile[n]->setText(r.imponibile);
-        codiva[n]->setText(r.codiceiva);
-        importoiva[n]->setText(r.importoiva);
-    }
-    ricordaaliquote();
+    // As stored: an unchanged registration balances.
+    caricarighe(f.righe);
     text6->impostavalore(f.totale);
+}
+
+bool CorpoRevisione::confermata(const Immissione& r) {
+    if (!caricata_.trovata) return true;
+    return confermaavvisi(
+        avvisispostamento(postonelregistro(tipo_, caricata_.datareg), postonelregistro(tipo_, r.datareg)));
 }
 
 void CorpoRevisione::text1_LostFocus() {
@@ -114,9 +115,14 @@ void FinestraRevisione::showEvent(QShowEvent* e) {
 
 void FinestraRevisione::Command4_Click() {
     // A registration gone meanwhile, or never found: nothing to annul. A
-    // failure is reported and leaves it whole.
+    // failure is reported and leaves it whole. One of a month its register
+    // was printed finally for is warned of first: stopped, nothing is
+    // written and the window stays.
     const FatturaRevisione& f = corpo->caricata();
-    if (f.trovata) annulla(tipo(genere), sostituita(f));
+    if (f.trovata) {
+        if (!confermaavvisi(avvisispostamento(postonelregistro(tipo(genere), f.datareg), std::nullopt))) return;
+        annulla(tipo(genere), sostituita(f));
+    }
     QDialog::done(QDialog::Rejected);
 }
 

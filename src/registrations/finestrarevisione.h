@@ -34,6 +34,9 @@ protected:
     // proposed only in an empty field.
     void text7_GotFocus() override;
     const registrazioni::Sostituita* sostituita() const override { return &sostituita_; }
+    // Moved into or out of a month its register was printed finally for:
+    // warned first, with the chance to stop.
+    bool confermata(const registrazioni::Immissione& r) override;
     void registrata(const registrazioni::Registrazione& esito) override;
 
 protected slots:

@@ -96,8 +96,15 @@ void FinestraRighe::svuotarighe() {
     aliquote_.fill(std::nullopt);
 }
 
-void FinestraRighe::ricordaaliquote() {
-    for (size_t n = 0; n < 9; ++n) aliquote_[n] = aliquotacodice(codiva[n]->text());
+void FinestraRighe::caricarighe(const std::array<RigaRevisione, 9>& righe) {
+    for (size_t n = 0; n < 9; ++n) {
+        const RigaRevisione& r = righe[n];
+        controp[n]->setText(r.conto);
+        imponibile[n]->setText(r.imponibile);
+        codiva[n]->setText(r.codiceiva);
+        importoiva[n]->setText(r.importoiva);
+        aliquote_[n] = r.aliquota ? r.aliquota : aliquotacodice(r.codiceiva);
+    }
 }
 
 bool FinestraRighe::eventoriga(QObject* o, bool entrata) {

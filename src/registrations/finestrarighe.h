@@ -8,6 +8,7 @@
 #include <array>
 
 #include "registrations/registrazioni.h"
+#include "registrations/revisione.h"
 
 class QGridLayout;
 class QLabel;
@@ -49,9 +50,11 @@ protected:
     // The focus on a row's field; false for a field that is not a row's.
     bool fuocoriga(registrazioni::Fuoco campo, int riga);
     void svuotarighe();
-    // Rows filled from a stored registration: the rates their codes have now
-    // are the ones their VAT stands at.
-    void ricordaaliquote();
+    // Rows filled from a stored registration as stored, no field exit, no
+    // VAT: each row's VAT stands at the rate it was registered at (a row
+    // without one, at its code's rate now), so a rate changed since then is
+    // refused by "&Registra" until the code is entered again.
+    void caricarighe(const std::array<RigaRevisione, 9>& righe);
     // Entering or leaving a row's account or code; false for another field.
     bool eventoriga(QObject* o, bool entrata);
 

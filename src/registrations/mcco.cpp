@@ -162,14 +162,7 @@ void CorpoCorrispettivo::carica(const FatturaRevisione& f) {
         text1->impostatesto(f.datareg);
         text4->setText(f.descrizione);
     }
-    for (size_t n = 0; n < 9; ++n) {
-        const RigaRevisione& r = f.righe[n];
-        controp[n]->setText(r.conto);
-        imponibile[n]->setText(r.imponibile);
-        codiva[n]->setText(r.codiceiva);
-        importoiva[n]->setText(r.importoiva);
-    }
-    ricordaaliquote();
+    caricarighe(f.righe);
 }
 
 void CorpoCorrispettivo::registrata() { finestra_->accept(); }

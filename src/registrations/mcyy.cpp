@@ -157,6 +157,7 @@ void mcyy::Command1_Click() {
         fuoco(e.campo);
         return;
     }
+    if (!confermata(r)) return;
     // A posting that failed was reported; what is typed stays, to try again.
     if (nonsoggetti::registra(r, sostituita()).registrata) registrata();
 }

@@ -41,6 +41,9 @@ protected:
     virtual void text1_GotFocus();
     // The row a revision replaces (none for a new one).
     virtual const nonsoggetti::Caricata* sostituita() const { return nullptr; }
+    // After the checks of "&Registra", before the posting: false stops it,
+    // nothing written (a revision's warning answered "Annulla").
+    virtual bool confermata(const nonsoggetti::Immissione&) { return true; }
     // After a registration: causale, amount and account emptied, the
     // register kept, the focus on the date.
     virtual void registrata();

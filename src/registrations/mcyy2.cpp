@@ -28,6 +28,12 @@ void CorpoNonsoggetti::carica(const nonsoggetti::Caricata& c) {
     text5->setText(c.valori.conto);
 }
 
+bool CorpoNonsoggetti::confermata(const nonsoggetti::Immissione& r) {
+    if (!caricata_.trovata) return true;
+    return registrazioni::confermaavvisi(registrazioni::avvisispostamento(
+        postonelregistro(caricata_.registro, caricata_.valori.datareg), postonelregistro(r.registro, r.datareg)));
+}
+
 void CorpoNonsoggetti::registrata() { finestra_->accept(); }
 
 void CorpoNonsoggetti::Command4_Click() { finestra_->Command2_Click(); }
@@ -60,8 +66,14 @@ void mcyy2::showEvent(QShowEvent* e) {
 }
 
 void mcyy2::Command2_Click() {
-    // A failure is reported and leaves the registration whole.
-    annulla(corpo->caricata());
+    // A failure is reported and leaves the registration whole. One of a
+    // month its register was printed finally for is warned of first:
+    // stopped, nothing is written and the window stays.
+    const Caricata& c = corpo->caricata();
+    if (c.trovata && !registrazioni::confermaavvisi(registrazioni::avvisispostamento(
+                         postonelregistro(c.registro, c.valori.datareg), std::nullopt)))
+        return;
+    annulla(c);
     QDialog::done(QDialog::Rejected);
 }
 

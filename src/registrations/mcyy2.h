@@ -3,7 +3,8 @@
 // of registration `chiavericerca` in the register of `appoggio2` loaded into
 // the registration screen, reading only. "&Registra" writes it again under a
 // new number, into the register chosen then, and deletes the old row in the
-// same transaction; "&Elimina" deletes it in a transaction of its own. A
+// same transaction; "&Elimina" deletes it in a transaction of its own. Either
+// warns first when it changes a month a register was printed finally for. A
 // separate modal window, centred, without close box; Escape does nothing.
 #include <QDialog>
 
@@ -22,6 +23,9 @@ protected:
     // The loaded date stays on entering.
     void text1_GotFocus() override {}
     const nonsoggetti::Caricata* sostituita() const override { return &caricata_; }
+    // Moved out of or into a month its register was printed finally for:
+    // warned first, with the chance to stop.
+    bool confermata(const nonsoggetti::Immissione& r) override;
     void registrata() override;
 
 protected slots:

@@ -41,6 +41,12 @@ struct Caricata {
     Immissione valori;    // the row's date (dd/mm/yyyy), causale, amount, account name
 };
 
+// An amount dated `data` (dd/mm/yyyy) in `registro`, as a revision takes it
+// out or puts it in (registrazioni::avvisispostamento).
+inline registrazioni::PostoNelRegistro postonelregistro(Registro registro, const QString& data) {
+    return {registro == Registro::acquisti, registro == Registro::corrispettivi, data};
+}
+
 // Reads registration `numreg` of `registro` by its `numreg` key; nothing is
 // written. An account gone leaves the name empty.
 Caricata carica(Registro registro, const QString& numreg);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archives/ammissibili.h"
+#include "archives/avvisi.h"
 #include "archives/archivi.h"
 #include "archives/colonne.h"
 #include "archives/date.h"
@@ -107,18 +108,18 @@ const Tipo& tipo(Genere genere) {
     static const Tipo tipi[] = {
         {Genere::fatturavendita, "mcfv", "Registrazione fattura vendita", "mbb2", "pn2", "N. fattura:",
          "Data fattura:", "Cliente:", "Importo fattura:", "Conto ", "c", "ricerca2",
-         "NON E' STATO INSERITO IL CLIENTE", false, false, true, 5, 5, vendite},
+         "NON E' STATO INSERITO IL CLIENTE", false, false, true, 5, 5, vendite, ""},
         {Genere::notacreditocliente, "mccv", "Registrazione nota credito cliente", "mbb5", "pn4",
          "N. nota credito:", "Data nota credito:", "Cliente:", "Importo n.c.:", "Conto ", "c", "ricerca2",
-         "NON E' STATO INSERITO IL CLIENTE", false, true, false, 5, 5, vendite},
+         "NON E' STATO INSERITO IL CLIENTE", false, true, false, 5, 5, vendite, ""},
         {Genere::fatturaacquisto, "MCFA", "Registrazione fattura acquisto", "mbb3", "pn3", "N. fattura:",
          "Data fatt.:", "Fornitore:", "Importo fattura:", "Conto", "f", "ricerca3",
-         "NON E' STATO INSERITO IL FORNITORE", true, false, true, 6, 6, acquisti},
+         "NON E' STATO INSERITO IL FORNITORE", true, false, true, 6, 6, acquisti, "prot1"},
         {Genere::notacreditofornitore, "MCCA", "Registrazione nota di credito fornitore", "mbb6", "pn5",
          "N. nota cr.:", "Data n.c.:", "Fornitore:", "Importo n.c.:", "Conto", "f", "ricerca3",
-         "NON E' STATO INSERITO IL FORNITORE", true, true, false, 6, 6, acquisti},
+         "NON E' STATO INSERITO IL FORNITORE", true, true, false, 6, 6, acquisti, "prot1"},
         {Genere::corrispettivo, "mcco", "Registrazione corrispettivo", "mbb4", "pn8", "", "", "", "", "Conto", "",
-         "", "", false, false, false, 0, 7, corrispettivi},
+         "", "", false, false, false, 0, 7, corrispettivi, ""},
     };
     return tipi[int(genere)];
 }
@@ -145,6 +146,10 @@ bool escedatareg(QString& data) {
 bool escedatadocumento(QString& data, const QString& datareg) {
     if (data == mascheradata || data == QLatin1String("__/__/____")) data = datareg;
     return controlladata(data);
+}
+
+bool propostadatadocumento(const QString& data, const QString& proposta) {
+    return mascheravuota(data) || (!proposta.isEmpty() && data == proposta);
 }
 
 bool intestatarioammesso(const Tipo& t, const QString& nome) {
@@ -175,8 +180,12 @@ bool protocolloregistrato(const QString& protocollo, const QString& numregesclus
     return registrato<recivaacquisti>("ia", 23, 42, numeroprotocollo(protocollo), numregescluso);
 }
 
+void impostacontatoreprotocollo(const Tipo& t) {
+    if (!t.protocollo.isEmpty()) contatoreprotocollo = t.protocollo;
+}
+
 qint32 propostaprotocollo() {
-    contatoreprotocollo = QStringLiteral("prot1");
+    impostacontatoreprotocollo(tipo(Genere::fatturaacquisto));
     QString trovata, chiave;
     statoisam = VmxGet(hpr, 0, 1, contatoreprotocollo, trovata, chiave, bufprr);
     if (statoisam != 0) {
@@ -186,6 +195,36 @@ qint32 propostaprotocollo() {
     ultimoprotocollo = bufprr.valore;
     protocolloproposto = ultimoprotocollo + 1;
     return protocolloproposto;
+}
+
+QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a) {
+    if (a && a->acquisti == da.acquisti && a->corrispettivi == da.corrispettivi &&
+        a->data.mid(3, 2) == da.data.mid(3, 2))
+        return {};
+    QStringList avvisi;
+    const auto avvisa = [&avvisi](const PostoNelRegistro& c) {
+        if (c.corrispettivi) return;
+        if (c.acquisti) impostacontatoreprotocollo(tipo(Genere::fatturaacquisto));
+        const int stampato = mesestampatoregistro(c.acquisti ? segnoacquisti() : QStringLiteral("regiv1"));
+        const QString mese = c.data.mid(3, 2);
+        bool numero = false;
+        const int m = mese.toInt(&numero);
+        if (stampato != 0 && numero && mese.size() == 2 && m <= stampato)
+            avvisi << testoregistrostampato(!c.acquisti, stampato);
+    };
+    avvisa(da);
+    if (a) avvisa(*a);
+    avvisi.removeDuplicates();
+    return avvisi;
+}
+
+bool confermaavvisi(const QStringList& avvisi) {
+    for (const QString& avviso : avvisi) {
+        ui::beep();
+        if (ui::messaggio(avviso, ui::okannulla, ui::esclamazione, QStringLiteral("ATTENZIONE")) != ui::rok)
+            return false;
+    }
+    return true;
 }
 
 CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {
@@ -680,7 +719,7 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         erroriarchivi(5, 4, posizione);
         return false;
     };
-    if (t.acquisti) contatoreprotocollo = QStringLiteral("prot1");
+    impostacontatoreprotocollo(t);
     if (!blocca(QStringLiteral("iv"), p.numregl) || !blocca(QStringLiteral("dati"), p.datil) ||
         (t.acquisti && !blocca(contatoreprotocollo, p.protocollo)) ||
         (t.scadenze && (!w.pagamento.isEmpty() || sostituita) &&

@@ -58,6 +58,7 @@ struct Tipo {
     int cifrenumero;              // digits of the document number field
     qint16 archivioregistro;      // 5 "iv", 6 "ia" in the reports
     Posizioni posizioni;
+    QString protocollo;           // purchases: the protocol counter "prot1"; "" otherwise
 };
 const Tipo& tipo(Genere genere);
 // The takings: no party, no number, no total; rows into "ic", never negated.
@@ -113,6 +114,10 @@ bool escedatareg(QString& data);
 // Leaving the document date: the bare mask or "__/__/____" becomes the
 // registration date, then controlladata.
 bool escedatadocumento(QString& data, const QString& datareg);
+// Leaving the document number: whether the registration date is proposed
+// as the document date showing `data`, that is empty (its bare mask too) or
+// still holds `proposta`, the date proposed last. A date typed stays.
+bool propostadatadocumento(const QString& data, const QString& proposta);
 // Leaving the party or an account field: empty, or the exact name of an
 // account of the window's party type (of type "cc"). False: beep only.
 bool intestatarioammesso(const Tipo& t, const QString& nome);
@@ -127,10 +132,38 @@ bool numeroregistrato(const QString& numero, const QString& numregescluso = {});
 // The protocol already in the purchase register (key 2 of "ia"); the rows
 // of `numregescluso` (the registration a revision replaces) do not count.
 bool protocolloregistrato(const QString& protocollo, const QString& numregescluso = {});
+// A purchase window's protocol counter, known from its kind whatever is
+// proposed: `contatoreprotocollo` set to it, which the register's mark
+// follows (avvisoregistroacquisti). Nothing for the other windows.
+void impostacontatoreprotocollo(const Tipo& t);
 // The proposal when the protocol field gets the focus: `contatoreprotocollo`
 // "prot1", `ultimoprotocollo` its value (a failed read reported at 274),
 // `protocolloproposto` that + 1, which is returned.
 qint32 propostaprotocollo();
+// A registration's place as a revision takes it out of a register or puts
+// it in: the register (the purchases' when `acquisti`, the takings', which
+// are never printed finally, when `corrispettivi`, else the sales') and the
+// date, dd/mm/yyyy.
+struct PostoNelRegistro {
+    bool acquisti = false;
+    bool corrispettivi = false;
+    QString data;
+};
+inline PostoNelRegistro postonelregistro(const Tipo& t, const QString& data) {
+    return {t.acquisti, registrocorrispettivi(t), data};
+}
+// What a revision tells before it takes a registration out of `da` and puts
+// it into `a` (none: deleted): for the register it leaves, and then the one
+// it enters, when the month lies within those the register was printed
+// finally for (the purchases' mark as avvisoregistroacquisti, with the
+// purchase windows' counter; the sales' "regiv1"), the warning "Il registro
+// iva acquisti è stato stampato al mese di Gennaio" ("vendite" for the
+// sales'). Nothing within one month of one register. A mark that cannot be
+// read is reported and warns of nothing.
+QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a);
+// The warnings in turn, each with a beep, the exclamation icon, the title
+// "ATTENZIONE" and "OK" / "Annulla": false at the first "Annulla".
+bool confermaavvisi(const QStringList& avvisi);
 
 // The VAT on leaving a row's code.
 struct CalcoloIva {

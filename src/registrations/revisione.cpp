@@ -1,9 +1,11 @@
 #include "registrations/revisione.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "archives/archivi.h"
+#include "archives/colonne.h"
 #include "archives/date.h"
 #include "vat_deadlines/scadenzari.h"
 
@@ -25,14 +27,31 @@ QString comenumero(const QString& memorizzato) {
     return memorizzato.isEmpty() ? QString() : QString::number(memorizzato.toLongLong());
 }
 
+// The rate each VAT code of the registration was registered at.
+using AliquoteRegistrate = std::map<QString, double>;
+
+// From the first row `r` of the registration (status `stato`) on to its
+// last, by key `chiaveregistrazione` of `h`: every code's rate as stored.
+// One registration's rows of one code share the rate the posting read.
 template <class R>
-void caricatestata(FatturaRevisione& f, void (*apri)(), void (*chiudi)(), const qint32& h, qint16 chiaveregistrazione,
-                   qint16 archivio) {
+void leggialiquote(qint32 h, qint16 chiaveregistrazione, qint16 stato, R r, const QString& numreg,
+                   AliquoteRegistrate& aliquote) {
+    QString trovata, chiave;
+    while (stato == 0 && r.numreg == numreg) {
+        aliquote.emplace(r.codiceiva, valnumero(r.aliquota));
+        stato = VmxGet(h, chiaveregistrazione, 2, QString(), trovata, chiave, r);
+    }
+}
+
+template <class R>
+void caricatestata(FatturaRevisione& f, AliquoteRegistrate& aliquote, void (*apri)(), void (*chiudi)(),
+                   const qint32& h, qint16 chiaveregistrazione, qint16 archivio) {
     apri();
     if (statoisam != 0) return;
     QString trovata, chiave;
     R r;
     const qint16 stato = VmxGet(h, chiaveregistrazione, 1, f.numreg, trovata, chiave, r);
+    leggialiquote(h, chiaveregistrazione, stato, r, f.numreg, aliquote);
     chiudi();
     if (lettafallita(stato, archivio) || stato != 0 || r.numreg != f.numreg) return;
     f.trovata = true;
@@ -48,12 +67,13 @@ void caricatestata(FatturaRevisione& f, void (*apri)(), void (*chiudi)(), const 
         f.cliente = c.descrizione;
 }
 
-void caricatestatacorrispettivo(FatturaRevisione& f) {
+void caricatestatacorrispettivo(FatturaRevisione& f, AliquoteRegistrate& aliquote) {
     apriic();
     if (statoisam != 0) return;
     QString trovata, chiave;
     recivacorrispettivi r;
     const qint16 stato = VmxGet(hic, 10, 1, f.numreg, trovata, chiave, r);
+    leggialiquote(hic, 10, stato, r, f.numreg, aliquote);
     chiudiic();
     if (lettafallita(stato, numeroarchivio::corrispettivi) || stato != 0 || r.numreg != f.numreg) return;
     f.trovata = true;
@@ -61,7 +81,7 @@ void caricatestatacorrispettivo(FatturaRevisione& f) {
     f.descrizione = r.descrizione;
 }
 
-void caricarighe(FatturaRevisione& f) {
+void caricarighe(FatturaRevisione& f, const AliquoteRegistrate& aliquote) {
     apritt();
     if (statoisam != 0) return;
     // Equal index values come in key-text order, where " 10" precedes " 9":
@@ -79,7 +99,9 @@ void caricarighe(FatturaRevisione& f) {
     std::stable_sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < righe.size() && i < f.righe.size(); ++i) {
         const recrigaregistrazione& t = righe[i].second;
-        f.righe[i] = {t.nomeconto, t.imponibile, t.codiceiva, t.importoiva};
+        const auto a = aliquote.find(t.codiceiva);
+        f.righe[i] = {t.nomeconto, t.imponibile, t.codiceiva, t.importoiva,
+                      a == aliquote.end() ? std::nullopt : std::optional<double>(a->second)};
         f.totale += importoditesto(t.imponibile) + importoditesto(t.importoiva);
     }
 }
@@ -92,11 +114,12 @@ FatturaRevisione caricarevisione(registrazioni::Genere genere, const QString& nu
     // Read first: a change after it and before the rest is read is refused
     // when registering, never passed over.
     f.impronta = registrazioni::impronta(registrazioni::tipo(genere), numreg);
+    AliquoteRegistrate aliquote;
     if (registrazioni::tipo(genere).acquisti)
-        caricatestata<recivaacquisti>(f, apriia, chiudiia, hia, 15, numeroarchivio::ivaacquisti);
+        caricatestata<recivaacquisti>(f, aliquote, apriia, chiudiia, hia, 15, numeroarchivio::ivaacquisti);
     else
-        caricatestata<recivavendite>(f, apriiv, chiudiiv, hiv, 14, numeroarchivio::ivavendite);
-    caricarighe(f);
+        caricatestata<recivavendite>(f, aliquote, apriiv, chiudiiv, hiv, 14, numeroarchivio::ivavendite);
+    caricarighe(f, aliquote);
     statoisam = 0;
     return f;
 }
@@ -105,8 +128,9 @@ FatturaRevisione caricarevisionecorrispettivo(const QString& numreg) {
     FatturaRevisione f;
     f.numreg = numreg;
     f.impronta = registrazioni::impronta(registrazioni::tipo(registrazioni::Genere::corrispettivo), numreg);
-    caricatestatacorrispettivo(f);
-    caricarighe(f);
+    AliquoteRegistrate aliquote;
+    caricatestatacorrispettivo(f, aliquote);
+    caricarighe(f, aliquote);
     statoisam = 0;
     return f;
 }

@@ -7,12 +7,16 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 #include "registrations/registrazioni.h"
 
 // One grid row as the registration rows keep it: the texts as typed.
 struct RigaRevisione {
     QString conto, imponibile, codiceiva, importoiva;
+    // The rate its code's VAT was registered at, from the register rows;
+    // none when the registration's rows are not there.
+    std::optional<double> aliquota = std::nullopt;
 };
 
 struct FatturaRevisione {
@@ -34,7 +38,8 @@ struct FatturaRevisione {
 // Reads registration `numreg` of the register of `genere`: the header from
 // its first VAT row by registration number (key 14 of "iv", 15 of "ia"), the
 // grid from its first nine registration rows in the order they
-// were written (the numeric value of their keys: " 9" before " 10").
+// were written (the numeric value of their keys: " 9" before " 10"), each
+// with the rate its code stands at in the VAT rows.
 // Nothing is written. Failed reads are reported (operation 5) and read as
 // "not there".
 FatturaRevisione caricarevisione(registrazioni::Genere genere, const QString& numreg);

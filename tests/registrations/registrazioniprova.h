@@ -3,7 +3,8 @@
 // with a condition of two monthly instalments, an agent, a revenue and a cost
 // account, the VAT codes "22", "45", "N8" (rate 0), "IN" (10, not
 // deductible), "20" and "4", and the counters "iv" at 57, "dati" at 8,
-// "prot1" at 40.
+// "prot1" at 40; the purchases register printed finally up to January, the
+// sales register never.
 #include <QDate>
 #include <QStringList>
 
@@ -61,6 +62,7 @@ public:
             scriviprogressivo("dati", 8);
             scriviprogressivo("prot1", 40);
             scriviprogressivo("regia1", 0, "01");
+            scriviprogressivo("regiv1", 0);
             scriviprogressivo("giornale", 0, anno + "0115");
             if (altro) altro();
         });

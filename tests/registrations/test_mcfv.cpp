@@ -93,12 +93,15 @@ TEST_F(FinestreVendita, DateENumeroAllUscita) {
     EXPECT_EQ(w.text1->testo(), "__/__/2025");
     esci(w.text1);
     EXPECT_EQ(w.text1->testo(), "14/02/2025");
-    // The invoice date follows the registration date when the number is left.
-    w.text3->impostamaschera("%%/%%/%%%%");
-    w.text3->impostatesto("01/01/2025");
+    // The invoice date empty takes the registration date when the number is
+    // left; one typed stays.
     w.text2->setText("7");
     esci(w.text2);
     EXPECT_EQ(w.text3->testo(), "14/02/2025");
+    w.text3->impostamaschera("%%/%%/%%%%");
+    w.text3->impostatesto("01/01/2025");
+    esci(w.text2);
+    EXPECT_EQ(w.text3->testo(), "01/01/2025");
     entra(w.text3);
     EXPECT_EQ(w.text3->testo(), "__/__/2025");
     esci(w.text3);

@@ -77,10 +77,10 @@ TEST_F(Mcfv2, CaricamentoSoloLettura) {
     EXPECT_EQ(w->text3->testo(), "31/01/2025");
     w->text1->setFocus();
     EXPECT_EQ(w->text1->testo(), "03/02/2025");
-    // Its own number is no duplicate: leaving it only copies the date.
+    // Its own number is no duplicate; leaving it keeps the date loaded.
     QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(w->text2, &uscita);
-    EXPECT_EQ(w->text3->testo(), "03/02/2025");
+    EXPECT_EQ(w->text3->testo(), "31/01/2025");
     // Enter presses nothing.
     QTest::keyClick(w->text1, Qt::Key_Return);
     EXPECT_TRUE(w->isVisible());

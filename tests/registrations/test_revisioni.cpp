@@ -304,10 +304,10 @@ TEST_F(Revisioni, NotaCreditoCliente) {
     EXPECT_EQ(w->corpo->colonne[0]->text(), "Conto ");
     EXPECT_EQ(w->text7, nullptr);
     EXPECT_EQ(w->text2->text(), "4");
-    // Its own number is no duplicate: leaving it only copies the date.
+    // Its own number is no duplicate; leaving it keeps the date loaded.
     esci(w->text2);
     risposte.verifica();
-    EXPECT_EQ(w->text3->testo(), "03/02/2025");
+    EXPECT_EQ(w->text3->testo(), "31/01/2025");
     // Escape annuls.
     const auto commit = VmxCommitCount();
     QTest::keyClick(w->text1, Qt::Key_Escape);
