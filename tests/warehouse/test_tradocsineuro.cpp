@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "support/comuni.h"
+#include "support/rigainlire.h"
 #include "support/risponditore.h"
 #include "warehouse/tradocsprova.h"
 
@@ -17,23 +18,11 @@ protected:
     void annoinlire() {
         archiviprecedenti();
         conferma = documento({{2, "00005", "20021210"}}, "00001");
-        riga(conferma, 2, 15000, "10", 10);
+        rigainlire(conferma, 2, 15000, "10", 0, 10);
         precedente("00000100", conferma);
         ordine = documento({{10, "00006", "20021201"}}, "00003");
-        riga(ordine, 4, 2500, "20", 20);
+        rigainlire(ordine, 4, 2500, "20", 0, 20);
         precedente("00000101", ordine);
-    }
-    static void riga(recdocumento& d, double quantita, double prezzo, const QString& codiceiva, double aliquota) {
-        d.descrizione[1] = "Vite";
-        d.quantita[1] = quantita;
-        d.prezzo[1] = prezzo;
-        d.importo[1] = quantita * prezzo;
-        d.codiceiva[1] = codiceiva;
-        d.totalemerce = quantita * prezzo;
-        d.ivacodice[0] = codiceiva;
-        d.ivaaliquota[0] = aliquota;
-        d.ivaimponibile[0] = quantita * prezzo;
-        d.ivaimposta[0] = quantita * prezzo * aliquota / 100;
     }
     // The window's "OK", the box "Converti in Euro" ticked by a click when
     // `converti`.
