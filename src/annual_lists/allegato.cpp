@@ -63,7 +63,9 @@ void FinestraAllegato::completa(const QString& grigia, const QString& bianca, in
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
     connect(Command1, &QPushButton::clicked, this, &FinestraAllegato::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FinestraAllegato::Command2_Click);
-    // No default button: Enter in a box prints nothing, only OK does.
+    // No default button, and none that becomes one: Enter in a box neither
+    // prints nor closes the window. OK prints; Escape presses "&Annulla".
+    for (QPushButton* b : {Command1, Command2}) b->setAutoDefault(false);
     controlli::tastipredefiniti(this, nullptr, Command2);
     controlli::installamenumodifica(this);
     mostraetichetteintere();

@@ -103,7 +103,7 @@ QListWidgetItem* ElencoScadenze::rigascelta() const {
 }
 
 bool ElencoScadenze::eventFilter(QObject* o, QEvent* e) {
-    if (o == text1 && e->type() == QEvent::FocusIn) {
+    if (o == text1 && controlli::entratanelcampo(e)) {
         if (azzeraentrando) azzeraelenco();
         entratadata(text1);
     } else if (o == text1 && controlli::uscitadalcampo(e, o)) {

@@ -181,7 +181,7 @@ void REGSCA::Command1_Click() {
 }
 
 bool REGSCA::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
+    if (controlli::entratanelcampo(e)) {
         if (o == text1) statoricercaf5();
         if (o == text3) entratadata(text3);
         if (o == text5) entratadata(text5);

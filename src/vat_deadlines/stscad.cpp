@@ -264,7 +264,7 @@ void STSCAD::Command1_Click() {
 void STSCAD::Command2_Click() { close(); }
 
 bool STSCAD::eventFilter(QObject* o, QEvent* e) {
-    if ((o == text1 || o == text2) && e->type() == QEvent::FocusIn) {
+    if ((o == text1 || o == text2) && controlli::entratanelcampo(e)) {
         entratadata(static_cast<controlli::CampoTesto*>(o));
     } else if (o == text1 && controlli::uscitadalcampo(e, o)) {
         QString d = text1->testo();

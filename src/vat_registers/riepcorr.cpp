@@ -140,7 +140,7 @@ void RIEPCORR::Command1_Click() {
 void RIEPCORR::Command2_Click() { close(); }
 
 bool RIEPCORR::eventFilter(QObject* o, QEvent* e) {
-    if ((o == text1 || o == text2) && e->type() == QEvent::FocusIn) {
+    if ((o == text1 || o == text2) && controlli::entratanelcampo(e)) {
         svuota();
         entratadata(static_cast<controlli::CampoTesto*>(o));
     } else if (o == text1 && controlli::uscitadalcampo(e, o)) {

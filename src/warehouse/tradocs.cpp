@@ -14,6 +14,7 @@
 #include "archives/date.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "documents/conversione.h"
 #include "documents/docsosp.h"
 #include "documents/posta.h"
 #include "documents/tipi.h"
@@ -44,9 +45,10 @@ qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero) {
 
 // One walk of the previous year's "xx" (`hprecedente`): each open record
 // copied under the next value of counter "xx", into the working year's "xx"
-// (`hcorrente`) under a number of its kind that is free there. False after a
-// report.
-bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, std::vector<Rinumerazione>& rinumerati) {
+// (`hcorrente`) under a number of its kind that is free there, its figures
+// turned from lire to euro when `converti`. False after a report.
+bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, bool converti,
+                     std::vector<Rinumerazione>& rinumerati) {
     QString trovata, chiave;
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
@@ -55,6 +57,7 @@ bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, s
         if (!documentosospeso(bufxxr, p.aperto)) continue;
         bufxxw = recdocumento{};
         copiadocumento();
+        if (converti) documentoineuro(bufxxw);
         // Two documents of one kind with one number could not be told apart
         // by the windows that look a document up by its number.
         const auto k = size_t(p.chiave);
@@ -94,7 +97,7 @@ bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, s
 }  // namespace
 
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
-                                                 std::vector<Rinumerazione>* rinumerati) {
+                                                 std::vector<Rinumerazione>* rinumerati, bool converti) {
     using E = EsitoTrasferimentoDocumenti;
     std::vector<Rinumerazione> nuovi;
     if (!annopresente(annoprecedente, codazienda)) return E::annoassente;
@@ -166,8 +169,9 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         erroriarchivi(4, 12, 84);
         return E::fallito;
     }
-    bool fatto = (!conferme || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioconferme, nuovi)) &&
-                 (!ordini || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioordini, nuovi));
+    bool fatto =
+        (!conferme || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioconferme, converti, nuovi)) &&
+        (!ordini || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioordini, converti, nuovi));
     if (fatto) {
         bufctw = bufctr;
         bufctw.documentitrasferiti = QStringLiteral("n");
@@ -236,8 +240,13 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
     Check4 = new QCheckBox(QStringLiteral("Ordini a fornitori"), this);
     Check4->setObjectName(QStringLiteral("Check4"));
     Check4->setChecked(true);
+    // As at the opening of the year and the carry-over of the deadlines: a
+    // year kept in lire followed by one kept in euro.
+    Check2 = new QCheckBox(QStringLiteral("Converti in Euro"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
     v->addWidget(Check1);
     v->addWidget(Check4);
+    v->addWidget(Check2);
     v->addSpacing(controlli::twip(0, 0, 0, 480).height());
     auto* riga = new QFrame(this);
     riga->setFrameShape(QFrame::HLine);
@@ -261,7 +270,8 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
 
 void TRADOCS::Command1_Click() {
     std::vector<Rinumerazione> rinumerati;
-    switch (trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked(), &rinumerati)) {
+    switch (trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked(), &rinumerati,
+                                 Check2->isChecked())) {
     case EsitoTrasferimentoDocumenti::annoassente:
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"), QStringLiteral("Errore"));
         break;

@@ -1,8 +1,9 @@
 #pragma once
 // "Trasferimento documenti sospesi": the order confirmations and supplier
 // orders still open at the end of the previous year, copied whole into the
-// working year's documents under new keys, once per company and year; the
-// working year's committed and ordered quantities then follow the documents it holds.
+// working year's documents under new keys (their figures turned from lire to
+// euro when asked), once per company and year; the working year's committed
+// and ordered quantities then follow the documents it holds.
 #include <QDialog>
 #include <QString>
 
@@ -39,6 +40,10 @@ struct Rinumerazione {
 // counter "xx", and marks `documentitrasferiti` "n" in "ct" record "1" (the
 // other five fields as read), also when neither is asked.
 //
+// With `converti`, each copy's prices, amounts, VAT slots and totals are
+// turned from lire to euro (documentoineuro) before it is written: the
+// previous year was kept in lire, this one is kept in euro.
+//
 // A copy whose number the working year holds in its kind's series takes the
 // first number after it free there, the kind's counter raised to it as an
 // issue raises it; each such copy is added to `rinumerati`.
@@ -54,7 +59,8 @@ struct Rinumerazione {
 // opening carried become those of the open documents it now holds. A
 // failed rebuild is reported by it; the transfer stays.
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
-                                                 std::vector<Rinumerazione>* rinumerati = nullptr);
+                                                 std::vector<Rinumerazione>* rinumerati = nullptr,
+                                                 bool converti = false);
 
 // The box's line for a renumbered copy: "Conferma ordine n. 5 del
 // 05/09/2002: nuovo n. 6".
@@ -69,6 +75,7 @@ public:
     QLabel* Label6;
     QCheckBox* Check1;
     QCheckBox* Check4;
+    QCheckBox* Check2;  // "Converti in Euro", unticked when the window opens
     QPushButton* Command1;
     QPushButton* Command2;
 

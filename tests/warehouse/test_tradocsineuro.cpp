@@ -1,0 +1,90 @@
+// The transfer of open documents from a year kept in lire into one kept in
+// euro: the window's "Converti in Euro" box, and the copies it converts.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/comuni.h"
+#include "support/rigainlire.h"
+#include "support/risponditore.h"
+#include "warehouse/tradocsprova.h"
+
+namespace tradocsineuro {
+
+class TrasferimentoInEuro : public TrasferimentoProva {
+protected:
+    // 2002, kept in lire: confirmation 5 of 2 × 15.000 at 10 % and supplier
+    // order 6 of 4 × 2.500 at 20 %, both open.
+    void annoinlire() {
+        archiviprecedenti();
+        conferma = documento({{2, "00005", "20021210"}}, "00001");
+        rigainlire(conferma, 2, 15000, "10", 0, 10);
+        precedente("00000100", conferma);
+        ordine = documento({{10, "00006", "20021201"}}, "00003");
+        rigainlire(ordine, 4, 2500, "20", 0, 20);
+        precedente("00000101", ordine);
+    }
+    // The window's "OK", the box "Converti in Euro" ticked by a click when
+    // `converti`.
+    static void trasferisci(bool converti) {
+        TRADOCS w;
+        w.show();
+        auto* box = w.findChild<QCheckBox*>("Check2");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Converti in Euro");
+        EXPECT_FALSE(box->isChecked());
+        if (converti) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        EXPECT_EQ(box->isChecked(), converti);
+        QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    }
+
+    recdocumento conferma, ordine;
+};
+
+}  // namespace tradocsineuro
+
+using namespace tradocsineuro;
+
+// Ticked: each copy in euro, prices to the cent and every amount computed
+// again from them; everything else as it was. The previous year unchanged.
+TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
+    annoinlire();
+    const auto prima = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
+    RisponditoreScriptato r;
+    trasferisci(true);
+    r.verifica();
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 3u);
+    const recdocumento& c = xx[1].record;
+    EXPECT_EQ(campidiversi(c, conferma),
+              QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
+    EXPECT_EQ(c.prezzo[1], 7.75);
+    EXPECT_EQ(c.importo[1], 15.5);
+    EXPECT_EQ(c.totalemerce, 15.5);
+    EXPECT_EQ(c.ivaimponibile[0], 15.5);
+    EXPECT_EQ(c.ivaimposta[0], 1.55);
+    const recdocumento& o = xx[2].record;
+    EXPECT_EQ(campidiversi(o, ordine),
+              QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
+    EXPECT_EQ(o.prezzo[1], 1.29);
+    EXPECT_EQ(o.importo[1], 5.16);
+    EXPECT_EQ(o.totalemerce, 5.16);
+    EXPECT_EQ(o.ivaimponibile[0], 5.16);
+    EXPECT_EQ(o.ivaimposta[0], 1.03);
+    const auto dopo = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
+    ASSERT_EQ(dopo.size(), prima.size());
+    for (size_t i = 0; i < dopo.size(); ++i) EXPECT_EQ(codifica(dopo[i].record).dati, codifica(prima[i].record).dati);
+}
+
+// Unticked: the copies are the records whole, as before.
+TEST_F(TrasferimentoInEuro, SenzaConvertireLeCopieRestanoIntere) {
+    annoinlire();
+    RisponditoreScriptato r;
+    trasferisci(false);
+    r.verifica();
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 3u);
+    EXPECT_EQ(campidiversi(xx[1].record, conferma), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, ordine), QStringList());
+}
