@@ -343,20 +343,22 @@ Registro registro(const OpzioniRegistro& o) {
         pp.push_back(testa7 + QStringList{QStringLiteral("  ")});
         QStringList& p = pp.back();
         const QString testagruppo = QStringLiteral("Aliquota             Imponibile       Imposta");
+        // The settlement's classes: a rate-0 entry that carries VAT goes
+        // with the rates, so every VAT printed is in a total and the
+        // deductible VAT is the settlement's.
         struct Gruppo {
             QString titolo;
-            bool indetraibile;
+            bool (*scelta)(const VoceIva&);
             bool zerovuoto;
         };
-        const Gruppo gruppi[] = {{QStringLiteral("IVA NORMALE"), false, false},
-                                 {QStringLiteral("IVA INDETRAIBILE"), true, true}};
+        const Gruppo gruppi[] = {{QStringLiteral("IVA NORMALE"), detraibile, false},
+                                 {QStringLiteral("IVA INDETRAIBILE"), indetraibile, true}};
         for (const Gruppo& g : gruppi) {
-            if (g.indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
+            if (g.scelta == indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
             p << g.titolo << testagruppo;
             Importo imponibile, imposta;
             for (const Voce& v : voci) {
-                if (!consomme(v)) continue;
-                if (v.slot.aliquota == 0 || (v.slot.indetraibile > 0) != g.indetraibile) continue;
+                if (!g.scelta(v)) continue;
                 p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                                  QStringLiteral("###,###,##0.00"), g.zerovuoto),
                                          importo(v.imposta, e, QStringLiteral("##,###,###,###"),
@@ -373,16 +375,16 @@ Registro registro(const OpzioniRegistro& o) {
         }
         p << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("ESENTE - NON SOGGETTO")
           << QStringLiteral("Articolo           Imponibile  ");
-        Importo esente;
+        Importo esenti;
         for (const Voce& v : voci) {
-            if (v.imponibile == Importo{} || v.slot.aliquota != 0) continue;
+            if (!esente(v)) continue;
             p << rigadescrizione(v.slot.descrizione, 15,
                                  {formattanumero(v.imponibile.adouble(), e ? QStringLiteral("###,###,##0.00")
                                                                  : QStringLiteral("##,###,###,###"))});
-            esente = esente + v.imponibile;
+            esenti = esenti + v.imponibile;
         }
         p << corta
-          << rigatotale(15, {importo(esente, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
+          << rigatotale(15, {importo(esenti, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
                                      true)})
           << corta;
     } else {
@@ -487,8 +489,10 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
     const QString l = QStringLiteral("##,###,###,###"), eu = QStringLiteral("###,###,##0.00");
     p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta        Totale");
     Importo imponibile, imposta;
+    // A code whose taxable nets to 0 still carries its VAT: the sales
+    // register's rule, and the settlement's.
     for (const Voce& v : voci) {
-        if (v.imponibile == Importo{}) continue;
+        if (!consomme(v)) continue;
         p << rigacodice(v.slot, {importo(v.imponibile, e, l, eu, true), importo(v.imposta, e, l, eu, true),
                                  importo(v.imponibile + v.imposta, e, l, eu, false)});
         imponibile = imponibile + v.imponibile;

@@ -217,15 +217,6 @@ void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const
                    [&](const Riga& r) { somme.aggiungi(r.codiceiva, r.aliquota, r.imponibile, r.imposta); });
 }
 
-namespace {
-bool conaliquota(const Voce& v) { return consomme(v) && (v.slot.aliquota != 0 || v.imposta != Importo{}); }
-}  // namespace
-
-bool detraibile(const Voce& v) { return conaliquota(v) && v.slot.indetraibile == 0; }
-bool indetraibile(const Voce& v) { return conaliquota(v) && v.slot.indetraibile > 0; }
-bool venduta(const Voce& v) { return conaliquota(v); }
-bool esente(const Voce& v) { return v.slot.aliquota == 0 && v.imposta == Importo{} && v.imponibile != Importo{}; }
-
 Importo ivaregistro(Registro registro, const Voci& voci) {
     bool (*scelta)(const Voce&) = consomme;
     if (registro == Registro::acquisti) scelta = detraibile;

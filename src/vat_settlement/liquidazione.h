@@ -108,14 +108,9 @@ enum class Registro { acquisti, vendite, corrispettivi };
 // scan; what was read stays summed.
 void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta = {});
 
-// The entries each block of the settlement prints. A rate of 0 is exempt
-// unless its VAT is not 0: such VAT is never left out of the result, so the
-// entry prints with the rates.
-// `consomme` (vat_deadlines/sommeiva.h): a taxable or a VAT other than 0
-bool detraibile(const Voce& v);    // purchases "IVA NORMALE"
-bool indetraibile(const Voce& v);  // purchases "IVA INDETRAIBILE"
-bool venduta(const Voce& v);       // sales "IVA NORMALE": whatever the marker, sales VAT is owed
-bool esente(const Voce& v);        // "ESENTE - NON SOGGETTO"
+// The entries each block of the settlement prints: the registers' classes
+// (vat_deadlines/sommeiva.h), `consomme`, `detraibile`, `indetraibile`,
+// `venduta` and `esente`.
 // The VAT a register gives the result, exactly as its block totals it:
 // purchases "IVA NORMALE", sales "IVA NORMALE", every receipts entry.
 Importo ivaregistro(Registro registro, const Voci& voci);
