@@ -132,18 +132,19 @@ Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, q
 
 struct VoceVentilata {
     double aliquota = 0;
-    double imposta = 0;  // unrounded: N x rate / 100 + 0.5 (lire) or 0.005 (euro)
+    double imposta = 0;  // N x rate / 100 to the cent (euro) or the lira (lire), halves away from zero
 };
 struct Ventilazione {
     std::vector<VoceVentilata> voci;  // one per slot with taxable above 0, slot order
-    double totale = 0;                // sum of the unrounded entries
+    double totale = 0;                // the exact sum of the entries
     // The base B is not above 0 while some slot's taxable is: no share can
     // be computed; nothing is to be printed or stored.
     bool impossibile = false;
 };
 // B = sum over the slots of (taxable + VAT); per slot with taxable > 0:
 // G = (VAT + taxable) x importo / B, N = G / ((rate + 100) / 100),
-// VAT = N x rate / 100 + the constant; doubles in this order.
+// VAT = N x rate / 100 rounded once; doubles in this order up to the
+// rounding.
 Ventilazione ventila(const Voci& base, double importo, bool ineuro);
 
 extern const QString messaggioventilazioneimpossibile;  // "Impossibile calcolare la ventilazione: ..."
