@@ -509,6 +509,14 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
 
 // ---- marks -------------------------------------------------------------------
 
+namespace {
+// The month a mark holds, 1-12; 0 for any other text.
+int mesemarca(const recprogressivo& r) {
+    const double mese = valnumero(r.testo);
+    return mese >= 1 && mese <= 12 && mese == double(int(mese)) ? int(mese) : 0;
+}
+}  // namespace
+
 Marca leggimarca(const QString& contatore, qint16 posizione) {
     // A failed read leaves nothing of another counter behind.
     bufprr = recprogressivo{};
@@ -517,14 +525,22 @@ Marca leggimarca(const QString& contatore, qint16 posizione) {
     erroriarchivi(5, 4, posizione);
     Marca m;
     if (statoisam != 0) return m;
-    const double mese = valnumero(bufprr.testo);
-    if (mese >= 1 && mese <= 12 && mese == double(int(mese))) m.mese = mesi[std::size_t(mese)];
+    if (const int mese = mesemarca(bufprr)) m.mese = mesi[std::size_t(mese)];
     const qint64 proposto = qint64(bufprr.valore) + 1;
     if (proposto >= 0 && proposto <= progressivomassimo) m.proposto = proposto;
     return m;
 }
 
 void scrivimarca(const QString& contatore, int mese, qint64 ultimo, qint16 posizione) {
+    // A reprint of an earlier month leaves the mark on the latest month
+    // printed, and its number, which the next print and the purchase
+    // warning go by.
+    recprogressivo ora;
+    QString trovata, primaria;
+    if (VmxGet(hpr, 0, 1, contatore, trovata, primaria, ora) == 0 && mesemarca(ora) > mese) {
+        statoisam = 0;
+        return;
+    }
     bufprw.valore = qint32(ultimo);
     bufprw.testo = QStringLiteral("%1").arg(mese, 2, 10, QLatin1Char('0'));
     statoisam = VmxPut(hpr, contatore, bufprw, 0);
