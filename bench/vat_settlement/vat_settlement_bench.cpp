@@ -345,18 +345,18 @@ Importo totale(const Tabella& t, const Somme& s, bool solodetraibili) {
 }
 
 // Per slot with taxable above 0: (VAT + taxable) x amount / B, its net, its
-// VAT + 0.005; the sum of them.
+// VAT to the cent; the exact sum of them.
 double ventilata(const Tabella& t, const Somme& s, double importo) {
     Importo b;
     for (size_t n = 0; n < size_t(slotiva); ++n) b = b + s.imponibile[n] + s.imposta[n];
-    double x = 0;
+    Importo x;
     for (size_t n = 0; n < size_t(slotiva); ++n) {
         if (s.imponibile[n] <= Importo{}) continue;
         const double quota = (s.imposta[n].adouble() + s.imponibile[n].adouble()) * importo / b.adouble();
         const double netto = quota / ((t.aliquota[n] + 100) / 100);
-        x += netto * t.aliquota[n] / 100 + 0.005;
+        x = x + Importo::dadouble(arrotondaadecimali(netto * t.aliquota[n] / 100, 2));
     }
-    return x;
+    return x.adouble();
 }
 
 struct Grezza {

@@ -10,6 +10,15 @@ VociIva vociiva(const TabellaIva& tabella) {
 
 bool consomme(const VoceIva& v) { return v.imponibile != Importo{} || v.imposta != Importo{}; }
 
+namespace {
+bool conaliquota(const VoceIva& v) { return consomme(v) && (v.slot.aliquota != 0 || v.imposta != Importo{}); }
+}  // namespace
+
+bool detraibile(const VoceIva& v) { return conaliquota(v) && v.slot.indetraibile == 0; }
+bool indetraibile(const VoceIva& v) { return conaliquota(v) && v.slot.indetraibile > 0; }
+bool venduta(const VoceIva& v) { return conaliquota(v); }
+bool esente(const VoceIva& v) { return v.slot.aliquota == 0 && v.imposta == Importo{} && v.imponibile != Importo{}; }
+
 quint32 slotdelcodice(const VociIva& voci, const QString& codice) {
     quint32 insieme = 0;
     if (codice.isEmpty()) return insieme;

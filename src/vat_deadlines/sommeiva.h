@@ -26,6 +26,19 @@ VociIva vociiva(const TabellaIva& tabella);
 // A taxable or a VAT other than 0.
 bool consomme(const VoceIva& v);
 
+// How the registers and the settlement class an entry, so that every VAT
+// printed lies in a total and the totals agree. A rate of 0 is exempt unless
+// its VAT is not 0: such VAT is never left out, so the entry goes with the
+// rates.
+// Purchases "IVA NORMALE": an entry with a rate or a VAT, deductible.
+bool detraibile(const VoceIva& v);
+// Purchases "IVA INDETRAIBILE": the same, non-deductible by its marker.
+bool indetraibile(const VoceIva& v);
+// Sales "IVA NORMALE": whatever the marker, sales VAT is owed.
+bool venduta(const VoceIva& v);
+// "ESENTE - NON SOGGETTO": rate 0, no VAT, a taxable.
+bool esente(const VoceIva& v);
+
 // Every slot whose code equals `codice` in capitals, as a set of slot bits
 // ("n1" into "N1"; "N1 " into none; "" into none).
 quint32 slotdelcodice(const VociIva& voci, const QString& codice);

@@ -343,20 +343,22 @@ Registro registro(const OpzioniRegistro& o) {
         pp.push_back(testa7 + QStringList{QStringLiteral("  ")});
         QStringList& p = pp.back();
         const QString testagruppo = QStringLiteral("Aliquota             Imponibile       Imposta");
+        // The settlement's classes: a rate-0 entry that carries VAT goes
+        // with the rates, so every VAT printed is in a total and the
+        // deductible VAT is the settlement's.
         struct Gruppo {
             QString titolo;
-            bool indetraibile;
+            bool (*scelta)(const VoceIva&);
             bool zerovuoto;
         };
-        const Gruppo gruppi[] = {{QStringLiteral("IVA NORMALE"), false, false},
-                                 {QStringLiteral("IVA INDETRAIBILE"), true, true}};
+        const Gruppo gruppi[] = {{QStringLiteral("IVA NORMALE"), detraibile, false},
+                                 {QStringLiteral("IVA INDETRAIBILE"), indetraibile, true}};
         for (const Gruppo& g : gruppi) {
-            if (g.indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
+            if (g.scelta == indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
             p << g.titolo << testagruppo;
             Importo imponibile, imposta;
             for (const Voce& v : voci) {
-                if (!consomme(v)) continue;
-                if (v.slot.aliquota == 0 || (v.slot.indetraibile > 0) != g.indetraibile) continue;
+                if (!g.scelta(v)) continue;
                 p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
                                                  QStringLiteral("###,###,##0.00"), g.zerovuoto),
                                          importo(v.imposta, e, QStringLiteral("##,###,###,###"),
@@ -373,16 +375,16 @@ Registro registro(const OpzioniRegistro& o) {
         }
         p << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("ESENTE - NON SOGGETTO")
           << QStringLiteral("Articolo           Imponibile  ");
-        Importo esente;
+        Importo esenti;
         for (const Voce& v : voci) {
-            if (v.imponibile == Importo{} || v.slot.aliquota != 0) continue;
+            if (!esente(v)) continue;
             p << rigadescrizione(v.slot.descrizione, 15,
                                  {formattanumero(v.imponibile.adouble(), e ? QStringLiteral("###,###,##0.00")
                                                                  : QStringLiteral("##,###,###,###"))});
-            esente = esente + v.imponibile;
+            esenti = esenti + v.imponibile;
         }
         p << corta
-          << rigatotale(15, {importo(esente, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
+          << rigatotale(15, {importo(esenti, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
                                      true)})
           << corta;
     } else {
@@ -487,8 +489,10 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
     const QString l = QStringLiteral("##,###,###,###"), eu = QStringLiteral("###,###,##0.00");
     p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta        Totale");
     Importo imponibile, imposta;
+    // A code whose taxable nets to 0 still carries its VAT: the sales
+    // register's rule, and the settlement's.
     for (const Voce& v : voci) {
-        if (v.imponibile == Importo{}) continue;
+        if (!consomme(v)) continue;
         p << rigacodice(v.slot, {importo(v.imponibile, e, l, eu, true), importo(v.imposta, e, l, eu, true),
                                  importo(v.imponibile + v.imposta, e, l, eu, false)});
         imponibile = imponibile + v.imponibile;
@@ -505,6 +509,14 @@ Registro registrocorrispettivi(const OpzioniRegistro& o) {
 
 // ---- marks -------------------------------------------------------------------
 
+namespace {
+// The month a mark holds, 1-12; 0 for any other text.
+int mesemarca(const recprogressivo& r) {
+    const double mese = valnumero(r.testo);
+    return mese >= 1 && mese <= 12 && mese == double(int(mese)) ? int(mese) : 0;
+}
+}  // namespace
+
 Marca leggimarca(const QString& contatore, qint16 posizione) {
     // A failed read leaves nothing of another counter behind.
     bufprr = recprogressivo{};
@@ -513,14 +525,22 @@ Marca leggimarca(const QString& contatore, qint16 posizione) {
     erroriarchivi(5, 4, posizione);
     Marca m;
     if (statoisam != 0) return m;
-    const double mese = valnumero(bufprr.testo);
-    if (mese >= 1 && mese <= 12 && mese == double(int(mese))) m.mese = mesi[std::size_t(mese)];
+    if (const int mese = mesemarca(bufprr)) m.mese = mesi[std::size_t(mese)];
     const qint64 proposto = qint64(bufprr.valore) + 1;
     if (proposto >= 0 && proposto <= progressivomassimo) m.proposto = proposto;
     return m;
 }
 
 void scrivimarca(const QString& contatore, int mese, qint64 ultimo, qint16 posizione) {
+    // A reprint of an earlier month leaves the mark on the latest month
+    // printed, and its number, which the next print and the purchase
+    // warning go by.
+    recprogressivo ora;
+    QString trovata, primaria;
+    if (VmxGet(hpr, 0, 1, contatore, trovata, primaria, ora) == 0 && mesemarca(ora) > mese) {
+        statoisam = 0;
+        return;
+    }
     bufprw.valore = qint32(ultimo);
     bufprw.testo = QStringLiteral("%1").arg(mese, 2, 10, QLatin1Char('0'));
     statoisam = VmxPut(hpr, contatore, bufprw, 0);

@@ -51,7 +51,8 @@ struct Marca {
 Marca leggimarca(const QString& contatore, qint16 posizione);
 // Writes the mark in mode 0, without lock: the month as "MM" and the last
 // progressive number; reported with operation 4, archive 4, `posizione`;
-// then flushes "pr".
+// then flushes "pr". A mark that holds a later month stays as it is: a
+// final print moves the mark forward, never back.
 void scrivimarca(const QString& contatore, int mese, qint64 ultimo, qint16 posizione);
 
 constexpr qint64 progressivomassimo = 99999999;

@@ -217,15 +217,6 @@ void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const
                    [&](const Riga& r) { somme.aggiungi(r.codiceiva, r.aliquota, r.imponibile, r.imposta); });
 }
 
-namespace {
-bool conaliquota(const Voce& v) { return consomme(v) && (v.slot.aliquota != 0 || v.imposta != Importo{}); }
-}  // namespace
-
-bool detraibile(const Voce& v) { return conaliquota(v) && v.slot.indetraibile == 0; }
-bool indetraibile(const Voce& v) { return conaliquota(v) && v.slot.indetraibile > 0; }
-bool venduta(const Voce& v) { return conaliquota(v); }
-bool esente(const Voce& v) { return v.slot.aliquota == 0 && v.imposta == Importo{} && v.imponibile != Importo{}; }
-
 Importo ivaregistro(Registro registro, const Voci& voci) {
     bool (*scelta)(const Voce&) = consomme;
     if (registro == Registro::acquisti) scelta = detraibile;
@@ -282,16 +273,20 @@ Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
         v.impossibile = true;
         return v;
     }
-    const double costante = ineuro ? 0.005 : 0.5;
+    // Each rate's VAT rounded once, to the cent or the lira, on the decimal
+    // the computed double stands for; the total is the exact sum of the
+    // lines as they print.
+    Importo totale;
     for (const Voce& s : base) {
         if (!(s.imponibile > Importo{})) continue;
         const double aliquota = s.slot.aliquota;
         const double quota = (s.imposta + s.imponibile).adouble() * importo / totaleacquisti;
         const double netto = quota / ((aliquota + 100) / 100);
-        const double imposta = netto * aliquota / 100 + costante;
+        const double imposta = arrotondaadecimali(netto * aliquota / 100, decimalivalori(ineuro));
         v.voci.push_back({aliquota, imposta});
-        v.totale += imposta;
+        totale = totale + Importo::dadouble(imposta);
     }
+    v.totale = totale.adouble();
     return v;
 }
 
@@ -299,12 +294,13 @@ Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
 
 namespace {
 
-// Held exactly in ten-thousandths (every amount but an unrounded ventilation).
+// Held exactly in ten-thousandths (every amount the program computes; a
+// balance written into "si" by other means may hold more).
 bool esatto(double x) { return Importo::dadouble(x).adouble() == x; }
 
 // carried + purchases - sales - receipts. Exact amounts are summed exactly
-// (0,10 + 0,20 - 0,30 is 0); a ventilated total, or a balance stored from
-// one, keeps its fraction of a cent in doubles.
+// (0,10 + 0,20 - 0,30 is 0); a balance that is not keeps its fraction of a
+// cent in doubles.
 double saldofinale(double precedente, double acquisti, double vendite, double corrispettivi) {
     if (esatto(precedente) && esatto(acquisti) && esatto(vendite) && esatto(corrispettivi))
         return (Importo::dadouble(precedente) + Importo::dadouble(acquisti) - Importo::dadouble(vendite) -

@@ -108,14 +108,9 @@ enum class Registro { acquisti, vendite, corrispettivi };
 // scan; what was read stays summed.
 void sommaregistro(Registro registro, Voci& voci, const std::function<bool(const QString& mese)>& scelta = {});
 
-// The entries each block of the settlement prints. A rate of 0 is exempt
-// unless its VAT is not 0: such VAT is never left out of the result, so the
-// entry prints with the rates.
-// `consomme` (vat_deadlines/sommeiva.h): a taxable or a VAT other than 0
-bool detraibile(const Voce& v);    // purchases "IVA NORMALE"
-bool indetraibile(const Voce& v);  // purchases "IVA INDETRAIBILE"
-bool venduta(const Voce& v);       // sales "IVA NORMALE": whatever the marker, sales VAT is owed
-bool esente(const Voce& v);        // "ESENTE - NON SOGGETTO"
+// The entries each block of the settlement prints: the registers' classes
+// (vat_deadlines/sommeiva.h), `consomme`, `detraibile`, `indetraibile`,
+// `venduta` and `esente`.
 // The VAT a register gives the result, exactly as its block totals it:
 // purchases "IVA NORMALE", sales "IVA NORMALE", every receipts entry.
 Importo ivaregistro(Registro registro, const Voci& voci);
@@ -137,18 +132,19 @@ Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, q
 
 struct VoceVentilata {
     double aliquota = 0;
-    double imposta = 0;  // unrounded: N x rate / 100 + 0.5 (lire) or 0.005 (euro)
+    double imposta = 0;  // N x rate / 100 to the cent (euro) or the lira (lire), halves away from zero
 };
 struct Ventilazione {
     std::vector<VoceVentilata> voci;  // one per slot with taxable above 0, slot order
-    double totale = 0;                // sum of the unrounded entries
+    double totale = 0;                // the exact sum of the entries
     // The base B is not above 0 while some slot's taxable is: no share can
     // be computed; nothing is to be printed or stored.
     bool impossibile = false;
 };
 // B = sum over the slots of (taxable + VAT); per slot with taxable > 0:
 // G = (VAT + taxable) x importo / B, N = G / ((rate + 100) / 100),
-// VAT = N x rate / 100 + the constant; doubles in this order.
+// VAT = N x rate / 100 rounded once; doubles in this order up to the
+// rounding.
 Ventilazione ventila(const Voci& base, double importo, bool ineuro);
 
 extern const QString messaggioventilazioneimpossibile;  // "Impossibile calcolare la ventilazione: ..."

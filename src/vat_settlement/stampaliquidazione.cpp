@@ -142,7 +142,7 @@ Importo bloccocorrispettivi(stampa::Pagine& p, const Voci& voci, bool ineuro) {
     return t.imposta;
 }
 
-// The entries whose VAT is above 0, the total of all of them unrounded.
+// The entries whose VAT is above 0, then the total of all of them.
 void bloccoventilazione(stampa::Pagine& p, const Ventilazione& v, bool ineuro) {
     p.aggiungi(QStringLiteral("           VENTILAZIONE IVA CORRISPETTIVI"));
     p.aggiungi(corta);

@@ -3,6 +3,8 @@
 // customers and a supplier; register rows are written straight.
 #include <QTemporaryDir>
 
+#include <type_traits>
+
 #include "archives/aziendaprova.h"
 #include "archives/variabili.h"
 #include "platform/print/superficie.h"
@@ -65,6 +67,35 @@ public:
         recconto c;
         c.descrizione = nome;
         scrivi("pc", codice, c);
+    }
+
+    // A sale (or a purchase) of 100 at "A1" 20 % for customer (supplier)
+    // "00051", numbered (protocol) `numero`, of `data` (dd/mm/yyyy).
+    template <class R>
+    static R riga(const char* numero, const char* data) {
+        R r;
+        r.mese = QString(data).mid(3, 2);
+        r.datadocumento = r.datareg = data;
+        r.intestatario = "00051";
+        r.imponibile = 100;
+        r.codiceiva = "A1";
+        r.aliquota = " 20";
+        r.imposta = 20;
+        r.chiavedata = QString(data).mid(6, 4) + QString(data).mid(3, 2) + QString(data).left(2) + numero;
+        if constexpr (std::is_same_v<R, recivaacquisti>) {
+            r.protocollo = numero;
+            r.numerodocumento = "1";
+        } else {
+            r.numerodocumento = numero;
+        }
+        return r;
+    }
+
+    // An archive of the company emptied: dropped and created again.
+    static void svuota(const QString& codice) {
+        ASSERT_EQ(VmxKill(nomearchivio(codice)), 0);
+        const VoceCatalogo* v = vocecatalogo(codice);
+        ASSERT_EQ(VmxCreate(nomearchivio(codice), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
     }
 
     // Rows under the keys " 1", " 2", ... in one transaction.

@@ -19,21 +19,12 @@
 
 namespace {
 
-recivavendite riga(const char* numero, const char* data) {
-    recivavendite r;
-    r.mese = QString(data).mid(3, 2);
-    r.numerodocumento = numero;
-    r.datadocumento = r.datareg = data;
-    r.intestatario = "00051";
-    r.imponibile = 100;
-    r.codiceiva = "A1";
-    r.aliquota = " 20";
-    r.imposta = 20;
-    r.chiavedata = QString(data).mid(6, 4) + QString(data).mid(3, 2) + QString(data).left(2) + numero;
-    return r;
-}
-
-class Finestre : public RegistriProva {};
+class Finestre : public RegistriProva {
+public:
+    static recivavendite riga(const char* numero, const char* data) {
+        return RegistriProva::riga<recivavendite>(numero, data);
+    }
+};
 
 }  // namespace
 

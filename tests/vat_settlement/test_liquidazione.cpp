@@ -129,7 +129,7 @@ TEST(LiquidazioneRegole, Risultato) {
     const Risultato e = risultato(0.10, 0.20, 0.30, 0, true);
     EXPECT_EQ(e.ivaacquisti, 0.20);
     EXPECT_EQ(e.saldoliquidazione, 0.0);
-    // A ventilated total keeps its fraction of a cent.
+    // A total that is not exact keeps its fraction of a cent.
     EXPECT_DOUBLE_EQ(risultato(0, 0, 0, 585.5782710280374, true).saldoliquidazione, -585.5782710280374);
 
     EXPECT_EQ(saldodefinitivo(-50000, 60000), -50000);
@@ -205,11 +205,13 @@ TEST_F(LiquidazioneArchivi, VentilazioneAnnualeInLire) {
     EXPECT_EQ(v.voci[0].aliquota, 22);
     EXPECT_EQ(formattanumero(v.voci[0].imposta, lire), "145.399");
     EXPECT_EQ(v.voci[1].aliquota, 10);
-    EXPECT_EQ(formattanumero(v.voci[1].imposta, lire), "26.437");
+    EXPECT_EQ(formattanumero(v.voci[1].imposta, lire), "26.436");
     EXPECT_EQ(v.voci[2].aliquota, 4);
-    EXPECT_EQ(formattanumero(v.voci[2].imposta, lire), "5.288");
-    EXPECT_EQ(formattanumero(v.totale, lire), "177.124");
-    EXPECT_DOUBLE_EQ(v.totale, v.voci[0].imposta + v.voci[1].imposta + v.voci[2].imposta);
+    EXPECT_EQ(formattanumero(v.voci[2].imposta, lire), "5.287");
+    EXPECT_EQ(formattanumero(v.totale, lire), "177.122");
+    // Each line to the whole lira, the total their exact sum.
+    EXPECT_EQ(v.voci[0].imposta, 145399);
+    EXPECT_EQ(v.totale, 145399 + 26436 + 5287);
     EXPECT_EQ(arrotondamigliaia(v.totale), 177000);
 }
 
@@ -226,7 +228,7 @@ TEST_F(LiquidazioneArchivi, VentilazioneMensileInEuro) {
     const QString euro = "###,###,##0.00";
     EXPECT_EQ(formattanumero(v.voci[0].imposta, euro), "533,07");
     EXPECT_EQ(formattanumero(v.voci[1].imposta, euro), "52,50");
-    EXPECT_EQ(formattanumero(v.totale, euro), "585,58");
+    EXPECT_EQ(formattanumero(v.totale, euro), "585,57");
 }
 
 TEST_F(LiquidazioneArchivi, VentilazioneCodiceMancanteSegnalatoEPoiAvanti) {
@@ -379,7 +381,7 @@ TEST_F(LiquidazioneArchivi, SituazioneIva) {
     EXPECT_EQ(g.saldoprecedente, 0);
     EXPECT_EQ(g.ivaacquisti, 0);
 
-    // A balance stored from a ventilated run keeps its fraction of a cent.
+    // A stored balance that is not exact keeps its fraction of a cent.
     recsaldiiva v;
     v.saldo[13] = -585.5782710280374;
     scrivi("si", "1", v);

@@ -214,13 +214,13 @@ TEST_F(Stampa, VentilazioneNellaPeriodica) {
                              "22  " + sp(13) + d14("533,07"),
                              "4   " + sp(13) + d14("52,50"),
                              corta,
-                             sp(17) + d14("585,58"),
+                             sp(17) + d14("585,57"),
                              " ",
                              " ",
                              ris("Credito precedente:", "0,00")};
     EXPECT_EQ(l.righe.mid(i, attese.size()), attese);
     EXPECT_FALSE(l.righe.contains(sp(18) + "CORRISPETTIVI"));
-    EXPECT_TRUE(l.righe.contains(ris("Iva corrispettivi: ", "585,58")));
+    EXPECT_TRUE(l.righe.contains(ris("Iva corrispettivi: ", "585,57")));
 }
 
 // No purchase in the base: the empty block, its total "0,00" in euro and
@@ -268,7 +268,7 @@ TEST_F(Stampa, PosizioniDeiRapportiESaldiIlleggibili) {
     const Liquidazione p = liquidazioneperiodica(o);
     risposte.verifica();
     EXPECT_TRUE(p.righe.contains(ris("Credito precedente:", "0")));
-    EXPECT_TRUE(p.righe.contains("20  " + sp(13) + d14("201")));  // the ventilated VAT, 200.5
+    EXPECT_TRUE(p.righe.contains("20  " + sp(13) + d14("200")));  // the ventilated VAT
 
     risposte.atteso(ui::esclamazione, titolo, rapporto(1, "lettura dati", "codici iva", 1026));
     risposte.atteso(ui::esclamazione, titolo, rapporto(5, "lettura dati", "saldi iva", 1027));
