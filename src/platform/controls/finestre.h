@@ -10,6 +10,7 @@ class QComboBox;
 class QEvent;
 class QHBoxLayout;
 class QLabel;
+class QMdiSubWindow;
 class QObject;
 class QPushButton;
 class QRadioButton;
@@ -49,6 +50,10 @@ QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla);
 // height from the top (2 for separate windows, 8 for child windows).
 void centra(QWidget* w, int frazione);
 
+// The frame of the child window in the main window's area that holds `w`
+// (none for a window of its own or a dialog).
+QMdiSubWindow* cornicedi(const QWidget* w);
+
 // Fixed border, title and close box, no minimise or maximise.
 void bordofisso(QWidget* w, Qt::WindowType tipo);
 
@@ -73,13 +78,20 @@ bool entratanelcampo(QEvent* e);
 // Moves the focus to `verso` as a click on it would: the field being left
 // runs its checks first. False when that field refused its text and kept the
 // focus: whatever was to follow (a command, a page) is dropped. A click on a
-// control whose focus move was refused is dropped the same way. The window's
-// cancel button (tastipredefiniti) and its frame's close box still act.
+// control whose focus move was refused is dropped the same way, except on a
+// choice (an option, a check box), which is chosen while the field keeps the
+// focus. The window's cancel button (tastipredefiniti) and its frame's close
+// box still act.
 bool lasciacampo(QWidget* verso, Qt::FocusReason motivo = Qt::OtherFocusReason);
-// Inside a field's leave: the focus is going to a command (a button other
-// than the cancel button, by a click, Enter or an Alt key). A default that a
-// field puts in for an empty text on its way to the next field would then be
-// stored by that command, unseen.
+// A command: a push button (that stores, prints, deletes, confirms), given
+// by a click, its Alt key or Enter. An option or a check box is a choice,
+// never a command: choosing is never held back by a field refusing its text.
+bool pulsantedicomando(const QWidget* w);
+// Inside a field's leave: the focus is going to a command other than the
+// cancel button (by a click, Enter or an Alt key). A default that a field
+// puts in for an empty text on its way to the next field would then be
+// stored by that command, unseen. A choice is no command: the field keeps
+// the rule of any other leave.
 bool versocomando();
 // Shows page `indice` of a tab widget through its tab bar, as a click on the
 // tab: a field with the focus on the page that goes is left first, and when
