@@ -20,6 +20,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
+#include "support/comandi.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
 
@@ -74,10 +75,6 @@ public:
 };
 
 using Dialogo = Finestra<QDialog>;
-
-// A click on an option or a box, on its text: the rest of its row is no
-// part of it.
-inline void clic(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
 using Figlia = Finestra<QWidget>;
 
 }  // namespace comandiescelte
@@ -124,9 +121,9 @@ void scelta(Gesto g) {
     const int entrate = w.entrate;
     r.atteso(ui::esclamazione, "Errore", "Valore non valido");
     switch (g) {
-    case clicopzione: clic(w.vendite); break;
+    case clicopzione: scegli(w.vendite); break;
     case tastoopzione: QTest::keyClick(w.campo, Qt::Key_V, Qt::AltModifier); break;
-    case cliccasella: clic(w.stampa); break;
+    case cliccasella: scegli(w.stampa); break;
     case tastocasella: QTest::keyClick(w.campo, Qt::Key_S, Qt::AltModifier); break;
     }
     r.verifica();
@@ -168,7 +165,7 @@ TEST(ComandiEScelte, SceltaNonEUnComando) {
     EXPECT_TRUE(w.registrati.isEmpty());
     EXPECT_TRUE(w.campo->hasFocus());
 
-    comandiescelte::clic(w.vendite);
+    scegli(w.vendite);
     EXPECT_TRUE(w.vendite->isChecked());
     EXPECT_TRUE(w.vendite->hasFocus());
     EXPECT_EQ(w.campo->text(), "OGGI");
