@@ -1305,6 +1305,42 @@ TEST_F(Emdoc, DataTrasportoRifiutataTieneLaPagina) {
     }
 }
 
+// Parcels "1.5" and a click on "Assegnato" beside them: the parcels' beep,
+// the option chosen, the parcels keeping their text and the focus, nothing
+// stored. Corrected, "&Registra" stores the note with the choice made.
+TEST_F(Emdoc, SceltaAccantoAiColliRifiutati) {
+    RisponditoreScriptato r;
+    auto* w = new EMDOC;
+    NellArea area(w);
+    ASSERT_TRUE(area.attiva());
+    tipo(*w, 4);
+    confermanumero(*w, "40");
+    parte(*w, "Rossi");
+    articolo(*w, 1, "A1");
+    digita(w->quantita[1], "2");
+    QTest::keyClick(w->quantita[1], Qt::Key_Tab);
+    w->SSTab1->setCurrentIndex(2);
+    w->colli->setFocus();
+    w->colli->clear();
+    QTest::keyClicks(w->colli, "1.5");
+    scegli(w->Option17);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w->Option17->isChecked());
+    EXPECT_TRUE(w->colli->hasFocus());
+    EXPECT_EQ(w->colli->text(), "1.5");
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+
+    w->colli->clear();
+    QTest::keyClicks(w->colli, "3");
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    r.verifica();
+    const auto documenti = tutti<recdocumento>("xx");
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].record.porto, 2);
+    EXPECT_EQ(documenti[0].record.colli, 3);
+    EXPECT_EQ(r.beeps, 1);
+}
+
 // What the posting stores is checked again at "&Registra", the fields never
 // left: a supplier as a delivery note's customer only beeps, and parcels
 // that are not whole are refused.
