@@ -58,21 +58,23 @@ QMdiSubWindow* cornicedi(const QWidget* w);
 void bordofisso(QWidget* w, Qt::WindowType tipo);
 
 // A focus that leaves the field for another control of the window (not for
-// another window or a pop-up): the field's LostFocus. Given the field, a
-// focus taken by its window closing or hiding is none either. A field that
-// refuses its value keeps the focus: the control the focus was going to was
-// never entered, so the focus taken back from it is no leave of it (its check
-// never runs for that move, nor shows a box).
+// another window or a pop-up, nor for the frame of its child window, which
+// a click on a label or a tab hands it to and which gives it straight back):
+// the field's LostFocus. Given the field, a focus taken by its window
+// closing or hiding is none either. A field that refuses its value keeps the
+// focus: the control the focus was going to was never entered, so the focus
+// taken back from it is no leave of it (its check never runs for that move,
+// nor shows a box).
 // A number field whose text holds a point read neither as a thousands
 // separator nor as the decimal mark refuses it: no leave either.
 bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
 // The same move whatever the field holds.
 bool focuslasciato(QEvent* e, const QObject* campo = nullptr);
 // A focus that comes into the field from another control of the window:
-// the field's GotFocus. The focus coming back from a pop-up or from another
-// window (a box, a pick list) is no entry, nor the focus a field takes back
-// when it refuses its text on the way to a command (a button, a page): it
-// never left, and keeps the text refused.
+// the field's GotFocus. The focus coming back from a pop-up, from another
+// window (a box, a pick list) or from its child window's frame is no entry,
+// nor the focus a field takes back when it refuses its text on the way to a
+// command (a button, a page): it never left, and keeps the text refused.
 bool entratanelcampo(QEvent* e);
 
 // Moves the focus to `verso` as a click on it would: the field being left
