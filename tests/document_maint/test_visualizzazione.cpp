@@ -14,6 +14,7 @@
 #include "documents/documentiprova.h"
 #include "platform/controls/camponumerico.h"
 #include "shell/mdiform1.h"
+#include "support/comandi.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 
@@ -320,4 +321,34 @@ TEST_F(Finestre, VistaRiquadroEdEsc) {
     QTest::keyClick(w->text3, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(vivo.isNull());
+}
+
+// A number no invoice has beeps and keeps the focus in the number; a click
+// on another kind then chooses it (the number's leave looks up once more,
+// with the kind it had), and the next look-up is of the kind chosen.
+TEST_F(Finestre, TipoSceltoDopoUnNumeroNonTrovato) {
+    RisponditoreScriptato r;
+    MDIForm1 f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.findChild<QAction*>("doc3")->trigger();
+    auto* w = qobject_cast<VISDOC*>(finestracaricata("VISDOC"));
+    ASSERT_NE(w, nullptr);
+    w->text3->setFocus();
+    QTest::keyClicks(w->text3, "3");
+    QTest::keyClick(w->text3, Qt::Key_Tab);
+    EXPECT_EQ(r.beeps, 1);
+    ASSERT_TRUE(w->text3->hasFocus());
+    auto* bolla = w->findChild<QRadioButton*>("Option4");
+    scegli(bolla);
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(bolla->isChecked());
+    EXPECT_TRUE(w->text3->hasFocus());
+    EXPECT_EQ(w->text3->text(), "3");
+    QTest::keyClick(w->text3, Qt::Key_Tab);
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(w->Label3->text(), "20/01/2003");
+    EXPECT_EQ(w->Label5->text(), "Rossi Mario");
+    EXPECT_EQ(w->pannello->List1->count(), 2);
 }

@@ -1244,6 +1244,103 @@ TEST_F(Emdoc, ColliRifiutatiTengonoLaPagina) {
     EXPECT_TRUE(w.SSTab1->currentWidget()->isAncestorOf(QApplication::focusWidget()));
 }
 
+// A transport date that does not exist, and the page "Documento" asked for
+// by a click on its tab (in a window of its own and in the main window's
+// area), by Ctrl+Tab or by Ctrl+PgDn: the date's box, the page kept, the
+// field showing what was typed with the focus in it, nothing stored.
+// Corrected, one click stores the date typed.
+TEST_F(Emdoc, DataTrasportoRifiutataTieneLaPagina) {
+    enum Gesto { scheda, ctrltab, ctrlpagina };
+    const struct {
+        const char* nome;
+        Gesto gesto;
+        bool nellarea;
+    } casi[] = {{"scheda", scheda, false},
+                {"scheda nell'area", scheda, true},
+                {"Ctrl+Tab", ctrltab, false},
+                {"Ctrl+PgDn", ctrlpagina, false},
+                {"Ctrl+PgDn nell'area", ctrlpagina, true}};
+    int numero = 30;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RisponditoreScriptato r;
+        const size_t prima = tutti<recdocumento>("xx").size();
+        auto* w = new EMDOC;
+        std::unique_ptr<EMDOC> propria(c.nellarea ? nullptr : w);
+        std::unique_ptr<NellArea> area(c.nellarea ? new NellArea(w) : nullptr);
+        if (area) ASSERT_TRUE(area->attiva());
+        else attiva(*w);
+        tipo(*w, 4);
+        confermanumero(*w, QString::number(++numero));
+        parte(*w, "Rossi");
+        articolo(*w, 1, "A1");
+        digita(w->quantita[1], "2");
+        QTest::keyClick(w->quantita[1], Qt::Key_Tab);
+        w->SSTab1->setCurrentIndex(2);
+        w->datatrasporto->setFocus();
+        ASSERT_TRUE(w->datatrasporto->hasFocus());
+        QTest::keyClicks(w->datatrasporto, "31022003");
+        r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        QTabBar* schede = w->SSTab1->tabBar();
+        switch (c.gesto) {
+        case scheda: QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(0).center()); break;
+        case ctrltab: QTest::keyClick(w->datatrasporto, Qt::Key_Tab, Qt::ControlModifier); break;
+        case ctrlpagina: QTest::keyClick(w->datatrasporto, Qt::Key_PageDown, Qt::ControlModifier); break;
+        }
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+        EXPECT_TRUE(w->datatrasporto->hasFocus());
+        EXPECT_EQ(w->datatrasporto->displayText(), "31/02/2003");
+        EXPECT_EQ(tutti<recdocumento>("xx").size(), prima);
+
+        w->datatrasporto->setCursorPosition(0);
+        QTest::keyClicks(w->datatrasporto, "06032003");
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        r.verifica();
+        const auto documenti = tutti<recdocumento>("xx");
+        ASSERT_EQ(documenti.size(), prima + 1);
+        EXPECT_EQ(documenti.back().record.datatrasporto, "20030306");
+        EXPECT_EQ(r.beeps, 1);
+    }
+}
+
+// Parcels "1.5" and a click on "Assegnato" beside them: the parcels' beep,
+// the option chosen, the parcels keeping their text and the focus, nothing
+// stored. Corrected, "&Registra" stores the note with the choice made.
+TEST_F(Emdoc, SceltaAccantoAiColliRifiutati) {
+    RisponditoreScriptato r;
+    auto* w = new EMDOC;
+    NellArea area(w);
+    ASSERT_TRUE(area.attiva());
+    tipo(*w, 4);
+    confermanumero(*w, "40");
+    parte(*w, "Rossi");
+    articolo(*w, 1, "A1");
+    digita(w->quantita[1], "2");
+    QTest::keyClick(w->quantita[1], Qt::Key_Tab);
+    w->SSTab1->setCurrentIndex(2);
+    w->colli->setFocus();
+    w->colli->clear();
+    QTest::keyClicks(w->colli, "1.5");
+    scegli(w->Option17);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w->Option17->isChecked());
+    EXPECT_TRUE(w->colli->hasFocus());
+    EXPECT_EQ(w->colli->text(), "1.5");
+    EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+
+    w->colli->clear();
+    QTest::keyClicks(w->colli, "3");
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    r.verifica();
+    const auto documenti = tutti<recdocumento>("xx");
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_EQ(documenti[0].record.porto, 2);
+    EXPECT_EQ(documenti[0].record.colli, 3);
+    EXPECT_EQ(r.beeps, 1);
+}
+
 // What the posting stores is checked again at "&Registra", the fields never
 // left: a supplier as a delivery note's customer only beeps, and parcels
 // that are not whole are refused.

@@ -33,6 +33,10 @@ inline void comanda(Comando c, QAbstractButton* b, QWidget* campo) {
     }
 }
 
+// A click on an option or a check box, on its text as a user clicks it: the
+// rest of its row, where a layout stretches it, is no part of it.
+inline void scegli(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+
 // A window in a child frame of an area, as the main window holds it, the
 // area shown and active: the window's access keys answer. The frame owns
 // the window.

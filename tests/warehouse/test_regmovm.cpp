@@ -506,3 +506,39 @@ TEST_F(RegMovm, NumeroNonInteroRifiutatoDallaRegistrazione) {
     EXPECT_TRUE(w.text3->hasFocus());
     EXPECT_EQ(w.text3->text(), "1.5");
 }
+
+// A date that does not exist, and a click on the code kind " Barre": the
+// date's box, the kind chosen, the date keeping its text and the focus,
+// nothing stored. Corrected, "&Registra" stores the movement as typed.
+TEST_F(RegMovm, SceltaAccantoAUnaDataRifiutata) {
+    RisponditoreScriptato r;
+    auto* w = new REGMOVM;
+    NellArea area(w);
+    ASSERT_TRUE(area.attiva());
+    compila(*w);
+    const auto prima = stato();
+    w->text2->setFocus();
+    w->text2->setCursorPosition(0);
+    QTest::keyClicks(w->text2, "31022003");
+    r.atteso(ui::esclamazione, errore, "La data inserita non è valida");
+    scegli(w->Option[7]);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w->Option[7]->isChecked());
+    EXPECT_TRUE(w->text2->hasFocus());
+    EXPECT_EQ(w->text2->testo(), "31/02/2003");
+    EXPECT_EQ(stato(), prima);
+
+    w->text2->setCursorPosition(0);
+    QTest::keyClicks(w->text2, "16032003");
+    scegli(w->Option[6]);
+    EXPECT_TRUE(w->Option[6]->isChecked());
+    EXPECT_EQ(stato(), prima);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    r.verifica();
+    const auto m = movimenti();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].datamovimento, "20030316");
+    EXPECT_EQ(m[0].codicearticolo, "V1");
+    EXPECT_EQ(r.beeps, 1);
+}

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -49,6 +50,9 @@ public:
     int rifiuti = 0;
     // A control the focus only passes through: its next FocusOut is no leave.
     QPointer<QWidget> sosta;
+    // The control a click on a part of its child window that takes no focus
+    // left for the window's frame, which hands the focus straight back.
+    QPointer<QWidget> andata, ritorno;
     // A refusal met by a move that was no click.
     void dimentica() { respinto = nullptr; }
 
@@ -82,10 +86,19 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     if (!o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     // A click whose focus move the field being left refused does nothing
-    // more: the refusal is the only answer, no command runs.
+    // more: the refusal is the only answer, no command runs. A choice (an
+    // option, a box) is no command: the field keeps the focus and the text
+    // it refused, and the click chooses all the same, at once, since a
+    // refusal's box may have taken the button's release.
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && respinto &&
-        (w == respinto || respinto->isAncestorOf(w)) && !annulla(respinto))
+        (w == respinto || respinto->isAncestorOf(w)) && !annulla(respinto)) {
+        auto* scelta = qobject_cast<QAbstractButton*>(respinto.data());
+        if (scelta && !pulsantedicomando(scelta) && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            respinto = nullptr;
+            if (scelta->isEnabled()) scelta->click();
+        }
         return true;
+    }
     if (e->type() == QEvent::MouseButtonRelease) respinto = nullptr;
     // A tab whose click would hide the field with the focus first leaves
     // that field; the tab bar takes no focus of its own from a click.
@@ -112,12 +125,30 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         nonentrata = spostamento && w == ripreso ? e : nullptr;
         if (nonentrata) ripreso = nullptr;
+        if (w == ritorno) {
+            nonentrata = e;
+            ritorno = nullptr;
+        }
         if (w == QApplication::focusWidget()) entrato = w;
         if (spostamento && w == inarrivo) inarrivo = nullptr;
         return false;
     }
     if (!spostamento) return false;
     nonuscita = nullptr;
+    // A click on a part of a child window that takes no focus (a label, a
+    // frame, a tab) gives the focus to the window's frame, which hands it
+    // straight back: the control never left, nor is it entered again.
+    auto* cornice = qobject_cast<QMdiSubWindow*>(QApplication::focusWidget());
+    if (cornice && cornice != w && cornice == cornicedi(w)) {
+        nonuscita = e;
+        andata = w;
+        return false;
+    }
+    if (andata && w == cornicedi(andata)) {
+        if (QApplication::focusWidget() == andata) ritorno = andata;
+        andata = nullptr;
+        return false;
+    }
     if (w == sosta) {
         nonuscita = e;
         sosta = nullptr;
@@ -149,6 +180,12 @@ void installaspostamenti() {
 Q_COREAPP_STARTUP_FUNCTION(installaspostamenti)
 
 }  // namespace
+
+QMdiSubWindow* cornicedi(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* c = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return c;
+    return nullptr;
+}
 
 QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo) {
     auto* p = new QPushButton(testo, padre);
@@ -258,9 +295,14 @@ bool entratanelcampo(QEvent* e) {
     return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
+bool pulsantedicomando(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QRadioButton*>(w) &&
+           !qobject_cast<const QCheckBox*>(w);
+}
+
 bool versocomando() {
-    const auto* b = qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
-    return b && !annulla(b);
+    const QWidget* w = QApplication::focusWidget();
+    return pulsantedicomando(w) && !annulla(w);
 }
 
 bool lasciacampo(QWidget* verso, Qt::FocusReason motivo) {

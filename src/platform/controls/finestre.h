@@ -10,6 +10,7 @@ class QComboBox;
 class QEvent;
 class QHBoxLayout;
 class QLabel;
+class QMdiSubWindow;
 class QObject;
 class QPushButton;
 class QRadioButton;
@@ -49,37 +50,50 @@ QHBoxLayout* rigapulsanti(QPushButton* ok, QPushButton* annulla);
 // height from the top (2 for separate windows, 8 for child windows).
 void centra(QWidget* w, int frazione);
 
+// The frame of the child window in the main window's area that holds `w`
+// (none for a window of its own or a dialog).
+QMdiSubWindow* cornicedi(const QWidget* w);
+
 // Fixed border, title and close box, no minimise or maximise.
 void bordofisso(QWidget* w, Qt::WindowType tipo);
 
 // A focus that leaves the field for another control of the window (not for
-// another window or a pop-up): the field's LostFocus. Given the field, a
-// focus taken by its window closing or hiding is none either. A field that
-// refuses its value keeps the focus: the control the focus was going to was
-// never entered, so the focus taken back from it is no leave of it (its check
-// never runs for that move, nor shows a box).
+// another window or a pop-up, nor for the frame of its child window, which
+// a click on a label or a tab hands it to and which gives it straight back):
+// the field's LostFocus. Given the field, a focus taken by its window
+// closing or hiding is none either. A field that refuses its value keeps the
+// focus: the control the focus was going to was never entered, so the focus
+// taken back from it is no leave of it (its check never runs for that move,
+// nor shows a box).
 // A number field whose text holds a point read neither as a thousands
 // separator nor as the decimal mark refuses it: no leave either.
 bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
 // The same move whatever the field holds.
 bool focuslasciato(QEvent* e, const QObject* campo = nullptr);
 // A focus that comes into the field from another control of the window:
-// the field's GotFocus. The focus coming back from a pop-up or from another
-// window (a box, a pick list) is no entry, nor the focus a field takes back
-// when it refuses its text on the way to a command (a button, a page): it
-// never left, and keeps the text refused.
+// the field's GotFocus. The focus coming back from a pop-up, from another
+// window (a box, a pick list) or from its child window's frame is no entry,
+// nor the focus a field takes back when it refuses its text on the way to a
+// command (a button, a page): it never left, and keeps the text refused.
 bool entratanelcampo(QEvent* e);
 
 // Moves the focus to `verso` as a click on it would: the field being left
 // runs its checks first. False when that field refused its text and kept the
 // focus: whatever was to follow (a command, a page) is dropped. A click on a
-// control whose focus move was refused is dropped the same way. The window's
-// cancel button (tastipredefiniti) and its frame's close box still act.
+// control whose focus move was refused is dropped the same way, except on a
+// choice (an option, a check box), which is chosen while the field keeps the
+// focus. The window's cancel button (tastipredefiniti) and its frame's close
+// box still act.
 bool lasciacampo(QWidget* verso, Qt::FocusReason motivo = Qt::OtherFocusReason);
-// Inside a field's leave: the focus is going to a command (a button other
-// than the cancel button, by a click, Enter or an Alt key). A default that a
-// field puts in for an empty text on its way to the next field would then be
-// stored by that command, unseen.
+// A command: a push button (that stores, prints, deletes, confirms), given
+// by a click, its Alt key or Enter. An option or a check box is a choice,
+// never a command: choosing is never held back by a field refusing its text.
+bool pulsantedicomando(const QWidget* w);
+// Inside a field's leave: the focus is going to a command other than the
+// cancel button (by a click, Enter or an Alt key). A default that a field
+// puts in for an empty text on its way to the next field would then be
+// stored by that command, unseen. A choice is no command: the field keeps
+// the rule of any other leave.
 bool versocomando();
 // Shows page `indice` of a tab widget through its tab bar, as a click on the
 // tab: a field with the focus on the page that goes is left first, and when

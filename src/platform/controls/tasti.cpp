@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QPointer>
 #include <QPushButton>
 
@@ -54,22 +55,30 @@ public:
     }
 };
 
-// The control of the child window holding `campo` that answers Alt+key.
+// The control of the window holding `campo` that answers Alt+key: in a
+// child window of the main window's area, a control of that child; in any
+// other window (a dialog, a window of its own), one of that window outside
+// the children of an area it may hold.
 bool tastodiaccesso(QWidget* campo, const QKeyEvent& k, bool esegui) {
     if (k.modifiers() != Qt::AltModifier) return false;
     const int tasto = k.key();
     if (!((tasto >= Qt::Key_A && tasto <= Qt::Key_Z) || (tasto >= Qt::Key_0 && tasto <= Qt::Key_9))) return false;
-    QMdiSubWindow* cornice = nullptr;
-    for (QWidget* w = campo; w && !cornice; w = w->parentWidget()) cornice = qobject_cast<QMdiSubWindow*>(w);
-    if (!cornice || !cornice->widget()) return false;
+    QMdiSubWindow* cornice = cornicedi(campo);
+    QWidget* finestra = cornice ? cornice->widget() : campo->window();
+    if (!finestra) return false;
+    // Its own controls only: not those of a dialog it owns, nor of a child
+    // window of its area.
+    const auto propria = [&](const QWidget* c) { return c->window() == campo->window() && cornicedi(c) == cornice; };
     const QKeySequence cercato(QKeyCombination(Qt::AltModifier, Qt::Key(tasto)));
-    for (QAbstractButton* b : cornice->widget()->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != cercato) continue;
-        if (esegui && lasciacampo(b, Qt::ShortcutFocusReason)) b->click();
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || !propria(b) || QKeySequence::mnemonic(b->text()) != cercato) continue;
+        // The field is left first, as by a click; a command it refuses is
+        // held back, a choice never is.
+        if (esegui && (lasciacampo(b, Qt::ShortcutFocusReason) || !pulsantedicomando(b))) b->click();
         return true;
     }
-    for (QTabBar* t : cornice->widget()->findChildren<QTabBar*>()) {
-        if (!t->isVisible()) continue;
+    for (QTabBar* t : finestra->findChildren<QTabBar*>()) {
+        if (!t->isVisible() || !propria(t)) continue;
         for (int i = 0; i < t->count(); ++i) {
             if (!t->isTabEnabled(i) || QKeySequence::mnemonic(t->tabText(i)) != cercato) continue;
             if (esegui) mostrapagina(t, i);
@@ -79,21 +88,57 @@ bool tastodiaccesso(QWidget* campo, const QKeyEvent& k, bool esegui) {
     return false;
 }
 
-// Each step of an event's way up to the window passes here: it acts once,
-// on the focused control.
+// The page Ctrl+Tab, Ctrl+PgDn (the next one) or Ctrl+Shift+Tab, Ctrl+PgUp
+// (the one before) would show on the tab widget `t`: the next enabled one
+// in that direction, round the end; -1 for a key that turns no page.
+int paginadeltasto(const QTabWidget* t, const QKeyEvent& k) {
+    if (!(k.modifiers() & Qt::ControlModifier) || (k.modifiers() & ~(Qt::ControlModifier | Qt::ShiftModifier)) ||
+        t->count() < 2)
+        return -1;
+    int passo = 0;
+    if (k.key() == Qt::Key_Tab) passo = k.modifiers() & Qt::ShiftModifier ? -1 : 1;
+    else if (k.key() == Qt::Key_Backtab) passo = -1;
+    else if (k.key() == Qt::Key_PageDown && !(k.modifiers() & Qt::ShiftModifier)) passo = 1;
+    else if (k.key() == Qt::Key_PageUp && !(k.modifiers() & Qt::ShiftModifier)) passo = -1;
+    if (passo == 0) return -1;
+    for (int i = t->currentIndex(), n = 1; n < t->count(); ++n) {
+        i = (i + passo + t->count()) % t->count();
+        if (t->isTabEnabled(i)) return i;
+    }
+    return -1;
+}
+
+// Each step of an event's way up to the window passes here: an access key
+// acts once, on the focused control; a page key on the tab widget it
+// reaches, when no control on its way used it.
 class TastiDiAccesso : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) || !o->isWidgetType() ||
-            o != QApplication::focusWidget() ||
-            !tastodiaccesso(static_cast<QWidget*>(o), *static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress))
+        if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) || !o->isWidgetType())
+            return false;
+        const auto& k = *static_cast<QKeyEvent*>(e);
+        if (auto* t = qobject_cast<QTabWidget*>(o); t && e->type() == QEvent::KeyPress) {
+            // A page turned by a key is left as by a click on its tab: a
+            // field refusing its text keeps the page.
+            const int pagina = paginadeltasto(t, k);
+            if (pagina < 0) return false;
+            mostrapagina(t->tabBar(), pagina);
+            e->accept();
+            return true;
+        }
+        if (o != QApplication::focusWidget() ||
+            !tastodiaccesso(static_cast<QWidget*>(o), k, e->type() == QEvent::KeyPress))
             return false;
         e->accept();
         return true;
     }
 };
+
+// Every window answers its access keys from the start.
+void installatastidiaccesso() { tastidiaccesso(); }
+Q_COREAPP_STARTUP_FUNCTION(installatastidiaccesso)
 
 }  // namespace
 

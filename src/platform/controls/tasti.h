@@ -35,14 +35,20 @@ void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 // One filter for the whole application; a second call does nothing.
 void escapeaipopup();
 
-// Alt+key in a child window of the main window's area presses the control
-// of that window whose access key it is ("&Registra"): a visible, enabled
-// button, or a tab. Qt would take the child's "&Registra" and the menu's
-// "&Registrazioni" (or a button of another child) for one ambiguous shortcut
-// and fire neither, so the window the user works in answers first; keys it
-// does not use still reach the menus. The field being left runs its checks
-// first, as with a click, and when it refuses its text nothing is pressed.
-// One filter for the whole application; a second call does nothing.
+// Alt+key presses the control of the window the user works in whose access
+// key it is ("&Registra"): a visible, enabled button, or a tab; in a child
+// window of the main window's area, a control of that child. Qt would take
+// the child's "&Registra" and the menu's "&Registrazioni" (or a button of
+// another child) for one ambiguous shortcut and fire neither, and in a
+// dialog it presses the button without the focus leaving the field; so the
+// window answers first, and keys it does not use still reach the menus. The
+// field being left runs its checks first, as with a click: when it refuses
+// its text a command is not pressed, and a choice (an option, a check box)
+// is still made. Ctrl+Tab, Ctrl+PgDn (the next page) and Ctrl+Shift+Tab,
+// Ctrl+PgUp (the page before) on a tab widget are a click on that page's
+// tab: a field refusing its text keeps its page.
+// One filter for the whole application, there from its start; a call does
+// nothing more.
 void tastidiaccesso();
 
 }  // namespace controlli
