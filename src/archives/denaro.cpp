@@ -205,6 +205,16 @@ std::strong_ordering confrontaadecimali(double a, double b, int decimali) {
 
 Decimale Decimale::dadouble(double valore) {
     if (!std::isfinite(valore)) return {nessuno, 0};
+    // The common case without text: the fewest decimals k (up to 9) at
+    // which a whole n of at most 15 digits, n / 10^k, reads back as the
+    // double. Such an n / 10^k is the decimal of 15 significant digits
+    // nearest the double (two of them never share a double).
+    static constexpr double potenze[] = {1, 10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int k = 0; k < 10; ++k) {
+        const double r = std::nearbyint(valore * potenze[k]);
+        if (!(std::fabs(r) < 1e15)) break;
+        if (r / potenze[k] == valore) return {qint64(r), k};
+    }
     char testo[40];
     const auto fine = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::scientific, 14).ptr;
     const std::string_view s(testo, size_t(fine - testo));
