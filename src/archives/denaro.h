@@ -53,7 +53,8 @@ enum class Arrotondamento { giu, versozero, mezzosu, mezzodazero, pari };
 
 // An exact decimal of any precision: `conto` units of 10^-`scala`. Prices of
 // five decimals, quantities of two, their products and the values of stock
-// are counted so, never in double: 3 x 1.23456 is 3.70368, not 3.7036799999.
+// are counted so, never in double: 3 x 1.23456 is 3.70368, not
+// 3.7036800000000003.
 struct Decimale {
     Decimillesimi conto = 0;
     int scala = 0;
