@@ -18,7 +18,7 @@ constexpr Lungo lira = 10000;      // ten-thousandths in a whole unit
 constexpr Lungo nessuno = Importo::indefinito.decimillesimi;
 constexpr double cambiolegale = 1936.27;
 
-enum class Regola { giu, versozero, mezzosu, mezzodazero, pari };
+using Regola = Arrotondamento;
 
 // Sums and products that stand for no amount when either side does, or when
 // they do not fit the count: never wrapped, never cut.
@@ -95,15 +95,23 @@ std::string tondo(double valore, int decimali, Regola regola) {
     return negativo && !zero ? "-" + cifre : cifre;
 }
 
+// 10^k for 0 <= k <= 38, the powers a 128-bit count holds.
+Lungo potenza(int k) {
+    Lungo p = 1;
+    while (k-- > 0) p *= 10;
+    return p;
+}
+
 // valore * 10^decimali to the nearest whole, when that needs no decimal
-// text: below 2^31 the product lies within 0.005 of the same product on the
-// decimal the double stands for, so away from a half both have the same
-// nearest whole, and no rule for halves comes in. False near a half (or
-// for a larger number or more decimals): the text decides.
+// text: below 2^31 x 10^4 the product lies within 0.005 of the same product
+// on the decimal the double stands for, so away from a half both have the
+// same nearest whole, and no rule for halves comes in. False near a half
+// (or for a larger product or more decimals): the text decides.
 bool interovicino(double valore, int decimali, qint64& n) {
-    static constexpr double potenze[] = {1, 10, 100, 1000, 10000};
-    if (decimali < 0 || decimali > 4 || !(std::fabs(valore) < 2147483648.0)) return false;
+    static constexpr double potenze[] = {1, 10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimali < 0 || decimali > 9) return false;
     const double r = valore * potenze[decimali];
+    if (!(std::fabs(r) < 2147483648.0 * 10000.0)) return false;
     const double giu = std::floor(r);
     const double resto = r - giu;
     if (std::fabs(resto - 0.5) < 0.01) return false;
@@ -111,20 +119,56 @@ bool interovicino(double valore, int decimali, qint64& n) {
     return true;
 }
 
-// The count of ten-thousandths of `valore` made whole at `decimali` places
-// (0 to 4) by the rule for halves.
-Lungo contaadecimali(double valore, int decimali, Regola regola) {
-    static constexpr Lungo scala[] = {10000, 1000, 100, 10, 1};
-    if (qint64 n; interovicino(valore, decimali, n)) return per(n, scala[decimali]);
-    if (!std::isfinite(valore)) return nessuno;
-    const std::string s = tondo(valore, decimali, regola);
+// The digits of a decimal text ("-12.345") as a count, its point dropped.
+Lungo contatesto(const std::string& s) {
     Lungo n = 0;
     for (char c : s) {
         if (c < '0' || c > '9') continue;
         n = piu(per(n, 10), c - '0');
         if (n == nessuno) return nessuno;
     }
-    return per(s.front() == '-' ? -n : n, scala[decimali]);
+    return s.front() == '-' ? -n : n;
+}
+
+// The count of units of 10^-decimali of `valore` made whole at `decimali`
+// places (0 to 30) by the rule for halves.
+Lungo contaascala(double valore, int decimali, Regola regola) {
+    if (qint64 n; interovicino(valore, decimali, n)) return n;
+    if (!std::isfinite(valore)) return nessuno;
+    return contatesto(tondo(valore, decimali, regola));
+}
+
+// The count of ten-thousandths of `valore` made whole at `decimali` places
+// (0 to 4) by the rule for halves.
+Lungo contaadecimali(double valore, int decimali, Regola regola) {
+    return per(contaascala(valore, decimali, regola), potenza(4 - decimali));
+}
+
+// The double nearest conto x 10^-scala.
+double decimaleadouble(Lungo conto, int scala) {
+    if (conto == nessuno) return std::numeric_limits<double>::quiet_NaN();
+    // Both sides exact, the quotient is the nearest double.
+    if (scala >= 0 && scala <= 22 && conto >= -(Lungo(1) << 53) && conto <= (Lungo(1) << 53))
+        return double(qint64(conto)) / std::pow(10.0, scala);
+    const bool negativo = conto < 0;
+    unsigned __int128 n = negativo ? -static_cast<unsigned __int128>(conto) : conto;
+    std::string cifre;
+    for (; n != 0; n /= 10) cifre.insert(cifre.begin(), char('0' + int(n % 10)));
+    if (cifre.empty()) cifre = "0";
+    cifre += 'e' + std::to_string(-scala);
+    if (negativo) cifre.insert(cifre.begin(), '-');
+    double risultato = 0;
+    std::from_chars(cifre.data(), cifre.data() + cifre.size(), risultato);
+    return risultato;
+}
+
+// a / 10^k made whole by the rule, for any k >= 0: beyond 10^38 the
+// quotient is less than a half in size.
+Lungo dividiperpotenza(Lungo a, int k, Regola regola) {
+    if (a == nessuno) return nessuno;
+    if (k <= 38) return dividi(a, potenza(k), regola);
+    if (a < 0 && regola == Regola::giu) return -1;
+    return 0;
 }
 
 }  // namespace
@@ -148,15 +192,113 @@ double Importo::adouble() const {
 }
 
 double sommaadecimali(std::initializer_list<double> addendi, int decimali) {
-    const int d = std::clamp(decimali, 0, 4);
+    const int d = std::clamp(decimali, 0, 9);
     Lungo somma = 0;
-    for (double x : addendi) somma = piu(somma, contaadecimali(x, d, Regola::mezzodazero));
-    return indouble(somma);
+    for (double x : addendi) somma = piu(somma, contaascala(x, d, Regola::mezzodazero));
+    return decimaleadouble(somma, d);
 }
 
 std::strong_ordering confrontaadecimali(double a, double b, int decimali) {
-    const int d = std::clamp(decimali, 0, 4);
-    return Importo{contaadecimali(a, d, Regola::mezzodazero)} <=> Importo{contaadecimali(b, d, Regola::mezzodazero)};
+    const int d = std::clamp(decimali, 0, 9);
+    return Importo{contaascala(a, d, Regola::mezzodazero)} <=> Importo{contaascala(b, d, Regola::mezzodazero)};
+}
+
+Decimale Decimale::dadouble(double valore) {
+    if (!std::isfinite(valore)) return {nessuno, 0};
+    // The common case without text: the fewest decimals k (up to 9) at
+    // which a whole n of at most 15 digits, n / 10^k, reads back as the
+    // double. Such an n / 10^k is the decimal of 15 significant digits
+    // nearest the double (two of them never share a double).
+    static constexpr double potenze[] = {1, 10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int k = 0; k < 10; ++k) {
+        const double r = std::nearbyint(valore * potenze[k]);
+        if (!(std::fabs(r) < 1e15)) break;
+        if (r / potenze[k] == valore) return {qint64(r), k};
+    }
+    char testo[40];
+    const auto fine = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::scientific, 14).ptr;
+    const std::string_view s(testo, size_t(fine - testo));
+    const auto e = s.find('e');
+    int esponente = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), esponente);
+    std::string mantissa(s.substr(0, e));
+    // d.dddddddddddddd x 10^esponente, its trailing zeros dropped.
+    int scala = 14 - esponente;
+    while (scala > 0 && mantissa.back() == '0') {
+        mantissa.pop_back();
+        --scala;
+    }
+    const Decimale d{contatesto(mantissa), scala};
+    if (scala < 0) return d.ascala(0, Regola::pari);
+    return scala > 30 ? d.ascala(30, Regola::pari) : d;
+}
+
+Decimale Decimale::ascala(int decimali, Arrotondamento regola) const {
+    if (decimali >= scala) return {decimali - scala > 38 ? (conto == 0 ? 0 : nessuno) : per(conto, potenza(decimali - scala)), decimali};
+    return {dividiperpotenza(conto, scala - decimali, regola), decimali};
+}
+
+double Decimale::adouble() const { return decimaleadouble(conto, scala); }
+
+Decimale operator*(Decimale a, Decimale b) { return {per(a.conto, b.conto), a.scala + b.scala}; }
+
+Decimillesimi interoadecimali(double valore, int decimali, Arrotondamento regola) {
+    return Decimale::dadouble(valore).ascala(decimali, regola).conto;
+}
+
+Importo prodottoesatto(double a, double b) {
+    return {(Decimale::dadouble(a) * Decimale::dadouble(b)).ascala(4, Regola::pari).conto};
+}
+
+double valoreesatto(double quantita, double prezzo, std::initializer_list<qint16> percentuali, int decimali) {
+    // Beyond 18 decimals the running value is rounded (to even): the last
+    // rounding, at no more than 9, does not see it, and the count stays
+    // within 128 bits through each percentage.
+    constexpr int decimalimassimi = 18;
+    const auto ridotto = [](Decimale v) { return v.scala > decimalimassimi ? v.ascala(decimalimassimi, Regola::pari) : v; };
+    Decimale v = ridotto(Decimale::dadouble(quantita) * Decimale::dadouble(prezzo));
+    for (qint16 s : percentuali) v = ridotto(v * Decimale{100 + Lungo(s), 2});
+    const int d = std::clamp(decimali, 0, 9);
+    return v.ascala(d, Regola::mezzodazero).adouble();
+}
+
+double quozienteesatto(double dividendo, int decimalidividendo, double divisore, int decimalidivisore) {
+    const int da = std::clamp(decimalidividendo, 0, 9), db = std::clamp(decimalidivisore, 0, 9);
+    const Lungo a = contaascala(dividendo, da, Regola::mezzodazero);
+    const Lungo b = contaascala(divisore, db, Regola::mezzodazero);
+    if (a == nessuno || b == nessuno) return std::numeric_limits<double>::quiet_NaN();
+    if (b == 0) return 0;
+    // a / 10^da over b / 10^db is (a x 10^db) / (b x 10^da): long division
+    // to 20 significant digits, and a last digit 1 when something is left,
+    // so that the text reads back as the double nearest the exact quotient.
+    const bool negativo = (a < 0) != (b < 0);
+    const Lungo numeratore = per(a < 0 ? -a : a, potenza(db));
+    const Lungo denominatore = per(b < 0 ? -b : b, potenza(da));
+    if (numeratore == nessuno || denominatore == nessuno) return std::numeric_limits<double>::quiet_NaN();
+    Lungo q = numeratore / denominatore;
+    Lungo resto = numeratore % denominatore;
+    std::string cifre;
+    for (Lungo n = q; n != 0; n /= 10) cifre.insert(cifre.begin(), char('0' + int(n % 10)));
+    int esponente = 0;
+    int significative = int(cifre.size());
+    while (significative < 20 && resto != 0) {
+        resto *= 10;
+        const int c = int(resto / denominatore);
+        resto %= denominatore;
+        cifre += char('0' + c);
+        --esponente;
+        if (significative > 0 || c != 0) ++significative;
+    }
+    if (resto != 0) {
+        cifre += '1';
+        --esponente;
+    }
+    if (cifre.empty()) return 0;
+    cifre += 'e' + std::to_string(esponente);
+    if (negativo) cifre.insert(cifre.begin(), '-');
+    double risultato = 0;
+    std::from_chars(cifre.data(), cifre.data() + cifre.size(), risultato);
+    return risultato;
 }
 
 Importo operator+(Importo a, Importo b) { return {piu(a.decimillesimi, b.decimillesimi)}; }

@@ -46,6 +46,58 @@ struct Importo {
 };
 inline constexpr Importo Importo::indefinito{-(Decimillesimi(1) << 126) * 2};
 
+// Ways of making a decimal whole at some place: toward minus infinity,
+// toward zero, and three ways of settling an exact half (toward plus
+// infinity, away from zero, to the even neighbour).
+enum class Arrotondamento { giu, versozero, mezzosu, mezzodazero, pari };
+
+// An exact decimal of any precision: `conto` units of 10^-`scala`. Prices of
+// five decimals, quantities of two, their products and the values of stock
+// are counted so, never in double: 3 x 1.23456 is 3.70368, not
+// 3.7036800000000003.
+struct Decimale {
+    Decimillesimi conto = 0;
+    int scala = 0;
+
+    // The decimal the double stands for: the one of 15 significant digits
+    // nearest it (a double keeps any such decimal, and what its digits say
+    // beyond is the noise of binary sums: 232.99999999999997 is 233), to at
+    // most 30 decimals (ties to even beyond); undefined for a NaN, an
+    // infinity or a double too large to count.
+    static Decimale dadouble(double valore);
+    // To `decimali` places (which may be fewer or more than `scala`; below 0
+    // counts tens, hundreds), the last made whole by the rule.
+    Decimale ascala(int decimali, Arrotondamento regola) const;
+    // The double nearest the decimal; NaN when undefined.
+    double adouble() const;
+    // Neither undefined nor computed from an undefined decimal.
+    bool definito() const { return conto != Importo::indefinito.decimillesimi; }
+
+    // The exact product: the scales add. Undefined beyond 128 bits.
+    friend Decimale operator*(Decimale a, Decimale b);
+};
+
+// The decimal a double stands for made whole at `decimali` places by the
+// rule: the count of units of 10^-decimali. Int(p x 100 + 0.5) is
+// interoadecimali(p, 2, mezzosu); Int(p / 10 + 0.5) is interoadecimali(p, -1, mezzosu).
+Decimillesimi interoadecimali(double valore, int decimali, Arrotondamento regola);
+
+// The product of the decimals two doubles stand for, formed exactly, then to
+// the nearest ten-thousandth, ties to even: 1000 x 0.00333 is 3.33, where
+// the product of the two amounts at four decimals (0.0033) gives 3.30.
+Importo prodottoesatto(double a, double b);
+
+// Quantity times price, then raised or lowered by each whole percentage in
+// cascade (v = v + v x s / 100), all exact, then taken once to `decimali`
+// places (0 to 9), halves away from zero. The double nearest the result.
+double valoreesatto(double quantita, double prezzo, std::initializer_list<qint16> percentuali, int decimali);
+
+// The quotient of `dividendo` at `decimalidividendo` decimals by `divisore`
+// at `decimalidivisore` (each taken as by sommaadecimali), exact, then the
+// nearest double; 0 when the divisor is nought at its decimals. Loads that
+// all had price p average p: 0.2331 / 70 is 0.00333.
+double quozienteesatto(double dividendo, int decimalidividendo, double divisore, int decimalidivisore);
+
 // Whether money holds the amount a double stands for (to the ten-thousandth).
 inline bool importovalido(double valore) { return Importo::dadouble(valore).valido(); }
 
@@ -75,12 +127,17 @@ double arrotondaalire(double importo);
 double arrotondaadecimali(double valore, int decimali);
 
 // Stock progressives are kept at the precision the program enters them:
-// quantities to the two decimals their fields take, values to the cent, or
-// to the whole lira.
+// quantities to the two decimals their fields take; values, and the values
+// of the movements, to the precision of quantity x price, the quantity's two
+// decimals and the price's (up to five in euro, two in lire), so that loads
+// at price p average p. What is shown and printed as money is rounded to the
+// cent, or to the lira, where it is shown. Either precision keeps a value of
+// the fields' size within the 15 digits a double holds exactly.
 inline constexpr int decimaliquantita = 2;
-inline constexpr int decimalivalori(bool ineuro) { return ineuro ? 2 : 0; }
+inline constexpr int decimaliprezzomassimi = 5;
+inline constexpr int decimalivalori(bool ineuro) { return decimaliquantita + (ineuro ? decimaliprezzomassimi : 2); }
 
-// The sum of `addendi`, each first taken to `decimali` decimals (0 to 4,
+// The sum of `addendi`, each first taken to `decimali` decimals (0 to 9,
 // halves away from zero) on the decimal it stands for, then added exactly:
 // the double nearest that decimal sum. A change added and taken off again
 // gives back the very same double, in whatever order the changes come, and

@@ -53,7 +53,9 @@ bool postamovimento(recarticolo& a, const QString& tipo, double quantita, double
     if (!coppia(tipo, c)) return false;
     varia(a, c, quantita, valore);
     if (tipo == QLatin1String("ca")) {
-        if (quantita > 0) a.ultimoprezzoacquisto = valore / quantita;
+        // The price paid: 3.70368 for 3 is 1.23456, exactly.
+        if (quantita > 0)
+            a.ultimoprezzoacquisto = quozienteesatto(valore, decimalivalori(euro == 1), quantita, decimaliquantita);
         dataseposteriore(a.ultimadataacquisto, data);
     } else if (tipo == QLatin1String("sc")) {
         dataseposteriore(a.ultimadatavendita, data);

@@ -33,15 +33,15 @@
 // ---- postings --------------------------------------------------------------
 
 // Every progressive these change is kept at its precision (denaro.h): a
-// quantity to two decimals, a value to the cent or to the lira, each change
-// taken to it and added exactly. Posting a movement and taking it back
+// quantity to two decimals, a value to the precision of quantity x price
+// (decimalivalori), each change taken to it and added exactly. Posting a movement and taking it back
 // leaves the article as it was, bit for bit, and the rebuild, which posts
 // through the same rules, gives the same bits as the postings did.
 
 // Posts a movement of kind "ca", "sc", "sg", "rc" or "rf" (quantity, value,
 // date yyyymmdd) into the progressives of `articolo`, then computes
 // `esistenza` and `disponibilita` again. A load with quantity > 0 sets the
-// last purchase price to value / quantity; a load or a sale ("sc") moves its
+// last purchase price to value / quantity, exact (the price paid); a load or a sale ("sc") moves its
 // last date only forward ("" is earlier than any date); "sg" sets no date.
 // Nothing is clamped at 0. False (nothing changed) for any other kind.
 bool postamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore,

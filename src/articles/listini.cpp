@@ -5,6 +5,7 @@
 #include "articles/articoli.h"
 #include "platform/isam/isam.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -14,17 +15,17 @@ bool corrisponde(const QString& casella, const QString& campo) {
 }
 
 // Int(a / b) for b > 0: the greatest whole number not above the quotient.
-qint64 interodiviso(qint64 a, qint64 b) {
-    qint64 q = a / b;
+Decimillesimi interodiviso(Decimillesimi a, Decimillesimi b) {
+    Decimillesimi q = a / b;
     if (a % b != 0 && a < 0) --q;
     return q;
 }
 
-int cifraunita(qint64 n) { return int((n < 0 ? -n : n) % 10); }
+int cifraunita(Decimillesimi n) { return int((n < 0 ? -n : n) % 10); }
 
 // One digit decides: 0 to 2 down to the step, 3 to 7 to the half step, 8 and 9 up.
-qint64 aunacifra(qint64 n) {
-    const qint64 base = interodiviso(n, 10) * 10;
+Decimillesimi aunacifra(Decimillesimi n) {
+    const Decimillesimi base = interodiviso(n, 10) * 10;
     const int u = cifraunita(n);
     if (u <= 2) return base;
     if (u <= 7) return base + 5;
@@ -33,13 +34,15 @@ qint64 aunacifra(qint64 n) {
 
 // The remainder against a quarter and three quarters of the step: exactly a
 // quarter goes down, exactly three quarters to the half.
-qint64 aquarti(qint64 n, qint64 passo) {
-    const qint64 base = interodiviso(n, passo) * passo;
-    const qint64 resto = n - base;
+Decimillesimi aquarti(Decimillesimi n, Decimillesimi passo) {
+    const Decimillesimi base = interodiviso(n, passo) * passo;
+    const Decimillesimi resto = n - base;
     if (resto * 4 <= passo) return base;
     if (resto * 4 <= passo * 3) return base + passo / 2;
     return base + passo;
 }
+
+double adouble(Decimillesimi n, int scala) { return Decimale{n, scala}.adouble(); }
 
 // Articles rewritten in one transaction. A lock costs the same however many
 // the group holds, so the group is as large as the durable commits it saves
@@ -183,29 +186,29 @@ double calcolaprezzolistino(double prezzo, const QString& s1, const QString& s2,
 }
 
 double arrotondaprezzo(double prezzo, int regola) {
-    const qint64 n = Importo::dadouble(prezzo).decimillesimi;
+    // Each rule on the price exactly as the double stands for it, at every
+    // decimal it has: 4.49999 is not 4.5 before it is rounded to units.
+    using A = Arrotondamento;
+    const auto a = [prezzo](int decimali, A r) { return interoadecimali(prezzo, decimali, r); };
     switch (regola) {
-    case arrotondacentesimi:
-        return double(interodiviso(n + 50, 100)) / 100;
-    case arrotonda5centesimi:
-        return double(aunacifra(interodiviso(n, 100))) / 100;
-    case arrotonda10centesimi:
-        return double(interodiviso(n + 500, 1000)) / 10;
-    case arrotonda50centesimi:
-        return double(aquarti(n, 10000)) / 10000;
-    case arrotondaunita:
-        return double(interodiviso(n + 5000, 10000));
-    case arrotonda5unita:
-        return double(aunacifra(interodiviso(n, 10000)));
-    case arrotonda10unita:
-        return double(interodiviso(n + 50000, 100000) * 10);
-    case arrotonda50unita:
-        return double(aquarti(interodiviso(n, 10000), 100));
-    case arrotonda100unita:
-        return double(interodiviso(n + 500000, 1000000) * 100);
-    case arrotonda500unita:
-        return double(aquarti(interodiviso(n, 10000), 1000));
-    default:
-        return prezzo;
+    case arrotondacentesimi: return adouble(a(2, A::mezzosu), 2);
+    case arrotonda5centesimi: return adouble(aunacifra(a(2, A::giu)), 2);
+    case arrotonda10centesimi: return adouble(a(1, A::mezzosu), 1);
+    case arrotonda50centesimi: {
+        // The remainder from the uncut price, at all its decimals (at least
+        // one, so that the half step is whole).
+        const Decimale p = Decimale::dadouble(prezzo);
+        const int scala = std::max(p.scala, 1);
+        const Decimale n = p.ascala(scala, A::giu);
+        const Decimillesimi unita = Decimale{1, 0}.ascala(scala, A::giu).conto;  // 1 at that scale
+        return adouble(aquarti(n.conto, unita), scala);
+    }
+    case arrotondaunita: return adouble(a(0, A::mezzosu), 0);
+    case arrotonda5unita: return adouble(aunacifra(a(0, A::giu)), 0);
+    case arrotonda10unita: return adouble(a(-1, A::mezzosu), -1);
+    case arrotonda50unita: return adouble(aquarti(a(0, A::giu), 100), 0);
+    case arrotonda100unita: return adouble(a(-2, A::mezzosu), -2);
+    case arrotonda500unita: return adouble(aquarti(a(0, A::giu), 1000), 0);
+    default: return prezzo;
     }
 }

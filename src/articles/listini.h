@@ -42,8 +42,9 @@ double calcolaprezzolistino(double prezzo, const QString& s1, const QString& s2,
                            bool convertiineuro, int regola);
 
 // One of the eleven rounding rules (RegolaArrotondamento). Every rule works on
-// the price brought to ten-thousandths, in whole numbers, so that a double
-// such as 0.58 (0.57999...) is cut as the 58 cents it stands for. Int is the
+// the exact decimal the price stands for, at all its decimals, and rounds it
+// once: a double such as 0.58 (0.57999...) is cut as the 58 cents it stands
+// for, and 4.49999 goes to 4 under "nnnnn,00", not through 4.5 to 5. Int is the
 // greatest whole number not above; the units digit of a negative number is
 // that of its magnitude. "Nessuno" (and any unknown rule) leaves the price as it is.
 double arrotondaprezzo(double prezzo, int regola);

@@ -25,7 +25,7 @@ QString formatoprezzoscheda(int decimali, bool ineuro) {
 QString formatolistino(int decimali) { return decimaliprezzo(QStringLiteral("###,###,##0."), decimali); }
 
 double prezzomedio(double valore, double quantita) {
-    return confrontaadecimali(quantita, 0, decimaliquantita) == 0 ? 0 : valore / quantita;
+    return quozienteesatto(valore, decimalivalori(euro == 1), quantita, decimaliquantita);
 }
 
 QString datascheda(const QString& aaaammgg) {

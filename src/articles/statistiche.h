@@ -16,8 +16,9 @@
 QString formatoprezzoscheda(int decimali, bool ineuro);
 // Pattern of the 50 list prices, by the price decimals in either currency.
 QString formatolistino(int decimali);
-// Value over quantity; 0 when the quantity is 0 at its two decimals (a
-// residue left by sums of old is no quantity).
+// Value over quantity, each at its precision, the quotient exact (loads
+// that all had price p average p); 0 when the quantity is 0 at its two
+// decimals (a residue left by sums of old is no quantity).
 double prezzomedio(double valore, double quantita);
 // A stored yyyymmdd as dd/mm/yyyy; empty when its day is 0 (an empty date).
 QString datascheda(const QString& aaaammgg);

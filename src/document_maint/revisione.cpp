@@ -63,7 +63,7 @@ struct Revisione {
         f.numerodocumento = e.numero;
         f.intestatario = codiceintestatario;
         f.provincia = provincia;
-        f.valore = r.importo;
+        f.valore = valoremovimentoriga(r, euro == 1);
         f.lettura = 2503;
         f.scrittura = 2504;
         f.mancante = 2502;

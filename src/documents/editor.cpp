@@ -20,7 +20,9 @@ bool valorizzata(const RigaDocumento& r) {
 // The line's amount from quantity, price and the three percentages in
 // cascade; with none of them an amount typed into the line stays.
 void valutariga(RigaDocumento& r, bool ineuro) {
-    Importo e = fisso(r.quantita) * fisso(r.prezzo);
+    // The product at full precision, then money: a price of five decimals
+    // keeps its fifth.
+    Importo e = prodottoesatto(r.quantita, r.prezzo);
     for (qint16 s : {r.sconto1, r.sconto2, r.sconto3}) e = e + (e * s) * unpercento;
     const bool dainput = valorizzata(r);
     if (e != Importo{} || dainput) r.importo = e.adouble();
@@ -68,6 +70,15 @@ void ivaperslot(EditorDocumento& d, int scontocassa, bool ineuro) {
 }
 
 }  // namespace
+
+double valoremovimentoriga(const RigaDocumento& r, bool ineuro) {
+    // Only a line whose amount is the one its figures give: an amount typed
+    // (or stored otherwise) is what the line is worth.
+    RigaDocumento calcolata = r;
+    valutariga(calcolata, ineuro);
+    if (!valorizzata(r) || calcolata.importo != r.importo) return r.importo;
+    return valoreesatto(r.quantita, r.prezzo, {r.sconto1, r.sconto2, r.sconto3}, decimalivalori(ineuro));
+}
 
 bool rigaarticolo(const RigaDocumento& riga) { return !riga.codice.isEmpty() && !rigatesto(riga); }
 

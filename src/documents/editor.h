@@ -44,6 +44,13 @@ bool rigaarticolo(const RigaDocumento& riga);
 // A text line: code "*" or "**".
 bool rigatesto(const RigaDocumento& riga);
 
+// What the line's movement carries, and so its article's value: quantity
+// times price with the three percentages in cascade, exact at the
+// precision of quantity x price (decimalivalori), not the amount rounded to
+// the cent; a line with none of them (an amount typed), or whose amount is
+// not the one they give, carries its amount.
+double valoremovimentoriga(const RigaDocumento& riga, bool ineuro);
+
 // Line n's amount, then the goods total, the VAT slots and the document
 // total; a receipt (`corrispettivo`) has VAT-inclusive prices.
 // `scontocassa` is the cash discount percent, `ineuro` the currency mode.

@@ -67,7 +67,7 @@ struct Posta {
         f.numerodocumento = e.numero;
         f.intestatario = codiceintestatario;
         f.provincia = provincia;
-        f.valore = r.importo;
+        f.valore = valoremovimentoriga(r, euro == 1);
         if (o.indice == opzionecorrispettivo && !posta::valorenettoriga(r, f.valore, 1215)) return false;
         if (o.indice == opzioneconferma)
             f.impegnato = r.quantita;

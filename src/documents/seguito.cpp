@@ -109,7 +109,7 @@ struct PostaSeguito {
             if (!rigaarticolo(r)) continue;
             posta::EffettoRiga f;
             f.tipomovimento = t.tipomovimento;
-            f.valore = r.importo;
+            f.valore = valoremovimentoriga(r, euro == 1);
             // A delivery releases what a confirmation committed; goods in
             // always what was ordered.
             if (t.tipomovimento == QLatin1String("sc") && !letto.numero[2].isEmpty()) f.impegnato = -r.quantita;

@@ -52,12 +52,14 @@ QString colonneinventario(Valorizzazione v) {
 }
 
 double valoreinventario(const recarticolo& a, Valorizzazione v) {
+    double prezzo = a.ultimoprezzoacquisto < 0 ? 0 : a.ultimoprezzoacquisto;
     switch (v) {
-    case Valorizzazione::mediaacquisto: return prezzomedio(a.valorecarico, a.carico) * a.esistenza;
-    case Valorizzazione::mediavendita: return prezzomedio(a.valorescarico, a.scarico) * a.esistenza;
+    case Valorizzazione::mediaacquisto: prezzo = prezzomedio(a.valorecarico, a.carico); break;
+    case Valorizzazione::mediavendita: prezzo = prezzomedio(a.valorescarico, a.scarico); break;
     case Valorizzazione::ultimoprezzo: break;
     }
-    return a.ultimoprezzoacquisto < 0 ? 0 : a.esistenza * a.ultimoprezzoacquisto;
+    // Exact, as a movement's value: 3 x 1.005 is 3.015, which prints 3,02.
+    return valoreesatto(a.esistenza, prezzo, {}, decimalivalori(euro == 1));
 }
 
 QString rigainventario(const QString& codice, const QString& descrizione, double esistenza, double valore) {

@@ -1,6 +1,7 @@
 #include "warehouse/movimentimanuali.h"
 
 #include <algorithm>
+#include <array>
 
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
@@ -36,13 +37,10 @@ QString testoscontoautomatico(qint16 percentuale) {
 }
 
 double valoremovimento(double prezzo, double quantita, const QStringList& sconti) {
-    double valore = prezzo * quantita;
-    for (const QString& testo : sconti) {
-        qint16 s = 0;
-        if (!leggipercentualeriga(testo, s)) s = 0;
-        valore = valore * s / 100 + valore;
-    }
-    return valore;
+    std::array<qint16, 3> s{};
+    for (qsizetype i = 0; i < sconti.size() && i < qsizetype(s.size()); ++i)
+        if (!leggipercentualeriga(sconti[i], s[size_t(i)])) s[size_t(i)] = 0;
+    return valoreesatto(quantita, prezzo, {s[0], s[1], s[2]}, decimalivalori(euro == 1));
 }
 
 bool leggiintestatario(const QString& nome, QString& codice) {

@@ -31,8 +31,8 @@ bool intestatarioammesso(const QString& tipo, const QString& tipoconto, bool reg
 QString testoscontoautomatico(qint16 percentuale);
 
 // Price times quantity, then for each discount in order value * s / 100 +
-// value, s the signed number at the start of its text (none: 0). Not
-// rounded.
+// value, s the signed number at the start of its text (none: 0): exact, at
+// the precision of quantity x price (decimalivalori), not cut to the cent.
 double valoremovimento(double prezzo, double quantita, const QStringList& sconti);
 
 // The account named `nome` (key 1 of "pc", exact name) into `bufpcr`,

@@ -256,6 +256,8 @@ void REGMOVM::calcolavalore(QWidget* campo) {
     const double valore =
         valoremovimento(text6->valore(), text5->valore(), {sconto1->text(), sconto2->text(), sconto3->text()});
     text7->impostavalore(valore);
+    valorecalcolato_ = valore;
+    testocalcolato_ = text7->text();
     if (importovalido(valore)) return;
     controlli::rifiuto(QString::fromLatin1(importotroppogrande));
     campo->setFocus();
@@ -275,7 +277,7 @@ void REGMOVM::Command1_Click() {
     s.chiavecodice = s.codice == codicetrovato_ ? qint16(0) : chiavecodice();
     s.quantita = text5->text();
     s.valorequantita = text5->valore();
-    s.valore = text7->valore();
+    s.valore = text7->text() == testocalcolato_ ? valorecalcolato_ : text7->valore();
     const EsitoMovimento esito = registramovimentomanuale(s);
     if (!esito.codice.isEmpty()) text4->setText(codicetrovato_ = esito.codice);
     if (esito.fuoco == CampoMovimento::valore) {
@@ -301,6 +303,8 @@ void REGMOVM::Command1_Click() {
     text5->impostavalore(0);
     text6->impostavalore(0);
     text7->impostavalore(0);
+    valorecalcolato_ = 0;
+    testocalcolato_.clear();
     Label6->clear();
     text4->setFocus();
 }

@@ -53,6 +53,12 @@ private:
     // the focus leaves runs no check of its own (the refusal said what is
     // wrong).
     bool rifiutando_ = false;
+    // The value last computed, at the precision of quantity x price, and the
+    // text "Valore" showed for it (to the cent, or to the lira): while the
+    // field still shows that text the movement takes the value itself, not
+    // its cents; a value typed over it is taken as typed.
+    double valorecalcolato_ = 0;
+    QString testocalcolato_;
     // The party found when its field was last left, the window's own: the
     // account buffer is shared with every pick list and window.
     recconto conto_;

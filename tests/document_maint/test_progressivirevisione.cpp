@@ -36,10 +36,11 @@ public:
     }
 
     // Each article's unloads and customer returns against its movements,
-    // each value (net of VAT) counted to the cent, or to the lira.
+    // each value (net of VAT) counted at the precision of values (ten
+    // millionths of a euro, ten thousandths of a lira).
     void comeimovimenti() {
         const Archivi a = archivi();
-        const double unita = euro == 1 ? 100 : 1;
+        const double unita = std::pow(10.0, decimalivalori(euro == 1));
         for (const auto& [codice, art] : a.ma) {
             SCOPED_TRACE(codice.toStdString());
             double scarico = 0, resi = 0;
@@ -86,8 +87,9 @@ public:
         scontrino("6", {{"A1", 3, 12 * unita}}, ineuro);
         ASSERT_FALSE(HasFailure());
         EXPECT_NEAR(articolo("A1").valorescarico, 40 * unita, 1e-9);
-        // 12.20 / 1.1 is 11.0909...: the article keeps it to the cent (to the lira).
-        EXPECT_EQ(articolo("B2").valorescarico, ineuro ? 11.09 : 11091);
+        // 12.20 / 1.1 is 11.0909...: the article keeps it at the precision
+        // of values; shown and printed, it is 11,09 (11.091 lire).
+        EXPECT_EQ(articolo("B2").valorescarico, ineuro ? 11.0909091 : 11090.9091);
         comeimovimenti();
 
         {

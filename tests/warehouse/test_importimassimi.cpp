@@ -24,12 +24,12 @@ struct Caso {
     bool ineuro;
     double valore;
     bool registrato;
-    double progressivo;  // the article's value after it: to the cent, or to the lira
+    double progressivo;  // the article's value after it, at the precision of values
 };
 
 const Caso casi[] = {
-    {"euro al massimo", true, 99999999999.9999, true, 100000000000.0},
-    {"euro al massimo, negativo", true, -99999999999.9999, true, -100000000000.0},
+    {"euro al massimo", true, 99999999999.9999, true, 99999999999.9999},
+    {"euro al massimo, negativo", true, -99999999999.9999, true, -99999999999.9999},
     {"euro appena sotto", true, 99999999999.99, true, 99999999999.99},
     {"euro appena oltre", true, 100000000000.0, false, 0},
     {"euro appena oltre, negativo", true, -100000000000.0, false, 0},
