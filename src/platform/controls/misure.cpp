@@ -84,9 +84,4 @@ int larghezzapiena(const QLineEdit* campo, int larghezza) {
 
 void larghezzafissa(QLineEdit* campo, int twips) { campo->setFixedWidth(larghezzapiena(campo, twips / 15)); }
 
-void posizionacampo(QLineEdit* campo, const QRect& posto) {
-    campo->setGeometry(posto);
-    campo->resize(larghezzapiena(campo, posto.width()), posto.height());
-}
-
 }  // namespace controlli

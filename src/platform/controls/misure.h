@@ -2,11 +2,9 @@
 // The room a field needs for what it takes. Widths drawn in twips were drawn
 // for a narrower font than the one the windows show: a field is as wide as
 // its widest value in its own font, and never narrower than drawn.
-#include <QRect>
 #include <QString>
 
 class QLineEdit;
-class QWidget;
 
 namespace controlli {
 
@@ -23,8 +21,5 @@ int larghezzapiena(const QLineEdit* campo, int larghezza = 0);
 
 // Fixes the field's width at `twips`, or wider when its widest text needs it.
 void larghezzafissa(QLineEdit* campo, int twips);
-// Places a field at `posto` (a rectangle from twip()), widened when its
-// widest text needs it.
-void posizionacampo(QLineEdit* campo, const QRect& posto);
 
 }  // namespace controlli
