@@ -35,7 +35,8 @@ TEST_F(CampiInteri, OgniCampoMostraIlValorePiuLungo) {
         {w.sconto1[1], "ABCDEFG"},          {w.aspetto, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"},
         {w.text10, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"}, {w.Text7, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"},
     };
-    for (const auto& [c, valore] : righe) EXPECT_EQ(controlli::testopiulungo(c), valore) << c->objectName().toStdString();
+    for (const auto& [c, valore] : righe)
+        EXPECT_EQ(controlli::testopiulungo(c), valore) << c->objectName().toStdString();
     EXPECT_EQ(campistretti(&w), QStringList());
     // Every row as wide as the first, the heading's words over them.
     for (int riga = 2; riga <= 10; ++riga) EXPECT_EQ(w.prezzo[riga]->width(), w.prezzo[1]->width());

@@ -41,7 +41,8 @@ int areatesto(const QLineEdit* campo) {
     QStyleOptionFrame opzione;
     opzione.initFrom(campo);
     opzione.rect = campo->contentsRect();
-    opzione.lineWidth = campo->hasFrame() ? campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opzione, campo) : 0;
+    opzione.lineWidth =
+        campo->hasFrame() ? campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opzione, campo) : 0;
     opzione.midLineWidth = 0;
     opzione.state |= QStyle::State_Sunken;
     QRect r = campo->style()->subElementRect(QStyle::SE_LineEditContents, &opzione, campo);
