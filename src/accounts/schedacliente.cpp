@@ -32,16 +32,16 @@ QString rigascadenzascheda(const recscadenzacliente& s, bool ineuro) {
            s.tipo;
 }
 
-QStringList righedocumentoscheda(const QString& chiave, const recdocumento& d) {
+QStringList righedocumentoscheda(const recdocumento& d) {
     static constexpr int stadi[] = {1, 2, 4, 6, 12};
     QString numeri, date;
     for (int i = 0; i < 5; ++i) {
         const int k = stadi[i];
         // The number line's first gap is one column wider than the others.
-        numeri += numerostadio(d.numero[k]) + spazi(i == 0 ? 7 : i < 4 ? 6 : 10);
-        date += datascheda(d.data[k], spazi(10)).leftJustified(10, blank, true) + spazi(i < 4 ? 2 : 10);
+        numeri += numerostadio(d.numero[k]) + spazi(i == 0 ? 7 : i < 4 ? 6 : 0);
+        date += datascheda(d.data[k], spazi(10)).leftJustified(10, blank, true) + spazi(i < 4 ? 2 : 0);
     }
-    return {numeri + chiave, date + chiave, QString(71, QLatin1Char('-'))};
+    return {numeri, date, QString(71, QLatin1Char('-'))};
 }
 
 QString chiavedocumentoscheda(const QString& riga) {
@@ -61,10 +61,13 @@ ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool
     return elenco;
 }
 
-QStringList documentischeda(const QString& codice) {
-    QStringList righe;
+QList<RigaDocumentoScheda> documentischeda(const QString& codice) {
+    QList<RigaDocumentoScheda> righe;
     perdocumentiparte(codice, bufxxr, [&](const QString& primaria) {
-        if (bufxxr.numero[9].isEmpty()) righe << righedocumentoscheda(primaria, bufxxr);
+        if (!bufxxr.numero[9].isEmpty()) return;
+        const QStringList testi = righedocumentoscheda(bufxxr);
+        righe << RigaDocumentoScheda{testi[0], primaria} << RigaDocumentoScheda{testi[1], primaria}
+              << RigaDocumentoScheda{testi[2], QString()};
     });
     return righe;
 }

@@ -13,14 +13,22 @@
 // widens the line.
 QString rigascadenzascheda(const recscadenzacliente& s, bool ineuro);
 
-// The three lines of a document listed under `chiave`: the numbers of the
-// offer, order confirmation, delivery note, invoice and receipt (73
-// columns), their dates (76 columns), each line ending with the key, and a
-// separator of 71 "-".
-QStringList righedocumentoscheda(const QString& chiave, const recdocumento& d);
+// The three lines of a document: the numbers of the offer, order
+// confirmation, delivery note, invoice and receipt (55 columns), their dates
+// (58 columns), and a separator of 71 "-".
+QStringList righedocumentoscheda(const recdocumento& d);
 
-// The record key a line of the document list leads to; "" for the separator
-// (or any line whose last eight characters are not a key above zero).
+// A line of the document list: the text it shows and, out of sight, the
+// record key a double click on it opens ("" for the separator).
+struct RigaDocumentoScheda {
+    QString testo;
+    QString chiave;
+    bool operator==(const RigaDocumentoScheda&) const = default;
+};
+
+// The record key a line of the supplier card's document list ends with; ""
+// for the separator (or any line whose last eight characters are not a key
+// above zero).
 QString chiavedocumentoscheda(const QString& riga);
 
 // The deadlines of the customer `codice` in "sd" (opened and closed here),
@@ -29,4 +37,4 @@ ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool
 
 // The lines of the documents of the customer `codice` in "xx", which the
 // caller opens and closes. Credit notes are left out.
-QStringList documentischeda(const QString& codice);
+QList<RigaDocumentoScheda> documentischeda(const QString& codice);

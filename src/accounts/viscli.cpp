@@ -138,7 +138,7 @@ VISCLI::VISCLI(QWidget* parent) : QWidget(parent) {
     // "Note"
     RichTextBox1 = tabnote(SSTab1);
 
-    // Wide enough for the 76 columns of a document line.
+    // Wide enough for the lines of both lists.
     const int larghezza = QFontMetrics(fissa()).horizontalAdvance(QString(78, QLatin1Char('0'))) + 60;
     SSTab1->setFixedSize(larghezza, 380);
 
@@ -240,7 +240,10 @@ void VISCLI::caricascheda() {
     ui::impostapuntatore(ui::clessidra);
     List1->clear();
     aprixx();
-    List1->addItems(documentischeda(codice));
+    for (const RigaDocumentoScheda& r : documentischeda(codice)) {
+        auto* riga = new QListWidgetItem(r.testo, List1);
+        riga->setData(Qt::UserRole, r.chiave);
+    }
     chiudixx();
     text1->setText(cliente.descrizione);
     ui::impostapuntatore(ui::normale);
@@ -261,5 +264,5 @@ void VISCLI::Option_Click() {
 void VISCLI::List1_DblClick() {
     const QListWidgetItem* riga = List1->currentItem();
     if (!riga) return;
-    mostradocumento(chiavedocumentoscheda(riga->text()));
+    mostradocumento(riga->data(Qt::UserRole).toString());
 }

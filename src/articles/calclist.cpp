@@ -41,7 +41,10 @@ CALCLIST::CALCLIST(QWidget* parent)
         v->addWidget(arrotondamento[i]);
     }
     arrotondamento[1]->setChecked(true);
-    colonna->addWidget(g);
+    // Beside the fields, as in the price-list update: stacked under them
+    // the eleven options would take the window past a 1024x768 screen.
+    accanto->addWidget(g);
+    accanto->addStretch();
     finisci();
 }
 

@@ -75,11 +75,17 @@ FinestraListino::FinestraListino(const QString& nome, const QString& titolo, QWi
                                Option2, "Option2", QStringLiteral("Alternativa ")));
     opzioni->addWidget(cornice(this, QStringLiteral("Ordinamento"), Option4, "Option4", QStringLiteral("Per codice"),
                                Option5, "Option5", QStringLiteral("Per descrizione")));
-    colonna = new QVBoxLayout(this);
+    colonna = new QVBoxLayout;
     colonna->addLayout(campi);
     colonna->addLayout(opzioni);
     colonna->addWidget(Check1);
-    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    accanto = new QVBoxLayout;
+    auto* sopra = new QHBoxLayout;
+    sopra->addLayout(colonna);
+    sopra->addLayout(accanto);
+    finestra_ = new QVBoxLayout(this);
+    finestra_->addLayout(sopra);
+    finestra_->setSizeConstraint(QLayout::SetFixedSize);
 
     text1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &FinestraListino::Command1_Click);
@@ -90,7 +96,7 @@ FinestraListino::FinestraListino(const QString& nome, const QString& titolo, QWi
 }
 
 void FinestraListino::finisci() {
-    colonna->addLayout(controlli::rigapulsanti(Command1, Command2));
+    finestra_->addLayout(controlli::rigapulsanti(Command1, Command2));
     controlli::installamenumodifica(this);
     controlli::centra(this, 8);
 }

@@ -46,9 +46,12 @@ protected:
     // A text field of this window by its name.
     controlli::CampoTesto* campo(const char* nome);
     QVBoxLayout* colonna = nullptr;
+    // A column beside it, for fields that would make the window too tall.
+    QVBoxLayout* accanto = nullptr;
     void finisci();
 
 private:
+    QVBoxLayout* finestra_ = nullptr;
     // The list-number check: beep and the focus back on the field.
 };
 

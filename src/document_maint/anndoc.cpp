@@ -16,6 +16,7 @@
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
@@ -63,7 +64,7 @@ ANNDOC::ANNDOC(QWidget* parent) : QDialog(parent) {
     text3->setObjectName(QStringLiteral("text3"));
     text3->impostacifre(5, 0);
     text3->setAlignment(Qt::AlignRight);
-    text3->setFixedWidth(controlli::twip(0, 0, 735, 0).width());
+    controlli::larghezzafissa(text3, 735);
     Label2 = new QLabel(QStringLiteral("Cliente"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = new QLabel(this);

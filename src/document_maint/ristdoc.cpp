@@ -23,6 +23,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/ui/ui.h"
 #include "printing/stampamodulo.h"
 #include "shell/cornice.h"
@@ -104,7 +105,7 @@ controlli::CampoNumerico* numero(QWidget* parent, const QString& nome, int inter
     auto* c = new controlli::CampoNumerico(parent);
     c->setObjectName(nome);
     controlli::cifre(c, intere, decimali);
-    c->setFixedWidth(controlli::twip(0, 0, larghezza, 0).width());
+    controlli::larghezzafissa(c, larghezza);
     return c;
 }
 

@@ -16,6 +16,7 @@
 #include "document_maint/visualizzazione.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
 
@@ -45,7 +46,7 @@ VISDOC::VISDOC(QWidget* parent) : QWidget(parent) {
     text3->setObjectName(QStringLiteral("text3"));
     text3->impostacifre(5, 0);
     text3->impostalimiti(0, 99999);
-    text3->setFixedWidth(controlli::twip(0, 0, 735, 0).width());
+    controlli::larghezzafissa(text3, 735);
     Label3 = riquadro(this, QStringLiteral("Label3"), 1225);
     Label4 = new QLabel(QStringLiteral("Cliente:"), this);
     Label4->setObjectName(QStringLiteral("Label4"));

@@ -30,6 +30,8 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/intestazione.h"
+#include "platform/controls/misure.h"
 #include "platform/controls/pulsantecomando.h"
 #include "platform/controls/spin.h"
 #include "platform/controls/tasti.h"
@@ -118,8 +120,8 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     ge->addWidget(Label34, 2, 1, 1, 3);
     ge->addWidget(Label35, 3, 1, 1, 3);
     ge->addWidget(Label36, 4, 1, 1, 3);
-    text1->setFixedWidth(controlli::twip(0, 0, 1100, 0).width());
-    text2->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
+    controlli::larghezzafissa(text1, 1100);
+    controlli::larghezzafissa(text2, 1300);
 
     auto* Frame3 = new QGroupBox(QStringLiteral("Destinazione merce"), pagina0);
     Frame3->setObjectName(QStringLiteral("Frame3"));
@@ -163,13 +165,15 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     g0->setRowStretch(3, 1);
 
     // ---- page " Articoli   " ----
-    // The rows line up under one heading in a fixed-pitch font.
+    // The rows line up under one heading in a fixed-pitch font, small
+    // enough for every field to show its widest value on a 1024-pixel
+    // screen; the heading's words stand over the fields they head.
     QFont fisso(QStringLiteral("Courier New"));
-    fisso.setPointSizeF(9);
-    const int car = QFontMetrics(fisso).horizontalAdvance(QLatin1Char('M'));
-    auto* intestazione = controlli::etichetta(
-        pagina1, QStringLiteral("Label9"),
-        QStringLiteral("    Codice              Descrizione           Quantità    Prezzo   Sconto/Magg.  Importo"));
+    fisso.setPointSizeF(8);
+    auto* intestazione = new controlli::IntestazioneColonne(
+        QStringLiteral("    Codice              Descrizione           Quantità    Prezzo   Sconto/Magg.  Importo"),
+        pagina1);
+    intestazione->setObjectName(QStringLiteral("Label9"));
     intestazione->setFont(fisso);
     auto* righe = new QGridLayout;
     righe->setHorizontalSpacing(0);
@@ -186,17 +190,18 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
         sconto2[r] = controlli::campo(pagina1, controlli::nomeriga("sconto2", r), 7);
         sconto3[r] = controlli::campo(pagina1, controlli::nomeriga("sconto3", r), 7);
         importo[r] = controlli::numero(pagina1, controlli::nomeriga("importo", r), 12, 2, true);
-        // Widths from the heading's columns.
-        const int larghezze[9] = {4, 20, 22, 12, 9, 5, 5, 4, 12};
         QWidget* colonne[9] = {prog[r],    codice[r],  des[r],     quantita[r], prezzo[r],
                                sconto1[r], sconto2[r], sconto3[r], importo[r]};
         for (int c = 0; c < 9; ++c) {
             colonne[c]->setFont(fisso);
-            colonne[c]->setFixedWidth(larghezze[c] * car + (c == 0 ? 0 : 6));
             righe->addWidget(colonne[c], r, c);
         }
+        prog[r]->setFixedWidth(QFontMetrics(fisso).horizontalAdvance(QStringLiteral("100 ")));
         for (auto* s : {sconto1[r], sconto2[r], sconto3[r]}) s->setAlignment(Qt::AlignRight);
     }
+    larghezzerighe();
+    intestazione->impostacampi({{codice[1]}, {des[1]}, {quantita[1]}, {prezzo[1]}, {sconto1[1], sconto2[1], sconto3[1]},
+                                {importo[1]}});
     Spin = new controlli::Spin(pagina1);
     Spin->setObjectName(QStringLiteral("Spin"));
     Spin->impostalimiti(0, 9);
@@ -299,8 +304,8 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     gt->addWidget(controlli::etichetta(Frame9, QStringLiteral("Label47"), QStringLiteral("Ora")), 1, 0);
     gt->addWidget(oratrasporto, 1, 1);
     gt->setColumnStretch(2, 1);
-    datatrasporto->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
-    oratrasporto->setFixedWidth(controlli::twip(0, 0, 800, 0).width());
+    controlli::larghezzafissa(datatrasporto, 1300);
+    controlli::larghezzafissa(oratrasporto, 800);
     auto* Frame10 = new QGroupBox(QStringLiteral("Causale trasporto"), pagina2);
     Frame10->setObjectName(QStringLiteral("Frame10"));
     text10 = controlli::campo(Frame10, QStringLiteral("text10"), 30);
@@ -387,10 +392,18 @@ void FinestraDocumento::caricapagine(qint16 posizioneiva) {
 void FinestraDocumento::leggitabelle(qint16 posizioneiva) {
     if (bufparamr.decimaliprezzo == 0) bufparamr.decimaliprezzo = 2;
     for (int r = 1; r <= 10; ++r) controlli::cifre(prezzo[r], 11, decimaliprezzo(), true);
+    larghezzerighe();
     e_.editor.iva = slotdellatabella(leggitabellaiva(posizioneiva));
 }
 
 // ---- helpers ---------------------------------------------------------------
+
+void FinestraDocumento::larghezzerighe() {
+    for (int r = 1; r <= 10; ++r)
+        for (QLineEdit* c : std::initializer_list<QLineEdit*>{codice[r], des[r], quantita[r], prezzo[r], sconto1[r],
+                                                              sconto2[r], sconto3[r], importo[r]})
+            c->setFixedWidth(controlli::larghezzapiena(c));
+}
 
 void FinestraDocumento::fissatipo(const OpzioneEmissione& o) {
     for (QWidget* w : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(Label7), static_cast<QWidget*>(Label3),

@@ -99,6 +99,9 @@ protected:
     // What that load reads from the parameters and the archives: the unit
     // prices' decimals and the VAT slots (codes and rates, amounts 0).
     void leggitabelle(qint16 posizioneiva);
+    // Each line field as wide as its widest value (the price's with the
+    // decimals of the moment).
+    void larghezzerighe();
 
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;

@@ -21,6 +21,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "printing/stampamodulo.h"
@@ -37,7 +38,7 @@ controlli::CampoTesto* camponumero(QWidget* padre, const QString& nome) {
     controlli::CampoTesto* c = controlli::campo(padre, nome, 9);
     c->impostasolonumeri(true);
     c->setAlignment(Qt::AlignRight);
-    c->setFixedWidth(controlli::twip(0, 0, 1100, 0).width());
+    controlli::larghezzafissa(c, 1100);
     return c;
 }
 
@@ -93,7 +94,7 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
     Label3 = controlli::etichetta(Frame2, QStringLiteral("Label3"), QStringLiteral("Data"));
     text3 = controlli::campo(Frame2, QStringLiteral("text3"));
     text3->impostamaschera(QStringLiteral("%%/%%/%%%%"));
-    text3->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
+    controlli::larghezzafissa(text3, 1300);
     g2->addWidget(Label2, 0, 1);
     g2->addWidget(text2, 0, 2);
     g2->addWidget(Label3, 1, 1);
@@ -118,11 +119,11 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
     text13 = controlli::numero(Frame3, QStringLiteral("text13"), 5, 0);
     text14 = controlli::numero(Frame3, QStringLiteral("text14"), 9, 2);
     text15 = controlli::numero(Frame3, QStringLiteral("text15"), 9, 2);
-    for (QWidget* w : {text13, text14, text15}) w->setFixedWidth(controlli::twip(0, 0, 1500, 0).width());
+    for (QLineEdit* w : {text13, text14, text15}) controlli::larghezzafissa(w, 1500);
     text16 = controlli::campo(Frame3, QStringLiteral("text16"));
-    text16->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
+    controlli::larghezzafissa(text16, 1300);
     text17 = controlli::campo(Frame3, QStringLiteral("text17"));
-    text17->setFixedWidth(controlli::twip(0, 0, 800, 0).width());
+    controlli::larghezzafissa(text17, 800);
     Riganote = controlli::campo(Frame3, QStringLiteral("Riganote"), 80);
     QLabel* Label10 = controlli::etichetta(Frame3, QStringLiteral("Label10"), QStringLiteral("Causale trasporto"));
     Label11 = controlli::etichetta(Frame3, QStringLiteral("Label11"), QStringLiteral("Nominativo vettore"));

@@ -9,6 +9,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
 #include "shell/mdiform1.h"
@@ -59,7 +60,7 @@ QGridLayout* FinestraRighe::grigliarighe() {
         griglia->addWidget(codiva[n], i + 1, 2);
         griglia->addWidget(importoiva[n], i + 1, 3);
         controp[n]->setMinimumWidth(controlli::twip(0, 0, 3500, 0).width());
-        codiva[n]->setFixedWidth(controlli::twip(0, 0, 700, 0).width());
+        controlli::larghezzafissa(codiva[n], 700);
     }
     return griglia;
 }

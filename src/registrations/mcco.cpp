@@ -13,6 +13,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
@@ -33,7 +34,7 @@ FinestraCorrispettivo::FinestraCorrispettivo(QWidget* parent, bool incorporata)
 
     auto* testata = new QGridLayout;
     testata->addWidget(Label1, 0, 0);
-    text1->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
+    controlli::larghezzafissa(text1, 1300);
     testata->addWidget(text1, 0, 1, Qt::AlignLeft);
     testata->addWidget(Label4, 1, 0);
     testata->addWidget(text4, 1, 1);

@@ -13,6 +13,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
@@ -58,8 +59,8 @@ mcyy::mcyy(QWidget* parent, bool incorporata) : QWidget(parent) {
         campi->addWidget(l, r, 0);
         campi->addWidget(c, r++, 1);
     }
-    text1->setFixedWidth(controlli::twip(0, 0, 1300, 0).width());
-    text6->setFixedWidth(controlli::twip(0, 0, 1700, 0).width());
+    controlli::larghezzafissa(text1, 1300);
+    controlli::larghezzafissa(text6, 1700);
     text5->setMinimumWidth(controlli::twip(0, 0, 3500, 0).width());
     auto* sotto = new QHBoxLayout;
     sotto->addWidget(Frame1);

@@ -77,6 +77,7 @@ AGENDA::AGENDA(QWidget* parent) : FinestraFissa(parent) {
     RichTextBox1->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
     RichTextBox1->setGeometry(twip(3480, 720, 5535, 3735));
     RichTextBox1->installEventFilter(this);
+    affianca();
 
     // Escape closes the window whichever control has the focus.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -98,6 +99,33 @@ AGENDA::AGENDA(QWidget* parent) : FinestraFissa(parent) {
     connect(CSCmdBtn6, &QToolButton::clicked, this, &AGENDA::CSCmdBtn6_Click);
     connect(CSCmdBtn2, &QToolButton::clicked, this, &AGENDA::CSCmdBtn2_Click);
     controlli::centra(this, 8);
+}
+
+// The drawn places hold neither the captions nor the options of this font:
+// each control goes after the one before it, as wide as it needs, and the
+// search frame and the window widen to hold them.
+void AGENDA::affianca() {
+    // After each button, the gap drawn before the next.
+    const std::pair<QWidget*, int> pulsanti[] = {
+        {CSCmdBtn1, 7}, {CSCmdBtn3, 2}, {CSCmdBtn4, 2}, {CSCmdBtn5, 7}, {CSCmdBtn6, 15}};
+    int x = CSCmdBtn1->x();
+    for (const auto& [b, dopo] : pulsanti) {
+        b->move(x, b->y());
+        x += b->width() + dopo;
+    }
+    Frame1->move(std::max(Frame1->x(), x), Frame1->y());
+    // Each option followed by its arrow, 3 pixels before the next option.
+    int xf = Option1->x();
+    for (const auto& [o, i] : {std::pair<QRadioButton*, QLabel*>{Option1, Image2}, {Option2, Image1}}) {
+        o->resize(o->sizeHint());
+        o->move(xf, o->y());
+        i->resize(i->sizeHint());
+        i->move(o->geometry().right() + 2, i->y());
+        xf = i->geometry().right() + 4;
+    }
+    Frame1->resize(std::max(Frame1->width(), xf + 3), Frame1->height());
+    RichTextBox1->resize(Frame1->geometry().right() + 1 - RichTextBox1->x(), RichTextBox1->height());
+    setFixedSize(std::max(width(), Frame1->geometry().right() + 8), height());
 }
 
 // A date the window sets itself: the load that follows is the window's own.

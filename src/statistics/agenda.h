@@ -59,6 +59,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void affianca();
     void caricagiorno(qint32 giorno);
     void mostranota(bool nota, const QString& testortf);
     void impostacalendario(const QDate& data);

@@ -21,6 +21,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/misure.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
@@ -95,8 +96,7 @@ REGMOVM::REGMOVM(QWidget* parent) : QWidget(parent) {
     text3->setFixedWidth(larghezzanumero);
     for (QWidget* w : {static_cast<QWidget*>(text5), static_cast<QWidget*>(text6), static_cast<QWidget*>(text7)})
         w->setFixedWidth(larghezzanumero);
-    for (QWidget* w : {static_cast<QWidget*>(sconto1), static_cast<QWidget*>(sconto2), static_cast<QWidget*>(sconto3)})
-        w->setFixedWidth(controlli::twip(0, 0, 700, 0).width());
+    for (QLineEdit* w : {sconto1, sconto2, sconto3}) controlli::larghezzafissa(w, 700);
     auto aggiungi = [&](QWidget* etichetta, QWidget* campo) {
         g->addWidget(etichetta, riga, 0);
         const bool corto = campo != text1 && campo != text4 && campo != Label6;

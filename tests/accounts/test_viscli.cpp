@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest/QTest>
 
@@ -87,8 +88,8 @@ public:
     }
 };
 
-const QString numeri = "     7" + b(31) + "    12" + b(22) + "00000003";
-const QString date = "10/01/2003" + b(26) + "15/01/2003" + b(22) + "00000003";
+const QString numeri = "     7" + b(31) + "    12" + b(12);
+const QString date = "10/01/2003" + b(26) + "15/01/2003" + b(12);
 const QString separatore(71, '-');
 
 }  // namespace
@@ -142,8 +143,7 @@ TEST(Scheda, NumeriPiuLarghiAllarganoLaRiga) {
     recdocumento d;
     d.numero[1] = "1234567";
     d.numero[12] = "99999";
-    EXPECT_EQ(righedocumentoscheda("00000003", d)[0],
-              "1234567" + b(7) + b(6) + b(6) + b(6) + b(6) + b(6) + b(6) + " 99999" + b(10) + "00000003");
+    EXPECT_EQ(righedocumentoscheda(d)[0], "1234567" + b(7) + b(6) + b(6) + b(6) + b(6) + b(6) + b(6) + " 99999");
 }
 
 TEST(Scheda, RigheDocumento) {
@@ -152,9 +152,9 @@ TEST(Scheda, RigheDocumento) {
     d.data[1] = "20030110";
     d.numero[6] = "00012";
     d.data[6] = "20030115";
-    EXPECT_EQ(righedocumentoscheda("00000003", d), QStringList({numeri, date, separatore}));
-    EXPECT_EQ(numeri.size(), 73);
-    EXPECT_EQ(date.size(), 76);
+    EXPECT_EQ(righedocumentoscheda(d), QStringList({numeri, date, separatore}));
+    EXPECT_EQ(numeri.size(), 55);
+    EXPECT_EQ(date.size(), 58);
 
     recdocumento t;
     const int stadi[] = {1, 2, 4, 6, 12};
@@ -163,13 +163,13 @@ TEST(Scheda, RigheDocumento) {
         t.data[k] = QString("2003%1%1").arg(k, 2, 10, QChar('0'));
     }
     t.numero[3] = t.numero[5] = "00099";  // never shown
-    const QStringList r = righedocumentoscheda("00000010", t);
-    EXPECT_EQ(r[0], "  1001" + b(7) + "  2001" + b(6) + "  4001" + b(6) + "  6001" + b(6) + " 12001" + b(10) + "00000010");
-    EXPECT_EQ(r[1], "01/01/2003  02/02/2003  04/04/2003  06/06/2003  12/12/2003" + b(10) + "00000010");
-    EXPECT_EQ(righedocumentoscheda("00000011", recdocumento{})[0], b(65) + "00000011");
+    const QStringList r = righedocumentoscheda(t);
+    EXPECT_EQ(r[0], "  1001" + b(7) + "  2001" + b(6) + "  4001" + b(6) + "  6001" + b(6) + " 12001");
+    EXPECT_EQ(r[1], "01/01/2003  02/02/2003  04/04/2003  06/06/2003  12/12/2003");
+    EXPECT_EQ(righedocumentoscheda(recdocumento{})[0], b(55));
 
-    EXPECT_EQ(chiavedocumentoscheda(numeri), "00000003");
-    EXPECT_EQ(chiavedocumentoscheda(date), "00000003");
+    // The supplier card's lines still end with their key.
+    EXPECT_EQ(chiavedocumentoscheda(b(65) + "00000003"), "00000003");
     EXPECT_EQ(chiavedocumentoscheda(separatore), "");
 }
 
@@ -208,10 +208,14 @@ TEST_F(SchedaProva, DaNominativoConTutteLeSchede) {
     EXPECT_EQ(w.Label83->text(), "0,10");
 
     // The credit note's record is left out; a record with none of the shown
-    // stages is listed with its key alone.
-    QStringList documenti;
-    for (int i = 0; i < w.List1->count(); ++i) documenti << w.List1->item(i)->text();
-    EXPECT_EQ(documenti, QStringList({numeri, date, separatore, b(65) + "00000005", b(68) + "00000005", separatore}));
+    // stages is listed with blank lines. The keys are out of sight.
+    QStringList documenti, chiavi;
+    for (int i = 0; i < w.List1->count(); ++i) {
+        documenti << w.List1->item(i)->text();
+        chiavi << w.List1->item(i)->data(Qt::UserRole).toString();
+    }
+    EXPECT_EQ(documenti, QStringList({numeri, date, separatore, b(55), b(58), separatore}));
+    EXPECT_EQ(chiavi, QStringList({"00000003", "00000003", "", "00000005", "00000005", ""}));
     EXPECT_EQ(r.beeps, 0);
 }
 
@@ -298,6 +302,11 @@ TEST_F(SchedaProva, DoppioClicSulDocumento) {
     RisponditoreScriptato r;
     nominativo = "Rossi";
     auto* w = new VISCLI;
+    // No line shows a record key: no eight digits in a row.
+    ASSERT_EQ(w->List1->count(), 6);
+    for (int i = 0; i < w->List1->count(); ++i)
+        EXPECT_FALSE(w->List1->item(i)->text().contains(QRegularExpression("\\d{8}")))
+            << w->List1->item(i)->text().toStdString();
     // Without the viewer nothing happens.
     w->List1->setCurrentRow(0);
     w->List1->itemDoubleClicked(w->List1->currentItem());

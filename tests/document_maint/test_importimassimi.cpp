@@ -70,15 +70,8 @@ TEST_F(FinestraRevisione, RifiutaLaRigaETieneIlFuoco) {
     RisponditoreScriptato r;
     REVDOC w;
     attiva(w);
-    w.Option1[9]->click();
-    w.text1->setFocus();
-    digita(w.text1, "1");
-    w.text2->setFocus();
-    ASSERT_EQ(w.codice[1]->text(), "A1");
-    w.SSTab1->setCurrentIndex(1);
-    // Leaving the field that has the focus may move it on: the user clicks again.
-    for (int volta = 0; volta < 4 && !w.prezzo[1]->hasFocus(); ++volta) w.prezzo[1]->setFocus();
-    ASSERT_TRUE(w.prezzo[1]->hasFocus());
+    caricafattura(w);
+    if (HasFatalFailure()) return;
     digita(w.prezzo[1], "60000000000");
     r.atteso(ui::esclamazione, "Errore", importotroppo);
     QTest::keyClick(w.prezzo[1], Qt::Key_Tab);

@@ -93,3 +93,55 @@ inline void premiconalt(QPushButton* b) {
     b->setFocus(Qt::ShortcutFocusReason);
     b->click();
 }
+
+// An accompanying invoice begun in the issue window as a user begins it: the
+// kind, number 1, the party typed, the article `codice` entered on line 1
+// and its quantity typed; the focus left on the line's price.
+inline void iniziafattura(FinestraDocumento& w, const QString& codice, const QString& quantita) {
+    w.Option1[9]->click();
+    w.text1->setFocus();
+    w.text1->clear();
+    QTest::keyClicks(w.text1, "1");
+    w.text2->setFocus();
+    w.Text7->setFocus();
+    w.Text7->clear();
+    QTest::keyClicks(w.Text7, "Rossi Mario");
+    w.text2->setFocus();
+    w.SSTab1->setCurrentIndex(1);
+    w.codice[1]->setFocus();
+    w.codice[1]->clear();
+    QTest::keyClicks(w.codice[1], codice);
+    QTest::keyClick(w.codice[1], Qt::Key_Tab);
+    ASSERT_TRUE(w.quantita[1]->hasFocus());
+    w.quantita[1]->clear();
+    QTest::keyClicks(w.quantita[1], quantita);
+    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+    ASSERT_TRUE(w.prezzo[1]->hasFocus());
+}
+
+// Invoice number 1, issued with article "A1" on line 1, loaded into the
+// revision window; the focus on the line's price.
+inline void caricafattura(FinestraDocumento& w) {
+    w.Option1[9]->click();
+    w.text1->setFocus();
+    w.text1->clear();
+    QTest::keyClicks(w.text1, "1");
+    w.text2->setFocus();
+    ASSERT_EQ(w.codice[1]->text(), "A1");
+    w.SSTab1->setCurrentIndex(1);
+    // Leaving the field that has the focus may move it on: the user clicks again.
+    for (int volta = 0; volta < 4 && !w.prezzo[1]->hasFocus(); ++volta) w.prezzo[1]->setFocus();
+    ASSERT_TRUE(w.prezzo[1]->hasFocus());
+}
+
+// Line 1's price typed, then its description, then the line left for the
+// next one's code.
+inline void prezzoedescrizione(FinestraDocumento& w, const QString& prezzo, const QString& descrizione) {
+    w.prezzo[1]->clear();
+    QTest::keyClicks(w.prezzo[1], prezzo);
+    QTest::keyClick(w.prezzo[1], Qt::Key_Tab);
+    w.des[1]->setFocus();
+    w.des[1]->clear();
+    QTest::keyClicks(w.des[1], descrizione);
+    w.codice[2]->setFocus();
+}

@@ -353,8 +353,8 @@ TEST_F(Emdoc, ArticoloPerCodiceBarreEFornitore) {
 }
 
 // The description an article brings into its line shows from its first
-// character, though the field is narrower; what the user types into it
-// goes where it did.
+// character, and whole: the field is as wide as the 40 characters it takes.
+// What the user types into it goes where it did.
 TEST_F(Emdoc, DescrizioneDellArticoloSiVedeDallInizio) {
     recarticolo a;
     a.codice = "M5";
@@ -370,8 +370,8 @@ TEST_F(Emdoc, DescrizioneDellArticoloSiVedeDallInizio) {
     articolo(w, 1, "M5");
     ASSERT_EQ(w.des[1]->text(), a.descrizione);
     ASSERT_TRUE(w.quantita[1]->hasFocus());
-    ASSERT_GT(w.des[1]->fontMetrics().horizontalAdvance(a.descrizione), w.des[1]->width());
     EXPECT_TRUE(mostradallinizio(w.des[1]));
+    EXPECT_TRUE(mostraintero(w.des[1]));
     // Passed through with Tab, it shows its start again.
     w.des[1]->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w.des[1]->selectedText(), a.descrizione);

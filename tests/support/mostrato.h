@@ -29,3 +29,25 @@ inline ::testing::AssertionResult mostradallinizio(QLineEdit* campo) {
                                              << campo->displayText().toStdString() << "\"";
     return ::testing::AssertionSuccess();
 }
+
+// Success when `campo` shows its whole text, scrolled neither way: with the
+// cursor after the last character (as after typing it) the first one still
+// stands at the left edge, and with the cursor before the first the last
+// one stands at the right edge. The cursor is put back where it was.
+inline ::testing::AssertionResult mostraintero(QLineEdit* campo) {
+    const int dove = campo->cursorPosition();
+    const int n = int(campo->displayText().size());
+    const int meta = campo->height() / 2;
+    campo->setCursorPosition(n);
+    campo->grab();  // the field scrolls as it paints
+    const int primo = campo->cursorPositionAt(QPoint(1, meta));
+    campo->setCursorPosition(0);
+    campo->grab();
+    const int ultimo = campo->cursorPositionAt(QPoint(campo->width() - 2, meta));
+    campo->setCursorPosition(dove);
+    campo->grab();
+    if (primo != 0 || ultimo != n)
+        return ::testing::AssertionFailure() << "\"" << campo->displayText().toStdString() << "\" in "
+                                             << campo->width() << " pixel: si vede da " << primo << " a " << ultimo;
+    return ::testing::AssertionSuccess();
+}

@@ -168,11 +168,13 @@ CampoNumerico::CampoNumerico(QWidget* parent) : CampoTesto(parent) {
 void CampoNumerico::impostacifre(int cifreintere, int cifredecimali) {
     intere_ = std::max(1, cifreintere);
     decimali_ = std::max(0, cifredecimali);
+    updateGeometry();
 }
 
 void CampoNumerico::impostalimiti(double minimo, double massimo) {
     minimo_ = minimo;
     massimo_ = massimo;
+    updateGeometry();
 }
 
 int CampoNumerico::carattere(const QKeyEvent* e) const {

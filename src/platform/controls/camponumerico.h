@@ -31,6 +31,8 @@ public:
     void impostalimiti(double minimo, double massimo);
     int cifreintere() const { return intere_; }
     int cifredecimali() const { return decimali_; }
+    double minimo() const { return minimo_; }
+    double massimo() const { return massimo_; }
 
     double valore() const { return valoretesto(text()); }
     void impostavalore(double v) { setText(testovalore(v, decimali_)); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/misure.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 
@@ -112,6 +113,16 @@ void CampoTesto::impostatesto(const QString& t) {
     // Setting a text puts the cursor after the mask's last place, where
     // every key is dropped.
     daprimoposto_ = true;
+}
+
+QSize CampoTesto::minimumSizeHint() const {
+    const QSize base = QLineEdit::minimumSizeHint();
+    return {larghezzapiena(this, base.width()), base.height()};
+}
+
+QSize CampoTesto::sizeHint() const {
+    const QSize base = QLineEdit::sizeHint();
+    return {std::max(base.width(), minimumSizeHint().width()), base.height()};
 }
 
 void CampoTesto::impostasolonumeri(bool solonumeri) {

@@ -51,6 +51,11 @@ public:
     // button), as from any other field.
     void impostasolocifre();
 
+    // Never narrower than its widest value needs (misure.h): a layout gives
+    // it that room at least.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 signals:
     void cambiato();
     void tastogiu(int& codice, int maiuscole);

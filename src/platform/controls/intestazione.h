@@ -23,13 +23,19 @@ public:
     // The list under the heading and, for each word of the text in order,
     // the last character (counted from 1) of the list's lines in its column.
     void impostacolonne(QListWidget* lista, const QList<int>& ultime);
+    // Or, for each word in order, the fields it heads: the word stands over
+    // them, right-aligned over right-aligned fields (figures), else from the
+    // start of the first. It follows them as they move or widen.
+    void impostacampi(const QList<QList<QWidget*>>& campi);
     // Where word `parola` (from 0) shows, in the heading's coordinates.
     QRect postoparola(int parola) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QList<QList<QWidget*>> campi_;
     QListWidget* lista_ = nullptr;
     QList<int> ultime_;
 };

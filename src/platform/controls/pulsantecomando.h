@@ -3,6 +3,8 @@
 // when there is none, with its tip; `clicked` is its click event.
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace controlli {
 
 class PulsanteComando : public QToolButton {
@@ -15,7 +17,8 @@ public:
         setIcon(icona);
         setText(testo);
         setToolButtonStyle(icona.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-        setFixedSize(25, 25);  // 375 twips
+        // 375 twips, or as wide as its caption needs.
+        setFixedSize(std::max(25, icona.isNull() ? sizeHint().width() : 0), 25);
     }
 };
 
