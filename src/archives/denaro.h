@@ -136,6 +136,8 @@ double arrotondaadecimali(double valore, int decimali);
 inline constexpr int decimaliquantita = 2;
 inline constexpr int decimaliprezzomassimi = 5;
 inline constexpr int decimalivalori(bool ineuro) { return decimaliquantita + (ineuro ? decimaliprezzomassimi : 2); }
+// The decimals money shows and is settled to: the cent, or the whole lira.
+inline constexpr int decimaliimporti(bool ineuro) { return ineuro ? 2 : 0; }
 
 // The sum of `addendi`, each first taken to `decimali` decimals (0 to 9,
 // halves away from zero) on the decimal it stands for, then added exactly:

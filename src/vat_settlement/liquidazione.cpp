@@ -282,7 +282,7 @@ Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
         const double aliquota = s.slot.aliquota;
         const double quota = (s.imposta + s.imponibile).adouble() * importo / totaleacquisti;
         const double netto = quota / ((aliquota + 100) / 100);
-        const double imposta = arrotondaadecimali(netto * aliquota / 100, decimalivalori(ineuro));
+        const double imposta = arrotondaadecimali(netto * aliquota / 100, decimaliimporti(ineuro));
         v.voci.push_back({aliquota, imposta});
         totale = totale + Importo::dadouble(imposta);
     }

@@ -62,13 +62,14 @@ const Finestra finestre[] = {
 };
 
 // The party typed into the name field and loaded as the user does it, by
-// leaving the field for the address; the address then typed over, and the
-// name field clicked again.
+// leaving the field with Tab (the address is not enabled before a load, so
+// a click on it leaves nothing); the address then typed over, and the name
+// field clicked again.
 void caricaemodifica(VariazioneParte& w, const QString& parte) {
     QTest::mouseClick(w.text17, Qt::LeftButton);
     ASSERT_TRUE(w.text17->hasFocus());
     digita(w.text17, parte);
-    QTest::mouseClick(w.SSTab1->text3, Qt::LeftButton);
+    QTest::keyClick(w.text17, Qt::Key_Tab);
     ASSERT_TRUE(w.SSTab1->isEnabled());
     ASSERT_EQ(w.SSTab1->text3->text(), w.SSTab1->text1->text() == "Rossi" ? "VIA ROMA" : "VIA UNO");
     QTest::mouseClick(w.SSTab1->text3, Qt::LeftButton);

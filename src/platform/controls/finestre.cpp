@@ -46,6 +46,9 @@ public:
     const QEvent* nonentrata = nullptr;
     // A command (a button, a page) is taking the focus.
     bool comando = false;
+    // Why the focus is leaving the control being left: Tab onto a button
+    // only moves to it, it presses nothing.
+    Qt::FocusReason motivouscita = Qt::OtherFocusReason;
     // How many moves a field has refused so far.
     int rifiuti = 0;
     // A control the focus only passes through: its next FocusOut is no leave.
@@ -134,6 +137,7 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
         return false;
     }
     if (!spostamento) return false;
+    motivouscita = motivo;
     nonuscita = nullptr;
     // A click on a part of a child window that takes no focus (a label, a
     // frame, a tab) gives the focus to the window's frame, which hands it
@@ -302,6 +306,9 @@ bool pulsantedicomando(const QWidget* w) {
 
 bool versocomando() {
     const QWidget* w = QApplication::focusWidget();
+    if (spostamenti && !spostamenti->comando &&
+        (spostamenti->motivouscita == Qt::TabFocusReason || spostamenti->motivouscita == Qt::BacktabFocusReason))
+        return false;
     return pulsantedicomando(w) && !annulla(w);
 }
 

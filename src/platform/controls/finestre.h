@@ -90,7 +90,8 @@ bool lasciacampo(QWidget* verso, Qt::FocusReason motivo = Qt::OtherFocusReason);
 // never a command: choosing is never held back by a field refusing its text.
 bool pulsantedicomando(const QWidget* w);
 // Inside a field's leave: the focus is going to a command other than the
-// cancel button (by a click, Enter or an Alt key). A default that a field
+// cancel button (by a click, Enter or an Alt key; Tab onto a button only
+// moves to it). A default that a field
 // puts in for an empty text on its way to the next field would then be
 // stored by that command, unseen. A choice is no command: the field keeps
 // the rule of any other leave.

@@ -175,6 +175,23 @@ TEST(ComandiEScelte, SceltaNonEUnComando) {
     EXPECT_EQ(w.registrati, QStringList({"OGGI"}));
 }
 
+// Tab or Shift+Tab onto the command button only moves there: the empty
+// field gets the default it shows, and nothing is stored until the button
+// is pressed.
+TEST(ComandiEScelte, TabSulComandoNonLoPreme) {
+    RisponditoreScriptato r;
+    comandiescelte::Dialogo w;
+    attiva(w);
+    w.campo->setFocus();
+    QTest::keyClick(w.campo, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(w.registra->hasFocus());
+    EXPECT_EQ(w.campo->text(), "OGGI");
+    EXPECT_TRUE(w.registrati.isEmpty());
+    EXPECT_EQ(r.beeps, 0);
+    QTest::keyClick(w.registra, Qt::Key_Space);
+    EXPECT_EQ(w.registrati, QStringList({"OGGI"}));
+}
+
 // In the main window's area a click on a label of the child window gives
 // the focus to the child's frame, which hands it back at once: the field is
 // neither left nor entered again, and keeps what it shows.
