@@ -44,13 +44,6 @@ QStringList righedocumentoscheda(const recdocumento& d) {
     return {numeri, date, QString(71, QLatin1Char('-'))};
 }
 
-QString chiavedocumentoscheda(const QString& riga) {
-    const QString chiave = riga.right(8);
-    bool numerico = false;
-    const qint64 valore = chiave.trimmed().toLongLong(&numerico);
-    return numerico && valore != 0 ? chiave : QString();
-}
-
 ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool ineuro) {
     aprisd();
     // A seek that misses leaves the walk just before the first key that

@@ -26,11 +26,6 @@ struct RigaDocumentoScheda {
     bool operator==(const RigaDocumentoScheda&) const = default;
 };
 
-// The record key a line of the supplier card's document list ends with; ""
-// for the separator (or any line whose last eight characters are not a key
-// above zero).
-QString chiavedocumentoscheda(const QString& riga);
-
 // The deadlines of the customer `codice` in "sd" (opened and closed here),
 // in due-date order, filtered by payment. A failed read ends the walk.
 ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool ineuro);

@@ -70,20 +70,23 @@ ScadenzeScheda scadenzefornitore(const QString& codice, FiltroScadenze filtro, b
     return elenco;
 }
 
-QStringList righedocumentofornitore(const recdocumento& d, const QString& chiave) {
+QStringList righedocumentofornitore(const recdocumento& d) {
     auto numero = [](const QString& n) {
         return formattanumero(double(numerodi(n)), QStringLiteral("#####")).rightJustified(6);
     };
-    return {numero(d.numero[10]) + QString(7, u' ') + numero(d.numero[11]) + QString(10, u' ') + chiave,
-            dataoblank(d.data[10]) + QString(2, u' ') + dataoblank(d.data[11]) + QString(10, u' ') + chiave,
-            QString(37, u'-')};
+    return {numero(d.numero[10]) + QString(7, u' ') + numero(d.numero[11]),
+            dataoblank(d.data[10]) + QString(2, u' ') + dataoblank(d.data[11]), QString(37, u'-')};
 }
 
-QStringList documentifornitore(const QString& codice) {
-    QStringList righe;
+QList<RigaDocumentoScheda> documentifornitore(const QString& codice) {
+    QList<RigaDocumentoScheda> righe;
     aprixx();
     recdocumento d;
-    perdocumentiparte(codice, d, [&](const QString& primaria) { righe << righedocumentofornitore(d, primaria); });
+    perdocumentiparte(codice, d, [&](const QString& primaria) {
+        const QStringList testi = righedocumentofornitore(d);
+        righe << RigaDocumentoScheda{testi[0], primaria} << RigaDocumentoScheda{testi[1], primaria}
+              << RigaDocumentoScheda{testi[2], QString()};
+    });
     chiudixx();
     return righe;
 }
@@ -250,9 +253,12 @@ void visforn::caricafornitore() {
 
     ui::impostapuntatore(ui::clessidra);
     List1->clear();
-    const QStringList documenti = documentifornitore(codice);
-    List1->addItems(documenti);
-    primodocumento = documenti.isEmpty() ? QString() : documenti.first().right(8);
+    const QList<RigaDocumentoScheda> documenti = documentifornitore(codice);
+    for (const RigaDocumentoScheda& r : documenti) {
+        auto* riga = new QListWidgetItem(r.testo, List1);
+        riga->setData(Qt::UserRole, r.chiave);
+    }
+    primodocumento = documenti.isEmpty() ? QString() : documenti.first().chiave;
     text1->setText(Label1->text());
     ui::impostapuntatore(ui::normale);
 }
@@ -271,5 +277,5 @@ void visforn::elencascadenze(FiltroScadenze filtro) {
 void visforn::List1_DblClick() {
     const QListWidgetItem* riga = List1->currentItem();
     if (!riga) return;
-    mostradocumento(chiavedocumentoscheda(riga->text()));
+    mostradocumento(riga->data(Qt::UserRole).toString());
 }

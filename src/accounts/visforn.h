@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "accounts/schedacliente.h"
 #include "accounts/schedaparte.h"
 #include "archives/tracciati.h"
 
@@ -25,11 +26,12 @@ QString rigascadenzafornitore(const recscadenzafornitore& s, bool ineuro);
 ScadenzeScheda scadenzefornitore(const QString& codice, FiltroScadenze filtro, bool ineuro);
 
 // The three lines of a document of the card: the order and goods-in note
-// numbers, their dates, the separator; the first two end with `chiave`.
-QStringList righedocumentofornitore(const recdocumento& d, const QString& chiave);
+// numbers, their dates, the separator.
+QStringList righedocumentofornitore(const recdocumento& d);
 // Every document of supplier `codice` in "xx" (opened and closed here), in
-// the order of the party key. A failing read ends the list.
-QStringList documentifornitore(const QString& codice);
+// the order of the party key, each line with the record key a double click
+// on it opens. A failing read ends the list.
+QList<RigaDocumentoScheda> documentifornitore(const QString& codice);
 
 class visforn : public QWidget {
     Q_OBJECT

@@ -168,9 +168,6 @@ TEST(Scheda, RigheDocumento) {
     EXPECT_EQ(r[1], "01/01/2003  02/02/2003  04/04/2003  06/06/2003  12/12/2003");
     EXPECT_EQ(righedocumentoscheda(recdocumento{})[0], b(55));
 
-    // The supplier card's lines still end with their key.
-    EXPECT_EQ(chiavedocumentoscheda(b(65) + "00000003"), "00000003");
-    EXPECT_EQ(chiavedocumentoscheda(separatore), "");
 }
 
 TEST_F(SchedaProva, DaNominativoConTutteLeSchede) {

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest/QTest>
 
@@ -113,12 +114,14 @@ TEST_F(SchedaFornitoreProva, RigheETotaliDelleScadenze) {
 
 TEST_F(SchedaFornitoreProva, DocumentiDelFornitore) {
     const QString trattini(37, '-');
+    // The key is kept beside each line, out of its text.
     EXPECT_EQ(documentifornitore("00052"),
-              (QStringList{"     5" + QString(7, ' ') + "      " + QString(10, ' ') + "00000010",
-                           "10/01/2003" + QString(2, ' ') + QString(10, ' ') + QString(10, ' ') + "00000010", trattini,
-                           "      " + QString(7, ' ') + "    17" + QString(10, ' ') + "00000012",
-                           QString(10, ' ') + QString(2, ' ') + "01/03/2003" + QString(10, ' ') + "00000012",
-                           trattini}));
+              (QList<RigaDocumentoScheda>{{"     5" + QString(7, ' ') + "      ", "00000010"},
+                                          {"10/01/2003" + QString(2, ' ') + QString(10, ' '), "00000010"},
+                                          {trattini, ""},
+                                          {"      " + QString(7, ' ') + "    17", "00000012"},
+                                          {QString(10, ' ') + QString(2, ' ') + "01/03/2003", "00000012"},
+                                          {trattini, ""}}));
 }
 
 // A read that fails, not only the end of the archive, ends a list.
@@ -203,8 +206,9 @@ TEST_F(SchedaFornitoreProva, DoppioClicSulDocumento) {
     registrafinestra("VISDOC1", [&visore] { return visore = new VisoreFornitori; });
     QStringList attese;
     for (int riga = 0; riga < w.List1->count(); ++riga) {
-        const QString chiave = w.List1->item(riga)->text().right(8);
-        if (chiave.toLongLong() != 0) attese << "azzera" << "visual " + chiave;
+        EXPECT_FALSE(w.List1->item(riga)->text().contains(QRegularExpression("\\d{8}")));
+        const QString chiave = w.List1->item(riga)->data(Qt::UserRole).toString();
+        if (!chiave.isEmpty()) attese << "azzera" << "visual " + chiave;
         w.List1->setCurrentRow(riga);
         w.List1->itemDoubleClicked(w.List1->currentItem());
     }

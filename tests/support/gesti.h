@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 
 // The main window's area, shown and active, into which a window opens as
@@ -39,9 +40,11 @@ private:
     bool attiva_ = false;
 };
 
-enum class Ritorno { menu, finestra };
+enum class Ritorno { menu, finestra, figlia };
 
-inline std::string nomeritorno(Ritorno r) { return r == Ritorno::menu ? "menu modifica" : "altra finestra"; }
+inline std::string nomeritorno(Ritorno r) {
+    return r == Ritorno::menu ? "menu modifica" : r == Ritorno::finestra ? "altra finestra" : "altra finestra figlia";
+}
 
 // `campo` has the focus in an active window; afterwards it has it again.
 inline void ritornanelcampo(QLineEdit* campo, Ritorno r) {
@@ -53,6 +56,22 @@ inline void ritornanelcampo(QLineEdit* campo, Ritorno r) {
         ASSERT_TRUE(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_Escape);
         ASSERT_FALSE(menu->isVisible());
+    } else if (r == Ritorno::figlia) {
+        // Another child window of the area takes the focus by a click in its
+        // field; a click on this window's title bar brings it back.
+        QMdiSubWindow* cornice = controlli::cornicedi(campo);
+        ASSERT_NE(cornice, nullptr);
+        auto* altra = new QWidget;
+        auto* suo = new QLineEdit(altra);
+        QMdiArea* area = cornice->mdiArea();
+        QMdiSubWindow* sua = area->addSubWindow(altra);
+        // Clear of this window's title bar.
+        sua->setGeometry(area->viewport()->width() - 210, area->viewport()->height() - 110, 200, 100);
+        sua->show();
+        QTest::mouseClick(suo, Qt::LeftButton);
+        ASSERT_TRUE(suo->hasFocus());
+        QTest::mouseClick(cornice, Qt::LeftButton, {}, QPoint(cornice->width() / 2, 8));
+        delete sua;
     } else {
         QWidget altra;
         altra.resize(200, 100);

@@ -71,7 +71,7 @@ public:
     std::unique_ptr<AreaAperta> area;
 };
 
-const Ritorno ritorni[] = {Ritorno::menu, Ritorno::finestra};
+const Ritorno ritorni[] = {Ritorno::menu, Ritorno::finestra, Ritorno::figlia};
 
 }  // namespace datenonentratescadenze
 

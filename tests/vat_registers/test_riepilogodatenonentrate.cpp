@@ -38,7 +38,7 @@ public:
 using namespace datenonentrateriepilogo;
 
 TEST_F(RiepilogoDateNonEntrate, OKSommaDalleDateDigitate) {
-    for (Ritorno r : {Ritorno::menu, Ritorno::finestra}) {
+    for (Ritorno r : {Ritorno::menu, Ritorno::finestra, Ritorno::figlia}) {
         SCOPED_TRACE(nomeritorno(r));
         AreaAperta area;
         ASSERT_TRUE(area.attiva());

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -56,6 +57,9 @@ public:
     // The control a click on a part of its child window that takes no focus
     // left for the window's frame, which hands the focus straight back.
     QPointer<QWidget> andata, ritorno;
+    // Per child window's frame, the control the focus left it from for
+    // another child window (the frame is only a key, never reached).
+    QHash<const QMdiSubWindow*, QPointer<QWidget>> ritorni;
     // A refusal met by a move that was no click.
     void dimentica() { respinto = nullptr; }
 
@@ -132,6 +136,13 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
             nonentrata = e;
             ritorno = nullptr;
         }
+        // The focus a child window's frame gives back, as the window is
+        // activated again, to the control it had when another child window
+        // took it: the user did not enter it.
+        if (QMdiSubWindow* propria = spostamento ? cornicedi(w) : nullptr) {
+            if (motivo == Qt::OtherFocusReason && ritorni.value(propria) == w) nonentrata = e;
+            ritorni.remove(propria);
+        }
         if (w == QApplication::focusWidget()) entrato = w;
         if (spostamento && w == inarrivo) inarrivo = nullptr;
         return false;
@@ -139,6 +150,12 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     if (!spostamento) return false;
     motivouscita = motivo;
     nonuscita = nullptr;
+    // A control left for another child window is where its frame puts the
+    // focus back when its window is activated again.
+    if (QMdiSubWindow* propria = cornicedi(w)) {
+        QWidget* dove = QApplication::focusWidget();
+        if (dove != propria && (!dove || cornicedi(dove) != propria)) ritorni.insert(propria, w);
+    }
     // A click on a part of a child window that takes no focus (a label, a
     // frame, a tab) gives the focus to the window's frame, which hands it
     // straight back: the control never left, nor is it entered again.

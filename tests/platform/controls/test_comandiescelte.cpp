@@ -272,3 +272,44 @@ TEST(ComandiEScelte, TastiDiPaginaTrattenutiDalCampoRifiutato) {
         EXPECT_EQ(r.beeps, 1);
     }
 }
+
+// Two child windows in the main window's area: the focus going back to the
+// field as its window is activated again (by the area, or by a click on its
+// title bar) is no entry; a click in the field itself is one.
+TEST(ComandiEScelte, RitornoDaUnAltraFigliaNonEUnEntrata) {
+    RisponditoreScriptato r;
+    auto* a = new comandiescelte::Figlia;
+    auto* b = new comandiescelte::Figlia;
+    QMdiArea area;
+    area.resize(800, 600);
+    QMdiSubWindow* sa = area.addSubWindow(a);
+    sa->setGeometry(0, 0, 300, 250);
+    sa->show();
+    QMdiSubWindow* sb = area.addSubWindow(b);
+    sb->setGeometry(400, 0, 300, 250);
+    sb->show();
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(sa);
+    a->campo->setFocus();
+    QTest::keyClicks(a->campo, "x");
+    const int entrate = a->entrate;
+
+    area.setActiveSubWindow(sb);
+    area.setActiveSubWindow(sa);
+    EXPECT_TRUE(a->campo->hasFocus());
+    EXPECT_EQ(a->entrate, entrate);
+
+    QTest::mouseClick(b->campo, Qt::LeftButton);
+    ASSERT_TRUE(b->campo->hasFocus());
+    QTest::mouseClick(sa, Qt::LeftButton, {}, QPoint(150, 8));
+    EXPECT_TRUE(a->campo->hasFocus());
+    EXPECT_EQ(a->entrate, entrate);
+
+    QTest::mouseClick(b->campo, Qt::LeftButton);
+    QTest::mouseClick(a->campo, Qt::LeftButton);
+    EXPECT_TRUE(a->campo->hasFocus());
+    EXPECT_EQ(a->entrate, entrate + 1);
+    EXPECT_EQ(r.beeps, 0);
+}
