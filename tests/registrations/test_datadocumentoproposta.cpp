@@ -119,18 +119,22 @@ TEST_F(DataDocumentoProposta, LaDataDigitataNonSiSostituisce) {
 }
 
 // The sales revision: the invoice date loaded or typed stays when the
-// number is left by Tab, and "&Registra" clicked from the number stores it.
+// number is left by Tab, and "&Registra" by a click or Alt+R from the
+// number stores it.
 TEST_F(DataDocumentoProposta, RevisioneTieneLaDataDellaFattura) {
-    for (const bool digitata : {false, true}) {
-        SCOPED_TRACE(digitata ? "data digitata" : "data caricata");
+    // The date each revision stored is the one the next one loads.
+    QString caricata = "31/01/2025";
+    for (const bool digitata : {false, true})
+    for (const Comando c : {Comando::clic, Comando::tasto}) {
+        SCOPED_TRACE(std::string(digitata ? "data digitata " : "data caricata ") + nomecomando(c));
         QString numreg;
         for (const auto& l : tutti<recivavendite>("iv"))
             if (l.record.numerodocumento == "00007") numreg = l.record.numreg;
         chiavericerca = numreg;
         mcfv2 w;
         attiva(w);
-        ASSERT_EQ(w.text3->testo(), "31/01/2025");
-        const QString data = digitata ? "30/01/2025" : "31/01/2025";
+        ASSERT_EQ(w.text3->testo(), caricata);
+        const QString data = !digitata ? caricata : caricata == "30/01/2025" ? "29/01/2025" : "30/01/2025";
         if (digitata) datadocumentoproposta::digitadata(w.text3, data);
         QTest::mouseClick(w.text2, Qt::LeftButton);
         QTest::keyClick(w.text2, Qt::Key_Tab);
@@ -138,7 +142,7 @@ TEST_F(DataDocumentoProposta, RevisioneTieneLaDataDellaFattura) {
         EXPECT_EQ(w.text3->testo(), data);
         QTest::keyClick(w.text3, Qt::Key_Backtab);
         ASSERT_TRUE(w.text2->hasFocus());
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        comanda(c, w.Command1, w.text2);
         risposte.verifica();
         EXPECT_EQ(w.result(), QDialog::Accepted);
         const auto iv = tutti<recivavendite>("iv");
@@ -148,5 +152,6 @@ TEST_F(DataDocumentoProposta, RevisioneTieneLaDataDellaFattura) {
             EXPECT_EQ(l.record.datareg, "03/02/2025");
             EXPECT_EQ(l.record.datadocumento, data);
         }
+        caricata = data;
     }
 }
