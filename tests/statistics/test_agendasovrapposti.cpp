@@ -50,8 +50,9 @@ TEST(AgendaSovrapposti, NessunControlloNeCopreUnAltro) {
         EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
     // Everything stands inside the window.
     for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->isVisible() && !c->isWindow())
+        if (c->isVisible() && !c->isWindow()) {
             EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
+        }
     }
     delete w;
 }
