@@ -58,9 +58,7 @@ QList<RigaDocumentoScheda> documentischeda(const QString& codice) {
     QList<RigaDocumentoScheda> righe;
     perdocumentiparte(codice, bufxxr, [&](const QString& primaria) {
         if (!bufxxr.numero[9].isEmpty()) return;
-        const QStringList testi = righedocumentoscheda(bufxxr);
-        righe << RigaDocumentoScheda{testi[0], primaria} << RigaDocumentoScheda{testi[1], primaria}
-              << RigaDocumentoScheda{testi[2], QString()};
+        righe << righeconchiave(righedocumentoscheda(bufxxr), primaria);
     });
     return righe;
 }

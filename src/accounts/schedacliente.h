@@ -18,14 +18,6 @@ QString rigascadenzascheda(const recscadenzacliente& s, bool ineuro);
 // (58 columns), and a separator of 71 "-".
 QStringList righedocumentoscheda(const recdocumento& d);
 
-// A line of the document list: the text it shows and, out of sight, the
-// record key a double click on it opens ("" for the separator).
-struct RigaDocumentoScheda {
-    QString testo;
-    QString chiave;
-    bool operator==(const RigaDocumentoScheda&) const = default;
-};
-
 // The deadlines of the customer `codice` in "sd" (opened and closed here),
 // in due-date order, filtered by payment. A failed read ends the walk.
 ScadenzeScheda scadenzescheda(const QString& codice, FiltroScadenze filtro, bool ineuro);

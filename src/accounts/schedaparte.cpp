@@ -23,6 +23,14 @@ QString importoscheda(double importo, bool ineuro) {
     return formattanumero(importo, ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,###"));
 }
 
+QList<RigaDocumentoScheda> righeconchiave(const QStringList& testi, const QString& chiave) {
+    return {{testi[0], chiave}, {testi[1], chiave}, {testi[2], QString()}};
+}
+
+void mostradocumentischeda(QListWidget* lista, const QList<RigaDocumentoScheda>& righe) {
+    for (const RigaDocumentoScheda& r : righe) (new QListWidgetItem(r.testo, lista))->setData(Qt::UserRole, r.chiave);
+}
+
 QLabel* tabscadenze(QTabWidget* SSTab1, const QFont& fissa, QRadioButton*& Option1, QRadioButton*& Option2,
                     QRadioButton*& Option3, QLabel*& Label14, QListWidget*& List2, QLabel*& Label83) {
     auto* scad = new QWidget(SSTab1);

@@ -69,6 +69,21 @@ void perdocumentiparte(const QString& codice, recdocumento& d, F fai) {
     }
 }
 
+// A line of a card's document list: the text it shows and, out of sight,
+// the record key a double click on it opens ("" for the separator).
+struct RigaDocumentoScheda {
+    QString testo;
+    QString chiave;
+    bool operator==(const RigaDocumentoScheda&) const = default;
+};
+
+// A document's lines (its numbers, its dates, the separator), the first two
+// keyed by `chiave`.
+QList<RigaDocumentoScheda> righeconchiave(const QStringList& testi, const QString& chiave);
+
+// Fills `lista` with `righe`, each line's key kept in its item's data.
+void mostradocumentischeda(QListWidget* lista, const QList<RigaDocumentoScheda>& righe);
+
 // The tab "Scadenze", added to `SSTab1`: the options `Option1` "Tutte",
 // `Option2` "Non pagate", `Option3` "Pagate" in a row; the heading `Label14`;
 // the list `List2`; "Totale:" and the right-aligned total `Label83`. The

@@ -240,10 +240,7 @@ void VISCLI::caricascheda() {
     ui::impostapuntatore(ui::clessidra);
     List1->clear();
     aprixx();
-    for (const RigaDocumentoScheda& r : documentischeda(codice)) {
-        auto* riga = new QListWidgetItem(r.testo, List1);
-        riga->setData(Qt::UserRole, r.chiave);
-    }
+    mostradocumentischeda(List1, documentischeda(codice));
     chiudixx();
     text1->setText(cliente.descrizione);
     ui::impostapuntatore(ui::normale);

@@ -83,9 +83,7 @@ QList<RigaDocumentoScheda> documentifornitore(const QString& codice) {
     aprixx();
     recdocumento d;
     perdocumentiparte(codice, d, [&](const QString& primaria) {
-        const QStringList testi = righedocumentofornitore(d);
-        righe << RigaDocumentoScheda{testi[0], primaria} << RigaDocumentoScheda{testi[1], primaria}
-              << RigaDocumentoScheda{testi[2], QString()};
+        righe << righeconchiave(righedocumentofornitore(d), primaria);
     });
     chiudixx();
     return righe;
@@ -254,10 +252,7 @@ void visforn::caricafornitore() {
     ui::impostapuntatore(ui::clessidra);
     List1->clear();
     const QList<RigaDocumentoScheda> documenti = documentifornitore(codice);
-    for (const RigaDocumentoScheda& r : documenti) {
-        auto* riga = new QListWidgetItem(r.testo, List1);
-        riga->setData(Qt::UserRole, r.chiave);
-    }
+    mostradocumentischeda(List1, documenti);
     primodocumento = documenti.isEmpty() ? QString() : documenti.first().chiave;
     text1->setText(Label1->text());
     ui::impostapuntatore(ui::normale);

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "accounts/schedacliente.h"
 #include "accounts/schedaparte.h"
 #include "archives/tracciati.h"
 
