@@ -144,6 +144,23 @@ Lungo contaadecimali(double valore, int decimali, Regola regola) {
     return per(contaascala(valore, decimali, regola), potenza(4 - decimali));
 }
 
+// The decimal digits of a count not below 0 ("" for 0).
+std::string cifredi(unsigned __int128 n) {
+    std::string cifre;
+    for (; n != 0; n /= 10) cifre.insert(cifre.begin(), char('0' + int(n % 10)));
+    return cifre;
+}
+
+// The double nearest (-)cifre x 10^esponente, read as text does.
+double doubledacifre(std::string cifre, int esponente, bool negativo) {
+    if (cifre.empty()) cifre = "0";
+    cifre += 'e' + std::to_string(esponente);
+    if (negativo) cifre.insert(cifre.begin(), '-');
+    double risultato = 0;
+    std::from_chars(cifre.data(), cifre.data() + cifre.size(), risultato);
+    return risultato;
+}
+
 // The double nearest conto x 10^-scala.
 double decimaleadouble(Lungo conto, int scala) {
     if (conto == nessuno) return std::numeric_limits<double>::quiet_NaN();
@@ -151,15 +168,7 @@ double decimaleadouble(Lungo conto, int scala) {
     if (scala >= 0 && scala <= 22 && conto >= -(Lungo(1) << 53) && conto <= (Lungo(1) << 53))
         return double(qint64(conto)) / std::pow(10.0, scala);
     const bool negativo = conto < 0;
-    unsigned __int128 n = negativo ? -static_cast<unsigned __int128>(conto) : conto;
-    std::string cifre;
-    for (; n != 0; n /= 10) cifre.insert(cifre.begin(), char('0' + int(n % 10)));
-    if (cifre.empty()) cifre = "0";
-    cifre += 'e' + std::to_string(-scala);
-    if (negativo) cifre.insert(cifre.begin(), '-');
-    double risultato = 0;
-    std::from_chars(cifre.data(), cifre.data() + cifre.size(), risultato);
-    return risultato;
+    return doubledacifre(cifredi(negativo ? -static_cast<unsigned __int128>(conto) : conto), -scala, negativo);
 }
 
 // a / 10^k made whole by the rule, for any k >= 0: beyond 10^38 the
@@ -275,10 +284,8 @@ double quozienteesatto(double dividendo, int decimalidividendo, double divisore,
     const Lungo numeratore = per(a < 0 ? -a : a, potenza(db));
     const Lungo denominatore = per(b < 0 ? -b : b, potenza(da));
     if (numeratore == nessuno || denominatore == nessuno) return std::numeric_limits<double>::quiet_NaN();
-    Lungo q = numeratore / denominatore;
     Lungo resto = numeratore % denominatore;
-    std::string cifre;
-    for (Lungo n = q; n != 0; n /= 10) cifre.insert(cifre.begin(), char('0' + int(n % 10)));
+    std::string cifre = cifredi(numeratore / denominatore);
     int esponente = 0;
     int significative = int(cifre.size());
     while (significative < 20 && resto != 0) {
@@ -294,11 +301,7 @@ double quozienteesatto(double dividendo, int decimalidividendo, double divisore,
         --esponente;
     }
     if (cifre.empty()) return 0;
-    cifre += 'e' + std::to_string(esponente);
-    if (negativo) cifre.insert(cifre.begin(), '-');
-    double risultato = 0;
-    std::from_chars(cifre.data(), cifre.data() + cifre.size(), risultato);
-    return risultato;
+    return doubledacifre(cifre, esponente, negativo);
 }
 
 Importo operator+(Importo a, Importo b) { return {piu(a.decimillesimi, b.decimillesimi)}; }

@@ -26,7 +26,7 @@ QString adestra(const QString& testo, int larghezza) {
 QString modelloimporto(bool ineuro) { return ineuro ? QStringLiteral("#####0.00") : QStringLiteral("#########"); }
 
 // What the list shows of a price or an amount, as a value.
-double comemostrato(double valore, bool ineuro) { return arrotondaadecimali(valore, ineuro ? 2 : 0); }
+double comemostrato(double valore, bool ineuro) { return arrotondaadecimali(valore, decimaliimporti(ineuro)); }
 
 }  // namespace
 
