@@ -40,12 +40,13 @@ Importo totaleregistro(qint32 handle, qint16 chiave, R& buffer, const QString& c
 
 }  // namespace
 
-int mesestampatoregistro(const QString& segno) {
+int mesestampatoregistro(const QString& segno, const QString& data) {
     if (!leggisegno(segno)) return 0;
     const QString stampato = bufprr.testo;
-    if (!duecifre(stampato)) return 0;
-    const int mese = stampato.toInt();
-    return mese >= 1 && mese <= 12 ? mese : 0;
+    const QString mese = data.mid(3, 2);
+    if (!duecifre(stampato) || !duecifre(mese)) return 0;
+    const int ultimo = stampato.toInt();
+    return ultimo >= 1 && ultimo <= 12 && mese.toInt() <= ultimo ? ultimo : 0;
 }
 
 QString segnoacquisti() {
@@ -63,10 +64,7 @@ QString testoregistrostampato(bool vendite, int mese) {
 }
 
 void avvisoregistroacquisti(QString& data) {
-    const int stampato = mesestampatoregistro(segnoacquisti());
-    const QString mese = data.mid(3, 2);
-    if (stampato == 0 || !duecifre(mese)) return;
-    if (mese.toInt() <= stampato)
+    if (const int stampato = mesestampatoregistro(segnoacquisti(), data))
         controlli::rifiuto(testoregistrostampato(false, stampato), QStringLiteral("ATTENZIONE"));
 }
 

@@ -11,10 +11,11 @@
 void avvisoregistroacquisti(QString& data);
 
 // The month (1-12) up to which the register of final-print mark `segno`
-// ("regia1", "regiv1") was printed finally; 0 when none, or when the mark
-// holds no two-digit month 01-12. A mark that cannot be read is reported
-// (operation 5, archive 4, position 56) and gives 0.
-int mesestampatoregistro(const QString& segno);
+// ("regia1", "regiv1") was printed finally, when the month of `data`
+// (dd/mm/yyyy) is one of those; 0 when it is not, when none was printed, or
+// when the mark holds no two-digit month 01-12. A mark that cannot be read
+// is reported (operation 5, archive 4, position 56) and gives 0.
+int mesestampatoregistro(const QString& segno, const QString& data);
 // The purchases register's mark that follows `contatoreprotocollo`.
 QString segnoacquisti();
 // The warning of a registration into a month of a register printed finally

@@ -205,11 +205,7 @@ QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<Po
     const auto avvisa = [&avvisi](const PostoNelRegistro& c) {
         if (c.corrispettivi) return;
         if (c.acquisti) impostacontatoreprotocollo(tipo(Genere::fatturaacquisto));
-        const int stampato = mesestampatoregistro(c.acquisti ? segnoacquisti() : QStringLiteral("regiv1"));
-        const QString mese = c.data.mid(3, 2);
-        bool numero = false;
-        const int m = mese.toInt(&numero);
-        if (stampato != 0 && numero && mese.size() == 2 && m <= stampato)
+        if (const int stampato = mesestampatoregistro(c.acquisti ? segnoacquisti() : QStringLiteral("regiv1"), c.data))
             avvisi << testoregistrostampato(!c.acquisti, stampato);
     };
     avvisa(da);
@@ -275,7 +271,7 @@ Esito aliquotacambiata(const QString& codice, int riga) {
                    Fuoco::codiceiva, riga);
 }
 
-QString testoiva(double iva) { return iva == 0 ? QString() : controlli::testovalore(iva, euro == 1 ? 2 : 0); }
+QString testoiva(double iva) { return iva == 0 ? QString() : controlli::testovalore(iva, decimaliimporti(euro == 1)); }
 
 QString sbilancio(const Immissione& r) {
     Importo somma;
