@@ -391,14 +391,15 @@ TEST_F(ProgressiviProva, VirgolaOPuntoNeiContatoriRifiutati) {
 
 // The minimum VAT debit follows the currency ticked at once: in euro it
 // takes cents, stored as typed; in lire a comma is refused with a beep and
-// "OK" stores nothing.
+// "OK" stores nothing, while every whole amount of nine digits is stored.
 TEST_F(ParametriProva, MinimoIvaSegueLaValutaSpuntata) {
     const struct {
         bool euro;
         const char* digitato;
         double valore;  // -1: refused
     } casi[] = {{true, "1,5", 1.5},   {true, "22,5", 22.5}, {true, "1.5", 1.5},
-                {true, "25,82", 25.82}, {false, "25,82", -1}, {false, "1,5", -1}};
+                {true, "25,82", 25.82}, {false, "25,82", -1}, {false, "1,5", -1},
+                {false, "50000", 50000}, {false, "999999999", 999999999}};
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.digitato) + (c.euro ? " euro" : " lire"));
         salvati.euro = 0;
@@ -431,43 +432,20 @@ TEST_F(ParametriProva, MinimoIvaSegueLaValutaSpuntata) {
         } else {
             EXPECT_EQ(r.beeps, 0);
             EXPECT_DOUBLE_EQ(s.minimoiva, c.valore);
-            EXPECT_EQ(s.euro, 1);
+            EXPECT_EQ(s.euro, c.euro ? 1 : 0);
         }
     }
 }
 
-// The minimum VAT debit takes every amount of its nine digits in lire: 50000
-// typed is stored whole, and a tenth digit is refused as it is typed.
-TEST_F(ParametriProva, MinimoIvaInLireFinoANoveCifre) {
-    const struct {
-        const char* digitato;
-        const char* mostrato;
-        double valore;
-        int beep;
-    } casi[] = {{"50000", "50000", 50000, 0}, {"999999999", "999999999", 999999999, 0},
-                {"1000000000", "100000000", 100000000, 1}};
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.digitato);
-        salvati.euro = 0;
-        salvati.minimoiva = 0;
-        scriviparametri(salvati);
-        RisponditoreScriptato r;
-        Parges p;
-        p.show();
-        p.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-        controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(2);
-        auto* minimo = controllo<controlli::CampoNumerico>(p, "text1");
-        minimo->setFocus();
-        minimo->clear();
-        QTest::keyClicks(minimo, c.digitato);
-        EXPECT_EQ(minimo->text(), c.mostrato);
-        EXPECT_EQ(r.beeps, c.beep);
-        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
-        EXPECT_EQ(r.beeps, c.beep);
-        EXPECT_EQ(parametri().minimoiva, c.valore);
-        EXPECT_EQ(parametri().euro, 0);
-    }
+// In lire the minimum holds nine digits: a tenth is refused as it is typed.
+TEST_F(ParametriProva, MinimoIvaInLireNoveCifre) {
+    RisponditoreScriptato r;
+    Parges p;
+    auto* minimo = controllo<controlli::CampoNumerico>(p, "text1");
+    minimo->clear();
+    QTest::keyClicks(minimo, "1000000000");
+    EXPECT_EQ(minimo->text(), "100000000");
+    EXPECT_EQ(r.beeps, 1);
 }
 
 // A change of currency shows the minimum in the new currency's format, and

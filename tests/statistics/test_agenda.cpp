@@ -440,6 +440,15 @@ int altrapostazione(const QDate& giorno, const QString& testo) {
     return stato;
 }
 
+// Typed at the end of the note, over a note changed elsewhere: refused.
+void digitarifiutato(AGENDA* w, RisponditoreScriptato& r, const QString& testo) {
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    r.atteso(ui::esclamazione, "Errore", testonotacambiata);
+    QTest::keyClicks(w->RichTextBox1, testo);
+    r.verifica();
+}
+
 // The note changed or cleared at another workstation after this window read
 // it: the first key typed here stores nothing, the user is told, and the
 // window shows the stored note with the user's own text after it; the
@@ -470,12 +479,8 @@ TEST_F(AgendaProva, UnaNotaCambiataAltroveNonVieneRiscritta) {
         ASSERT_TRUE(WIFEXITED(stato));
         ASSERT_EQ(WEXITSTATUS(stato), 0);
 
-        w->RichTextBox1->setFocus();
-        w->RichTextBox1->moveCursor(QTextCursor::End);
         const QString digitato = QString::fromUtf8(c.digitato);
-        r.atteso(ui::esclamazione, "Errore", testonotacambiata);
-        QTest::keyClicks(w->RichTextBox1, digitato.left(1));
-        r.verifica();
+        digitarifiutato(w, r, digitato.left(1));
         EXPECT_EQ(r.beeps, 1);
         EXPECT_EQ(w->RichTextBox1->testo(), QString::fromUtf8(c.dopoilprimo));
         // The other workstation's note stays as it stored it.
@@ -501,11 +506,7 @@ TEST_F(AgendaProva, ITestiUnitiNonSiPerdono) {
     RisponditoreScriptato r;
     apri();
     ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi, "Riunione ore 10")), 0);
-    w->RichTextBox1->setFocus();
-    w->RichTextBox1->moveCursor(QTextCursor::End);
-    r.atteso(ui::esclamazione, "Errore", testonotacambiata);
-    QTest::keyClicks(w->RichTextBox1, "!");
-    r.verifica();
+    digitarifiutato(w, r, "!");
     // The day changed on the calendar: the joined texts are stored first.
     w->CSCalendar1->setSelectedDate(oggi.addDays(1));
     EXPECT_EQ(nota(oggi).testo, "Riunione ore 10\nRiunione!");
@@ -517,11 +518,7 @@ TEST_F(AgendaProva, ITestiUnitiNonSiPerdono) {
     w->CSCmdBtn6->click();
     EXPECT_EQ(w->RichTextBox1->testo(), "Riunione ore 10\nRiunione!");
     ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi, "Riunione spostata")), 0);
-    w->RichTextBox1->setFocus();
-    w->RichTextBox1->moveCursor(QTextCursor::End);
-    r.atteso(ui::esclamazione, "Errore", testonotacambiata);
-    QTest::keyClicks(w->RichTextBox1, "?");
-    r.verifica();
+    digitarifiutato(w, r, "?");
     ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi, "Riunione annullata")), 0);
     r.atteso(ui::esclamazione, "Errore", testonotacambiata);
     w->close();
