@@ -429,7 +429,6 @@ void Parges::Command1_Click() {
         return;
     }
     bufparamw.descrizionecontoricavi = Text30->text();
-    contoricavi = codice;
 
     // Over the parameters as this window loaded them: another workstation's
     // save since is never undone.
@@ -449,6 +448,7 @@ void Parges::Command1_Click() {
                                           "finestra e aprirla di nuovo"));
         return;
     }
+    contoricavi = codice;
     QString trovata, chiave;
     statoisam = VmxGet(hparam, 0, 1, QStringLiteral("1"), trovata, chiave, bufparamr);
     erroriarchivi(5, 22, 1312);

@@ -542,6 +542,7 @@ TEST_F(ParametriDuePostazioni, UnSalvataggioAltroveNonVieneRiscritto) {
         EXPECT_EQ(parametri().decimaliprezzo, 4);
         EXPECT_EQ(parametri().righepagina, 0);
         EXPECT_EQ(rr(), "(manca)");
+        EXPECT_EQ(contoricavi, "");
     }
     Parges p;
     EXPECT_EQ(controllo<QComboBox>(p, "Combo7")->currentText(), "4");
@@ -550,6 +551,7 @@ TEST_F(ParametriDuePostazioni, UnSalvataggioAltroveNonVieneRiscritto) {
     r.verifica();
     EXPECT_EQ(parametri().decimaliprezzo, 4);
     EXPECT_EQ(parametri().righepagina, 72);
+    EXPECT_EQ(contoricavi, "00051");
 }
 
 using ProgressiviDuePostazioni = ProgressiviProva;
