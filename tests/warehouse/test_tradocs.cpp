@@ -41,9 +41,8 @@ TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     const auto prima = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     const auto commit = VmxCommitCount();
     EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
-    // The transfer, then the rebuild's rewrite of A1, now committed to the 4
-    // of confirmation 8.
-    EXPECT_EQ(VmxCommitCount(), commit + 2);
+    // One commit: the copies with A1 now committed to the 4 of confirmation 8.
+    EXPECT_EQ(VmxCommitCount(), commit + 1);
     EXPECT_EQ(quantita(), QStringList({"A1 4 0 6", "B2 0 0 10", "C3 0 0 10"}));
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 4u);
@@ -202,24 +201,44 @@ TEST_F(Trasferimento, UnContatoreDelTipoInErroreNonScriveNulla) {
     }
 }
 
-// A rebuild that fails after the transfer is reported by it; the copies and
-// the mark stay, and the rebuild of the menu puts the quantities right.
-TEST_F(Trasferimento, UnaRicostruzioneFallitaLasciaIlTrasferimento) {
+// The committed and ordered quantities are part of the transfer: a failure
+// while they are summed or written is reported, and the copies, the counter,
+// the mark and the articles stay as they were.
+TEST_F(Trasferimento, LeQuantitaImpegnateFannoParteDelTrasferimento) {
     consegnatadopoapertura();
-    {
+    struct Guasto {
+        const char* archivio;
+        VmxChiamata chiamata;
+        int ennesima;
+        QString rapporto;
+    };
+    const std::vector<Guasto> guasti = {
+        {"ma", VmxChiamata::get, 1, rapporto(13, "lettura dati", "magazzino", 1228)},
+        {"ma", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "magazzino", 1228)},
+    };
+    for (const Guasto& g : guasti) {
+        SCOPED_TRACE(g.rapporto.toStdString());
         RisponditoreScriptato r;
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
-        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, "lettura dati", "movim. magazzino", 1929));
-        VmxArmaGuasto(nomearchivio("mm"), VmxChiamata::get, 1, 13);
-        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
+        r.atteso(ui::esclamazione, errorearchivi, g.rapporto);
+        const auto prima = archivi();
+        const auto commit = VmxCommitCount();
+        VmxArmaGuasto(nomearchivio(g.archivio), g.chiamata, g.ennesima, 13);
+        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::fallito);
         VmxDisarmaGuasti();
         r.verifica();
+        EXPECT_EQ(VmxCommitCount(), commit);
+        EXPECT_FALSE(VmxInTrans());
+        EXPECT_EQ(archivi(), prima);
+        EXPECT_EQ(marcatore().documentitrasferiti, "");
+        EXPECT_EQ(quantita(), QStringList({"A1 3 0 7", "B2 0 0 10", "C3 0 0 10"}));
+        EXPECT_TRUE(xxlibero());
     }
-    EXPECT_EQ(marcatore().documentitrasferiti, "n");
-    EXPECT_EQ(quantita(), QStringList({"A1 3 0 7", "B2 0 0 10", "C3 0 0 10"}));
     RisponditoreScriptato r;
-    EXPECT_TRUE(ricostruisciprogressivi());
+    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(marcatore().documentitrasferiti, "n");
     EXPECT_EQ(quantita(), QStringList({"A1 0 0 10", "B2 0 0 10", "C3 0 0 10"}));
+    ricostruzioneinvariata();
 }
 
 TEST_F(Trasferimento, SenzaAnnoPrecedente) {
