@@ -152,7 +152,8 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
         bufmaw.esistenza = bufmar.esistenza;
         bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
         bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
-        if (converti) bufmaw.ultimoprezzoacquisto = prezzolireineuro(bufmaw.ultimoprezzoacquisto, bufparamr.decimaliprezzo);
+        if (converti)
+            bufmaw.ultimoprezzoacquisto = prezzolireineuro(bufmaw.ultimoprezzoacquisto, bufparamr.decimaliprezzo);
     });
     chiudima();
     return fatto;
@@ -247,8 +248,8 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
 
 namespace {
 
-// The unpaid deadlines carried into euro, invoice by invoice (number, date,
-// party and the mark of its registration): each converted, and what their
+// The unpaid deadlines carried into euro, invoice by invoice (number, date
+// and party): each converted, and what their
 // converted amounts miss of their lire sum converted goes on the one due
 // first (the first in key order among equal dates), where the deadline
 // schedule puts its remainder; so an invoice's carried deadlines add up to
@@ -256,14 +257,14 @@ namespace {
 // converted alone.
 template <class R>
 void scadenzeineuro(std::vector<R>& scadenze) {
-    std::map<std::tuple<QString, QString, QString, QString>, std::vector<size_t>> fatture;
+    std::map<std::tuple<QString, QString, QString>, std::vector<size_t>> fatture;
     for (size_t i = 0; i < scadenze.size(); ++i) {
         const R& s = scadenze[i];
         if (s.numerofattura.trimmed().isEmpty() && s.datafattura.trimmed().isEmpty()) {
             lireineuro(scadenze[i].importo);
             continue;
         }
-        fatture[{s.numerofattura, s.datafattura, s.intestatario, s.riservato9}].push_back(i);
+        fatture[{s.numerofattura, s.datafattura, s.intestatario}].push_back(i);
     }
     for (const auto& [fattura, rate] : fatture) {
         Importo lire, euro;
@@ -275,7 +276,8 @@ void scadenzeineuro(std::vector<R>& scadenze) {
         }
         double totale = lire.adouble();
         lireineuro(totale);
-        scadenze[prima].importo = (Importo::dadouble(scadenze[prima].importo) + Importo::dadouble(totale) - euro).adouble();
+        const Importo resto = Importo::dadouble(totale) - euro;
+        scadenze[prima].importo = (Importo::dadouble(scadenze[prima].importo) + resto).adouble();
     }
 }
 

@@ -201,46 +201,6 @@ TEST_F(Trasferimento, UnContatoreDelTipoInErroreNonScriveNulla) {
     }
 }
 
-// The committed and ordered quantities are part of the transfer: a failure
-// while they are summed or written is reported, and the copies, the counter,
-// the mark and the articles stay as they were.
-TEST_F(Trasferimento, LeQuantitaImpegnateFannoParteDelTrasferimento) {
-    consegnatadopoapertura();
-    struct Guasto {
-        const char* archivio;
-        VmxChiamata chiamata;
-        int ennesima;
-        QString rapporto;
-    };
-    const std::vector<Guasto> guasti = {
-        {"ma", VmxChiamata::get, 1, rapporto(13, "lettura dati", "magazzino", 1228)},
-        {"ma", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "magazzino", 1228)},
-    };
-    for (const Guasto& g : guasti) {
-        SCOPED_TRACE(g.rapporto.toStdString());
-        RisponditoreScriptato r;
-        r.atteso(ui::critico, "Errore", "ERRORE DOS");
-        r.atteso(ui::esclamazione, errorearchivi, g.rapporto);
-        const auto prima = archivi();
-        const auto commit = VmxCommitCount();
-        VmxArmaGuasto(nomearchivio(g.archivio), g.chiamata, g.ennesima, 13);
-        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::fallito);
-        VmxDisarmaGuasti();
-        r.verifica();
-        EXPECT_EQ(VmxCommitCount(), commit);
-        EXPECT_FALSE(VmxInTrans());
-        EXPECT_EQ(archivi(), prima);
-        EXPECT_EQ(marcatore().documentitrasferiti, "");
-        EXPECT_EQ(quantita(), QStringList({"A1 3 0 7", "B2 0 0 10", "C3 0 0 10"}));
-        EXPECT_TRUE(xxlibero());
-    }
-    RisponditoreScriptato r;
-    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
-    EXPECT_EQ(marcatore().documentitrasferiti, "n");
-    EXPECT_EQ(quantita(), QStringList({"A1 0 0 10", "B2 0 0 10", "C3 0 0 10"}));
-    ricostruzioneinvariata();
-}
-
 TEST_F(Trasferimento, SenzaAnnoPrecedente) {
     const auto prima = stato();
     EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::annoassente);
@@ -269,6 +229,9 @@ TEST_F(Trasferimento, TuttoONiente) {
         {false, "pr", VmxChiamata::put, 3, rapporto(13, "registrazione dati", "progressivi", 2315)},
         {false, "xx", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "documenti", 84)},
         {false, "ct", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "ct", 1085)},
+        // A1's committed quantity, summed and written with the copies.
+        {false, "ma", VmxChiamata::get, 1, rapporto(13, "lettura dati", "magazzino", 1228)},
+        {false, "ma", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "magazzino", 1228)},
         {false, "ct", VmxChiamata::commit, 1, rapporto(13, "registrazione dati", "ct", 1085)},
     };
     for (const Guasto& g : guasti) {

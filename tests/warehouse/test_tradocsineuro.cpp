@@ -70,8 +70,9 @@ protected:
 
 using namespace tradocsineuro;
 
-// Ticked: each copy in euro, prices to the cent and every amount computed
-// again from them; everything else as it was. The previous year unchanged.
+// Ticked: each copy in euro, prices to the price decimals (two, as the
+// parameters leave them unset) and every amount computed again from them;
+// everything else as it was. The previous year unchanged.
 TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     annoinlire();
     const auto prima = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
