@@ -1,7 +1,7 @@
 #include "documents/conversione.h"
 
-#include "archives/denaro.h"
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "documents/editor.h"
 #include "documents/posta.h"
 
