@@ -182,6 +182,7 @@ EsitoControllo controllarevisione(const Emissione& e) {
     }
     if ((e.opzione == opzionefattura || e.opzione == opzionenotacredito) && e.editor.totalefattura == 0) return c;
     if (!colliammessi(e.spedizione.colli)) {
+        c.messaggio = testonumerononvalido();
         c.campo = CampoEmissione::colli;
         return c;
     }

@@ -153,7 +153,7 @@ EsitoControllo controllaemissione(const Emissione& e) {
     if (!codici) return errore(QStringLiteral("Non è stato inserito nessun codice"), CampoEmissione::nessuno);
     if ((e.opzione == opzionefattura || e.opzione == opzionenotacredito) && e.editor.totalefattura == 0)
         return errore(QString(), CampoEmissione::nessuno);
-    if (!colliammessi(e.spedizione.colli)) return errore(QString(), CampoEmissione::colli);
+    if (!colliammessi(e.spedizione.colli)) return errore(testonumerononvalido(), CampoEmissione::colli);
     return {};
 }
 

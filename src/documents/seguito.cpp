@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "admin/scelta.h"
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
@@ -239,7 +240,7 @@ EsitoControllo controllaseguito(const Seguito& s) {
         return rifiuto(QStringLiteral("Non è stato scelto il documento"));
     if (numerotesto(s.numero) == 0 || numerotesto(s.numeroprecedente) == 0)
         return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
-    if (!colliammessi(s.spedizione.colli)) return rifiuto(QString(), CampoEmissione::colli);
+    if (!colliammessi(s.spedizione.colli)) return rifiuto(testonumerononvalido(), CampoEmissione::colli);
     QString id;
     recdocumento d;
     aprixx();

@@ -1,6 +1,5 @@
 #include "registrations/mcyy2.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -9,6 +8,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 
 using namespace nonsoggetti;
 
@@ -51,6 +51,8 @@ mcyy2::mcyy2(QWidget* parent) : QDialog(parent) {
     v->addWidget(corpo);
     v->setSizeConstraint(QLayout::SetFixedSize);
     for (QPushButton* p : {Command1, Command2}) p->setAutoDefault(false);
+    // Only its commands leave the window: Escape is no way out.
+    controlli::escapesenzaannulla(this, false);
 
     // ---- Load ----
     corpo->carica(carica(registrodi(appoggio2), chiavericerca));
@@ -77,10 +79,6 @@ void mcyy2::Command2_Click() {
     QDialog::done(QDialog::Rejected);
 }
 
-void mcyy2::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(e);
-}
 
 int aprirevisionenonsoggetti(const QString& numreg, const QString& registro) {
     chiavericerca = numreg;

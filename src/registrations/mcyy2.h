@@ -48,7 +48,6 @@ public slots:
     void Command2_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     // Escape has no command; nothing else leaves but the two buttons.
     void reject() override {}

@@ -42,7 +42,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QRadioButton *Option1 = nullptr, *Option3 = nullptr;

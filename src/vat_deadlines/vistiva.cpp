@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
 #include "shell/mdiform1.h"
@@ -41,6 +41,7 @@ vistiva::vistiva(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Tabella Iva"));
     // No control takes the focus: the window itself does, so Escape reaches it.
     setFocusPolicy(Qt::StrongFocus);
+    controlli::escapesenzaannulla(this, true);
     auto* griglia = new QGridLayout(this);
     for (int c = 0; c < 4; ++c)
         griglia->addWidget(etichetta(this, QStringLiteral("Label6%1").arg(c + 1), QString::fromUtf8(intestazioni[c])), 0,
@@ -80,13 +81,7 @@ void vistiva::showEvent(QShowEvent* e) {
     if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget())) cornice->move(400 / 15, 150 / 15);
 }
 
-void vistiva::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
+
 
 // ---- rtiva -----------------------------------------------------------------
 

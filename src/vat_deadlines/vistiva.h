@@ -23,7 +23,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::array<QLabel*, slotiva> Label1{}, Label2{}, Label3{}, Label4{};

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <optional>
 #include <set>
 
 #include "articles/articoliprova.h"
@@ -510,38 +511,54 @@ TEST_F(Revdoc, ParteDiAltroTipoRifiutataAllaRegistrazione) {
     EXPECT_EQ(w.Text7->text(), "Fornitore Uno");
 }
 
-// Parcels "1.5" on the page "Dati spedizione" of a delivery note under
-// revision hold back "&Registra" clicked or pressed with Alt+R: the beep is
-// the only answer, nothing is written, the field keeps "1.5" and the focus.
-// Corrected, one click stores the note with the parcels typed.
+// Parcels "1.5", or beyond what the record's 16 bits hold, on the page
+// "Dati spedizione" of a delivery note under revision hold back "&Registra"
+// clicked or pressed with Alt+R, and keep the focus from Tab: the beep, or
+// the box of a number not valid, is the only answer, nothing is written,
+// the field keeps the text and the focus. Corrected, one click stores the
+// note with the parcels typed (32767, the most the record holds).
 TEST_F(Revdoc, ColliRifiutatiTrattengonoRegistra) {
+    struct Caso {
+        const char* colli;
+        const char* box;  // none: the beep alone
+        const char* corretto;
+    };
+    const Caso casi[] = {{"1.5", nullptr, "3"},
+                         {"32768", "Il numero inserito non è valido", "32767"},
+                         {"99999", "Il numero inserito non è valido", "32767"}};
+    // No command: Tab.
+    const std::optional<Comando> vie[] = {Comando::clic, Comando::tasto, std::nullopt};
     int numero = 0;
-    for (const Comando c : {Comando::clic, Comando::tasto}) {
-        SCOPED_TRACE(nomecomando(c));
-        const QString n = QString::number(++numero);
-        emetti(4, n);
-        RisponditoreScriptato r;
-        auto* w = new REVDOC;
-        NellArea area(w);
-        ASSERT_TRUE(area.attiva());
-        carica(*w, 4, n);
-        w->SSTab1->setCurrentIndex(2);
-        w->colli->setFocus();
-        digita(w->colli, "1.5");
-        const Archivi prima = archivi();
-        comanda(c, w->Command1, w->colli);
-        EXPECT_EQ(r.beeps, 1);
-        EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
-        EXPECT_EQ(w->SSTab1->currentIndex(), 2);
-        EXPECT_TRUE(w->colli->hasFocus());
-        EXPECT_EQ(w->colli->text(), "1.5");
+    for (const Caso& k : casi)
+        for (const std::optional<Comando>& c : vie) {
+            SCOPED_TRACE(std::string(k.colli) + " " + (c ? nomecomando(*c) : "Tab"));
+            const QString n = QString::number(++numero);
+            emetti(4, n);
+            RisponditoreScriptato r;
+            auto* w = new REVDOC;
+            NellArea area(w);
+            ASSERT_TRUE(area.attiva());
+            carica(*w, 4, n);
+            w->SSTab1->setCurrentIndex(2);
+            w->colli->setFocus();
+            digita(w->colli, k.colli);
+            const Archivi prima = archivi();
+            if (k.box) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(k.box));
+            if (c) comanda(*c, w->Command1, w->colli);
+            else QTest::keyClick(w->colli, Qt::Key_Tab);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+            EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+            EXPECT_TRUE(w->colli->hasFocus());
+            EXPECT_EQ(w->colli->text(), k.colli);
 
-        digita(w->colli, "3");
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        r.verifica();
-        EXPECT_EQ(r.beeps, 1);
-        EXPECT_EQ(documento(4, numero).second.colli, 3);
-    }
+            digita(w->colli, k.corretto);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_EQ(documento(4, numero).second.colli, QString(k.corretto).toShort());
+        }
 }
 }  // namespace
 

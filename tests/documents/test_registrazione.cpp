@@ -60,8 +60,8 @@ TEST_F(Controlli, InOrdineConTestoECampo) {
          CampoEmissione::nessuno, 0, true},
         {"fattura di totale 0", [](Emissione& e) { e.editor.totalefattura = 0; }, "", CampoEmissione::nessuno, 0,
          true},
-        {"colli oltre 32767", [](Emissione& e) { e.spedizione.colli = "32768"; }, "", CampoEmissione::colli, 0,
-         true},
+        {"colli oltre 32767", [](Emissione& e) { e.spedizione.colli = "32768"; }, "Il numero inserito non è valido",
+         CampoEmissione::colli, 0, true},
     };
     for (const Caso& c : casi) {
         RisponditoreScriptato r;

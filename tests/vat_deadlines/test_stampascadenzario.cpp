@@ -8,6 +8,7 @@
 #include "platform/isam/guasti.h"
 #include "platform/print/superficie.h"
 #include "scadenzeprova.h"
+#include "support/comuni.h"
 #include "vat_deadlines/stscad.h"
 
 namespace {
@@ -177,6 +178,25 @@ TEST_F(Stampa, DateRifiutate) {
         stampa(c.dalla, c.alla);
         risposte.verifica();
         EXPECT_EQ(w->focusWidget(), w->findChild<QWidget*>(c.fuoco)) << c.dalla << " " << c.alla;
+    }
+    EXPECT_TRUE(documenti.empty());
+}
+
+// Enter, by Return or by the keypad, leaves the start date as a click on
+// "OK" does: its refusal comes at that field, and the end date, wrong as
+// well, is not examined.
+TEST_F(Stampa, InvioLasciaPrimaIlCampo) {
+    attiva(*w);
+    auto* dalla = w->findChild<controlli::CampoTesto*>("text1");
+    w->findChild<controlli::CampoTesto*>("text2")->impostatesto("31/06/2003");
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+        dalla->setFocus();
+        dalla->impostatesto("31/02/2003");
+        risposte.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        QTest::keyClick(dalla, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        risposte.verifica();
+        EXPECT_EQ(QApplication::focusWidget(), dalla);
+        EXPECT_TRUE(w->isVisible());
     }
     EXPECT_TRUE(documenti.empty());
 }
