@@ -87,7 +87,9 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     });
     connect(Command1, &QPushButton::clicked, this, &FinestraRegistrazione::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &FinestraRegistrazione::Command4_Click);
-    controlli::tastipredefiniti(this, nullptr, Command4);
+    // Inside a revision "&Elimina" takes this button's place: never the
+    // cancel button, the dialog's own Escape leaves without a change.
+    if (!incorporata) controlli::tastipredefiniti(this, nullptr, Command4);
     controlli::installamenumodifica(this);
 
     // ---- Load ----
@@ -207,6 +209,12 @@ void FinestraRegistrazione::text5_LostFocus() {
 void FinestraRegistrazione::Command1_Click() {
     Immissione r = immissione();
     const Sostituita* s = sostituita();
+    // A registration changed or gone elsewhere since it was loaded is told
+    // so first: its number would pass for another invoice's.
+    if (const Esito e = caricatacambiata(tipo_, s); !e.superato) {
+        mostra(e);
+        return;
+    }
     const Esito e = controlla(tipo_, r, s ? s->numreg : QString());
     // The dates as their checks left them (the document date's default).
     text1->impostatesto(r.datareg);
