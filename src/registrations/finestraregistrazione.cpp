@@ -168,9 +168,17 @@ void FinestraRegistrazione::text2_LostFocus() {
     }
     const Sostituita* s = sostituita();
     if (numeroregistrato(text2->text(), s ? s->numreg : QString())) {
-        controlli::rifiuto(QStringLiteral("Fattura già registrata"));
+        rifiutanumero(QStringLiteral("Fattura già registrata"));
         text2->setFocus();
     }
+}
+
+void FinestraRegistrazione::rifiutanumero(const QString& messaggio) {
+    // The revised registration's own number, taken by its new copy made
+    // elsewhere: the change is told, not the number.
+    const Esito e = caricatacambiata(tipo_, sostituita());
+    if (!e.superato) mostra(e);
+    else controlli::rifiuto(messaggio);
 }
 
 void FinestraRegistrazione::text7_GotFocus() { text7->setText(QString::number(propostaprotocollo())); }
@@ -178,7 +186,7 @@ void FinestraRegistrazione::text7_GotFocus() { text7->setText(QString::number(pr
 void FinestraRegistrazione::text7_LostFocus() {
     const Sostituita* s = sostituita();
     if (protocolloregistrato(text7->text(), s ? s->numreg : QString())) {
-        controlli::rifiuto(QStringLiteral("Protocollo già registrato"));
+        rifiutanumero(QStringLiteral("Protocollo già registrato"));
         text7->setFocus();
         return;
     }

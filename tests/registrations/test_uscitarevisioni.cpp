@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
@@ -32,6 +33,7 @@ struct Finestra {
     QPushButton* registra = nullptr;
     QPushButton* elimina = nullptr;     // "&Elimina", the takings' "&Annulla"
     controlli::CampoNumerico* imponibile = nullptr;  // the first row's taxable amount
+    QWidget* numero = nullptr;          // the protocol of a purchase, the number of a sale; none in the takings
 };
 
 template <class F>
@@ -39,6 +41,7 @@ Finestra finestra(const QString& numreg) {
     chiavericerca = numreg;
     auto w = std::make_unique<F>();
     Finestra f{nullptr, w->text1, w->Command1, w->Command4, w->corpo->imponibile[0]};
+    if constexpr (std::is_base_of_v<FinestraRevisione, F>) f.numero = w->text7 ? w->text7 : w->text2;
     f.w = std::move(w);
     attiva(*f.w);
     return f;
@@ -151,7 +154,9 @@ TEST_F(UscitaRevisioni, EscapeEChiusuraNonEliminano) {
 
 // Revised, then annulled, elsewhere after the sales invoice, purchase
 // invoice and takings revisions loaded their registration: the first
-// "&Registra" with a changed amount says so, and nothing is written.
+// "&Registra" with a changed amount says so, and nothing is written. When
+// revised, the number (the protocol) is the new copy's: left for
+// "&Registra", it tells the change too, not the number.
 TEST_F(UscitaRevisioni, CambiataAltroveDettoPrimaDelNumero) {
     struct Caso {
         const char* nome;
@@ -190,6 +195,7 @@ TEST_F(UscitaRevisioni, CambiataAltroveDettoPrimaDelNumero) {
             attiva(*f.w);
             f.imponibile->setFocus();
             f.imponibile->setText("200,00");
+            if (!annullata && f.numero) f.numero->setFocus();
             risposte.atteso(ui::esclamazione, "Errore", modificato);
             f.registra->click();
             risposte.verifica();
