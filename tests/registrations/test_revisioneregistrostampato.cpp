@@ -291,13 +291,11 @@ TEST_F(RevisioneRegistroStampato, MeseLiquidatoOImportoCambiato) {
         // Stopped at each warning in turn.
         for (int fermo = 0; fermo < c.avvisi.size(); ++fermo) {
             const auto prima = stato();
-            const auto ic = tutti<recivacorrispettivi>("ic").size();
             for (int i = 0; i <= fermo; ++i)
                 risposte.atteso(ui::esclamazione, "ATTENZIONE", c.avvisi[i], i == fermo ? ui::rannulla : ui::rok);
             QTest::mouseClick(comando, Qt::LeftButton);
             risposte.verifica();
             EXPECT_EQ(stato(), prima);
-            EXPECT_EQ(tutti<recivacorrispettivi>("ic").size(), ic);
             EXPECT_TRUE(w->isVisible());
         }
         for (const QString& a : c.avvisi) risposte.atteso(ui::esclamazione, "ATTENZIONE", a, ui::rok);

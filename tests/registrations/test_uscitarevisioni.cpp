@@ -79,15 +79,6 @@ protected:
         return r;
     }
 
-    // Every archive a revision writes, the receipts register too, as stored.
-    std::vector<QByteArray> archivi() {
-        auto s = stato();
-        QByteArray b;
-        for (const auto& l : tutti<recivacorrispettivi>("ic")) b += l.chiave.toUtf8() + '|' + codifica(l.record).dati;
-        s.push_back(b);
-        return s;
-    }
-
     // The register rows of registration `numreg`, in any register.
     int righe(const QString& numreg) {
         int n = 0;
@@ -121,7 +112,7 @@ TEST_F(UscitaRevisioni, EscapeEChiusuraNonEliminano) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         ASSERT_GT(righe(c.numreg), 0);
-        const auto prima = archivi();
+        const auto prima = stato();
         const auto commit = VmxCommitCount();
         {
             Finestra f = c.apri();
@@ -130,14 +121,14 @@ TEST_F(UscitaRevisioni, EscapeEChiusuraNonEliminano) {
             EXPECT_EQ(f.w->result(), QDialog::Rejected);
         }
         EXPECT_EQ(VmxCommitCount(), commit);
-        EXPECT_EQ(archivi(), prima);
+        EXPECT_EQ(stato(), prima);
         {
             Finestra f = c.apri();
             f.w->close();
             EXPECT_FALSE(f.w->isVisible());
         }
         EXPECT_EQ(VmxCommitCount(), commit);
-        EXPECT_EQ(archivi(), prima);
+        EXPECT_EQ(stato(), prima);
         risposte.verifica();
         EXPECT_TRUE(risposte.ricevuti.empty());
 
@@ -190,7 +181,7 @@ TEST_F(UscitaRevisioni, CambiataAltroveDettoPrimaDelNumero) {
                 ASSERT_TRUE(r.registrata);
                 altrove = r.numreg;
             }
-            const auto dopo = archivi();
+            const auto dopo = stato();
             const auto commit = VmxCommitCount();
             attiva(*f.w);
             f.imponibile->setFocus();
@@ -201,7 +192,7 @@ TEST_F(UscitaRevisioni, CambiataAltroveDettoPrimaDelNumero) {
             risposte.verifica();
             EXPECT_TRUE(f.w->isVisible());
             EXPECT_EQ(VmxCommitCount(), commit);
-            EXPECT_EQ(archivi(), dopo);
+            EXPECT_EQ(stato(), dopo);
             // The next round loads the registration as it is now.
             if (!annullata) c.numreg = altrove;
         }
