@@ -221,8 +221,9 @@ struct Sostituita {
     QString numerodocumento;   // as stored ("00007")
     QString datadocumento;     // dd/mm/yyyy as stored
     bool trovata = false;      // the window found its rows when loading
-    // Where a registration found when loading and gone meanwhile (revised or
-    // annulled elsewhere) is reported: operation 6 on the register.
+    // Where a failure to read or delete its rows is reported: operation 5 or
+    // 6 on the register. Gone meanwhile (revised or annulled elsewhere), it
+    // is refused as changed (caricatacambiata) before anything is written.
     qint16 posizionemancante = 0;
     // Its rows as loaded (impronta): registered only over the same.
     QByteArray impronta;
