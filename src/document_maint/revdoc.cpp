@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "document_maint/revisione.h"
@@ -186,6 +187,9 @@ void REVDOC::Command1_Click() {
         mostraesito(controllo);
         return;
     }
+    // A month printed finally or settled definitively is told first: stopped,
+    // nothing is written.
+    if (!confermaavvisi(avvisirevisione(e_, caricatodocumento_))) return;
     const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_, caricatodocumento_, domandanumerosuccessivo);
     if (esito.esito != EsitoRevisione::registrato) {
         if (esito.campo != CampoEmissione::nessuno) {

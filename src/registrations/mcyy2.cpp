@@ -31,7 +31,8 @@ void CorpoNonsoggetti::carica(const nonsoggetti::Caricata& c) {
 bool CorpoNonsoggetti::confermata(const nonsoggetti::Immissione& r) {
     if (!caricata_.trovata) return true;
     return registrazioni::confermaavvisi(registrazioni::avvisispostamento(
-        postonelregistro(caricata_.registro, caricata_.valori.datareg), postonelregistro(r.registro, r.datareg)));
+        postonelregistro(caricata_.registro, caricata_.valori.datareg), postonelregistro(r.registro, r.datareg),
+        r.valore != caricata_.valori.valore));
 }
 
 void CorpoNonsoggetti::registrata() { finestra_->accept(); }
@@ -69,7 +70,7 @@ void mcyy2::showEvent(QShowEvent* e) {
 
 void mcyy2::Command2_Click() {
     // A failure is reported and leaves the registration whole. One of a
-    // month its register was printed finally for is warned of first:
+    // month printed finally or settled definitively is warned of first:
     // stopped, nothing is written and the window stays.
     const Caricata& c = corpo->caricata();
     if (c.trovata && !registrazioni::confermaavvisi(registrazioni::avvisispostamento(

@@ -11,6 +11,7 @@
 #include "archives/progressivi.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
@@ -327,13 +328,18 @@ void scadenzeindistinte(const QString& numerofattura, const QString& datafattura
                   ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }
 
+// The deadlines of one invoice into `trovate`, and which of them are its
+// own (scadenzeproprie); none when nobody can tell, or after a failed read
+// (reported, statoisam not 0).
 template <class R>
-bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
-                    const QString& numerofattura, const QString& datafattura, const QString& numreg,
-                    qint16 archivio, qint16 posizione, bool fornitori, ScadenzeRiprese* riprese) {
-    std::vector<std::pair<QString, R>> trovate;
+std::optional<std::vector<bool>> trovaproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                              const QString& intestatario, const QString& numerofattura,
+                                              const QString& datafattura, const QString& numreg, qint16 archivio,
+                                              qint16 posizione, bool fornitori,
+                                              std::vector<std::pair<QString, R>>& trovate) {
+    statoisam = 0;
     if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
-        return false;
+        return std::nullopt;
     const QString segno = segnoregistrazione(numreg);
     std::vector<QString> segni;
     for (const auto& [k, r] : trovate) segni.push_back(r.riservato9);
@@ -344,13 +350,44 @@ bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QStr
         proprio = scadenzeproprie(
             segni, segno,
             altridocumenti(registro, documenti, fornitori, intestatario, numerofattura, datafattura, numreg));
+    statoisam = 0;
+    return proprio;
+}
+
+template <class R>
+bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
+                    const QString& numerofattura, const QString& datafattura, const QString& numreg,
+                    qint16 archivio, qint16 posizione, bool fornitori, ScadenzeRiprese* riprese) {
+    std::vector<std::pair<QString, R>> trovate;
+    const std::optional<std::vector<bool>> proprio = trovaproprie(
+        handle, registro, documenti, intestatario, numerofattura, datafattura, numreg, archivio, posizione,
+        fornitori, trovate);
     if (!proprio) {
+        if (statoisam != 0) return false;
         scadenzeindistinte(numerofattura, datafattura);
-        statoisam = 0;
         return false;
     }
     if (riprese) riprese->intestatario = intestatario;
     return eliminascelte(handle, trovate, *proprio, archivio, posizione, riprese);
+}
+
+// The paid ones among the deadlines eliminaproprie would take, read only.
+template <class R>
+std::vector<ScadenzaPagata> pagateproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                          const QString& intestatario, const QString& numerofattura,
+                                          const QString& datafattura, const QString& numreg, qint16 archivio,
+                                          qint16 posizione, bool fornitori) {
+    std::vector<std::pair<QString, R>> trovate;
+    const std::optional<std::vector<bool>> proprio = trovaproprie(
+        handle, registro, documenti, intestatario, numerofattura, datafattura, numreg, archivio, posizione,
+        fornitori, trovate);
+    std::vector<ScadenzaPagata> pagate;
+    for (std::size_t i = 0; proprio && i < trovate.size(); ++i) {
+        const auto& [k, r] = trovate[i];
+        if ((*proprio)[i] && !r.datapagamento.isEmpty())
+            pagate.push_back({k, r.datascadenza, r.datapagamento, r.importo});
+    }
+    return pagate;
 }
 
 template <class R>
@@ -477,6 +514,37 @@ bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, co
                                                             datafattura, numreg, 19, posizione, true, riprese)
                      : eliminaproprie<recscadenzacliente>(handle, registro, documenti, intestatario, numerofattura,
                                                           datafattura, numreg, 17, posizione, false, riprese);
+}
+
+std::vector<ScadenzaPagata> scadenzepagateproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                                  const QString& intestatario, const QString& numerofattura,
+                                                  const QString& datafattura, const QString& numreg,
+                                                  qint16 posizione, bool fornitori) {
+    return fornitori ? pagateproprie<recscadenzafornitore>(handle, registro, documenti, intestatario, numerofattura,
+                                                           datafattura, numreg, 19, posizione, true)
+                     : pagateproprie<recscadenzacliente>(handle, registro, documenti, intestatario, numerofattura,
+                                                         datafattura, numreg, 17, posizione, false);
+}
+
+QString testoscadenzepagate(const std::vector<ScadenzaPagata>& pagate) {
+    if (pagate.empty()) return {};
+    Importo totale;
+    for (const ScadenzaPagata& p : pagate) totale = totale + Importo::dadouble(p.importo);
+    const QString importo = controlli::testovalore(totale.adouble(), decimaliimporti(euro == 1));
+    if (pagate.size() == 1)
+        return QStringLiteral("1 scadenza già pagata, per ") + importo +
+               QStringLiteral(", sarà eliminata con il suo pagamento");
+    return QString::number(pagate.size()) + QStringLiteral(" scadenze già pagate, per ") + importo +
+           QStringLiteral(", saranno eliminate con i loro pagamenti");
+}
+
+bool stessepagate(const std::vector<ScadenzaPagata>& a, const std::vector<ScadenzaPagata>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].chiave != b[i].chiave || a[i].datascadenza != b[i].datascadenza ||
+            a[i].datapagamento != b[i].datapagamento || a[i].importo != b[i].importo)
+            return false;
+    return true;
 }
 
 bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,

@@ -135,6 +135,22 @@ bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, co
                             const QString& numerofattura, const QString& datafattura, const QString& numreg,
                             qint16 posizione, bool fornitori, ScadenzeRiprese* riprese);
 
+// The paid ones among the deadlines eliminascadenzeproprie would take with
+// the same arguments, in key order, read only: none when it would take none
+// or nobody can tell whose they are (it says so itself then). A failed read
+// is reported (operation 5) and gives none.
+std::vector<ScadenzaPagata> scadenzepagateproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                                  const QString& intestatario, const QString& numerofattura,
+                                                  const QString& datafattura, const QString& numreg,
+                                                  qint16 posizione, bool fornitori);
+// The warning before a cancellation or a deletion takes deadlines holding a
+// payment: "1 scadenza già pagata, per 21,00, sarà eliminata con il suo
+// pagamento", "2 scadenze già pagate, per 42,00, saranno eliminate con i
+// loro pagamenti"; "" for none.
+QString testoscadenzepagate(const std::vector<ScadenzaPagata>& pagate);
+// The same deadlines with the same payments.
+bool stessepagate(const std::vector<ScadenzaPagata>& a, const std::vector<ScadenzaPagata>& b);
+
 // After a revised invoice's deadlines were written: the paid deadlines a
 // revision kept (`pagate`, as they were: due date, amount, payment) take the
 // invoice's party `intestatario`, number and date (yyyymmdd) as revised and

@@ -582,3 +582,52 @@ TEST_F(Revdoc, FatturaAdAltroClienteSenzaCondizioneNessunaScadenza) {
     EXPECT_EQ(documento(6, 1).second.intestatario, "00002");
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), QStringList());
 }
+
+// An accompanying invoice of 15/03/2003, the sales register printed finally
+// up to March and March's settlement stored as definitive. A revision that
+// changes a line's amount warns of both before anything is written:
+// "Annulla" at either leaves the archives and the window as they were, "OK"
+// to both registers. Registered again as it is, nothing is told.
+TEST_F(Revdoc, ImportoCambiatoInUnMeseChiusoAvvisaPrima) {
+    mesi[3] = "Marzo";
+    emetti(9, "1");
+    scriviprogressivo("regiv1", 0, "03");
+    recsaldiiva saldi;
+    saldi.saldo[3] = -22;
+    scrivi("si", "1", saldi);
+    const QStringList avvisi{"Il registro iva vendite è stato stampato al mese di Marzo",
+                             "La liquidazione iva del mese di Marzo è stata memorizzata come definitiva"};
+    RisponditoreScriptato r;
+    {
+        REVDOC w;
+        attiva(w);
+        carica(w, 9, "1");
+        w.SSTab1->setCurrentIndex(1);
+        clicca(w.quantita[3]);
+        digita(w.quantita[3], "5");
+        clicca(w.prezzo[3]);
+        const QString caricato = stato(w);
+        for (int fermo = 0; fermo < avvisi.size(); ++fermo) {
+            const Archivi prima = archivi();
+            for (int i = 0; i <= fermo; ++i)
+                r.atteso(ui::esclamazione, "ATTENZIONE", avvisi[i], i == fermo ? ui::rannulla : ui::rok);
+            w.Command1->click();
+            r.verifica();
+            EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+            EXPECT_EQ(stato(w), caricato);
+            EXPECT_EQ(w.quantita[3]->valore(), 5);
+        }
+        for (const QString& a : avvisi) r.atteso(ui::esclamazione, "ATTENZIONE", a);
+        w.Command1->click();
+        r.verifica();
+        EXPECT_EQ(documento(6, 1).second.quantita[3], 5);
+    }
+    REVDOC w;
+    attiva(w);
+    carica(w, 9, "1");
+    const auto ricevuti = r.ricevuti.size();
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(r.ricevuti.size(), ricevuti);
+    EXPECT_EQ(documento(6, 1).second.quantita[3], 5);
+}
