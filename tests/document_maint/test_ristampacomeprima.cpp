@@ -434,7 +434,7 @@ TEST_F(RistampaComePrima, IlPrezzoSiStampaConIDecimaliDelleFinestre) {
         // The price column of each article line.
         const auto colonna = [](const std::vector<QStringList>& p) {
             QStringList prezzi;
-            for (const QString& riga : righe(p, QString("A1").leftJustified(14))) prezzi << riga.mid(53, 12);
+            for (const QString& riga : righe(p, QString("A1").leftJustified(14))) prezzi << riga.mid(56, 12);
             return prezzi;
         };
         QStringList attesi;

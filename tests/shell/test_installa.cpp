@@ -129,7 +129,7 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     // A ready layout for every print code, chosen for the sample company.
     const auto moduli = tutti<recmodulo>(cartella + "modulo");
     EXPECT_EQ(moduli.size(), 11);
-    EXPECT_EQ(moduli["Fattura"].colonne, 91);
+    EXPECT_EQ(moduli["Fattura"].colonne, 97);
     const auto scelta = tutti<recsceltamodulo>(cartella + "ABssmod");
     ASSERT_EQ(scelta.keys(), QStringList{"1"});
     EXPECT_EQ(scelta["1"].nomemodulo[7], "Fattura");
@@ -239,44 +239,50 @@ TEST(Installa, NonSostituisceUnArchivioEsistente) {
     EXPECT_EQ(par["1"].righepagina, 72);
 }
 
-// An installation of the first edition: its ready layouts still as that
+// An installation of an earlier edition: its ready layouts still as that
 // edition wrote them are brought up to date, the user's are left alone.
-TEST(Installa, AggiornaIModuliProntiDellaPrimaEdizioneELasciaQuelliDellUtente) {
-    QTemporaryDir d;
-    const QString cartella = d.path() + '/';
-    int codice = -1;
-    esegui(cartella, &codice);
-    ASSERT_EQ(codice, 0);
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(cartella + "modulo", 0, 3, h, VmxPassword), 0);
-    for (const ModuloPronto& m : modulipronti(EdizioneModuli::prima)) {
-        recmodulo r = m.modulo;
-        if (m.nome == "Fattura accompagnatoria") r.coda[1] = "modificato dall'utente";
-        ASSERT_EQ(VmxPut(h, m.nome, r, 0), 0);
-    }
-    VmxClose(h);
-    const auto prima = tutti<recmodulo>(cartella + "modulo");
+TEST(Installa, AggiornaIModuliProntiDelleEdizioniPrecedentiELasciaQuelliDellUtente) {
+    for (EdizioneModuli e : {EdizioneModuli::prima, EdizioneModuli::seconda}) {
+        SCOPED_TRACE(int(e));
+        QTemporaryDir d;
+        const QString cartella = d.path() + '/';
+        int codice = -1;
+        esegui(cartella, &codice);
+        ASSERT_EQ(codice, 0);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(cartella + "modulo", 0, 3, h, VmxPassword), 0);
+        for (const ModuloPronto& m : modulipronti(e)) {
+            recmodulo r = m.modulo;
+            if (m.nome == "Fattura accompagnatoria") r.coda[1] = "modificato dall'utente";
+            ASSERT_EQ(VmxPut(h, m.nome, r, 0), 0);
+        }
+        VmxClose(h);
+        const auto prima = tutti<recmodulo>(cartella + "modulo");
 
-    const QString uscita = esegui(cartella, &codice);
-    EXPECT_EQ(codice, 0);
-    EXPECT_TRUE(uscita.contains("L'archivio cpag esiste già: non modificato\n"
-                                "Aggiornato il modulo Offerta\nAggiornato il modulo Conferma d'ordine\n"
-                                "Aggiornato il modulo Fattura\nAggiornato il modulo Nota di credito\n"
-                                "Aggiornato il modulo Ordine a fornitore\nAggiornato il modulo Ricevuta fiscale\n"
-                                "L'archivio gg esiste già: non modificato\n"))
-        << uscita.toStdString();
-    EXPECT_TRUE(uscita.endsWith("Installazione pronta in " + cartella + "\n")) << uscita.toStdString();
-    const auto dopo = tutti<recmodulo>(cartella + "modulo");
-    EXPECT_EQ(dopo.size(), 11);
-    for (const ModuloPronto& m : modulipronti()) {
-        SCOPED_TRACE(m.nome.toStdString());
-        const recmodulo& atteso = m.nome == "Fattura accompagnatoria" ? prima[m.nome] : m.modulo;
-        EXPECT_EQ(codifica(dopo[m.nome]).dati, codifica(atteso).dati);
-    }
+        const QString uscita = esegui(cartella, &codice);
+        EXPECT_EQ(codice, 0);
+        EXPECT_TRUE(uscita.contains("L'archivio cpag esiste già: non modificato\n"
+                                    "Aggiornato il modulo Offerta\nAggiornato il modulo Conferma d'ordine\n"
+                                    "Aggiornato il modulo Bolla di vendita\nAggiornato il modulo Bolla di reso\n"
+                                    "Aggiornato il modulo Scarico interno\n"
+                                    "Aggiornato il modulo Fattura\nAggiornato il modulo Nota di credito\n"
+                                    "Aggiornato il modulo Ordine a fornitore\nAggiornato il modulo Bolla di carico\n"
+                                    "Aggiornato il modulo Ricevuta fiscale\n"
+                                    "L'archivio gg esiste già: non modificato\n"))
+            << uscita.toStdString();
+        EXPECT_TRUE(uscita.endsWith("Installazione pronta in " + cartella + "\n")) << uscita.toStdString();
+        const auto dopo = tutti<recmodulo>(cartella + "modulo");
+        EXPECT_EQ(dopo.size(), 11);
+        for (const ModuloPronto& m : modulipronti()) {
+            SCOPED_TRACE(m.nome.toStdString());
+            const recmodulo& atteso = m.nome == "Fattura accompagnatoria" ? prima[m.nome] : m.modulo;
+            EXPECT_EQ(codifica(dopo[m.nome]).dati, codifica(atteso).dati);
+        }
 
-    const auto contenuto = contenuti(cartella);
-    EXPECT_TRUE(esegui(cartella, &codice).contains("L'archivio modulo esiste già: non modificato\n"));
-    EXPECT_EQ(contenuti(cartella), contenuto);
+        const auto contenuto = contenuti(cartella);
+        EXPECT_TRUE(esegui(cartella, &codice).contains("L'archivio modulo esiste già: non modificato\n"));
+        EXPECT_EQ(contenuti(cartella), contenuto);
+    }
 }
 
 TEST(Installa, SenzaCartellaSpiegaLUso) {
