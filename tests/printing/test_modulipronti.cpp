@@ -21,6 +21,36 @@ protected:
         VmxClose(s);
         return stato;
     }
+    // The one page of document `id` printed as an invoice.
+    static QStringList paginafattura(const QString& id) {
+        iddocumento = id;
+        codicestampa = "fv";
+        Raccolta r;
+        stampamodulo();
+        EXPECT_EQ(r.documenti.size(), 1u);
+        if (r.documenti.size() != 1) return {};
+        EXPECT_EQ(r.documenti[0].pagine.size(), 1u);
+        return r.documenti[0].pagine.at(0);
+    }
+    // Invoice 7 of 05/03/2003 to the customer "00001", with no line yet.
+    static recdocumento fattura7() {
+        recdocumento d;
+        d.intestatario = "00001";
+        d.numero[6] = "2003/00007";
+        d.data[6] = "20030305";
+        return d;
+    }
+    // The VAT code `codice` at `aliquota` % and the customer "00001".
+    void ivaecliente(const QString& codice, double aliquota) {
+        reccodiceiva iva;
+        iva.codice = codice;
+        iva.aliquota = aliquota;
+        iva.descrizione = "Iva " + codice + "%";
+        ASSERT_EQ(VmxPut(hciva, "0", iva, 0), 0);
+        recconto cliente;
+        cliente.descrizione = "Rossi Mario";
+        scrivi("pc", "00001", cliente);
+    }
 };
 
 }  // namespace
@@ -71,10 +101,7 @@ TEST_F(ModuliPronti, ANewInstallationPrintsAnInvoiceAtOnce) {
     scrivi("pc", "00001", cliente);
     recarticolo a;
     scrivi("ma", "VITE", a);
-    recdocumento d;
-    d.intestatario = "00001";
-    d.numero[6] = "2003/00007";
-    d.data[6] = "20030305";
+    recdocumento d = fattura7();
     d.codice[1] = "VITE";
     d.descrizione[1] = "Viti da legno";
     d.quantita[1] = 100;
@@ -100,19 +127,9 @@ TEST_F(ModuliPronti, ANewInstallationPrintsAnInvoiceAtOnce) {
 // the document is printed: the same layouts, written once, serve both.
 TEST_F(ModuliPronti, AnInvoicePrintsTheCompanysCurrency) {
     ASSERT_EQ(installa(), 0);
-    reccodiceiva iva;
-    iva.codice = "20";
-    iva.aliquota = 20;
-    iva.descrizione = "Iva 20%";
-    ASSERT_EQ(VmxPut(hciva, "0", iva, 0), 0);
-    recconto cliente;
-    cliente.descrizione = "Rossi Mario";
-    scrivi("pc", "00001", cliente);
+    ivaecliente("20", 20);
     scrivi("ma", "VITE", recarticolo{});
-    recdocumento d;
-    d.intestatario = "00001";
-    d.numero[6] = "2003/00007";
-    d.data[6] = "20030305";
+    recdocumento d = fattura7();
     for (int k = 1; k <= 3; ++k) {
         d.codice[k] = "VITE";
         d.descrizione[k] = "Viti da legno";
@@ -134,13 +151,7 @@ TEST_F(ModuliPronti, AnInvoicePrintsTheCompanysCurrency) {
     };
     for (const Caso& c : casi) {
         euro = c.euro;
-        iddocumento = "00000001";
-        codicestampa = "fv";
-        Raccolta r;
-        stampamodulo();
-        ASSERT_EQ(r.documenti.size(), 1u);
-        ASSERT_EQ(r.documenti[0].pagine.size(), 1u);
-        const QStringList pagina = r.documenti[0].pagine.at(0);
+        const QStringList pagina = paginafattura("00000001");
         for (int k = 1; k <= 3; ++k) {
             // The price with the price decimals in both currencies, as the
             // document window shows it; the amount in the company's currency.
@@ -286,14 +297,7 @@ QString rigastampata(const QString& codice, const QString& descrizione, const QS
 // three line percentages; past those the field's overflow mark stays.
 TEST_F(ModuliPronti, EveryReadyLayoutPrintsTheLargestFiguresWhole) {
     ASSERT_EQ(installa(), 0);
-    reccodiceiva iva;
-    iva.codice = "22";
-    iva.aliquota = 22;
-    iva.descrizione = "Iva 22%";
-    ASSERT_EQ(VmxPut(hciva, "0", iva, 0), 0);
-    recconto cliente;
-    cliente.descrizione = "Rossi Mario";
-    scrivi("pc", "00001", cliente);
+    ivaecliente("22", 22);
     recarticolo a;
     a.unitamisura = "KG";
     scrivi("ma", "A1", a);
@@ -315,10 +319,7 @@ TEST_F(ModuliPronti, EveryReadyLayoutPrintsTheLargestFiguresWhole) {
         SCOPED_TRACE(std::to_string(c.euro) + " " + std::to_string(c.decimali));
         euro = c.euro;
         bufparamr.decimaliprezzo = c.decimali;
-        recdocumento d;
-        d.intestatario = "00001";
-        d.numero[6] = "2003/00007";
-        d.data[6] = "20030305";
+        recdocumento d = fattura7();
         d.codice[1] = "A1";
         d.descrizione[1] = "Viti da legno";
         d.quantita[1] = 9999999.99;
@@ -344,13 +345,7 @@ TEST_F(ModuliPronti, EveryReadyLayoutPrintsTheLargestFiguresWhole) {
             recsceltamodulo scelta;
             scelta.nomemodulo.fill(m.nome);
             scriviscelta(scelta);
-            iddocumento = "00000001";
-            codicestampa = "fv";
-            Raccolta r;
-            stampamodulo();
-            ASSERT_EQ(r.documenti.size(), 1u);
-            ASSERT_EQ(r.documenti[0].pagine.size(), 1u);
-            const QStringList pagina = r.documenti[0].pagine.at(0);
+            const QStringList pagina = paginafattura("00000001");
             EXPECT_EQ(pagina.size(), 60);
             for (const QString& riga : pagina) {
                 EXPECT_FALSE(riga.contains('*')) << riga.toStdString();
@@ -373,11 +368,7 @@ TEST_F(ModuliPronti, EveryReadyLayoutPrintsTheLargestFiguresWhole) {
             oltre.quantita[1] = 10000000;
             oltre.importo[1] = c.euro ? 1000000000 : c.importo;
             scrivi("xx", "00000002", oltre);
-            iddocumento = "00000002";
-            Raccolta o;
-            stampamodulo();
-            ASSERT_EQ(o.documenti.size(), 1u);
-            const QStringList segnata = o.documenti[0].pagine.at(0);
+            const QStringList segnata = paginafattura("00000002");
             if (prezzi)
                 EXPECT_TRUE(segnata.contains(rigastampata("A1", "Viti da legno", QString(10, '*'), c.prezzostampato,
                                                           "", c.euro ? QString(12, '*') : c.importostampato)));

@@ -46,6 +46,16 @@ QMap<QString, QByteArray> contenuti(const QString& cartella) {
     return m;
 }
 
+// What a run says on a complete installation in use.
+QString nessunamodifica(const QString& cartella) {
+    return "L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"
+           "L'archivio cpag esiste già: non modificato\nL'archivio modulo esiste già: non modificato\n"
+           "L'archivio gg esiste già: non modificato\n"
+           "L'archivio dataz esiste già: non modificato\n"
+           "La cartella contiene già il registro delle aziende: nessuna azienda e nessun anno creati\n"
+           "Nessuna modifica: l'installazione in " + cartella + " è già completa\n";
+}
+
 TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     QTemporaryDir d;
     const QString cartella = d.path() + "/dati/";
@@ -142,13 +152,7 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(www.readAll(), "Azienda di prova\r\n");
 
     const auto prima = contenuti(cartella);
-    EXPECT_EQ(esegui(cartella, &codice).toStdString(),
-              QString("L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"
-                      "L'archivio cpag esiste già: non modificato\nL'archivio modulo esiste già: non modificato\n"
-                      "L'archivio gg esiste già: non modificato\n"
-                      "L'archivio dataz esiste già: non modificato\n"
-                      "La cartella contiene già il registro delle aziende: nessuna azienda e nessun anno creati\n"
-                      "Nessuna modifica: l'installazione in " + cartella + " è già completa\n").toStdString());
+    EXPECT_EQ(esegui(cartella, &codice).toStdString(), nessunamodifica(cartella).toStdString());
     EXPECT_EQ(codice, 0);
     EXPECT_EQ(contenuti(cartella), prima);
 }
@@ -184,13 +188,7 @@ TEST(Installa, InUnaCartellaInUsoNonCreaNessunAnno) {
     VmxClose(h);
     const auto prima = contenuti(cartella);
 
-    EXPECT_EQ(esegui(cartella, &codice).toStdString(),
-              QString("L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"
-                      "L'archivio cpag esiste già: non modificato\nL'archivio modulo esiste già: non modificato\n"
-                      "L'archivio gg esiste già: non modificato\n"
-                      "L'archivio dataz esiste già: non modificato\n"
-                      "La cartella contiene già il registro delle aziende: nessuna azienda e nessun anno creati\n"
-                      "Nessuna modifica: l'installazione in " + cartella + " è già completa\n").toStdString());
+    EXPECT_EQ(esegui(cartella, &codice).toStdString(), nessunamodifica(cartella).toStdString());
     EXPECT_EQ(codice, 0);
     EXPECT_EQ(contenuti(cartella), prima);
     EXPECT_TRUE(QDir(cartella).entryList({anno + "*"}, QDir::Files).isEmpty());
