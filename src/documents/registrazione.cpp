@@ -388,8 +388,12 @@ void valorispedizione(const DatiSpedizione& s, bool attiva) {
     // stored 0 is the field left empty, and prints blank.
     const qint16 colli = collirecord(s.colli);
     spedcolli = colli == 0 ? QString() : QString::number(colli);
-    spedpesonetto = testopeso(controlli::valoretesto(s.pesonetto));
-    spedpesolordo = testopeso(controlli::valoretesto(s.pesolordo));
+    const auto peso = [](const QString& digitato) {
+        const double p = controlli::valoretesto(digitato);
+        return p == 0 ? QString() : testopeso(p);
+    };
+    spedpesonetto = peso(s.pesonetto);
+    spedpesolordo = peso(s.pesolordo);
     speddata = s.datatrasporto;
     spedora = s.oratrasporto;
 }

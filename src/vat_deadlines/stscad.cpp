@@ -140,8 +140,10 @@ QString rigastampascadenza(const QString& numerofattura, const QString& datafatt
     s += u"  ";
     s += QStringView(nome).left(30);
     s += spazi(30 - nome.size());
+    // At least one blank between a 30-character name and its amount, so
+    // the two never read as one figure: a wider amount widens the line.
     const QString cifre = formattanumero(importo, modelloimporto());
-    s += spazi(14 - cifre.size());
+    s += spazi(std::max<qsizetype>(1, 14 - cifre.size()));
     s += cifre;
     s += u"  ";
     aggiungidata(s, datascadenza);

@@ -248,7 +248,7 @@ TEST_F(Ristampa, IDatiDelDocumentoPrecedenteNonPassanoAlSuccessivo) {
         EXPECT_EQ(t->text(), "") << t->objectName().toStdString();
     w.Command1->click();
     ASSERT_EQ(consegne.size(), 1u);
-    EXPECT_EQ(consegne[0], (Consegna{"00000002", "bv", "", "0", "", "Vettore", "Porto assegnato", "", "", ""}));
+    EXPECT_EQ(consegne[0], (Consegna{"00000002", "bv", "", "", "", "Vettore", "Porto assegnato", "", "", ""}));
     EXPECT_EQ(campidiversi(prima, documento("00000002")), QStringList());
 }
 
