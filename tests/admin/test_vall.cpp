@@ -97,6 +97,22 @@ TEST_F(ManutenzioneProva, VerificaDeiQuattordiciArchivi) {
     cinqueaperti();
 }
 
+namespace {
+
+// "&Ripara" on the selected line of "pc" made out of step: the line goes,
+// and "pc" is sound with its two accounts.
+void riparazionefatta(Vall3& w) {
+    clic(w, "Command2");
+    EXPECT_TRUE(righe(w).isEmpty());
+    ManutenzioneProva::cinqueaperti();
+    QString messaggio;
+    qint32 ris = 0;
+    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
+    EXPECT_EQ(ManutenzioneProva::nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
+}
+
+}  // namespace
+
 TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
     scriviconto("00051", "Cassa");
     scriviconto("00052", "Banca");
@@ -137,13 +153,7 @@ TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
 
     auto* l = w.findChild<QListWidget*>("List1");
     l->setCurrentRow(0);
-    clic(w, "Command2");
-    EXPECT_TRUE(righe(w).isEmpty());
-    cinqueaperti();
-    QString messaggio;
-    qint32 ris = 0;
-    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
-    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
+    riparazionefatta(w);
 }
 
 // "sd" made without the first index its catalogue entry defines: the
@@ -342,11 +352,5 @@ TEST_F(ManutenzioneProva, RiparazioneDiUnArchivioInUsoAltrove) {
         EXPECT_EQ(altra.termina(), 0);
         apricinque(posizioniverifica);
     }
-    clic(w, "Command2");
-    EXPECT_TRUE(righe(w).isEmpty());
-    cinqueaperti();
-    QString messaggio;
-    qint32 ris = 0;
-    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
-    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
+    riparazionefatta(w);
 }
