@@ -194,7 +194,38 @@ qint32 propostaprotocollo() {
     }
     ultimoprotocollo = bufprr.valore;
     protocolloproposto = ultimoprotocollo + 1;
+    // A counter behind the register never proposes a protocol taken: the
+    // one after the highest registered.
+    if (protocolloregistrato(QString::number(protocolloproposto))) {
+        qint32 h = 0;
+        apriarchivio(nomearchivio(QStringLiteral("ia")), h, numeroarchivio::ivaacquisti, 23);
+        if (statoisam == 0) {
+            const qint32 ultimo = ultimonumero(h, 2, 5);
+            if (ultimo >= protocolloproposto) protocolloproposto = ultimo + 1;
+            chiudiarchivio(h, numeroarchivio::ivaacquisti, 42);
+        }
+    }
     return protocolloproposto;
+}
+
+bool alzacontatoreprotocollo(const QString& contatore, qint32 protocollo, qint16 posizione) {
+    QString trovata, chiave;
+    statoisam = VmxGet(hpr, 0, 1, contatore, trovata, chiave, bufprr);
+    if (statoisam != 0 && statoisam != 1) {
+        erroriarchivi(5, 4, posizione);
+        return false;
+    }
+    if (statoisam == 0 && protocollo <= bufprr.valore) return true;
+    // Raised only, and only under its lock: never back below a protocol
+    // another workstation registered meanwhile.
+    bufprw = statoisam == 0 ? bufprr : recprogressivo{};
+    bufprw.valore = protocollo;
+    statoisam = VmxPut(hpr, contatore, bufprw, 0);
+    if (statoisam != 0) {
+        erroriarchivi(4, 4, posizione);
+        return false;
+    }
+    return true;
 }
 
 QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a,
@@ -498,24 +529,7 @@ struct Scrittura {
     }
 
     bool protocollo() {
-        const qint32 p = qint32(valnumero(r.protocollo));
-        QString trovata, chiave;
-        statoisam = VmxGet(hpr, 0, 1, contatoreprotocollo, trovata, chiave, bufprr);
-        if (statoisam != 0 && statoisam != 1) {
-            erroriarchivi(5, 4, t.posizioni.protocollo);
-            return false;
-        }
-        if (statoisam == 0 && p <= bufprr.valore) return true;
-        // Raised only, and only under its lock: never back below a protocol
-        // another workstation registered meanwhile.
-        bufprw = statoisam == 0 ? bufprr : recprogressivo{};
-        bufprw.valore = p;
-        statoisam = VmxPut(hpr, contatoreprotocollo, bufprw, 0);
-        if (statoisam != 0) {
-            erroriarchivi(4, 4, t.posizioni.protocollo);
-            return false;
-        }
-        return true;
+        return alzacontatoreprotocollo(contatoreprotocollo, qint32(valnumero(r.protocollo)), t.posizioni.protocollo);
     }
 
     bool scrivi() {

@@ -143,7 +143,14 @@ void impostacontatoreprotocollo(const Tipo& t);
 // The proposal when the protocol field gets the focus: `contatoreprotocollo`
 // "prot1", `ultimoprotocollo` its value (a failed read reported at 274),
 // `protocolloproposto` that + 1, which is returned.
+// When that one is registered already (a counter left behind the register),
+// the one after the highest registered is proposed instead.
 qint32 propostaprotocollo();
+// Counter `contatore` ("prot1") raised to `protocollo` when it stands lower,
+// never lowered: inside a posting that holds the counter's lock. A failed
+// read reported (5, 4, `posizione`), a failed write (4, 4, `posizione`);
+// false then.
+bool alzacontatoreprotocollo(const QString& contatore, qint32 protocollo, qint16 posizione);
 // A registration's place as a revision takes it out of a register or puts
 // it in: the register (the purchases' when `acquisti`, the takings', which
 // are never printed finally, when `corrispettivi`, else the sales') and the

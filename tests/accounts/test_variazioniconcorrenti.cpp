@@ -225,8 +225,9 @@ TEST_F(VariazioniConcorrenti, IlNomeDigitatoDiNuovoDopoIlRifiutoRicarica) {
         ASSERT_EQ(dopo.size(), prima.size());
         for (size_t i = 0; i < dopo.size(); ++i) {
             EXPECT_EQ(dopo[i].chiave, prima[i].chiave);
-            if (dopo[i].chiave != c.codice)
+            if (dopo[i].chiave != c.codice) {
                 EXPECT_TRUE(stessorecord(dopo[i].record, prima[i].record)) << dopo[i].chiave.toStdString();
+            }
         }
     }
 }
