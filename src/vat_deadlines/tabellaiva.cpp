@@ -138,5 +138,5 @@ UsoCodiceIva codiceivausato(const QStringList& codici) {
 
 QString testocodiceivausato(const UsoCodiceIva& uso) {
     return QStringLiteral("Il codice iva ") + uso.codice + QStringLiteral(" è usato ") + uso.dove +
-           QStringLiteral(": non è possibile toglierlo o cambiarlo dalla tabella");
+           QStringLiteral(": non è possibile toglierlo dalla tabella o cambiarlo");
 }

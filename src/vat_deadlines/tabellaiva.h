@@ -55,7 +55,7 @@ struct UsoCodiceIva {
 UsoCodiceIva codiceivausato(const QStringList& codici);
 
 // The refusal of a code still in use: "Il codice iva 10 è usato nei
-// documenti: non è possibile toglierlo o cambiarlo dalla tabella".
+// documenti: non è possibile toglierlo dalla tabella o cambiarlo".
 QString testocodiceivausato(const UsoCodiceIva& uso);
 
 // A rate as the view shows it: 20 -> "20", 4.5 -> "4,5", -9 -> "-9".

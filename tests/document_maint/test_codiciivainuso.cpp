@@ -147,7 +147,7 @@ TEST_F(CodiciIva, CodiceInUsoRestaNellaTabella) {
             RisponditoreScriptato r;
             r.atteso(ui::esclamazione, "Errore",
                      QStringLiteral("Il codice iva 10 è usato ") + c.dove +
-                         ": non è possibile toglierlo o cambiarlo dalla tabella");
+                         ": non è possibile toglierlo dalla tabella o cambiarlo");
             EXPECT_FALSE(cambia10(nuovo));
             r.verifica();
             EXPECT_EQ(codicetabella(2), "10");
@@ -169,7 +169,7 @@ TEST_F(CodiciIva, RimozioneRifiutataFattureIntere) {
     {
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, "Errore",
-                 "Il codice iva 10 è usato negli articoli: non è possibile toglierlo o cambiarlo dalla tabella");
+                 "Il codice iva 10 è usato negli articoli: non è possibile toglierlo dalla tabella o cambiarlo");
         EXPECT_FALSE(cambia10(""));
         r.verifica();
     }
