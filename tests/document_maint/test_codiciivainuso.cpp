@@ -161,7 +161,7 @@ TEST_F(CodiciIva, CodiceInUsoRestaNellaTabella) {
     EXPECT_EQ(codicetabella(2), "11");
 }
 
-// The case: the removal refused, the new invoice comes to 12 + 11
+// The removal refused, a new invoice comes to 12 + 11
 // and the one issued before stays 40,50 through "Revisione documenti".
 TEST_F(CodiciIva, RimozioneRifiutataFattureIntere) {
     Emissione prima = fattura("1", 2, 3);
