@@ -160,6 +160,9 @@ void REVDOC::mostradocumento(const recdocumento& d) {
         // The movements stay the stored record's until it is registered again.
         e_.editor.righe[i].idmovimento.clear();
     }
+    // The slots the document was issued with, so that each line keeps its
+    // code's rate; a code added to the table since takes a free slot.
+    e_.editor.iva = slotrevisione(posta::slotdocumento(d), leggitabellaiva(2550));
     calcolariga(1);
     visual();
     double totale = 0;

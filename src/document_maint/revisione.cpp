@@ -261,6 +261,13 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         esito.riga = c.riga;
         return esito;
     }
+    // A line whose VAT code has no slot would be left out of the totals.
+    if (QString messaggio; !posta::codiciivapresenti(e.editor.righe, e.editor.iva, 2503, esito.riga, messaggio)) {
+        if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
+        esito.esito = EsitoRevisione::rifiutato;
+        esito.campo = CampoEmissione::codice;
+        return esito;
+    }
     // The rewritten VAT rows need their counterpart: refused before any lock.
     if ((o->indice == opzionefattura || o->indice == opzionenotacredito) && !contoricaviregistrato()) {
         esito.esito = EsitoRevisione::rifiutato;

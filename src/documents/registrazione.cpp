@@ -208,6 +208,11 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
         esito.riga = c.riga;
         return esito;
     }
+    // A line whose VAT code has no slot would be left out of the totals.
+    if (QString messaggio; !posta::codiciivapresenti(e.editor.righe, e.editor.iva, 1215, esito.riga, messaggio)) {
+        if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
+        return esito;
+    }
     // Sales VAT rows without their counterpart would never reach the
     // accounts: refused before anything is locked.
     if ((o->tipodocumento == 6 || o->tipodocumento == 9) && !contoricaviregistrato()) return esito;

@@ -17,6 +17,9 @@
 
 namespace {
 
+const char* const scadenzaeliminata =
+    "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo";
+
 struct Archivio {
     qint32& handle;
     void (*apri)();
@@ -100,9 +103,13 @@ QStringList scansione(R& buffer, const QString& seek, const Scansione& s) {
 // Reads the deadline `chiave` and rewrites it after `cambia` has set the
 // write buffer. A failed read writes nothing; so does a record `ammessa`
 // refuses (false), whose box it shows after the lock and the archive are
-// released: the read and the write stand under the record's lock.
+// released: the read and the write stand under the record's lock. A
+// deadline that is no longer there, deleted at another workstation since
+// the list showed it, is told so in words (also after the release) and
+// `eliminata` is set.
 template <class R, class F, class A>
-bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia, A ammessa) {
+bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia, A ammessa,
+              bool* eliminata = nullptr) {
     const Archivio a = archivio(fornitori);
     a.apri();
     statoisam = bloccarecord(a.handle, chiave);
@@ -113,7 +120,8 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     }
     QString trovata, primaria;
     statoisam = VmxGet(a.handle, 0, 1, chiave, trovata, primaria, letto);
-    erroriarchivi(5, a.numero, a.lettura);
+    const bool sparita = statoisam == 1;
+    if (!sparita) erroriarchivi(5, a.numero, a.lettura);
     bool fatto = false, rifiutata = false;
     if (statoisam == 0 && !(rifiutata = !ammessa(letto, false))) {
         // Whatever the change leaves, the mark of its document included,
@@ -129,6 +137,10 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     a.chiudi();
     statoisam = stato;
     if (rifiutata) ammessa(letto, true);
+    if (sparita) {
+        controlli::rifiuto(QString::fromUtf8(scadenzaeliminata));
+        if (eliminata) *eliminata = true;
+    }
     return fatto;
 }
 
@@ -229,7 +241,7 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
         w.datascadenza = datascadenza;
         w.chiaveconto = w.intestatario + datascadenza;
     };
-    bool modificata = false;
+    bool modificata = false, eliminata = false;
     // What the user typed is a change of the deadline the list showed: one
     // changed elsewhere meanwhile is not written over.
     auto mostrata = [&](const auto& r, bool avvisa) {
@@ -239,19 +251,24 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
                 QStringLiteral("La scadenza è stata modificata da un'altra postazione: l'elenco viene letto di nuovo"));
         return !modificata;
     };
-    const bool variata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, mostrata)
-                                   : riscrivi(false, bufsdr, bufsdw, chiave, cambia, mostrata);
+    const bool variata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, mostrata, &eliminata)
+                                   : riscrivi(false, bufsdr, bufsdw, chiave, cambia, mostrata, &eliminata);
     if (variata) return EsitoVariazione::variata;
+    if (eliminata) return EsitoVariazione::eliminata;
     return modificata ? EsitoVariazione::modificata : EsitoVariazione::fallita;
 }
 
-bool eliminascadenza(bool fornitori, const QString& chiave) {
+EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave) {
     const Archivio a = archivio(fornitori);
     a.apri();
     statoisam = VmxDelete(a.handle, chiave);
-    const bool fatto = statoisam == 0;
+    const qint16 stato = statoisam;
     a.chiudi();
-    return fatto;
+    statoisam = stato;
+    if (stato == 0) return EsitoEliminazione::eliminata;
+    if (stato != 1) return EsitoEliminazione::fallita;
+    controlli::rifiuto(QString::fromUtf8(scadenzaeliminata));
+    return EsitoEliminazione::giaeliminata;
 }
 
 namespace {
@@ -568,8 +585,10 @@ EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString
                                formattadata(chiaveadata(r.datapagamento)));
         return !giapagata;
     };
-    const bool pagata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, aperta)
-                                  : riscrivi(false, bufsdr, bufsdw, chiave, cambia, aperta);
+    bool eliminata = false;
+    const bool pagata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, aperta, &eliminata)
+                                  : riscrivi(false, bufsdr, bufsdw, chiave, cambia, aperta, &eliminata);
     if (pagata) return EsitoPagamento::pagata;
+    if (eliminata) return EsitoPagamento::eliminata;
     return giapagata ? EsitoPagamento::giapagata : EsitoPagamento::fallito;
 }

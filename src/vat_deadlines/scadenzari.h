@@ -82,11 +82,16 @@ double importoditesto(const QString& testo);
 // changed it since the list was read: "La scadenza è stata modificata da
 // un'altra postazione: l'elenco viene letto di nuovo" (title "Errore"),
 // `modificata`. The party's name in the line is no part of the deadline.
-enum class EsitoVariazione { variata, modificata, fallita };
+// A deadline another workstation deleted since: "La scadenza è stata
+// eliminata da un'altra postazione: l'elenco viene letto di nuovo" (title
+// "Errore"), `eliminata`, nothing written.
+enum class EsitoVariazione { variata, modificata, eliminata, fallita };
 EsitoVariazione variascadenza(bool fornitori, const QString& riga, double importo, const QString& datascadenza);
 
-// Deletes the deadline `chiave`: true when done.
-bool eliminascadenza(bool fornitori, const QString& chiave);
+// Deletes the deadline `chiave`. One another workstation deleted already
+// gets the same words as in variascadenza: `giaeliminata`.
+enum class EsitoEliminazione { eliminata, giaeliminata, fallita };
+EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave);
 
 // Which of the deadlines found under an invoice's key (party, number, date)
 // are its own, from what each carries in field 9 (`segni`, in key order):
@@ -164,6 +169,7 @@ bool riportapagamenti(qint32 handle, const QString& intestatario, const QString&
 // under its lock. Nothing is written when the read fails (reported), nor
 // when the deadline is paid already, another workstation having paid it
 // since the list showed it open: "La scadenza è già stata pagata il
-// dd/mm/yyyy" (title "Errore"), its payment date kept.
-enum class EsitoPagamento { pagata, giapagata, fallito };
+// dd/mm/yyyy" (title "Errore"), its payment date kept; nor when another
+// workstation deleted it: the words of variascadenza, `eliminata`.
+enum class EsitoPagamento { pagata, giapagata, eliminata, fallito };
 EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento);

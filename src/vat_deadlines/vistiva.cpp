@@ -160,6 +160,7 @@ void rtiva::carica() {
     for (int n = 0; n < slotiva; ++n) {
         const reccodiceiva& r = tabella[n];
         if (r.codice.isEmpty()) continue;
+        caricati_ << r.codice;
         Text1[n]->setText(r.codice);
         text2[n]->impostavalore(r.aliquota);
         Check1[n]->setChecked(r.indetraibile == 100);
@@ -181,6 +182,15 @@ void rtiva::Command1_Click() {
         tabella[n].aliquota = text2[n]->valore();
         tabella[n].indetraibile = Check1[n]->isChecked() ? 100 : 0;
         tabella[n].descrizione = Text4[n]->text();
+    }
+    // A code that articles, documents or register rows carry stays: without
+    // it their lines would fall out of every VAT total. Those loaded and
+    // those stored now, so that a code another workstation added counts too.
+    const UsoCodiceIva uso = codiceivausato(codicitolti(caricati_ + codicitabellaiva(), tabella));
+    if (!uso.letto) return;
+    if (!uso.codice.isEmpty()) {
+        ui::messaggio(testocodiceivausato(uso), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        return;
     }
     // Every slot is written; when one failed the window stays open with what
     // was typed, so that the save can be repeated.

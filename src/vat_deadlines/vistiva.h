@@ -49,4 +49,5 @@ private:
     std::array<controlli::CampoTesto*, slotiva> Text4{};
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
+    QStringList caricati_;  // the codes as loaded
 };
