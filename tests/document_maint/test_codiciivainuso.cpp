@@ -58,7 +58,9 @@ protected:
             QTest::keyClicks(codice, nuovo);
         QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
         const bool salvata = w.result() == QDialog::Accepted && !w.isVisible();
-        if (!salvata) EXPECT_EQ(codice->text(), nuovo);
+        if (!salvata) {
+            EXPECT_EQ(codice->text(), nuovo);
+        }
         return salvata;
     }
 
