@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "admin/archiviazienda.h"
+#include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 
@@ -82,15 +84,28 @@ QStringList codicitolti(const QStringList& prima, const TabellaIva& dopo) {
 
 namespace {
 
-// Every record of the archive `codice` of the working year, on a handle of
-// its own, decoding only `campi`; `usa` gives the code it finds, "" none.
-// False when the archive cannot be opened (reported).
+// The year `anno` of company `azienda` a walk looks at; an archive whose
+// file is not there is passed over when `assentevale`.
+struct AnnoAzienda {
+    const QString& anno;
+    const QString& azienda;
+    bool assentevale;
+};
+
+// Every record of the archive `codice` of year `a`, on a handle of its own,
+// decoding only `campi`; `usa` gives the code it finds, "" none. False when
+// the archive cannot be opened (reported).
 template <Tracciato R, class F, class... M>
-bool cercacodice(const char* codice, QString& trovato, F&& usa, M R::*... campi) {
+bool cercacodice(const AnnoAzienda& a, const char* codice, QString& trovato, F&& usa, M R::*... campi) {
     const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+    const QString nome = nomearchivio(v.codice, a.anno, a.azienda);
     qint32 h = 0;
-    statoisam = VmxOpen(nomearchivio(v.codice), 0, 3, h, QString::fromLatin1(VmxPassword));
+    statoisam = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
     if (statoisam != 0) {
+        if (a.assentevale && !archiviopresente(nome)) {
+            statoisam = 0;
+            return true;
+        }
         erroriarchivi(2, v.numero, 2420);
         return false;
     }
@@ -102,11 +117,8 @@ bool cercacodice(const char* codice, QString& trovato, F&& usa, M R::*... campi)
     return true;
 }
 
-}  // namespace
-
-UsoCodiceIva codiceivausato(const QStringList& codici) {
-    UsoCodiceIva uso;
-    if (codici.isEmpty() || codazienda.isEmpty() || annolavoro.isEmpty()) return uso;
+// The walk of codiceivausato over one year of one company.
+void usoinanno(const QStringList& codici, const AnnoAzienda& a, UsoCodiceIva& uso) {
     const auto tra = [&codici](const QString& c) { return !c.isEmpty() && codici.contains(c) ? c : QString(); };
     const auto inriga = [&](const auto& r) { return tra(r.codiceiva); };
     const auto indocumento = [&](const recdocumento& d) {
@@ -123,20 +135,49 @@ UsoCodiceIva codiceivausato(const QStringList& codici) {
         if (!uso.codice.isEmpty() && uso.dove.isEmpty()) uso.dove = QString::fromUtf8(dove);
         return letto && uso.codice.isEmpty();
     };
-    passo(cercacodice<recarticolo>("ma", uso.codice, inriga, &recarticolo::codiceiva), "negli articoli") &&
-        passo(cercacodice<recdocumento>("xx", uso.codice, indocumento, &recdocumento::codiceiva,
-                                        &recdocumento::ivacodice, &recdocumento::ivaimponibile),
+    QString& c = uso.codice;
+    passo(cercacodice<recarticolo>(a, "ma", c, inriga, &recarticolo::codiceiva), "negli articoli") &&
+        passo(cercacodice<recdocumento>(a, "xx", c, indocumento, &recdocumento::codiceiva, &recdocumento::ivacodice,
+                                        &recdocumento::ivaimponibile),
               "nei documenti") &&
-        passo(cercacodice<recivavendite>("iv", uso.codice, inriga, &recivavendite::codiceiva), "nei registri iva") &&
-        passo(cercacodice<recivaacquisti>("ia", uso.codice, inriga, &recivaacquisti::codiceiva), "nei registri iva") &&
-        passo(cercacodice<recivacorrispettivi>("ic", uso.codice, inriga, &recivacorrispettivi::codiceiva),
+        passo(cercacodice<recivavendite>(a, "iv", c, inriga, &recivavendite::codiceiva), "nei registri iva") &&
+        passo(cercacodice<recivaacquisti>(a, "ia", c, inriga, &recivaacquisti::codiceiva), "nei registri iva") &&
+        passo(cercacodice<recivacorrispettivi>(a, "ic", c, inriga, &recivacorrispettivi::codiceiva),
               "nei registri iva") &&
-        passo(cercacodice<recrigaregistrazione>("tt", uso.codice, inriga, &recrigaregistrazione::codiceiva),
+        passo(cercacodice<recrigaregistrazione>(a, "tt", c, inriga, &recrigaregistrazione::codiceiva),
               "nei registri iva");
+}
+
+}  // namespace
+
+UsoCodiceIva codiceivausato(const QStringList& codici) {
+    UsoCodiceIva uso;
+    if (codici.isEmpty()) return uso;
+    const bool lavoro = !codazienda.isEmpty() && !annolavoro.isEmpty();
+    if (lavoro) usoinanno(codici, {annolavoro, codazienda, false}, uso);
+    // The table serves every company and year of the register: their
+    // documents lose a code as much as the working year's do.
+    for (const SlotAzienda& s : leggislot()) {
+        if (!uso.letto || !uso.codice.isEmpty()) break;
+        if (s.nome.isEmpty()) continue;
+        for (const QString& anno : annidisponibili(s.codice)) {
+            if (lavoro && s.codice == codazienda && anno == annolavoro) continue;
+            usoinanno(codici, {anno, s.codice, true}, uso);
+            if (!uso.letto) break;
+            if (!uso.codice.isEmpty()) {
+                uso.azienda = s.nome;
+                uso.anno = anno;
+                break;
+            }
+        }
+    }
     return uso;
 }
 
 QString testocodiceivausato(const UsoCodiceIva& uso) {
-    return QStringLiteral("Il codice iva ") + uso.codice + QStringLiteral(" è usato ") + uso.dove +
+    QString dove = uso.dove;
+    if (!uso.azienda.isEmpty())
+        dove += QStringLiteral(" dell'azienda ") + uso.azienda + QStringLiteral(", anno ") + uso.anno;
+    return QStringLiteral("Il codice iva ") + uso.codice + QStringLiteral(" è usato ") + dove +
            QStringLiteral(": non è possibile toglierlo dalla tabella o cambiarlo");
 }

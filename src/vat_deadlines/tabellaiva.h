@@ -43,19 +43,24 @@ QStringList codicitabellaiva();
 // each once, in the order of `prima`.
 QStringList codicitolti(const QStringList& prima, const TabellaIva& dopo);
 
-// Where the working year uses one of `codici`: an article's code in "ma", a
-// line's or an amount's slot in "xx", a row's in "iv", "ia", "ic" or "tt". One walk
-// of each archive, reading only the code fields, and only while nothing
-// was found. Without a company and year chosen nothing is looked at.
+// Where a company and year uses one of `codici`: an article's code in "ma",
+// a line's or an amount's slot in "xx", a row's in "iv", "ia", "ic" or "tt".
+// The working year first, then every year of every company of the register
+// (the years the company choice offers), since the table serves them all;
+// an archive such a year lacks is passed over. One walk of each archive,
+// reading only the code fields, and only while nothing was found.
 struct UsoCodiceIva {
     QString codice;     // the first code found; "" none
     QString dove;       // "negli articoli", "nei documenti", "nei registri iva"
+    QString azienda;    // the company's name and the year, when not the
+    QString anno;       // working year's
     bool letto = true;  // false: an archive could not be opened (reported)
 };
 UsoCodiceIva codiceivausato(const QStringList& codici);
 
 // The refusal of a code still in use: "Il codice iva 10 è usato nei
-// documenti: non è possibile toglierlo dalla tabella o cambiarlo".
+// documenti: non è possibile toglierlo dalla tabella o cambiarlo"; in
+// another year "... nei documenti dell'azienda Bianchi srl, anno 2002: ...".
 QString testocodiceivausato(const UsoCodiceIva& uso);
 
 // A rate as the view shows it: 20 -> "20", 4.5 -> "4,5", -9 -> "-9".

@@ -183,8 +183,9 @@ void rtiva::Command1_Click() {
         tabella[n].indetraibile = Check1[n]->isChecked() ? 100 : 0;
         tabella[n].descrizione = Text4[n]->text();
     }
-    // A code that articles, documents or register rows carry stays: without
-    // it their lines would fall out of every VAT total. Those loaded and
+    // A code that articles, documents or register rows of any company and
+    // year carry stays: without it their lines would fall out of every VAT
+    // total. Those loaded and
     // those stored now, so that a code another workstation added counts too.
     const UsoCodiceIva uso = codiceivausato(codicitolti(caricati_ + codicitabellaiva(), tabella));
     if (!uso.letto) return;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "admin/installazione.h"
 #include "document_maint/revdoc.h"
 #include "document_maint/revisioneprova.h"
 #include "support/comuni.h"
@@ -161,6 +162,88 @@ TEST_F(CodiciIva, CodiceInUsoRestaNellaTabella) {
     EXPECT_TRUE(cambia10("11"));
     r.verifica();
     EXPECT_EQ(codicetabella(2), "11");
+}
+
+// The table serves every company and year of the register: a code that
+// only another company's year, or an earlier year of the working company,
+// uses is refused with the company and year named, the table left as it
+// was; a year that lacks an archive is passed over; a code no year uses
+// goes.
+TEST_F(CodiciIva, CodiceInUsoInAltriAnniEAziende) {
+    ASSERT_EQ(crearegistroaziende(dirdati), 0);
+    ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
+    struct Chiudi {
+        ~Chiudi() {
+            VmxClose(hdataz);
+            hdataz = 0;
+        }
+    } chiudi;
+    for (const auto& [codice, nome] : {std::pair{"AB", "Cartoleria Rossi"}, std::pair{"AC", "Libreria Bianchi"}}) {
+        recazienda a;
+        a.ragionesociale = nome;
+        a.usata = 1;
+        a.attiva = 1;
+        ASSERT_EQ(VmxPut(hdataz, codice, a, 2), 0);
+    }
+    ASSERT_TRUE(codazienda == "AB" && annolavoro == "2003");
+    // The earlier year holds "ct" and "ma" alone, the other company's year
+    // "ct" and "xx" alone.
+    const auto crea = [](const char* codice, const char* anno, const char* azienda) {
+        const VoceCatalogo& v = *vocecatalogo(codice);
+        ASSERT_EQ(VmxCreate(nomearchivio(codice, anno, azienda), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica), 0);
+    };
+    crea("ct", "2002", "AB");
+    crea("ma", "2002", "AB");
+    crea("ct", "2003", "AC");
+    crea("xx", "2003", "AC");
+    articolo("B2", "Bullone", "20", "", 1.5, 11);  // the working year no longer uses "10"
+    const auto metti = [](const QString& nome, const auto& r) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+        EXPECT_EQ(VmxPut(h, "X1", r, 0), 0);
+        VmxClose(h);
+    };
+    recarticolo a;
+    a.codice = "X1";
+    a.codiceiva = "10";
+    recdocumento d;
+    d.codice[1] = "X1";
+    d.codiceiva[1] = "10";
+    struct Caso {
+        QString archivio;
+        std::function<void()> usa;
+        const char* dove;
+    };
+    const QString ma2002 = nomearchivio("ma", "2002", "AB"), xx2003 = nomearchivio("xx", "2003", "AC");
+    const std::vector<Caso> casi = {
+        {ma2002, [&] { metti(ma2002, a); }, "negli articoli dell'azienda Cartoleria Rossi, anno 2002"},
+        {xx2003, [&] { metti(xx2003, d); }, "nei documenti dell'azienda Libreria Bianchi, anno 2003"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dove);
+        c.usa();
+        for (const QString& nuovo : {QString(), QString("11")}) {
+            RisponditoreScriptato r;
+            r.atteso(ui::esclamazione, "Errore",
+                     QStringLiteral("Il codice iva 10 è usato ") + c.dove +
+                         ": non è possibile toglierlo dalla tabella o cambiarlo");
+            EXPECT_FALSE(cambia10(nuovo));
+            r.verifica();
+            EXPECT_EQ(codicetabella(2), "10");
+            EXPECT_EQ(codicetabella(1), "20");
+        }
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(c.archivio, 0, 3, h, VmxPassword), 0);
+        EXPECT_EQ(VmxDelete(h, "X1"), 0);
+        VmxClose(h);
+    }
+    {
+        RisponditoreScriptato r;
+        EXPECT_TRUE(cambia10(""));
+        r.verifica();
+        EXPECT_EQ(codicetabella(2), "");
+        EXPECT_EQ(codicetabella(1), "20");
+    }
 }
 
 // The removal refused, a new invoice comes to 12 + 11
