@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +15,7 @@
 #include "archives/archivi.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "vat_deadlines/condizioni.h"
 
@@ -136,6 +136,9 @@ REGPAG::REGPAG(QWidget* parent) : QWidget(parent) {
     connect(Check3, &QCheckBox::toggled, this, &REGPAG::Check3_Click);
     connect(rate[0], &QRadioButton::toggled, this, &REGPAG::rate0_Click);
     for (int i = 1; i < 5; ++i) connect(rate[i], &QRadioButton::toggled, this, &REGPAG::rate_Click);
+    // Escape is "&Annulla"; Enter presses nothing: a condition is added
+    // only by "Agg&iungi".
+    controlli::tastipredefiniti(this, nullptr, Command3);
     controlli::installamenumodifica(this);
 
     riempilista();
@@ -287,14 +290,6 @@ void REGPAG::rate_Click(bool selezionata) {
     if (!selezionata || rate[0]->isChecked()) return;
     for (QRadioButton* o : salto) o->setEnabled(true);
     for (int i = 1; i < 5; ++i) giorno[i]->setEnabled(true);
-}
-
-void REGPAG::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        Command3_Click();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 bool REGPAG::eventFilter(QObject* o, QEvent* e) {

@@ -29,7 +29,6 @@ public slots:
     void rate_Click(bool selezionata);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -73,6 +73,29 @@ TEST_F(Condizioni, AperturaESceltePredefinite) {
     EXPECT_TRUE(c<QRadioButton>("giorno15")->isEnabled());
 }
 
+// With a condition chosen and a new description typed, Enter presses
+// nothing and Escape closes the window: nothing is stored or deleted.
+TEST_F(Condizioni, InvioEdEscapeNonRegistranoNienteDopoLaDigitazione) {
+    w->show();
+    scegli("Rimessa diretta a vista");
+    auto* t = c<QLineEdit>("text1");
+    t->setFocus();
+    t->selectAll();
+    QTest::keyClicks(t, "Trenta gg");
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(t, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(t->text(), "Trenta gg");
+    QTest::keyClick(t, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    risposte.verifica();
+    EXPECT_EQ(risposte.beeps, 0);
+    QStringList descrizioni;
+    for (const auto& l : condizioni()) descrizioni << l.chiave + " " + l.record.descrizione;
+    EXPECT_EQ(descrizioni, QStringList{"0001 Rimessa diretta a vista"});
+}
+
 TEST_F(Condizioni, CodiceLiberoPiuBasso) {
     w->show();
     for (const char* d : {"Due", "Tre", "Quattro"}) aggiungi(QString::fromUtf8(d));
