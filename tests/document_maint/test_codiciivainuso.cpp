@@ -65,6 +65,21 @@ protected:
         return salvata;
     }
 
+    // Code "10" emptied, then renamed "11": each refused as used `dove`, the
+    // table left as it was.
+    static void rifiutato10(const QString& dove) {
+        for (const QString& nuovo : {QString(), QString("11")}) {
+            RisponditoreScriptato r;
+            r.atteso(ui::esclamazione, "Errore",
+                     QStringLiteral("Il codice iva 10 è usato ") + dove +
+                         ": non è possibile toglierlo dalla tabella o cambiarlo");
+            EXPECT_FALSE(cambia10(nuovo));
+            r.verifica();
+            EXPECT_EQ(codicetabella(2), "10");
+            EXPECT_EQ(codicetabella(1), "20");
+        }
+    }
+
     // Invoice `numero` to "Rossi Mario", as the issue window computes it:
     // A1 `a` x 10 at "20", B2 `b` x 5 at "10".
     static Emissione fattura(const QString& numero, double a, double b) {
@@ -146,16 +161,7 @@ TEST_F(CodiciIva, CodiceInUsoRestaNellaTabella) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.dove);
         c.usa();
-        for (const QString& nuovo : {QString(), QString("11")}) {
-            RisponditoreScriptato r;
-            r.atteso(ui::esclamazione, "Errore",
-                     QStringLiteral("Il codice iva 10 è usato ") + c.dove +
-                         ": non è possibile toglierlo dalla tabella o cambiarlo");
-            EXPECT_FALSE(cambia10(nuovo));
-            r.verifica();
-            EXPECT_EQ(codicetabella(2), "10");
-            EXPECT_EQ(codicetabella(1), "20");
-        }
+        rifiutato10(c.dove);
         c.smetti();
     }
     RisponditoreScriptato r;
@@ -222,16 +228,7 @@ TEST_F(CodiciIva, CodiceInUsoInAltriAnniEAziende) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.dove);
         c.usa();
-        for (const QString& nuovo : {QString(), QString("11")}) {
-            RisponditoreScriptato r;
-            r.atteso(ui::esclamazione, "Errore",
-                     QStringLiteral("Il codice iva 10 è usato ") + c.dove +
-                         ": non è possibile toglierlo dalla tabella o cambiarlo");
-            EXPECT_FALSE(cambia10(nuovo));
-            r.verifica();
-            EXPECT_EQ(codicetabella(2), "10");
-            EXPECT_EQ(codicetabella(1), "20");
-        }
+        rifiutato10(c.dove);
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(c.archivio, 0, 3, h, VmxPassword), 0);
         EXPECT_EQ(VmxDelete(h, "X1"), 0);
