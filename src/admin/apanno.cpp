@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "admin/dialoghi.h"
+#include "admin/registroaziende.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
@@ -37,7 +38,7 @@ void Apanno::giaaperti() {
 
 void Apanno::Command1_Click() {
     const QString anno = appoggio2;
-    if (annopresente(anno, codazienda)) {
+    if (esisteanno(anno, codazienda)) {
         sgomberaapertura(anno);
         giaaperti();
         return;

@@ -112,7 +112,7 @@ void Copiapc::Command1_Click() {
     // A name that is not found must never leave the copy aimed at whatever
     // company the look-up found before.
     const bool trovata = !Combo1->currentText().isEmpty() && cercaazienda(Combo1->currentText(), codice);
-    if (!trovata || anno.isEmpty() || !annopresente(anno, codice)) {
+    if (!trovata || anno.isEmpty() || !esisteanno(anno, codice)) {
         controlli::rifiuto(QStringLiteral("Archivi non presenti"));
         return;
     }

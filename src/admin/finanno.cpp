@@ -35,13 +35,6 @@ template bool prossimorecord(qint32, recarticolo&, QString&, qint16, qint16, int
 template bool prossimorecord(qint32, recscadenzacliente&, QString&, qint16, qint16, int);
 template bool prossimorecord(qint32, recscadenzafornitore&, QString&, qint16, qint16, int);
 
-bool annopresente(const QString& anno, const QString& azienda) {
-    qint32 h = 0;
-    if (VmxOpen(nomearchivio(QStringLiteral("ct"), anno, azienda), 0, 3, h, VmxPassword) != 0) return false;
-    VmxClose(h);
-    return true;
-}
-
 // ---- new year -------------------------------------------------------------------
 
 QString cartellanuovoanno(const QString& anno, const QString& azienda) {

@@ -14,9 +14,6 @@
 template <class R>
 bool prossimorecord(qint32 handle, R& buffer, QString& chiave, qint16 archivio, qint16 posizione, int tentativi = 3);
 
-// Whether the year `anno` of company `azienda` exists: its "ct" opens.
-bool annopresente(const QString& anno, const QString& azienda);
-
 enum class EsitoNuovoAnno {
     aperto,     // the year is there, chart and articles carried
     esistente,  // the year exists, or another workstation is opening it: nothing written

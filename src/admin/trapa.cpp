@@ -8,6 +8,7 @@
 
 #include "admin/dialoghi.h"
 #include "admin/finanno.h"
+#include "admin/registroaziende.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 
@@ -48,7 +49,7 @@ Trapa::Trapa(QWidget* parent) : QDialog(parent) {
 }
 
 void Trapa::Command1_Click() {
-    if (!annopresente(appoggio2, codazienda)) {
+    if (!esisteanno(appoggio2, codazienda)) {
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"));
         reject();
         return;

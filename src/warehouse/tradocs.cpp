@@ -10,6 +10,7 @@
 
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
+#include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
@@ -100,7 +101,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
                                                  std::vector<Rinumerazione>* rinumerati, bool converti) {
     using E = EsitoTrasferimentoDocumenti;
     std::vector<Rinumerazione> nuovi;
-    if (!annopresente(annoprecedente, codazienda)) return E::annoassente;
+    if (!esisteanno(annoprecedente, codazienda)) return E::annoassente;
     const Passaggio& primo = conferme || !ordini ? passaggioconferme : passaggioordini;
 
     // Every archive open before any lock is taken.

@@ -2,6 +2,7 @@
 // year, the deadline carry-over and the archive copy, each over a table of
 // cases.
 #include "admin/finanno.h"
+#include "admin/registroaziende.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,7 +84,7 @@ TEST_F(FineAnno, AperturaDelNuovoAnno) {
             const VoceCatalogo* v = vocecatalogo("ct");
             ASSERT_EQ(VmxCreate(nomearchivio("ct", "2004", "AB"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
         }
-        EXPECT_EQ(annopresente("2004", "AB"), c.prima == Prima::annocreato);
+        EXPECT_EQ(esisteanno("2004", "AB"), c.prima == Prima::annocreato);
         EXPECT_EQ(aprinuovoanno("2004", c.converti), c.esito);
         r.verifica();
         EXPECT_EQ(VmxArchivi(dirdati, "2004*").size(), c.archivi);
@@ -93,7 +94,7 @@ TEST_F(FineAnno, AperturaDelNuovoAnno) {
             }
             continue;
         }
-        EXPECT_TRUE(annopresente("2004", "AB"));
+        EXPECT_TRUE(esisteanno("2004", "AB"));
         EXPECT_EQ(valoreconto(dirdati + "2004ABpr"), 137);
         EXPECT_EQ(codici(dirdati + "2004ABpc"), QStringList({"00051 Rossi", "00052 Verdi"}));
         const auto articoli = tutti<recarticolo>(dirdati + "2004ABma");
@@ -131,7 +132,7 @@ TEST_F(FineAnno, IlContoDelNuovoAnnoNonEDietroAiCodiciDelPiano) {
 void annocompleto(const QString& anno) {
     EXPECT_EQ(VmxArchivi(dirdati, anno + "*").size(), 13u);
     EXPECT_FALSE(QFileInfo::exists(cartellanuovoanno(anno, "AB")));
-    EXPECT_TRUE(annopresente(anno, "AB"));
+    EXPECT_TRUE(esisteanno(anno, "AB"));
     EXPECT_EQ(codici(dirdati + anno + "ABpc"), QStringList({"00051 Rossi", "00052 Verdi"}));
     QStringList articoli;
     for (const auto& l : tutti<recarticolo>(dirdati + anno + "ABma"))
@@ -180,7 +181,7 @@ TEST_F(FineAnno, AperturaConUnaScritturaFallitaNonLasciaNullaESiRipete) {
         VmxDisarmaGuasti();
         EXPECT_EQ(VmxArchivi(dirdati, "2004*"), std::vector<QString>());
         EXPECT_FALSE(QFileInfo::exists(cartellanuovoanno("2004", "AB")));
-        EXPECT_FALSE(annopresente("2004", "AB"));
+        EXPECT_FALSE(esisteanno("2004", "AB"));
         {
             RisponditoreScriptato r;
             EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
