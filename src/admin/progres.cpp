@@ -2,10 +2,8 @@
 
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -125,9 +123,7 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
     connect(Command2, &QPushButton::clicked, this, &Progres::Command2_Click);
     // Enter is "OK", after the field is left; Escape closes and stores nothing.
     controlli::tastipredefiniti(this, Command2, nullptr);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    controlli::escapesenzaannulla(this, true);
 
     leggicontatori();
     leggi("regia1", 1386);
