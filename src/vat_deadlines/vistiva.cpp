@@ -81,8 +81,6 @@ void vistiva::showEvent(QShowEvent* e) {
     if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget())) cornice->move(400 / 15, 150 / 15);
 }
 
-
-
 // ---- rtiva -----------------------------------------------------------------
 
 rtiva::rtiva(QWidget* parent) : QDialog(parent) {
@@ -185,8 +183,8 @@ void rtiva::Command1_Click() {
     }
     // A code that articles, documents or register rows of any company and
     // year carry stays: without it their lines would fall out of every VAT
-    // total. Those loaded and
-    // those stored now, so that a code another workstation added counts too.
+    // total. Both the codes loaded and those stored now are looked at, so
+    // that a code another workstation added counts too.
     const UsoCodiceIva uso = codiceivausato(codicitolti(caricati_ + codicitabellaiva(), tabella));
     if (!uso.letto) return;
     if (!uso.codice.isEmpty()) {
