@@ -133,7 +133,9 @@ TEST_F(Corrispettivi, RegistraRigheMovimentiRecordEContatori) {
 
     const auto mm = tutti<recmovimento>("mm");
     ASSERT_EQ(mm.size(), 3u);
-    const double netti[] = {10 / 1.2, 2.7 / 1.1, 12.2 / 1.2};
+    // Each line's amount net of its VAT, to the ten-thousandth: 10 / 1,2 =
+    // 8,3333; 2,70 / 1,1 = 2,4545; 12,20 / 1,2 = 10,1667.
+    const double netti[] = {8.3333, 2.4545, 10.1667};
     for (size_t i = 0; i < 3; ++i) {
         const recmovimento& m = mm[i].record;
         EXPECT_EQ(m.tipomovimento, "sc");
@@ -142,13 +144,12 @@ TEST_F(Corrispettivi, RegistraRigheMovimentiRecordEContatori) {
         EXPECT_EQ(m.codicearticolo, i == 1 ? "B2" : "A1");
         EXPECT_EQ(m.categoria, i == 1 ? "KB" : "KA");
         EXPECT_EQ(m.intestatario, "");
-        EXPECT_NEAR(m.valore, netti[i], 1e-9);
+        EXPECT_EQ(m.valore, netti[i]);
     }
     const recarticolo a = articolo("A1");
     EXPECT_EQ(a.scarico, 2);
     // What the two movements carry, net of VAT.
-    EXPECT_DOUBLE_EQ(a.valorescarico, mm[0].record.valore + mm[2].record.valore);
-    EXPECT_NEAR(a.valorescarico, 18.5, 1e-9);
+    EXPECT_EQ(a.valorescarico, 18.5);
     EXPECT_EQ(a.esistenza, 8);
     EXPECT_EQ(a.disponibilita, 8);
     EXPECT_EQ(a.ultimadatavendita, "20030315");

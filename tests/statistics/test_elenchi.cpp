@@ -63,23 +63,23 @@ TEST_F(Elenchi, AcquistatoPerArticoloInLire) {
     const auto pagine = stampato(documenti);
     ASSERT_EQ(pagine.size(), 1u);
     // A value of 0 blank beside a quantity of "0,00"-style decimals; the
-    // quantity total 11.5 without decimals.
+    // quantity total 11,50 with its decimals, as its lines.
     EXPECT_EQ(pagine[0], testa(95, QString(20, ' ') + "ACQUISTATO: A1 Vite", colonneacquisti) +
                              QStringList({vendita("01/03/2003", "Bianchi Forniture", "Milano", "12,00", ""),
                                           vendita("01/03/2003", "Bianchi Forniture", "Milano", "-0,50", "-1.500")}) +
-                             fine(95, "12", "-1.500"));
+                             fine(95, "11,50", "-1.500"));
 }
 
-TEST_F(Elenchi, TotaliInLireQuantitaArrotondataEZeroInBianco) {
+TEST_F(Elenchi, TotaliInLireQuantitaConDecimaliEValoreZeroInBianco) {
     euro = 0;
     movimento(1, "sc", "20030301", "1", "A1", 12.5, 0, "00001");
     FinestraStatistica w(statistica("STVXART"));
     esegui(w, "A1", "01/03/2003", "01/03/2003");
     esegui(w, "A1", "02/03/2003", "02/03/2003");
     ASSERT_EQ(documenti.size(), 2u);
-    EXPECT_EQ(documenti[0][0].mid(6), fine(95, "13", ""));
-    EXPECT_EQ(documenti[1][0].mid(5), fine(95, "", ""));
-    EXPECT_EQ(documenti[1][0][6], "Totale quantità:" + QString(15, ' '));
+    EXPECT_EQ(documenti[0][0].mid(6), fine(95, "12,50", ""));
+    EXPECT_EQ(documenti[1][0].mid(5), fine(95, "0,00", ""));
+    EXPECT_EQ(documenti[1][0][6], "Totale quantità:           0,00");
 }
 
 TEST_F(Elenchi, TotaliInEuroZeroFinisceInColonna31) {

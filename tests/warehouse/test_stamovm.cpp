@@ -76,7 +76,7 @@ TEST_F(Movimenti, RigheETotaliInEuroDalPrimoMovimentoDellaDataIniziale) {
     EXPECT_EQ(pagine[0][5].size(), 94);
 }
 
-TEST_F(Movimenti, InLireTotaliSenzaDecimaliEZeroInBianco) {
+TEST_F(Movimenti, InLireQuantitaConDecimaliValoreInteroEZeroInBianco) {
     euro = 0;
     movimento(1, "ca", "20030301", "1", "A1", 2.75, 1500);
     STAMOVM w;
@@ -87,10 +87,11 @@ TEST_F(Movimenti, InLireTotaliSenzaDecimaliEZeroInBianco) {
     ASSERT_EQ(documenti.size(), 2u);
     EXPECT_EQ(documenti[0], (std::vector<QStringList>{testamovimenti(1) + QStringList({rigamovimenti("ca", "01/03/2003", "1", "", "A1",
                                                                                     "2,75", "1.500")}) +
-                                                      fine("3", "1.500")}));
-    // No movement: the zero totals print as blanks.
-    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testamovimenti(1) + fine("", "")}));
-    EXPECT_EQ(documenti[1][0][6], "Totale quantità:" + QString(15, ' '));
+                                                      fine("2,75", "1.500")}));
+    // No movement: the quantity total keeps its decimals as in euro, the
+    // zero value prints as blanks.
+    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testamovimenti(1) + fine("0,00", "")}));
+    EXPECT_EQ(documenti[1][0][6], "Totale quantità:           0,00");
 }
 
 TEST_F(Movimenti, ValoreEDocumentoPiuLarghiDellaColonnaStampatiInteri) {
@@ -105,7 +106,7 @@ TEST_F(Movimenti, ValoreEDocumentoPiuLarghiDellaColonnaStampatiInteri) {
     // the name keeps its 31 columns.
     EXPECT_EQ(pagine[0][5], "ca 01/03/2003 1234567 Ragione sociale lunga trentacin" + QString("A1").leftJustified(14) +
                                 "          1,00" + " 123.456.789.012");
-    EXPECT_EQ(pagine[0][8], "Totale quantità:              2");
+    EXPECT_EQ(pagine[0][8], "Totale quantità:           2,00");
     EXPECT_EQ(pagine[0][9], "Totale valore:  1.023.456.789.012");
 }
 
