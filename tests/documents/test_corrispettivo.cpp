@@ -349,3 +349,34 @@ TEST_F(Corrispettivi, TuttoONiente) {
         EXPECT_TRUE(xxlibero());
     }
 }
+
+// A receipt line's movement carries the amount the receipt shows net of its
+// VAT, to the ten-thousandth: 2 x 3,33 at -10 % is 5,99 (not 5,994), and
+// 5,99 / 1,22 = 4,9098; in lire 2 x 3.333 at -10 % is 5.999 (not 5.999,4),
+// and 5.999 / 1,22 = 4.917,2131. The article's sales value adds the same.
+TEST_F(Corrispettivi, MovimentoNettoDellImportoMostrato) {
+    struct Caso {
+        bool ineuro;
+        double prezzo, importo, netto;
+    };
+    for (const Caso& c : {Caso{true, 3.33, 5.99, 4.9098}, Caso{false, 3333, 5999, 4917.2131}}) {
+        SCOPED_TRACE(c.ineuro);
+        euro = c.ineuro ? 1 : 0;
+        scrivi("civa", "03", reccodiceiva{"22", 22, 0, "Aliquota 22"});
+        const QString codice = c.ineuro ? "D4" : "E5";
+        articolo(codice, "Dado", "22", "", 0, 0);
+        Corrispettivo r = corrispettivo(c.ineuro ? "5" : "6");
+        r.iva[3].codice = "22";
+        r.iva[3].aliquota = Importo::dadouble(22);
+        r.righe[1] = rigacorrispettivo(codice, "Dado", 2, c.prezzo, 10, c.ineuro);
+        ASSERT_EQ(r.righe[1].importo, c.importo);
+        RisponditoreScriptato risposte;
+        ASSERT_TRUE(registracorrispettivo(r, c.ineuro).registrato);
+        risposte.verifica();
+        const auto mm = tutti<recmovimento>("mm");
+        ASSERT_FALSE(mm.empty());
+        EXPECT_EQ(mm.back().record.codicearticolo, codice);
+        EXPECT_EQ(mm.back().record.valore, c.netto);
+        EXPECT_EQ(articolo(codice).valorescarico, c.netto);
+    }
+}
