@@ -117,6 +117,12 @@ void anpc::Command1_Click() {
                QStringLiteral("Attenzione"));
         return;
     }
+    // Documents, deadlines and movements read the party's name from the
+    // chart: without it they could no longer be printed, followed or paid.
+    if (const QString uso = altriusi(codice); !uso.isEmpty()) {
+        controlli::rifiuto(uso, QStringLiteral("Attenzione"));
+        return;
+    }
     if (auto* conferma = qobject_cast<anpc1*>(caricafinestra(QStringLiteral("anpc1")))) {
         conferma->Label2->setText(text1->text());
         conferma->exec();

@@ -39,3 +39,29 @@ bool registrazionipresenti(const QString& codice) {
     chiudiic();
     return trovata;
 }
+
+QString altriusi(const QString& codice) {
+    const auto trova = [&codice](qint32 handle, qint16 chiave) {
+        QString trovata, primaria;
+        QByteArrayView letto;
+        return VmxGetVista(handle, chiave, 1, codice, trovata, primaria, letto) == 0;
+    };
+    aprixx();
+    bool trovata = trova(hxx, 26);
+    chiudixx();
+    if (trovata) return QStringLiteral("Non può essere annullato - Risultano emessi dei documenti");
+    aprisd();
+    trovata = trova(hsd, 3);
+    chiudisd();
+    if (!trovata) {
+        aprisf();
+        trovata = trova(hsf, 3);
+        chiudisf();
+    }
+    if (trovata) return QStringLiteral("Non può essere annullato - Risultano delle scadenze");
+    aprimm();
+    trovata = trova(hmm, 7);
+    chiudimm();
+    if (trovata) return QStringLiteral("Non può essere annullato - Risultano dei movimenti di magazzino");
+    return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What forbids deleting an entry of the chart of accounts: entries under
-// it, rows of the VAT registers that refer to it.
+// it, rows of the VAT registers, documents, deadlines or stock movements
+// that refer to it.
 #include <QString>
 
 // Entries of "pc" whose `mastro` is `codice`, the mastro itself included.
@@ -11,3 +12,10 @@ int contaassociati(const QString& codice);
 // or the customer of a sale. Each register is opened and closed around its
 // look-ups.
 bool registrazionipresenti(const QString& codice);
+
+// The refusal when the working year's documents ("xx"), customer or
+// supplier deadlines ("sd", "sf") or stock movements ("mm") name `codice`
+// as their party, each looked up once on its party key: "Non può essere
+// annullato - Risultano emessi dei documenti", "... delle scadenze", "...
+// dei movimenti di magazzino". "" when none does.
+QString altriusi(const QString& codice);

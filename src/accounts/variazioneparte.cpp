@@ -76,7 +76,7 @@ bool VariazioneParte::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool VariazioneParte::nomecaricato() const {
-    if (!SSTab1->isEnabled() || text17->text() != descrizionecaricata) return false;
+    if (superato_ || !SSTab1->isEnabled() || text17->text() != descrizionecaricata) return false;
     QString codice;
     return cercanome(text17->text(), &codice) && codice == codicecaricato;
 }
@@ -122,6 +122,7 @@ void VariazioneParte::cerca() {
         return;
     }
     const recconto letto = bufpcr;
+    superato_ = false;
     codicecaricato = codice;
     caricato_ = letto;
     SSTab1->svuota();
@@ -180,6 +181,9 @@ void VariazioneParte::Command1_Click() {
             // Deleted meanwhile: the rewrite cannot be made; what was typed stays.
             erroriarchivi(4, 1, regole_.riscrittura);
         } else if (cambiato) {
+            // The box asks for the party to be loaded again: its name, typed
+            // again, now loads it.
+            superato_ = true;
             controlli::rifiuto(testomodificato(regole_.soggetto));
         } else {
             controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));

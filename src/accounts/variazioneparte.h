@@ -68,9 +68,11 @@ private:
     // shown, or a command is on its way.
     void lascianome();
     // The field holds the name the party shown was loaded under, which
-    // still names that party.
+    // still names that party, and the copy shown was not refused as
+    // changed elsewhere since.
     bool nomecaricato() const;
     Regole regole_;
     QString pagamentocaricato_;
     recconto caricato_;  // the party as it was loaded
+    bool superato_ = false;  // a save refused: the party changed elsewhere since it was loaded
 };

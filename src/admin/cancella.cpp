@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "admin/archiviazienda.h"
 #include "admin/dialoghi.h"
 #include "admin/registroaziende.h"
@@ -147,13 +149,30 @@ void Cancella::Command1_Click() {
         reject();
         return;
     }
-    cancellaanno(nome, codice, anno, Combo2->count() <= 1);
+    if (!cancellaanno(nome, codice, anno, Combo2->count() <= 1)) {
+        controlli::rifiuto(testoannoinuso(nome, anno));
+        return;
+    }
     accept();
 }
 
-void cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
+QString testoannoinuso(const QString& nome, const QString& anno) {
+    return QStringLiteral("L'anno ") + anno + QStringLiteral(" dell'azienda ") + nome +
+           QStringLiteral(" è in uso in un'altra postazione: non è stato cancellato nessun archivio");
+}
+
+bool cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
                   const RimuoviArchivio& rimuovi) {
     auto rimuovere = [&](const QString& archivio) { return rimuovi ? rimuovi(archivio) : VmxKill(archivio); };
+    // Every archive that goes is held against every workstation from here
+    // to its removal: one another workstation has open refuses it all.
+    std::vector<QString> tutti;
+    for (const auto& r : rimozioni) tutti.push_back(nomearchivio(QString::fromLatin1(r.codice), anno, codice));
+    if (ultimo) tutti.push_back(nomearchivio(QStringLiteral("ssmod"), anno, codice));
+    VmxRiservati riservati;
+    for (const QString& archivio : tutti)
+        // Any other failure is the removal's to report.
+        if (archiviopresente(archivio) && riservati.riserva(archivio) == 15) return false;
     for (const auto& r : rimozioni) {
         const QString archivio = nomearchivio(QString::fromLatin1(r.codice), anno, codice);
         // "mc" belongs to an older layout and is usually absent: its absence
@@ -163,7 +182,7 @@ void cancellaanno(const QString& nome, const QString& codice, const QString& ann
         statoisam = rimuovere(archivio);
         erroriarchivi(7, r.archivio, r.posizione);
     }
-    if (!ultimo || archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codice))) return;
+    if (!ultimo || archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codice))) return true;
     statoisam = rimuovere(nomearchivio(QStringLiteral("ssmod"), anno, codice));
     erroriarchivi(7, 24, 440);
     QString ritrovato;
@@ -175,6 +194,7 @@ void cancellaanno(const QString& nome, const QString& codice, const QString& ann
     bufdatazw.attiva = 0;
     statoisam = VmxPut(hdataz, codice, bufdatazw, 2);
     erroriarchivi(4, 3, 443);
+    return true;
 }
 
 void Cancella::done(int r) {

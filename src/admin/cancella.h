@@ -51,5 +51,11 @@ using RimuoviArchivio = std::function<qint16(const QString&)>;
 // company's only year) its "ssmod" goes too and its slot is freed, but only
 // once the year's "ct" is gone: while "ct" remains the year can still be
 // chosen and deleted again, and the company must keep its slot for that.
-void cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
+// False, nothing removed, when another workstation has one of those archives
+// open: each is held against every workstation from that check to its
+// removal.
+bool cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
                   const RimuoviArchivio& rimuovi = {});
+
+// The refusal of a year another workstation has open.
+QString testoannoinuso(const QString& nome, const QString& anno);

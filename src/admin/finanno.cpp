@@ -1,6 +1,9 @@
 #include "admin/finanno.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -149,7 +152,8 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
         bufmaw.esistenza = bufmar.esistenza;
         bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
         bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
-        if (converti) lireineuro(bufmaw.ultimoprezzoacquisto);
+        if (converti)
+            bufmaw.ultimoprezzoacquisto = prezzolireineuro(bufmaw.ultimoprezzoacquisto, bufparamr.decimaliprezzo);
     });
     chiudima();
     return fatto;
@@ -244,15 +248,50 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
 
 namespace {
 
+// The unpaid deadlines carried into euro, invoice by invoice (number, date
+// and party): each converted, and what their
+// converted amounts miss of their lire sum converted goes on the one due
+// first (the first in key order among equal dates), where the deadline
+// schedule puts its remainder; so an invoice's carried deadlines add up to
+// what it still owes, converted. A deadline that names no invoice is
+// converted alone.
+template <class R>
+void scadenzeineuro(std::vector<R>& scadenze) {
+    std::map<std::tuple<QString, QString, QString>, std::vector<size_t>> fatture;
+    for (size_t i = 0; i < scadenze.size(); ++i) {
+        const R& s = scadenze[i];
+        if (s.numerofattura.trimmed().isEmpty() && s.datafattura.trimmed().isEmpty()) {
+            lireineuro(scadenze[i].importo);
+            continue;
+        }
+        fatture[{s.numerofattura, s.datafattura, s.intestatario}].push_back(i);
+    }
+    for (const auto& [fattura, rate] : fatture) {
+        Importo lire, euro;
+        size_t prima = rate.front();
+        for (size_t i : rate) {
+            lire = lire + Importo::dadouble(scadenze[i].importo);
+            euro = euro + Importo::dadouble(lireineuro(scadenze[i].importo));
+            if (scadenze[i].datascadenza < scadenze[prima].datascadenza) prima = i;
+        }
+        double totale = lire.adouble();
+        lireineuro(totale);
+        const Importo resto = Importo::dadouble(totale) - euro;
+        scadenze[prima].importo = (Importo::dadouble(scadenze[prima].importo) + resto).adouble();
+    }
+}
+
 // One half of the carry-over: every unpaid deadline of the previous year's
-// archive `hprecedente`, inserted into the open current archive through the
-// deadline insert (next number of the counter under its lock). False after
-// a reported failure.
+// archive `hprecedente`, in its key order, inserted into the open current
+// archive through the deadline insert (next number of the counter under its
+// lock); with `converti`, in euro by scadenzeineuro. False after a reported
+// failure.
 template <class R>
 bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto, const char* contatore,
                      qint16 archivio, const PosizioniNumerazione& posizioni, qint16 posizionelettura, bool converti) {
     VmxBOF(hprecedente, 0);
     QString chiave;
+    std::vector<R> aperte;
     while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
         if (!letto.datapagamento.isEmpty()) continue;
         scritto = R{};
@@ -261,12 +300,17 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
         // registration: carried as it is, it never passes for one of the new
         // year's documents.
         scritto.riservato9 = letto.riservato9;
-        if (converti) lireineuro(scritto.importo);
+        aperte.push_back(scritto);
+    }
+    // A walk ended by a read that kept failing is no complete carry-over.
+    if (statoisam != 1) return false;
+    if (converti) scadenzeineuro(aperte);
+    for (const R& s : aperte) {
+        scritto = s;
         if (inseriscinumerato(hcorrente, QString::fromLatin1(contatore), codifica(scritto), posizioni).isEmpty())
             return false;
     }
-    // A walk ended by a read that kept failing is no complete carry-over.
-    return statoisam == 1;
+    return true;
 }
 
 }  // namespace

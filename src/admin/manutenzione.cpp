@@ -124,7 +124,11 @@ EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destina
     if (prefisso == QLatin1String("/")) prefisso.clear();  // a data directory at the root
     Estrazione e;
     e.destinazione = destinazione;
-    e.sostituibile = [](const QString& file) { return !VmxInUso(file); };
+    // Each archive replaced is held against every workstation from its check
+    // to the end: one opened in between would be written in the file
+    // replaced.
+    VmxRiservati riservati;
+    e.sostituibile = [&riservati](const QString& file) { return riservati.riserva(file) != 15; };
     // Only archives, as the backup writes them: "<name>.isd" directly in the
     // data directory, the name without dots. A journal or a lock file from
     // a zip would damage or unlock an archive; anything else is no archive.

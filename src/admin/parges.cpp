@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "archives/archivi.h"
+#include "archives/riscrittura.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -67,6 +68,7 @@ controlli::CampoNumerico* numero(QWidget* padre, const char* nome, int intere, i
     auto* c = new controlli::CampoNumerico(padre);
     c->setObjectName(QString::fromLatin1(nome));
     c->impostacifre(intere, decimali);
+    // The whole-number fields store 16 bits.
     c->impostalimiti(0, intere >= 5 ? 32767 : std::pow(10.0, intere) - 1);
     c->setMaximumWidth(90);
     // A digit more than the stored value can hold is refused with a beep.
@@ -245,6 +247,7 @@ QWidget* Parges::rete() {
 void Parges::carica() {
     leggiparametri(1316);
     chiudiparam();
+    caricati_ = statoisam == 0 ? std::optional<recparametri>(bufparamr) : std::nullopt;
     cifreminimoiva(bufparamr.euro == 1);
 
     for (int i = 0; i < List3->count(); ++i)
@@ -285,8 +288,15 @@ void Parges::carica() {
 }
 
 // The minimum VAT debit in euro has cents, in lire none: the field follows
-// the currency ticked at once, its text as typed.
-void Parges::cifreminimoiva(bool ineuro) { text1->impostacifre(ineuro ? 3 : 9, ineuro ? 2 : 0); }
+// the currency ticked at once, its figure shown again in that currency's
+// format (a text it cannot read stays, for "OK" to refuse). A double holds
+// it: nine digits in lire, as many in euro with the cents.
+void Parges::cifreminimoiva(bool ineuro) {
+    const bool leggibile = !text1->text().isEmpty() && !text1->testorifiutato();
+    const double valore = text1->valore();
+    controlli::cifre(text1, ineuro ? 7 : 9, ineuro ? 2 : 0);
+    if (leggibile) text1->impostavalore(valore);
+}
 
 void Parges::mostracolore(const QColor& c) {
     QPalette p = Label22->palette();
@@ -369,9 +379,13 @@ void Parges::Command2_Click() { close(); }
 void Parges::Command1_Click() {
     // The minimum is stored as it shows, in the currency ticked now.
     if (text1->testorifiutato()) {
-        ui::beep();
         SSTab1->setCurrentIndex(2);
         text1->setFocus();
+        controlli::rifiuto(Check2->isChecked()
+                               ? QStringLiteral("L'importo minimo iva a debito non è valido: in euro ha al massimo "
+                                                "7 cifre intere e 2 decimali")
+                               : QStringLiteral("L'importo minimo iva a debito non è valido: in lire ha al massimo "
+                                                "9 cifre e nessun decimale"));
         return;
     }
     QString rete;
@@ -415,11 +429,26 @@ void Parges::Command1_Click() {
         return;
     }
     bufparamw.descrizionecontoricavi = Text30->text();
-    contoricavi = codice;
 
+    // Over the parameters as this window loaded them: another workstation's
+    // save since is never undone.
     apriparam();
-    statoisam = VmxPut(hparam, QStringLiteral("1"), bufparamw, 0);
-    erroriarchivi(4, 22, 1311);
+    std::optional<recparametri> attuali;
+    const qint16 esito = riscrivisottoblocco<recparametri>(
+        hparam, QStringLiteral("1"), attuali,
+        [this](std::optional<recparametri>& p) {
+            if (!stessorecord(p, caricati_)) return false;
+            p = bufparamw;
+            return true;
+        },
+        PosizioniRiscrittura{22, 1311, 1311, 0});
+    if (esito == recordcambiato) {
+        chiudiparam();
+        controlli::rifiuto(QStringLiteral("I parametri sono stati modificati da un'altra postazione: chiudere la "
+                                          "finestra e aprirla di nuovo"));
+        return;
+    }
+    contoricavi = codice;
     QString trovata, chiave;
     statoisam = VmxGet(hparam, 0, 1, QStringLiteral("1"), trovata, chiave, bufparamr);
     erroriarchivi(5, 22, 1312);

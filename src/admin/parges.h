@@ -4,6 +4,10 @@
 #include <QColor>
 #include <QWidget>
 
+#include <optional>
+
+#include "archives/tracciati.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -66,6 +70,8 @@ private:
     QGroupBox* Frame1;
     QLabel *Label28, *Label29;
     QPushButton *Command9, *Command1, *Command2;
+    // The parameters record as the window read it (none: unreadable).
+    std::optional<recparametri> caricati_;
     QColor colore_;          // the swatch
     QColor coloredialogo_ = Qt::black;  // what the colour dialog holds
 };

@@ -5,14 +5,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "archives/archivi.h"
+#include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -118,24 +123,25 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
     setTabOrder(Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &Progres::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Progres::Command2_Click);
+    // Enter is "OK", after the field is left; Escape closes and stores nothing.
+    controlli::tastipredefiniti(this, Command2, nullptr);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
 
-    for (int i = 0; i < 7; ++i) {
-        leggi(contatori[i].nome, 1377);
-        campi_[i]->impostavalore(bufprr.valore);
-    }
+    leggicontatori();
     leggi("regia1", 1386);
     ria->setText(mesestampato(bufprr.testo));
     leggi("regiv1", 1395);
     riv->setText(mesestampato(bufprr.testo));
 }
 
-void Progres::keyPressEvent(QKeyEvent* e) {
-    // "OK" is both the default and the cancel button.
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Command2->click();
-        return;
+void Progres::leggicontatori() {
+    for (int i = 0; i < 7; ++i) {
+        leggi(contatori[i].nome, 1377);
+        campi_[i]->impostavalore(bufprr.valore);
+        letti_[i] = valoreprogressivo(campi_[i]->valore());
     }
-    QWidget::keyPressEvent(e);
 }
 
 void Progres::Command1_Click() {
@@ -156,13 +162,84 @@ void Progres::Command2_Click() {
                 c->setFocus();
                 return;
             }
+        std::map<QString, qint32> cambiati, letti;
         for (int i = 0; i < 7; ++i) {
-            leggi(contatori[i].nome, 1335);
-            bufprw.testo = bufprr.testo;
-            bufprw.valore = valoreprogressivo(campi_[i]->valore());
-            statoisam = VmxPut(hpr, QString::fromLatin1(contatori[i].nome), bufprw, 0);
-            erroriarchivi(4, 4, 1336);
+            const qint32 valore = valoreprogressivo(campi_[i]->valore());
+            if (valore == letti_[i]) continue;
+            cambiati[QString::fromLatin1(contatori[i].nome)] = valore;
+            letti[QString::fromLatin1(contatori[i].nome)] = letti_[i];
         }
+        const EsitoContatori esito = registracontatori(cambiati, letti, 1335, 1336);
+        if (esito == EsitoContatori::cambiati) {
+            controlli::rifiuto(QStringLiteral(
+                "I progressivi sono stati modificati da un'altra postazione: vengono letti di nuovo"));
+            leggicontatori();
+            return;
+        }
+        // A failure was reported: what was typed stays, to be stored again.
+        if (esito == EsitoContatori::errore) return;
     }
     close();
+}
+
+EsitoContatori registracontatori(const std::map<QString, qint32>& valori, const std::map<QString, qint32>& letti,
+                                 qint16 posizionelettura, qint16 posizionescrittura) {
+    if (valori.empty()) return EsitoContatori::registrati;
+    // In key order, as every taker of several counters locks them.
+    std::vector<QString> chiavi;
+    for (const auto& [nome, valore] : valori) chiavi.push_back(nome);
+    std::size_t presi = 0;
+    const auto rilascia = [&] {
+        const qint16 stato = statoisam;
+        for (std::size_t k = 0; k < presi; ++k) VmxUnlock(hpr, chiavi[k]);
+        presi = 0;
+        statoisam = stato;
+    };
+    statoisam = bloccarecords(hpr, chiavi, presi);
+    std::map<QString, QString> testi;
+    bool mossi = false;
+    for (std::size_t k = 0; statoisam == 0 && k < chiavi.size(); ++k) {
+        QString trovata, primaria;
+        statoisam = VmxGet(hpr, 0, 1, chiavi[k], trovata, primaria, bufprr);
+        if (statoisam != 0) break;
+        testi[chiavi[k]] = bufprr.testo;
+        const auto l = letti.find(chiavi[k]);
+        if (l != letti.end() && l->second != bufprr.valore) mossi = true;
+    }
+    if (statoisam != 0) {
+        rilascia();
+        erroriarchivi(5, 4, posizionelettura);
+        return EsitoContatori::errore;
+    }
+    if (mossi) {
+        rilascia();
+        return EsitoContatori::cambiati;
+    }
+    // All of them or none.
+    statoisam = VmxBeginTrans({hpr});
+    if (statoisam != 0) {
+        rilascia();
+        erroriarchivi(4, 4, posizionescrittura);
+        return EsitoContatori::errore;
+    }
+    for (const QString& nome : chiavi) {
+        bufprw.testo = testi[nome];
+        bufprw.valore = valori.at(nome);
+        statoisam = VmxPut(hpr, nome, bufprw, 2);
+        if (statoisam != 0) break;
+    }
+    // Released with the end of the transaction, before a report is shown.
+    rilascia();
+    if (statoisam == 0) {
+        statoisam = VmxCommitTrans();
+    } else {
+        const qint16 stato = statoisam;
+        VmxRollbackTrans();
+        statoisam = stato;
+    }
+    if (statoisam != 0) {
+        erroriarchivi(4, 4, posizionescrittura);
+        return EsitoContatori::errore;
+    }
+    return EsitoContatori::registrati;
 }

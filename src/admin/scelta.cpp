@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,6 +11,7 @@
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/mdiform1.h"
 
@@ -44,6 +44,9 @@ Scelta::Scelta(QWidget* parent) : QDialog(parent) {
     connect(Combo1, &QComboBox::activated, this, &Scelta::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &Scelta::Command1_Click);
     Combo1->installEventFilter(this);
+    // No cancel button: only a confirmation or the close box leave the window.
+    controlli::escapesenzaannulla(this, false);
+    controlli::tastipredefiniti(this, Command1, nullptr);
 
     Combo1->addItems(elencoaziende());
     Combo1->setCurrentIndex(-1);
@@ -66,11 +69,6 @@ Scelta::Scelta(QWidget* parent) : QDialog(parent) {
     controlli::centra(this, 2);
 }
 
-void Scelta::keyPressEvent(QKeyEvent* e) {
-    // No cancel button: only a confirmation or the close box leave the window.
-    if (e->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(e);
-}
 
 bool Scelta::eventFilter(QObject* o, QEvent* e) {
     if (o == Combo1 && controlli::uscitadalcampo(e)) Combo1_LostFocus();

@@ -17,7 +17,6 @@ public:
     explicit Scelta(QWidget* parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private slots:

@@ -28,7 +28,17 @@ QStringList archiviverifica() {
 
 QString rigaverifica(qint16 stato, const QString& nome) {
     if (stato == 0) return QStringLiteral("OK archivio ") + nome;
+    if (stato == statoinuso) return QStringLiteral("IN USO archivio ") + nome;
     return QStringLiteral("ERRORE ") + strnumero(stato) + QStringLiteral("  su archivio ") + nome;
+}
+
+QString testoarchiviinuso(const QStringList& nomi) {
+    return QStringLiteral("Archivi in uso in un'altra postazione, non elaborati:\r") + nomi.join(QLatin1Char('\r'));
+}
+
+QString testoriparazioneinuso(const QString& nome) {
+    return QStringLiteral("L'archivio ") + nome +
+           QStringLiteral(" è in uso in un'altra postazione: la riparazione non è stata fatta");
 }
 
 QStringList elencoproblemi(const QString& messaggio) {
@@ -99,6 +109,7 @@ void Vall::Command1_Click() {
         Clessidra clessidra;
         CinqueChiusi chiusi(posizioniverifica);
         int errori = 0;
+        QStringList inuso;
         for (const QString& nome : archiviverifica()) {
             QString messaggio;
             qint32 r1 = 0, r2 = 0;
@@ -106,16 +117,25 @@ void Vall::Command1_Click() {
             statoisam = tipo_ == Tipo::verifica ? VTVal(nome, messaggio, 0, r1, specifica)
                                                 : VTRebuild(nome, messaggio, 0, r1, r2, specifica);
             List1->addItem(rigaverifica(statoisam, nome));
-            if (statoisam != 0) ++errori;
+            // Open at another workstation: sound as far as anyone knows.
+            if (statoisam == statoinuso)
+                inuso << nome;
+            else if (statoisam != 0)
+                ++errori;
         }
-        if (errori == 0) {
-            ui::messaggio(tipo_ == Tipo::verifica ? QStringLiteral("Gli archivi sono corretti")
-                                                  : QStringLiteral("La ricostruzione degli indici è stata effettuata"),
-                          ui::ok, ui::informazione, QStringLiteral("Vesko"));
-        } else {
+        if (errori != 0) {
             ui::beep();
             ui::messaggio(QStringLiteral("Ci sono errori negli archivi"), ui::ok, ui::informazione,
                           QStringLiteral("Errore"));
+        }
+        if (!inuso.isEmpty()) {
+            ui::beep();
+            ui::messaggio(testoarchiviinuso(inuso), ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
+        }
+        if (errori == 0 && inuso.isEmpty()) {
+            ui::messaggio(tipo_ == Tipo::verifica ? QStringLiteral("Gli archivi sono corretti")
+                                                  : QStringLiteral("La ricostruzione degli indici è stata effettuata"),
+                          ui::ok, ui::informazione, QStringLiteral("Vesko"));
         }
     }
 }
@@ -170,12 +190,14 @@ void Vall3::Command1_Click() {
 
 void Vall3::Command2_Click() {
     QString messaggio;
+    qint16 stato = 0;
     {
         CinqueChiusi chiusi(posizioniverifica);
         const QListWidgetItem* scelta = List1->currentItem();
         const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
         if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
-        statoisam = VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga), specificadelfile(text1->text()));
+        stato = statoisam =
+            VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga), specificadelfile(text1->text()));
         if (statoisam == 0) {
             delete List1->takeItem(List1->row(scelta));
             return;
@@ -183,6 +205,11 @@ void Vall3::Command2_Click() {
     }
     // A repair that cannot be done says why (the archive is left as it was),
     // once the five archives are open again.
+    if (stato == statoinuso) {
+        ui::beep();
+        ui::messaggio(testoriparazioneinuso(text1->text()), ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
+        return;
+    }
     const QStringList perche = elencoproblemi(messaggio);
     if (!perche.isEmpty())
         ui::messaggio(perche.join(QLatin1Char('\r')), ui::ok, ui::esclamazione, QStringLiteral("Errore"));

@@ -15,8 +15,17 @@ class QPushButton;
 // their order: the working year's first, then the installation's.
 QStringList archiviverifica();
 
-// A result line: "OK archivio <name>" or "ERRORE <Str(stato)>  su archivio <name>".
+// The status of the archive layer for an archive another workstation has
+// open, which the rebuild and the repair leave alone.
+inline constexpr qint16 statoinuso = 15;
+
+// A result line: "OK archivio <name>", "IN USO archivio <name>" (statoinuso)
+// or "ERRORE <Str(stato)>  su archivio <name>".
 QString rigaverifica(qint16 stato, const QString& nome);
+// The box after the lines when archives were in use, one name a line.
+QString testoarchiviinuso(const QStringList& nomi);
+// The box of a repair refused because the archive is in use.
+QString testoriparazioneinuso(const QString& nome);
 
 // The check's message cut at its commas: each item a comma ends, without it;
 // the text after the last comma is dropped.

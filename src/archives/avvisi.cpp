@@ -5,6 +5,8 @@
 #include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
+#include "platform/isam/isam.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -61,6 +63,46 @@ QString testoregistrostampato(bool vendite, int mese) {
     return (vendite ? QStringLiteral("Il registro iva vendite è stato stampato al mese di ")
                     : QStringLiteral("Il registro iva acquisti è stato stampato al mese di ")) +
            mesi[mese];
+}
+
+int meseliquidato(const QString& data) {
+    const QString testo = data.mid(3, 2);
+    if (!duecifre(testo)) return 0;
+    const int mese = testo.toInt();
+    if (mese < 1 || mese > 12) return 0;
+    // Read on a handle of its own: the settlement window may hold "si" open.
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio(QStringLiteral("si")), 0, 3, h, VmxPassword) != 0) return 0;
+    recsaldiiva saldi;
+    QString trovata, primaria;
+    const qint16 stato = VmxGet(h, 0, 1, QStringLiteral("1"), trovata, primaria, saldi);
+    VmxClose(h);
+    if (stato != 0 || trovata != QLatin1String("1")) return 0;
+    for (int k = mese; k <= 12; ++k)
+        if (saldi.saldo[std::size_t(k)] != 0) return mese;
+    return 0;
+}
+
+QString testomeseliquidato(int mese) {
+    return QStringLiteral("La liquidazione iva del mese di ") + mesi[mese] +
+           QStringLiteral(" è stata memorizzata come definitiva");
+}
+
+QStringList avvisimesechiuso(const QString& segno, bool vendite, const QString& data) {
+    QStringList avvisi;
+    if (!segno.isEmpty())
+        if (const int stampato = mesestampatoregistro(segno, data)) avvisi << testoregistrostampato(vendite, stampato);
+    if (const int liquidato = meseliquidato(data)) avvisi << testomeseliquidato(liquidato);
+    return avvisi;
+}
+
+bool confermaavvisi(const QStringList& avvisi) {
+    for (const QString& avviso : avvisi) {
+        ui::beep();
+        if (ui::messaggio(avviso, ui::okannulla, ui::esclamazione, QStringLiteral("ATTENZIONE")) != ui::rok)
+            return false;
+    }
+    return true;
 }
 
 void avvisoregistroacquisti(QString& data) {

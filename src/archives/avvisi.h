@@ -2,6 +2,7 @@
 // Warnings shown while a registration is entered into a period of a register
 // already printed finally, and the VAT registers' total of one account.
 #include <QString>
+#include <QStringList>
 
 // Warns when the month of `data` (dd/mm/yyyy) lies within the months of the
 // purchases VAT register already printed finally: the mark "regia1" ...
@@ -22,6 +23,28 @@ QString segnoacquisti();
 // up to `mese`: "Il registro iva acquisti è stato stampato al mese di
 // Gennaio"; `vendite`: the sales register's.
 QString testoregistrostampato(bool vendite, int mese);
+
+// The month (1-12) of `data` (dd/mm/yyyy) when its VAT settlement is stored
+// as definitive, as far as record "1" of "si" shows it: the balance of that
+// month, or of a later one, is not 0 (a definitive run stores its month's
+// balance, and months are settled in order). 0 otherwise, also without the
+// record or when it cannot be read.
+int meseliquidato(const QString& data);
+// The warning of a change to a month settled definitively: "La liquidazione
+// iva del mese di Marzo è stata memorizzata come definitiva".
+QString testomeseliquidato(int mese);
+
+// The one rule for every change to a VAT row dated `data` (deleted, moved,
+// cancelled, its amounts revised), whichever window makes it: the warnings
+// to give first, in order. Its register printed finally up to its month
+// (mark `segno`: "regiv1", the purchases' segnoacquisti(); "" for the
+// takings', never printed finally): testoregistrostampato(`vendite`, ...);
+// its month's settlement stored as definitive: testomeseliquidato.
+QStringList avvisimesechiuso(const QString& segno, bool vendite, const QString& data);
+
+// The warnings in turn, each with a beep, the exclamation icon, the title
+// "ATTENZIONE" and "OK" / "Annulla": false at the first "Annulla".
+bool confermaavvisi(const QStringList& avvisi);
 
 // Warns when `data` (dd/mm/yyyy, possibly emptied by the date check) is not
 // after the date up to which the journal was printed (mark "giornale",

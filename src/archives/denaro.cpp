@@ -381,7 +381,11 @@ std::vector<double> quoterate(double totale, int numerorate, bool ineuro) {
     return quote;
 }
 
-double lireineuro(double& importo) {
+namespace {
+
+// Lire to euro at `cambiolire` in units of 10^-decimali, halves away from
+// zero: the same as deciding by the next digit of the cut quotient.
+Lungo contoineuro(double lire, int decimali) {
     Lungo cambio = esatto(cambiolire);
     if (cambio <= 0) {
         // A rate of 0 would divide by zero, and any rate but the legal one
@@ -389,12 +393,19 @@ double lireineuro(double& importo) {
         cambiolire = cambiolegale;
         cambio = esatto(cambiolire);
     }
-    const Lungo lire = esatto(importo);
-    if (lire == nessuno) return importo = indouble(nessuno);
-    const Lungo millesimi = dividi(per(lire < 0 ? -lire : lire, 1000), cambio, Regola::giu);
-    const Lungo centesimi = piu(dividi(millesimi, 10, Regola::giu), millesimi % 10 >= 5 ? 1 : 0);
-    importo = indouble(per(lire < 0 ? -centesimi : centesimi, centesimo));
+    return dividi(per(esatto(lire), potenza(decimali)), cambio, Regola::mezzodazero);
+}
+
+}  // namespace
+
+double lireineuro(double& importo) {
+    importo = decimaleadouble(contoineuro(importo, 2), 2);
     return importo;
+}
+
+double prezzolireineuro(double prezzo, int decimali) {
+    const int d = std::clamp(decimali, 2, decimaliprezzomassimi);
+    return decimaleadouble(contoineuro(prezzo, d), d);
 }
 
 QString formattanumero(double valore, const QString& m) {

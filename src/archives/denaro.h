@@ -184,6 +184,11 @@ std::vector<double> quoterate(double totale, int numerorate, bool ineuro);
 // decided by the thousandths digit of the cut quotient. The result is stored
 // into the argument too. A rate of 0 or below is set back to the legal 1936.27.
 double lireineuro(double& importo);
+// A price in lire to euro at `decimali` decimals, the company's price
+// decimals (below 2 taken as 2, above 5 as 5), halves away from zero as
+// lireineuro settles the cent: 15.000 lire are 7,74685 at five decimals and
+// 7,75 at two. A price keeps its own precision; only an amount goes to the cent.
+double prezzolireineuro(double prezzo, int decimali);
 
 // A number through a pattern such as "###,###,##0.00", with a full stop
 // between thousands and a comma before the decimals, rounded to the

@@ -79,17 +79,17 @@ bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posi
 
 QString chiaveotto(qint32 valore) { return QStringLiteral("%1").arg(valore, 8, 10, QLatin1Char('0')); }
 
-qint32 ultimonumero(qint32 handle) {
-    const QString massimo = QStringLiteral("99999999");
+qint32 ultimonumero(qint32 handle, qint16 chiave, int cifre) {
+    const QString massimo(cifre, QLatin1Char('9'));
     QString trovata, primaria;
     VmxRecord letto;
-    qint16 stato = VmxGet(handle, 0, 1, massimo, trovata, primaria, letto);
-    if (stato == 0) return 99999999;
-    if (stato == 1) stato = VmxGet(handle, 0, 4, massimo, trovata, primaria, letto);
+    qint16 stato = VmxGet(handle, chiave, 1, massimo, trovata, primaria, letto);
+    if (stato == 0) return massimo.toInt();
+    if (stato == 1) stato = VmxGet(handle, chiave, 4, massimo, trovata, primaria, letto);
     if (stato == 1) return 0;
     if (stato != 0) return -1;
     bool ok = false;
-    const qint32 n = primaria.toInt(&ok);
+    const qint32 n = (chiave == 0 ? primaria : trovata).toInt(&ok);
     return ok ? n : -1;
 }
 

@@ -54,7 +54,9 @@ QString chiaveotto(qint32 valore);
 
 // The number of the last record of an archive keyed by eight-digit numbers
 // (0 when it is empty, -1 when the read fails). Moves the archive's cursor.
-qint32 ultimonumero(qint32 handle);
+// With `chiave` another key of numbers of `cifre` digits (the protocols of
+// "ia"): the highest value it holds.
+qint32 ultimonumero(qint32 handle, qint16 chiave = 0, int cifre = 8);
 
 // Positions an insert under a counter reports its failures with.
 struct PosizioniNumerazione {

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -93,6 +93,7 @@ FinestraListino::FinestraListino(const QString& nome, const QString& titolo, QWi
     connect(Option1, &QRadioButton::clicked, this, &FinestraListino::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &FinestraListino::Option2_Click);
     Command1->setDefault(true);
+    controlli::tastipredefiniti(this, Command1, Command2);
 }
 
 void FinestraListino::finisci() {
@@ -103,8 +104,8 @@ void FinestraListino::finisci() {
 
 
 void FinestraListino::Command1_Click() {
-    // Enter presses "OK" with the focus still in the list number, whose
-    // check has then not run.
+    // Checked again on the command: a click does not always pass through
+    // the field's leave.
     if (!controllalistino(text1)) return;
     ParametriListino p;
     p.listino = int(text1->valore());
@@ -134,16 +135,6 @@ bool FinestraListino::eventFilter(QObject* o, QEvent* e) {
     return FinestraFissa::eventFilter(o, e);
 }
 
-void FinestraListino::keyPressEvent(QKeyEvent* e) {
-    // "OK" is the default button: Enter presses it, or the button that has
-    // the focus.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        auto* pulsante = qobject_cast<QPushButton*>(focusWidget());
-        (pulsante ? pulsante : Command1)->click();
-        return;
-    }
-    FinestraFissa::keyPressEvent(e);
-}
 
 STALIST::STALIST(QWidget* parent) : FinestraListino(QStringLiteral("STALIST"), QStringLiteral("Stampa listino prezzi"), parent) {
     finisci();

@@ -37,7 +37,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     // The second heading line and the printed price of this print.
     virtual void completa(ParametriListino& p) const = 0;
     // Where a print adds its own fields, and the window's placing once they

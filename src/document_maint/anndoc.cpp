@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/variabili.h"
 #include "document_maint/annullamento.h"
 #include "documents/tipi.h"
@@ -149,7 +150,11 @@ void ANNDOC::Command1_Click() {
         ui::beep();
         return;
     }
-    switch (annulladocumento(indicescelto(), numero)) {
+    // A month printed finally or settled definitively, and paid deadlines,
+    // are told first: stopped, nothing changes.
+    std::vector<ScadenzaPagata> pagate;
+    if (!confermaavvisi(avvisiannullamento(indicescelto(), numero, pagate))) return;
+    switch (annulladocumento(indicescelto(), numero, &pagate)) {
     case EsitoAnnullamento::annullato:
         text3->clear();
         Label3->clear();

@@ -1,6 +1,8 @@
 #include "document_maint/annullamento.h"
 
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/variabili.h"
 #include "document_maint/storno.h"
 #include "documents/posta.h"
@@ -14,6 +16,34 @@ bool presente(const recdocumento& d, std::initializer_list<size_t> stadi) {
     for (size_t k : stadi)
         if (!d.numero[k].isEmpty()) return true;
     return false;
+}
+
+bool fatturaoppurenota(const QString& sigla) {
+    return sigla == QLatin1String("fv") || sigla == QLatin1String("nc") || sigla == QLatin1String("fa");
+}
+
+// An invoice's own paid deadlines, those its cancellation takes.
+std::vector<ScadenzaPagata> pagatedi(const posta::Archivi& a, const recdocumento& d, const QString& sigla) {
+    if (sigla == QLatin1String("nc") || !fatturaoppurenota(sigla)) return {};
+    return scadenzepagateproprie(a.sd, a.iv, a.xx, d.intestatario, d.numero[6], d.data[6], d.numreg, 601, false);
+}
+
+// The warnings of each month the VAT rows of registration `numreg` lie in.
+QStringList avvisiiva(qint32 iv, const QString& numreg) {
+    QStringList avvisi;
+    QStringList mesi;
+    QString trovata, chiave;
+    recivavendite r;
+    qint16 stato = numreg.isEmpty() ? qint16(1) : VmxGet(iv, 14, 1, numreg, trovata, chiave, r);
+    while (stato == 0 && r.numreg == numreg) {
+        if (!mesi.contains(r.datareg.mid(3, 7))) {
+            mesi << r.datareg.mid(3, 7);
+            avvisi << avvisimesechiuso(QStringLiteral("regiv1"), true, r.datareg);
+        }
+        stato = VmxGet(iv, 14, 2, QString(), trovata, chiave, r);
+    }
+    avvisi.removeDuplicates();
+    return avvisi;
 }
 
 bool nessunostadio(const recdocumento& d) {
@@ -49,7 +79,28 @@ bool catenaseguita(const recdocumento& d, const QString& sigla) {
     return false;
 }
 
-EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero) {
+QStringList avvisiannullamento(qint16 indice, qint32 numero, std::vector<ScadenzaPagata>& pagate) {
+    pagate.clear();
+    const TipoAnnullabile* t = tipoannullabile(indice);
+    if (!t || numero < 1 || numero > posta::numeromassimo || !fatturaoppurenota(t->sigla)) return {};
+    posta::Archivi a;
+    QStringList avvisi;
+    if (a.apri()) {
+        QString trovata, id;
+        recdocumento d;
+        if (VmxGet(a.xx, t->tipodocumento, 1, numerocinque(numero), trovata, id, d) == 0 &&
+            !catenaseguita(d, t->sigla)) {
+            avvisi = avvisiiva(a.iv, d.numreg);
+            pagate = pagatedi(a, d, t->sigla);
+            if (!pagate.empty()) avvisi << testoscadenzepagate(pagate);
+        }
+    }
+    a.chiudi();
+    statoisam = 0;
+    return avvisi;
+}
+
+EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero, const std::vector<ScadenzaPagata>* pagate) {
     const TipoAnnullabile* t = tipoannullabile(indice);
     if (!t || numero < 1 || numero > posta::numeromassimo) return EsitoAnnullamento::mancante;
     ui::impostapuntatore(ui::clessidra);
@@ -86,6 +137,14 @@ EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero) {
     if (catenaseguita(d, t->sigla)) {
         esito = EsitoAnnullamento::rifiutato;
         return abbandona();
+    }
+    // A payment registered elsewhere since the user was told: never taken
+    // unannounced.
+    if (pagate && !stessepagate(pagatedi(a, d, t->sigla), *pagate)) {
+        abbandona();
+        ui::beep();
+        ui::messaggio(testodocumentomodificato(), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        return EsitoAnnullamento::fallito;
     }
     for (const QString& codice : articolidastornare(d))
         if (!blocchi.prendi(a.ma, codice, 14, posizioni.lettura)) return abbandona();

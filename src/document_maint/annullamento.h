@@ -4,10 +4,12 @@
 // blanks it in its record (or deletes the record with no stage left), all
 // in one transaction.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
 
+#include "archives/scadenze.h"
 #include "archives/tracciati.h"
 
 // One kind option of the cancellation window; the index is not the kind.
@@ -32,6 +34,13 @@ enum class EsitoAnnullamento {
     fallito,    // a failure, reported; nothing changed
 };
 
+// What is told before stage `indice` numbered `numero` is cancelled, read
+// without a lock: for an invoice or a credit note each month of its VAT
+// rows printed finally or settled definitively (avvisimesechiuso), then an
+// invoice's own paid deadlines (testoscadenzepagate), which go into
+// `pagate`. Nothing for a document not there or followed by a later stage.
+QStringList avvisiannullamento(qint16 indice, qint32 numero, std::vector<ScadenzaPagata>& pagate);
+
 // Cancels stage `indice` (a `TipoAnnullabile` index) numbered `numero`: the
 // record is read again under the lock of counter "xx" (the lock every
 // posting of "xx" takes) so that the chain rule and the rewrite see the
@@ -42,5 +51,9 @@ enum class EsitoAnnullamento {
 // (1476) or rewrites it with only the stage blanked (1477). "fv" and "nc"
 // blank stages 6 and 9 and `fatturaaccomp`. Any failure or a lock not
 // granted within the bounded wait rolls everything back; the boxes held
-// meanwhile are shown after it.
-EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero);
+// meanwhile are shown after it. With `pagate` (what the user was told of,
+// avvisiannullamento), a paid deadline other than those, found under the
+// lock, refuses with "Il documento è stato modificato da un'altra
+// postazione: caricarlo di nuovo" (`fallito`), nothing written.
+EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero,
+                                   const std::vector<ScadenzaPagata>* pagate = nullptr);

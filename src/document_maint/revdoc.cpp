@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "document_maint/revisione.h"
@@ -159,6 +160,9 @@ void REVDOC::mostradocumento(const recdocumento& d) {
         // The movements stay the stored record's until it is registered again.
         e_.editor.righe[i].idmovimento.clear();
     }
+    // The slots the document was issued with, so that each line keeps its
+    // code's rate; a code added to the table since takes a free slot.
+    e_.editor.iva = slotrevisione(posta::slotdocumento(d), leggitabellaiva(2550));
     calcolariga(1);
     visual();
     double totale = 0;
@@ -186,6 +190,9 @@ void REVDOC::Command1_Click() {
         mostraesito(controllo);
         return;
     }
+    // A month printed finally or settled definitively is told first: stopped,
+    // nothing is written.
+    if (!confermaavvisi(avvisirevisione(e_, caricatodocumento_))) return;
     const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_, caricatodocumento_, domandanumerosuccessivo);
     if (esito.esito != EsitoRevisione::registrato) {
         if (esito.campo != CampoEmissione::nessuno) {

@@ -6,6 +6,7 @@
 #include "admin/scelta.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/date.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
@@ -182,6 +183,7 @@ EsitoControllo controllarevisione(const Emissione& e) {
     }
     if ((e.opzione == opzionefattura || e.opzione == opzionenotacredito) && e.editor.totalefattura == 0) return c;
     if (!colliammessi(e.spedizione.colli)) {
+        c.messaggio = testonumerononvalido();
         c.campo = CampoEmissione::colli;
         return c;
     }
@@ -216,6 +218,30 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
     return w;
 }
 
+QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato) {
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    if (!o || (o->indice != opzionefattura && o->indice != opzionenotacredito)) return {};
+    const QString prima = formattadata(chiaveadata(caricato.data[size_t(o->tipodocumento)]));
+    const bool stessomese = !caricato.numreg.isEmpty() && prima.mid(3, 7) == e.data.mid(3, 7);
+    bool cambiati = false;
+    for (size_t j = 0; j < 25; ++j) {
+        const SlotIva& s = e.editor.iva[j];
+        const bool pieno = s.imponibile.decimillesimi != 0 || s.imposta.decimillesimi != 0;
+        const bool pienoprima = caricato.ivaimponibile[j] != 0 || caricato.ivaimposta[j] != 0;
+        if (pieno != pienoprima ||
+            (pieno && (s.codice != caricato.ivacodice[j] || s.imponibile != Importo::dadouble(caricato.ivaimponibile[j]) ||
+                       s.imposta != Importo::dadouble(caricato.ivaimposta[j]))))
+            cambiati = true;
+    }
+    if (stessomese && !cambiati) return {};
+    QStringList avvisi;
+    const QString registro = QStringLiteral("regiv1");
+    if (!caricato.numreg.isEmpty()) avvisi << avvisimesechiuso(registro, true, prima);
+    if (!stessomese) avvisi << avvisimesechiuso(registro, true, e.data);
+    avvisi.removeDuplicates();
+    return avvisi;
+}
+
 RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
                                          const recdocumento& caricato, const std::function<bool()>& domandanumero) {
     RegistrazioneRevisione esito;
@@ -233,6 +259,13 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         esito.esito = EsitoRevisione::rifiutato;
         esito.campo = c.campo;
         esito.riga = c.riga;
+        return esito;
+    }
+    // A line whose VAT code has no slot would be left out of the totals.
+    if (QString messaggio; !posta::codiciivapresenti(e.editor.righe, e.editor.iva, 2503, esito.riga, messaggio)) {
+        if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
+        esito.esito = EsitoRevisione::rifiutato;
+        esito.campo = CampoEmissione::codice;
         return esito;
     }
     // The rewritten VAT rows need their counterpart: refused before any lock.

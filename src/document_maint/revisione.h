@@ -4,6 +4,7 @@
 // in one transaction, so that the archives hold the document either as it
 // was or as revised.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -56,6 +57,13 @@ EsitoControllo controllarevisione(const Emissione& e);
 // only for the accompanying invoice; `numreg` the one given.
 recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QString& codiceintestatario,
                              const QString& numreg);
+
+// What "&Registra" tells before an invoice or a credit note revised as `e`
+// changes its VAT rows (an amount or a code, or the month of its date):
+// avvisimesechiuso for the month of the rows as `caricato` holds them, then
+// for the new date's month. Nothing for the other kinds, nor when the rows'
+// amounts and month stay as they were.
+QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato);
 
 // Posts the revised document `e` (kind option, number and date as loaded,
 // the window's party, lines, slots and shipping data) over the record

@@ -410,11 +410,7 @@ void RISTDOC::Command1_Click() {
         ui::beep();
         return;
     }
-    if (!colliammessi(text13->text())) {
-        ui::beep();
-        text13->setFocus();
-        return;
-    }
+    if (!uscitacolli(text13)) return;
     // The number shown is the one printed, even when it was typed and never
     // left.
     if (numerodocumento(text3->valore()) != numerocaricato_ || tiposcelto() != tipocaricato_) {

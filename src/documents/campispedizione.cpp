@@ -2,18 +2,21 @@
 
 #include <QAbstractButton>
 
+#include "archives/ammissibili.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "documents/registrazione.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
-void uscitacolli(controlli::CampoTesto* colli) {
-    if (!colliammessi(colli->text())) {
-        ui::beep();
-        colli->setFocus();
-    }
+bool uscitacolli(controlli::CampoTesto* colli) {
+    if (colliammessi(colli->text())) return true;
+    // The box names what is wrong; the focus back shows where.
+    controlli::rifiuto(testonumerononvalido());
+    colli->setFocus();
+    return false;
 }
 
 void entratadatatrasporto(controlli::CampoTesto* data) {

@@ -25,8 +25,9 @@ DatiSpedizione leggispedizione(const CampiSpedizione& c);
 // their masks. The caller makes the carrier's fields available after.
 void mostraspedizione(const CampiSpedizione& c, const recdocumento& d);
 
-// Leaving the parcels: beyond 16 bits a beep and the focus back.
-void uscitacolli(controlli::CampoTesto* colli);
+// Leaving the parcels: a number the record's 16 bits cannot hold is refused
+// with the box of a number not valid, and the focus goes back; false then.
+bool uscitacolli(controlli::CampoTesto* colli);
 // Entering the date: its mask, and today's date whatever it showed.
 void entratadatatrasporto(controlli::CampoTesto* data);
 // Leaving the date: the bare mask empties it; a date outside the working

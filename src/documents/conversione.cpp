@@ -1,5 +1,6 @@
 #include "documents/conversione.h"
 
+#include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "documents/editor.h"
 #include "documents/posta.h"
@@ -8,10 +9,11 @@ void documentoineuro(recdocumento& d) {
     EditorDocumento e;
     e.righe = posta::righedocumento(d);
     e.iva = posta::slotdocumento(d);
-    // An amount typed without quantity, price or percentages is not computed
-    // again: it stays as converted here.
+    // A price keeps the decimals prices have in the new year; an amount
+    // typed without quantity, price or percentages is not computed again: it
+    // stays as converted here, to the cent.
     for (size_t i = 1; i <= 100; ++i) {
-        lireineuro(e.righe[i].prezzo);
+        e.righe[i].prezzo = prezzolireineuro(e.righe[i].prezzo, bufparamr.decimaliprezzo);
         lireineuro(e.righe[i].importo);
     }
     // Amounts in euro are smaller than the lire they come from: money holds

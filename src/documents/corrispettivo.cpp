@@ -151,6 +151,14 @@ struct PostaCorrispettivo {
     bool scrivi() {
         for (int i = 1; i <= 100; ++i)
             if (rigaarticolo(c.righe[size_t(i)]) && !riga(i)) return false;
+        // The codes as the articles give them now: a line whose code has no
+        // slot would be left out of the receipt's VAT. The box waits for the
+        // rollback.
+        int mancante = 0;
+        if (QString messaggio; !posta::codiciivapresenti(c.righe, c.iva, 1215, mancante, messaggio)) {
+            if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
+            return false;
+        }
         const double totale = calcola3(c.righe, c.iva, ineuro);
         QString id;
         if (!posta::aggiungidocumento(recordcorrispettivo(c, numero, totale), id)) return false;

@@ -183,6 +183,27 @@ std::array<SlotIva, 25> slotdellatabella(const TabellaIva& tabella) {
     return slot;
 }
 
+std::array<SlotIva, 25> slotrevisione(const std::array<SlotIva, 25>& documento, const TabellaIva& tabella) {
+    std::array<SlotIva, 25> slot;
+    for (size_t s = 0; s < slot.size(); ++s)
+        if (!documento[s].codice.isEmpty()) slot[s] = {documento[s].codice, documento[s].aliquota, {}, {}};
+    const auto tenuto = [&slot](const QString& codice) {
+        return std::any_of(slot.begin(), slot.end(), [&codice](const SlotIva& x) { return x.codice == codice; });
+    };
+    for (size_t s = 0; s < slot.size(); ++s) {
+        const reccodiceiva& t = tabella[s];
+        if (t.codice.isEmpty() || tenuto(t.codice)) continue;
+        size_t libero = s;
+        if (!slot[libero].codice.isEmpty()) {
+            libero = 0;
+            while (libero < slot.size() && !slot[libero].codice.isEmpty()) ++libero;
+            if (libero == slot.size()) break;
+        }
+        slot[libero] = {t.codice, Importo::dadouble(t.aliquota), {}, {}};
+    }
+    return slot;
+}
+
 QString etichettariga(int n) {
     // The blank holds the sign's place of a positive number.
     return n >= 0 ? u' ' + QString::number(n) : QString::number(n);

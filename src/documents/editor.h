@@ -75,6 +75,13 @@ void azzeraeditor(EditorDocumento& d);
 // (an empty code: a free slot, rate 0), amounts 0.
 std::array<SlotIva, 25> slotdellatabella(const TabellaIva& tabella);
 
+// The slots of a stored document being revised: its own codes and rates,
+// and in its free slots the codes of the table it does not hold (in the
+// table's slot when that one is free, else the first free slot); amounts 0.
+// A line keeps the rate its document was issued with, and a line typed in
+// the revision finds a code added to the table since.
+std::array<SlotIva, 25> slotrevisione(const std::array<SlotIva, 25>& documento, const TabellaIva& tabella);
+
 // What a row shows: the line number with the blank of a positive number
 // (" 7"), a percentage as "+5", "-10" or "" for 0.
 QString etichettariga(int n);

@@ -989,13 +989,7 @@ void FinestraDocumento::Option18_Click() {
     Frame7->setEnabled(vettore);
 }
 
-void FinestraDocumento::colli_LostFocus() {
-    // The record keeps the parcels in 16 bits.
-    if (colli->valore() > 32767) {
-        ui::beep();
-        colli->setFocus();
-    }
-}
+void FinestraDocumento::colli_LostFocus() { uscitacolli(colli); }
 
 void FinestraDocumento::datatrasporto_GotFocus() { entratadatatrasporto(datatrasporto); }
 

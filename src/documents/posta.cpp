@@ -119,6 +119,33 @@ bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& ri
     return statoisam == 0;
 }
 
+bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva,
+                       qint16 posizione, int& riga, QString& messaggio) {
+    for (int i = 1; i <= 100; ++i) {
+        const RigaDocumento& r = righe[size_t(i)];
+        if (!rigaarticolo(r) || r.codiceiva.isEmpty()) continue;
+        QString trovata, chiave;
+        reccodiceiva letto;
+        statoisam = VmxGet(hciva, 1, 1, r.codiceiva, trovata, chiave, letto);
+        if (statoisam != 0 && statoisam != 1) {
+            erroriarchivi(5, 9, posizione);
+            riga = i;
+            return false;
+        }
+        const bool intabella = statoisam == 0 && letto.codice == r.codiceiva;
+        const bool inslot =
+            std::any_of(iva.begin(), iva.end(), [&r](const SlotIva& s) { return s.codice == r.codiceiva; });
+        if (intabella && inslot) continue;
+        riga = i;
+        messaggio = QStringLiteral("Il codice iva ") + r.codiceiva + QStringLiteral(" della riga ") +
+                    QString::number(i) +
+                    (intabella ? QStringLiteral(" non è presente nel riepilogo iva del documento")
+                               : QStringLiteral(" non è presente nella tabella iva"));
+        return false;
+    }
+    return true;
+}
+
 bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione) {
     aliquota = 0;
     if (codiceiva.isEmpty()) return true;

@@ -59,6 +59,16 @@ std::array<SlotIva, 25> slotdocumento(const recdocumento& d);
 // reports it).
 bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& righe, int& riga);
 
+// Every article line's VAT code held by the table "civa" (sought by code)
+// and by a slot of the document: a line whose code is missing would fall
+// out of the VAT and the total. Otherwise false, the line in `riga` and in
+// `messaggio` the refusal "Il codice iva 10 della riga 2 non è presente
+// nella tabella iva" (or "... nel riepilogo iva del documento" when only the
+// slots lack it); a failed read of the table is reported at `posizione`,
+// with no refusal to show.
+bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva,
+                       qint16 posizione, int& riga, QString& messaggio);
+
 // The rate of a receipt line's VAT code from "civa"; a code the table does
 // not hold values the line at its amount (rate 0), as the VAT slots leave it
 // out. False after a failed read, reported at `posizione`.

@@ -153,7 +153,7 @@ EsitoControllo controllaemissione(const Emissione& e) {
     if (!codici) return errore(QStringLiteral("Non è stato inserito nessun codice"), CampoEmissione::nessuno);
     if ((e.opzione == opzionefattura || e.opzione == opzionenotacredito) && e.editor.totalefattura == 0)
         return errore(QString(), CampoEmissione::nessuno);
-    if (!colliammessi(e.spedizione.colli)) return errore(QString(), CampoEmissione::colli);
+    if (!colliammessi(e.spedizione.colli)) return errore(testonumerononvalido(), CampoEmissione::colli);
     return {};
 }
 
@@ -206,6 +206,11 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
     if (const EsitoControllo c = controllaimporti(e.editor); !c.superato) {
         controlli::rifiuto(c.messaggio);
         esito.riga = c.riga;
+        return esito;
+    }
+    // A line whose VAT code has no slot would be left out of the totals.
+    if (QString messaggio; !posta::codiciivapresenti(e.editor.righe, e.editor.iva, 1215, esito.riga, messaggio)) {
+        if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
         return esito;
     }
     // Sales VAT rows without their counterpart would never reach the
@@ -388,8 +393,12 @@ void valorispedizione(const DatiSpedizione& s, bool attiva) {
     // stored 0 is the field left empty, and prints blank.
     const qint16 colli = collirecord(s.colli);
     spedcolli = colli == 0 ? QString() : QString::number(colli);
-    spedpesonetto = testopeso(controlli::valoretesto(s.pesonetto));
-    spedpesolordo = testopeso(controlli::valoretesto(s.pesolordo));
+    const auto peso = [](const QString& digitato) {
+        const double p = controlli::valoretesto(digitato);
+        return p == 0 ? QString() : testopeso(p);
+    };
+    spedpesonetto = peso(s.pesonetto);
+    spedpesolordo = peso(s.pesolordo);
     speddata = s.datatrasporto;
     spedora = s.oratrasporto;
 }

@@ -131,7 +131,8 @@ void valorispedizione(const Emissione& e);
 QString testopeso(double peso);
 // The same from the shipping page's values; all eleven emptied when the
 // page is not available (`attiva` false). The parcels and weights print
-// what the record stores of them, whatever their typed form.
+// what the record stores of them, whatever their typed form; one left empty
+// (stored 0) prints blank.
 void valorispedizione(const DatiSpedizione& s, bool attiva);
 
 // The shipping fields of the record from the page's values, carriage and

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "admin/scelta.h"
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
@@ -239,7 +240,7 @@ EsitoControllo controllaseguito(const Seguito& s) {
         return rifiuto(QStringLiteral("Non è stato scelto il documento"));
     if (numerotesto(s.numero) == 0 || numerotesto(s.numeroprecedente) == 0)
         return rifiuto(QStringLiteral("Non è stato inserito il numero del documento"));
-    if (!colliammessi(s.spedizione.colli)) return rifiuto(QString(), CampoEmissione::colli);
+    if (!colliammessi(s.spedizione.colli)) return rifiuto(testonumerononvalido(), CampoEmissione::colli);
     QString id;
     recdocumento d;
     aprixx();
@@ -277,6 +278,20 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
     };
     if (!a.apri()) return abbandona();
     PostaSeguito w{s, *t, a, 0, {}, {}, {}, {}, {}, {}, esito};
+    // An invoice's VAT rows come from the stored slots: a line whose code the
+    // table or the slots lack would be left out of them. Looked at before
+    // any lock; a document gone meanwhile is the chain check's.
+    if (w.fattura()) {
+        QString id, messaggio;
+        recdocumento d;
+        if (leggiprecedente(a.xx, p->tipodocumento, numerotesto(s.numeroprecedente), id, d) == 0 &&
+            !posta::codiciivapresenti(posta::righedocumento(d), posta::slotdocumento(d), 1416, esito.riga,
+                                      messaggio)) {
+            abbandona();
+            if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
+            return esito;
+        }
+    }
     const bool movimenti = !t->tipomovimento.isEmpty();
     bool rifiutato = false;
     const auto blocca = [&] {

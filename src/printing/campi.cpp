@@ -272,7 +272,8 @@ std::vector<Definizione> costruisci() {
     t.insert(t.end(), coda.begin(), coda.end());
 
     // Not offered: the fields of the ready layouts. The weights as wide as
-    // the document window takes them ("999.999.999,99"). The amounts in the
+    // the document window takes them ("999.999.999,99"), the line quantity
+    // as wide as a shop's largest ("9999999,99"). The amounts in the
     // currency of the run, read when the field is printed, so that the same
     // layout serves a company in euro and one in lire; as wide as the
     // largest amount a document holds (11 digits and the sign) in lire, the
@@ -314,6 +315,7 @@ std::vector<Definizione> costruisci() {
         invaluta(202 + n, 18, 120 + 3 * n, 118 + 3 * n);  // taxable amount of VAT slot n
         invaluta(207 + n, 18, 135 + 3 * n, 133 + 3 * n);  // VAT of slot n
     }
+    t.push_back({{213, "", 10}, numerodiriga([&] { return x.quantita[r()]; }, "######0.00")});
     return t;
 }
 

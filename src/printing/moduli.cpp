@@ -1,6 +1,7 @@
 #include "printing/moduli.h"
 
 #include "archives/archivi.h"
+#include "archives/riscrittura.h"
 
 QString nomemodulo(const QString& nome) { return nome.left(40); }
 
@@ -13,11 +14,21 @@ bool leggimodulo(const QString& nome) {
     return trovato;
 }
 
-void scrivimodulo(const QString& nome) {
+qint16 scrivimodulo(const QString& nome, const std::optional<recmodulo>& atteso) {
     aprimodulo();
-    statoisam = VmxPut(hmodulo, nomemodulo(nome), bufmodulow, 0);
-    erroriarchivi(4, 23, 1480);
+    std::optional<recmodulo> record;
+    const qint16 stato = riscrivisottoblocco<recmodulo>(
+        hmodulo, nomemodulo(nome), record,
+        [&atteso](std::optional<recmodulo>& attuale) {
+            if (!stessorecord(attuale, atteso)) return false;
+            attuale = bufmodulow;
+            return true;
+        },
+        PosizioniRiscrittura{23, 1480, 1480, 0});
+    if (stato == recordcambiato) bufmodulor = record.value_or(recmodulo{});
     chiudimodulo();
+    statoisam = stato;
+    return stato;
 }
 
 bool eliminamodulo(const QString& nome) {

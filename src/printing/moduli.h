@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-struct recmodulo;
+#include <optional>
+
+#include "archives/tracciati.h"
+
 
 // The bounds of a layout's counts.
 constexpr int maxcolonne = 150;
@@ -20,8 +23,13 @@ bool modulovalido(const recmodulo& m);
 // 40 characters.
 // Reads the layout into `bufmodulor`; false when there is none by that name.
 bool leggimodulo(const QString& nome);
-// Writes `bufmodulow` under the first 40 characters of the name.
-void scrivimodulo(const QString& nome);
+// Writes `bufmodulow` under the first 40 characters of the name, over the
+// layout as the caller found it, `atteso` (none: no layout by that name).
+// A layout stored, changed or deleted elsewhere since is not written over:
+// `recordcambiato`, and `bufmodulor` gets what the archive holds (emptied
+// when it holds none). 0 when written; a failure is reported and its status
+// returned.
+qint16 scrivimodulo(const QString& nome, const std::optional<recmodulo>& atteso = std::nullopt);
 // Deletes the layout; a failure is reported and gives false.
 bool eliminamodulo(const QString& nome);
 // Every layout name in key order.

@@ -12,11 +12,24 @@ enum class Tipo { fattura, fatturaaccompagnatoria, bolla, ordine };
 // A line with prices holds the widest the document window takes in lire.
 // The first edition cut the article code of a priced line to 7 characters;
 // the whole code takes 6 columns more: no other column can give them up
-// without cutting a description or a number.
+// without cutting a description or a number. The quantity as large as a
+// shop counts or weighs (9.999.999,99) and the three line percentages take
+// 6 more.
 int colonne(Tipo t, EdizioneModuli e) {
     if (t == Tipo::bolla) return 80;
-    return e == EdizioneModuli::prima ? 85 : 91;
+    switch (e) {
+    case EdizioneModuli::prima: return 85;
+    case EdizioneModuli::seconda: return 91;
+    case EdizioneModuli::attuale: break;
+    }
+    return 97;
 }
+
+bool ultima(EdizioneModuli e) { return e == EdizioneModuli::attuale; }
+// The line quantity and the line percentages, and the widths of their
+// columns.
+int quantita(EdizioneModuli e) { return ultima(e) ? 213 : 60; }
+int sconti(EdizioneModuli e) { return ultima(e) ? 69 : 68; }
 // Header, body and footer together fill a page of the default 60 lines.
 constexpr int righepagina = 60;
 
@@ -29,6 +42,7 @@ QString f(int codice) {
 
 QString a(int colonna) { return QString(colonna, ' '); }
 QString riga(Tipo t, EdizioneModuli e) { return QString(colonne(t, e), '-'); }
+int larghezza(int codice) { return int(f(codice).size()); }
 
 QStringList intestazione(const QString& titolo, Tipo t, EdizioneModuli e) {
     QStringList r = {
@@ -51,20 +65,23 @@ QStringList intestazione(const QString& titolo, Tipo t, EdizioneModuli e) {
     if (t != Tipo::bolla) r << "Pagamento: " + f(26);
     r << riga(t, e);
     if (t == Tipo::bolla)
-        r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) + "U.M. Quantità";
+        r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) +
+                 (ultima(e) ? QString("U.M.").leftJustified(6) + QString("Quantità").rightJustified(larghezza(213))
+                            : QString("U.M. Quantità"));
     else
         r << QString("Codice").leftJustified(e == EdizioneModuli::prima ? 8 : 14) +
-                 QString("Descrizione").leftJustified(31) + QString("Q.tà").rightJustified(7) + ' ' +
-                 QString("Prezzo").rightJustified(12) + ' ' + "Sconti" + ' ' + QString("Importo").rightJustified(12) +
-                 " IVA";
+                 QString("Descrizione").leftJustified(31) + QString("Q.tà").rightJustified(larghezza(quantita(e))) +
+                 ' ' + QString("Prezzo").rightJustified(12) + ' ' +
+                 QString("Sconti").leftJustified(larghezza(sconti(e))) + ' ' +
+                 QString("Importo").rightJustified(12) + " IVA";
     r << riga(t, e);
     return r;
 }
 
 QString corpo(Tipo t, EdizioneModuli e) {
-    if (t == Tipo::bolla) return f(45) + ' ' + f(48) + ' ' + f(56) + ' ' + f(60);
-    return f(e == EdizioneModuli::prima ? 46 : 45) + ' ' + f(48) + ' ' + f(60) + ' ' + f(196) + ' ' + f(68) + ' ' +
-           f(197) + ' ' + f(76);
+    if (t == Tipo::bolla) return f(45) + ' ' + f(48) + ' ' + f(56) + ' ' + f(quantita(e));
+    return f(e == EdizioneModuli::prima ? 46 : 45) + ' ' + f(48) + ' ' + f(quantita(e)) + ' ' + f(196) + ' ' +
+           f(sconti(e)) + ' ' + f(197) + ' ' + f(76);
 }
 
 QStringList trasporto() {
@@ -164,18 +181,22 @@ qint16 scrivimodulipronti(qint32 h) {
 }
 
 qint16 aggiornamodulipronti(qint32 h, QStringList& aggiornati) {
-    const std::vector<ModuloPronto> prima = modulipronti(EdizioneModuli::prima);
     const std::vector<ModuloPronto> attuali = modulipronti();
+    std::vector<std::vector<ModuloPronto>> precedenti;
+    for (EdizioneModuli e : {EdizioneModuli::prima, EdizioneModuli::seconda}) precedenti.push_back(modulipronti(e));
     for (size_t k = 0; k < attuali.size(); ++k) {
         const ModuloPronto& m = attuali[k];
-        const QByteArray vecchio = codifica(prima[k].modulo).dati;
-        if (vecchio == codifica(m.modulo).dati) continue;
+        const QByteArray nuovo = codifica(m.modulo).dati;
         QString trovata, primaria;
         recmodulo letto;
-        // Only a layout still as the first edition wrote it: one the user
-        // changed or saved is the user's.
         if (VmxGet(h, 0, 1, m.nome, trovata, primaria, letto) != 0) continue;
-        if (codifica(letto).dati != vecchio) continue;
+        // Only a layout still exactly as an earlier edition wrote it: one the
+        // user changed or saved is the user's.
+        const QByteArray scritto = codifica(letto).dati;
+        if (scritto == nuovo) continue;
+        bool pronto = false;
+        for (const auto& edizione : precedenti) pronto = pronto || codifica(edizione[k].modulo).dati == scritto;
+        if (!pronto) continue;
         if (const qint16 stato = VmxPut(h, m.nome, m.modulo, 2)) return stato;
         aggiornati << m.nome;
     }

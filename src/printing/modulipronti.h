@@ -18,8 +18,10 @@ struct ModuloPronto {
 };
 
 // The layouts as an installation of that edition wrote them: the first
-// edition cut the article code of a priced line to 7 characters.
-enum class EdizioneModuli { prima, attuale };
+// edition cut the article code of a priced line to 7 characters; the first
+// two printed a quantity up to 9.999,99 and two of the three line
+// percentages.
+enum class EdizioneModuli { prima, seconda, attuale };
 
 std::vector<ModuloPronto> modulipronti(EdizioneModuli e = EdizioneModuli::attuale);
 // Every list of the layout choice names its ready layout.

@@ -11,7 +11,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "archives/ammissibili.h"
 #include "archives/archivi.h"
+#include "archives/riscrittura.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/pulsantecomando.h"
@@ -304,6 +306,8 @@ void REGMOD::aggiungicodice(const QString& didascalia, const QString& codice, co
 
 void REGMOD::Combo1_Click() {
     if (!leggimodulo(Combo1->currentText())) return;
+    caricato_ = bufmodulor;
+    nomecaricato_ = nomemodulo(Combo1->currentText());
     text2->setText(QString::number(bufmodulor.colonne));
     text3->setText(QString::number(bufmodulor.righetesta));
     text4->setText(QString::number(bufmodulor.righecentrali));
@@ -362,6 +366,8 @@ void REGMOD::List_DblClick(QListWidgetItem* voce) {
 }
 
 void REGMOD::pulisci() {
+    caricato_.reset();
+    nomecaricato_.clear();
     copiatesta.fill(" ");
     copiacoda.fill(" ");
     // The spins first, so that the rows they show are emptied after them.
@@ -395,7 +401,15 @@ void REGMOD::Command1_Click() {
             return;
         }
     }
-    const bool esistente = leggimodulo(nome);
+    // What the name holds now; the layout this window loaded must still be
+    // as loaded, or the other workstation's save would be undone.
+    std::optional<recmodulo> trovato;
+    if (leggimodulo(nome)) trovato = bufmodulor;
+    const bool esistente = trovato.has_value();
+    if (caricato_ && nomemodulo(nome) == nomecaricato_ && !stessorecord(trovato, caricato_)) {
+        rifiutamodulo(trovato);
+        return;
+    }
     if (esistente && ui::messaggio("Il modulo risulta già registrato. Vuoi sovrascrivere?", ui::sino, ui::domanda,
                                    "Vesko", 2) != ui::rsi)
         return;
@@ -413,7 +427,13 @@ void REGMOD::Command1_Click() {
         bufmodulow.testa[k] = copiatesta[k];
         bufmodulow.coda[k] = copiacoda[k];
     }
-    scrivimodulo(nome);
+    const qint16 esito = scrivimodulo(nome, trovato);
+    if (esito == recordcambiato) {
+        rifiutamodulo(leggimodulo(nome) ? std::optional<recmodulo>(bufmodulor) : std::nullopt);
+        return;
+    }
+    // A failure was reported: what was typed stays, to be saved again.
+    if (esito != 0) return;
     pulisci();
     const QString memorizzato = nomemodulo(nome);
     // A name is listed once, even when another workstation deleted it meanwhile.
@@ -423,6 +443,18 @@ void REGMOD::Command1_Click() {
         Combo1->setEditText(QString());
     }
     Combo1->setFocus();
+}
+
+// Nothing is written; what was typed stays. A layout deleted elsewhere is
+// a new one at the next save.
+void REGMOD::rifiutamodulo(const std::optional<recmodulo>& trovato) {
+    if (!trovato) {
+        caricato_.reset();
+        nomecaricato_.clear();
+        controlli::rifiuto(QStringLiteral("Il modulo è stato eliminato da un'altra postazione"));
+        return;
+    }
+    controlli::rifiuto(testomodificato(QStringLiteral("Il modulo")));
 }
 
 void REGMOD::Command4_Click() {

@@ -5,6 +5,9 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
+
+#include "archives/tracciati.h"
 
 namespace controlli {
 class CampoNumerico;
@@ -99,7 +102,11 @@ private:
     void metti(QLineEdit* casella, const QString& testo);
     bool lasciacampo(controlli::CampoNumerico* campo);
     void pulisci();
+    void rifiutamodulo(const std::optional<recmodulo>& trovato);
 
+    // The layout as the name list loaded it, and its name as stored.
+    std::optional<recmodulo> caricato_;
+    QString nomecaricato_;
     int limite_ = -1;
     bool senzamenu_ = false;
 };

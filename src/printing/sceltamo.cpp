@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "archives/archivi.h"
+#include "archives/riscrittura.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "printing/moduli.h"
@@ -84,16 +85,32 @@ SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent) {
         QComboBox* c = Combo1[r.lista];
         c->addItems(nomi);
         c->setCurrentIndex(c->findText(bufssmodr.nomemodulo[r.slot], Qt::MatchExactly | Qt::MatchCaseSensitive));
+        mostrati_[r.lista] = c->currentText();
     }
 }
 
 void SCELTAMO::Command1_Click() {
-    bufssmodw = recsceltamodulo{};
-    for (const Riga& r : righe) bufssmodw.nomemodulo[r.slot] = Combo1[r.lista]->currentText();
+    // Only the lists the user changed are written, into the choice as it
+    // stands now: another workstation's choice of the other codes stays.
+    // The slots no list shows are written empty.
     aprissmod();
-    statoisam = VmxPut(hssmod, "1", bufssmodw, 0);
-    erroriarchivi(4, 24, 1482);
+    std::optional<recsceltamodulo> scelta;
+    const qint16 stato = riscrivisottoblocco<recsceltamodulo>(
+        hssmod, QStringLiteral("1"), scelta,
+        [this](std::optional<recsceltamodulo>& attuale) {
+            bufssmodw = recsceltamodulo{};
+            for (const Riga& r : righe) {
+                const QString scelto = Combo1[r.lista]->currentText();
+                bufssmodw.nomemodulo[r.slot] =
+                    scelto != mostrati_[r.lista] || !attuale ? scelto : attuale->nomemodulo[r.slot];
+            }
+            attuale = bufssmodw;
+            return true;
+        },
+        PosizioniRiscrittura{24, 1482, 1482, 0});
     chiudissmod();
+    // A failure was reported: the window stays, its choice to be saved again.
+    if (stato != 0) return;
     close();
 }
 

@@ -17,6 +17,10 @@ public:
     QPushButton* Command1;
     QPushButton* Command2;
 
+private:
+    // What each list showed when the window loaded.
+    std::array<QString, 12> mostrati_;
+
 private slots:
     void Command1_Click();
     void Command2_Click();

@@ -87,7 +87,9 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     });
     connect(Command1, &QPushButton::clicked, this, &FinestraRegistrazione::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &FinestraRegistrazione::Command4_Click);
-    controlli::tastipredefiniti(this, nullptr, Command4);
+    // Inside a revision "&Elimina" takes this button's place: never the
+    // cancel button, the dialog's own Escape leaves without a change.
+    if (!incorporata) controlli::tastipredefiniti(this, nullptr, Command4);
     controlli::installamenumodifica(this);
 
     // ---- Load ----
@@ -166,9 +168,17 @@ void FinestraRegistrazione::text2_LostFocus() {
     }
     const Sostituita* s = sostituita();
     if (numeroregistrato(text2->text(), s ? s->numreg : QString())) {
-        controlli::rifiuto(QStringLiteral("Fattura già registrata"));
+        rifiutanumero(QStringLiteral("Fattura già registrata"));
         text2->setFocus();
     }
+}
+
+void FinestraRegistrazione::rifiutanumero(const QString& messaggio) {
+    // The revised registration's own number, taken by its new copy made
+    // elsewhere: the change is told, not the number.
+    const Esito e = caricatacambiata(tipo_, sostituita());
+    if (!e.superato) mostra(e);
+    else controlli::rifiuto(messaggio);
 }
 
 void FinestraRegistrazione::text7_GotFocus() { text7->setText(QString::number(propostaprotocollo())); }
@@ -176,7 +186,7 @@ void FinestraRegistrazione::text7_GotFocus() { text7->setText(QString::number(pr
 void FinestraRegistrazione::text7_LostFocus() {
     const Sostituita* s = sostituita();
     if (protocolloregistrato(text7->text(), s ? s->numreg : QString())) {
-        controlli::rifiuto(QStringLiteral("Protocollo già registrato"));
+        rifiutanumero(QStringLiteral("Protocollo già registrato"));
         text7->setFocus();
         return;
     }
@@ -207,6 +217,12 @@ void FinestraRegistrazione::text5_LostFocus() {
 void FinestraRegistrazione::Command1_Click() {
     Immissione r = immissione();
     const Sostituita* s = sostituita();
+    // A registration changed or gone elsewhere since it was loaded is told
+    // so first: its number would pass for another invoice's.
+    if (const Esito e = caricatacambiata(tipo_, s); !e.superato) {
+        mostra(e);
+        return;
+    }
     const Esito e = controlla(tipo_, r, s ? s->numreg : QString());
     // The dates as their checks left them (the document date's default).
     text1->impostatesto(r.datareg);

@@ -60,6 +60,9 @@ protected slots:
     virtual void Command4_Click();
 
 private:
+    // A number or protocol taken: `messaggio`, or the refusal of a revised
+    // registration changed or gone elsewhere (caricatacambiata).
+    void rifiutanumero(const QString& messaggio);
     void text3_LostFocus();
     void text5_LostFocus();
 };

@@ -1,6 +1,5 @@
 #include "registrations/finestrarevisione.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "vat_deadlines/scadenzari.h"
 
 using namespace registrazioni;
 
@@ -38,8 +38,8 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
 
 bool CorpoRevisione::confermata(const Immissione& r) {
     if (!caricata_.trovata) return true;
-    return confermaavvisi(
-        avvisispostamento(postonelregistro(tipo_, caricata_.datareg), postonelregistro(tipo_, r.datareg)));
+    return confermaavvisi(avvisispostamento(postonelregistro(tipo_, caricata_.datareg),
+                                            postonelregistro(tipo_, r.datareg), importicambiati(caricata_, r)));
 }
 
 void CorpoRevisione::text1_LostFocus() {
@@ -96,8 +96,6 @@ FinestraRevisione::FinestraRevisione(Genere g, const QString& nome, const QStrin
     v->setSizeConstraint(QLayout::SetFixedSize);
     // As in the registration windows, Enter presses nothing.
     for (QPushButton* p : {Command1, Command4}) p->setAutoDefault(false);
-    // Seen before the screen's own keys, which would press "&Elimina".
-    corpo->installEventFilter(this);
 
     // ---- Load ----
     corpo->carica(caricarevisione(genere, chiavericerca));
@@ -115,37 +113,22 @@ void FinestraRevisione::showEvent(QShowEvent* e) {
 
 void FinestraRevisione::Command4_Click() {
     // A registration gone meanwhile, or never found: nothing to annul. A
-    // failure is reported and leaves it whole. One of a month its register
-    // was printed finally for is warned of first: stopped, nothing is
-    // written and the window stays.
+    // failure is reported and leaves it whole. One of a month printed
+    // finally or settled definitively, and deadlines holding a payment, are
+    // warned of first: stopped, nothing is written and the window stays.
     const FatturaRevisione& f = corpo->caricata();
     if (f.trovata) {
-        if (!confermaavvisi(avvisispostamento(postonelregistro(tipo(genere), f.datareg), std::nullopt))) return;
-        annulla(tipo(genere), sostituita(f));
+        const Tipo& t = tipo(genere);
+        const Sostituita s = sostituita(f);
+        const std::vector<ScadenzaPagata> pagate = scadenzepagate(t, s);
+        QStringList avvisi = avvisispostamento(postonelregistro(t, f.datareg), std::nullopt);
+        if (!pagate.empty()) avvisi << testoscadenzepagate(pagate);
+        if (!confermaavvisi(avvisi)) return;
+        annulla(t, s, &pagate);
     }
     QDialog::done(QDialog::Rejected);
 }
 
-namespace {
-
-bool escape(const QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const auto* k = static_cast<const QKeyEvent*>(e);
-    return k->key() == Qt::Key_Escape && !(k->modifiers() & ~Qt::KeypadModifier);
-}
-
-}  // namespace
-
-bool FinestraRevisione::eventFilter(QObject* o, QEvent* e) {
-    if (!escape(e)) return QDialog::eventFilter(o, e);
-    if (escape_) Command4->click();
-    return true;
-}
-
-void FinestraRevisione::keyPressEvent(QKeyEvent* e) {
-    if (!escape(e)) {
-        QDialog::keyPressEvent(e);
-        return;
-    }
-    if (escape_) Command4->click();
+void FinestraRevisione::reject() {
+    if (escape_) QDialog::done(QDialog::Rejected);
 }

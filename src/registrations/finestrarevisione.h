@@ -3,15 +3,14 @@
 // loaded by its registration number (`chiavericerca`) into its registration
 // screen, reading only; "&Registra" writes it again under a new number and
 // deletes the old one in the same transaction, "&Elimina" annuls it in one
-// transaction of its own. A separate modal window, centred, without close
-// box.
+// transaction of its own. Escape, where it leaves, writes nothing. A
+// separate modal window, centred, without close box.
 #include <QDialog>
 
 #include "archives/variabili.h"
 #include "registrations/finestraregistrazione.h"
 #include "registrations/revisione.h"
 
-class QKeyEvent;
 class QPushButton;
 class FinestraRevisione;
 
@@ -34,13 +33,14 @@ protected:
     // proposed only in an empty field.
     void text7_GotFocus() override;
     const registrazioni::Sostituita* sostituita() const override { return &sostituita_; }
-    // Moved into or out of a month its register was printed finally for:
-    // warned first, with the chance to stop.
+    // Moved into or out of a month printed finally or settled definitively,
+    // or its amounts revised within one: warned first, with the chance to
+    // stop (avvisispostamento).
     bool confermata(const registrazioni::Immissione& r) override;
     void registrata(const registrazioni::Registrazione& esito) override;
 
 protected slots:
-    // "&Elimina" and Escape: the window's.
+    // "&Elimina": the window's.
     void Command4_Click() override;
 
 private:
@@ -52,8 +52,8 @@ private:
 class FinestraRevisione : public QDialog {
     Q_OBJECT
 public:
-    // Loads the registration `chiavericerca` names. `escape`: Escape presses
-    // "&Elimina"; otherwise it does nothing.
+    // Loads the registration `chiavericerca` names. `escape`: Escape closes
+    // the window, writing nothing; otherwise it does nothing.
     FinestraRevisione(registrazioni::Genere genere, const QString& nome, const QString& titolo, bool escape,
                       QWidget* parent = nullptr);
 
@@ -67,11 +67,9 @@ public slots:
     void Command4_Click();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    // Any other way out writes nothing.
-    void reject() override { QDialog::done(QDialog::Rejected); }
+    // The dialog's cancel, Escape the fields leave unused: writes nothing.
+    void reject() override;
 
 private:
     bool escape_;

@@ -61,7 +61,9 @@ FinestraCorrispettivo::FinestraCorrispettivo(QWidget* parent, bool incorporata)
         });
     connect(Command1, &QPushButton::clicked, this, &FinestraCorrispettivo::Command1_Click);
     connect(Command4, &QPushButton::clicked, this, &FinestraCorrispettivo::Command4_Click);
-    controlli::tastipredefiniti(this, nullptr, Command4);
+    // Inside the revision "&Annulla" annuls: never the cancel button, the
+    // dialog's own Escape leaves without a change.
+    if (!incorporata) controlli::tastipredefiniti(this, nullptr, Command4);
     controlli::installamenumodifica(this);
 
     // ---- Load ----
@@ -122,6 +124,10 @@ void FinestraCorrispettivo::importoiva_F6(int i) {
 
 void FinestraCorrispettivo::Command1_Click() {
     Immissione r = immissione();
+    if (const Esito e = caricatacambiata(tipo_, sostituita()); !e.superato) {
+        mostra(e);
+        return;
+    }
     const Esito e = controlla(tipo_, r);
     text1->impostatesto(r.datareg);
     if (!e.superato) {
@@ -129,6 +135,7 @@ void FinestraCorrispettivo::Command1_Click() {
         fuoco(e.campo, e.riga);
         return;
     }
+    if (!confermata(r)) return;
     // A posting that failed was reported; what is typed stays, to try again.
     const Registrazione esito = registra(tipo_, r, sostituita());
     if (!esito.rifiuto.superato) {
@@ -166,9 +173,16 @@ void CorpoCorrispettivo::carica(const FatturaRevisione& f) {
     caricarighe(f.righe);
 }
 
+bool CorpoCorrispettivo::confermata(const Immissione& r) {
+    if (!caricata_.trovata) return true;
+    const Tipo& t = tipo(Genere::corrispettivo);
+    return confermaavvisi(avvisispostamento(postonelregistro(t, caricata_.datareg), postonelregistro(t, r.datareg),
+                                            importicambiati(caricata_, r)));
+}
+
 void CorpoCorrispettivo::registrata() { finestra_->accept(); }
 
-void CorpoCorrispettivo::Command4_Click() { finestra_->reject(); }
+void CorpoCorrispettivo::Command4_Click() { finestra_->Command4_Click(); }
 
 mcco2::mcco2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("mcco2"));
@@ -199,11 +213,19 @@ void mcco2::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-void mcco2::reject() {
+void mcco2::Command4_Click() {
+    // A month settled definitively is warned of first: stopped, nothing is
+    // written and the window stays.
     const FatturaRevisione& f = corpo->caricata();
-    if (f.trovata) annulla(tipo(Genere::corrispettivo), sostituita(f));
+    const Tipo& t = tipo(Genere::corrispettivo);
+    if (f.trovata) {
+        if (!confermaavvisi(avvisispostamento(postonelregistro(t, f.datareg), std::nullopt))) return;
+        annulla(t, sostituita(f));
+    }
     QDialog::done(QDialog::Rejected);
 }
+
+void mcco2::reject() { QDialog::done(QDialog::Rejected); }
 
 int aprirevisionecorrispettivo(const QString& numreg) {
     chiavericerca = numreg;

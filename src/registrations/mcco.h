@@ -3,7 +3,8 @@
 // register, up to nine rows of account, taxable amount, VAT code and VAT,
 // under one registration number; and "Revisione corrispettivo", the same
 // screen holding a loaded registration that "&Registra" replaces and
-// "&Annulla" annuls, each in one transaction (the lifecycle of mcfv2).
+// "&Annulla" annuls, each in one transaction (the lifecycle of mcfv2);
+// Escape and the close box leave it as it was.
 #include <QDialog>
 #include <QWidget>
 
@@ -38,6 +39,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     virtual void text1_GotFocus();
     virtual const registrazioni::Sostituita* sostituita() const { return nullptr; }
+    // After the checks of "&Registra", before the posting: false stops it,
+    // nothing written (a revision's warning answered "Annulla").
+    virtual bool confermata(const registrazioni::Immissione&) { return true; }
     // After a registration: the rows emptied, the date and description kept,
     // the focus on the date.
     virtual void registrata();
@@ -71,6 +75,9 @@ public:
 protected:
     void text1_GotFocus() override {}
     const registrazioni::Sostituita* sostituita() const override { return &sostituita_; }
+    // Moved out of or into a month settled definitively, or its amounts
+    // revised within one: warned first (avvisispostamento).
+    bool confermata(const registrazioni::Immissione& r) override;
     void registrata() override;
 
 protected slots:
@@ -93,8 +100,11 @@ public:
     QPushButton *Command1, *Command4;
 
 public slots:
-    // "&Annulla", Escape and the close box: the registration annulled in one
-    // transaction (a failure reported leaves it whole), the window closed.
+    // "&Annulla": the registration annulled in one transaction (a failure
+    // reported leaves it whole), the window closed; one of a month settled
+    // definitively warned of first.
+    void Command4_Click();
+    // Escape and the close box: closed, nothing written.
     void reject() override;
 
 protected:

@@ -1,6 +1,5 @@
 #include "registrations/mcyy2.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -9,6 +8,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/tasti.h"
 
 using namespace nonsoggetti;
 
@@ -31,7 +31,8 @@ void CorpoNonsoggetti::carica(const nonsoggetti::Caricata& c) {
 bool CorpoNonsoggetti::confermata(const nonsoggetti::Immissione& r) {
     if (!caricata_.trovata) return true;
     return registrazioni::confermaavvisi(registrazioni::avvisispostamento(
-        postonelregistro(caricata_.registro, caricata_.valori.datareg), postonelregistro(r.registro, r.datareg)));
+        postonelregistro(caricata_.registro, caricata_.valori.datareg), postonelregistro(r.registro, r.datareg),
+        r.valore != caricata_.valori.valore));
 }
 
 void CorpoNonsoggetti::registrata() { finestra_->accept(); }
@@ -51,6 +52,8 @@ mcyy2::mcyy2(QWidget* parent) : QDialog(parent) {
     v->addWidget(corpo);
     v->setSizeConstraint(QLayout::SetFixedSize);
     for (QPushButton* p : {Command1, Command2}) p->setAutoDefault(false);
+    // Only its commands leave the window: Escape is no way out.
+    controlli::escapesenzaannulla(this, false);
 
     // ---- Load ----
     corpo->carica(carica(registrodi(appoggio2), chiavericerca));
@@ -67,7 +70,7 @@ void mcyy2::showEvent(QShowEvent* e) {
 
 void mcyy2::Command2_Click() {
     // A failure is reported and leaves the registration whole. One of a
-    // month its register was printed finally for is warned of first:
+    // month printed finally or settled definitively is warned of first:
     // stopped, nothing is written and the window stays.
     const Caricata& c = corpo->caricata();
     if (c.trovata && !registrazioni::confermaavvisi(registrazioni::avvisispostamento(
@@ -77,10 +80,6 @@ void mcyy2::Command2_Click() {
     QDialog::done(QDialog::Rejected);
 }
 
-void mcyy2::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(e);
-}
 
 int aprirevisionenonsoggetti(const QString& numreg, const QString& registro) {
     chiavericerca = numreg;

@@ -23,8 +23,9 @@ protected:
     // The loaded date stays on entering.
     void text1_GotFocus() override {}
     const nonsoggetti::Caricata* sostituita() const override { return &caricata_; }
-    // Moved out of or into a month its register was printed finally for:
-    // warned first, with the chance to stop.
+    // Moved out of or into a month printed finally or settled
+    // definitively, or its amount revised within one: warned first, with
+    // the chance to stop.
     bool confermata(const nonsoggetti::Immissione& r) override;
     void registrata() override;
 
@@ -48,7 +49,6 @@ public slots:
     void Command2_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     // Escape has no command; nothing else leaves but the two buttons.
     void reject() override {}

@@ -194,33 +194,60 @@ qint32 propostaprotocollo() {
     }
     ultimoprotocollo = bufprr.valore;
     protocolloproposto = ultimoprotocollo + 1;
+    // A counter behind the register never proposes a protocol taken: the
+    // one after the highest registered.
+    if (protocolloregistrato(QString::number(protocolloproposto))) {
+        qint32 h = 0;
+        apriarchivio(nomearchivio(QStringLiteral("ia")), h, numeroarchivio::ivaacquisti, 23);
+        if (statoisam == 0) {
+            const qint32 ultimo = ultimonumero(h, 2, 5);
+            if (ultimo >= protocolloproposto) protocolloproposto = ultimo + 1;
+            chiudiarchivio(h, numeroarchivio::ivaacquisti, 42);
+        }
+    }
     return protocolloproposto;
 }
 
-QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a) {
-    if (a && a->acquisti == da.acquisti && a->corrispettivi == da.corrispettivi &&
-        a->data.mid(3, 2) == da.data.mid(3, 2))
-        return {};
-    QStringList avvisi;
-    const auto avvisa = [&avvisi](const PostoNelRegistro& c) {
-        if (c.corrispettivi) return;
-        if (c.acquisti) impostacontatoreprotocollo(tipo(Genere::fatturaacquisto));
-        if (const int stampato = mesestampatoregistro(c.acquisti ? segnoacquisti() : QStringLiteral("regiv1"), c.data))
-            avvisi << testoregistrostampato(!c.acquisti, stampato);
-    };
-    avvisa(da);
-    if (a) avvisa(*a);
-    avvisi.removeDuplicates();
-    return avvisi;
-}
-
-bool confermaavvisi(const QStringList& avvisi) {
-    for (const QString& avviso : avvisi) {
-        ui::beep();
-        if (ui::messaggio(avviso, ui::okannulla, ui::esclamazione, QStringLiteral("ATTENZIONE")) != ui::rok)
-            return false;
+bool alzacontatoreprotocollo(const QString& contatore, qint32 protocollo, qint16 posizione) {
+    QString trovata, chiave;
+    statoisam = VmxGet(hpr, 0, 1, contatore, trovata, chiave, bufprr);
+    if (statoisam != 0 && statoisam != 1) {
+        erroriarchivi(5, 4, posizione);
+        return false;
+    }
+    if (statoisam == 0 && protocollo <= bufprr.valore) return true;
+    // Raised only, and only under its lock: never back below a protocol
+    // another workstation registered meanwhile.
+    bufprw = statoisam == 0 ? bufprr : recprogressivo{};
+    bufprw.valore = protocollo;
+    statoisam = VmxPut(hpr, contatore, bufprw, 0);
+    if (statoisam != 0) {
+        erroriarchivi(4, 4, posizione);
+        return false;
     }
     return true;
+}
+
+QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a,
+                              bool importicambiati) {
+    const bool stessomese = a && a->acquisti == da.acquisti && a->corrispettivi == da.corrispettivi &&
+                            a->data.mid(3, 2) == da.data.mid(3, 2);
+    if (stessomese && !importicambiati) return {};
+    QStringList avvisi;
+    const auto avvisa = [&avvisi](const PostoNelRegistro& c) {
+        QString segno;
+        if (c.acquisti) {
+            impostacontatoreprotocollo(tipo(Genere::fatturaacquisto));
+            segno = segnoacquisti();
+        } else if (!c.corrispettivi) {
+            segno = QStringLiteral("regiv1");
+        }
+        avvisi << avvisimesechiuso(segno, !c.acquisti, c.data);
+    };
+    avvisa(da);
+    if (a && !stessomese) avvisa(*a);
+    avvisi.removeDuplicates();
+    return avvisi;
 }
 
 CalcoloIva calcolaiva(const Tipo& t, const QString& codice, double imponibile) {
@@ -486,6 +513,14 @@ struct Scrittura {
         return true;
     }
 
+    // The paid ones among the deadlines eliminavecchia would take.
+    std::vector<ScadenzaPagata> pagate() const {
+        if (!t.scadenze || scadenze == 0 || s->intestatario.isEmpty()) return {};
+        return scadenzepagateproprie(scadenze, registro, documenti, s->intestatario, s->numerodocumento,
+                                     dataachiave(s->datadocumento), s->numreg, t.posizioni.eliminazione,
+                                     t.acquisti);
+    }
+
     template <class A>
     bool apridocumenti(A& aperti) {
         if (t.acquisti) return true;
@@ -494,24 +529,7 @@ struct Scrittura {
     }
 
     bool protocollo() {
-        const qint32 p = qint32(valnumero(r.protocollo));
-        QString trovata, chiave;
-        statoisam = VmxGet(hpr, 0, 1, contatoreprotocollo, trovata, chiave, bufprr);
-        if (statoisam != 0 && statoisam != 1) {
-            erroriarchivi(5, 4, t.posizioni.protocollo);
-            return false;
-        }
-        if (statoisam == 0 && p <= bufprr.valore) return true;
-        // Raised only, and only under its lock: never back below a protocol
-        // another workstation registered meanwhile.
-        bufprw = statoisam == 0 ? bufprr : recprogressivo{};
-        bufprw.valore = p;
-        statoisam = VmxPut(hpr, contatoreprotocollo, bufprw, 0);
-        if (statoisam != 0) {
-            erroriarchivi(4, 4, t.posizioni.protocollo);
-            return false;
-        }
-        return true;
+        return alzacontatoreprotocollo(contatoreprotocollo, qint32(valnumero(r.protocollo)), t.posizioni.protocollo);
     }
 
     bool scrivi() {
@@ -576,24 +594,6 @@ bool condizionevalida(const QString& codice) {
     return stato == 0 && (c.tipo.isEmpty() || (c.numerorate >= 0 && c.numerorate <= 4));
 }
 
-// Whether the register holds rows of registration `numreg`.
-bool presente(const Tipo& t, const QString& numreg) {
-    const Registro g = registro(t);
-    const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(g.codice));
-    qint32 h = 0;
-    apriarchivio(nomearchivio(v.codice), h, v.numero, g.posizioneapri);
-    if (statoisam != 0) return true;
-    QString trovata, chiave;
-    recivacorrispettivi c;
-    recivaacquisti a;
-    recivavendite r;
-    const qint16 stato = registrocorrispettivi(t) ? VmxGet(h, g.chiavenumreg, 1, numreg, trovata, chiave, c)
-                         : t.acquisti            ? VmxGet(h, g.chiavenumreg, 1, numreg, trovata, chiave, a)
-                                                 : VmxGet(h, g.chiavenumreg, 1, numreg, trovata, chiave, r);
-    VmxClose(h);
-    return stato == 0 && trovata == numreg;
-}
-
 // The keys and stored bytes of every row of `numreg` on key `numerochiave`
 // of archive `codice` (opened here, failure reported at `posizione`), in key
 // order, after `impronta`; false when it could not be opened.
@@ -625,6 +625,11 @@ QByteArray impronta(const Tipo& t, const QString& numreg) {
     risultato += '#';
     if (!righedi(QStringLiteral("tt"), 36, 1, numreg, risultato)) return "?";
     return risultato;
+}
+
+Esito caricatacambiata(const Tipo& t, const Sostituita* s) {
+    if (!s || !s->trovata || impronta(t, s->numreg) == s->impronta) return {};
+    return rifiuto(testodocumentomodificato(), Fuoco::nessuno);
 }
 
 namespace {
@@ -722,21 +727,14 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
          !blocca(t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), t.acquisti ? 78 : 66)))
         return esito;
 
-    // The replaced registration still there, and the number free again,
-    // under the lock every writer of the register holds:
-    // another workstation may have registered it since the checks.
-    if (sostituita && sostituita->trovata && !presente(t, sostituita->numreg)) {
-        blocchi.rilascia();
-        statoisam = 1;
-        erroriarchivi(6, t.archivioregistro, sostituita->posizionemancante);
-        return esito;
-    }
-    // Registered only over the rows the window loaded: a change another
-    // workstation made to them in between would be undone without a word.
-    if (sostituita && sostituita->trovata && impronta(t, sostituita->numreg) != sostituita->impronta) {
+    // The replaced registration still as loaded, and the number free again,
+    // under the lock every writer of the register holds: another
+    // workstation may have revised, annulled or registered it since the
+    // checks, and its change would be undone without a word.
+    if (const Esito e = caricatacambiata(t, sostituita); !e.superato) {
         blocchi.rilascia();
         statoisam = 0;
-        esito.rifiuto = rifiuto(testodocumentomodificato(), Fuoco::nessuno);
+        esito.rifiuto = e;
         return esito;
     }
     const QString escluso = sostituita ? sostituita->numreg : QString();
@@ -759,7 +757,18 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     return esito;
 }
 
-bool annulla(const Tipo& t, const Sostituita& s) {
+std::vector<ScadenzaPagata> scadenzepagate(const Tipo& t, const Sostituita& s) {
+    if (!t.scadenze || s.intestatario.isEmpty()) return {};
+    Aperti aperti;
+    const Immissione vuota;
+    Scrittura w{t, vuota, &s};
+    w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
+    w.scadenze = w.registro == 0 ? 0 : t.acquisti ? aperti.apri("sf", 33) : aperti.apri("sd", 32);
+    if (w.scadenze == 0 || !w.apridocumenti(aperti)) return {};
+    return w.pagate();
+}
+
+bool annulla(const Tipo& t, const Sostituita& s, const std::vector<ScadenzaPagata>* pagate) {
     Aperti aperti;
     const Immissione vuota;
     Scrittura w{t, vuota, &s};
@@ -772,6 +781,14 @@ bool annulla(const Tipo& t, const Sostituita& s) {
     posta::Blocchi blocchi;
     if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, t.posizioni.numregl)) {
         blocchi.rilascia();
+        return false;
+    }
+    // A payment registered elsewhere since the user was told: never taken
+    // unannounced.
+    if (pagate && t.scadenze && !stessepagate(w.pagate(), *pagate)) {
+        blocchi.rilascia();
+        statoisam = 0;
+        mostra(rifiuto(testodocumentomodificato(), Fuoco::nessuno));
         return false;
     }
     // Gone meanwhile: nothing left to annul.

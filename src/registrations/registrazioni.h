@@ -16,6 +16,10 @@
 
 #include <array>
 #include <optional>
+#include <vector>
+
+#include "archives/avvisi.h"
+#include "archives/scadenze.h"
 
 namespace registrazioni {
 
@@ -139,7 +143,14 @@ void impostacontatoreprotocollo(const Tipo& t);
 // The proposal when the protocol field gets the focus: `contatoreprotocollo`
 // "prot1", `ultimoprotocollo` its value (a failed read reported at 274),
 // `protocolloproposto` that + 1, which is returned.
+// When that one is registered already (a counter left behind the register),
+// the one after the highest registered is proposed instead.
 qint32 propostaprotocollo();
+// Counter `contatore` ("prot1") raised to `protocollo` when it stands lower,
+// never lowered: inside a posting that holds the counter's lock. A failed
+// read reported (5, 4, `posizione`), a failed write (4, 4, `posizione`);
+// false then.
+bool alzacontatoreprotocollo(const QString& contatore, qint32 protocollo, qint16 posizione);
 // A registration's place as a revision takes it out of a register or puts
 // it in: the register (the purchases' when `acquisti`, the takings', which
 // are never printed finally, when `corrispettivi`, else the sales') and the
@@ -153,17 +164,16 @@ inline PostoNelRegistro postonelregistro(const Tipo& t, const QString& data) {
     return {t.acquisti, registrocorrispettivi(t), data};
 }
 // What a revision tells before it takes a registration out of `da` and puts
-// it into `a` (none: deleted): for the register it leaves, and then the one
-// it enters, when the month lies within those the register was printed
-// finally for (the purchases' mark as avvisoregistroacquisti, with the
-// purchase windows' counter; the sales' "regiv1"), the warning "Il registro
-// iva acquisti è stato stampato al mese di Gennaio" ("vendite" for the
-// sales'). Nothing within one month of one register. A mark that cannot be
-// read is reported and warns of nothing.
-QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a);
-// The warnings in turn, each with a beep, the exclamation icon, the title
-// "ATTENZIONE" and "OK" / "Annulla": false at the first "Annulla".
-bool confermaavvisi(const QStringList& avvisi);
+// it into `a` (none: deleted), by the rule of avvisimesechiuso for the
+// register it leaves and then the one it enters (the purchases' mark with
+// the purchase windows' counter; the sales' "regiv1"; the takings' only
+// settled months). Within one month of one register nothing, unless
+// `importicambiati` (its rows' amounts revised): then that month's. A mark
+// that cannot be read is reported and warns of nothing.
+QStringList avvisispostamento(const PostoNelRegistro& da, const std::optional<PostoNelRegistro>& a,
+                              bool importicambiati = false);
+// The warnings in turn (archives/avvisi.h).
+using ::confermaavvisi;
 
 // The VAT on leaving a row's code.
 struct CalcoloIva {
@@ -218,8 +228,9 @@ struct Sostituita {
     QString numerodocumento;   // as stored ("00007")
     QString datadocumento;     // dd/mm/yyyy as stored
     bool trovata = false;      // the window found its rows when loading
-    // Where a registration found when loading and gone meanwhile (revised or
-    // annulled elsewhere) is reported: operation 6 on the register.
+    // Where a failure to read or delete its rows is reported: operation 5 or
+    // 6 on the register. Gone meanwhile (revised or annulled elsewhere), it
+    // is refused as changed (caricatacambiata) before anything is written.
     qint16 posizionemancante = 0;
     // Its rows as loaded (impronta): registered only over the same.
     QByteArray impronta;
@@ -229,6 +240,13 @@ struct Sostituita {
 // row of it, keys and bytes in key order. Two readings are equal only when
 // nobody changed the registration in between.
 QByteArray impronta(const Tipo& t, const QString& numreg);
+
+// A revision's registration `s` changed or gone (revised or annulled at
+// another workstation) since it was loaded, as its `impronta` tells: "Il
+// documento è stato modificato da un'altra postazione: caricarlo di nuovo"
+// (title "Errore"). Passed for a new registration, or one not found when
+// loading.
+Esito caricatacambiata(const Tipo& t, const Sostituita* s);
 
 struct Registrazione {
     bool registrata = false;
@@ -251,18 +269,23 @@ Esito aliquotacambiata(const QString& codice, int riga);
 // money cannot hold (controllaimporti). Then the party, the accounts and
 // the rates read (a row's rate other than the one its VAT was computed at
 // is refused: aliquotacambiata, nothing written), the locks taken, the document number (the protocol)
-// checked again under the lock (a replaced registration whose rows changed
-// since it was loaded, as its `impronta` tells, is refused: "Il documento è
-// stato modificato da un'altra postazione: caricarlo di nuovo", title
-// "Errore"), then in one transaction the replaced rows
+// checked again under the lock, after a replaced registration changed or
+// gone since it was loaded is refused (caricatacambiata), then in one transaction the replaced rows
 // deleted, the register rows, the "tt" rows, the protocol counter and the
 // deadlines. A failure is reported after the rollback and nothing stays
 // written. No box is shown while the transaction is open.
 Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita = nullptr);
 
+// The deadlines holding a payment that annulla would take with the
+// registration `s` (an invoice's own), read only, in key order.
+std::vector<ScadenzaPagata> scadenzepagate(const Tipo& t, const Sostituita& s);
+
 // Deletes the registration (its register rows, an invoice's deadlines) in
 // one transaction. A registration found when loading and gone meanwhile is
-// not an error: nothing to do. True when done.
-bool annulla(const Tipo& t, const Sostituita& s);
+// not an error: nothing to do. With `pagate` (what the user was told of,
+// scadenzepagate), a paid deadline other than those, found under the lock,
+// refuses the deletion with "Il documento è stato modificato da un'altra
+// postazione: caricarlo di nuovo", nothing written. True when done.
+bool annulla(const Tipo& t, const Sostituita& s, const std::vector<ScadenzaPagata>* pagate = nullptr);
 
 }  // namespace registrazioni

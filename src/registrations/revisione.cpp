@@ -7,6 +7,7 @@
 #include "archives/archivi.h"
 #include "archives/colonne.h"
 #include "archives/date.h"
+#include "platform/controls/camponumerico.h"
 #include "vat_deadlines/scadenzari.h"
 
 namespace {
@@ -138,4 +139,15 @@ FatturaRevisione caricarevisionecorrispettivo(const QString& numreg) {
 registrazioni::Sostituita sostituita(const FatturaRevisione& f) {
     return {f.numreg, f.intestatario, f.numerodocumento, f.datadocumento, f.trovata, posizionerevisionemancante,
             f.impronta};
+}
+
+bool importicambiati(const FatturaRevisione& f, const registrazioni::Immissione& r) {
+    for (size_t i = 0; i < 9; ++i) {
+        const RigaRevisione& prima = f.righe[i];
+        const registrazioni::RigaImmessa& dopo = r.righe[i];
+        if (prima.codiceiva != dopo.codiceiva || controlli::valoretesto(prima.imponibile) != dopo.valoreimponibile ||
+            controlli::valoretesto(prima.importoiva) != dopo.valoreiva)
+            return true;
+    }
+    return false;
 }

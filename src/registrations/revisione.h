@@ -56,5 +56,9 @@ FatturaRevisione caricarevisionecorrispettivo(const QString& numreg);
 // on its register).
 constexpr qint16 posizionerevisionemancante = 602;
 
+// Whether the rows `r` change an amount or a VAT code of registration `f`
+// as loaded: its VAT rows revised, not only written again.
+bool importicambiati(const FatturaRevisione& f, const registrazioni::Immissione& r);
+
 // The registration the revision replaces, as the posting takes it.
 registrazioni::Sostituita sostituita(const FatturaRevisione& f);

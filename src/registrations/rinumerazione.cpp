@@ -10,6 +10,7 @@
 #include "archives/colonne.h"
 #include "archives/date.h"
 #include "documents/posta.h"
+#include "registrations/registrazioni.h"
 
 namespace rinumerazione {
 
@@ -83,7 +84,11 @@ Esito rendilibero(qint32 protocollo) {
                     return false;
                 }
             }
-            return true;
+            // The counter follows the highest protocol now used, so that the
+            // next proposal is a free one.
+            return alzacontatoreprotocollo(QStringLiteral("prot1"),
+                                           qint32(valnumero(righe.back().second.protocollo)) + 1,
+                                           posizionerinumerazione);
         },
         numeroarchivio::ivaacquisti, posizionerinumerazione);
     chiudi();

@@ -1,8 +1,9 @@
 #pragma once
 // Freeing a protocol of the purchases VAT register: every row with that
 // protocol or a higher one takes the next, highest first, with its
-// `chiavedata` rebuilt, all in one transaction. Counters, registration
-// numbers and row keys stay as they are.
+// `chiavedata` rebuilt, all in one transaction, with the protocol counter
+// raised to the highest protocol then used. Registration numbers and row
+// keys stay as they are.
 #include <QtGlobal>
 
 namespace rinumerazione {

@@ -1,8 +1,9 @@
 #include "shell/cornice.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
+
+#include "platform/controls/tasti.h"
 
 namespace {
 
@@ -62,10 +63,6 @@ void FinestraFissa::showEvent(QShowEvent* e) {
     cornicefissa(this);
 }
 
-void FinestraFissa::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+FinestraFissa::FinestraFissa(QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f) {
+    controlli::escapesenzaannulla(this, true);
 }

@@ -21,9 +21,8 @@ void fissacornice(QMdiSubWindow* cornice);
 class FinestraFissa : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit FinestraFissa(QWidget* parent = nullptr, Qt::WindowFlags f = {});
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -145,17 +146,54 @@ void AGENDA::mostranota(bool nota, const QString& testortf) {
 void AGENDA::caricagiorno(qint32 giorno) {
     giornocorrente = giorno;
     const bool nota = legginota(giorno);
+    letta_ = nota ? std::optional<recagenda>(bufggr) : std::nullopt;
     mostranota(nota, bufggr.testortf);
 }
 
-void AGENDA::registragg() {
-    if (!modificato_) return;
+bool AGENDA::registragg() {
+    if (!modificato_) return true;
     const QString testo = RichTextBox1->testo();
-    if (registranota(giornocorrente, testo, testo.isEmpty() ? QString() : RichTextBox1->testortf()))
-        modificato_ = false;
+    switch (registranota(giornocorrente, testo, testo.isEmpty() ? QString() : RichTextBox1->testortf(), letta_)) {
+    case EsitoNota::registrata: modificato_ = unione_ = false; return true;
+    case EsitoNota::errore: return true;
+    case EsitoNota::cambiata: mostracambiata(); return false;
+    }
+    return true;
 }
 
-void AGENDA::CSCalendar1_Cambiato(const QDate& data) { caricagiorno(numerogiorno(data)); }
+// The note stored now comes first; what the user typed follows it, as typed
+// and not stored yet, so that neither workstation's text is lost and the user
+// joins the two.
+void AGENDA::mostracambiata() {
+    const QTextDocumentFragment propria(RichTextBox1->document());
+    const bool vuota = RichTextBox1->testo().isEmpty();
+    caricamento_ = true;
+    if (letta_) RichTextBox1->impostatestortf(letta_->testortf);
+    else RichTextBox1->clear();
+    if (!vuota) {
+        QTextCursor c(RichTextBox1->document());
+        c.movePosition(QTextCursor::End);
+        if (letta_) c.insertBlock();
+        c.insertFragment(propria);
+        RichTextBox1->setTextCursor(c);
+    }
+    caricamento_ = false;
+    modificato_ = unione_ = !vuota;
+    controlli::rifiuto(QStringLiteral("La nota è stata modificata da un'altra postazione: sopra è mostrata la nota "
+                                      "registrata, sotto il testo digitato qui, che viene registrato alla prossima "
+                                      "modifica o alla chiusura"));
+}
+
+bool AGENDA::lascianota() { return !unione_ || registragg(); }
+
+void AGENDA::CSCalendar1_Cambiato(const QDate& data) {
+    // A note refused stays with its day until the user has joined the texts.
+    if (!lascianota()) {
+        impostacalendario(datadelgiorno(giornocorrente));
+        return;
+    }
+    caricagiorno(numerogiorno(data));
+}
 
 void AGENDA::RichTextBox1_Change() {
     if (caricamento_) return;
@@ -182,13 +220,14 @@ void AGENDA::allinea(int allineamento) {
 }
 
 void AGENDA::CSCmdBtn6_Click() {
+    if (!lascianota()) return;
     impostacalendario(ui::oggi());
     caricagiorno(numerogiorno(ui::oggi()));
 }
 
 void AGENDA::CSCmdBtn2_Click() {
     const QString cercato = text1->text();
-    if (cercato.isEmpty()) return;
+    if (cercato.isEmpty() || !lascianota()) return;
     const auto trovata = cercanota(numerogiorno(CSCalendar1->data()), cercato, Option1->isChecked());
     if (!trovata) {
         ui::beep();
@@ -197,6 +236,8 @@ void AGENDA::CSCmdBtn2_Click() {
     }
     impostacalendario(datadelgiorno(trovata->giorno));
     giornocorrente = trovata->giorno;
+    // The record found is in `bufggr`.
+    letta_ = bufggr;
     mostranota(true, trovata->testortf);
     QTextCursor c(RichTextBox1->document());
     c.setPosition(int(trovata->posizione));
@@ -214,8 +255,12 @@ bool AGENDA::eventFilter(QObject* o, QEvent* e) {
 
 void AGENDA::closeEvent(QCloseEvent* e) {
     if (!chiusa_) {
+        // A note refused keeps the window open, the user's text in it.
+        if (!registragg()) {
+            e->ignore();
+            return;
+        }
         chiusa_ = true;
-        registragg();
         chiudiarchivio(hgg, 21, 1293);
     }
     FinestraFissa::closeEvent(e);

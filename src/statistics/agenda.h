@@ -4,6 +4,9 @@
 // the notes of later or earlier days. There is no save command: a change
 // the user makes is stored at once, and again on leaving the note and on
 // closing; a note the user did not change is never written back.
+#include <optional>
+
+#include "archives/tracciati.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
 
@@ -43,8 +46,11 @@ public:
 
     // Stores the note of `giornocorrente` when the user changed it since it
     // was loaded or last stored: its text, or the removal of the day's
-    // record when the text is empty.
-    void registragg();
+    // record when the text is empty. A note another workstation stored
+    // since is never written over: the user is told, and the note field
+    // shows the stored note followed by the user's own text, a change not
+    // stored yet. False then; true otherwise (a failure was reported).
+    bool registragg();
 
 public slots:
     void CSCalendar1_Cambiato(const QDate& data);
@@ -63,8 +69,16 @@ private:
     void caricagiorno(qint32 giorno);
     void mostranota(bool nota, const QString& testortf);
     void impostacalendario(const QDate& data);
+    void mostracambiata();
+    // Before another day is shown: the joined texts of a refused note stored
+    // first; false when refused again (the day stays).
+    bool lascianota();
 
     bool modificato_ = false;   // a change of the user not stored yet
+    // The note of `giornocorrente` as the archive held it when read or last
+    // stored; none when the day had none.
+    std::optional<recagenda> letta_;
+    bool unione_ = false;  // the stored note and the user's text joined, not stored yet
     bool caricamento_ = false;  // the note field is being filled by the window
     bool chiusa_ = false;
     ui::Carattere carattere_;   // the font dialog's values at its last use

@@ -2,6 +2,7 @@
 
 #include "archives/archivi.h"
 #include "archives/colonne.h"
+#include "archives/riscrittura.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 
@@ -23,20 +24,26 @@ bool legginota(qint32 giorno) {
     return statoisam == 0;
 }
 
-bool registranota(qint32 giorno, const QString& testo, const QString& testortf) {
-    const QString chiave = chiavegiorno(giorno);
-    if (testo.isEmpty()) {
-        statoisam = VmxDelete(hgg, chiave);
-        // A day without a record has nothing to remove.
-        if (statoisam == 1) statoisam = 0;
-        erroriarchivi(6, 21, 1290);
-        return statoisam == 0;
+EsitoNota registranota(qint32 giorno, const QString& testo, const QString& testortf,
+                       std::optional<recagenda>& letta) {
+    std::optional<recagenda> nuova;
+    if (!testo.isEmpty()) nuova = recagenda{testo, testortf};
+    std::optional<recagenda> record;
+    const qint16 stato = riscrivisottoblocco<recagenda>(
+        hgg, chiavegiorno(giorno), record,
+        [&](std::optional<recagenda>& attuale) {
+            if (!stessorecord(attuale, letta)) return false;
+            attuale = nuova;
+            return true;
+        },
+        PosizioniRiscrittura{21, 1289, 1289, 1290});
+    if (stato == recordcambiato) {
+        letta = record;
+        return EsitoNota::cambiata;
     }
-    bufggw.testo = testo;
-    bufggw.testortf = testortf;
-    statoisam = VmxPut(hgg, chiave, bufggw, 0);
-    erroriarchivi(4, 21, 1289);
-    return statoisam == 0;
+    if (stato != 0) return EsitoNota::errore;
+    letta = nuova;
+    return EsitoNota::registrata;
 }
 
 std::optional<NotaTrovata> cercanota(qint32 dagiorno, const QString& cercato, bool avanti) {

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "archives/tracciati.h"
+
 // Whole days counted from 30/12/1899 (day 0): 01/01/1900 is 2.
 qint32 numerogiorno(const QDate& data);
 QDate datadelgiorno(qint32 giorno);
@@ -17,11 +19,19 @@ QString chiavegiorno(qint32 giorno);
 // `statoisam`, not reported). True when the day has one.
 bool legginota(qint32 giorno);
 
-// Stores the note of a day: a text written in full under the day's key
-// (failure reported, operation 4, position 1289); an empty text removes the
-// day's record when there is one (operation 6, position 1290), so that a
-// cleared note never comes back. True when the archive holds what was asked.
-bool registranota(qint32 giorno, const QString& testo, const QString& testortf);
+// What a store of a note came to.
+enum class EsitoNota { registrata, cambiata, errore };
+
+// Stores the note of a day over the note as the window read it, `letta`
+// (none: the day had none), under the day's lock: a text written in full
+// under the day's key (failure reported, operation 4, position 1289); an
+// empty text removes the day's record when there is one (operation 6,
+// position 1290), so that a cleared note never comes back. A note another
+// workstation stored or removed since it was read is never written over:
+// nothing is written and `letta` gets the note stored now (`cambiata`).
+// Stored, `letta` holds what the archive holds.
+EsitoNota registranota(qint32 giorno, const QString& testo, const QString& testortf,
+                       std::optional<recagenda>& letta);
 
 // A note found by the search, and where the text begins in its plain text.
 struct NotaTrovata {

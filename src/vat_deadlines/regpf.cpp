@@ -69,11 +69,12 @@ void REGPF::Command1_Click() {
         text2->setFocus();
         return;
     }
-    // The line stays when the payment could not be stored; one paid
-    // meanwhile elsewhere leaves the list, read again as it stands now.
+    // The line stays when the payment could not be stored; one paid or
+    // deleted meanwhile elsewhere leaves the list, read again as it stands.
     switch (pagascadenza(fornitori(), chiaveriga(voce->text()), dataachiave(data))) {
     case EsitoPagamento::pagata: toglieriga(voce); break;
-    case EsitoPagamento::giapagata: carica(); break;
+    case EsitoPagamento::giapagata:
+    case EsitoPagamento::eliminata: carica(); break;
     case EsitoPagamento::fallito: break;
     }
 }

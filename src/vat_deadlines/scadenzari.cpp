@@ -11,10 +11,14 @@
 #include "archives/progressivi.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace {
+
+const char* const scadenzaeliminata =
+    "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo";
 
 struct Archivio {
     qint32& handle;
@@ -99,9 +103,13 @@ QStringList scansione(R& buffer, const QString& seek, const Scansione& s) {
 // Reads the deadline `chiave` and rewrites it after `cambia` has set the
 // write buffer. A failed read writes nothing; so does a record `ammessa`
 // refuses (false), whose box it shows after the lock and the archive are
-// released: the read and the write stand under the record's lock.
+// released: the read and the write stand under the record's lock. A
+// deadline that is no longer there, deleted at another workstation since
+// the list showed it, is told so in words (also after the release) and
+// `eliminata` is set.
 template <class R, class F, class A>
-bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia, A ammessa) {
+bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cambia, A ammessa,
+              bool* eliminata = nullptr) {
     const Archivio a = archivio(fornitori);
     a.apri();
     statoisam = bloccarecord(a.handle, chiave);
@@ -112,7 +120,8 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     }
     QString trovata, primaria;
     statoisam = VmxGet(a.handle, 0, 1, chiave, trovata, primaria, letto);
-    erroriarchivi(5, a.numero, a.lettura);
+    const bool sparita = statoisam == 1;
+    if (!sparita) erroriarchivi(5, a.numero, a.lettura);
     bool fatto = false, rifiutata = false;
     if (statoisam == 0 && !(rifiutata = !ammessa(letto, false))) {
         // Whatever the change leaves, the mark of its document included,
@@ -128,6 +137,10 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     a.chiudi();
     statoisam = stato;
     if (rifiutata) ammessa(letto, true);
+    if (sparita) {
+        controlli::rifiuto(QString::fromUtf8(scadenzaeliminata));
+        if (eliminata) *eliminata = true;
+    }
     return fatto;
 }
 
@@ -228,7 +241,7 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
         w.datascadenza = datascadenza;
         w.chiaveconto = w.intestatario + datascadenza;
     };
-    bool modificata = false;
+    bool modificata = false, eliminata = false;
     // What the user typed is a change of the deadline the list showed: one
     // changed elsewhere meanwhile is not written over.
     auto mostrata = [&](const auto& r, bool avvisa) {
@@ -238,19 +251,24 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
                 QStringLiteral("La scadenza è stata modificata da un'altra postazione: l'elenco viene letto di nuovo"));
         return !modificata;
     };
-    const bool variata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, mostrata)
-                                   : riscrivi(false, bufsdr, bufsdw, chiave, cambia, mostrata);
+    const bool variata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, mostrata, &eliminata)
+                                   : riscrivi(false, bufsdr, bufsdw, chiave, cambia, mostrata, &eliminata);
     if (variata) return EsitoVariazione::variata;
+    if (eliminata) return EsitoVariazione::eliminata;
     return modificata ? EsitoVariazione::modificata : EsitoVariazione::fallita;
 }
 
-bool eliminascadenza(bool fornitori, const QString& chiave) {
+EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave) {
     const Archivio a = archivio(fornitori);
     a.apri();
     statoisam = VmxDelete(a.handle, chiave);
-    const bool fatto = statoisam == 0;
+    const qint16 stato = statoisam;
     a.chiudi();
-    return fatto;
+    statoisam = stato;
+    if (stato == 0) return EsitoEliminazione::eliminata;
+    if (stato != 1) return EsitoEliminazione::fallita;
+    controlli::rifiuto(QString::fromUtf8(scadenzaeliminata));
+    return EsitoEliminazione::giaeliminata;
 }
 
 namespace {
@@ -327,13 +345,18 @@ void scadenzeindistinte(const QString& numerofattura, const QString& datafattura
                   ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }
 
+// The deadlines of one invoice into `trovate`, and which of them are its
+// own (scadenzeproprie); none when nobody can tell, or after a failed read
+// (reported, statoisam not 0).
 template <class R>
-bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
-                    const QString& numerofattura, const QString& datafattura, const QString& numreg,
-                    qint16 archivio, qint16 posizione, bool fornitori, ScadenzeRiprese* riprese) {
-    std::vector<std::pair<QString, R>> trovate;
+std::optional<std::vector<bool>> trovaproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                              const QString& intestatario, const QString& numerofattura,
+                                              const QString& datafattura, const QString& numreg, qint16 archivio,
+                                              qint16 posizione, bool fornitori,
+                                              std::vector<std::pair<QString, R>>& trovate) {
+    statoisam = 0;
     if (!scadenzefattura(handle, intestatario, numerofattura, datafattura, archivio, posizione, trovate))
-        return false;
+        return std::nullopt;
     const QString segno = segnoregistrazione(numreg);
     std::vector<QString> segni;
     for (const auto& [k, r] : trovate) segni.push_back(r.riservato9);
@@ -344,13 +367,44 @@ bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QStr
         proprio = scadenzeproprie(
             segni, segno,
             altridocumenti(registro, documenti, fornitori, intestatario, numerofattura, datafattura, numreg));
+    statoisam = 0;
+    return proprio;
+}
+
+template <class R>
+bool eliminaproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,
+                    const QString& numerofattura, const QString& datafattura, const QString& numreg,
+                    qint16 archivio, qint16 posizione, bool fornitori, ScadenzeRiprese* riprese) {
+    std::vector<std::pair<QString, R>> trovate;
+    const std::optional<std::vector<bool>> proprio = trovaproprie(
+        handle, registro, documenti, intestatario, numerofattura, datafattura, numreg, archivio, posizione,
+        fornitori, trovate);
     if (!proprio) {
+        if (statoisam != 0) return false;
         scadenzeindistinte(numerofattura, datafattura);
-        statoisam = 0;
         return false;
     }
     if (riprese) riprese->intestatario = intestatario;
     return eliminascelte(handle, trovate, *proprio, archivio, posizione, riprese);
+}
+
+// The paid ones among the deadlines eliminaproprie would take, read only.
+template <class R>
+std::vector<ScadenzaPagata> pagateproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                          const QString& intestatario, const QString& numerofattura,
+                                          const QString& datafattura, const QString& numreg, qint16 archivio,
+                                          qint16 posizione, bool fornitori) {
+    std::vector<std::pair<QString, R>> trovate;
+    const std::optional<std::vector<bool>> proprio = trovaproprie(
+        handle, registro, documenti, intestatario, numerofattura, datafattura, numreg, archivio, posizione,
+        fornitori, trovate);
+    std::vector<ScadenzaPagata> pagate;
+    for (std::size_t i = 0; proprio && i < trovate.size(); ++i) {
+        const auto& [k, r] = trovate[i];
+        if ((*proprio)[i] && !r.datapagamento.isEmpty())
+            pagate.push_back({k, r.datascadenza, r.datapagamento, r.importo});
+    }
+    return pagate;
 }
 
 template <class R>
@@ -479,6 +533,37 @@ bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, co
                                                           datafattura, numreg, 17, posizione, false, riprese);
 }
 
+std::vector<ScadenzaPagata> scadenzepagateproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                                  const QString& intestatario, const QString& numerofattura,
+                                                  const QString& datafattura, const QString& numreg,
+                                                  qint16 posizione, bool fornitori) {
+    return fornitori ? pagateproprie<recscadenzafornitore>(handle, registro, documenti, intestatario, numerofattura,
+                                                           datafattura, numreg, 19, posizione, true)
+                     : pagateproprie<recscadenzacliente>(handle, registro, documenti, intestatario, numerofattura,
+                                                         datafattura, numreg, 17, posizione, false);
+}
+
+QString testoscadenzepagate(const std::vector<ScadenzaPagata>& pagate) {
+    if (pagate.empty()) return {};
+    Importo totale;
+    for (const ScadenzaPagata& p : pagate) totale = totale + Importo::dadouble(p.importo);
+    const QString importo = controlli::testovalore(totale.adouble(), decimaliimporti(euro == 1));
+    if (pagate.size() == 1)
+        return QStringLiteral("1 scadenza già pagata, per ") + importo +
+               QStringLiteral(", sarà eliminata con il suo pagamento");
+    return QString::number(pagate.size()) + QStringLiteral(" scadenze già pagate, per ") + importo +
+           QStringLiteral(", saranno eliminate con i loro pagamenti");
+}
+
+bool stessepagate(const std::vector<ScadenzaPagata>& a, const std::vector<ScadenzaPagata>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].chiave != b[i].chiave || a[i].datascadenza != b[i].datascadenza ||
+            a[i].datapagamento != b[i].datapagamento || a[i].importo != b[i].importo)
+            return false;
+    return true;
+}
+
 bool riportapagamenti(qint32 handle, const QString& intestatario, const QString& numerofattura,
                       const QString& datafattura, const QString& numreg, const std::vector<ScadenzaPagata>& pagate,
                       qint16 posizione, bool fornitori) {
@@ -500,8 +585,10 @@ EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString
                                formattadata(chiaveadata(r.datapagamento)));
         return !giapagata;
     };
-    const bool pagata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, aperta)
-                                  : riscrivi(false, bufsdr, bufsdw, chiave, cambia, aperta);
+    bool eliminata = false;
+    const bool pagata = fornitori ? riscrivi(true, bufsfr, bufsfw, chiave, cambia, aperta, &eliminata)
+                                  : riscrivi(false, bufsdr, bufsdw, chiave, cambia, aperta, &eliminata);
     if (pagata) return EsitoPagamento::pagata;
+    if (eliminata) return EsitoPagamento::eliminata;
     return giapagata ? EsitoPagamento::giapagata : EsitoPagamento::fallito;
 }

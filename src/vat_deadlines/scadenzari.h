@@ -82,11 +82,16 @@ double importoditesto(const QString& testo);
 // changed it since the list was read: "La scadenza è stata modificata da
 // un'altra postazione: l'elenco viene letto di nuovo" (title "Errore"),
 // `modificata`. The party's name in the line is no part of the deadline.
-enum class EsitoVariazione { variata, modificata, fallita };
+// A deadline another workstation deleted since: "La scadenza è stata
+// eliminata da un'altra postazione: l'elenco viene letto di nuovo" (title
+// "Errore"), `eliminata`, nothing written.
+enum class EsitoVariazione { variata, modificata, eliminata, fallita };
 EsitoVariazione variascadenza(bool fornitori, const QString& riga, double importo, const QString& datascadenza);
 
-// Deletes the deadline `chiave`: true when done.
-bool eliminascadenza(bool fornitori, const QString& chiave);
+// Deletes the deadline `chiave`. One another workstation deleted already
+// gets the same words as in variascadenza: `giaeliminata`.
+enum class EsitoEliminazione { eliminata, giaeliminata, fallita };
+EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave);
 
 // Which of the deadlines found under an invoice's key (party, number, date)
 // are its own, from what each carries in field 9 (`segni`, in key order):
@@ -135,6 +140,22 @@ bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, co
                             const QString& numerofattura, const QString& datafattura, const QString& numreg,
                             qint16 posizione, bool fornitori, ScadenzeRiprese* riprese);
 
+// The paid ones among the deadlines eliminascadenzeproprie would take with
+// the same arguments, in key order, read only: none when it would take none
+// or nobody can tell whose they are (it says so itself then). A failed read
+// is reported (operation 5) and gives none.
+std::vector<ScadenzaPagata> scadenzepagateproprie(qint32 handle, qint32 registro, qint32 documenti,
+                                                  const QString& intestatario, const QString& numerofattura,
+                                                  const QString& datafattura, const QString& numreg,
+                                                  qint16 posizione, bool fornitori);
+// The warning before a cancellation or a deletion takes deadlines holding a
+// payment: "1 scadenza già pagata, per 21,00, sarà eliminata con il suo
+// pagamento", "2 scadenze già pagate, per 42,00, saranno eliminate con i
+// loro pagamenti"; "" for none.
+QString testoscadenzepagate(const std::vector<ScadenzaPagata>& pagate);
+// The same deadlines with the same payments.
+bool stessepagate(const std::vector<ScadenzaPagata>& a, const std::vector<ScadenzaPagata>& b);
+
 // After a revised invoice's deadlines were written: the paid deadlines a
 // revision kept (`pagate`, as they were: due date, amount, payment) take the
 // invoice's party `intestatario`, number and date (yyyymmdd) as revised and
@@ -148,6 +169,7 @@ bool riportapagamenti(qint32 handle, const QString& intestatario, const QString&
 // under its lock. Nothing is written when the read fails (reported), nor
 // when the deadline is paid already, another workstation having paid it
 // since the list showed it open: "La scadenza è già stata pagata il
-// dd/mm/yyyy" (title "Errore"), its payment date kept.
-enum class EsitoPagamento { pagata, giapagata, fallito };
+// dd/mm/yyyy" (title "Errore"), its payment date kept; nor when another
+// workstation deleted it: the words of variascadenza, `eliminata`.
+enum class EsitoPagamento { pagata, giapagata, eliminata, fallito };
 EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento);

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "printing/documento.h"
 #include "printing/pagine.h"
@@ -140,8 +140,10 @@ QString rigastampascadenza(const QString& numerofattura, const QString& datafatt
     s += u"  ";
     s += QStringView(nome).left(30);
     s += spazi(30 - nome.size());
+    // At least one blank between a 30-character name and its amount, so
+    // the two never read as one figure: a wider amount widens the line.
     const QString cifre = formattanumero(importo, modelloimporto());
-    s += spazi(14 - cifre.size());
+    s += spazi(std::max<qsizetype>(1, 14 - cifre.size()));
     s += cifre;
     s += u"  ";
     aggiungidata(s, datascadenza);
@@ -205,11 +207,9 @@ STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     text2->impostamaschera(QString());
     Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
 
     auto* opzioni = new QHBoxLayout;
     opzioni->addWidget(lato);
@@ -228,6 +228,7 @@ STSCAD::STSCAD(QWidget* parent) : FinestraFissa(parent) {
     text2->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &STSCAD::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STSCAD::Command2_Click);
+    controlli::tastipredefiniti(this, Command1, Command2);
     controlli::installamenumodifica(this);
     controlli::centra(this, 8);
 }
@@ -275,13 +276,3 @@ bool STSCAD::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-void STSCAD::keyPressEvent(QKeyEvent* e) {
-    // "OK" is the default button: Enter presses it, or the button that has
-    // the focus.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        auto* pulsante = qobject_cast<QPushButton*>(focusWidget());
-        (pulsante ? pulsante : Command1)->click();
-        return;
-    }
-    FinestraFissa::keyPressEvent(e);
-}

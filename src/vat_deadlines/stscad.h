@@ -26,7 +26,8 @@ void stampascadenzario(bool fornitori, FiltroStampa filtro, const QString& inizi
                        bool anteprima);
 
 // One detail line of the print (91 columns, more when a number is wider than
-// its columns: it is printed whole); dates as yyyymmdd.
+// its columns: it is printed whole, after at least one blank that parts it
+// from the name); dates as yyyymmdd.
 QString rigastampascadenza(const QString& numerofattura, const QString& datafattura, const QString& nome,
                            double importo, const QString& datascadenza, const QString& datapagamento,
                            const QString& tipo);
@@ -42,7 +43,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QRadioButton *Option1 = nullptr, *Option3 = nullptr;

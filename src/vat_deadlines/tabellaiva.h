@@ -2,6 +2,7 @@
 // The 25-slot VAT code table of "civa": slot keys, the repeated-code check of
 // the editing window, the reading and writing of all slots.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -34,6 +35,28 @@ TabellaIva leggitabellaiva(const std::function<qint16(int)>& posizione);
 // (operation 4, archive 9, position 139 + n) and going on with the next; then
 // flushes "civa". True when every slot was written.
 bool scrivitabellaiva(const TabellaIva& tabella);
+
+// The codes the table holds now, in slot order; a slot that cannot be read
+// is passed over without a report (the caller's own read reports it).
+QStringList codicitabellaiva();
+// The codes of `prima` that no slot of `dopo` holds (emptied or renamed),
+// each once, in the order of `prima`.
+QStringList codicitolti(const QStringList& prima, const TabellaIva& dopo);
+
+// Where the working year uses one of `codici`: an article's code in "ma", a
+// line's or an amount's slot in "xx", a row's in "iv", "ia", "ic" or "tt". One walk
+// of each archive, reading only the code fields, and only while nothing
+// was found. Without a company and year chosen nothing is looked at.
+struct UsoCodiceIva {
+    QString codice;     // the first code found; "" none
+    QString dove;       // "negli articoli", "nei documenti", "nei registri iva"
+    bool letto = true;  // false: an archive could not be opened (reported)
+};
+UsoCodiceIva codiceivausato(const QStringList& codici);
+
+// The refusal of a code still in use: "Il codice iva 10 è usato nei
+// documenti: non è possibile toglierlo dalla tabella o cambiarlo".
+QString testocodiceivausato(const UsoCodiceIva& uso);
 
 // A rate as the view shows it: 20 -> "20", 4.5 -> "4,5", -9 -> "-9".
 QString testoaliquota(double aliquota);

@@ -92,14 +92,15 @@ void VARSCA::Command1_Click() {
         !datainserita(text3, "Non è stata inserita la data", controlladata, data))
         return;
     // On a failure (reported) the list and the fields stay as they are; a
-    // deadline changed elsewhere since the list was read shows in the list
-    // read again, the fields keeping what was typed.
+    // deadline changed or deleted elsewhere since the list was read shows in
+    // the list read again (or leaves it), the fields keeping what was typed.
     switch (variascadenza(fornitori(), voce->text(), text2->valore(), dataachiave(data))) {
     case EsitoVariazione::variata:
         azzeraelenco();
         carica();
         break;
-    case EsitoVariazione::modificata: carica(); break;
+    case EsitoVariazione::modificata:
+    case EsitoVariazione::eliminata: carica(); break;
     case EsitoVariazione::fallita: break;
     }
 }
@@ -110,7 +111,13 @@ void VARSCA::Command2_Click() {
         ui::beep();
         return;
     }
-    if (!eliminascadenza(fornitori(), chiaveriga(voce->text()))) {
+    switch (eliminascadenza(fornitori(), chiaveriga(voce->text()))) {
+    case EsitoEliminazione::eliminata: break;
+    case EsitoEliminazione::giaeliminata:
+        // Told so; the list read again as it stands.
+        carica();
+        return;
+    case EsitoEliminazione::fallita:
         controlli::rifiuto(QStringLiteral("L'operazione non è stata effettuata"));
         return;
     }

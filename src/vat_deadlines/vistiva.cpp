@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
 #include "shell/mdiform1.h"
@@ -41,6 +41,7 @@ vistiva::vistiva(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Tabella Iva"));
     // No control takes the focus: the window itself does, so Escape reaches it.
     setFocusPolicy(Qt::StrongFocus);
+    controlli::escapesenzaannulla(this, true);
     auto* griglia = new QGridLayout(this);
     for (int c = 0; c < 4; ++c)
         griglia->addWidget(etichetta(this, QStringLiteral("Label6%1").arg(c + 1), QString::fromUtf8(intestazioni[c])), 0,
@@ -80,13 +81,7 @@ void vistiva::showEvent(QShowEvent* e) {
     if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget())) cornice->move(400 / 15, 150 / 15);
 }
 
-void vistiva::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
+
 
 // ---- rtiva -----------------------------------------------------------------
 
@@ -165,6 +160,7 @@ void rtiva::carica() {
     for (int n = 0; n < slotiva; ++n) {
         const reccodiceiva& r = tabella[n];
         if (r.codice.isEmpty()) continue;
+        caricati_ << r.codice;
         Text1[n]->setText(r.codice);
         text2[n]->impostavalore(r.aliquota);
         Check1[n]->setChecked(r.indetraibile == 100);
@@ -186,6 +182,15 @@ void rtiva::Command1_Click() {
         tabella[n].aliquota = text2[n]->valore();
         tabella[n].indetraibile = Check1[n]->isChecked() ? 100 : 0;
         tabella[n].descrizione = Text4[n]->text();
+    }
+    // A code that articles, documents or register rows carry stays: without
+    // it their lines would fall out of every VAT total. Those loaded and
+    // those stored now, so that a code another workstation added counts too.
+    const UsoCodiceIva uso = codiceivausato(codicitolti(caricati_ + codicitabellaiva(), tabella));
+    if (!uso.letto) return;
+    if (!uso.codice.isEmpty()) {
+        ui::messaggio(testocodiceivausato(uso), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        return;
     }
     // Every slot is written; when one failed the window stays open with what
     // was typed, so that the save can be repeated.

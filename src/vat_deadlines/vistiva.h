@@ -23,7 +23,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::array<QLabel*, slotiva> Label1{}, Label2{}, Label3{}, Label4{};
@@ -50,4 +49,5 @@ private:
     std::array<controlli::CampoTesto*, slotiva> Text4{};
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
+    QStringList caricati_;  // the codes as loaded
 };

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "printing/documento.h"
 #include "vat_deadlines/campidata.h"
@@ -106,6 +106,7 @@ FinestraRegistro::FinestraRegistro(TipoRegistro tipo, QWidget* parent) : Finestr
 
     connect(Command1, &QPushButton::clicked, this, &FinestraRegistro::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FinestraRegistro::Command2_Click);
+    controlli::tastipredefiniti(this, Command1, Command2);
     controlli::installamenumodifica(this);
     controlli::centra(this, 8);
 
@@ -152,11 +153,3 @@ void FinestraRegistro::Command1_Click() {
 
 void FinestraRegistro::Command2_Click() { close(); }
 
-void FinestraRegistro::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        auto* p = qobject_cast<QPushButton*>(focusWidget());
-        (p ? p : Command1)->click();
-        return;
-    }
-    FinestraFissa::keyPressEvent(e);
-}

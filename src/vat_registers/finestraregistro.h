@@ -30,7 +30,6 @@ public slots:
     void Command2_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     TipoRegistro tipo_;

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,6 +14,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
+#include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "vat_deadlines/campidata.h"
 
@@ -66,6 +66,7 @@ RIEPCORR::RIEPCORR(QWidget* parent) : FinestraFissa(parent) {
     text2->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &RIEPCORR::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &RIEPCORR::Command2_Click);
+    controlli::tastipredefiniti(this, Command1, Command2);
     controlli::installamenumodifica(this);
     controlli::centra(this, 8);
     text1->impostatesto(oggi);
@@ -151,11 +152,3 @@ bool RIEPCORR::eventFilter(QObject* o, QEvent* e) {
     return FinestraFissa::eventFilter(o, e);
 }
 
-void RIEPCORR::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        auto* p = qobject_cast<QPushButton*>(focusWidget());
-        (p ? p : Command1)->click();
-        return;
-    }
-    FinestraFissa::keyPressEvent(e);
-}

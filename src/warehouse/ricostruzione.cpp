@@ -26,6 +26,13 @@ constexpr std::array<double recarticolo::*, 10> progressivi{
     &recarticolo::valoreresofornitori,
 };
 
+// The place of a total among them.
+constexpr size_t postodi(double recarticolo::*campo) {
+    size_t i = 0;
+    while (i < progressivi.size() && progressivi[i] != campo) ++i;
+    return i;
+}
+
 // The totals the open orders give; the movements give the others.
 constexpr std::array<bool, progressivi.size()> dagliordini{false, false, false, false, true,
                                                            true,  false, false, false, false};
@@ -199,13 +206,15 @@ void sommarighe(Articoli& a, const QString& chiave, F&& cambia) {
     }
 }
 
-// The open order confirmations and supplier orders of "xx".
-bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64)>& avanzamento) {
+// The open order confirmations and supplier orders of "xx", read through
+// `documenti`.
+bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64)>& avanzamento,
+                 qint32 documenti = hxx) {
     QString trovata, chiave;
     QByteArrayView vista;
-    VmxBOF(hxx, 0);
+    VmxBOF(documenti, 0);
     for (;;) {
-        qint16 stato = VmxGetVista(hxx, 0, 2, QString(), trovata, chiave, vista);
+        qint16 stato = VmxGetVista(documenti, 0, 2, QString(), trovata, chiave, vista);
         const auto& n = bufxxr.numero;
         if (stato == 0 && !leggistadi(vista, bufxxr)) stato = 7;
         const bool conferma = stato == 0 && !n[2].isEmpty() && n[4].isEmpty() && n[6].isEmpty();
@@ -241,6 +250,48 @@ bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
     for (const auto campo : progressivi)
         if (!uguali(a.*campo, b.*campo)) return false;
     return uguali(a.esistenza, b.esistenza) && uguali(a.disponibilita, b.disponibilita);
+}
+
+// Every article of the list read again and, where `rifai` (given the
+// record as stored and the article's totals) changes its progressives,
+// rewritten, inside the caller's transaction. 0, or the status of the
+// failure, whose operation (5 read, 4 write) is left in `operazione`.
+template <class F>
+qint16 riscriviarticoli(Articoli& a, F&& rifai, qint16& operazione) {
+    QString trovata, chiave;
+    QByteArrayView vista;
+    qint16 stato = 0;
+    operazione = 4;
+    for (size_t i = 0; stato == 0 && i < a.codici.size(); ++i) {
+        stato = VmxGetVista(hma, 0, 1, a.codici[i], trovata, chiave, vista);
+        if (stato == 1) {  // deleted meanwhile
+            stato = 0;
+            continue;
+        }
+        if (stato == 0 && !decodifica(vista, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico,
+                                      &recarticolo::valorecarico, &recarticolo::scarico, &recarticolo::valorescarico,
+                                      &recarticolo::esistenza, &recarticolo::impegnato, &recarticolo::ordinato,
+                                      &recarticolo::disponibilita, &recarticolo::resoclienti,
+                                      &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
+                                      &recarticolo::valoreresofornitori))
+            stato = 7;
+        if (stato != 0) {
+            operazione = 5;
+            break;
+        }
+        // An article that holds the new values already is not written again.
+        for (const auto campo : progressivi) a.appoggio.*campo = bufmar.*campo;
+        a.appoggio.esistenzainiziale = bufmar.esistenzainiziale;
+        a.appoggio.esistenza = bufmar.esistenza;
+        a.appoggio.disponibilita = bufmar.disponibilita;
+        rifai(a.appoggio, a.somme[i]);
+        if (stessiprogressivi(a.appoggio, bufmar)) continue;
+        decodifica(vista, bufmar);
+        bufmaw = bufmar;
+        rifai(bufmaw, a.somme[i]);
+        stato = VmxPut(hma, a.codici[i], bufmaw, 2);
+    }
+    return stato;
 }
 
 // Inside the rewrite's transaction, which holds "mm" and "xx" too: the
@@ -281,36 +332,8 @@ bool riscrivi(Articoli& a, quint32 versionemovimenti, quint32 versionedocumenti)
         VmxRollbackTrans();
         return false;
     }
-    QString trovata, chiave;
-    QByteArrayView vista;
-    qint16 stato = 0, operazione = 4;
-    for (size_t i = 0; stato == 0 && i < a.codici.size(); ++i) {
-        stato = VmxGetVista(hma, 0, 1, a.codici[i], trovata, chiave, vista);
-        if (stato == 1) {  // deleted meanwhile
-            stato = 0;
-            continue;
-        }
-        if (stato == 0 && !decodifica(vista, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico,
-                                      &recarticolo::valorecarico, &recarticolo::scarico, &recarticolo::valorescarico,
-                                      &recarticolo::esistenza, &recarticolo::impegnato, &recarticolo::ordinato,
-                                      &recarticolo::disponibilita, &recarticolo::resoclienti,
-                                      &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
-                                      &recarticolo::valoreresofornitori))
-            stato = 7;
-        if (stato != 0) {
-            operazione = 5;
-            break;
-        }
-        // An article that holds the rebuilt values already is not written
-        // again.
-        a.appoggio.esistenzainiziale = bufmar.esistenzainiziale;
-        ricostruito(a.appoggio, a.somme[i]);
-        if (stessiprogressivi(a.appoggio, bufmar)) continue;
-        decodifica(vista, bufmar);
-        bufmaw = bufmar;
-        ricostruito(bufmaw, a.somme[i]);
-        stato = VmxPut(hma, a.codici[i], bufmaw, 2);
-    }
+    qint16 operazione = 4;
+    qint16 stato = riscriviarticoli(a, ricostruito, operazione);
     if (stato == 0) {
         stato = VmxCommitTrans();
     } else {
@@ -350,4 +373,21 @@ bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento) {
     chiudimm();
     chiudima();
     return fatto;
+}
+
+bool ricalcolaordini(qint32 documenti) {
+    Articoli a;
+    qint64 conteggio = 0;
+    if (!leggicodici(a) || !sommaordini(a, conteggio, {}, documenti)) return false;
+    qint16 operazione = 4;
+    const qint16 stato = riscriviarticoli(
+        a,
+        [](recarticolo& r, const Somme& s) {
+            r.impegnato = s.valori[postodi(&recarticolo::impegnato)];
+            r.ordinato = s.valori[postodi(&recarticolo::ordinato)];
+            r.disponibilita = sommaadecimali({r.esistenza, -r.impegnato, r.ordinato}, decimaliquantita);
+        },
+        operazione);
+    if (stato != 0) riferisci(stato, operazione, numeroarchivio::magazzino, posizionericostruzionearticoli);
+    return stato == 0;
 }

@@ -37,3 +37,13 @@ qint64 massimoricostruzione();
 // A read that fails otherwise than at the end stops the rebuild with one
 // report, nothing written. True when the articles were rewritten.
 bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento = {});
+
+// Inside a transaction of the caller's that holds "ma" (open in `hma`) and
+// the working year's "xx" (read through `documenti`): every article's
+// committed and ordered quantities made those of the open order
+// confirmations and supplier orders "xx" holds, as the rebuild sums them,
+// and its availability computed again; nothing else of the article changes,
+// and one already right is not written. A line whose article "ma" does not
+// hold is warned of as by the rebuild. False after a reported failed read or
+// write: the caller rolls back.
+bool ricalcolaordini(qint32 documenti);

@@ -106,10 +106,12 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // Every archive open before any lock is taken.
     struct Archivi {
         qint32 precedente = 0, corrente = 0;
+        bool articoli = false;
         ~Archivi() {
             const qint16 stato = statoisam;
             if (precedente) VmxClose(precedente);
             if (corrente) VmxClose(corrente);
+            if (articoli) VmxClose(hma);
             statoisam = stato;
         }
     } archivi;
@@ -128,6 +130,11 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         archivi.corrente = 0;
         return E::fallito;
     }
+    // The articles too: their committed and ordered quantities are part of
+    // the transfer.
+    aprima();
+    if (statoisam != 0) return E::fallito;
+    archivi.articoli = true;
 
     // The locks, counter "xx" before "ct" as a document posting takes it,
     // both held to the end of the transaction: no document of another
@@ -163,7 +170,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     if (bufctr.documentitrasferiti == QLatin1String("n")) return E::giaeffettuato;
 
     Clessidra clessidra;
-    statoisam = VmxBeginTrans({hpr, archivi.corrente, hct});
+    statoisam = VmxBeginTrans({hpr, archivi.corrente, hct, hma});
     if (statoisam != 0) {
         blocchi.rilascia();
         erroriarchivi(4, 12, 84);
@@ -179,6 +186,11 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         erroriarchivi(4, 2, posizionescritturaesercizio);
         fatto = statoisam == 0;
     }
+    // The opening carried the previous year's committed and ordered
+    // quantities, which stand for documents this year may not hold: they
+    // become those of the documents it holds with the copies, in the same
+    // commit, so that no crash leaves the copies with the old figures.
+    fatto = fatto && ricalcolaordini(archivi.corrente);
     // Released with the end of the transaction, before the reports held
     // inside it are shown.
     blocchi.rilascia();
@@ -193,9 +205,6 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     }
     if (!fatto) return E::fallito;
     if (rinumerati) *rinumerati = std::move(nuovi);
-    // The opening carried the previous year's committed and ordered
-    // quantities, which stand for documents this year may not hold.
-    ricostruisciprogressivi();
     return E::trasferito;
 }
 

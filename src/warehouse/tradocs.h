@@ -49,15 +49,14 @@ struct Rinumerazione {
 // issue raises it; each such copy is added to `rinumerati`.
 //
 // The locks on "xx" of "pr" and on "1" of "ct" are taken first and held to
-// the end; the copies, the counters and the mark are one transaction over
-// "pr", "xx" and "ct": a failed read of either walk, of a counter or of
-// "ct", or a failed write, is reported and leaves everything as it was.
-// The previous year's archives are only read.
-//
-// Once committed, the working year's progressives are rebuilt
-// (ricostruisciprogressivi): the committed and ordered quantities its
-// opening carried become those of the open documents it now holds. A
-// failed rebuild is reported by it; the transfer stays.
+// the end; the copies, the counters, the mark and the committed and ordered
+// quantities of the articles are one transaction over "pr", "xx", "ct" and
+// "ma": the quantities the opening carried become those of the open
+// documents the working year holds with the copies (ricalcolaordini). A
+// failed read of either walk, of a counter, of "ct", of "ma" or of "xx" while
+// the quantities are summed, or a failed write, is reported and leaves
+// everything as it was; a crash leaves the year before the transfer or after
+// it. The previous year's archives are only read.
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
                                                  std::vector<Rinumerazione>* rinumerati = nullptr,
                                                  bool converti = false);

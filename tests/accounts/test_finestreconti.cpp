@@ -356,3 +356,81 @@ TEST_F(ContiProva, CornicheFisseNellArea) {
         }
     }
 }
+
+// A party that documents, deadlines or stock movements of the year name is
+// refused as one with registrations is: each of them alone stops it, and
+// the party stays. Once nothing names it, it is deleted.
+TEST_F(ContiProva, AnnullamentoDiUnaParteNominataAltrove) {
+    voce("00056", "Fornitore Uno", "f");
+    const auto togli = [](const char* archivio) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio(archivio), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxDelete(h, "00000001"), 0);
+        VmxClose(h);
+    };
+    struct Caso {
+        const char* nome;
+        const char* archivio;
+        std::function<void()> scrivi;
+        const char* messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"ROSSI", "xx",
+         [this] {
+             recdocumento d;
+             d.numero[4] = "00001";
+             d.intestatario = "00055";
+             scrivi("xx", "00000001", d);
+         },
+         "Non può essere annullato - Risultano emessi dei documenti"},
+        // The deadline carried into the new year is all that names it.
+        {"ROSSI", "sd",
+         [this] {
+             scrivi("sd", "00000001",
+                    scadenzaprova<recscadenzacliente>("00007", "20021215", "00055", 100, "20030131", "", "rd"));
+         },
+         "Non può essere annullato - Risultano delle scadenze"},
+        {"Fornitore Uno", "sf",
+         [this] {
+             scrivi("sf", "00000001",
+                    scadenzaprova<recscadenzafornitore>("317", "20030310", "00056", 122, "20030410", "", "rd"));
+         },
+         "Non può essere annullato - Risultano delle scadenze"},
+        {"Fornitore Uno", "mm",
+         [this] {
+             recmovimento m;
+             m.tipomovimento = "ca";
+             m.codicearticolo = "A1";
+             m.intestatario = "00056";
+             scrivi("mm", "00000001", m);
+         },
+         "Non può essere annullato - Risultano dei movimenti di magazzino"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.archivio);
+        c.scrivi();
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Attenzione", QString::fromUtf8(c.messaggio));
+        anpc w;
+        attiva(w);
+        digita(w, "text1", c.nome);
+        w.text1->setFocus();
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(quante(), 7);
+        togli(c.archivio);
+    }
+    for (const char* nome : {"ROSSI", "Fornitore Uno"}) {
+        RisponditoreScriptato r;
+        auto* w = qobject_cast<anpc*>(caricafinestra("anpc"));
+        w->show();
+        digita(*w, "text1", nome);
+        almodale([](QWidget* p) { QTest::mouseClick(p->findChild<QPushButton*>("Command1"), Qt::LeftButton); });
+        clicca(*w, "Command1");
+        r.verifica();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(leggi("00055").has_value());
+    EXPECT_FALSE(leggi("00056").has_value());
+}

@@ -10,6 +10,7 @@
 #include "pianoprova.h"
 #include "platform/controls/campotesto.h"
 #include "stress/figli.h"
+#include "support/comandi.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -150,4 +151,83 @@ TEST_F(VariazioniConcorrenti, NomeDiUnAltroRegistratoNelFrattempoRifiutato) {
     r.verifica();
     EXPECT_EQ(leggi("00057")->telefono, "011 111");
     EXPECT_EQ(w.SSTab1->text13->text(), "333 333");
+}
+
+// As the refusal asks, the name typed again and left by Tab loads the party
+// as it is now, though it names the party shown: the other workstation's
+// address shows, and the change typed again is stored with it, once.
+TEST_F(VariazioniConcorrenti, IlNomeDigitatoDiNuovoDopoIlRifiutoRicarica) {
+    struct Caso {
+        const char* codice;
+        const char* nome;
+        const char* telefono;  // as stored
+        std::function<VariazioneParte*()> finestra;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {"00057", "Bianchi", "011 111", [] { return new VARCLI; },
+         "Il cliente è stato modificato da un'altra postazione: caricarlo di nuovo"},
+        {"00058", "Forniture Beta", "02 222", [] { return new varforn; },
+         "Il fornitore è stato modificato da un'altra postazione: caricarlo di nuovo"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.codice);
+        RisponditoreScriptato r;
+        auto* w = c.finestra();
+        NellArea area(w);
+        ASSERT_TRUE(area.attiva());
+        const auto carica = [&] {
+            QTest::mouseClick(w->text17, Qt::LeftButton);
+            ASSERT_TRUE(w->text17->hasFocus());
+            digita(w->text17, c.nome);
+            QTest::keyClick(w->text17, Qt::Key_Tab);
+        };
+        const auto telefono = [&] {
+            QTest::mouseClick(w->SSTab1->text13, Qt::LeftButton);
+            digita(w->SSTab1->text13, "0722 5");
+        };
+        carica();
+        ASSERT_EQ(w->codicecaricato, c.codice);
+        telefono();
+
+        // Meanwhile another workstation changes the address.
+        const QString codice = c.codice;
+        const int stato = figlio(0, [&] {
+            QString t, k;
+            recconto p;
+            if (VmxGet(hpc, 0, 1, codice, t, k, p) != 0) return 3;
+            p.indirizzo = "via Nuova 9";
+            return VmxPut(hpc, codice, p, 2) == 0 && VmxFlush(hpc) == 0 ? 0 : 4;
+        });
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        const auto prima = tutti<recconto>("pc");
+
+        r.atteso(ui::esclamazione, "Errore", c.testo);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(leggi(c.codice)->telefono, c.telefono);
+        EXPECT_EQ(leggi(c.codice)->indirizzo, "via Nuova 9");
+
+        carica();
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(w->SSTab1->text3->text(), "via Nuova 9");
+        EXPECT_EQ(w->SSTab1->text13->text(), c.telefono);
+
+        telefono();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_FALSE(w->SSTab1->isEnabled());
+        EXPECT_EQ(leggi(c.codice)->telefono, "0722 5");
+        EXPECT_EQ(leggi(c.codice)->indirizzo, "via Nuova 9");
+        const auto dopo = tutti<recconto>("pc");
+        ASSERT_EQ(dopo.size(), prima.size());
+        for (size_t i = 0; i < dopo.size(); ++i) {
+            EXPECT_EQ(dopo[i].chiave, prima[i].chiave);
+            if (dopo[i].chiave != c.codice) {
+                EXPECT_TRUE(stessorecord(dopo[i].record, prima[i].record)) << dopo[i].chiave.toStdString();
+            }
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include "admin/copiapc.h"
 #include "admin/installazione.h"
 #include "admin/trapa.h"
+#include "archives/denaro.h"
 #include "manutenzioneprova.h"
 
 namespace {
@@ -161,6 +162,32 @@ TEST_F(NuovoAnno, SenzaConvertireIPrezziRestanoInLire) {
     clic(w, "Command1");
     r.verifica();
     EXPECT_EQ(tutti<recarticolo>(dirdati + "2004ABma")[0].record.ultimoprezzoacquisto, 10000);
+}
+
+// The last purchase price keeps the decimals prices have: 1.235 lire are
+// 0,63782 at five decimals (109 pieces of it 69,52, not 69,76 at 0,64),
+// and 0,64 at two, where the cent is all a price can hold.
+TEST_F(NuovoAnno, ConvertitoIlPrezzoDAcquistoTieneIDecimaliDelPrezzo) {
+    metti(nomearchivio("ma"), "A1", articolochiusura("A1", 109, 1235));
+    const qint16 decimaliprima = bufparamr.decimaliprezzo;
+    for (auto [decimali, prezzo] : {std::pair{qint16(5), 0.63782}, std::pair{qint16(2), 0.64}}) {
+        SCOPED_TRACE(decimali);
+        for (const QString& a : VmxArchivi(dirdati, "2004*")) VmxKill(a);
+        bufparamr.decimaliprezzo = decimali;
+        RisponditoreScriptato r;
+        r.atteso(ui::domanda, "Vesko", "Confermare l'operazione ?", ui::rsi);
+        Apanno w;
+        w.findChild<QCheckBox*>("Check1")->setChecked(true);
+        clic(w, "Command1");
+        r.verifica();
+        const auto articoli = tutti<recarticolo>(dirdati + "2004ABma");
+        ASSERT_EQ(articoli.size(), 2u);
+        EXPECT_EQ(articoli[0].record.ultimoprezzoacquisto, prezzo);
+        EXPECT_EQ(articoli[0].record.esistenzainiziale, 109);
+        // The other article's 1.000 lire: 0,51646 at five decimals.
+        EXPECT_EQ(articoli[1].record.ultimoprezzoacquisto, decimali == 5 ? 0.51646 : 0.52);
+    }
+    bufparamr.decimaliprezzo = decimaliprima;
 }
 
 TEST_F(NuovoAnno, UnContoIlleggibileNonCreaNulla) {
@@ -351,6 +378,37 @@ TEST_F(Trasferimento, PortaLeScadenzeNonPagateUnaVoltaSola) {
     clic(w2, "Command1");
     r.verifica();
     EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 3u);
+}
+
+// An invoice of 100.000 lire in three deadlines, 33.334 + 33.333 + 33.333:
+// converted one by one they would owe 17,22 x 3 = 51,66, a cent more than
+// the invoice's 100.000 / 1936,27 = 51,65; the cent goes on the first
+// instalment. Of a second such invoice whose first instalment was paid only
+// the other two are carried, and they add up to 66.666 lire converted, 34,43.
+TEST_F(Trasferimento, LeRateConvertiteSommanoIlDebitoConvertito) {
+    const char* scadenze[] = {"20030114", "20030213", "20030315"};
+    const double rate[] = {33334, 33333, 33333};
+    int chiave = 4;
+    for (const char* numero : {"7", "8"})
+        for (int i = 0; i < 3; ++i) {
+            auto s = scadenzaprova<recscadenzacliente>(numero, "20021215", "00051", rate[i], scadenze[i],
+                                                       QString(numero) == "8" && i == 0 ? "20030110" : "", "rd");
+            s.riservato9 = "200200000020";
+            metti(dirdati + "2002ABsd", QStringLiteral("%1").arg(chiave++, 8, 10, QLatin1Char('0')), s);
+        }
+    RisponditoreScriptato r;
+    Trapa w;
+    w.findChild<QCheckBox*>("Check1")->setChecked(true);
+    clic(w, "Command1");
+    r.verifica();
+    QStringList portate;
+    for (const auto& l : tutti<recscadenzacliente>(nomearchivio("sd")))
+        if (l.record.numerofattura == "7" || l.record.numerofattura == "8")
+            portate << l.chiave + " " + l.record.numerofattura + " " + l.record.datascadenza + " " +
+                           formattanumero(l.record.importo, "##0.00");
+    EXPECT_EQ(portate, QStringList({"00000044 7 20030114 17,21", "00000045 7 20030213 17,22",
+                                    "00000046 7 20030315 17,22", "00000047 8 20030213 17,21",
+                                    "00000048 8 20030315 17,22"}));
 }
 
 TEST_F(Trasferimento, ImportiNonConvertitiSeNonRichiesto) {

@@ -7,6 +7,7 @@
 #include "admin/apriaz.h"
 #include "admin/cancella.h"
 #include "admin/regdati.h"
+#include "altrapostazione.h"
 #include "installazioneprova.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
@@ -334,6 +335,88 @@ TEST_F(CancellazioneProva, UltimoAnnoConCtRimastoTieneLoSlot) {
     const recazienda s = slot("AC");
     EXPECT_EQ(s.ragionesociale, "Azienda AAAAAAAAA");
     EXPECT_EQ(s.attiva, 1);
+}
+
+namespace {
+
+// Workstation 2 with year 2003 of AC chosen (its "ct", "pc" and "pr" open),
+// which saves account 00099 once this workstation has tried its deletion.
+class Postazione2 : public AltraPostazione {
+public:
+    Postazione2()
+        : AltraPostazione(
+              [] {
+                  return VmxOpen(dirdati + "2003ACct", 0, 3, ct, VmxPassword) == 0 &&
+                         VmxOpen(dirdati + "2003ACpc", 0, 3, pc, VmxPassword) == 0 &&
+                         VmxOpen(dirdati + "2003ACpr", 0, 3, pr, VmxPassword) == 0;
+              },
+              [] {
+                  recconto c;
+                  c.descrizione = "Salvato dalla postazione 2";
+                  c.tipo = "cc";
+                  return VmxPut(pc, "00099", c, 1) == 0 ? 0 : 1;
+              }) {}
+
+private:
+    static inline qint32 ct = 0, pc = 0, pr = 0;
+};
+
+class CancellazioneInUso : public CancellazioneProva {
+public:
+    // Year 2003 of AC deleted while workstation 2 has it open, then again
+    // once it has left.
+    void annoinuso(const QStringList& anniprima) {
+        RisponditoreScriptato r;
+        risposta = "si";
+        const std::vector<QString> archiviprima = VmxArchivi(dirdati, "*AC*.isd");
+        Cancella w;
+        scegli(w, "Azienda AAAAAAAAA", "2003");
+        {
+            Postazione2 due;
+            ASSERT_TRUE(due.pronta());
+            r.atteso(ui::esclamazione, "Errore",
+                     "L'anno 2003 dell'azienda Azienda AAAAAAAAA è in uso in un'altra postazione: non è stato "
+                     "cancellato nessun archivio");
+            ok(w);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_NE(w.result(), QDialog::Accepted);
+            EXPECT_EQ(VmxArchivi(dirdati, "*AC*.isd"), archiviprima);
+            EXPECT_EQ(annidisponibili("AC"), anniprima);
+            EXPECT_EQ(slot("AC").ragionesociale, "Azienda AAAAAAAAA");
+            EXPECT_EQ(due.termina(), 0);
+        }
+        QStringList conti;
+        for (const auto& l : tutti<recconto>(dirdati + "2003ACpc")) conti << l.chiave + " " + l.record.descrizione;
+        EXPECT_TRUE(conti.contains("00099 Salvato dalla postazione 2")) << conti.join('|').toStdString();
+
+        // Workstation 2 has left: the same choice deletes the year.
+        ok(w);
+        r.verifica();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(VmxArchivi(dirdati, "2003AC*.isd").size(), 0u);
+        correnteintatta();
+    }
+};
+
+}  // namespace
+
+TEST_F(CancellazioneInUso, AnnoApertoInUnAltraPostazioneNonSiCancella) {
+    annoinuso({"2002", "2003"});
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2002"}));
+    EXPECT_EQ(slot("AC").ragionesociale, "Azienda AAAAAAAAA");
+}
+
+// The company's last year: the company stays in the register while
+// workstation 2 works in it, and leaves it afterwards.
+TEST_F(CancellazioneInUso, UltimoAnnoApertoInUnAltraPostazioneTieneLAzienda) {
+    ASSERT_TRUE(cancellaanno("Azienda AAAAAAAAA", "AC", "2002", false));
+    ASSERT_EQ(annidisponibili("AC"), QStringList({"2003"}));
+    annoinuso({"2003"});
+    EXPECT_TRUE(annidisponibili("AC").isEmpty());
+    EXPECT_FALSE(esistearchivio(dirdati + "ACssmod"));
+    EXPECT_TRUE(slot("AC").ragionesociale.isEmpty());
+    EXPECT_EQ(elencoaziende(), QStringList({"Azienda di prova"}));
 }
 
 TEST_F(InstallazioneProva, SlotPresoDaUnAltraPostazioneSiCercaDiNuovo) {

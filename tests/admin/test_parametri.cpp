@@ -20,6 +20,10 @@
 #include "platform/controls/camponumerico.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
+#include "archives/progressivi.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -285,22 +289,44 @@ TEST_F(ProgressiviProva, EscSenzaVariazioneNonScrive) {
     EXPECT_EQ(contatori()["fv1"].valore, 12);
 }
 
-TEST_F(ProgressiviProva, VariazioneRiscriveISetteContatoriConIlTesto) {
+// Escape closes and stores nothing; "OK", by a click or by Enter, stores
+// the counter changed, with its text, and leaves the others as they are.
+TEST_F(ProgressiviProva, VariazioneRegistraConOkEEscNonRegistra) {
     scrivi("fv1", 12, "testo");
     scrivi("bc", 3, "");
-    RisponditoreScriptato r;
-    Progres w;
-    w.show();
-    QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    auto* fv = w.findChild<controlli::CampoNumerico*>("fv");
-    ASSERT_FALSE(fv->isReadOnly());
-    fv->impostavalore(40);
-    QTest::keyClick(&w, Qt::Key_Escape);  // Escape presses "OK"
-    const auto c = contatori();
-    EXPECT_EQ(c["fv1"].valore, 40);
-    EXPECT_EQ(c["fv1"].testo, "testo");
-    EXPECT_EQ(c["bc"].valore, 3);
-    for (const char* n : {"prot1", "bv", "co", "co1", "or"}) EXPECT_TRUE(c.contains(n)) << n;
+    const auto prima = contatori();
+    for (const Qt::Key tasto : {Qt::Key_Escape, Qt::Key_unknown, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(tasto));
+        scrivi("fv1", 12, "testo");
+        RisponditoreScriptato r;
+        auto* w = new Progres;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<Progres> aperta(w);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        auto* fv = w->findChild<controlli::CampoNumerico*>("fv");
+        ASSERT_FALSE(fv->isReadOnly());
+        fv->setFocus();
+        fv->impostavalore(40);
+        if (tasto == Qt::Key_unknown)
+            QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        else
+            QTest::keyClick(fv, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(aperta.isNull() || !aperta->isVisible());
+        EXPECT_EQ(r.beeps, 0);
+        const auto c = contatori();
+        EXPECT_EQ(c["fv1"].valore, tasto == Qt::Key_Escape ? 12 : 40);
+        EXPECT_EQ(c["fv1"].testo, "testo");
+        auto altri = c, primaaltri = prima;
+        altri.remove("fv1");
+        primaaltri.remove("fv1");
+        EXPECT_EQ(altri.keys(), primaaltri.keys());
+        for (const QString& n : altri.keys()) EXPECT_EQ(altri[n].valore, primaaltri[n].valore) << n.toStdString();
+        delete aperta.data();
+    }
 }
 
 TEST_F(ProgressiviProva, OltreIlTrentaduebitRifiutatoConBeep) {
@@ -332,8 +358,8 @@ TEST(Progressivi, MeseStampato) {
 }
 
 // Texts typed as keys into the counters: none has decimals, so a comma or a
-// point is refused with a beep when the field is left, and "OK" stores
-// nothing while one shows.
+// point is refused with a beep when the field is left, and "OK" (Enter)
+// stores nothing while one shows.
 TEST_F(ProgressiviProva, VirgolaOPuntoNeiContatoriRifiutati) {
     for (const QString digitato : {"1,5", "22,5", "1.5", "25,82"}) {
         SCOPED_TRACE(digitato.toStdString());
@@ -352,8 +378,11 @@ TEST_F(ProgressiviProva, VirgolaOPuntoNeiContatoriRifiutati) {
         QTest::keyClick(fv, Qt::Key_Tab);
         EXPECT_EQ(r.beeps, 1);
         EXPECT_TRUE(fv->hasFocus());
-        QTest::keyClick(fv, Qt::Key_Escape);  // Escape presses "OK"
+        // Enter, by Return or by the keypad, leaves the field first: refused.
+        QTest::keyClick(fv, Qt::Key_Return);
         EXPECT_EQ(r.beeps, 2);
+        QTest::keyClick(fv, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(r.beeps, 3);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(fv->text(), digitato);
         EXPECT_EQ(contatori()["fv1"].valore, 12);
@@ -362,14 +391,15 @@ TEST_F(ProgressiviProva, VirgolaOPuntoNeiContatoriRifiutati) {
 
 // The minimum VAT debit follows the currency ticked at once: in euro it
 // takes cents, stored as typed; in lire a comma is refused with a beep and
-// "OK" stores nothing.
+// "OK" stores nothing, while every whole amount of nine digits is stored.
 TEST_F(ParametriProva, MinimoIvaSegueLaValutaSpuntata) {
     const struct {
         bool euro;
         const char* digitato;
         double valore;  // -1: refused
     } casi[] = {{true, "1,5", 1.5},   {true, "22,5", 22.5}, {true, "1.5", 1.5},
-                {true, "25,82", 25.82}, {false, "25,82", -1}, {false, "1,5", -1}};
+                {true, "25,82", 25.82}, {false, "25,82", -1}, {false, "1,5", -1},
+                {false, "50000", 50000}, {false, "999999999", 999999999}};
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.digitato) + (c.euro ? " euro" : " lire"));
         salvati.euro = 0;
@@ -402,9 +432,196 @@ TEST_F(ParametriProva, MinimoIvaSegueLaValutaSpuntata) {
         } else {
             EXPECT_EQ(r.beeps, 0);
             EXPECT_DOUBLE_EQ(s.minimoiva, c.valore);
-            EXPECT_EQ(s.euro, 1);
+            EXPECT_EQ(s.euro, c.euro ? 1 : 0);
         }
     }
 }
 
+// In lire the minimum holds nine digits: a tenth is refused as it is typed.
+TEST_F(ParametriProva, MinimoIvaInLireNoveCifre) {
+    RisponditoreScriptato r;
+    Parges p;
+    auto* minimo = controllo<controlli::CampoNumerico>(p, "text1");
+    minimo->clear();
+    QTest::keyClicks(minimo, "1000000000");
+    EXPECT_EQ(minimo->text(), "100000000");
+    EXPECT_EQ(r.beeps, 1);
+}
+
+// A change of currency shows the minimum in the new currency's format, and
+// "OK" stores it as shown; a minimum the field cannot hold is refused with
+// the field named and the reason.
+TEST_F(ParametriProva, MinimoIvaAlCambioDiValuta) {
+    const struct {
+        int euro;          // stored
+        double minimo;     // stored
+        const char* prima;
+        const char* dopo;  // after the euro box is clicked
+        double valore;     // stored by "OK"
+    } casi[] = {{1, 999.99, "999,99", "1000", 1000}, {1, 25.82, "25,82", "26", 26},
+                {0, 50000, "50000", "50000,00", 50000}, {0, 49994, "49994", "49994,00", 49994}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prima);
+        salvati.euro = qint16(c.euro);
+        salvati.minimoiva = c.minimo;
+        scriviparametri(salvati);
+        RisponditoreScriptato r;
+        Parges p;
+        auto* minimo = controllo<controlli::CampoNumerico>(p, "text1");
+        EXPECT_EQ(minimo->text(), c.prima);
+        controllo<QCheckBox>(p, "Check2")->click();
+        EXPECT_EQ(minimo->text(), c.dopo);
+        controllo<controlli::CampoNumerico>(p, "text51")->impostavalore(72);
+        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(r.beeps, 0);
+        const recparametri s = parametri();
+        EXPECT_DOUBLE_EQ(s.minimoiva, c.valore);
+        EXPECT_EQ(s.euro, 1 - c.euro);
+        EXPECT_EQ(s.righepagina, 72);
+    }
+
+    // Beyond nine digits the text cannot be stored as it shows.
+    salvati.euro = 0;
+    salvati.minimoiva = 1e10;
+    scriviparametri(salvati);
+    RisponditoreScriptato r;
+    Parges p;
+    controllo<controlli::CampoNumerico>(p, "text51")->impostavalore(72);
+    r.atteso(ui::esclamazione, "Errore",
+             "L'importo minimo iva a debito non è valido: in lire ha al massimo 9 cifre e nessun decimale");
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(controllo<QTabWidget>(p, "SSTab1")->currentIndex(), 2);
+    EXPECT_EQ(parametri().righepagina, 0);
+    EXPECT_EQ(parametri().minimoiva, 1e10);
+}
+
+// Another workstation: a process of its own, with "pr" of the company open
+// in its `hpr`, running `corpo`. Its exit status: what `corpo` gives, 2 when
+// "pr" did not open.
+int altrapostazione(const std::function<int()>& corpo) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) != 0) _exit(2);
+        _exit(corpo());
+    }
+    int stato = -1;
+    waitpid(pid, &stato, 0);
+    return stato;
+}
+
+using ParametriDuePostazioni = ParametriProva;
+
+// Both workstations open the parameters; the other one saves 4 price
+// decimals. This one's save of the lines per page is refused, nothing is
+// written; opened again, the window shows 4 and its save keeps them.
+TEST_F(ParametriDuePostazioni, UnSalvataggioAltroveNonVieneRiscritto) {
+    RisponditoreScriptato r;
+    {
+        Parges p;
+        const int stato = altrapostazione([] {
+            qint32 h = 0;
+            if (VmxOpen(nomearchivio("param"), 0, 3, h, VmxPassword) != 0) return 2;
+            QString trovata, primaria;
+            recparametri altri;
+            if (VmxGet(h, 0, 1, "1", trovata, primaria, altri) != 0) return 1;
+            altri.decimaliprezzo = 4;
+            const qint16 scritto = VmxPut(h, "1", altri, 0);
+            VmxClose(h);
+            return scritto == 0 ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        controllo<controlli::CampoNumerico>(p, "text51")->impostavalore(72);
+        r.atteso(ui::esclamazione, "Errore",
+                 "I parametri sono stati modificati da un'altra postazione: chiudere la finestra e aprirla di nuovo");
+        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(parametri().decimaliprezzo, 4);
+        EXPECT_EQ(parametri().righepagina, 0);
+        EXPECT_EQ(rr(), "(manca)");
+        EXPECT_EQ(contoricavi, "");
+    }
+    Parges p;
+    EXPECT_EQ(controllo<QComboBox>(p, "Combo7")->currentText(), "4");
+    controllo<controlli::CampoNumerico>(p, "text51")->impostavalore(72);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(parametri().decimaliprezzo, 4);
+    EXPECT_EQ(parametri().righepagina, 72);
+    EXPECT_EQ(contoricavi, "00051");
+}
+
+using ProgressiviDuePostazioni = ProgressiviProva;
+
+// The other workstation's invoice takes the next "Fattura" while the window
+// shows the counters.
+int fatturaaltrove() {
+    qint32 numero = 0;
+    return prendiprogressivo("fv1", 1, 2, numero) ? 0 : 1;
+}
+
+// "Ordine forn." changed to 5 while another workstation's invoice raises
+// "Fattura": Escape stores nothing; "OK" stores the order counter alone, and
+// "Fattura" keeps the other's number. A counter changed here that moved
+// there is refused, and the window reads the counters again.
+TEST_F(ProgressiviDuePostazioni, UnContatoreMossoAltroveNonTornaIndietro) {
+    scrivi("fv1", 11, "");
+    scrivi("or", 4, "");
+    RisponditoreScriptato r;
+    const auto apri = [&](const char* campo, double valore) {
+        auto* w = new Progres;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        auto* c = w->findChild<controlli::CampoNumerico*>(campo);
+        c->setFocus();
+        c->impostavalore(valore);
+        const int stato = altrapostazione(fatturaaltrove);
+        EXPECT_TRUE(WIFEXITED(stato));
+        EXPECT_EQ(WEXITSTATUS(stato), 0);
+        return QPointer<Progres>(w);
+    };
+
+    QPointer<Progres> w = apri("ord", 5);
+    QTest::keyClick(w->findChild<QWidget*>("ord"), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(contatori()["fv1"].valore, 12);
+    EXPECT_EQ(contatori()["or"].valore, 4);
+    delete w.data();
+
+    w = apri("ord", 5);
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(contatori()["fv1"].valore, 13);
+    EXPECT_EQ(contatori()["or"].valore, 5);
+    delete w.data();
+
+    w = apri("fv", 20);
+    r.atteso(ui::esclamazione, "Errore",
+             "I progressivi sono stati modificati da un'altra postazione: vengono letti di nuovo");
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(contatori()["fv1"].valore, 14);
+    EXPECT_EQ(w->findChild<QLineEdit*>("fv")->text(), "14");
+    EXPECT_EQ(w->findChild<QLineEdit*>("ord")->text(), "5");
+    // Read again, "OK" has nothing to store.
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(contatori()["fv1"].valore, 14);
+    EXPECT_EQ(r.beeps, 1);
+    delete w.data();
+}
+
 }  // namespace
+

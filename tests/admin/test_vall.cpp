@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include "admin/manutenzione.h"
 #include "admin/vall.h"
+#include "altrapostazione.h"
 #include "manutenzioneprova.h"
 
 namespace {
@@ -38,6 +40,7 @@ TEST(Verifica, RigheDiEsito) {
         {7, "ERRORE  7  su archivio /d/2003ABct"},
         {-7, "ERRORE -7  su archivio /d/2003ABct"},
         {14, "ERRORE  14  su archivio /d/2003ABct"},
+        {15, "IN USO archivio /d/2003ABct"},
     };
     for (const auto& c : casi) EXPECT_EQ(rigaverifica(c.stato, "/d/2003ABct"), c.riga) << c.stato;
 }
@@ -94,6 +97,22 @@ TEST_F(ManutenzioneProva, VerificaDeiQuattordiciArchivi) {
     cinqueaperti();
 }
 
+namespace {
+
+// "&Ripara" on the selected line of "pc" made out of step: the line goes,
+// and "pc" is sound with its two accounts.
+void riparazionefatta(Vall3& w) {
+    clic(w, "Command2");
+    EXPECT_TRUE(righe(w).isEmpty());
+    ManutenzioneProva::cinqueaperti();
+    QString messaggio;
+    qint32 ris = 0;
+    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
+    EXPECT_EQ(ManutenzioneProva::nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
+}
+
+}  // namespace
+
 TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
     scriviconto("00051", "Cassa");
     scriviconto("00052", "Banca");
@@ -134,13 +153,7 @@ TEST_F(ManutenzioneProva, UnArchivioDanneggiatoDallaVerificaAllaRiparazione) {
 
     auto* l = w.findChild<QListWidget*>("List1");
     l->setCurrentRow(0);
-    clic(w, "Command2");
-    EXPECT_TRUE(righe(w).isEmpty());
-    cinqueaperti();
-    QString messaggio;
-    qint32 ris = 0;
-    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
-    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa", "00052 Banca"}));
+    riparazionefatta(w);
 }
 
 // "sd" made without the first index its catalogue entry defines: the
@@ -253,4 +266,91 @@ TEST_F(ManutenzioneProva, InvioNelNomeDellArchivioNonSfoglia) {
     EXPECT_EQ(t->text(), nomearchivio("pc") + ".isd");
     EXPECT_TRUE(w.isVisible());
     cinqueaperti();
+}
+
+namespace {
+
+// Another workstation holding the company open: its five archives open.
+class AziendaAperta : public AltraPostazione {
+public:
+    AziendaAperta()
+        : AltraPostazione(
+              [] {
+                  apricinque(posizioniverifica);
+                  return hdataz && hciva && hct && hpc && hpr;
+              },
+              [] { return 0; }) {}
+};
+
+}  // namespace
+
+// The rebuild beside a workstation that has the company open: the archives
+// it holds are named as in use, with nothing of errors, and the others are
+// rebuilt; once it has left, the rebuild goes through.
+TEST_F(ManutenzioneProva, RicostruzioneConArchiviInUsoAltrove) {
+    RisponditoreScriptato r;
+    Vall w(Vall::Tipo::ricostruzione);
+    {
+        // This workstation's own five are closed around the fork, so that
+        // only the other one holds them.
+        chiudicinque(posizioniverifica);
+        AziendaAperta altra;
+        apricinque(posizioniverifica);
+        ASSERT_TRUE(altra.pronta());
+        const QStringList inuso{dirdati + "2003ABct", dirdati + "2003ABpc", dirdati + "civa", dirdati + "dataz"};
+        r.atteso(ui::esclamazione, "Vesko",
+                 "Archivi in uso in un'altra postazione, non elaborati:\r" + inuso.join('\r'));
+        clic(w, "Command1");
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        QStringList attese;
+        for (const QString& n : archiviverifica())
+            attese << (inuso.contains(n) ? "IN USO archivio " : "OK archivio ") + n;
+        EXPECT_EQ(righe(w), attese);
+        cinqueaperti();
+        chiudicinque(posizioniverifica);
+        EXPECT_EQ(altra.termina(), 0);
+        apricinque(posizioniverifica);
+    }
+    r.atteso(ui::informazione, "Vesko", "La ricostruzione degli indici è stata effettuata");
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(righe(w).filter("OK archivio").size(), 14);
+    cinqueaperti();
+}
+
+// The repair of an archive the other workstation holds open is refused,
+// naming it, with nothing of damage; the archive is left as it was and the
+// line stays, to be repaired once the other has left.
+TEST_F(ManutenzioneProva, RiparazioneDiUnArchivioInUsoAltrove) {
+    scriviconto("00051", "Cassa");
+    scriviconto("00052", "Banca");
+    disallinea(nomearchivio("pc"), "00052");
+    RisponditoreScriptato r;
+    Vall3 w;
+    r.rispostafile(nomearchivio("pc") + ".isd");
+    clic(w, "Command1");
+    ASSERT_EQ(righe(w), QStringList({"Indici non allineati: 1 Grp=1"}));
+    w.findChild<QListWidget*>("List1")->setCurrentRow(0);
+    {
+        chiudicinque(posizioniverifica);
+        AziendaAperta altra;
+        apricinque(posizioniverifica);
+        ASSERT_TRUE(altra.pronta());
+        r.atteso(ui::esclamazione, "Vesko",
+                 "L'archivio " + nomearchivio("pc") +
+                     ".isd è in uso in un'altra postazione: la riparazione non è stata fatta");
+        clic(w, "Command2");
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(righe(w), QStringList({"Indici non allineati: 1 Grp=1"}));
+        QString messaggio;
+        qint32 ris = 0;
+        EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 14);
+        cinqueaperti();
+        chiudicinque(posizioniverifica);
+        EXPECT_EQ(altra.termina(), 0);
+        apricinque(posizioniverifica);
+    }
+    riparazionefatta(w);
 }

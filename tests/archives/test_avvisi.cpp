@@ -65,6 +65,37 @@ TEST_F(Avvisi, RegistroAcquistiStampato) {
 
 // A mark that is missing is reported, and the text the counter buffer held
 // from before is not taken for it.
+// A month is settled definitively when its balance in "si", or a later
+// month's, is not 0; the previous year's credit (13) settles no month.
+// The one rule of a change to a VAT row tells the final print first, then
+// the settlement; the takings (no mark) only the settlement.
+TEST_F(Avvisi, MeseChiuso) {
+    const QString marzo = "La liquidazione iva del mese di Marzo è stata memorizzata come definitiva";
+    // No record "1" yet: nothing settled.
+    EXPECT_EQ(meseliquidato("10/03/2003"), 0);
+    recsaldiiva saldi;
+    saldi.saldo[13] = 50;
+    scrivi("si", "1", saldi);
+    EXPECT_EQ(meseliquidato("10/01/2003"), 0);
+    saldi.saldo[3] = -22;
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("si"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxPut(h, "1", saldi, 2), 0);
+    VmxClose(h);
+    const struct {
+        const char* data;
+        int mese;
+    } casi[] = {{"10/03/2003", 3}, {"31/01/2003", 1}, {"01/04/2003", 0}, {"10/13/2003", 0}, {"", 0}, {"3/3", 0}};
+    for (const auto& c : casi) EXPECT_EQ(meseliquidato(c.data), c.mese) << c.data;
+    EXPECT_EQ(testomeseliquidato(3), marzo);
+
+    scriviprogressivo("regiv1", 0, "03");
+    EXPECT_EQ(avvisimesechiuso("regiv1", true, "15/03/2003"),
+              QStringList({"Il registro iva vendite è stato stampato al mese di Marzo", marzo}));
+    EXPECT_EQ(avvisimesechiuso("", false, "15/03/2003"), QStringList({marzo}));
+    EXPECT_EQ(avvisimesechiuso("regiv1", true, "15/04/2003"), QStringList());
+}
+
 TEST_F(Avvisi, SegnoMancanteNonAvvisa) {
     bufprr = {0, "12"};
     RisponditoreScriptato r;

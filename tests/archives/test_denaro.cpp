@@ -264,6 +264,22 @@ TEST(Denaro, LireInEuro) {
     }
 }
 
+// A price keeps the company's price decimals: cut at the next digit and
+// settled by it, halves away from zero, as the cent of an amount.
+TEST(Denaro, PrezzoInLireAiDecimaliDelPrezzo) {
+    cambiolire = 1936.27;
+    struct Caso { double lire; int decimali; double euro; };
+    const Caso casi[] = {
+        {10, 5, 0.00516},    {10, 2, 0.01},      {15000, 5, 7.74685}, {15000, 2, 7.75},
+        {15000, 3, 7.747},   {15000, 4, 7.7469}, {1235, 5, 0.63782},  {1235, 2, 0.64},
+        {1, 5, 0.00052},     {-15000, 5, -7.74685}, {0, 5, 0},
+        {15000, 0, 7.75},    {15000, 9, 7.74685},  // outside 2 to 5: the nearest of the two
+        {9681, 5, 4.99982},  {1936270, 5, 1000},
+    };
+    for (const auto& c : casi) EXPECT_EQ(c.euro, prezzolireineuro(c.lire, c.decimali)) << c.lire << " " << c.decimali;
+    EXPECT_TRUE(std::isnan(prezzolireineuro(std::numeric_limits<double>::infinity(), 5)));
+}
+
 TEST(Denaro, LireInEuroSenzaCambio) {
     for (double cambio : {0.0, -5.0, 0.00001}) {
         cambiolire = cambio;

@@ -15,6 +15,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
+#include "support/comuni.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -172,12 +173,39 @@ TEST_F(Listino, NumeroListinoFuoriDa1a50RifiutatoAlCampoEAOk) {
         figlio<QLineEdit>(w, "text2")->setFocus();
         EXPECT_EQ(r.beeps, 1) << numero;
         EXPECT_TRUE(t->hasFocus()) << numero;
-        // Enter with the focus in the field: "OK" without the field check.
+        // Enter with the focus in the field: its leave refuses it again.
         t->setFocus();
         QTest::keyClick(t, Qt::Key_Return);
         EXPECT_EQ(r.beeps, 2) << numero;
         EXPECT_TRUE(t->hasFocus()) << numero;
         EXPECT_TRUE(documenti.empty()) << numero;
+    }
+}
+
+// Enter, by Return or by the keypad, leaves the list number as a click on
+// "OK" does: a number the field refuses (a point or a comma where no
+// decimals go) prints nothing, though its value would name a list.
+TEST_F(Listino, InvioConNumeroRifiutatoNonStampa) {
+    prezzo("A1", "Vite", 1);
+    for (const char* nome : {"STALIST", "CALCLIST"}) {
+        for (const char* numero : {"1.5", "2,5"}) {
+            for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+                SCOPED_TRACE(std::string(nome) + " " + numero + (tasto == Qt::Key_Enter ? " tastierino" : ""));
+                RisponditoreScriptato r;
+                std::unique_ptr<FinestraListino> w;
+                if (QString(nome) == "STALIST") w = std::make_unique<STALIST>();
+                else w = std::make_unique<CALCLIST>();
+                attiva(*w);
+                auto* t = figlio<QLineEdit>(*w, "text1");
+                t->setFocus();
+                t->setText(numero);
+                QTest::keyClick(t, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                EXPECT_EQ(r.beeps, 1);
+                EXPECT_TRUE(t->hasFocus());
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_TRUE(documenti.empty());
+            }
+        }
     }
 }
 

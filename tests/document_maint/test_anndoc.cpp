@@ -118,3 +118,73 @@ TEST_F(Anndoc, CatenaProseguitaRifiutata) {
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
+
+// Accompanying invoices of 15/03/2003, 42,00 with deadlines of 21,00 + 21,00.
+// Before "&Elimina" cancels one, its March register row in a register
+// printed finally up to March, or in a month whose settlement is stored as
+// definitive, and a paid deadline (how many, the amount paid) are told, each
+// with the chance to stop: "Annulla" at any of them leaves every archive as
+// it was; "OK" to all cancels. An invoice with neither is cancelled with no
+// question.
+TEST_F(Anndoc, MeseChiusoEScadenzePagateDettePrima) {
+    mesi[3] = "Marzo";
+    const QString stampato = "Il registro iva vendite è stato stampato al mese di Marzo";
+    const QString liquidato = "La liquidazione iva del mese di Marzo è stata memorizzata come definitiva";
+    const QString pagata = "1 scadenza già pagata, per 21,00, sarà eliminata con il suo pagamento";
+    const QString pagate = "2 scadenze già pagate, per 42,00, saranno eliminate con i loro pagamenti";
+    struct Caso {
+        const char* nome;
+        const char* registro;  // the sales register's final-print mark
+        double saldo;          // March's stored balance
+        int pagate;            // deadlines paid
+        QStringList avvisi;
+    };
+    const Caso casi[] = {
+        {"una scadenza pagata", "", 0, 1, {pagata}},
+        {"registro stampato a marzo", "03", 0, 0, {stampato}},
+        {"marzo liquidato, due scadenze pagate", "", -22, 2, {liquidato, pagate}},
+        {"registro stampato e marzo liquidato", "03", -22, 0, {stampato, liquidato}},
+        {"nessun avviso", "02", 0, 0, {}},
+    };
+    int numero = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString n = QString::number(++numero);
+        emetti(9, n);
+        scriviprogressivo("regiv1", 0, c.registro);
+        recsaldiiva saldi;
+        saldi.saldo[3] = c.saldo;
+        scrivi("si", "1", saldi);
+        auto sd = tutti<recscadenzacliente>("sd");
+        ASSERT_EQ(sd.size(), 2u);
+        for (int i = 0; i < c.pagate; ++i) {
+            sd[size_t(i)].record.datapagamento = "20030410";
+            scrivi("sd", sd[size_t(i)].chiave, sd[size_t(i)].record);
+        }
+        RisponditoreScriptato r;
+        ANNDOC w;
+        cerca(w, 8, n);
+        for (int fermo = 0; fermo < c.avvisi.size(); ++fermo) {
+            const auto prima = archivi();
+            for (int i = 0; i <= fermo; ++i)
+                r.atteso(ui::esclamazione, "ATTENZIONE", c.avvisi[i], i == fermo ? ui::rannulla : ui::rok);
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+            r.verifica();
+            const auto dopo = archivi();
+            EXPECT_EQ(differenze(prima.xx, dopo.xx), QStringList());
+            EXPECT_EQ(differenze(prima.iv, dopo.iv), QStringList());
+            EXPECT_EQ(differenze(prima.sd, dopo.sd), QStringList());
+            EXPECT_EQ(differenze(prima.mm, dopo.mm), QStringList());
+            EXPECT_EQ(differenze(prima.ma, dopo.ma), QStringList());
+            EXPECT_EQ(w.text3->text(), n);
+        }
+        for (const QString& a : c.avvisi) r.atteso(ui::esclamazione, "ATTENZIONE", a);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.ricevuti.size(), size_t(c.avvisi.size() * (c.avvisi.size() + 3) / 2));
+        EXPECT_EQ(w.text3->text(), "");
+        EXPECT_TRUE(tutti<recdocumento>("xx").empty());
+        EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+        EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    }
+}

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <optional>
 #include <set>
 
 #include "articles/articoliprova.h"
@@ -510,38 +511,54 @@ TEST_F(Revdoc, ParteDiAltroTipoRifiutataAllaRegistrazione) {
     EXPECT_EQ(w.Text7->text(), "Fornitore Uno");
 }
 
-// Parcels "1.5" on the page "Dati spedizione" of a delivery note under
-// revision hold back "&Registra" clicked or pressed with Alt+R: the beep is
-// the only answer, nothing is written, the field keeps "1.5" and the focus.
-// Corrected, one click stores the note with the parcels typed.
+// Parcels "1.5", or beyond what the record's 16 bits hold, on the page
+// "Dati spedizione" of a delivery note under revision hold back "&Registra"
+// clicked or pressed with Alt+R, and keep the focus from Tab: the beep, or
+// the box of a number not valid, is the only answer, nothing is written,
+// the field keeps the text and the focus. Corrected, one click stores the
+// note with the parcels typed (32767, the most the record holds).
 TEST_F(Revdoc, ColliRifiutatiTrattengonoRegistra) {
+    struct Caso {
+        const char* colli;
+        const char* box;  // none: the beep alone
+        const char* corretto;
+    };
+    const Caso casi[] = {{"1.5", nullptr, "3"},
+                         {"32768", "Il numero inserito non è valido", "32767"},
+                         {"99999", "Il numero inserito non è valido", "32767"}};
+    // No command: Tab.
+    const std::optional<Comando> vie[] = {Comando::clic, Comando::tasto, std::nullopt};
     int numero = 0;
-    for (const Comando c : {Comando::clic, Comando::tasto}) {
-        SCOPED_TRACE(nomecomando(c));
-        const QString n = QString::number(++numero);
-        emetti(4, n);
-        RisponditoreScriptato r;
-        auto* w = new REVDOC;
-        NellArea area(w);
-        ASSERT_TRUE(area.attiva());
-        carica(*w, 4, n);
-        w->SSTab1->setCurrentIndex(2);
-        w->colli->setFocus();
-        digita(w->colli, "1.5");
-        const Archivi prima = archivi();
-        comanda(c, w->Command1, w->colli);
-        EXPECT_EQ(r.beeps, 1);
-        EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
-        EXPECT_EQ(w->SSTab1->currentIndex(), 2);
-        EXPECT_TRUE(w->colli->hasFocus());
-        EXPECT_EQ(w->colli->text(), "1.5");
+    for (const Caso& k : casi)
+        for (const std::optional<Comando>& c : vie) {
+            SCOPED_TRACE(std::string(k.colli) + " " + (c ? nomecomando(*c) : "Tab"));
+            const QString n = QString::number(++numero);
+            emetti(4, n);
+            RisponditoreScriptato r;
+            auto* w = new REVDOC;
+            NellArea area(w);
+            ASSERT_TRUE(area.attiva());
+            carica(*w, 4, n);
+            w->SSTab1->setCurrentIndex(2);
+            w->colli->setFocus();
+            digita(w->colli, k.colli);
+            const Archivi prima = archivi();
+            if (k.box) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(k.box));
+            if (c) comanda(*c, w->Command1, w->colli);
+            else QTest::keyClick(w->colli, Qt::Key_Tab);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+            EXPECT_EQ(w->SSTab1->currentIndex(), 2);
+            EXPECT_TRUE(w->colli->hasFocus());
+            EXPECT_EQ(w->colli->text(), k.colli);
 
-        digita(w->colli, "3");
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        r.verifica();
-        EXPECT_EQ(r.beeps, 1);
-        EXPECT_EQ(documento(4, numero).second.colli, 3);
-    }
+            digita(w->colli, k.corretto);
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_EQ(documento(4, numero).second.colli, QString(k.corretto).toShort());
+        }
 }
 }  // namespace
 
@@ -564,4 +581,53 @@ TEST_F(Revdoc, FatturaAdAltroClienteSenzaCondizioneNessunaScadenza) {
     r.verifica();
     EXPECT_EQ(documento(6, 1).second.intestatario, "00002");
     EXPECT_EQ(righescadenze<recscadenzacliente>(nomearchivio("sd")), QStringList());
+}
+
+// An accompanying invoice of 15/03/2003, the sales register printed finally
+// up to March and March's settlement stored as definitive. A revision that
+// changes a line's amount warns of both before anything is written:
+// "Annulla" at either leaves the archives and the window as they were, "OK"
+// to both registers. Registered again as it is, nothing is told.
+TEST_F(Revdoc, ImportoCambiatoInUnMeseChiusoAvvisaPrima) {
+    mesi[3] = "Marzo";
+    emetti(9, "1");
+    scriviprogressivo("regiv1", 0, "03");
+    recsaldiiva saldi;
+    saldi.saldo[3] = -22;
+    scrivi("si", "1", saldi);
+    const QStringList avvisi{"Il registro iva vendite è stato stampato al mese di Marzo",
+                             "La liquidazione iva del mese di Marzo è stata memorizzata come definitiva"};
+    RisponditoreScriptato r;
+    {
+        REVDOC w;
+        attiva(w);
+        carica(w, 9, "1");
+        w.SSTab1->setCurrentIndex(1);
+        clicca(w.quantita[3]);
+        digita(w.quantita[3], "5");
+        clicca(w.prezzo[3]);
+        const QString caricato = stato(w);
+        for (int fermo = 0; fermo < avvisi.size(); ++fermo) {
+            const Archivi prima = archivi();
+            for (int i = 0; i <= fermo; ++i)
+                r.atteso(ui::esclamazione, "ATTENZIONE", avvisi[i], i == fermo ? ui::rannulla : ui::rok);
+            w.Command1->click();
+            r.verifica();
+            EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+            EXPECT_EQ(stato(w), caricato);
+            EXPECT_EQ(w.quantita[3]->valore(), 5);
+        }
+        for (const QString& a : avvisi) r.atteso(ui::esclamazione, "ATTENZIONE", a);
+        w.Command1->click();
+        r.verifica();
+        EXPECT_EQ(documento(6, 1).second.quantita[3], 5);
+    }
+    REVDOC w;
+    attiva(w);
+    carica(w, 9, "1");
+    const auto ricevuti = r.ricevuti.size();
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(r.ricevuti.size(), ricevuti);
+    EXPECT_EQ(documento(6, 1).second.quantita[3], 5);
 }

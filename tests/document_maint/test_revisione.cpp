@@ -272,20 +272,39 @@ TEST_F(Revisione, FatturaConDueAliquoteNumerazioneIvaEScadenze) {
     EXPECT_DOUBLE_EQ(totale, 53);
 }
 
-TEST_F(Revisione, CorrispettivoNettoEIvaSconosciutaAlSuoImporto) {
+TEST_F(Revisione, CorrispettivoNettoEIvaSconosciutaRifiutata) {
     ricevuta("1");
     QString chiave;
     Emissione e = caricata(13, 12, 1, &chiave);
     e.editor.righe[1].importo = 120;
-    e.editor.righe[2].codiceiva = "99";
+    {
+        // A code the table does not hold would leave the line out of the
+        // receipt's VAT: refused, nothing written.
+        Emissione x = e;
+        x.editor.righe[2].codiceiva = "99";
+        const Archivi prima = archivi();
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore", "Il codice iva 99 della riga 2 non è presente nella tabella iva");
+        const RegistrazioneRevisione esito = registrarevisione(x, chiave, caricato(chiave), maichiesto());
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(esito.esito, EsitoRevisione::rifiutato);
+        EXPECT_EQ(esito.campo, CampoEmissione::codice);
+        EXPECT_EQ(esito.riga, 2);
+        const Archivi dopo = archivi();
+        EXPECT_TRUE(differenze(prima.xx, dopo.xx).isEmpty());
+        EXPECT_TRUE(differenze(prima.mm, dopo.mm).isEmpty());
+        EXPECT_TRUE(differenze(prima.ma, dopo.ma).isEmpty());
+    }
     RisponditoreScriptato r;
     ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::registrato);
     for (const auto& [k, m] : archivi().mm) {
         if (m.codicearticolo == "A1") {
             EXPECT_DOUBLE_EQ(m.valore, 100);
         }
+        // The article's own code, "10", as the receipt's posting takes it.
         if (m.codicearticolo == "B2") {
-            EXPECT_DOUBLE_EQ(m.valore, 24);
+            EXPECT_DOUBLE_EQ(m.valore, 24 / 1.1);
         }
     }
 }

@@ -326,11 +326,13 @@ TEST_F(RistampaComePrima, OgniTipoInEuroEInLireComeLaPrimaStampa) {
 // prints one way in the three prints, and the reprint stores nothing.
 TEST_F(RistampaComePrima, UnPesoSiStampaInUnModoSolo) {
     installamodulipronti();
-    // Two decimals, one and none; each prints as typed.
+    // Two decimals, one and none; each prints as typed. A weight left
+    // empty prints blank.
     struct Caso {
         const char *netto, *lordo;
     };
-    const Caso casi[] = {{"1234,56", "23456,5"}, {"12,5", "12"}, {"12", "999999999,99"}, {"12,35", "13,25"}};
+    const Caso casi[] = {{"1234,56", "23456,5"}, {"12,5", "12"}, {"12", "999999999,99"}, {"12,35", "13,25"},
+                         {"", ""}, {"", "12,5"}, {"3", ""}};
     RisponditoreScriptato r;
     EMDOC e;
     RISTDOC w;
@@ -434,7 +436,7 @@ TEST_F(RistampaComePrima, IlPrezzoSiStampaConIDecimaliDelleFinestre) {
         // The price column of each article line.
         const auto colonna = [](const std::vector<QStringList>& p) {
             QStringList prezzi;
-            for (const QString& riga : righe(p, QString("A1").leftJustified(14))) prezzi << riga.mid(53, 12);
+            for (const QString& riga : righe(p, QString("A1").leftJustified(14))) prezzi << riga.mid(56, 12);
             return prezzi;
         };
         QStringList attesi;

@@ -248,7 +248,7 @@ TEST_F(Ristampa, IDatiDelDocumentoPrecedenteNonPassanoAlSuccessivo) {
         EXPECT_EQ(t->text(), "") << t->objectName().toStdString();
     w.Command1->click();
     ASSERT_EQ(consegne.size(), 1u);
-    EXPECT_EQ(consegne[0], (Consegna{"00000002", "bv", "", "0", "", "Vettore", "Porto assegnato", "", "", ""}));
+    EXPECT_EQ(consegne[0], (Consegna{"00000002", "bv", "", "", "", "Vettore", "Porto assegnato", "", "", ""}));
     EXPECT_EQ(campidiversi(prima, documento("00000002")), QStringList());
 }
 
@@ -258,9 +258,13 @@ TEST_F(Ristampa, ColliOltreIlLimiteEDocumentoMancante) {
     leggi(w, "Option4", "3");
     const recdocumento prima = documento("00000001");
     w.text13->setText("40000");
+    r.atteso(ui::esclamazione, "Errore", "Il numero inserito non è valido");
     w.text13_LostFocus();
+    r.verifica();
     EXPECT_EQ(r.beeps, 1);
+    r.atteso(ui::esclamazione, "Errore", "Il numero inserito non è valido");
     w.Command1->click();
+    r.verifica();
     EXPECT_EQ(r.beeps, 2);
     EXPECT_TRUE(consegne.empty());
     EXPECT_EQ(campidiversi(prima, documento("00000001")), QStringList());

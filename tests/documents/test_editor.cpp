@@ -3,6 +3,10 @@
 #include "archives/archivi.h"
 #include "documents/editor.h"
 
+#include <QStringList>
+
+#include "support/stampaqstring.h"
+
 namespace {
 
 constexpr bool ineuro = true;
@@ -216,3 +220,23 @@ TEST(Editor, AzzeraConto) {
 }
 
 }  // namespace
+
+// A stored document's slots keep their codes and rates; the table's other
+// codes take the same slot when free there, else the first free one.
+TEST(Editor, SlotDiRevisioneDalDocumentoEDallaTabella) {
+    std::array<SlotIva, 25> documento;
+    documento[1] = {"20", Importo::dadouble(20), Importo::dadouble(35), Importo::dadouble(7)};
+    documento[2] = {"10", Importo::dadouble(10), {}, {}};
+    TabellaIva tabella;
+    tabella[1] = {"20", 21, 0, ""};
+    tabella[2] = {"4", 4, 0, ""};
+    tabella[3] = {"22", 22, 0, ""};
+    tabella[5] = {"10", 12, 0, ""};
+    const std::array<SlotIva, 25> slot = slotrevisione(documento, tabella);
+    QStringList visti;
+    for (size_t s = 0; s < slot.size(); ++s)
+        if (!slot[s].codice.isEmpty())
+            visti << QStringLiteral("%1:%2@%3 %4").arg(s).arg(slot[s].codice).arg(slot[s].aliquota.adouble()).arg(
+                         slot[s].imponibile.adouble());
+    EXPECT_EQ(visti, QStringList({"0:4@4 0", "1:20@20 0", "2:10@10 0", "3:22@22 0"}));
+}

@@ -455,12 +455,24 @@ TEST_F(Emdoc, PercentualiEColliOltreIlimiti) {
     w.SSTab1->setCurrentIndex(2);
     w.colli->setFocus();
     digita(w.colli, "40000");
+    r.atteso(ui::esclamazione, "Errore", "Il numero inserito non è valido");
     w.pesonetto->setFocus();
+    r.verifica();
     EXPECT_EQ(r.beeps, 2);
     EXPECT_TRUE(w.colli->hasFocus());
+    // By Tab as well: the box, the text and the focus kept.
+    for (const char* colli : {"32768", "99999"}) {
+        digita(w.colli, colli);
+        r.atteso(ui::esclamazione, "Errore", "Il numero inserito non è valido");
+        QTest::keyClick(w.colli, Qt::Key_Tab);
+        r.verifica();
+        EXPECT_TRUE(w.colli->hasFocus()) << colli;
+        EXPECT_EQ(w.colli->text(), colli);
+    }
+    EXPECT_EQ(r.beeps, 4);
     digita(w.colli, "32767");
     w.pesonetto->setFocus();
-    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(r.beeps, 4);
     EXPECT_TRUE(w.pesonetto->hasFocus());
 }
 
@@ -1149,28 +1161,33 @@ TEST_F(Emdoc, AltRNellaFinestraPrincipaleTrattieneLaRiga) {
 }
 
 
-// On "Dati spedizione" parcels "1.5" or a transport date that does not
-// exist, on "Documento" a supplier as the customer of a delivery note: each
-// is refused when left, and holds back "&Registra" clicked or pressed with
-// Alt+R. The refusal is the only answer, nothing is stored, and the field
-// keeps what was typed and the focus. Corrected, one click stores one note
-// holding the value typed.
+// On "Dati spedizione" parcels "1.5", parcels beyond what the record's 16
+// bits hold or a transport date that does not exist, on "Documento" a
+// supplier as the customer of a delivery note: each is refused when left,
+// and holds back "&Registra" clicked or pressed with Alt+R. The refusal is
+// the only answer, nothing is stored, and the field keeps what was typed and
+// the focus. Corrected, one click stores one note holding the value typed
+// (32767, the most parcels the record holds).
 TEST_F(Emdoc, CampoRifiutatoTrattieneRegistra) {
     struct Caso {
         const char* nome;
         int pagina;
         std::function<controlli::CampoTesto*(EMDOC&)> campo;
         QString rifiutato, mostrato, corretto;
-        bool box;
+        const char* box;  // the refusal's box; none: the beep alone
         std::function<void(const recdocumento&)> verifica;
     };
+    const auto colli = [](EMDOC& w) -> controlli::CampoTesto* { return w.colli; };
+    const auto massimo = [](const recdocumento& d) { EXPECT_EQ(d.colli, 32767); };
     const Caso casi[] = {
-        {"colli", 2, [](EMDOC& w) -> controlli::CampoTesto* { return w.colli; }, "1.5", "1.5", "3", false,
-         [](const recdocumento& d) { EXPECT_EQ(d.colli, 3); }},
+        {"colli", 2, colli, "1.5", "1.5", "3", nullptr, [](const recdocumento& d) { EXPECT_EQ(d.colli, 3); }},
+        {"colli 32768", 2, colli, "32768", "32768", "32767", "Il numero inserito non è valido", massimo},
+        {"colli 99999", 2, colli, "99999", "99999", "32767", "Il numero inserito non è valido", massimo},
         {"data trasporto", 2, [](EMDOC& w) -> controlli::CampoTesto* { return w.datatrasporto; }, "31022003",
-         "31/02/2003", "06032003", true, [](const recdocumento& d) { EXPECT_EQ(d.datatrasporto, "20030306"); }},
+         "31/02/2003", "06032003", "La data inserita non è valida",
+         [](const recdocumento& d) { EXPECT_EQ(d.datatrasporto, "20030306"); }},
         {"intestatario", 0, [](EMDOC& w) -> controlli::CampoTesto* { return w.Text7; }, "Bianchi", "Bianchi",
-         "Rossi", false, [](const recdocumento& d) { EXPECT_EQ(d.intestatario, "00054"); }},
+         "Rossi", nullptr, [](const recdocumento& d) { EXPECT_EQ(d.intestatario, "00054"); }},
     };
     int numero = 20;
     for (const Caso& c : casi)
@@ -1193,7 +1210,7 @@ TEST_F(Emdoc, CampoRifiutatoTrattieneRegistra) {
             ASSERT_TRUE(campo->hasFocus());
             if (campo->maschera().isEmpty()) campo->clear();
             QTest::keyClicks(campo, c.rifiutato);
-            if (c.box) r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+            if (c.box) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.box));
             comanda(comando, w->Command1, campo);
             r.verifica();
             EXPECT_EQ(r.beeps, 1);
@@ -1367,7 +1384,9 @@ TEST_F(Emdoc, ParteEColliRicontrollatiAllaRegistrazione) {
 
     w.Text7->setText("Rossi");
     w.colli->setText("1.5");
+    r.atteso(ui::esclamazione, "Errore", "Il numero inserito non è valido");
     w.Command1->click();
+    r.verifica();
     EXPECT_EQ(r.beeps, 2);
     EXPECT_TRUE(tutti<recdocumento>("xx").empty());
     EXPECT_EQ(w.SSTab1->currentIndex(), 2);

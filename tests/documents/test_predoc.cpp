@@ -189,3 +189,44 @@ TEST_F(Predoc, FatturaDifferitaSenzaSpedizione) {
 }
 
 }  // namespace
+
+// Parcels beyond the record's 16 bits in the next stage's shipping data,
+// left by Tab or by a click on "&Registra": the box of a number not valid at
+// the field, nothing stored. 32767 is stored.
+TEST_F(Predoc, ColliOltreIlRecordRifiutatiConIlMessaggio) {
+    conferma();
+    scriviprogressivo("bv", 41);
+    RisponditoreScriptato r;
+    PREDOC w;
+    attiva(w);
+    cerca(w, 2, "3", 4);
+    w.text2->setFocus();
+    ASSERT_EQ(w.text2->text(), "42");
+    const size_t prima = tutti<recdocumento>("xx").size();
+    for (const char* colli : {"32768", "99999"})
+        for (const bool tab : {true, false}) {
+            SCOPED_TRACE(std::string(colli) + (tab ? " Tab" : " clic su Registra"));
+            w.text13->setFocus();
+            digita(w.text13, colli);
+            r.atteso(ui::esclamazione, "Errore", "Il numero inserito non è valido");
+            if (tab) QTest::keyClick(w.text13, Qt::Key_Tab);
+            else QTest::mouseClick(w.Command1, Qt::LeftButton);
+            r.verifica();
+            EXPECT_TRUE(w.text13->hasFocus());
+            EXPECT_EQ(w.text13->text(), colli);
+            EXPECT_EQ(tutti<recdocumento>("xx").size(), prima);
+            EXPECT_EQ(progressivo("bv"), 41);
+        }
+    EXPECT_EQ(r.beeps, 4);
+    digita(w.text13, "32767");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(progressivo("bv"), 42);
+    bool registrata = false;
+    for (const auto& d : tutti<recdocumento>("xx")) {
+        if (d.record.numero[4] != "00042") continue;
+        registrata = true;
+        EXPECT_EQ(d.record.colli, 32767);
+    }
+    EXPECT_TRUE(registrata);
+}

@@ -60,8 +60,8 @@ TEST_F(Controlli, InOrdineConTestoECampo) {
          CampoEmissione::nessuno, 0, true},
         {"fattura di totale 0", [](Emissione& e) { e.editor.totalefattura = 0; }, "", CampoEmissione::nessuno, 0,
          true},
-        {"colli oltre 32767", [](Emissione& e) { e.spedizione.colli = "32768"; }, "", CampoEmissione::colli, 0,
-         true},
+        {"colli oltre 32767", [](Emissione& e) { e.spedizione.colli = "32768"; }, "Il numero inserito non è valido",
+         CampoEmissione::colli, 0, true},
     };
     for (const Caso& c : casi) {
         RisponditoreScriptato r;
@@ -405,11 +405,20 @@ TEST_F(Registrazioni, BollaCaricoECorrispettivo) {
     EXPECT_EQ(a.esistenza, 14);
     EXPECT_EQ(progressivo("bc"), 8);
 
-    // Receipt without a party: VAT-inclusive lines valued net; a code the
-    // table does not hold values the line at its amount.
+    // Receipt without a party: VAT-inclusive lines valued net. A code the
+    // table does not hold would leave its line out of the VAT: refused,
+    // nothing written.
     Emissione e = emissione(13, "1", "");
     riga(e, 1, "B2", 1, 120, "20");
     riga(e, 2, "C3", 1, 7, "ZZ");
+    const auto prima = stato();
+    r.atteso(ui::esclamazione, "Errore", "Il codice iva ZZ della riga 2 non è presente nella tabella iva");
+    const Registrazione rifiutata = registradocumento(e, maichiesto());
+    r.verifica();
+    EXPECT_EQ(rifiutata.esito, EsitoRegistrazione::fallito);
+    EXPECT_EQ(rifiutata.riga, 2);
+    EXPECT_EQ(stato(), prima);
+    e.editor.righe[2].codiceiva = "10";
     ASSERT_EQ(registradocumento(e, maichiesto()).esito, EsitoRegistrazione::registrato);
     const auto mm = tutti<recmovimento>("mm");
     ASSERT_EQ(mm.size(), 3u);
@@ -417,9 +426,9 @@ TEST_F(Registrazioni, BollaCaricoECorrispettivo) {
     EXPECT_DOUBLE_EQ(mm[1].record.valore, 100);
     EXPECT_EQ(mm[1].record.intestatario, "");
     EXPECT_EQ(mm[1].record.provincia, "");
-    EXPECT_EQ(mm[2].record.valore, 7);
+    EXPECT_DOUBLE_EQ(mm[2].record.valore, 7 / 1.1);
     EXPECT_DOUBLE_EQ(articolo("B2").valorescarico, 100);
-    EXPECT_EQ(articolo("C3").valorescarico, 7);
+    EXPECT_DOUBLE_EQ(articolo("C3").valorescarico, 6.3636364);
     EXPECT_EQ(tutti<recdocumento>("xx")[1].record.intestatario, "");
     EXPECT_EQ(progressivo("co1"), 1);
 }

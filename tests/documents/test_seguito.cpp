@@ -310,7 +310,8 @@ TEST_F(Seguiti, ControlliInOrdineConTesto) {
          CampoEmissione::nessuno},
         {"precedente 0", [](Seguito& s) { s.numeroprecedente = "0"; },
          "Non è stato inserito il numero del documento", CampoEmissione::nessuno},
-        {"colli oltre 32767", [](Seguito& s) { s.spedizione.colli = "32768"; }, "", CampoEmissione::colli},
+        {"colli oltre 32767", [](Seguito& s) { s.spedizione.colli = "32768"; }, "Il numero inserito non è valido",
+         CampoEmissione::colli},
         {"precedente tolto", [](Seguito& s) { s.numeroprecedente = "4"; }, nonemettibile, CampoEmissione::nessuno},
         {"fattura di totale zero",
          [](Seguito& s) {

@@ -31,7 +31,7 @@ protected:
 }  // namespace
 
 TEST(CatalogoCampi, OffersTheFieldsWithCaptionCodeAndWidthInPlace) {
-    EXPECT_EQ(codicicampi().size(), 173u);
+    EXPECT_EQ(codicicampi().size(), 174u);
     const auto elenco = elencocampi();
     ASSERT_EQ(elenco.size(), 134u);
     EXPECT_EQ(elenco.front().codice, 1);

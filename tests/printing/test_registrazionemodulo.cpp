@@ -20,6 +20,8 @@
 #include "printing/tracmod.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
+#include "archives/ammissibili.h"
+#include "stress/figli.h"
 
 namespace {
 
@@ -497,4 +499,80 @@ TEST_F(RegistrazioneModulo, SoloIlNomeEsattoChiedeDiSovrascrivere) {
     risposte.verifica();
     EXPECT_EQ(letto("FATTURA").colonne, 31);
     EXPECT_EQ(letto("FATT").colonne, 30);
+}
+
+namespace {
+
+using RegistrazioneModuloDuePostazioni = Figli<RegistrazioneModulo>;
+
+}  // namespace
+
+// Both workstations load "FATTURA"; the other one saves a change of header
+// row 2, or deletes the layout. This window's save of row 1 is refused with
+// the reason, nothing is written, and what was typed stays; loaded again,
+// the change goes over the other one and keeps it.
+TEST_F(RegistrazioneModuloDuePostazioni, UnModuloCambiatoAltroveNonVieneRiscritto) {
+    const recmodulo originale = letto("FATTURA");
+    const struct {
+        const char* caso;
+        bool eliminato;
+        QString testo;
+    } casi[] = {
+        {"cambiato", false, testomodificato("Il modulo")},
+        {"eliminato", true, "Il modulo è stato eliminato da un'altra postazione"},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.caso);
+        scrivi("modulo", "FATTURA", originale);
+        scegli("FATTURA");
+        const bool eliminato = k.eliminato;
+        const int stato = figlio(0, [eliminato] {
+            if (eliminato) return eliminamodulo("FATTURA") ? 0 : 1;
+            if (!leggimodulo("FATTURA")) return 1;
+            const recmodulo caricato = bufmodulor;
+            bufmodulow = caricato;
+            bufmodulow.testa[2] = "Riga due altrove";
+            return scrivimodulo("FATTURA", caricato) == 0 ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        const auto altrove = modulisalvati();
+
+        c<QLineEdit>("RTESTA")->setText("Uno qui");
+        {
+            RisponditoreScriptato risposte;
+            risposte.atteso(ui::esclamazione, "Errore", k.testo);
+            registra();
+            risposte.verifica();
+            EXPECT_EQ(risposte.beeps, 1);
+        }
+        EXPECT_EQ(modulisalvati(), altrove);
+        EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "FATTURA");
+        EXPECT_EQ(c<QLineEdit>("RTESTA")->text(), "Uno qui");
+
+        RisponditoreScriptato risposte;
+        if (k.eliminato) {
+            // Gone: the next save makes it anew, without a question.
+            registra();
+            risposte.verifica();
+            const recmodulo m = letto("FATTURA");
+            EXPECT_EQ(m.testa[1], "Uno qui");
+            EXPECT_EQ(m.testa[2], "Testa due");
+            continue;
+        }
+        scegli("FATTURA");
+        EXPECT_EQ(c<QLineEdit>("RTESTA")->text(), "Testa uno");
+        c<QLineEdit>("RTESTA")->setText("Uno qui");
+        risposte.atteso(ui::domanda, "Vesko", domandasovrascrivi, ui::rsi);
+        registra();
+        risposte.verifica();
+        EXPECT_EQ(risposte.beeps, 0);
+        const recmodulo m = letto("FATTURA");
+        EXPECT_EQ(m.testa[1], "Uno qui");
+        EXPECT_EQ(m.testa[2], "Riga due altrove");
+        EXPECT_EQ(m.testa[3], "Testa tre");
+        EXPECT_EQ(m.testa[7], "kept, not printed");
+        EXPECT_EQ(m.coda[1], "Coda uno");
+        EXPECT_EQ(m.righecentrali, 20);
+    }
 }

@@ -9,6 +9,7 @@
 #include "printing/moduli.h"
 #include "printing/sceltamo.h"
 #include "support/risponditore.h"
+#include "stress/figli.h"
 
 namespace {
 
@@ -128,4 +129,47 @@ TEST_F(SceltaModuli, InvioNellElencoApertoScegliePoiInvioSalva) {
     const auto letti = tutti<recsceltamodulo>("ssmod");
     ASSERT_EQ(letti.size(), 1u);
     EXPECT_EQ(letti[0].record.nomemodulo[7], "OFFERTA");
+}
+
+namespace {
+
+using SceltaModuliDuePostazioni = Figli<SceltaModuli>;
+
+}  // namespace
+
+// The other workstation sets "Bolla vendita:" while this window is open;
+// this one changes only "Fattura accomp.:". Each choice stays.
+TEST_F(SceltaModuliDuePostazioni, SoloLeScelteCambiateVengonoScritte) {
+    recsceltamodulo s;
+    s.nomemodulo[3] = "BOLLA";
+    s.nomemodulo[7] = "FATTURA";
+    s.nomemodulo[8] = "FATTURA";
+    scriviscelta(s);
+    RisponditoreScriptato risposte;
+    SCELTAMO w;
+    ASSERT_EQ(lista(w, 2)->currentText(), "BOLLA");
+    const int stato = figlio(0, [] {
+        qint32 h = 0;
+        if (VmxOpen(nomearchivio("ssmod"), 0, 3, h, VmxPassword) != 0) return 2;
+        QString trovata, primaria;
+        recsceltamodulo altra;
+        if (VmxGet(h, 0, 1, "1", trovata, primaria, altra) != 0) return 1;
+        altra.nomemodulo[3] = "OFFERTA";
+        const qint16 scritto = VmxPut(h, "1", altra, 0);
+        VmxClose(h);
+        return scritto == 0 ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(stato));
+    ASSERT_EQ(WEXITSTATUS(stato), 0);
+    lista(w, 5)->setCurrentText("BOLLA");
+    QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+
+    const auto letti = tutti<recsceltamodulo>("ssmod");
+    ASSERT_EQ(letti.size(), 1u);
+    recsceltamodulo atteso;
+    atteso.nomemodulo[3] = "OFFERTA";
+    atteso.nomemodulo[7] = "FATTURA";
+    atteso.nomemodulo[8] = "BOLLA";
+    EXPECT_EQ(letti[0].record.nomemodulo, atteso.nomemodulo);
+    EXPECT_EQ(risposte.beeps, 0);
 }

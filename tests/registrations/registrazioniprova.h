@@ -154,6 +154,7 @@ public:
         aggiungi(tutti<recprogressivo>("pr"));
         aggiungi(tutti<recivavendite>("iv"));
         aggiungi(tutti<recivaacquisti>("ia"));
+        aggiungi(tutti<recivacorrispettivi>("ic"));
         aggiungi(tutti<recrigaregistrazione>("tt"));
         aggiungi(tutti<recscadenzacliente>("sd"));
         aggiungi(tutti<recscadenzafornitore>("sf"));

@@ -1,19 +1,22 @@
 // The purchase windows MCFA and MCCA, driven by their controls' names: the
 // captions and tab order, the journal and register warnings, the protocol
-// proposal and check, what a registration writes, the supplier credit note's
-// menu entry and button, and a failure at each write leaving nothing.
+// proposal and check (after a protocol renumbering too), what a
+// registration writes, the supplier credit note's menu entry and button, and
+// a failure at each write leaving nothing.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include "archives/progressivi.h"
 #include "articles/articoliprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "registrations/mcca.h"
 #include "registrations/mcfa.h"
 #include "registrations/registra.h"
+#include "registrations/rinumerazione.h"
 #include "registrazioniprova.h"
 #include "shell/mdiform1.h"
 #include "support/comandi.h"
@@ -349,4 +352,56 @@ TEST_F(Acquisti, DataFatturaRifiutataTrattieneRegistra) {
             ASSERT_EQ(ia.size(), prima + 1);
             EXPECT_EQ(ia.back().record.datadocumento, "07/02/2025");
         }
+}
+
+namespace {
+
+// Protocols 1, 2 and 3 registered on 03/02/2025 under counter "prot1" at 3;
+// "Variazione protocollo" then frees 2: they become 1, 3 and 4.
+class AcquistiDopoRinumerazione : public Acquisti {
+public:
+    void SetUp() override {
+        Acquisti::SetUp();
+        scriviprogressivo("prot1", 3);
+        for (int i = 1; i <= 3; ++i) {
+            recivaacquisti a = rigaprotocollo(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+            a.numreg = chiaveotto(i);
+            a.datareg = "03/02/2025";
+            a.chiavedata = "20250203" + a.protocollo;
+            scrivi("ia", QStringLiteral("%1").arg(i, 8), a);
+        }
+        ASSERT_EQ(rinumerazione::rendilibero(2), rinumerazione::Esito::fatto);
+        QStringList protocolli;
+        for (const auto& l : tutti<recivaacquisti>("ia")) protocolli << l.record.protocollo;
+        ASSERT_EQ(protocolli, QStringList({"00001", "00003", "00004"}));
+    }
+
+    // The window proposes 5, never the 4 taken, and registers it.
+    void registraproposto() {
+        MCFA w;
+        attiva(w);
+        compila(w, "315");
+        EXPECT_EQ(testo(w, "text7"), "5");
+        figlio<QPushButton>(w, "Command1")->click();
+        risposte.verifica();
+        const auto ia = tutti<recivaacquisti>("ia");
+        ASSERT_EQ(ia.size(), 4u);
+        EXPECT_EQ(ia.back().record.protocollo, "00005");
+        EXPECT_EQ(ia.back().record.numerodocumento, "000315");
+        EXPECT_EQ(progressivo("prot1"), 5);
+    }
+};
+
+}  // namespace
+
+TEST_F(AcquistiDopoRinumerazione, IlContatoreSegueIlProtocolloPiuAlto) {
+    EXPECT_EQ(progressivo("prot1"), 4);
+    registraproposto();
+}
+
+// A counter left behind the register (renumbered by an older version, or
+// set lower by hand): the proposal is still the one after the highest.
+TEST_F(AcquistiDopoRinumerazione, UnContatoreRimastoIndietroNonProponeUnProtocolloPreso) {
+    scriviprogressivo("prot1", 3);
+    registraproposto();
 }

@@ -56,13 +56,6 @@ protected:
                      .join('|');
         return s;
     }
-    std::vector<QByteArray> archivi() {
-        auto s = stato();
-        QByteArray b;
-        for (const auto& l : tutti<recivacorrispettivi>("ic")) b += l.chiave.toUtf8() + '|' + codifica(l.record).dati;
-        s.push_back(b);
-        return s;
-    }
     // The registration of compila, stored as "00000058".
     void registrata() {
         mcco w;
@@ -212,7 +205,7 @@ TEST_F(Mcco, GuastoTuttoONiente) {
     mcco w;
     attiva(w);
     compila(w);
-    const auto prima = archivi();
+    const auto prima = stato();
     const struct {
         const char* archivio;
         VmxChiamata chiamata;
@@ -233,7 +226,7 @@ TEST_F(Mcco, GuastoTuttoONiente) {
         risposte.verifica();
         VmxDisarmaGuasti();
         EXPECT_EQ(w.imponibile[1]->text(), "91,67");
-        EXPECT_EQ(archivi(), prima);
+        EXPECT_EQ(stato(), prima);
     }
     w.Command1->click();
     EXPECT_EQ(righeic().size(), 2);

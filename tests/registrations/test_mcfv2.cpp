@@ -1,7 +1,7 @@
 // The revision window driven as a user drives it: the loading that writes
 // nothing, "&Registra" that replaces the registration in one transaction,
-// "&Elimina" and Escape that annul it, and a registration revised or
-// annulled on another window meanwhile.
+// "&Elimina" that annuls it, Escape that leaves it, and a registration
+// revised or annulled on another window meanwhile.
 #include "registrations/mcfv2.h"
 
 #include <QApplication>
@@ -118,8 +118,20 @@ TEST_F(Mcfv2, RegistraInvariataSostituisceLaRegistrazione) {
 
 TEST_F(Mcfv2, EliminaAnnullaInUnaTransazione) {
     auto w = apri();
+    const auto prima = stato();
     const auto commit = VmxCommitCount();
+    // The paid deadline is told first: stopped, nothing changes and the
+    // window stays.
+    const QString pagata = "1 scadenza già pagata, per 615,23, sarà eliminata con il suo pagamento";
+    risposte.atteso(ui::esclamazione, "ATTENZIONE", pagata, ui::rannulla);
     w->Command4->click();
+    risposte.verifica();
+    EXPECT_EQ(VmxCommitCount(), commit);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(stato(), prima);
+    risposte.atteso(ui::esclamazione, "ATTENZIONE", pagata);
+    w->Command4->click();
+    risposte.verifica();
     EXPECT_EQ(VmxCommitCount(), commit + 1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(chiavi<recivavendite>("iv"), QStringList());
@@ -128,14 +140,16 @@ TEST_F(Mcfv2, EliminaAnnullaInUnaTransazione) {
     EXPECT_EQ(chiavi<recscadenzacliente>("sd"), QStringList({"00000003", "00000004", "00000005"}));
 }
 
-TEST_F(Mcfv2, EscapeAnnulla) {
+TEST_F(Mcfv2, EscapeChiudeSenzaAnnullare) {
     auto w = apri();
+    const auto prima = stato();
     const auto commit = VmxCommitCount();
     QTest::keyClick(w->text1, Qt::Key_Escape);
-    EXPECT_EQ(VmxCommitCount(), commit + 1);
+    EXPECT_EQ(VmxCommitCount(), commit);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(chiavi<recivavendite>("iv"), QStringList());
-    EXPECT_EQ(chiavi<recscadenzacliente>("sd"), QStringList({"00000003", "00000004", "00000005"}));
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_EQ(stato(), prima);
+    EXPECT_EQ(chiavi<recivavendite>("iv"), QStringList({" 59", " 60"}));
 }
 
 TEST_F(Mcfv2, NumeroDiUnAltraRegistrazioneRifiutato) {
@@ -169,12 +183,17 @@ TEST_F(Mcfv2, NonTrovataNonScriveNulla) {
 TEST_F(Mcfv2, DueFinestreAnnullataNellaPrima) {
     auto a = apri();
     auto b = apri();
-    // Annulled in the first: the second registers nothing and reports it.
+    // Annulled in the first: the second registers nothing and says why, at
+    // once.
+    risposte.atteso(ui::esclamazione, "ATTENZIONE",
+                    "1 scadenza già pagata, per 615,23, sarà eliminata con il suo pagamento");
     a->Command4->click();
+    risposte.verifica();
     const auto annullata = stato();
     attiva(*b);
-    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                    rapporto(1, "cancellazione dati", "iva vendite", 602));
+    b->corpo->imponibile[0]->setFocus();
+    risposte.atteso(ui::esclamazione, "Errore",
+                    "Il documento è stato modificato da un'altra postazione: caricarlo di nuovo");
     b->Command1->click();
     risposte.verifica();
     EXPECT_TRUE(b->isVisible());
@@ -192,10 +211,15 @@ TEST_F(Mcfv2, DueFinestreRivistaNellaPrima) {
     ASSERT_EQ(a->result(), QDialog::Accepted);
     const auto rivista = stato();
     attiva(*b);
-    // The number is the new registration's now.
-    risposte.atteso(ui::esclamazione, "Errore", "Fattura già registrata");
+    // The number is the new registration's now: the change is told, not the
+    // number.
+    b->corpo->imponibile[0]->setFocus();
+    risposte.atteso(ui::esclamazione, "Errore",
+                    "Il documento è stato modificato da un'altra postazione: caricarlo di nuovo");
     b->Command1->click();
     risposte.verifica();
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(stato(), rivista);
     // "&Elimina" leaves the new registration alone.
     b->Command4->click();
     EXPECT_FALSE(b->isVisible());

@@ -453,10 +453,13 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
                                     "00000092:00064/00007/20250131/"}));
 
     // The same registration revised again from a window that loaded it
-    // before: gone, refused, nothing written.
+    // before: gone, refused as a stale copy, nothing written.
     const auto dopo = stato();
-    atteso(1, "cancellazione dati", "iva vendite", 1290);
-    EXPECT_FALSE(registra(tipovendita, r, &s).registrata);
+    const Registrazione vecchia = registra(tipovendita, r, &s);
+    EXPECT_FALSE(vecchia.registrata);
+    EXPECT_EQ(vecchia.rifiuto.messaggio,
+              "Il documento è stato modificato da un'altra postazione: caricarlo di nuovo");
+    EXPECT_EQ(vecchia.rifiuto.titolo, "Errore");
     risposte.verifica();
     EXPECT_EQ(stato(), dopo);
     // And annulling it then has nothing to do.

@@ -11,6 +11,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "registrations/mcco.h"
 #include "registrations/mcfv2.h"
 #include "registrations/mcyy2.h"
 #include "registrations/revisioni.h"
@@ -201,5 +202,110 @@ TEST_F(RevisioneRegistroStampato, ImportiNonSoggetti) {
             if (l.record.numreg >= registrata.numreg) dove << "corrispettivi";
         const QString registro = !c.nuovo ? "" : *c.nuovo == Registro::acquisti ? "acquisti " : "vendite ";
         EXPECT_EQ(dove, c.nuovo ? QStringList({registro + c.nuova}) : QStringList());
+    }
+}
+
+// March's settlement stored as definitive (a credit of 22 in its balance),
+// the purchases register printed finally only up to January, the sales
+// register never. A March purchase deleted, a March sale or a January
+// purchase with an amount revised (January settled before March, and
+// printed), a March takings registration annulled or revised: each warns
+// first; "Annulla" at any warning leaves everything as it was, "OK" to all
+// goes on. An April sale revised, or a March one registered again as it
+// was, warns of nothing.
+TEST_F(RevisioneRegistroStampato, MeseLiquidatoOImportoCambiato) {
+    using namespace revisioneregistrostampato;
+    mesi[1] = "Gennaio";
+    mesi[3] = "Marzo";
+    const QStringList nessuno;
+    recsaldiiva saldi;
+    saldi.saldo[3] = -22;
+    scrivi("si", "1", saldi);
+    const QStringList marzo{"La liquidazione iva del mese di Marzo è stata memorizzata come definitiva"};
+    const QStringList gennaio{"Il registro iva acquisti è stato stampato al mese di Gennaio",
+                              "La liquidazione iva del mese di Gennaio è stata memorizzata come definitiva"};
+    enum class Genere { vendita, acquisto, corrispettivo };
+    struct Caso {
+        const char* nome;
+        Genere genere;
+        const char* data;
+        bool elimina;
+        bool cambia;  // the first row's taxable 200,00 -> 100,00, its VAT 20,00
+        const QStringList& avvisi;
+    };
+    const Caso casi[] = {
+        {"acquisto di marzo eliminato", Genere::acquisto, "10/03/2025", true, false, marzo},
+        {"vendita di marzo cambiata", Genere::vendita, "12/03/2025", false, true, marzo},
+        {"acquisto di gennaio cambiato", Genere::acquisto, "20/01/2025", false, true, gennaio},
+        {"corrispettivo di marzo annullato", Genere::corrispettivo, "13/03/2025", true, false, marzo},
+        {"corrispettivo di marzo cambiato", Genere::corrispettivo, "14/03/2025", false, true, marzo},
+        {"vendita di aprile cambiata", Genere::vendita, "12/04/2025", false, true, nessuno},
+        {"vendita di marzo registrata com'era", Genere::vendita, "15/03/2025", false, false, nessuno},
+    };
+    int numero = 60;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString numreg;
+        if (c.genere == Genere::corrispettivo) {
+            registrazioni::Immissione r;
+            r.datareg = c.data;
+            r.descrizione = "Corrispettivo";
+            r.righe[0] = {"RICAVI VENDITE", "200,00", "20", "40,00", 200, 40};
+            const auto esito = registrazioni::registra(registrazioni::tipo(registrazioni::Genere::corrispettivo), r);
+            ASSERT_TRUE(esito.registrata);
+            numreg = esito.numreg;
+        } else {
+            numreg = registra(c.genere == Genere::acquisto, c.data, QString::number(++numero));
+        }
+        chiavericerca = numreg;
+        std::unique_ptr<QDialog> w;
+        QPushButton *registra = nullptr, *elimina = nullptr;
+        controlli::CampoNumerico *imponibile = nullptr, *iva = nullptr, *totale = nullptr;
+        if (c.genere == Genere::corrispettivo) {
+            auto f = std::make_unique<mcco2>();
+            registra = f->Command1;
+            elimina = f->Command4;
+            imponibile = f->corpo->imponibile[0];
+            iva = f->corpo->importoiva[0];
+            w = std::move(f);
+        } else {
+            std::unique_ptr<FinestraRevisione> f;
+            if (c.genere == Genere::acquisto)
+                f = std::make_unique<MCFA2>();
+            else
+                f = std::make_unique<mcfv2>();
+            registra = f->Command1;
+            elimina = f->Command4;
+            imponibile = f->corpo->imponibile[0];
+            iva = f->corpo->importoiva[0];
+            totale = f->text6;
+            w = std::move(f);
+        }
+        attiva(*w);
+        if (c.cambia) {
+            imponibile->setText("100,00");
+            iva->setText("20,00");
+            if (totale) totale->setText("120,00");
+        }
+        QPushButton* comando = c.elimina ? elimina : registra;
+        // Stopped at each warning in turn.
+        for (int fermo = 0; fermo < c.avvisi.size(); ++fermo) {
+            const auto prima = stato();
+            for (int i = 0; i <= fermo; ++i)
+                risposte.atteso(ui::esclamazione, "ATTENZIONE", c.avvisi[i], i == fermo ? ui::rannulla : ui::rok);
+            QTest::mouseClick(comando, Qt::LeftButton);
+            risposte.verifica();
+            EXPECT_EQ(stato(), prima);
+            EXPECT_TRUE(w->isVisible());
+        }
+        for (const QString& a : c.avvisi) risposte.atteso(ui::esclamazione, "ATTENZIONE", a, ui::rok);
+        QTest::mouseClick(comando, Qt::LeftButton);
+        risposte.verifica();
+        EXPECT_FALSE(w->isVisible());
+        int rimaste = 0;
+        for (const auto& l : tutti<recivavendite>("iv")) rimaste += l.record.numreg == numreg;
+        for (const auto& l : tutti<recivaacquisti>("ia")) rimaste += l.record.numreg == numreg;
+        for (const auto& l : tutti<recivacorrispettivi>("ic")) rimaste += l.record.numreg == numreg;
+        EXPECT_EQ(rimaste, 0);
     }
 }

@@ -217,8 +217,19 @@ TEST_F(Revisioni, ProtocolloCaricatoTenutoEntrandoNelCampo) {
 
 TEST_F(Revisioni, AcquistoEliminatoConLeSueScadenze) {
     auto w = apri<MCFA2>("00000058");
+    const auto prima = stato();
     const auto commit = VmxCommitCount();
+    // The paid deadline is told first: stopped, nothing changes.
+    const QString pagata = "1 scadenza già pagata, per 55,00, sarà eliminata con il suo pagamento";
+    risposte.atteso(ui::esclamazione, "ATTENZIONE", pagata, ui::rannulla);
     w->Command4->click();
+    risposte.verifica();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(VmxCommitCount(), commit);
+    EXPECT_EQ(stato(), prima);
+    risposte.atteso(ui::esclamazione, "ATTENZIONE", pagata);
+    w->Command4->click();
+    risposte.verifica();
     EXPECT_EQ(VmxCommitCount(), commit + 1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(tutti<recivaacquisti>("ia").empty());
@@ -308,9 +319,15 @@ TEST_F(Revisioni, NotaCreditoCliente) {
     esci(w->text2);
     risposte.verifica();
     EXPECT_EQ(w->text3->testo(), "31/01/2025");
-    // Escape annuls.
+    // Escape leaves it as it was; "&Elimina" annuls.
+    const auto prima = stato();
     const auto commit = VmxCommitCount();
     QTest::keyClick(w->text1, Qt::Key_Escape);
+    EXPECT_EQ(VmxCommitCount(), commit);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(stato(), prima);
+    w = apri<mccv2>("00000060");
+    w->Command4->click();
     EXPECT_EQ(VmxCommitCount(), commit + 1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(tutti<recivavendite>("iv").empty());

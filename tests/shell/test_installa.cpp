@@ -7,9 +7,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "admin/finanno.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/modulipronti.h"
+#include "support/risponditore.h"
 
 namespace {
 
@@ -44,6 +46,16 @@ QMap<QString, QByteArray> contenuti(const QString& cartella) {
     return m;
 }
 
+// What a run says on a complete installation in use.
+QString nessunamodifica(const QString& cartella) {
+    return "L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"
+           "L'archivio cpag esiste già: non modificato\nL'archivio modulo esiste già: non modificato\n"
+           "L'archivio gg esiste già: non modificato\n"
+           "L'archivio dataz esiste già: non modificato\n"
+           "La cartella contiene già il registro delle aziende: nessuna azienda e nessun anno creati\n"
+           "Nessuna modifica: l'installazione in " + cartella + " è già completa\n";
+}
+
 TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     QTemporaryDir d;
     const QString cartella = d.path() + "/dati/";
@@ -51,8 +63,9 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     const QString anno = QString::number(QDate::currentDate().year());
     EXPECT_EQ(esegui(cartella, &codice).toStdString(),
               QString("Creato l'archivio civa\nCreato l'archivio param\nCreato l'archivio cpag\n"
-                      "Creato l'archivio modulo\nCreato l'archivio gg\nCreato l'archivio dataz\n"
+                      "Creato l'archivio modulo\nCreato l'archivio gg\n"
                       "Creati gli archivi dell'azienda AB per l'anno " + anno + "\n"
+                      "Creato l'archivio dataz\n"
                       "Installazione pronta in " + cartella + "\n").toStdString());
     EXPECT_EQ(codice, 0);
 
@@ -126,7 +139,7 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     // A ready layout for every print code, chosen for the sample company.
     const auto moduli = tutti<recmodulo>(cartella + "modulo");
     EXPECT_EQ(moduli.size(), 11);
-    EXPECT_EQ(moduli["Fattura"].colonne, 91);
+    EXPECT_EQ(moduli["Fattura"].colonne, 97);
     const auto scelta = tutti<recsceltamodulo>(cartella + "ABssmod");
     ASSERT_EQ(scelta.keys(), QStringList{"1"});
     EXPECT_EQ(scelta["1"].nomemodulo[7], "Fattura");
@@ -139,15 +152,67 @@ TEST(Installa, CreaGliArchiviPoiNonCambiaNulla) {
     EXPECT_EQ(www.readAll(), "Azienda di prova\r\n");
 
     const auto prima = contenuti(cartella);
-    EXPECT_EQ(esegui(cartella, &codice).toStdString(),
-              QString("L'archivio civa esiste già: non modificato\nL'archivio param esiste già: non modificato\n"
-                      "L'archivio cpag esiste già: non modificato\nL'archivio modulo esiste già: non modificato\n"
-                      "L'archivio gg esiste già: non modificato\n"
-                      "L'archivio dataz esiste già: non modificato\n"
-                      "Gli archivi dell'azienda AB per l'anno " + anno + " esistono già: non modificati\n"
-                      "Nessuna modifica: l'installazione in " + cartella + " è già completa\n").toStdString());
+    EXPECT_EQ(esegui(cartella, &codice).toStdString(), nessunamodifica(cartella).toStdString());
     EXPECT_EQ(codice, 0);
     EXPECT_EQ(contenuti(cartella), prima);
+}
+
+// A shop that keeps its books in the sample company for last year runs the
+// tool on its folder in the first days of the new year, before opening the
+// year: the tool makes no company and no year, and the opening then carries
+// the chart, the parties and the articles into the new year.
+TEST(Installa, InUnaCartellaInUsoNonCreaNessunAnno) {
+    QTemporaryDir d;
+    const QString cartella = d.path() + '/';
+    int codice = -1;
+    esegui(cartella, &codice);
+    ASSERT_EQ(codice, 0);
+    // The folder as the previous release left it, its year one year back.
+    const QString anno = QString::number(QDate::currentDate().year());
+    const QString precedente = QString::number(QDate::currentDate().year() - 1);
+    const QStringList archivi = QDir(cartella).entryList({anno + "*"}, QDir::Files);
+    ASSERT_FALSE(archivi.isEmpty());
+    for (const QString& f : archivi) ASSERT_TRUE(QFile::rename(cartella + f, cartella + precedente + f.mid(4)));
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(cartella + precedente + "ABpc", 0, 3, h, VmxPassword), 0);
+    recconto cliente;
+    cliente.descrizione = "Rossi Mario";
+    cliente.tipo = "c";
+    ASSERT_EQ(VmxPut(h, "00100", cliente, 0), 0);
+    VmxClose(h);
+    ASSERT_EQ(VmxOpen(cartella + precedente + "ABma", 0, 3, h, VmxPassword), 0);
+    recarticolo articolo;
+    articolo.codice = "A1";
+    articolo.esistenza = 12;
+    ASSERT_EQ(VmxPut(h, "A1", articolo, 0), 0);
+    VmxClose(h);
+    const auto prima = contenuti(cartella);
+
+    EXPECT_EQ(esegui(cartella, &codice).toStdString(), nessunamodifica(cartella).toStdString());
+    EXPECT_EQ(codice, 0);
+    EXPECT_EQ(contenuti(cartella), prima);
+    EXPECT_TRUE(QDir(cartella).entryList({anno + "*"}, QDir::Files).isEmpty());
+
+    // "Apertura archivi nuovo anno" from last year.
+    dirdati = cartella;
+    codazienda = "AB";
+    annolavoro = precedente;
+    for (auto [codice, handle] : {std::pair{"ct", &hct}, {"pc", &hpc}, {"pr", &hpr}})
+        ASSERT_EQ(VmxOpen(nomearchivio(codice), 0, 3, *handle, VmxPassword), 0) << codice;
+    {
+        RisponditoreScriptato r;
+        EXPECT_EQ(aprinuovoanno(anno, false), EsitoNuovoAnno::aperto);
+    }
+    for (qint32* handle : {&hct, &hpc, &hpr}) {
+        VmxClose(*handle);
+        *handle = 0;
+    }
+    EXPECT_EQ(tutti<recconto>(cartella + anno + "ABpc").keys(),
+              (QStringList{"00010", "00011", "00020", "00021", "00100"}));
+    EXPECT_EQ(tutti<recconto>(cartella + anno + "ABpc").value("00100").descrizione, "Rossi Mario");
+    const auto articoli = tutti<recarticolo>(cartella + anno + "ABma");
+    ASSERT_EQ(articoli.keys(), QStringList{"A1"});
+    EXPECT_EQ(articoli["A1"].esistenzainiziale, 12);
 }
 
 TEST(Installa, NonSostituisceUnArchivioEsistente) {
@@ -172,44 +237,50 @@ TEST(Installa, NonSostituisceUnArchivioEsistente) {
     EXPECT_EQ(par["1"].righepagina, 72);
 }
 
-// An installation of the first edition: its ready layouts still as that
+// An installation of an earlier edition: its ready layouts still as that
 // edition wrote them are brought up to date, the user's are left alone.
-TEST(Installa, AggiornaIModuliProntiDellaPrimaEdizioneELasciaQuelliDellUtente) {
-    QTemporaryDir d;
-    const QString cartella = d.path() + '/';
-    int codice = -1;
-    esegui(cartella, &codice);
-    ASSERT_EQ(codice, 0);
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(cartella + "modulo", 0, 3, h, VmxPassword), 0);
-    for (const ModuloPronto& m : modulipronti(EdizioneModuli::prima)) {
-        recmodulo r = m.modulo;
-        if (m.nome == "Fattura accompagnatoria") r.coda[1] = "modificato dall'utente";
-        ASSERT_EQ(VmxPut(h, m.nome, r, 0), 0);
-    }
-    VmxClose(h);
-    const auto prima = tutti<recmodulo>(cartella + "modulo");
+TEST(Installa, AggiornaIModuliProntiDelleEdizioniPrecedentiELasciaQuelliDellUtente) {
+    for (EdizioneModuli e : {EdizioneModuli::prima, EdizioneModuli::seconda}) {
+        SCOPED_TRACE(int(e));
+        QTemporaryDir d;
+        const QString cartella = d.path() + '/';
+        int codice = -1;
+        esegui(cartella, &codice);
+        ASSERT_EQ(codice, 0);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(cartella + "modulo", 0, 3, h, VmxPassword), 0);
+        for (const ModuloPronto& m : modulipronti(e)) {
+            recmodulo r = m.modulo;
+            if (m.nome == "Fattura accompagnatoria") r.coda[1] = "modificato dall'utente";
+            ASSERT_EQ(VmxPut(h, m.nome, r, 0), 0);
+        }
+        VmxClose(h);
+        const auto prima = tutti<recmodulo>(cartella + "modulo");
 
-    const QString uscita = esegui(cartella, &codice);
-    EXPECT_EQ(codice, 0);
-    EXPECT_TRUE(uscita.contains("L'archivio cpag esiste già: non modificato\n"
-                                "Aggiornato il modulo Offerta\nAggiornato il modulo Conferma d'ordine\n"
-                                "Aggiornato il modulo Fattura\nAggiornato il modulo Nota di credito\n"
-                                "Aggiornato il modulo Ordine a fornitore\nAggiornato il modulo Ricevuta fiscale\n"
-                                "L'archivio gg esiste già: non modificato\n"))
-        << uscita.toStdString();
-    EXPECT_TRUE(uscita.endsWith("Installazione pronta in " + cartella + "\n")) << uscita.toStdString();
-    const auto dopo = tutti<recmodulo>(cartella + "modulo");
-    EXPECT_EQ(dopo.size(), 11);
-    for (const ModuloPronto& m : modulipronti()) {
-        SCOPED_TRACE(m.nome.toStdString());
-        const recmodulo& atteso = m.nome == "Fattura accompagnatoria" ? prima[m.nome] : m.modulo;
-        EXPECT_EQ(codifica(dopo[m.nome]).dati, codifica(atteso).dati);
-    }
+        const QString uscita = esegui(cartella, &codice);
+        EXPECT_EQ(codice, 0);
+        EXPECT_TRUE(uscita.contains("L'archivio cpag esiste già: non modificato\n"
+                                    "Aggiornato il modulo Offerta\nAggiornato il modulo Conferma d'ordine\n"
+                                    "Aggiornato il modulo Bolla di vendita\nAggiornato il modulo Bolla di reso\n"
+                                    "Aggiornato il modulo Scarico interno\n"
+                                    "Aggiornato il modulo Fattura\nAggiornato il modulo Nota di credito\n"
+                                    "Aggiornato il modulo Ordine a fornitore\nAggiornato il modulo Bolla di carico\n"
+                                    "Aggiornato il modulo Ricevuta fiscale\n"
+                                    "L'archivio gg esiste già: non modificato\n"))
+            << uscita.toStdString();
+        EXPECT_TRUE(uscita.endsWith("Installazione pronta in " + cartella + "\n")) << uscita.toStdString();
+        const auto dopo = tutti<recmodulo>(cartella + "modulo");
+        EXPECT_EQ(dopo.size(), 11);
+        for (const ModuloPronto& m : modulipronti()) {
+            SCOPED_TRACE(m.nome.toStdString());
+            const recmodulo& atteso = m.nome == "Fattura accompagnatoria" ? prima[m.nome] : m.modulo;
+            EXPECT_EQ(codifica(dopo[m.nome]).dati, codifica(atteso).dati);
+        }
 
-    const auto contenuto = contenuti(cartella);
-    EXPECT_TRUE(esegui(cartella, &codice).contains("L'archivio modulo esiste già: non modificato\n"));
-    EXPECT_EQ(contenuti(cartella), contenuto);
+        const auto contenuto = contenuti(cartella);
+        EXPECT_TRUE(esegui(cartella, &codice).contains("L'archivio modulo esiste già: non modificato\n"));
+        EXPECT_EQ(contenuti(cartella), contenuto);
+    }
 }
 
 TEST(Installa, SenzaCartellaSpiegaLUso) {

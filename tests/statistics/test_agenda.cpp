@@ -27,6 +27,9 @@
 #include "statistics/registra.h"
 #include "support/risponditore.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const QDate oggi(2024, 6, 10);
@@ -410,4 +413,125 @@ TEST_F(AgendaProva, RegistrataComeAGENDA) {
     azzeraregistro();
 }
 
+// ---- two workstations on one day -------------------------------------------
+
+const QString testonotacambiata = QStringLiteral(
+    "La nota è stata modificata da un'altra postazione: sopra è mostrata la nota registrata, sotto il testo "
+    "digitato qui, che viene registrato alla prossima modifica o alla chiusura");
+
+// Another workstation, a process of its own with "gg" open, reads the day's
+// note and stores it changed, as its agenda does at each key: `testo` ("":
+// the note cleared). The child's exit status: 0 when stored.
+int altrapostazione(const QDate& giorno, const QString& testo) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (VmxOpen(nomearchivio("gg"), 0, 3, hgg, VmxPassword) != 0) _exit(2);
+        const qint32 g = numerogiorno(giorno);
+        std::optional<recagenda> letta;
+        if (legginota(g)) letta = bufggr;
+        controlli::CampoRicco c;
+        c.setPlainText(testo);
+        const EsitoNota esito = registranota(g, testo, testo.isEmpty() ? QString() : c.testortf(), letta);
+        VmxClose(hgg);
+        _exit(esito == EsitoNota::registrata ? 0 : 1);
+    }
+    int stato = -1;
+    waitpid(pid, &stato, 0);
+    return stato;
+}
+
+// Typed at the end of the note, over a note changed elsewhere: refused.
+void digitarifiutato(AGENDA* w, RisponditoreScriptato& r, const QString& testo) {
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    r.atteso(ui::esclamazione, "Errore", testonotacambiata);
+    QTest::keyClicks(w->RichTextBox1, testo);
+    r.verifica();
+}
+
+// The note changed or cleared at another workstation after this window read
+// it: the first key typed here stores nothing, the user is told, and the
+// window shows the stored note with the user's own text after it; the
+// keys that follow store both.
+TEST_F(AgendaProva, UnaNotaCambiataAltroveNonVieneRiscritta) {
+    const struct {
+        const char* caso;
+        const char* nota;     // "" : an empty day
+        const char* altrove;  // "" : cleared there
+        const char* digitato;
+        const char* dopoilprimo;  // the note field after the first key
+        const char* finale;
+    } casi[] = {
+        {"riunione", "Riunione", "Riunione ore 10", " con listino", "Riunione ore 10\nRiunione ",
+         "Riunione ore 10\nRiunione con listino"},
+        {"giorno vuoto", "", "Ordine carta", "Telefonare al fornitore", "Ordine carta\nT",
+         "Ordine carta\nTelefonare al fornitore"},
+        {"cancellata", "Riunione", "", " annullata", "Riunione ", "Riunione annullata"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        togli(oggi);
+        if (*c.nota) scrivi(oggi, QString::fromUtf8(c.nota));
+        RisponditoreScriptato r;
+        apri();
+        EXPECT_EQ(w->RichTextBox1->testo(), QString::fromUtf8(c.nota));
+        const int stato = altrapostazione(oggi, QString::fromUtf8(c.altrove));
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+
+        const QString digitato = QString::fromUtf8(c.digitato);
+        digitarifiutato(w, r, digitato.left(1));
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(w->RichTextBox1->testo(), QString::fromUtf8(c.dopoilprimo));
+        // The other workstation's note stays as it stored it.
+        if (*c.altrove) {
+            EXPECT_EQ(nota(oggi).testo, QString::fromUtf8(c.altrove));
+        } else {
+            EXPECT_EQ(note().count(chiavegiorno(numerogiorno(oggi))), 0u);
+        }
+
+        QTest::keyClicks(w->RichTextBox1, digitato.mid(1));
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(nota(oggi).testo, QString::fromUtf8(c.finale));
+        w->close();
+        EXPECT_EQ(nota(oggi).testo, QString::fromUtf8(c.finale));
+        delete w.data();
+    }
+}
+
+// Texts joined after a refusal are stored before another day shows, and a
+// window closed with a note refused stays open with the user's text in it.
+TEST_F(AgendaProva, ITestiUnitiNonSiPerdono) {
+    scrivi(oggi, "Riunione");
+    RisponditoreScriptato r;
+    apri();
+    ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi, "Riunione ore 10")), 0);
+    digitarifiutato(w, r, "!");
+    // The day changed on the calendar: the joined texts are stored first.
+    w->CSCalendar1->setSelectedDate(oggi.addDays(1));
+    EXPECT_EQ(nota(oggi).testo, "Riunione ore 10\nRiunione!");
+    EXPECT_EQ(w->RichTextBox1->testo(), QString());
+
+    // Refused again, then changed elsewhere once more: closing stores
+    // nothing and keeps the window open, every text in it; closing again
+    // stores them.
+    w->CSCmdBtn6->click();
+    EXPECT_EQ(w->RichTextBox1->testo(), "Riunione ore 10\nRiunione!");
+    ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi, "Riunione spostata")), 0);
+    digitarifiutato(w, r, "?");
+    ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi, "Riunione annullata")), 0);
+    r.atteso(ui::esclamazione, "Errore", testonotacambiata);
+    w->close();
+    r.verifica();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(nota(oggi).testo, "Riunione annullata");
+    const QString tutti = "Riunione annullata\nRiunione spostata\nRiunione ore 10\nRiunione!?";
+    EXPECT_EQ(w->RichTextBox1->testo(), tutti);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(nota(oggi).testo, tutti);
+    EXPECT_EQ(r.beeps, 3);
+}
+
 }  // namespace
+

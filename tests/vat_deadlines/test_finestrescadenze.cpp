@@ -355,28 +355,23 @@ TEST_F(Elenchi, EliminazioneERecordSparito) {
     ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
     ASSERT_EQ(VmxDelete(h, "00000002"), 0);
     VmxClose(h);
+    // Its line deleted here too: told so, and the list read again without it.
+    const QStringList prima = righe(&w);
     scegli(&w, 0);
-    risposte.atteso(ui::esclamazione, "Errore", "L'operazione non è stata effettuata");
+    risposte.atteso(ui::esclamazione, "Errore",
+                    "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo");
     clic(&w, "Command2");
     risposte.verifica();
-    EXPECT_EQ(righe(&w).size(), 2);
-    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                    rapporto(1, "lettura dati", "scad. clienti rd", 1801));
-    clic(&w, "Command1");
-    risposte.verifica();
+    EXPECT_EQ(righe(&w), prima.mid(1));
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 1u);
-    // A failed change leaves the list and the fields as they were.
-    EXPECT_EQ(righe(&w).size(), 2);
-    EXPECT_EQ(testo(&w, "text3"), "10/06/2003");
     // After a deletion no other line is selected: a second click only beeps.
-    scegli(&w, 1);
+    scegli(&w, 0);
     clic(&w, "Command2");
-    EXPECT_EQ(righe(&w).size(), 1);
+    EXPECT_EQ(righe(&w).size(), 0);
     const int beep = risposte.beeps;
     clic(&w, "Command2");
     EXPECT_EQ(risposte.beeps, beep + 1);
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
-    EXPECT_EQ(righe(&w).size(), 1);
 }
 
 TEST_F(Elenchi, Pagamento) {
@@ -400,22 +395,28 @@ TEST_F(Elenchi, Pagamento) {
     // Gone from the open lists.
     dalla(&w, "01/06/2003");
     EXPECT_EQ(righe(&w).size(), 1);
-    // Deleted elsewhere: nothing written, the line stays.
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
-    ASSERT_EQ(VmxDelete(h, "00000002"), 0);
-    VmxClose(h);
-    scegli(&w, 0);
-    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                    rapporto(1, "lettura dati", "scad. clienti rd", 1801));
-    clic(&w, "Command1");
-    risposte.verifica();
-    EXPECT_EQ(righe(&w).size(), 1);
     scegli(&w, 0);
     testo(&w, "text2", "30/02/2003");
     risposte.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
     clic(&w, "Command1");
     risposte.verifica();
+    EXPECT_EQ(righe(&w).size(), 1);
+    // Deleted elsewhere: told so, nothing written, the line leaves the list.
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxDelete(h, "00000002"), 0);
+    VmxClose(h);
+    const auto rimaste = tutti<recscadenzacliente>("sd");
+    scegli(&w, 0);
+    testo(&w, "text2", "03/06/2003");
+    risposte.atteso(ui::esclamazione, "Errore",
+                    "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo");
+    clic(&w, "Command1");
+    risposte.verifica();
+    EXPECT_EQ(righe(&w).size(), 0);
+    const auto dopo = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(dopo.size(), rimaste.size());
+    for (size_t i = 0; i < dopo.size(); ++i) EXPECT_EQ(codifica(dopo[i].record).dati, codifica(rimaste[i].record).dati);
 }
 
 // Closing the window is no leave of its fields: a date being typed is not
@@ -495,5 +496,38 @@ TEST_F(PagamentiConcorrenti, ScadenzaPagataNelFrattempoNonSiPagaDiNuovo) {
         const int beep = risposte.beeps;
         clic(&w, "Command1");
         EXPECT_EQ(risposte.beeps, beep + 1);
+    }
+}
+
+// The list shows a deadline open; another workstation deletes it; this one
+// then registers its payment: told so, nothing written, and the list read
+// again without it.
+TEST_F(PagamentiConcorrenti, ScadenzaEliminataNelFrattempoLasciaLElenco) {
+    for (const bool fornitori : {false, true}) {
+        SCOPED_TRACE(fornitori);
+        REGPF w;
+        if (fornitori) clic(&w, "Option3");
+        dalla(&w, "01/06/2003");
+        const QStringList prima = righe(&w);
+        ASSERT_EQ(prima.size(), fornitori ? 1 : 2);
+        scegli(&w, 0);
+        testo(&w, "text2", "10/06/2003");
+        const int stato = figlio(0, [&] {
+            return eliminascadenza(fornitori, "00000001") == EsitoEliminazione::eliminata ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        const QStringList archivio = fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
+                                               : righescadenze<recscadenzacliente>(nomearchivio("sd"));
+        risposte.atteso(ui::esclamazione, "Errore",
+                        "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo");
+        clic(&w, "Command1");
+        risposte.verifica();
+        EXPECT_EQ(risposte.beeps, 1);
+        EXPECT_EQ(fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
+                            : righescadenze<recscadenzacliente>(nomearchivio("sd")),
+                  archivio);
+        EXPECT_EQ(righe(&w), prima.mid(1));
+        risposte.beeps = 0;
     }
 }

@@ -186,20 +186,24 @@ TEST_F(Scansioni, VariazioneEPagamento) {
     EXPECT_EQ(r.riservato9, "200300000057");
 }
 
+// A deadline deleted at another workstation is told so in words, for a
+// change, a payment and a deletion alike, and nothing is written.
 TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
     scrivitutte<recscadenzacliente>("sd", 1, {scadenza("00001", "00051", 1, "20030301")});
     bufsdr = scadenza("00009", "00051", 99, "20030909");
-    for (int i = 0; i < 2; ++i)
-        risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                        rapporto(1, "lettura dati", "scad. clienti rd", 1801));
-    EXPECT_EQ(variascadenza(false, QString(93, ' ') + "00000002", 5, "20030401"), EsitoVariazione::fallita);
-    EXPECT_EQ(pagascadenza(false, "00000002", "20030401"), EsitoPagamento::fallito);
+    for (int i = 0; i < 3; ++i)
+        risposte.atteso(ui::esclamazione, "Errore",
+                        "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo");
+    EXPECT_EQ(variascadenza(false, QString(93, ' ') + "00000002", 5, "20030401"), EsitoVariazione::eliminata);
+    EXPECT_EQ(pagascadenza(false, "00000002", "20030401"), EsitoPagamento::eliminata);
+    EXPECT_EQ(eliminascadenza(false, "00000002"), EsitoEliminazione::giaeliminata);
     risposte.verifica();
+    EXPECT_EQ(risposte.beeps, 3);
     const auto letti = tutti<recscadenzacliente>("sd");
     ASSERT_EQ(letti.size(), 1u);
     EXPECT_EQ(letti[0].record.importo, 1);
-    EXPECT_FALSE(eliminascadenza(false, "00000002"));
-    EXPECT_TRUE(eliminascadenza(false, "00000001"));
+    EXPECT_EQ(letti[0].record.datapagamento, "");
+    EXPECT_EQ(eliminascadenza(false, "00000001"), EsitoEliminazione::eliminata);
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
 

@@ -4,10 +4,12 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "archives/date.h"
 #include "platform/controls/campotesto.h"
 #include "platform/isam/guasti.h"
 #include "platform/print/superficie.h"
 #include "scadenzeprova.h"
+#include "support/comuni.h"
 #include "vat_deadlines/stscad.h"
 
 namespace {
@@ -60,17 +62,19 @@ public:
 }  // namespace
 
 // The widest amounts of each pattern, in euro and in lire, negatives too: the
-// printed line grows to hold the whole number.
+// printed line grows to hold the whole number, one blank after the name.
 TEST(RigaStampaScadenza, UnNumeroPiuLargoAllargaLaRiga) {
     struct Caso { qint16 euro; const char* numero; double importo; const char* colonne; };
     const Caso casi[] = {
-        {1, "1", 999999999.99, "1      |999.999.999,99"},
-        {1, "1", -99999999.99, "1      |-99.999.999,99"},
-        {1, "1", -999999999.99, "1      |-999.999.999,99"},
-        {1, "1", 1234567890.5, "1      |1.234.567.890,50"},
-        {0, "1", 99999999999, "1      |99.999.999.999"},
-        {0, "1", -9999999999, "1      |-9.999.999.999"},
-        {0, "1", -99999999999, "1      |-99.999.999.999"},
+        {1, "1", 99999999.99, "1      | 99.999.999,99"},
+        {1, "1", 999999999.99, "1      | 999.999.999,99"},
+        {1, "1", -99999999.99, "1      | -99.999.999,99"},
+        {1, "1", -999999999.99, "1      | -999.999.999,99"},
+        {1, "1", 1234567890.5, "1      | 1.234.567.890,50"},
+        {0, "1", 9999999999, "1      | 9.999.999.999"},
+        {0, "1", 99999999999, "1      | 99.999.999.999"},
+        {0, "1", -9999999999, "1      | -9.999.999.999"},
+        {0, "1", -99999999999, "1      | -99.999.999.999"},
         {0, "1234567", 5, "1234567 |             5"},
     };
     const QString nome = QString("Rossi Mario").leftJustified(30);
@@ -82,6 +86,63 @@ TEST(RigaStampaScadenza, UnNumeroPiuLargoAllargaLaRiga) {
             << c.colonne;
     }
     euro = 1;
+}
+
+// A 30-character name keeps a blank before its amount in both prints, in
+// euro and in lire, however wide the amount; the total adds them up.
+TEST_F(Stampa, UnNomeDiTrentaCaratteriStaccatoDalSuoImporto) {
+    righepagina = 60;
+    const QString nome = "Grande Magazzino del Commercio";
+    ASSERT_EQ(nome.size(), 30);
+    conto("00060", nome, "c");
+    struct Importo {
+        const char* numero;
+        double importo;
+        const char* scadenza;
+        const char* stampato;
+    };
+    struct Caso {
+        qint16 euro;
+        const char *dalla, *alla;
+        std::vector<Importo> importi;
+        const char* totale;
+    };
+    const Caso casi[] = {
+        {1, "01/08/2003", "31/08/2003",
+         {{"21", 99999999.99, "20030801", "99.999.999,99"}, {"22", 999999999.99, "20030802", "999.999.999,99"}},
+         "1.099.999.999,98"},
+        {0, "01/09/2003", "30/09/2003",
+         {{"23", 9999999999, "20030901", "9.999.999.999"},
+          {"24", 10000000000, "20030902", "10.000.000.000"},
+          {"25", 99999999999, "20030903", "99.999.999.999"}},
+         "119.999.999.998"},
+    };
+    std::vector<recscadenzacliente> clienti;
+    std::vector<recscadenzafornitore> fornitori;
+    for (const Caso& c : casi)
+        for (const Importo& i : c.importi) {
+            clienti.push_back(scadenza(i.numero, "00060", i.importo, i.scadenza));
+            fornitori.push_back(scadenza<recscadenzafornitore>(i.numero, "00060", i.importo, i.scadenza));
+        }
+    scrivitutte("sd", 100, clienti);
+    scrivitutte("sf", 100, fornitori);
+    for (const bool suifornitori : {false, true}) {
+        w->findChild<QRadioButton*>(suifornitori ? "Option3" : "Option1")->click();
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::to_string(suifornitori) + " " + std::to_string(c.euro));
+            euro = c.euro;
+            documenti.clear();
+            stampa(c.dalla, c.alla);
+            ASSERT_EQ(documenti.size(), 1u);
+            ASSERT_EQ(documenti[0].pagine.size(), 1u);
+            QStringList attese = testa(!suifornitori, 1);
+            for (const Importo& i : c.importi)
+                attese << QString(i.numero).leftJustified(7) + "20/03/2003  " + nome + ' ' + i.stampato + "  " +
+                              formattadata(chiaveadata(i.scadenza)) + QString(11, ' ') + "   rd";
+            attese << riga << QString("Totale importo: ") + c.totale;
+            EXPECT_EQ(documenti[0].pagine[0], attese);
+        }
+    }
 }
 
 TEST_F(Stampa, DuePagineClienti) {
@@ -177,6 +238,25 @@ TEST_F(Stampa, DateRifiutate) {
         stampa(c.dalla, c.alla);
         risposte.verifica();
         EXPECT_EQ(w->focusWidget(), w->findChild<QWidget*>(c.fuoco)) << c.dalla << " " << c.alla;
+    }
+    EXPECT_TRUE(documenti.empty());
+}
+
+// Enter, by Return or by the keypad, leaves the start date as a click on
+// "OK" does: its refusal comes at that field, and the end date, wrong as
+// well, is not examined.
+TEST_F(Stampa, InvioLasciaPrimaIlCampo) {
+    attiva(*w);
+    auto* dalla = w->findChild<controlli::CampoTesto*>("text1");
+    w->findChild<controlli::CampoTesto*>("text2")->impostatesto("31/06/2003");
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+        dalla->setFocus();
+        dalla->impostatesto("31/02/2003");
+        risposte.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        QTest::keyClick(dalla, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        risposte.verifica();
+        EXPECT_EQ(QApplication::focusWidget(), dalla);
+        EXPECT_TRUE(w->isVisible());
     }
     EXPECT_TRUE(documenti.empty());
 }

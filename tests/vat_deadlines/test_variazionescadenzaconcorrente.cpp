@@ -172,3 +172,36 @@ TEST_F(VariazioneScadenzaDuePostazioni, NomeCambiatoAltroveNonERifiuto) {
         EXPECT_TRUE(righe(w)[0].contains("Rossi Mario Spa"));
     }
 }
+
+// The other workstation deletes the deadline of the first line; this one
+// then changes it: told so, nothing written, the line leaves the list read
+// again.
+TEST_F(VariazioneScadenzaDuePostazioni, ScadenzaEliminataAltroveLasciaLElenco) {
+    for (const bool fornitori : {false, true}) {
+        SCOPED_TRACE(fornitori);
+        VARSCA w;
+        elenca(w, fornitori);
+        const QStringList lette = righe(w);
+        ASSERT_FALSE(lette.isEmpty());
+        scegliprima(w);
+        const QString chiave = chiaveriga(lette[0]);
+        const int stato = figlio(0, [&] {
+            return eliminascadenza(fornitori, chiave) == EsitoEliminazione::eliminata ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        const QStringList archivio = fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
+                                               : righescadenze<recscadenzacliente>(nomearchivio("sd"));
+        controllo<controlli::CampoTesto>(w, "text3")->impostatesto("15/06/2003");
+        risposte.atteso(ui::esclamazione, "Errore",
+                        "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo");
+        controllo<QPushButton>(w, "Command1")->click();
+        risposte.verifica();
+        EXPECT_EQ(risposte.beeps, 1);
+        EXPECT_EQ(fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
+                            : righescadenze<recscadenzacliente>(nomearchivio("sd")),
+                  archivio);
+        EXPECT_EQ(righe(w), lette.mid(1));
+        risposte.beeps = 0;
+    }
+}

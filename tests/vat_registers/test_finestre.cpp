@@ -11,6 +11,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/isam/guasti.h"
 #include "registriprova.h"
+#include "support/comuni.h"
 #include "support/trova.h"
 #include "vat_registers/riepcorr.h"
 #include "vat_registers/stria.h"
@@ -150,4 +151,55 @@ TEST_F(Finestre, MarcaIllegibile) {
     VmxDisarmaGuasti();
     EXPECT_EQ(trova<QLabel>(&a, "Label2")->text(), "");
     EXPECT_EQ(trova<controlli::CampoNumerico>(&a, "text2")->valore(), 1);
+}
+
+// Enter, by Return or by the keypad, leaves "Numero progressivo:" as a click
+// on "OK" does: a number the field refuses is not printed from, and the mark
+// stays as it was.
+TEST_F(Finestre, InvioConNumeroRifiutatoNonStampa) {
+    righe<recivavendite>("iv", {riga("00010", "05/03/2003"), riga("00011", "06/03/2003"), riga("00012", "07/03/2003")});
+    righe<recivaacquisti>("ia", {RegistriProva::riga<recivaacquisti>("00010", "05/03/2003"),
+                                 RegistriProva::riga<recivaacquisti>("00011", "06/03/2003"),
+                                 RegistriProva::riga<recivaacquisti>("00012", "07/03/2003")});
+    scriviprogressivo("regiv1", 40, "02");
+    scriviprogressivo("regia1", 40, "02");
+    for (const char* marca : {"regiv1", "regia1"}) {
+        for (const char* numero : {"12,5", "1.00"}) {
+            for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+                SCOPED_TRACE(std::string(marca) + " " + numero + (tasto == Qt::Key_Enter ? " tastierino" : ""));
+                std::unique_ptr<FinestraRegistro> v;
+                if (QString(marca) == "regiv1") v = std::make_unique<STRIV>();
+                else v = std::make_unique<STRIA>();
+                attiva(*v);
+                trova<QRadioButton>(v.get(), "mese3")->click();
+                trova<QCheckBox>(v.get(), "Check1")->click();
+                auto* t = trova<controlli::CampoNumerico>(v.get(), "text2");
+                t->setFocus();
+                t->selectAll();
+                QTest::keyClicks(t, numero);
+                ASSERT_EQ(t->text(), numero);
+                risposte.beeps = 0;
+                QTest::keyClick(t, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                EXPECT_EQ(risposte.beeps, 1);
+                EXPECT_TRUE(documenti.empty());
+                EXPECT_TRUE(v->isVisible());
+                EXPECT_TRUE(t->hasFocus());
+                EXPECT_EQ(t->text(), numero);
+                EXPECT_EQ(progressivo(marca), 40);
+            }
+        }
+    }
+    // A number the field takes prints by Enter.
+    STRIV v;
+    attiva(v);
+    trova<QRadioButton>(&v, "mese3")->click();
+    trova<QCheckBox>(&v, "Check1")->click();
+    auto* t = trova<controlli::CampoNumerico>(&v, "text2");
+    t->setFocus();
+    t->selectAll();
+    QTest::keyClicks(t, "12");
+    QTest::keyClick(t, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(documenti.size(), 1u);
+    EXPECT_FALSE(v.isVisible());
+    EXPECT_EQ(progressivo("regiv1"), 14);
 }

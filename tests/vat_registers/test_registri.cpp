@@ -1,12 +1,7 @@
 // The sales, purchases and receipts registers line by line, in lire and euro.
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
 #include "platform/isam/guasti.h"
 #include "registriprova.h"
-#include "support/trova.h"
-#include "vat_deadlines/vistiva.h"
 #include "vat_registers/registri.h"
 #include "vat_settlement/liquidazione.h"
 
@@ -706,7 +701,8 @@ TEST_F(RegistriProva, CodiceCheSiAnnullaNonStampaTotali) {
 // 1.000,00 at "20", made as a purchase, a sale and takings; then slot "03"
 // is renamed from "4" to "04" in the table window. Each register still
 // totals the rows of "4" under their code and stored rate, after the
-// slots, and its totals are the settlement's and the VAT position's.
+// slots, and its totals are the settlement's and the VAT position's. (The
+// table window refuses the rename; an older folder may hold it.)
 TEST_F(RegistriProva, CodiceRinominatoTotalizzatoComeLaLiquidazione) {
     slot(3, "4", 4, 0, "Iva 4%");
     slot(5, "20", 20, 0, "Iva 20%");
@@ -741,13 +737,7 @@ TEST_F(RegistriProva, CodiceRinominatoTotalizzatoComeLaLiquidazione) {
 
     for (const bool rinomina : {false, true}) {
         if (rinomina) {
-            rtiva w;
-            w.show();
-            auto* campo = trova<QLineEdit>(&w, "Text1(3)");
-            campo->setFocus();
-            campo->selectAll();
-            QTest::keyClicks(campo, "04");
-            QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
+            slot(3, "04", 4, 0, "Iva 4%");
             ASSERT_EQ(leggitabellaiva(114)[3].codice, "04");
             // The entry lines of "4" show the archive box for the code.
             for (int posizione : {833, 803, 862})

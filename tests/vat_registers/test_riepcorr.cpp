@@ -8,6 +8,7 @@
 #include "platform/isam/guasti.h"
 #include "archives/date.h"
 #include "registriprova.h"
+#include "support/comuni.h"
 #include "vat_registers/registri.h"
 #include "vat_registers/riepcorr.h"
 
@@ -105,6 +106,26 @@ TEST_F(RiepilogoProva, DateControllate) {
     QString d = "29/02/2024";
     EXPECT_TRUE(controlladataanno(d));
     annolavoro = "2003";
+}
+
+// Enter, by Return or by the keypad, leaves the end date as a click on "OK"
+// does: its refusal comes at that field, before the start date, wrong as
+// well, is examined, and nothing is summed.
+TEST_F(RiepilogoProva, InvioLasciaPrimaIlCampo) {
+    RIEPCORR w;
+    attiva(w);
+    auto* alla = w.findChild<controlli::CampoTesto*>("text2");
+    alla->setFocus();
+    ASSERT_TRUE(alla->hasFocus());
+    w.findChild<controlli::CampoTesto*>("text1")->impostatesto("30/02/2003");
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+        alla->impostatesto("31/02/2003");
+        risposte.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        QTest::keyClick(alla, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        risposte.verifica();
+        EXPECT_EQ(QApplication::focusWidget(), alla);
+        EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), "");
+    }
 }
 
 TEST_F(RiepilogoProva, TabellaDelleAliquote) {

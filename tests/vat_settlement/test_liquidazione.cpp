@@ -1,6 +1,12 @@
 // The settlement's shared rules: period, carried balance, lire rounding,
 // sums per slot, ventilation, the balances record and the VAT position.
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "admin/parges.h"
 #include "archives/aliquote.h"
+#include "platform/controls/camponumerico.h"
 #include "platform/isam/guasti.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liquidazione.h"
@@ -316,6 +322,42 @@ TEST_F(LiquidazioneArchivi, MemorizzazioneDefinitiva) {
     bufparamr.minimoiva = 40000;
     EXPECT_TRUE(memorizzaliquidazione(trimestre(2), r));
     EXPECT_EQ(saldi(), attesi({{2, 0}}));
+}
+
+// A minimum of 50.000 lire typed in "Parametri gestione" is stored whole and
+// rules the definitive store: a debit of 30.000 lire is carried, one of
+// 50.000 is paid.
+TEST_F(LiquidazioneArchivi, MinimoInLireDaiParametri) {
+    const VoceCatalogo* v = vocecatalogo("param");
+    ASSERT_EQ(VmxCreate(nomearchivio("param"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+    recparametri p;
+    p.descrizionecontoricavi = "Merci c/vendite";
+    p.minimoiva = 5000;
+    scrivi("param", "1", p);
+    conto("00070", "Merci c/vendite");
+    QTemporaryDir programma;
+    ui::impostacartellaprogramma(programma.path());
+    {
+        Parges w;
+        auto* minimo = w.findChild<controlli::CampoNumerico*>("text1");
+        ASSERT_NE(minimo, nullptr);
+        minimo->clear();
+        QTest::keyClicks(minimo, "50000");
+        EXPECT_EQ(minimo->text(), "50000");
+        QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    }
+    ui::impostacartellaprogramma(QString());
+    EXPECT_EQ(risposte.beeps, 0);
+    EXPECT_EQ(bufparamr.minimoiva, 50000);
+    EXPECT_EQ(bufparamr.euro, 0);
+    EXPECT_EQ(tutti<recparametri>("param").at(0).record.minimoiva, 50000);
+
+    Risultato r;
+    r.saldoliquidazione = -30000;
+    EXPECT_TRUE(memorizzaliquidazione(mese(4), r));
+    r.saldoliquidazione = -50000;
+    EXPECT_TRUE(memorizzaliquidazione(mese(5), r));
+    EXPECT_EQ(saldi(), attesi({{4, -30000}, {5, 0}}));
 }
 
 TEST_F(LiquidazioneArchivi, CreditoScrittoDuranteIlCalcoloResta) {

@@ -1,11 +1,6 @@
 // The periodic and the annual settlement line by line, in lire and euro.
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
 #include "platform/isam/guasti.h"
-#include "support/trova.h"
-#include "vat_deadlines/vistiva.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liquidazione.h"
 #include "vat_settlement/righeregistri.h"
@@ -435,10 +430,11 @@ TEST_F(Stampa, DescrizioneTagliataAllaColonna) {
     EXPECT_TRUE(l.righe.contains("Fuori campo art. " + d14("2.500") + sp(14)));
 }
 
-// A code renamed or emptied in the table while March's rows use it: the
-// periodic and the annual settlement still count those rows, under their
-// code and the rate they store, and equal the VAT position. `codice` and
-// `aliquota` are typed over "20" and its rate in the table window.
+// A code renamed or emptied in the table while March's rows use it (the
+// table window refuses it; an older folder may hold it so): the periodic
+// and the annual settlement still count those rows, under their code and
+// the rate they store, and equal the VAT position. `codice` and `aliquota`
+// stand over "20" and its rate in the table's slot.
 class CodiceCambiato : public Stampa {
 public:
     void prova(const char* codice, const char* aliquota);
@@ -455,20 +451,7 @@ void CodiceCambiato::prova(const char* codice, const char* aliquota) {
     righe("ic", std::vector{conaliquota(corrispettivo("03", "20", 10, 2))});
     EXPECT_EQ(situazioneiva(mese(3, true).periodo).ivavendite, 7);
 
-    rtiva w;
-    w.show();
-    auto* campo = trova<QLineEdit>(&w, "Text1(5)");
-    campo->setFocus();
-    campo->selectAll();
-    QTest::keyClick(campo, Qt::Key_Delete);
-    QTest::keyClicks(campo, codice);
-    if (aliquota) {
-        auto* rate = trova<QLineEdit>(&w, "text2(5)");
-        rate->setFocus();
-        rate->selectAll();
-        QTest::keyClicks(rate, aliquota);
-    }
-    QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
+    slot(5, codice, aliquota ? QString(aliquota).toDouble() : 20, 0, "Iva 20%");
     ASSERT_EQ(leggitabellaiva(114)[5].codice, codice);
 
     const Situazione s = situazioneiva(mese(3, true).periodo);

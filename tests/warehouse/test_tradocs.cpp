@@ -41,9 +41,8 @@ TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     const auto prima = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     const auto commit = VmxCommitCount();
     EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
-    // The transfer, then the rebuild's rewrite of A1, now committed to the 4
-    // of confirmation 8.
-    EXPECT_EQ(VmxCommitCount(), commit + 2);
+    // One commit: the copies with A1 now committed to the 4 of confirmation 8.
+    EXPECT_EQ(VmxCommitCount(), commit + 1);
     EXPECT_EQ(quantita(), QStringList({"A1 4 0 6", "B2 0 0 10", "C3 0 0 10"}));
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 4u);
@@ -202,26 +201,6 @@ TEST_F(Trasferimento, UnContatoreDelTipoInErroreNonScriveNulla) {
     }
 }
 
-// A rebuild that fails after the transfer is reported by it; the copies and
-// the mark stay, and the rebuild of the menu puts the quantities right.
-TEST_F(Trasferimento, UnaRicostruzioneFallitaLasciaIlTrasferimento) {
-    consegnatadopoapertura();
-    {
-        RisponditoreScriptato r;
-        r.atteso(ui::critico, "Errore", "ERRORE DOS");
-        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, "lettura dati", "movim. magazzino", 1929));
-        VmxArmaGuasto(nomearchivio("mm"), VmxChiamata::get, 1, 13);
-        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
-        VmxDisarmaGuasti();
-        r.verifica();
-    }
-    EXPECT_EQ(marcatore().documentitrasferiti, "n");
-    EXPECT_EQ(quantita(), QStringList({"A1 3 0 7", "B2 0 0 10", "C3 0 0 10"}));
-    RisponditoreScriptato r;
-    EXPECT_TRUE(ricostruisciprogressivi());
-    EXPECT_EQ(quantita(), QStringList({"A1 0 0 10", "B2 0 0 10", "C3 0 0 10"}));
-}
-
 TEST_F(Trasferimento, SenzaAnnoPrecedente) {
     const auto prima = stato();
     EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::annoassente);
@@ -250,6 +229,9 @@ TEST_F(Trasferimento, TuttoONiente) {
         {false, "pr", VmxChiamata::put, 3, rapporto(13, "registrazione dati", "progressivi", 2315)},
         {false, "xx", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "documenti", 84)},
         {false, "ct", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "ct", 1085)},
+        // A1's committed quantity, summed and written with the copies.
+        {false, "ma", VmxChiamata::get, 1, rapporto(13, "lettura dati", "magazzino", 1228)},
+        {false, "ma", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "magazzino", 1228)},
         {false, "ct", VmxChiamata::commit, 1, rapporto(13, "registrazione dati", "ct", 1085)},
     };
     for (const Guasto& g : guasti) {

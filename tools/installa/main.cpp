@@ -1,8 +1,9 @@
 // installa <cartella dati>: creates the installation archives of a new data
-// directory with ready-to-use values, then the company register and the
-// sample company's archives for the current year. An archive that exists is
-// never replaced, so running it again changes nothing; only a ready layout
-// still as an earlier edition wrote it is brought up to date.
+// directory with ready-to-use values, then the sample company's archives for
+// the current year and the company register. A folder that holds a register
+// already gets no company and no year. An archive that exists is never
+// replaced, so running it again changes nothing; only a ready layout still
+// as an earlier edition wrote it is brought up to date.
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include "admin/archiviazienda.h"
 #include "admin/installazione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -196,39 +198,56 @@ int main(int argc, char** argv) {
                 QStringLiteral("L'archivio ") + codice + QStringLiteral(" esiste già: non modificato"));
     }
 
-    const qint16 registro = crearegistroaziende(cartella);
-    if (esitoamministrazione(registro) == Esito::errore)
-        uscita << "Impossibile creare l'archivio dataz (errore " << registro << ")\n";
-    riporta(esitoamministrazione(registro), QStringLiteral("Creato l'archivio dataz"),
-            QStringLiteral("L'archivio dataz esiste già: non modificato"));
+    // A folder that holds the companies' register is in use: its companies
+    // and years are the shop's, and a new year is opened by the program,
+    // which carries the chart, the parties and the articles into it. Only a
+    // fresh folder gets the sample company, and before the register, so that
+    // a run stopped between the two finds no register and completes them.
+    const bool inuso = archiviopresente(cartella + QStringLiteral("dataz"));
+    bool aziendapronta = true;
+    if (!inuso) {
+        const qint16 azienda = creaarchiviazienda(cartella, anno, QStringLiteral("AB"));
+        if (esitoamministrazione(azienda) == Esito::errore) {
+            uscita << "Impossibile creare gli archivi dell'azienda AB (errore " << azienda << ")\n";
+            aziendapronta = false;
+        }
+        riporta(esitoamministrazione(azienda),
+                QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
+                QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
+                    QStringLiteral(" esistono già: non modificati"));
 
-    const qint16 azienda = creaarchiviazienda(cartella, anno, QStringLiteral("AB"));
-    if (esitoamministrazione(azienda) == Esito::errore)
-        uscita << "Impossibile creare gli archivi dell'azienda AB (errore " << azienda << ")\n";
-    riporta(esitoamministrazione(azienda),
-            QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
-            QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
-                QStringLiteral(" esistono già: non modificati"));
-
-    // The sample company prints through the ready layouts and issues
-    // invoices from the start.
-    if (esitoamministrazione(azienda) == Esito::creato) {
-        const auto scrivi = [&](const char* archivio, qint16 (*riempi)(qint32), const char* cosa) {
-            const QString nome = nomearchivio(QString::fromLatin1(archivio), anno, QStringLiteral("AB"));
-            qint32 h = 0;
-            qint16 stato = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
-            if (stato == 0) {
-                stato = riempi(h);
-                VmxClose(h);
-            }
-            if (stato != 0) {
-                uscita << "Impossibile scrivere " << cosa << " dell'azienda AB (errore " << stato << ")\n";
-                ++errori;
-            }
-        };
-        scrivi("ssmod", scrivisceltapronta, "la scelta dei moduli");
-        scrivi("pc", scrivicontiprova, "i conti");
+        // The sample company prints through the ready layouts and issues
+        // invoices from the start.
+        if (esitoamministrazione(azienda) == Esito::creato) {
+            const auto scrivi = [&](const char* archivio, qint16 (*riempi)(qint32), const char* cosa) {
+                const QString nome = nomearchivio(QString::fromLatin1(archivio), anno, QStringLiteral("AB"));
+                qint32 h = 0;
+                qint16 stato = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
+                if (stato == 0) {
+                    stato = riempi(h);
+                    VmxClose(h);
+                }
+                if (stato != 0) {
+                    uscita << "Impossibile scrivere " << cosa << " dell'azienda AB (errore " << stato << ")\n";
+                    ++errori;
+                    aziendapronta = false;
+                }
+            };
+            scrivi("ssmod", scrivisceltapronta, "la scelta dei moduli");
+            scrivi("pc", scrivicontiprova, "i conti");
+        }
     }
+
+    qint16 registro = 8;
+    if (aziendapronta) {
+        registro = crearegistroaziende(cartella);
+        if (esitoamministrazione(registro) == Esito::errore)
+            uscita << "Impossibile creare l'archivio dataz (errore " << registro << ")\n";
+        riporta(esitoamministrazione(registro), QStringLiteral("Creato l'archivio dataz"),
+                QStringLiteral("L'archivio dataz esiste già: non modificato"));
+    }
+    if (inuso)
+        uscita << "La cartella contiene già il registro delle aziende: nessuna azienda e nessun anno creati\n";
 
     // A fresh register: the company choice offers its sample company first.
     if (esitoamministrazione(registro) == Esito::creato && !QFileInfo::exists(cartella + QStringLiteral("www"))) {

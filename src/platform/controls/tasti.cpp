@@ -41,6 +41,26 @@ private:
     QPointer<QPushButton> ok_, annulla_;
 };
 
+// Escape in a window without a cancel button.
+class EscapeSenzaAnnulla : public QObject {
+public:
+    EscapeSenzaAnnulla(QWidget* finestra, bool chiude) : QObject(finestra), finestra_(finestra), chiude_(chiude) {
+        finestra->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+        if (chiude_) finestra_->close();
+        return true;
+    }
+
+private:
+    QWidget* finestra_;
+    bool chiude_;
+};
+
 // Answers the shortcut question of an Escape meant for an open pop-up: the
 // key is not a shortcut, and goes on to the pop-up.
 class EscapeAiPopup : public QObject {
@@ -161,6 +181,8 @@ void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla) 
     if (annulla) annulla->setProperty("annulla", true);
     new TastiPredefiniti(finestra, ok, annulla);
 }
+
+void escapesenzaannulla(QWidget* finestra, bool chiude) { new EscapeSenzaAnnulla(finestra, chiude); }
 
 int codicetasto(int tastoqt, Qt::KeyboardModifiers modificatori) {
     const bool tastierino = modificatori & Qt::KeypadModifier;

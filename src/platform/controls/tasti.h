@@ -29,6 +29,13 @@ void gestiscitasto(QKeyEvent* e, int carattere, const std::function<void(int&, i
 // A field refusing its text holds back `ok`, never `annulla`.
 void tastipredefiniti(QWidget* finestra, QPushButton* ok, QPushButton* annulla);
 
+// Escape in a window without a cancel button, when the control with the
+// focus leaves it unused: `chiude` closes the window; otherwise the key does
+// nothing, where a dialog would take it for its close box. Either way
+// nothing is stored or deleted. A cancel button of tastipredefiniti given
+// after it answers first.
+void escapesenzaannulla(QWidget* finestra, bool chiude);
+
 // Escape while a drop-down list, a calendar's or any other pop-up menu is
 // open closes that pop-up and nothing else: no Escape shortcut of the window
 // under it takes the key, which Qt would otherwise give the shortcut first.

@@ -52,6 +52,54 @@ bool VmxInUso(const QString& nome) {
     return !libero;
 }
 
+namespace {
+
+// A reservation of this process: its lock file, and whether it made it.
+struct Riserva {
+    int fd = -1;
+    QByteArray lck;
+    bool creato = false;
+};
+std::unordered_map<qint32, Riserva> riserve;
+qint32 ultimariserva = 0;
+
+}  // namespace
+
+qint16 VmxRiserva(const QString& nome, qint32& riserva) {
+    riserva = 0;
+    const QString base = nomearchivio(nome);
+    const QString dati = QFileInfo(filedati(base)).absoluteFilePath();
+    if (!QFileInfo::exists(dati)) return 13;
+    // A kept connection of this process would outlive the file it was on.
+    scartaritirate(dati);
+    Riserva r;
+    r.lck = (base + QStringLiteral(".lck")).toUtf8();
+    r.fd = ::open(r.lck.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    r.creato = r.fd >= 0;
+    if (r.fd < 0 && errno == EEXIST) r.fd = ::open(r.lck.constData(), O_RDWR | O_CLOEXEC);
+    if (r.fd < 0) return statodaerrno(errno);
+    // Exclusive against the open marks of every handle, of this process too
+    // (each handle has the lock file open on its own).
+    if (!lockofd(r.fd, F_WRLCK, kAperto, false)) {
+        ::close(r.fd);
+        return 15;
+    }
+    riserva = ++ultimariserva;
+    riserve[riserva] = r;
+    return 0;
+}
+
+qint16 VmxLascia(qint32 riserva) {
+    auto it = riserve.find(riserva);
+    if (it == riserve.end()) return 4;
+    // A lock file it made goes with it, while still held: an open waiting
+    // on it finds it gone and takes the one the name has then.
+    if (it->second.creato) ::unlink(it->second.lck.constData());
+    ::close(it->second.fd);
+    riserve.erase(it);
+    return 0;
+}
+
 qint16 VmxCopia(const QString& nome, const QString& destinazione) {
     qint16 stato = 0;
     sqlite3* src = apridb(filedati(nomearchivio(nome)), false, stato);

@@ -173,6 +173,31 @@ static bool riprendi(Archivio* a, const Identita& id) {
     return false;
 }
 
+// The open mark taken on the lock file `fd`, waited for as a busy archive
+// is (about 10 s) while a reservation holds the archive. A file system that
+// keeps no locks leaves the archive unmarked, as it always has.
+static bool marcaapertura(int fd) {
+    for (int volte = 0; volte < 8000; ++volte) {
+        if (lockofd(fd, F_RDLCK, kAperto, false)) return true;
+        if (errno != EAGAIN && errno != EACCES) return true;
+        ::usleep(volte < 50 ? 200 : 1250);
+    }
+    return false;
+}
+
+// Whether the lock file `lck` is still the one open in `fd`.
+static bool stessolck(int fd, const QByteArray& lck) {
+    struct stat aperto, ora;
+    return ::fstat(fd, &aperto) == 0 && ::stat(lck.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
+           aperto.st_ino == ora.st_ino;
+}
+
+// Whether `percorso` still names the file `id` was taken from.
+static bool stessofile(const QString& percorso, const Identita& id) {
+    Identita ora;
+    return identita(percorso, ora) && ora.dev == id.dev && ora.ino == id.ino;
+}
+
 }  // namespace isam
 
 // ---- the calls ----
@@ -224,37 +249,57 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
     const QString file = filedati(nome);
     const QFileInfo fi(file);
     pulisciunavolta(fi.absolutePath());
-    auto a = std::make_unique<Archivio>();
-    a->nome = nome;
-    a->percorso = fi.absoluteFilePath();
-    qint16 stato = 0;
-    const bool ripresa = identita(a->percorso, a->identita) && riprendi(a.get(), a->identita);
-    if (!ripresa) {
-        sqlite3* db = apridb(file, true, stato);
-        if (!db) return stato;
-        a->db = db;
-        if (!leggimeta(db, "main", a->meta)) {
-            sqlite3_close_v2(db);
-            return 14;
+    std::unique_ptr<Archivio> a;
+    bool ripresa = false;
+    for (int tentativo = 1;; ++tentativo) {
+        a = std::make_unique<Archivio>();
+        a->nome = nome;
+        a->percorso = fi.absoluteFilePath();
+        qint16 stato = 0;
+        ripresa = identita(a->percorso, a->identita) && riprendi(a.get(), a->identita);
+        if (!ripresa) {
+            sqlite3* db = apridb(file, true, stato);
+            if (!db) return stato;
+            a->db = db;
+            if (!leggimeta(db, "main", a->meta)) {
+                sqlite3_close_v2(db);
+                return 14;
+            }
+            a->proprio = creaaccesso(db, "main", a->meta, stato);
+            if (!a->proprio) {
+                sqlite3_close_v2(db);
+                return stato;
+            }
         }
-        a->proprio = creaaccesso(db, "main", a->meta, stato);
-        if (!a->proprio) {
-            sqlite3_close_v2(db);
+        const auto scarta = [&] {
+            if (a->fdlock >= 0) ::close(a->fdlock);
+            a->fdlock = -1;
+            a->proprio.reset();
+            sqlite3_close_v2(a->db);
+            a->db = nullptr;
+            if (a->intestazione) rilasciaintestazione(a->percorso);
+            a->intestazione = nullptr;
+        };
+        const QByteArray lck = (nome + QStringLiteral(".lck")).toUtf8();
+        a->fdlock = ::open(lck.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (a->fdlock < 0) {
+            stato = statodaerrno(errno);
+            scarta();
             return stato;
         }
+        // The open mark: a shared lock that tells others the archive is in
+        // use, waited for while the archive is reserved.
+        if (!marcaapertura(a->fdlock)) {
+            scarta();
+            return 15;
+        }
+        // Replaced or removed while this open waited (a repair, a deletion):
+        // the connection, or the mark, is on a file the name no longer has.
+        if (stessofile(a->percorso, a->identita) && stessolck(a->fdlock, lck)) break;
+        scarta();
+        if (tentativo == 3) return 15;
     }
     a->generazione = &generazioni[a->percorso];
-    const QByteArray lck = (nome + QStringLiteral(".lck")).toUtf8();
-    a->fdlock = ::open(lck.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (a->fdlock < 0) {
-        stato = statodaerrno(errno);
-        a->proprio.reset();
-        sqlite3_close_v2(a->db);
-        if (a->intestazione) rilasciaintestazione(a->percorso);
-        return stato;
-    }
-    // The open mark: a shared lock that tells others the archive is in use.
-    lockofd(a->fdlock, F_RDLCK, kAperto, true);
     if (!ripresa) {
         a->intestazione = mappaintestazione(a->percorso);
         // On a local disk the pages are read through a mapping of the file:

@@ -234,6 +234,37 @@ bool VmxMaschera(const QString& nomefile, const QString& maschera);
 std::vector<QString> VmxArchivi(const QString& cartella, const QString& maschera = QStringLiteral("*.isd"));
 // True when any handle, of any process, has the archive open.
 bool VmxInUso(const QString& nome);
+// Holds the archive against every workstation until VmxLascia: granted (0)
+// only while no handle of any process has it open (15 otherwise, as
+// VmxInUso tells; 13 when it does not exist). Meanwhile an open of it by any
+// process, this one included, waits as for a busy archive (15 beyond the
+// wait) and then finds the file the name has at that moment: a file replaced
+// or removed under a reservation is never written through a handle of the
+// old one. A reservation dies with its process.
+qint16 VmxRiserva(const QString& nome, qint32& riserva);
+// 4 when `riserva` is not held.
+qint16 VmxLascia(qint32 riserva);
+// Reservations taken one by one and released together at the end of its
+// scope.
+class VmxRiservati {
+public:
+    VmxRiservati() = default;
+    ~VmxRiservati() {
+        for (qint32 r : riserve_) VmxLascia(r);
+    }
+    VmxRiservati(const VmxRiservati&) = delete;
+    VmxRiservati& operator=(const VmxRiservati&) = delete;
+    // VmxRiserva, the reservation kept when granted.
+    qint16 riserva(const QString& nome) {
+        qint32 r = 0;
+        const qint16 stato = VmxRiserva(nome, r);
+        if (stato == 0) riserve_.push_back(r);
+        return stato;
+    }
+
+private:
+    std::vector<qint32> riserve_;
+};
 // A consistent copy of the archive's data file at `destinazione` (a file
 // path), taken under the archive's read lock while others may be writing.
 qint16 VmxCopia(const QString& nome, const QString& destinazione);
@@ -251,7 +282,9 @@ qint16 VmxRinomina(const QString& da, const QString& a);
 // The field specification and primary-key length the archive was created with.
 qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave);
 
-// Verification, index rebuild and repair. The archive is named without
+// Verification, index rebuild and repair. VTRebuild and VTRepair hold the
+// archive reserved (VmxRiserva) for their whole run, and give 15 with no
+// change when another handle has it open. The archive is named without
 // extension or by its ".isd" path. VTVal fills `messaggio` with one item per
 // finding, each ended by a comma; an item that VTRepair can mend carries
 // "Grp=" and its group number (1: indexes out of step or missing, 2: damaged

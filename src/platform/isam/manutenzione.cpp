@@ -446,17 +446,10 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     return 14;
 }
 
-qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& risultato1, qint32& risultato2,
-                 const QString& specifica) {
-    risultato1 = risultato2 = 0;
-    if (auto e = esitosimulato(archivio, true)) {
-        messaggio = e->messaggio;
-        return e->stato;
-    }
+namespace {
+
+qint16 ricostruzione(const QString& file, QString& messaggio, qint32& risultato1, const QString& specifica) {
     qint16 stato = 0;
-    const QString file = trovafile(archivio, stato);
-    if (stato) return stato;
-    if (VmxInUso(nomearchivio(archivio))) return 15;
     sqlite3* db = apridb(file, true, stato);
     if (!db) return stato;
     int n = 0;
@@ -467,6 +460,24 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& ri
     return stato;
 }
 
+}  // namespace
+
+qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& risultato1, qint32& risultato2,
+                 const QString& specifica) {
+    risultato1 = risultato2 = 0;
+    if (auto e = esitosimulato(archivio, true)) {
+        messaggio = e->messaggio;
+        return e->stato;
+    }
+    qint16 stato = 0;
+    const QString file = trovafile(archivio, stato);
+    if (stato) return stato;
+    // Held against every workstation for the whole run.
+    VmxRiservati riservato;
+    if (const qint16 s = riservato.riserva(nomearchivio(archivio))) return s;
+    return ricostruzione(file, messaggio, risultato1, specifica);
+}
+
 qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo, const QString& specifica) {
     if (auto e = esitosimulato(archivio, true)) {
         messaggio = e->messaggio;
@@ -475,12 +486,16 @@ qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 grup
     qint16 stato = 0;
     const QString file = trovafile(archivio, stato);
     if (stato) return stato;
+    if (gruppo != 1 && gruppo != 2) return 5;
     const QString nome = nomearchivio(archivio);
-    if (VmxInUso(nome)) return 15;
+    // Held against every workstation for the whole run: a posting
+    // committed between the copy and the rename below would be written into
+    // the file the copy then replaces.
+    VmxRiservati riservato;
+    if (const qint16 s = riservato.riserva(nome)) return s;
     if (gruppo == 1) {
-        qint32 a = 0, b = 0;
-        return VTRebuild(archivio, messaggio, 0, a, b, specifica);
+        qint32 n = 0;
+        return ricostruzione(file, messaggio, n, specifica);
     }
-    if (gruppo == 2) return ripara(file, nome, messaggio);
-    return 5;
+    return ripara(file, nome, messaggio);
 }

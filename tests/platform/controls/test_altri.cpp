@@ -1,6 +1,7 @@
 // Spin, calendar, the rich-text box's formatting and the list box one
 // types into.
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -102,6 +103,41 @@ TEST(Pulsanti, InvioPremeIlPulsanteConIlFuoco) {
     QTest::keyClick(annulla, Qt::Key_Return);
     EXPECT_EQ(premutoannulla.count(), 1);
     EXPECT_EQ(premutook.count(), 0);
+}
+
+// Escape in a window without a cancel button: one closes, another (a
+// dialog, which would take it for its close box) stays; a cancel button
+// given after answers first.
+TEST(Pulsanti, EscapeSenzaAnnulla) {
+    QWidget chiude;
+    auto* campo = new QLineEdit(&chiude);
+    controlli::escapesenzaannulla(&chiude, true);
+    chiude.show();
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_Escape);
+    EXPECT_FALSE(chiude.isVisible());
+
+    QDialog resta;
+    auto* altro = new QLineEdit(&resta);
+    controlli::escapesenzaannulla(&resta, false);
+    QSignalSpy respinto(&resta, &QDialog::rejected);
+    resta.show();
+    altro->setFocus();
+    QTest::keyClick(altro, Qt::Key_Escape);
+    EXPECT_TRUE(resta.isVisible());
+    EXPECT_EQ(respinto.count(), 0);
+
+    QWidget conannulla;
+    auto* terzo = new QLineEdit(&conannulla);
+    QPushButton* annulla = controlli::pulsante(&conannulla, "Command2", "&Annulla");
+    controlli::escapesenzaannulla(&conannulla, true);
+    controlli::tastipredefiniti(&conannulla, nullptr, annulla);
+    QSignalSpy premuto(annulla, &QPushButton::clicked);
+    conannulla.show();
+    terzo->setFocus();
+    QTest::keyClick(terzo, Qt::Key_Escape);
+    EXPECT_EQ(premuto.count(), 1);
+    EXPECT_TRUE(conannulla.isVisible());
 }
 
 // Typed text stays as typed, beside entries it begins or matches in other

@@ -413,3 +413,61 @@ TEST(Processi, UnLettoreVedeSubitoCiòCheUnAltroHaScritto) {
     ASSERT_EQ(VmxCommitTrans(), 0);
     VmxClose(h);
 }
+
+// A reservation is granted only on an archive no handle has open, holds it
+// against every open until released, and an open that waited for it finds
+// the file the name has then: a file replaced under the reservation is never
+// written through a handle of the old one.
+TEST(Processi, RiservaTieneLArchivioEUnAperturaTrovaIlFileNuovo) {
+    QTemporaryDir dir;
+    const QString n = dir.filePath("2002ABmm");
+    qint32 h = 0;
+    creaeapri(n, 8, "x5$,$,#", h);
+    ASSERT_EQ(VmxPut(h, "1", rec("vecchio"), 1), 0);
+    qint32 r = 0;
+    EXPECT_EQ(VmxRiserva(n, r), 15);  // open here
+    EXPECT_EQ(r, 0);
+    ASSERT_EQ(VmxClose(h), 0);
+    EXPECT_EQ(VmxRiserva(dir.filePath("manca"), r), 13);
+    // Another workstation, started before the reservation (a child would
+    // share its lock), opens the archive once it is reserved and writes
+    // once it can.
+    int via[2];
+    ASSERT_EQ(pipe(via), 0);
+    const pid_t pid = figlio([&] {
+        close(via[1]);
+        char c = 0;
+        if (read(via[0], &c, 1) != 1) return 4;
+        qint32 h2 = 0;
+        if (VmxOpen(n, 0, 3, h2, VmxPassword)) return 2;
+        VmxRecord letto;
+        QString t, p;
+        if (VmxGet(h2, 0, 1, "1", t, p, letto) || nomedi(letto) != "nuovo") return 1;
+        return VmxPut(h2, "2", rec("scritto"), 1) == 0 && VmxClose(h2) == 0 ? 0 : 3;
+    });
+    close(via[0]);
+    ASSERT_EQ(VmxRiserva(n, r), 0);
+    EXPECT_TRUE(VmxInUso(n));
+    qint32 altra = 0;
+    EXPECT_EQ(VmxRiserva(n, altra), 15);
+    QString messaggio;
+    EXPECT_EQ(VTRepair(n, messaggio, 0, 2), 15);
+    char c = 1;
+    ASSERT_EQ(write(via[1], &c, 1), 1);
+    close(via[1]);
+    // The archive replaced under the reservation by one holding "nuovo".
+    const QString nuovo = dir.filePath("2002ABnn");
+    creaeapri(nuovo, 8, "x5$,$,#", h);
+    ASSERT_EQ(VmxPut(h, "1", rec("nuovo"), 1), 0);
+    ASSERT_EQ(VmxClose(h), 0);
+    ASSERT_EQ(::rename(qPrintable(nuovo + ".isd"), qPrintable(n + ".isd")), 0);
+    EXPECT_EQ(VmxLascia(r), 0);
+    EXPECT_EQ(VmxLascia(r), 4);
+    EXPECT_EQ(attendi(pid), 0);
+    ASSERT_EQ(VmxOpen(n, 0, 3, h, VmxPassword), 0);
+    VmxRecord letto;
+    QString t, p;
+    ASSERT_EQ(VmxGet(h, 0, 1, "2", t, p, letto), 0);
+    EXPECT_EQ(nomedi(letto), "scritto");
+    VmxClose(h);
+}

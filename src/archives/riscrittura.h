@@ -1,0 +1,85 @@
+#pragma once
+// One record of an open archive stored over what the archive holds now,
+// under the record's lock: a window that loaded a record earlier stores only
+// over the record as it loaded it, or puts its own changes into the record as
+// it stands, so that another workstation's save in between is never undone.
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "archives/archivi.h"
+#include "archives/progressivi.h"
+#include "archives/tracciati.h"
+#include "archives/variabili.h"
+
+// The status of a store that the caller refused, the record being no longer
+// as it was loaded.
+constexpr qint16 recordcambiato = -1;
+
+// Where a failure is reported (erroriarchivi): the archive's number and the
+// positions of the read (operation 5), the lock or the write (4) and the
+// removal (6).
+struct PosizioniRiscrittura {
+    qint16 archivio = 0;
+    qint16 lettura = 0;
+    qint16 scrittura = 0;
+    qint16 cancellazione = 0;
+};
+
+// Two records alike field by field, or both missing.
+template <Tracciato R>
+bool stessorecord(const std::optional<R>& a, const std::optional<R>& b) {
+    if (!a || !b) return !a && !b;
+    return codifica(*a).dati == codifica(*b).dati;
+}
+
+// Locks `chiave` of the open archive `handle` (waiting as bloccarecord),
+// reads the record as it stands into `record` (none when there is none) and
+// hands it to `cambia`. That makes `record` what is to be stored (none: the
+// record removed) and gives true, or gives false to refuse: nothing is
+// written and `record` holds what the archive holds. The write is flushed and
+// the lock given back before a failure is reported. Returns 0 when stored,
+// `recordcambiato` when refused, or the status of the call that failed
+// (`statoisam` too).
+template <Tracciato R>
+qint16 riscrivisottoblocco(qint32 handle, const QString& chiave, std::optional<R>& record,
+                           const std::function<bool(std::optional<R>&)>& cambia, const PosizioniRiscrittura& p) {
+    qint16 stato = bloccarecord(handle, chiave);
+    if (stato != 0) {
+        // The store could not begin.
+        statoisam = stato;
+        erroriarchivi(4, p.archivio, p.scrittura);
+        return stato;
+    }
+    qint16 operazione = 0, posizione = 0;
+    QString trovata, primaria;
+    R letto;
+    stato = VmxGet(handle, 0, 1, chiave, trovata, primaria, letto);
+    if (stato == 0 || stato == 1) {
+        record = stato == 0 ? std::optional<R>(std::move(letto)) : std::nullopt;
+        const bool esisteva = stato == 0;
+        if (!cambia(record)) {
+            stato = recordcambiato;
+        } else if (record) {
+            stato = VmxPut(handle, chiave, *record, 0);
+            operazione = 4;
+            posizione = p.scrittura;
+        } else {
+            stato = esisteva ? VmxDelete(handle, chiave) : 0;
+            // Removed meanwhile: nothing left to remove.
+            if (stato == 1) stato = 0;
+            operazione = 6;
+            posizione = p.cancellazione;
+        }
+        VmxFlush(handle);
+    } else {
+        operazione = 5;
+        posizione = p.lettura;
+    }
+    VmxUnlock(handle, chiave);
+    statoisam = stato;
+    if (stato != 0 && stato != recordcambiato) erroriarchivi(operazione, p.archivio, posizione);
+    statoisam = stato;
+    return stato;
+}
