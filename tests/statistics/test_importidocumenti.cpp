@@ -3,8 +3,10 @@
 // discount, at five and two price decimals and in lire. Each movement and
 // each article value carries the line's amount as shown, and the statistics
 // and the movement print total what their lines print, which is what the
-// invoice says.
+// invoice says; a rebuild from the movements changes nothing.
 #include <QDate>
+
+#include <map>
 
 #include "documents/corrispettivoprova.h"
 #include "documents/tipi.h"
@@ -13,6 +15,7 @@
 #include "statistics/registra.h"
 #include "statistics/statistiche.h"
 #include "support/comuni.h"
+#include "warehouse/ricostruzione.h"
 #include "warehouse/stampamovimenti.h"
 
 namespace importidocumenti {
@@ -228,6 +231,17 @@ TEST_P(ImportiDocumentiCasi, MovimentiValoriEStatisticheComeLaFattura) {
         const Figure acquistato = leggi(statistica("STAQXFOR", "Fornitore Uno"), 2);
         EXPECT_EQ(acquistato.valori, righe.mid(0, 2));
         EXPECT_EQ(acquistato.totale, c.caricato);
+
+        // A rebuild from the movements finds every article as posted.
+        std::map<QString, QByteArray> prima;
+        for (const auto& l : tutti<recarticolo>("ma")) prima[l.chiave] = codifica(l.record).dati;
+        {
+            RisponditoreScriptato r;
+            ASSERT_TRUE(ricostruisciprogressivi({}));
+            r.verifica();
+        }
+        for (const auto& l : tutti<recarticolo>("ma"))
+            EXPECT_EQ(codifica(l.record).dati, prima[l.chiave]) << l.chiave.toStdString();
     }
 }
 
