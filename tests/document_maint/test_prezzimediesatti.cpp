@@ -22,7 +22,7 @@
 #include "support/risponditore.h"
 #include "warehouse/inventario.h"
 #include "warehouse/regmovm.h"
-#include "warehouse/ricostruzione.h"
+#include "warehouse/ricostruzioneprova.h"
 #include "warehouse/staparm.h"
 
 namespace prezzimediesatti {
@@ -264,14 +264,6 @@ TEST_F(PrezziMediEsatti, PrezziMediComeIlPrezzoPagato) {
                                       colonna("0,00", 11));
 
         // A rebuild finds every article as the postings left it.
-        std::map<QString, QByteArray> prima;
-        for (const auto& l : tutti<recarticolo>("ma")) prima[l.chiave] = codifica(l.record).dati;
-        {
-            RisponditoreScriptato r;
-            ASSERT_TRUE(ricostruisciprogressivi({}));
-            r.verifica();
-        }
-        for (const auto& l : tutti<recarticolo>("ma"))
-            EXPECT_EQ(codifica(l.record).dati, prima[l.chiave]) << l.chiave.toStdString();
+        articoliinvariatidoporicostruzione();
     }
 }

@@ -6,8 +6,6 @@
 // invoice says; a rebuild from the movements changes nothing.
 #include <QDate>
 
-#include <map>
-
 #include "documents/corrispettivoprova.h"
 #include "documents/tipi.h"
 #include "platform/print/superficie.h"
@@ -15,7 +13,7 @@
 #include "statistics/registra.h"
 #include "statistics/statistiche.h"
 #include "support/comuni.h"
-#include "warehouse/ricostruzione.h"
+#include "warehouse/ricostruzioneprova.h"
 #include "warehouse/stampamovimenti.h"
 
 namespace importidocumenti {
@@ -233,15 +231,7 @@ TEST_P(ImportiDocumentiCasi, MovimentiValoriEStatisticheComeLaFattura) {
         EXPECT_EQ(acquistato.totale, c.caricato);
 
         // A rebuild from the movements finds every article as posted.
-        std::map<QString, QByteArray> prima;
-        for (const auto& l : tutti<recarticolo>("ma")) prima[l.chiave] = codifica(l.record).dati;
-        {
-            RisponditoreScriptato r;
-            ASSERT_TRUE(ricostruisciprogressivi({}));
-            r.verifica();
-        }
-        for (const auto& l : tutti<recarticolo>("ma"))
-            EXPECT_EQ(codifica(l.record).dati, prima[l.chiave]) << l.chiave.toStdString();
+        articoliinvariatidoporicostruzione();
     }
 }
 
