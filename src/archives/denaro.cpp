@@ -353,6 +353,14 @@ Scorporo scorporoiva(double lordo, double aliquota, bool ineuro) {
     return {indouble(netto), indouble(meno(g, netto))};
 }
 
+Importo nettodaivato(double lordo, double aliquota) {
+    const Lungo g = esatto(lordo);
+    // 1 + aliquota / 100 is divisore / 10^6.
+    const Lungo divisore = piu(1'000'000, esatto(aliquota));
+    if (divisore != nessuno && divisore <= 0) return {g};
+    return {dividi(per(g, 1'000'000), divisore, Regola::pari)};
+}
+
 ScontoCassa scontocassa(double totale, int percentuale, bool ineuro) {
     const Lungo t = esatto(totale);
     if (ineuro) {

@@ -161,6 +161,9 @@ struct Scorporo {
     double iva = 0;
 };
 Scorporo scorporoiva(double lordo, double aliquota, bool ineuro);
+// The net an amount that includes VAT holds, gross / (1 + rate / 100), to the
+// ten-thousandth as money is counted (ties to even): 5.99 at 22 is 4.9098.
+Importo nettodaivato(double lordo, double aliquota);
 
 // Cash discount of a whole percentage on the goods total. Euro: the discount
 // to the ten-thousandth, the net cut to the cent (toward minus infinity);

@@ -72,12 +72,9 @@ void ivaperslot(EditorDocumento& d, int scontocassa, bool ineuro) {
 }  // namespace
 
 double valoremovimentoriga(const RigaDocumento& r, bool ineuro) {
-    // Only a line whose amount is the one its figures give: an amount typed
-    // (or stored otherwise) is what the line is worth.
-    RigaDocumento calcolata = r;
-    valutariga(calcolata, ineuro);
-    if (!valorizzata(r) || calcolata.importo != r.importo) return r.importo;
-    return valoreesatto(r.quantita, r.prezzo, {r.sconto1, r.sconto2, r.sconto3}, decimalivalori(ineuro));
+    // The amount as the document shows it, so that the stock values and the
+    // statistics add up to the invoices.
+    return arrotondaadecimali(r.importo, decimaliimporti(ineuro));
 }
 
 bool rigaarticolo(const RigaDocumento& riga) { return !riga.codice.isEmpty() && !rigatesto(riga); }

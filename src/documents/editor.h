@@ -44,11 +44,10 @@ bool rigaarticolo(const RigaDocumento& riga);
 // A text line: code "*" or "**".
 bool rigatesto(const RigaDocumento& riga);
 
-// What the line's movement carries, and so its article's value: quantity
-// times price with the three percentages in cascade, exact at the
-// precision of quantity x price (decimalivalori), not the amount rounded to
-// the cent; a line with none of them (an amount typed), or whose amount is
-// not the one they give, carries its amount.
+// What the line's movement carries, and so its article's value: the line's
+// amount as the document shows it, once to the cent (to the lira), halves
+// away from zero. Only a movement typed in the movement window keeps
+// quantity x price beyond the cent.
 double valoremovimentoriga(const RigaDocumento& riga, bool ineuro);
 
 // Line n's amount, then the goods total, the VAT slots and the document

@@ -163,7 +163,7 @@ bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione) 
 bool valorenettoriga(const RigaDocumento& riga, double& valore, qint16 posizione) {
     double aliquota = 0;
     if (!aliquotariga(riga.codiceiva, aliquota, posizione)) return false;
-    valore = valoremovimentoriga(riga, euro == 1) / (1 + aliquota / 100);
+    valore = nettodaivato(valoremovimentoriga(riga, euro == 1), aliquota).adouble();
     return true;
 }
 

@@ -74,8 +74,8 @@ bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::a
 // out. False after a failed read, reported at `posizione`.
 bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione);
 // What a receipt line's movement carries, and so the article's sales value:
-// its value (valoremovimentoriga) net of the VAT of its code (aliquotariga),
-// not rounded.
+// its amount as shown (valoremovimentoriga) net of the VAT of its code
+// (aliquotariga), to the ten-thousandth (nettodaivato).
 bool valorenettoriga(const RigaDocumento& riga, double& valore, qint16 posizione);
 
 // What one article line does to its article and, with a movement kind, to

@@ -195,8 +195,7 @@ std::vector<QStringList> pagine_elenco(const Statistica& s, const SceltaStatisti
             m.quantita *= -1;
             m.valore *= -1;
         }
-        totalequantita += m.quantita;
-        totalevalore += m.valore;
+        sommacomestampate(totalequantita, totalevalore, m.quantita, m.valore);
         if (perarticolo) {
             const auto& [nome, citta] = parti.parte(m.intestatario);
             return rigaperarticolo(m, nome, citta);
@@ -230,14 +229,11 @@ bool cifranulla(double x) { return std::fabs(x) < 0.000001; }
 
 namespace {
 
+// Added exactly, as the article's own values are: a run's figures are the
+// movements' sums, in whatever order they are read.
 void aggiungicifre(Cifre& c, int segno, double quantita, double valore) {
-    if (segno > 0) {
-        c.quantita += quantita;
-        c.valore += valore;
-    } else {
-        c.quantita -= quantita;
-        c.valore -= valore;
-    }
+    c.quantita = sommaadecimali({c.quantita, segno > 0 ? quantita : -quantita}, decimaliquantita);
+    c.valore = sommaadecimali({c.valore, segno > 0 ? valore : -valore}, decimalivalori(euro == 1));
 }
 
 // Up to 15 bytes and their number.
@@ -659,8 +655,7 @@ public:
         const double valore = cifranulla(c->valore) ? 0 : c->valore;
         if (quantita == 0 && valore == 0) return;
         pagine_.riga(rigatotali(a.codice, a.descrizione, quantita, valore));
-        totalequantita_ += quantita;
-        totalevalore_ += valore;
+        sommacomestampate(totalequantita_, totalevalore_, quantita, valore);
     }
     // The articles of `hma` after `dopo` ("" from the first), to the end.
     void finoallafine(const QString& dopo) {

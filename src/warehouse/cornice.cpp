@@ -1,6 +1,7 @@
 #include "warehouse/cornice.h"
 
 #include "archives/archivi.h"
+#include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 
@@ -35,3 +36,8 @@ stampa::Pagine paginemagazzino(const CorniceMagazzino& cornice, int righeperpagi
 }
 
 bool categoriafuoristampa(const QString& categoria) { return categoria == u"**********"; }
+
+void sommacomestampate(double& totalequantita, double& totalevalore, double quantita, double valore) {
+    totalequantita = sommaadecimali({totalequantita, quantita}, decimaliquantita);
+    totalevalore = sommaadecimali({totalevalore, valore}, decimaliimporti(euro == 1));
+}

@@ -43,6 +43,11 @@ CorniceMagazzino cornicemagazzino(int lunghezzaregola, int spazi, const QString&
 stampa::Pagine paginemagazzino(const CorniceMagazzino& cornice);
 stampa::Pagine paginemagazzino(const CorniceMagazzino& cornice, int righeperpagina);
 
+// A line's quantity and value added to the totals as the line prints
+// them, the quantity to its two decimals and the value to the cent (to the
+// lira), so that each total is the sum of its lines.
+void sommacomestampate(double& totalequantita, double& totalevalore, double quantita, double valore);
+
 // Articles of this category stay out of the inventory, the movement print and
 // the parametric print, and out of their totals.
 bool categoriafuoristampa(const QString& categoria);

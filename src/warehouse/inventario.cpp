@@ -101,8 +101,7 @@ std::vector<QStringList> pagine_inventario(const SceltaInventario& scelta) {
             // the place of a line and the page's rule, so the page they close
             // is never taller than a full one.
             pagine.riga(rigainventario(a.codice, a.descrizione, a.esistenza, valore, formatovalore));
-            totaleesistenza += a.esistenza;
-            totalevalore += valore;
+            sommacomestampate(totaleesistenza, totalevalore, a.esistenza, valore);
         }
         // The end of the archive is no failure; any other status ends the
         // scan with what was read so far, reported once.

@@ -34,7 +34,8 @@ double valoreinventario(const recarticolo& a, Valorizzazione v);
 // passes its column is printed whole with a blank before it, and the line
 // grows. The value in euro with two decimals, in lire whole.
 QString rigainventario(const QString& codice, const QString& descrizione, double esistenza, double valore);
-// The total line: 45 blanks, the total stock and the total value as above.
+// The total line: 45 blanks, the total stock and the total value as above;
+// each total is the sum of the lines as they print.
 QString totaleinventario(double esistenza, double valore);
 
 // The pages, from the articles of "ma" (opened and closed here). The scan

@@ -159,9 +159,13 @@ QString totaleparametrica(const TotaliParametrica& totali, const SceltaParametri
     return rigatotali(totali, celle(s));
 }
 
-void sommaparametrica(TotaliParametrica& totali, const recarticolo& a) {
-    for (const auto& c : colonne)
-        if (c.totale) totali[size_t(c.casella)] += a.*c.camponumero;
+void sommaparametrica(TotaliParametrica& totali, const recarticolo& a, const SceltaParametrica& s) {
+    for (const auto& c : colonne) {
+        if (!c.totale) continue;
+        double& totale = totali[size_t(c.casella)];
+        totale = sommaadecimali({totale, a.*c.camponumero},
+                                c.tipo == T::valore ? decimaliimporti(s.ineuro) : decimaliquantita);
+    }
 }
 
 std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s) {
@@ -179,7 +183,7 @@ std::vector<QStringList> pagine_parametrica(const SceltaParametrica& s) {
             statoisam = VmxGet(hma, 0, 2, QString(), trovata, primaria, a);
             if (statoisam != 0) break;
             if (!selezionaarticolo(a, s.categoria, s.libero1, s.libero2) || categoriafuoristampa(a.categoria)) continue;
-            sommaparametrica(totali, a);
+            sommaparametrica(totali, a, s);
             // The last line is checked too: the rule and the totals then
             // take the place of a line and the page's rule, so the page
             // they close is never taller than a full one.

@@ -64,8 +64,10 @@ using TotaliParametrica = std::array<double, 31>;
 QString intestazioneparametrica(const SceltaParametrica& s);
 QString rigaparametrica(const recarticolo& a, const SceltaParametrica& s);
 QString totaleparametrica(const TotaliParametrica& totali, const SceltaParametrica& s);
-// The article's values added to the fourteen totals, whatever is ticked.
-void sommaparametrica(TotaliParametrica& totali, const recarticolo& a);
+// The article's values added to the fourteen totals, whatever is ticked,
+// each as its column prints it (quantities to two decimals, values to the
+// cent or the lira), so that a total is the sum of its lines.
+void sommaparametrica(TotaliParametrica& totali, const recarticolo& a, const SceltaParametrica& s);
 
 // The pages, dated today, from the articles of "ma" in code order (opened and closed
 // here). The walk ends at the end of the archive or at the first failed

@@ -99,8 +99,9 @@ QString numerodocumentomovimento(const QString& numero) {
 QString rigamovimento(const recmovimento& m, const QString& nome) { return rigaformattata(m, nome, modelloimporto()); }
 
 QStringList chiusuramovimenti(const QString& regola, double quantita, double valore) {
+    // Quantities keep their two decimals in lire as in euro.
     QString q = QStringLiteral("Totale quantità:");
-    aggiunginumero(q, formattanumero(quantita, modellototale()), 15);
+    aggiunginumero(q, formattanumero(quantita, modelloquantita()), 15);
     QString v = QStringLiteral("Totale valore:  ");
     aggiunginumero(v, formattanumero(valore, modellototale()), 15);
     return {regola, q, v, regola};
@@ -142,8 +143,7 @@ std::vector<QStringList> pagine_movimenti(const SceltaMovimenti& scelta) {
                 (articolo.isEmpty() || m.codicearticolo.toUpper() == articolo) &&
                 (scelta.conto.isEmpty() || m.intestatario == scelta.conto) && !categorie.escluso(m.codicearticolo)) {
                 pagine.riga(rigaformattata(m, nomi.nome(m.intestatario), formatoimporto));
-                totalequantita += m.quantita;
-                totalevalore += m.valore;
+                sommacomestampate(totalequantita, totalevalore, m.quantita, m.valore);
             }
             statoisam = leggi(2, QString());
             letto = statoisam == 0;

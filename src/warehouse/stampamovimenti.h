@@ -29,8 +29,8 @@ QString numerodocumentomovimento(const QString& numero);
 // in 14 each; a wider number is printed whole and the line grows.
 QString rigamovimento(const recmovimento& m, const QString& nome);
 // The four closing lines: rule, "Totale quantità:" and "Totale valore:  "
-// with their totals right-aligned in 15 (in lire whole, a zero as blanks),
-// rule.
+// with their totals right-aligned in 15 (the quantity with its two decimals;
+// the value in lire whole, a zero as blanks), rule.
 QStringList chiusuramovimenti(const QString& regola, double quantita, double valore);
 
 // The pages, from "mm" and "ma" (opened and closed here; "pc" through its

@@ -220,6 +220,21 @@ TEST(Denaro, ScorporoIva) {
     }
 }
 
+TEST(Denaro, NettoDiIvaAlDecimillesimo) {
+    struct Caso { double lordo; double aliquota; double netto; };
+    const Caso casi[] = {
+        {5.99, 22, 4.9098},        // 4.909836...
+        {5999, 22, 4917.2131},     // lire: 4917.213114...
+        {122, 22, 100},
+        {0.0013, 4, 0.0012},       // 0.00125: a half, to the even
+        {0.0039, 4, 0.0038},       // 0.00375
+        {-5.99, 22, -4.9098},
+        {10, 0, 10},
+        {10, -100, 10},            // no division by zero
+    };
+    for (const auto& c : casi) EXPECT_EQ(nettodaivato(c.lordo, c.aliquota).adouble(), c.netto) << c.lordo;
+}
+
 TEST(Denaro, ScontoCassa) {
     struct Caso { double totale; int percentuale; bool ineuro; double sconto; double netto; };
     const Caso casi[] = {

@@ -136,13 +136,11 @@ public:
         double scadenze = 0;
         for (const auto& l : tutti<recscadenzacliente>("sd")) scadenze += l.record.importo;
         EXPECT_DOUBLE_EQ(scadenze, 45.77);
-        // Each line's movement carries the line's value at full precision.
+        // Each line's movement carries the line's amount as the invoice
+        // shows it, not 3,333312, 31,43345625 and 0,05439.
         std::map<QString, double> valori;
         for (const auto& l : tutti<recmovimento>("mm")) valori[l.record.codicearticolo] = l.record.valore;
-        EXPECT_EQ(valori["A1"], 3.33);
-        EXPECT_EQ(valori["B2"], 3.333312);
-        EXPECT_EQ(valori["C3"], 31.4334563);  // 31.43345625
-        EXPECT_EQ(valori["D4"], 0.05439);
+        for (const Riga& r : righe) EXPECT_EQ(valori[r.codice], r.importo) << r.codice;
     }
 
     // One copy printed through "FAT": the lines of the four articles and

@@ -22,7 +22,7 @@
 #include "support/risponditore.h"
 #include "warehouse/inventario.h"
 #include "warehouse/regmovm.h"
-#include "warehouse/ricostruzione.h"
+#include "warehouse/ricostruzioneprova.h"
 #include "warehouse/staparm.h"
 
 namespace prezzimediesatti {
@@ -217,16 +217,18 @@ TEST_F(PrezziMediEsatti, PrezziMediComeIlPrezzoPagato) {
         EXPECT_EQ(caricato.ultimoprezzoacquisto, c.valoreprezzo);
         EXPECT_EQ(caricato.esistenza, 100);
 
-        // A goods-in note of 3 more at the same price, then cancelled: the
-        // article is as the two loads left it, to the bit.
+        // A goods-in note of 1000 more at the same price, then cancelled:
+        // the article is as the two loads left it, to the bit. The line's
+        // amount, which its movement carries, is 1000 x the price, to the
+        // cent exactly.
         Emissione e = emissione(12, "7" + d, "Fornitore Uno");
-        riga(e, 1, p, 3, c.valoreprezzo);
-        e.editor.righe[1].importo = arrotondaacentesimi(3 * c.valoreprezzo);
+        riga(e, 1, p, 1000, c.valoreprezzo);
+        e.editor.righe[1].importo = arrotondaacentesimi(1000 * c.valoreprezzo);
         slot(e, 1, e.editor.righe[1].importo, 0);
         ASSERT_EQ(registradocumento(e, [] { return false; }).esito, EsitoRegistrazione::registrato);
-        EXPECT_EQ(tutti<recmovimento>("mm").back().record.valore, valoreesatto(3, c.valoreprezzo, {}, 7));
+        EXPECT_EQ(tutti<recmovimento>("mm").back().record.valore, valoreesatto(1000, c.valoreprezzo, {}, 2));
         EXPECT_EQ(articolo(p).ultimoprezzoacquisto, c.valoreprezzo);
-        EXPECT_EQ(scheda(p).at(3), c.mostrato);  // 9 loaded, average the price
+        EXPECT_EQ(scheda(p).at(3), c.mostrato);  // 1006 loaded, average the price
         comeimovimenti(p);
         {
             RisponditoreScriptato r;
@@ -262,14 +264,6 @@ TEST_F(PrezziMediEsatti, PrezziMediComeIlPrezzoPagato) {
                                       colonna("0,00", 11));
 
         // A rebuild finds every article as the postings left it.
-        std::map<QString, QByteArray> prima;
-        for (const auto& l : tutti<recarticolo>("ma")) prima[l.chiave] = codifica(l.record).dati;
-        {
-            RisponditoreScriptato r;
-            ASSERT_TRUE(ricostruisciprogressivi({}));
-            r.verifica();
-        }
-        for (const auto& l : tutti<recarticolo>("ma"))
-            EXPECT_EQ(codifica(l.record).dati, prima[l.chiave]) << l.chiave.toStdString();
+        articoliinvariatidoporicostruzione();
     }
 }

@@ -87,9 +87,10 @@ public:
         scontrino("6", {{"A1", 3, 12 * unita}}, ineuro);
         ASSERT_FALSE(HasFailure());
         EXPECT_NEAR(articolo("A1").valorescarico, 40 * unita, 1e-9);
-        // 12.20 / 1.1 is 11.0909...: the article keeps it at the precision
-        // of values; shown and printed, it is 11,09 (11.091 lire).
-        EXPECT_EQ(articolo("B2").valorescarico, ineuro ? 11.0909091 : 11090.9091);
+        // 12.20 / 1.1 is 11.0909...: the movement carries it to the
+        // ten-thousandth, as money is counted; shown and printed, it is
+        // 11,09 (11.091 lire).
+        EXPECT_EQ(articolo("B2").valorescarico, ineuro ? 11.0909 : 11090.9091);
         comeimovimenti();
 
         {

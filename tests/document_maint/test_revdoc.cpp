@@ -397,8 +397,8 @@ TEST_F(Revdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
         for (const recmovimento& m : movimenti) {
             SCOPED_TRACE(m.codicearticolo.toStdString());
             EXPECT_EQ(m.quantita, m.codicearticolo == "A1" ? 2 : 4);
-            // The movement keeps 2 x 33,33 - 10 % at full precision.
-            EXPECT_DOUBLE_EQ(m.valore, m.codicearticolo == "A1" ? 59.994 : 20);
+            // The movement carries the line's amount as shown, not 59,994.
+            EXPECT_EQ(m.valore, m.codicearticolo == "A1" ? 59.99 : 20);
         }
         const auto righeiva = nuovi(prima.iv, dopo.iv);
         ASSERT_EQ(righeiva.size(), 1u);

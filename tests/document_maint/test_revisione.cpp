@@ -304,7 +304,7 @@ TEST_F(Revisione, CorrispettivoNettoEIvaSconosciutaRifiutata) {
         }
         // The article's own code, "10", as the receipt's posting takes it.
         if (m.codicearticolo == "B2") {
-            EXPECT_DOUBLE_EQ(m.valore, 24 / 1.1);
+            EXPECT_EQ(m.valore, 21.8182);  // 24 / 1,1 to the ten-thousandth
         }
     }
 }

@@ -17,7 +17,7 @@ public:
         articolo("B2", "Bullone", "10", "", 1.5, 11);
         articolo("C3", "Rondella", "", "", 5, 999);
         ui::impostaoggi(QDate(2003, 3, 5));
-        oggi = "05/03/2003";
+        ::oggi = "05/03/2003";
         mascheradata = "__/__/2003";
         cambiolire = 1936.27;
     }

@@ -72,7 +72,7 @@ public:
     static void finestreestampe() {
         archivimoduli();
         ui::impostaoggi(QDate(2003, 3, 20));
-        oggi = "20/03/2003";
+        ::oggi = "20/03/2003";
         mascheradata = "__/__/2003";
         fontstampa = "Courier New";
         dimensionefont = 10;

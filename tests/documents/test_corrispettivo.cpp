@@ -133,7 +133,9 @@ TEST_F(Corrispettivi, RegistraRigheMovimentiRecordEContatori) {
 
     const auto mm = tutti<recmovimento>("mm");
     ASSERT_EQ(mm.size(), 3u);
-    const double netti[] = {10 / 1.2, 2.7 / 1.1, 12.2 / 1.2};
+    // Each line's amount net of its VAT, to the ten-thousandth: 10 / 1,2 =
+    // 8,3333; 2,70 / 1,1 = 2,4545; 12,20 / 1,2 = 10,1667.
+    const double netti[] = {8.3333, 2.4545, 10.1667};
     for (size_t i = 0; i < 3; ++i) {
         const recmovimento& m = mm[i].record;
         EXPECT_EQ(m.tipomovimento, "sc");
@@ -142,13 +144,12 @@ TEST_F(Corrispettivi, RegistraRigheMovimentiRecordEContatori) {
         EXPECT_EQ(m.codicearticolo, i == 1 ? "B2" : "A1");
         EXPECT_EQ(m.categoria, i == 1 ? "KB" : "KA");
         EXPECT_EQ(m.intestatario, "");
-        EXPECT_NEAR(m.valore, netti[i], 1e-9);
+        EXPECT_EQ(m.valore, netti[i]);
     }
     const recarticolo a = articolo("A1");
     EXPECT_EQ(a.scarico, 2);
     // What the two movements carry, net of VAT.
-    EXPECT_DOUBLE_EQ(a.valorescarico, mm[0].record.valore + mm[2].record.valore);
-    EXPECT_NEAR(a.valorescarico, 18.5, 1e-9);
+    EXPECT_EQ(a.valorescarico, 18.5);
     EXPECT_EQ(a.esistenza, 8);
     EXPECT_EQ(a.disponibilita, 8);
     EXPECT_EQ(a.ultimadatavendita, "20030315");
@@ -346,5 +347,36 @@ TEST_F(Corrispettivi, TuttoONiente) {
         r.verifica();
         EXPECT_EQ(stato(), prima);
         EXPECT_TRUE(xxlibero());
+    }
+}
+
+// A receipt line's movement carries the amount the receipt shows net of its
+// VAT, to the ten-thousandth: 2 x 3,33 at -10 % is 5,99 (not 5,994), and
+// 5,99 / 1,22 = 4,9098; in lire 2 x 3.333 at -10 % is 5.999 (not 5.999,4),
+// and 5.999 / 1,22 = 4.917,2131. The article's sales value adds the same.
+TEST_F(Corrispettivi, MovimentoNettoDellImportoMostrato) {
+    struct Caso {
+        bool ineuro;
+        double prezzo, importo, netto;
+    };
+    for (const Caso& c : {Caso{true, 3.33, 5.99, 4.9098}, Caso{false, 3333, 5999, 4917.2131}}) {
+        SCOPED_TRACE(c.ineuro);
+        euro = c.ineuro ? 1 : 0;
+        scrivi("civa", "03", reccodiceiva{"22", 22, 0, "Aliquota 22"});
+        const QString codice = c.ineuro ? "D4" : "E5";
+        articolo(codice, "Dado", "22", "", 0, 0);
+        Corrispettivo r = corrispettivo(c.ineuro ? "5" : "6");
+        r.iva[3].codice = "22";
+        r.iva[3].aliquota = Importo::dadouble(22);
+        r.righe[1] = rigacorrispettivo(codice, "Dado", 2, c.prezzo, 10, c.ineuro);
+        ASSERT_EQ(r.righe[1].importo, c.importo);
+        RisponditoreScriptato risposte;
+        ASSERT_TRUE(registracorrispettivo(r, c.ineuro).registrato);
+        risposte.verifica();
+        const auto mm = tutti<recmovimento>("mm");
+        ASSERT_FALSE(mm.empty());
+        EXPECT_EQ(mm.back().record.codicearticolo, codice);
+        EXPECT_EQ(mm.back().record.valore, c.netto);
+        EXPECT_EQ(articolo(codice).valorescarico, c.netto);
     }
 }

@@ -138,8 +138,8 @@ TEST_F(Docdoc, EuroPerBarreEPerCodice) {
     EXPECT_EQ(w.ultimodocumento(), xx[0].chiave);
     const auto mm = tutti<recmovimento>("mm");
     ASSERT_EQ(mm.size(), 2u);
-    EXPECT_NEAR(mm[0].record.valore, 20 / 1.2, 1e-9);
-    EXPECT_NEAR(mm[1].record.valore, 4.5 / 1.1, 1e-9);
+    EXPECT_EQ(mm[0].record.valore, 16.6667);  // 20,00 / 1,2 to the ten-thousandth
+    EXPECT_EQ(mm[1].record.valore, 4.0909);   // 4,50 / 1,1
     EXPECT_EQ(progressivo("co1"), 7);
     // Cleared, with the next number proposed.
     EXPECT_EQ(w.List1->count(), 0);

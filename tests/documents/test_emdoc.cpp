@@ -762,8 +762,8 @@ TEST_F(Emdoc, CambioDiPaginaLasciaLaRigaComeMostrata) {
             ASSERT_EQ(movimenti.size(), 1u);
             EXPECT_EQ(movimenti[0].codicearticolo, "A1");
             EXPECT_EQ(movimenti[0].quantita, 3);
-            // The movement keeps 3 x 3,33 - 10 % at full precision.
-            EXPECT_DOUBLE_EQ(movimenti[0].valore, 8.991);
+            // The movement carries the line's amount as shown, not 8,991.
+            EXPECT_EQ(movimenti[0].valore, 8.99);
             EXPECT_EQ(leggiarticolo("A1")->scarico, scarico + 3);
             const auto righeiva = nuovi<recivavendite>("iv", iv);
             const auto scadenze = nuovi<recscadenzacliente>("sd", sd);

@@ -426,9 +426,10 @@ TEST_F(Registrazioni, BollaCaricoECorrispettivo) {
     EXPECT_DOUBLE_EQ(mm[1].record.valore, 100);
     EXPECT_EQ(mm[1].record.intestatario, "");
     EXPECT_EQ(mm[1].record.provincia, "");
-    EXPECT_DOUBLE_EQ(mm[2].record.valore, 7 / 1.1);
+    // 7 / 1,1 to the ten-thousandth.
+    EXPECT_EQ(mm[2].record.valore, 6.3636);
     EXPECT_DOUBLE_EQ(articolo("B2").valorescarico, 100);
-    EXPECT_DOUBLE_EQ(articolo("C3").valorescarico, 6.3636364);
+    EXPECT_EQ(articolo("C3").valorescarico, 6.3636);
     EXPECT_EQ(tutti<recdocumento>("xx")[1].record.intestatario, "");
     EXPECT_EQ(progressivo("co1"), 1);
 }

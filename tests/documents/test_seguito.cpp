@@ -509,3 +509,40 @@ TEST_F(Seguiti, FatturaSoloConIlContoRicavi) {
         });
     }
 }
+
+// The next stage's movement carries the line's amount as the previous
+// document shows it: 3 x 1,23456 at -10 % is 3,33, not 3,333312, through a
+// confirmation and its delivery note and through a supplier order and its
+// goods-in note.
+TEST_F(Seguiti, MovimentoConLImportoDellaRiga) {
+    struct Caso {
+        qint16 opzione, precedente, emissione;
+        const char* parte;
+        const char* contatore;
+        double recarticolo::*valore;
+    };
+    const Caso casi[] = {{2, 2, 4, "Rossi Mario", "bv", &recarticolo::valorescarico},
+                         {11, 6, 7, "Fornitore Uno", "bc", &recarticolo::valorecarico}};
+    bufparamr.decimaliprezzo = 5;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.parte);
+        RisponditoreScriptato r;
+        Emissione e = emissione(c.opzione, "5", c.parte);
+        riga(e, 1, "C3", 3, 1.23456);
+        e.editor.righe[1].sconto1 = -10;
+        ASSERT_TRUE(calcolariga(e.editor, 1, 0, false, true));
+        ASSERT_EQ(e.editor.righe[1].importo, 3.33);
+        ASSERT_EQ(registradocumento(e, maichiesto()).esito, EsitoRegistrazione::registrato);
+        const double prima = articolo("C3").*c.valore;
+        scriviprogressivo(c.contatore, 0);
+        Seguito s = seguito(c.precedente, "5", c.emissione, "9");
+        ASSERT_EQ(registraseguito(s, maichiesto()).esito, EsitoRegistrazione::registrato);
+        const auto mm = tutti<recmovimento>("mm");
+        ASSERT_FALSE(mm.empty());
+        EXPECT_EQ(mm.back().record.codicearticolo, "C3");
+        EXPECT_EQ(mm.back().record.valore, 3.33);
+        EXPECT_EQ(articolo("C3").*c.valore, prima + 3.33);
+        r.verifica();
+    }
+    bufparamr.decimaliprezzo = 2;
+}

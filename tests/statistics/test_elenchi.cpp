@@ -63,23 +63,23 @@ TEST_F(Elenchi, AcquistatoPerArticoloInLire) {
     const auto pagine = stampato(documenti);
     ASSERT_EQ(pagine.size(), 1u);
     // A value of 0 blank beside a quantity of "0,00"-style decimals; the
-    // quantity total 11.5 without decimals.
+    // quantity total 11,50 with its decimals, as its lines.
     EXPECT_EQ(pagine[0], testa(95, QString(20, ' ') + "ACQUISTATO: A1 Vite", colonneacquisti) +
                              QStringList({vendita("01/03/2003", "Bianchi Forniture", "Milano", "12,00", ""),
                                           vendita("01/03/2003", "Bianchi Forniture", "Milano", "-0,50", "-1.500")}) +
-                             fine(95, "12", "-1.500"));
+                             fine(95, "11,50", "-1.500"));
 }
 
-TEST_F(Elenchi, TotaliInLireQuantitaArrotondataEZeroInBianco) {
+TEST_F(Elenchi, TotaliInLireQuantitaConDecimaliEValoreZeroInBianco) {
     euro = 0;
     movimento(1, "sc", "20030301", "1", "A1", 12.5, 0, "00001");
     FinestraStatistica w(statistica("STVXART"));
     esegui(w, "A1", "01/03/2003", "01/03/2003");
     esegui(w, "A1", "02/03/2003", "02/03/2003");
     ASSERT_EQ(documenti.size(), 2u);
-    EXPECT_EQ(documenti[0][0].mid(6), fine(95, "13", ""));
-    EXPECT_EQ(documenti[1][0].mid(5), fine(95, "", ""));
-    EXPECT_EQ(documenti[1][0][6], "Totale quantità:" + QString(15, ' '));
+    EXPECT_EQ(documenti[0][0].mid(6), fine(95, "12,50", ""));
+    EXPECT_EQ(documenti[1][0].mid(5), fine(95, "0,00", ""));
+    EXPECT_EQ(documenti[1][0][6], "Totale quantità:           0,00");
 }
 
 TEST_F(Elenchi, TotaliInEuroZeroFinisceInColonna31) {
@@ -290,4 +290,42 @@ TEST_F(Elenchi, LetturaCheFallisceUnSoloAvvisoEChiusura) {
     EXPECT_EQ(pagine[0].mid(5), QStringList({movimentoconto("01/03/2003", "A1", "Vite", "1,00", "1,00"),
                                              movimentoconto("01/03/2003", "A1", "Vite", "1,00", "1,00")}) +
                                     fine(83, "2,00", "2,00"));
+}
+
+// Every statistic in lire: the quantity total keeps the quantities'
+// decimals and is the sum of the lines, 9.999.999,99 + 9.999.999,99 - 0,50 =
+// 19.999.999,48 (not "19.999.999"); the value total the sum of the lines.
+TEST_F(Elenchi, InLireOgniTotaleQuantitaComeLeRighe) {
+    euro = 0;
+    movimento(1, "sc", "20030301", "1", "A1", 9999999.99, 1000, "00001");
+    movimento(2, "sc", "20030301", "2", "A1", 9999999.99, 1000, "00001");
+    movimento(3, "rc", "20030301", "3", "A1", 0.5, 500, "00001");
+    movimento(4, "ca", "20030301", "4", "A1", 9999999.99, 1000, "00002");
+    movimento(5, "ca", "20030301", "5", "A1", 9999999.99, 1000, "00002");
+    movimento(6, "rf", "20030301", "6", "A1", 0.5, 500, "00002");
+    struct Caso {
+        const char* nome;
+        const char* soggetto;
+        int righe;  // the body lines: three movements, or one article
+    };
+    const Caso casi[] = {{"STVXART", "A1", 3},          {"STAQXART", "A1", 3},
+                         {"STVXclix", "Rossi Mario", 3}, {"STAQXFOR", "Bianchi Forniture", 3},
+                         {"STAXCLI", "Rossi Mario", 1},  {"STAXper", "", 1}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        documenti.clear();
+        FinestraStatistica w(statistica(c.nome));
+        esegui(w, c.soggetto, "01/03/2003", "01/03/2003");
+        const auto pagine = stampato(documenti);
+        ASSERT_EQ(pagine.size(), 1u);
+        ASSERT_EQ(pagine[0].size(), 5 + c.righe + 4);
+        QStringList quantita;
+        for (int i = 5; i < 5 + c.righe; ++i) {
+            const QStringList p = parole(pagine[0][i]);
+            quantita << p[p.size() - 2];
+        }
+        EXPECT_EQ(quantita, c.righe == 3 ? QStringList({"9.999.999,99", "9.999.999,99", "-0,50"})
+                                         : QStringList({"19.999.999,48"}));
+        EXPECT_EQ(pagine[0].mid(5 + c.righe), fine(int(pagine[0][0].size()), "19.999.999,48", "1.500"));
+    }
 }

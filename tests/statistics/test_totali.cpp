@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "archives/denaro.h"
 #include "archives/progressivi.h"
 #include "statisticheprova.h"
 
@@ -136,7 +137,7 @@ TEST_F(Totali, NomeEAziendaLunghiTagliatiInLire) {
     EXPECT_EQ(pagine[0][1], "Data: 14/05/2003   VENDUTO CLIENTE: " + QString(30, 'N') + "  Dalla data: 01/03/2003");
     EXPECT_EQ(pagine[0][2], QString(40, 'A') + QString(28, ' ') + " Alla data: 01/03/2003");
     EXPECT_EQ(pagine[0].mid(5), QStringList({totale("A1", "Vite", "12,50", ""), totale("B2", "Bullone", "1,00", "1.500")}) +
-                                    fine(90, "14", "1.500"));
+                                    fine(90, "13,50", "1.500"));
 }
 
 TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
@@ -161,7 +162,8 @@ TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
     esegui(w, "", "01/02/2003", "30/11/2003");
     ASSERT_EQ(documenti.size(), 1u);
 
-    // The loop the work fields must match: clear, then count in date order.
+    // The loop the work fields must match: clear, then count in date order,
+    // each sum exact as the article's own values are.
     std::map<QString, std::pair<double, double>> attese;
     for (const auto& l : tutti<recarticolo>("ma")) attese[l.chiave] = {0.0, 0.0};
     auto movimenti = tutti<recmovimento>("mm");
@@ -172,13 +174,10 @@ TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
         if (m.datamovimento < "20030201" || m.datamovimento > "20031130") continue;
         auto i = attese.find(m.codicearticolo);
         if (i == attese.end()) continue;
-        if (m.tipomovimento == "sc") {
-            i->second.first += m.quantita;
-            i->second.second += m.valore;
-        } else if (m.tipomovimento == "rc") {
-            i->second.first -= m.quantita;
-            i->second.second -= m.valore;
-        }
+        const int segno = m.tipomovimento == "sc" ? 1 : m.tipomovimento == "rc" ? -1 : 0;
+        if (segno == 0) continue;
+        i->second.first = sommaadecimali({i->second.first, segno * m.quantita}, decimaliquantita);
+        i->second.second = sommaadecimali({i->second.second, segno * m.valore}, decimalivalori(euro == 1));
     }
     int listati = 0;
     for (const auto& l : tutti<recarticolo>("ma")) {

@@ -197,3 +197,54 @@ TEST_F(Inventario, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {
     EXPECT_EQ(pagine[0], testainventario("(ult. prezzo acq.)") + QStringList({rigainventario("A1", "Vite", "1,00", "1,00"),
                                                                       regolastampa(), totale("1,00", "1,00")}));
 }
+
+// The total of each valuation is the sum of its lines as printed, each line
+// rounded once: 103 x 1,11116 = 114,44948 and twice 6 x 1,23456 = 7,40736
+// print 114,45 + 7,41 + 7,41 = 129,27 (not 129,26 of the unrounded values);
+// twice 2,5 x 1,23 = 3,075 prints 6,16; twice 2,5 x 1.237 lire = 3.092,5
+// prints 6.186.
+TEST_F(Inventario, TotaleSommaDelleRigheStampateAOgniValorizzazione) {
+    struct Scorta {
+        const char* codice;
+        double esistenza, prezzo;
+        const char* esistenzastampata;
+        const char* valore;
+    };
+    struct Caso {
+        bool ineuro;
+        std::vector<Scorta> scorte;
+        const char* esistenza;
+        const char* totale;
+    };
+    const Caso casi[] = {
+        {true,
+         {{"A1", 103, 1.11116, "103,00", "114,45"}, {"A2", 6, 1.23456, "6,00", "7,41"}, {"A3", 6, 1.23456, "6,00", "7,41"}},
+         "115,00",
+         "129,27"},
+        {true, {{"B1", 2.5, 1.23, "2,50", "3,08"}, {"B2", 2.5, 1.23, "2,50", "3,08"}}, "5,00", "6,16"},
+        {false, {{"C1", 2.5, 1237, "2,50", "3.093"}, {"C2", 2.5, 1237, "2,50", "3.093"}}, "5,00", "6.186"},
+    };
+    const char* intestazioni[] = {"(ult. prezzo acq.)", "(prezzo medio acq.)", "(prezzo medio vend.)"};
+    for (const Caso& c : casi) {
+        euro = c.ineuro ? 1 : 0;
+        SCOPED_TRACE(c.totale);
+        // Each price is the last paid, the average of one load of one and
+        // of one sale of one; each case its own category.
+        const QString categoria = QString(c.scorte[0].codice).left(1);
+        for (const Scorta& s : c.scorte)
+            scorta(s.codice, s.codice, s.esistenza, s.prezzo, categoria, 1, s.prezzo, 1, s.prezzo);
+        for (int v = 0; v < 3; ++v) {
+            SCOPED_TRACE(v);
+            documenti.clear();
+            STAINV w;
+            figlio<QLineEdit>(w, "text2")->setText(categoria);
+            figlio<QRadioButton>(w, QString("Option%1").arg(v + 1).toLatin1().constData())->click();
+            ok(w);
+            QStringList righe;
+            for (const Scorta& s : c.scorte) righe << rigainventario(s.codice, s.codice, s.esistenzastampata, s.valore);
+            EXPECT_EQ(stampato(documenti),
+                      (std::vector<QStringList>{testainventario(intestazioni[v]) + righe +
+                                                QStringList({regolastampa(), totale(c.esistenza, c.totale)})}));
+        }
+    }
+}

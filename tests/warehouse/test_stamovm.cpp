@@ -76,7 +76,7 @@ TEST_F(Movimenti, RigheETotaliInEuroDalPrimoMovimentoDellaDataIniziale) {
     EXPECT_EQ(pagine[0][5].size(), 94);
 }
 
-TEST_F(Movimenti, InLireTotaliSenzaDecimaliEZeroInBianco) {
+TEST_F(Movimenti, InLireQuantitaConDecimaliValoreInteroEZeroInBianco) {
     euro = 0;
     movimento(1, "ca", "20030301", "1", "A1", 2.75, 1500);
     STAMOVM w;
@@ -87,10 +87,11 @@ TEST_F(Movimenti, InLireTotaliSenzaDecimaliEZeroInBianco) {
     ASSERT_EQ(documenti.size(), 2u);
     EXPECT_EQ(documenti[0], (std::vector<QStringList>{testamovimenti(1) + QStringList({rigamovimenti("ca", "01/03/2003", "1", "", "A1",
                                                                                     "2,75", "1.500")}) +
-                                                      fine("3", "1.500")}));
-    // No movement: the zero totals print as blanks.
-    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testamovimenti(1) + fine("", "")}));
-    EXPECT_EQ(documenti[1][0][6], "Totale quantità:" + QString(15, ' '));
+                                                      fine("2,75", "1.500")}));
+    // No movement: the quantity total keeps its decimals as in euro, the
+    // zero value prints as blanks.
+    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testamovimenti(1) + fine("0,00", "")}));
+    EXPECT_EQ(documenti[1][0][6], "Totale quantità:           0,00");
 }
 
 TEST_F(Movimenti, ValoreEDocumentoPiuLarghiDellaColonnaStampatiInteri) {
@@ -105,7 +106,7 @@ TEST_F(Movimenti, ValoreEDocumentoPiuLarghiDellaColonnaStampatiInteri) {
     // the name keeps its 31 columns.
     EXPECT_EQ(pagine[0][5], "ca 01/03/2003 1234567 Ragione sociale lunga trentacin" + QString("A1").leftJustified(14) +
                                 "          1,00" + " 123.456.789.012");
-    EXPECT_EQ(pagine[0][8], "Totale quantità:              2");
+    EXPECT_EQ(pagine[0][8], "Totale quantità:           2,00");
     EXPECT_EQ(pagine[0][9], "Totale valore:  1.023.456.789.012");
 }
 
@@ -290,4 +291,55 @@ TEST_F(Movimenti, CodiceArticoloControllatoAllUscita) {
     figlio<QLineEdit>(w, "text4")->setFocus();
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(figlio<QLabel>(w, "Label5")->text(), "Bullone");
+}
+
+// Movements typed at the precision of quantity x price print to the cent
+// (to the lira), and the value total is the sum of the lines as printed:
+// 3,70368 + 2,33331 + 1,11114 print 3,70 + 2,33 + 1,11 = 7,14 (not 7,15 of
+// the unrounded 7,14813); in lire 3.703,5 twice and 0,4 print 3.704 + 3.704
+// + nothing = 7.408 (not 7.407 of the unrounded 7.407,4).
+TEST_F(Movimenti, TotaleValoreSommaDelleRigheStampate) {
+    struct Caso {
+        bool ineuro;
+        double valori[3];
+        const char* stampati[3];
+        const char* totale;
+    };
+    const Caso casi[] = {
+        {true, {3.70368, 2.33331, 1.11114}, {"3,70", "2,33", "1,11"}, "7,14"},
+        {false, {3703.5, 3703.5, 0.4}, {"3.704", "3.704", ""}, "7.408"},
+    };
+    int numero = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.totale);
+        euro = c.ineuro ? 1 : 0;
+        const QString giorno = c.ineuro ? "20030301" : "20030302";
+        for (double v : c.valori) movimento(++numero, "ca", giorno, "1", "A1", 1, v);
+        const auto pagine = pagine_movimenti({"", giorno, giorno, "", ""});
+        ASSERT_EQ(pagine.size(), 1u);
+        const QString data = c.ineuro ? "01/03/2003" : "02/03/2003";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pagine[0][5 + i], rigamovimenti("ca", data.toLatin1().constData(), "1", "", "A1", "1,00",
+                                                      c.stampati[i]));
+        EXPECT_EQ(pagine[0].mid(8), fine("3,00", c.totale));
+    }
+}
+
+// In lire the quantity total keeps the quantities' decimals, as its lines:
+// 9.999.999,99 + 9.999.999,99 - 0,50 = 19.999.999,48 (not "19.999.999") and
+// 9.999.999,99 + 9.999.999,99 = 19.999.999,98 (not "20.000.000").
+TEST_F(Movimenti, InLireTotaleQuantitaComeLeRighe) {
+    euro = 0;
+    movimento(1, "ca", "20030301", "1", "A1", 9999999.99, 1000);
+    movimento(2, "ca", "20030301", "2", "A1", 9999999.99, 1000);
+    movimento(3, "ca", "20030302", "3", "A1", -0.5, -1000);
+    const auto tre = pagine_movimenti({"", "20030301", "20030302", "", ""});
+    ASSERT_EQ(tre.size(), 1u);
+    EXPECT_EQ(tre[0].mid(5), QStringList({rigamovimenti("ca", "01/03/2003", "1", "", "A1", "9.999.999,99", "1.000"),
+                                           rigamovimenti("ca", "01/03/2003", "2", "", "A1", "9.999.999,99", "1.000"),
+                                           rigamovimenti("ca", "02/03/2003", "3", "", "A1", "-0,50", "-1.000")}) +
+                                  fine("19.999.999,48", "1.000"));
+    const auto due = pagine_movimenti({"", "20030301", "20030301", "", ""});
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].mid(7), fine("19.999.999,98", "2.000"));
 }

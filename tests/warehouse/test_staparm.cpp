@@ -309,3 +309,40 @@ TEST_F(Parametrica, AnteprimaEMenu) {
     EXPECT_EQ(paginaanteprima(*w), (testaparametrica(t("Codice", 14)) + QStringList{t("A000", 14), regola(), b(14)}));
     EXPECT_TRUE(documenti.empty());
 }
+
+// Values kept beyond the cent by loads typed at five price decimals print to
+// the cent, and each total is the sum of its lines as printed: 3,70368 +
+// 2,33331 + 1,11114 print 3,70 + 2,33 + 1,11 = 7,14 (not 7,15 of the
+// unrounded 7,14813); in lire 3.703,5 + 3.703,5 + 0,4 print 3.704 + 3.704 +
+// 0 = 7.408 (not 7.407).
+TEST_F(Parametrica, TotaliSommaDelleRigheStampate) {
+    const double euro5[] = {3.70368, 2.33331, 1.11114};
+    const double lire[] = {3703.5, 3703.5, 0.4};
+    for (int i = 0; i < 3; ++i) {
+        recarticolo a;
+        a.codice = QString("A%1").arg(i + 1);
+        a.descrizione = "Vite";
+        a.carico = 1;
+        a.valorecarico = euro5[i];
+        a.scarico = 1;
+        a.valorescarico = lire[i];
+        scriviarticolo(a);
+    }
+    STAPARM w;
+    spunta(w, {1, 15, 19});
+    const QString colonne = t("Codice", 14) + d("Val. carico", 14) + d("Val. scarico", 14);
+    premiok(w);
+    euro = 0;
+    premiok(w);
+    ASSERT_EQ(documenti.size(), 2u);
+    EXPECT_EQ(documenti[0], (std::vector<QStringList>{testaparametrica(colonne) +
+                                                      QStringList{t("A1", 14) + d("3,70", 14) + d("3.703,50", 14),
+                                                                  t("A2", 14) + d("2,33", 14) + d("3.703,50", 14),
+                                                                  t("A3", 14) + d("1,11", 14) + d("0,40", 14), regola(),
+                                                                  b(14) + d("7,14", 14) + d("7.407,40", 14)}}));
+    EXPECT_EQ(documenti[1], (std::vector<QStringList>{testaparametrica(colonne) +
+                                                      QStringList{t("A1", 14) + d("4", 14) + d("3.704", 14),
+                                                                  t("A2", 14) + d("2", 14) + d("3.704", 14),
+                                                                  t("A3", 14) + d("1", 14) + d("0", 14), regola(),
+                                                                  b(14) + d("7", 14) + d("7.408", 14)}}));
+}
