@@ -45,6 +45,10 @@ void dataseposteriore(QString& memorizzata, const QString& data) {
 void ricalcolaquantita(recarticolo& a) {
     a.esistenza = sommaadecimali({a.esistenzainiziale, a.carico, a.resoclienti, -a.scarico, -a.resofornitori},
                                  decimaliquantita);
+    ricalcoladisponibilita(a);
+}
+
+void ricalcoladisponibilita(recarticolo& a) {
     a.disponibilita = sommaadecimali({a.esistenza, -a.impegnato, a.ordinato}, decimaliquantita);
 }
 

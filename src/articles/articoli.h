@@ -66,6 +66,8 @@ void variaordinato(recarticolo& articolo, double quantita);
 // then disponibilita = esistenza - impegnato + ordinato, in this order, each
 // exact at two decimals.
 void ricalcolaquantita(recarticolo& articolo);
+// The second of them alone: disponibilita = esistenza - impegnato + ordinato.
+void ricalcoladisponibilita(recarticolo& articolo);
 
 // ---- reading -------------------------------------------------------------
 

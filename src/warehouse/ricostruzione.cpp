@@ -26,13 +26,6 @@ constexpr std::array<double recarticolo::*, 10> progressivi{
     &recarticolo::valoreresofornitori,
 };
 
-// The place of a total among them.
-constexpr size_t postodi(double recarticolo::*campo) {
-    size_t i = 0;
-    while (i < progressivi.size() && progressivi[i] != campo) ++i;
-    return i;
-}
-
 // The totals the open orders give; the movements give the others.
 constexpr std::array<bool, progressivi.size()> dagliordini{false, false, false, false, true,
                                                            true,  false, false, false, false};
@@ -383,9 +376,9 @@ bool ricalcolaordini(qint32 documenti) {
     const qint16 stato = riscriviarticoli(
         a,
         [](recarticolo& r, const Somme& s) {
-            r.impegnato = s.valori[postodi(&recarticolo::impegnato)];
-            r.ordinato = s.valori[postodi(&recarticolo::ordinato)];
-            r.disponibilita = sommaadecimali({r.esistenza, -r.impegnato, r.ordinato}, decimaliquantita);
+            for (size_t j = 0; j < progressivi.size(); ++j)
+                if (dagliordini[j]) r.*progressivi[j] = s.valori[j];
+            ricalcoladisponibilita(r);
         },
         operazione);
     if (stato != 0) riferisci(stato, operazione, numeroarchivio::magazzino, posizionericostruzionearticoli);
