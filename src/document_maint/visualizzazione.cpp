@@ -97,8 +97,8 @@ std::array<QString, 8> spedizionedocumento(const recdocumento& d) {
     if (d.amezzo == 2) s[2] = d.vettorenome;
     s[3] = formattanumero(d.colli, QStringLiteral("####"));
     // A weight as the print shows it, with the decimals the issue stored.
-    if (d.pesonetto != 0) s[4] = testopeso(d.pesonetto);
-    if (d.pesolordo != 0) s[5] = testopeso(d.pesolordo);
+    s[4] = testopeso(d.pesonetto);
+    s[5] = testopeso(d.pesolordo);
     const QString data = formattadata(chiaveadata(d.datatrasporto));
     if (data != QLatin1String("//") && data != QLatin1String("__/__/____") && data != QLatin1String("__/__/__"))
         s[6] = data;

@@ -364,6 +364,7 @@ void valorispedizione(const Emissione& e) {
 }
 
 QString testopeso(double peso) {
+    if (peso == 0) return QString();
     QString t = controlli::testovalore(peso, 2);
     if (t.contains(u',')) {
         while (t.endsWith(u'0')) t.chop(1);
@@ -393,12 +394,8 @@ void valorispedizione(const DatiSpedizione& s, bool attiva) {
     // stored 0 is the field left empty, and prints blank.
     const qint16 colli = collirecord(s.colli);
     spedcolli = colli == 0 ? QString() : QString::number(colli);
-    const auto peso = [](const QString& digitato) {
-        const double p = controlli::valoretesto(digitato);
-        return p == 0 ? QString() : testopeso(p);
-    };
-    spedpesonetto = peso(s.pesonetto);
-    spedpesolordo = peso(s.pesolordo);
+    spedpesonetto = testopeso(controlli::valoretesto(s.pesonetto));
+    spedpesolordo = testopeso(controlli::valoretesto(s.pesolordo));
     speddata = s.datatrasporto;
     spedora = s.oratrasporto;
 }

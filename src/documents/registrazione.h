@@ -127,7 +127,8 @@ recdocumento recorddocumento(const Emissione& e, const QString& codiceintestatar
 // The shipping values handed to the document print (`spedporto` ...).
 void valorispedizione(const Emissione& e);
 // A weight as every document print shows it, from its value: at most two
-// decimals, none that ends in 0, no thousands points ("12", "1234,5").
+// decimals, none that ends in 0, no thousands points ("12", "1234,5"); 0,
+// a weight left empty, blank.
 QString testopeso(double peso);
 // The same from the shipping page's values; all eleven emptied when the
 // page is not available (`attiva` false). The parcels and weights print
