@@ -178,7 +178,7 @@ static bool riprendi(Archivio* a, const Identita& id) {
 // keeps no locks leaves the archive unmarked, as it always has.
 static bool marcaapertura(int fd) {
     for (int volte = 0;; ++volte) {
-        if (lockofd(fd, F_RDLCK, kAperto, false)) return true;
+        if (lockofd(fd, F_RDLCK, kAperto)) return true;
         if (errno != EAGAIN && errno != EACCES) return true;
         if (!attesaoccupato(volte)) return false;
     }
