@@ -20,10 +20,8 @@
 #include "platform/controls/camponumerico.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
+#include "altrapostazione.h"
 #include "archives/progressivi.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -499,16 +497,10 @@ TEST_F(ParametriProva, MinimoIvaAlCambioDiValuta) {
 
 // Another workstation: a process of its own, with "pr" of the company open
 // in its `hpr`, running `corpo`. Its exit status: what `corpo` gives, 2 when
-// "pr" did not open.
+// "pr" did not open, -1 when it did not end normally.
 int altrapostazione(const std::function<int()>& corpo) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) != 0) _exit(2);
-        _exit(corpo());
-    }
-    int stato = -1;
-    waitpid(pid, &stato, 0);
-    return stato;
+    AltraPostazione altra([] { return VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword) == 0; }, corpo);
+    return altra.termina();
 }
 
 using ParametriDuePostazioni = ParametriProva;
@@ -531,8 +523,7 @@ TEST_F(ParametriDuePostazioni, UnSalvataggioAltroveNonVieneRiscritto) {
             VmxClose(h);
             return scritto == 0 ? 0 : 1;
         });
-        ASSERT_TRUE(WIFEXITED(stato));
-        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        ASSERT_EQ(stato, 0);
         controllo<controlli::CampoNumerico>(p, "text51")->impostavalore(72);
         r.atteso(ui::esclamazione, "Errore",
                  "I parametri sono stati modificati da un'altra postazione: chiudere la finestra e aprirla di nuovo");
@@ -581,9 +572,7 @@ TEST_F(ProgressiviDuePostazioni, UnContatoreMossoAltroveNonTornaIndietro) {
         auto* c = w->findChild<controlli::CampoNumerico*>(campo);
         c->setFocus();
         c->impostavalore(valore);
-        const int stato = altrapostazione(fatturaaltrove);
-        EXPECT_TRUE(WIFEXITED(stato));
-        EXPECT_EQ(WEXITSTATUS(stato), 0);
+        EXPECT_EQ(altrapostazione(fatturaaltrove), 0);
         return QPointer<Progres>(w);
     };
 

@@ -63,8 +63,6 @@ TEST_F(Avvisi, RegistroAcquistiStampato) {
     }
 }
 
-// A mark that is missing is reported, and the text the counter buffer held
-// from before is not taken for it.
 // A month is settled definitively when its balance in "si", or a later
 // month's, is not 0; the previous year's credit (13) settles no month.
 // The one rule of a change to a VAT row tells the final print first, then
@@ -78,10 +76,7 @@ TEST_F(Avvisi, MeseChiuso) {
     scrivi("si", "1", saldi);
     EXPECT_EQ(meseliquidato("10/01/2003"), 0);
     saldi.saldo[3] = -22;
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomearchivio("si"), 0, 3, h, VmxPassword), 0);
-    ASSERT_EQ(VmxPut(h, "1", saldi, 2), 0);
-    VmxClose(h);
+    scrivi("si", "1", saldi);
     const struct {
         const char* data;
         int mese;
@@ -96,6 +91,8 @@ TEST_F(Avvisi, MeseChiuso) {
     EXPECT_EQ(avvisimesechiuso("regiv1", true, "15/04/2003"), QStringList());
 }
 
+// A mark that is missing is reported, and the text the counter buffer held
+// from before is not taken for it.
 TEST_F(Avvisi, SegnoMancanteNonAvvisa) {
     bufprr = {0, "12"};
     RisponditoreScriptato r;

@@ -47,7 +47,7 @@ bool VmxInUso(const QString& nome) {
     const QByteArray lck = (nomearchivio(nome) + QStringLiteral(".lck")).toUtf8();
     int fd = ::open(lck.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
-    bool libero = lockofd(fd, F_WRLCK, kAperto, false);
+    bool libero = lockofd(fd, F_WRLCK, kAperto);
     ::close(fd);
     return !libero;
 }
@@ -80,7 +80,7 @@ qint16 VmxRiserva(const QString& nome, qint32& riserva) {
     if (r.fd < 0) return statodaerrno(errno);
     // Exclusive against the open marks of every handle, of this process too
     // (each handle has the lock file open on its own).
-    if (!lockofd(r.fd, F_WRLCK, kAperto, false)) {
+    if (!lockofd(r.fd, F_WRLCK, kAperto)) {
         ::close(r.fd);
         return 15;
     }

@@ -25,7 +25,7 @@ using namespace isam;
 
 namespace isam {
 
-static bool lockofd(int fd, short tipo, off_t inizio, off_t lunghezza, bool attendi) {
+static bool lockofd(int fd, short tipo, off_t inizio, off_t lunghezza) {
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = tipo;
@@ -33,12 +33,12 @@ static bool lockofd(int fd, short tipo, off_t inizio, off_t lunghezza, bool atte
     fl.l_start = inizio;
     fl.l_len = lunghezza;
     for (;;) {
-        if (fcntl(fd, attendi ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+        if (fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;
     }
 }
 
-bool lockofd(int fd, short tipo, off_t inizio, bool attendi) { return lockofd(fd, tipo, inizio, 1, attendi); }
+bool lockofd(int fd, short tipo, off_t inizio) { return lockofd(fd, tipo, inizio, 1); }
 
 // MurmurHash64A over the key's bytes, read little-endian whatever the
 // machine: every workstation must find a key's byte at the same place.
@@ -86,7 +86,7 @@ qint16 prendiblocco(Archivio* a, const QByteArray& k) {
     if (k.size() > kSlot - 2) return 6;
     const off_t b = bytedelblocco(k);
     int& usi = a->byteblocchi[b];
-    if (usi == 0 && !lockofd(a->fdlock, F_WRLCK, b, false)) {
+    if (usi == 0 && !lockofd(a->fdlock, F_WRLCK, b)) {
         const int e = errno;
         a->byteblocchi.remove(b);
         return e == EAGAIN || e == EACCES ? 3 : statodaerrno(e);
@@ -120,7 +120,7 @@ void rilasciablocco(Archivio* a, const QByteArray& k) {
     auto u = a->byteblocchi.find(b);
     if (u != a->byteblocchi.end() && --u.value() > 0) return;  // another key of this handle on the byte
     if (u != a->byteblocchi.end()) a->byteblocchi.erase(u);
-    lockofd(a->fdlock, F_UNLCK, b, false);
+    lockofd(a->fdlock, F_UNLCK, b);
 }
 
 void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi) {
@@ -132,7 +132,7 @@ void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi) {
         // Every lock of the handle: one call frees all their bytes.
         a->blocchi.clear();
         a->byteblocchi.clear();
-        lockofd(a->fdlock, F_UNLCK, kBlocchi, 0, false);
+        lockofd(a->fdlock, F_UNLCK, kBlocchi, 0);
         return;
     }
     for (const QByteArray& k : chiavi) rilasciablocco(a, k);
@@ -152,7 +152,7 @@ qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size
     while (presi < chiavi.size()) {
         const auto c = corsa(a, chiavi, presi);
         // A run that another holder crosses is taken key by key up to it.
-        if (c.size() < 2 || !lockofd(a->fdlock, F_WRLCK, c.front().second, off_t(c.size()), false)) {
+        if (c.size() < 2 || !lockofd(a->fdlock, F_WRLCK, c.front().second, off_t(c.size()))) {
             const std::size_t fine = presi + std::max<std::size_t>(c.size(), 1);
             while (presi < fine) {
                 if (const qint16 s = VmxLock(handle, chiavi[presi])) return s;

@@ -47,11 +47,13 @@ qint16 statodasqlite(int rc, sqlite3* db) {
 
 // A busy archive is waited for in short steps, so that a reader finds the
 // gaps between the commits of a busy writer; after about 10 s it gives up.
-static int attesa(void*, int volte) {
-    if (volte >= 8000) return 0;
+bool attesaoccupato(int volte) {
+    if (volte >= 8000) return false;
     ::usleep(volte < 50 ? 200 : 1250);
-    return 1;
+    return true;
 }
+
+static int attesa(void*, int volte) { return attesaoccupato(volte) ? 1 : 0; }
 
 int impostadb(sqlite3* db) {
     // Rollback journal (no WAL: the data directory may be a network share),

@@ -32,6 +32,9 @@ bool giornaleirrisolvibile(const QString& file);
 void pulisciunavolta(const QString& cartella);
 // Applies the connection settings: rollback journal, full sync, busy wait.
 int impostadb(sqlite3* db);
+// One step of the wait for a busy archive, after `volte` steps: pauses and
+// gives true, or false once the wait (about 10 s) is over.
+bool attesaoccupato(int volte);
 
 struct Meta {
     QString specifica;

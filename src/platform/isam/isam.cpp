@@ -177,12 +177,11 @@ static bool riprendi(Archivio* a, const Identita& id) {
 // is (about 10 s) while a reservation holds the archive. A file system that
 // keeps no locks leaves the archive unmarked, as it always has.
 static bool marcaapertura(int fd) {
-    for (int volte = 0; volte < 8000; ++volte) {
-        if (lockofd(fd, F_RDLCK, kAperto, false)) return true;
+    for (int volte = 0;; ++volte) {
+        if (lockofd(fd, F_RDLCK, kAperto)) return true;
         if (errno != EAGAIN && errno != EACCES) return true;
-        ::usleep(volte < 50 ? 200 : 1250);
+        if (!attesaoccupato(volte)) return false;
     }
-    return false;
 }
 
 // Whether the lock file `lck` is still the one open in `fd`.

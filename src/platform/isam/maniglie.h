@@ -179,7 +179,7 @@ qint16 rileggi(Archivio* a, int chiave, const QString& pk, QString& trovata, QSt
 int lunghezzadichiave(const Archivio* a, int chiave);
 bool chiavevalida(Archivio* a, int chiave);
 qint16 controllapk(Archivio* a, const QString& pk);
-bool lockofd(int fd, short tipo, off_t inizio, bool attendi);
+bool lockofd(int fd, short tipo, off_t inizio);
 qint16 prendiblocco(Archivio* a, const QByteArray& k);
 void rilasciablocco(Archivio* a, const QByteArray& k);
 // Releases the locks of `chiavi` the handle holds (the others are skipped).
