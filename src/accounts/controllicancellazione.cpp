@@ -18,50 +18,36 @@ int contaassociati(const QString& codice) {
     return n;
 }
 
-bool registrazionipresenti(const QString& codice) {
-    auto trova = [&](qint32 handle, std::initializer_list<qint16> chiavi) {
-        QString trovata, primaria;
-        VmxRecord r;
-        for (const qint16 chiave : chiavi)
-            if (VmxGet(handle, chiave, 1, codice, trovata, primaria, r) == 0) return true;
-        return false;
-    };
-    apriia();
-    bool trovata = trova(hia, {12, 5});
-    chiudiia();
-    if (trovata) return true;
-    apriiv();
-    trovata = trova(hiv, {11, 4});
-    chiudiiv();
-    if (trovata) return true;
-    apriic();
-    trovata = trova(hic, {9});
-    chiudiic();
+namespace {
+
+// Whether archive `handle` (opened by `apri`, closed by `chiudi` around the
+// look-ups) holds `codice` on one of `chiavi`.
+bool nomina(void (*apri)(), void (*chiudi)(), const qint32& handle, std::initializer_list<qint16> chiavi,
+            const QString& codice) {
+    apri();
+    bool trovata = false;
+    for (const qint16 chiave : chiavi) {
+        QString trovato, primaria;
+        QByteArrayView letto;
+        if ((trovata = VmxGetVista(handle, chiave, 1, codice, trovato, primaria, letto) == 0)) break;
+    }
+    chiudi();
     return trovata;
 }
 
+}  // namespace
+
+bool registrazionipresenti(const QString& codice) {
+    return nomina(apriia, chiudiia, hia, {12, 5}, codice) || nomina(apriiv, chiudiiv, hiv, {11, 4}, codice) ||
+           nomina(apriic, chiudiic, hic, {9}, codice);
+}
+
 QString altriusi(const QString& codice) {
-    const auto trova = [&codice](qint32 handle, qint16 chiave) {
-        QString trovata, primaria;
-        QByteArrayView letto;
-        return VmxGetVista(handle, chiave, 1, codice, trovata, primaria, letto) == 0;
-    };
-    aprixx();
-    bool trovata = trova(hxx, 26);
-    chiudixx();
-    if (trovata) return QStringLiteral("Non può essere annullato - Risultano emessi dei documenti");
-    aprisd();
-    trovata = trova(hsd, 3);
-    chiudisd();
-    if (!trovata) {
-        aprisf();
-        trovata = trova(hsf, 3);
-        chiudisf();
-    }
-    if (trovata) return QStringLiteral("Non può essere annullato - Risultano delle scadenze");
-    aprimm();
-    trovata = trova(hmm, 7);
-    chiudimm();
-    if (trovata) return QStringLiteral("Non può essere annullato - Risultano dei movimenti di magazzino");
+    if (nomina(aprixx, chiudixx, hxx, {26}, codice))
+        return QStringLiteral("Non può essere annullato - Risultano emessi dei documenti");
+    if (nomina(aprisd, chiudisd, hsd, {3}, codice) || nomina(aprisf, chiudisf, hsf, {3}, codice))
+        return QStringLiteral("Non può essere annullato - Risultano delle scadenze");
+    if (nomina(aprimm, chiudimm, hmm, {7}, codice))
+        return QStringLiteral("Non può essere annullato - Risultano dei movimenti di magazzino");
     return {};
 }

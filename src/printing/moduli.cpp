@@ -14,7 +14,7 @@ bool leggimodulo(const QString& nome) {
     return trovato;
 }
 
-qint16 scrivimodulo(const QString& nome, const std::optional<recmodulo>& atteso) {
+qint16 scrivimodulo(const QString& nome, const std::optional<recmodulo>& atteso, std::optional<recmodulo>* trovato) {
     aprimodulo();
     std::optional<recmodulo> record;
     const qint16 stato = riscrivisottoblocco<recmodulo>(
@@ -25,7 +25,7 @@ qint16 scrivimodulo(const QString& nome, const std::optional<recmodulo>& atteso)
             return true;
         },
         PosizioniRiscrittura{23, 1480, 1480, 0});
-    if (stato == recordcambiato) bufmodulor = record.value_or(recmodulo{});
+    if (stato == recordcambiato && trovato) *trovato = record;
     chiudimodulo();
     statoisam = stato;
     return stato;

@@ -26,10 +26,11 @@ bool leggimodulo(const QString& nome);
 // Writes `bufmodulow` under the first 40 characters of the name, over the
 // layout as the caller found it, `atteso` (none: no layout by that name).
 // A layout stored, changed or deleted elsewhere since is not written over:
-// `recordcambiato`, and `bufmodulor` gets what the archive holds (emptied
-// when it holds none). 0 when written; a failure is reported and its status
-// returned.
-qint16 scrivimodulo(const QString& nome, const std::optional<recmodulo>& atteso = std::nullopt);
+// `recordcambiato`, and `trovato` (when given) gets what the archive holds,
+// read under the lock (none when it holds none). 0 when written; a failure
+// is reported and its status returned.
+qint16 scrivimodulo(const QString& nome, const std::optional<recmodulo>& atteso = std::nullopt,
+                    std::optional<recmodulo>* trovato = nullptr);
 // Deletes the layout; a failure is reported and gives false.
 bool eliminamodulo(const QString& nome);
 // Every layout name in key order.

@@ -427,9 +427,10 @@ void REGMOD::Command1_Click() {
         bufmodulow.testa[k] = copiatesta[k];
         bufmodulow.coda[k] = copiacoda[k];
     }
-    const qint16 esito = scrivimodulo(nome, trovato);
+    std::optional<recmodulo> ora;
+    const qint16 esito = scrivimodulo(nome, trovato, &ora);
     if (esito == recordcambiato) {
-        rifiutamodulo(leggimodulo(nome) ? std::optional<recmodulo>(bufmodulor) : std::nullopt);
+        rifiutamodulo(ora);
         return;
     }
     // A failure was reported: what was typed stays, to be saved again.

@@ -9,7 +9,6 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
-#include "vat_deadlines/scadenzari.h"
 
 using namespace registrazioni;
 
@@ -36,11 +35,7 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
     text6->impostavalore(f.totale);
 }
 
-bool CorpoRevisione::confermata(const Immissione& r) {
-    if (!caricata_.trovata) return true;
-    return confermaavvisi(avvisispostamento(postonelregistro(tipo_, caricata_.datareg),
-                                            postonelregistro(tipo_, r.datareg), importicambiati(caricata_, r)));
-}
+bool CorpoRevisione::confermata(const Immissione& r) { return confermarevisione(tipo_, caricata_, r); }
 
 void CorpoRevisione::text1_LostFocus() {
     if (!tipo_.acquisti) {
@@ -112,21 +107,9 @@ void FinestraRevisione::showEvent(QShowEvent* e) {
 }
 
 void FinestraRevisione::Command4_Click() {
-    // A registration gone meanwhile, or never found: nothing to annul. A
-    // failure is reported and leaves it whole. One of a month printed
-    // finally or settled definitively, and deadlines holding a payment, are
-    // warned of first: stopped, nothing is written and the window stays.
-    const FatturaRevisione& f = corpo->caricata();
-    if (f.trovata) {
-        const Tipo& t = tipo(genere);
-        const Sostituita s = sostituita(f);
-        const std::vector<ScadenzaPagata> pagate = scadenzepagate(t, s);
-        QStringList avvisi = avvisispostamento(postonelregistro(t, f.datareg), std::nullopt);
-        if (!pagate.empty()) avvisi << testoscadenzepagate(pagate);
-        if (!confermaavvisi(avvisi)) return;
-        annulla(t, s, &pagate);
-    }
-    QDialog::done(QDialog::Rejected);
+    // A registration gone meanwhile: nothing to annul. Stopped at a warning,
+    // the window stays.
+    if (annullarevisione(tipo(genere), corpo->caricata())) QDialog::done(QDialog::Rejected);
 }
 
 void FinestraRevisione::reject() {

@@ -174,10 +174,7 @@ void CorpoCorrispettivo::carica(const FatturaRevisione& f) {
 }
 
 bool CorpoCorrispettivo::confermata(const Immissione& r) {
-    if (!caricata_.trovata) return true;
-    const Tipo& t = tipo(Genere::corrispettivo);
-    return confermaavvisi(avvisispostamento(postonelregistro(t, caricata_.datareg), postonelregistro(t, r.datareg),
-                                            importicambiati(caricata_, r)));
+    return confermarevisione(tipo(Genere::corrispettivo), caricata_, r);
 }
 
 void CorpoCorrispettivo::registrata() { finestra_->accept(); }
@@ -214,18 +211,9 @@ void mcco2::showEvent(QShowEvent* e) {
 }
 
 void mcco2::Command4_Click() {
-    // A month settled definitively is warned of first: stopped, nothing is
-    // written and the window stays.
-    const FatturaRevisione& f = corpo->caricata();
-    const Tipo& t = tipo(Genere::corrispettivo);
-    if (f.trovata) {
-        if (!confermaavvisi(avvisispostamento(postonelregistro(t, f.datareg), std::nullopt))) return;
-        annulla(t, sostituita(f));
-    }
-    QDialog::done(QDialog::Rejected);
+    // Stopped at a warning, the window stays.
+    if (annullarevisione(tipo(Genere::corrispettivo), corpo->caricata())) QDialog::done(QDialog::Rejected);
 }
-
-void mcco2::reject() { QDialog::done(QDialog::Rejected); }
 
 int aprirevisionecorrispettivo(const QString& numreg) {
     chiavericerca = numreg;

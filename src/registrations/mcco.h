@@ -104,8 +104,6 @@ public slots:
     // reported leaves it whole), the window closed; one of a month settled
     // definitively warned of first.
     void Command4_Click();
-    // Escape and the close box: closed, nothing written.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

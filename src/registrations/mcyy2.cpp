@@ -80,7 +80,6 @@ void mcyy2::Command2_Click() {
     QDialog::done(QDialog::Rejected);
 }
 
-
 int aprirevisionenonsoggetti(const QString& numreg, const QString& registro) {
     chiavericerca = numreg;
     appoggio2 = registro;

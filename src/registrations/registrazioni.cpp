@@ -651,6 +651,18 @@ struct Aperti {
     }
 };
 
+// The register and, for an invoice, its deadlines and documents opened into
+// `w`, as annulla reads and deletes them: false when one could not be
+// (reported).
+bool apriannullamento(Aperti& aperti, Scrittura& w) {
+    const Tipo& t = w.t;
+    w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
+    if (w.registro == 0) return false;
+    if (!t.scadenze) return true;
+    w.scadenze = t.acquisti ? aperti.apri("sf", 33) : aperti.apri("sd", 32);
+    return w.scadenze != 0 && w.apridocumenti(aperti);
+}
+
 }  // namespace
 
 Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita) {
@@ -762,9 +774,7 @@ std::vector<ScadenzaPagata> scadenzepagate(const Tipo& t, const Sostituita& s) {
     Aperti aperti;
     const Immissione vuota;
     Scrittura w{t, vuota, &s};
-    w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
-    w.scadenze = w.registro == 0 ? 0 : t.acquisti ? aperti.apri("sf", 33) : aperti.apri("sd", 32);
-    if (w.scadenze == 0 || !w.apridocumenti(aperti)) return {};
+    if (!apriannullamento(aperti, w)) return {};
     return w.pagate();
 }
 
@@ -772,12 +782,7 @@ bool annulla(const Tipo& t, const Sostituita& s, const std::vector<ScadenzaPagat
     Aperti aperti;
     const Immissione vuota;
     Scrittura w{t, vuota, &s};
-    w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
-    if (w.registro == 0) return false;
-    if (t.scadenze) {
-        w.scadenze = t.acquisti ? aperti.apri("sf", 33) : aperti.apri("sd", 32);
-        if (w.scadenze == 0 || !w.apridocumenti(aperti)) return false;
-    }
+    if (!apriannullamento(aperti, w)) return false;
     posta::Blocchi blocchi;
     if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, t.posizioni.numregl)) {
         blocchi.rilascia();

@@ -141,6 +141,23 @@ registrazioni::Sostituita sostituita(const FatturaRevisione& f) {
             f.impronta};
 }
 
+bool confermarevisione(const registrazioni::Tipo& t, const FatturaRevisione& f, const registrazioni::Immissione& r) {
+    if (!f.trovata) return true;
+    return registrazioni::confermaavvisi(registrazioni::avvisispostamento(
+        postonelregistro(t, f.datareg), postonelregistro(t, r.datareg), importicambiati(f, r)));
+}
+
+bool annullarevisione(const registrazioni::Tipo& t, const FatturaRevisione& f) {
+    if (!f.trovata) return true;
+    const registrazioni::Sostituita s = sostituita(f);
+    const std::vector<ScadenzaPagata> pagate = registrazioni::scadenzepagate(t, s);
+    QStringList avvisi = registrazioni::avvisispostamento(postonelregistro(t, f.datareg), std::nullopt);
+    if (!pagate.empty()) avvisi << testoscadenzepagate(pagate);
+    if (!registrazioni::confermaavvisi(avvisi)) return false;
+    registrazioni::annulla(t, s, &pagate);
+    return true;
+}
+
 bool importicambiati(const FatturaRevisione& f, const registrazioni::Immissione& r) {
     for (size_t i = 0; i < 9; ++i) {
         const RigaRevisione& prima = f.righe[i];

@@ -2,7 +2,8 @@
 // The loading of an invoice or credit note registration into its revision,
 // which only reads: the old registration is deleted by the transaction of "&Registra"
 // or "&Elimina" (registrazioni::registra, registrazioni::annulla), never
-// while the window is open.
+// while the window is open. The warnings before either, for the invoice and
+// the takings revisions alike.
 #include <QString>
 #include <QtGlobal>
 
@@ -59,6 +60,18 @@ constexpr qint16 posizionerevisionemancante = 602;
 // Whether the rows `r` change an amount or a VAT code of registration `f`
 // as loaded: its VAT rows revised, not only written again.
 bool importicambiati(const FatturaRevisione& f, const registrazioni::Immissione& r);
+
+// Before registration `f`, found when loading, is registered again as `r`:
+// moved into or out of a month printed finally or settled definitively, or
+// its amounts revised within one, it is warned of (avvisispostamento), with
+// the chance to stop. False at the first "Annulla".
+bool confermarevisione(const registrazioni::Tipo& t, const FatturaRevisione& f, const registrazioni::Immissione& r);
+// Annuls registration `f` (registrazioni::annulla), one of a month printed
+// finally or settled definitively, and deadlines holding a payment, warned
+// of first: false when stopped there, nothing written. A registration not
+// found when loading has nothing to annul. A failure is reported and leaves
+// it whole.
+bool annullarevisione(const registrazioni::Tipo& t, const FatturaRevisione& f);
 
 // The registration the revision replaces, as the posting takes it.
 registrazioni::Sostituita sostituita(const FatturaRevisione& f);

@@ -275,4 +275,3 @@ bool STSCAD::eventFilter(QObject* o, QEvent* e) {
     }
     return QWidget::eventFilter(o, e);
 }
-

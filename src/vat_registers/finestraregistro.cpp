@@ -152,4 +152,3 @@ void FinestraRegistro::Command1_Click() {
 }
 
 void FinestraRegistro::Command2_Click() { close(); }
-

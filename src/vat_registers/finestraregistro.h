@@ -29,8 +29,6 @@ public slots:
     void Command1_Click();
     void Command2_Click();
 
-protected:
-
 private:
     TipoRegistro tipo_;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;

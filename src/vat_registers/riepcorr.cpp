@@ -151,4 +151,3 @@ bool RIEPCORR::eventFilter(QObject* o, QEvent* e) {
     }
     return FinestraFissa::eventFilter(o, e);
 }
-

@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <sys/wait.h>
+
 #include "archives/aziendaprova.h"
 #include "support/comuni.h"
 #include "support/stampaqstring.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 #include "support/risponditore.h"
+#include "vat_deadlines/scadenzari.h"
 
 class ScadenzeProva : public AziendaProva {
 public:
@@ -66,8 +69,27 @@ public:
         VmxClose(h);
     }
 
+    // The deadlines of "sf" (`fornitori`) or "sd", one line each
+    // (righescadenze).
+    static QStringList scadenzearchivio(bool fornitori) {
+        return fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
+                         : righescadenze<recscadenzacliente>(nomearchivio("sd"));
+    }
+
     RisponditoreScriptato risposte;
 
 private:
     bool civa_ = false;
 };
+
+// Another workstation, a child of the Figli fixture `f`, deletes the
+// deadline `chiave` and must have deleted it; `rimaste`: the deadlines then
+// stored (scadenzearchivio).
+template <class F>
+void eliminataaltrove(F& f, bool fornitori, const QString& chiave, QStringList& rimaste) {
+    const int stato =
+        f.figlio(0, [&] { return eliminascadenza(fornitori, chiave) == EsitoEliminazione::eliminata ? 0 : 1; });
+    ASSERT_TRUE(WIFEXITED(stato));
+    ASSERT_EQ(WEXITSTATUS(stato), 0);
+    rimaste = F::scadenzearchivio(fornitori);
+}

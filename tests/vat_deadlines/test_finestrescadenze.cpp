@@ -512,21 +512,14 @@ TEST_F(PagamentiConcorrenti, ScadenzaEliminataNelFrattempoLasciaLElenco) {
         ASSERT_EQ(prima.size(), fornitori ? 1 : 2);
         scegli(&w, 0);
         testo(&w, "text2", "10/06/2003");
-        const int stato = figlio(0, [&] {
-            return eliminascadenza(fornitori, "00000001") == EsitoEliminazione::eliminata ? 0 : 1;
-        });
-        ASSERT_TRUE(WIFEXITED(stato));
-        ASSERT_EQ(WEXITSTATUS(stato), 0);
-        const QStringList archivio = fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
-                                               : righescadenze<recscadenzacliente>(nomearchivio("sd"));
+        QStringList archivio;
+        ASSERT_NO_FATAL_FAILURE(eliminataaltrove(*this, fornitori, "00000001", archivio));
         risposte.atteso(ui::esclamazione, "Errore",
                         "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo");
         clic(&w, "Command1");
         risposte.verifica();
         EXPECT_EQ(risposte.beeps, 1);
-        EXPECT_EQ(fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
-                            : righescadenze<recscadenzacliente>(nomearchivio("sd")),
-                  archivio);
+        EXPECT_EQ(scadenzearchivio(fornitori), archivio);
         EXPECT_EQ(righe(&w), prima.mid(1));
         risposte.beeps = 0;
     }

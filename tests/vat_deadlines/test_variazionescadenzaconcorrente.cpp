@@ -185,22 +185,15 @@ TEST_F(VariazioneScadenzaDuePostazioni, ScadenzaEliminataAltroveLasciaLElenco) {
         ASSERT_FALSE(lette.isEmpty());
         scegliprima(w);
         const QString chiave = chiaveriga(lette[0]);
-        const int stato = figlio(0, [&] {
-            return eliminascadenza(fornitori, chiave) == EsitoEliminazione::eliminata ? 0 : 1;
-        });
-        ASSERT_TRUE(WIFEXITED(stato));
-        ASSERT_EQ(WEXITSTATUS(stato), 0);
-        const QStringList archivio = fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
-                                               : righescadenze<recscadenzacliente>(nomearchivio("sd"));
+        QStringList archivio;
+        ASSERT_NO_FATAL_FAILURE(eliminataaltrove(*this, fornitori, chiave, archivio));
         controllo<controlli::CampoTesto>(w, "text3")->impostatesto("15/06/2003");
         risposte.atteso(ui::esclamazione, "Errore",
                         "La scadenza è stata eliminata da un'altra postazione: l'elenco viene letto di nuovo");
         controllo<QPushButton>(w, "Command1")->click();
         risposte.verifica();
         EXPECT_EQ(risposte.beeps, 1);
-        EXPECT_EQ(fornitori ? righescadenze<recscadenzafornitore>(nomearchivio("sf"))
-                            : righescadenze<recscadenzacliente>(nomearchivio("sd")),
-                  archivio);
+        EXPECT_EQ(scadenzearchivio(fornitori), archivio);
         EXPECT_EQ(righe(w), lette.mid(1));
         risposte.beeps = 0;
     }
