@@ -462,6 +462,16 @@ public:
             "sf", 1, {scadenza<recscadenzafornitore>("00007", "00052", 500, "20030601", "rb")});
         creaciva();
     }
+    // The customers' or the suppliers' list from 01/06/2003, its first line
+    // chosen and 10/06/2003 typed as the payment date; `prima` the lines shown.
+    static void primapagata(REGPF& w, bool fornitori, QStringList& prima) {
+        if (fornitori) clic(&w, "Option3");
+        dalla(&w, "01/06/2003");
+        prima = righe(&w);
+        ASSERT_EQ(prima.size(), fornitori ? 1 : 2);
+        scegli(&w, 0);
+        testo(&w, "text2", "10/06/2003");
+    }
 };
 using PagamentiConcorrenti = Figli<Postazioni>;
 
@@ -474,12 +484,8 @@ TEST_F(PagamentiConcorrenti, ScadenzaPagataNelFrattempoNonSiPagaDiNuovo) {
     for (const bool fornitori : {false, true}) {
         SCOPED_TRACE(fornitori);
         REGPF w;
-        if (fornitori) clic(&w, "Option3");
-        dalla(&w, "01/06/2003");
-        const QStringList prima = righe(&w);
-        ASSERT_EQ(prima.size(), fornitori ? 1 : 2);
-        scegli(&w, 0);
-        testo(&w, "text2", "10/06/2003");
+        QStringList prima;
+        ASSERT_NO_FATAL_FAILURE(primapagata(w, fornitori, prima));
         const int stato = figlio(0, [&] {
             return pagascadenza(fornitori, "00000001", "20030601") == EsitoPagamento::pagata ? 0 : 1;
         });
@@ -506,12 +512,8 @@ TEST_F(PagamentiConcorrenti, ScadenzaEliminataNelFrattempoLasciaLElenco) {
     for (const bool fornitori : {false, true}) {
         SCOPED_TRACE(fornitori);
         REGPF w;
-        if (fornitori) clic(&w, "Option3");
-        dalla(&w, "01/06/2003");
-        const QStringList prima = righe(&w);
-        ASSERT_EQ(prima.size(), fornitori ? 1 : 2);
-        scegli(&w, 0);
-        testo(&w, "text2", "10/06/2003");
+        QStringList prima;
+        ASSERT_NO_FATAL_FAILURE(primapagata(w, fornitori, prima));
         QStringList archivio;
         ASSERT_NO_FATAL_FAILURE(eliminataaltrove(*this, fornitori, "00000001", archivio));
         risposte.atteso(ui::esclamazione, "Errore",
