@@ -133,18 +133,22 @@ bool registramovimento(qint32 handle) {
 
 bool scrivixx() {
     aprixx();
+    const bool fatto = scrivixx(hxx);
+    chiudixx();
+    return fatto;
+}
+
+bool scrivixx(qint32 handle) {
     for (int tentativo = 0; tentativo < tentativimassimi; ++tentativo) {
-        statoisam = VmxPut(hxx, iddocumento, bufxxw, 1);
+        statoisam = VmxPut(handle, iddocumento, bufxxw, 1);
         if (statoisam != 2) break;
         // The id is in use (the counter is behind the archive): the caller
         // holds the lock on "xx", so the number after the last is free.
-        const qint32 prossimo = std::max(iddocumento.toInt() + 1, ultimonumero(hxx) + 1);
+        const qint32 prossimo = std::max(iddocumento.toInt() + 1, ultimonumero(handle) + 1);
         iddocumento = chiaveotto(prossimo);
     }
-    const bool fatto = statoisam == 0;
     erroriarchivi(4, 12, 84);
-    chiudixx();
-    return fatto;
+    return statoisam == 0;
 }
 
 void leggixx() {

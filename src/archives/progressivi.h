@@ -87,6 +87,12 @@ bool registramovimento(qint32 handle);
 // which holds the lock on counter "xx", raises the counter to it. A failure
 // is reported and false returned.
 bool scrivixx();
+// The same through a handle of "xx" the caller holds open. Inside a
+// transaction every write goes through a handle enlisted in it: a handle
+// opened meanwhile is a connection of its own, which waits out the busy
+// wait (15) once the transaction's pending pages of "xx" have outgrown its
+// cache and the file is locked for the commit.
+bool scrivixx(qint32 handle);
 
 // Seeks `appoggio` (five digits) on key `numerochiave` (the document kind
 // 1-12) of "xx" into `bufxxr`; `esitolettura` gets the status (0 found).

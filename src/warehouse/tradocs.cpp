@@ -77,7 +77,7 @@ bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, b
         qint32 valore = 0;
         if (!prendiprogressivo(contatorexx, p.contatore, qint16(p.contatore + 1), valore)) return false;
         iddocumento = chiaveotto(valore);
-        if (!scrivixx()) return false;
+        if (!scrivixx(hcorrente)) return false;
         // An id already in use was passed: the counter follows the one written.
         if (iddocumento.toInt() != valore) {
             bufprw = bufprr;
@@ -125,7 +125,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
             return E::fallito;
         }
     }
-    // The current "xx" in the transaction: scrivixx's inserts join it.
+    // The current "xx" in the transaction: every copy is written through it.
     apriarchivio(nomearchivio(QStringLiteral("xx")), archivi.corrente, 12, 37);
     if (statoisam != 0) {
         archivi.corrente = 0;

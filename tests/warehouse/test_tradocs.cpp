@@ -236,20 +236,8 @@ TEST_F(Trasferimento, TuttoONiente) {
     };
     for (const Guasto& g : guasti) {
         SCOPED_TRACE(g.rapporto.toStdString());
-        RisponditoreScriptato r;
-        r.atteso(ui::critico, "Errore", "ERRORE DOS");
-        r.atteso(ui::esclamazione, errorearchivi, g.rapporto);
-        const auto prima = archivi();
-        const auto commit = VmxCommitCount();
-        VmxArmaGuasto(g.precedente ? nomearchivio(g.archivio, "2002", "AB") : nomearchivio(g.archivio), g.chiamata,
-                      g.ennesima, 13);
-        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::fallito);
-        VmxDisarmaGuasti();
-        r.verifica();
-        EXPECT_EQ(VmxCommitCount(), commit);
-        EXPECT_FALSE(VmxInTrans());
-        EXPECT_EQ(archivi(), prima);
-        EXPECT_TRUE(xxlibero());
+        guastononlascianulla(g.precedente ? nomearchivio(g.archivio, "2002", "AB") : nomearchivio(g.archivio),
+                             g.chiamata, g.ennesima, g.rapporto);
     }
     // The read of "ct" failing: nothing written, no mark from a stale buffer.
     RisponditoreScriptato r;

@@ -167,6 +167,26 @@ protected:
         }
     }
 
+    // A failure of status 13 armed at the `ennesima` call `chiamata` on
+    // `archivio` (named as nomearchivio names it): the transfer fails with
+    // the report `atteso`, commits nothing, ends its transaction and leaves
+    // every archive as it was, "xx" free.
+    void guastononlascianulla(const QString& archivio, VmxChiamata chiamata, int ennesima, const QString& atteso) {
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, errorearchivi, atteso);
+        const auto prima = archivi();
+        const auto commit = VmxCommitCount();
+        VmxArmaGuasto(archivio, chiamata, ennesima, 13);
+        EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::fallito);
+        VmxDisarmaGuasti();
+        r.verifica();
+        EXPECT_EQ(VmxCommitCount(), commit);
+        EXPECT_FALSE(VmxInTrans());
+        EXPECT_EQ(archivi(), prima);
+        EXPECT_TRUE(xxlibero());
+    }
+
     recesercizio marcatore() { return tutti<recesercizio>("ct").at(0).record; }
 
     // Every archive the transfer may write, and the previous year's "xx".
