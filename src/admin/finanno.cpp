@@ -11,6 +11,7 @@
 
 #include "admin/archiviazienda.h"
 #include "admin/manutenzione.h"
+#include "admin/ordineriporti.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
@@ -308,7 +309,13 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
 
 }  // namespace
 
-EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti) {
+EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto) {
+    QString testo;
+    switch (ordineriporti(Riporto::scadenze, annoprecedente, rifiuto ? *rifiuto : testo)) {
+    case OrdineRiporti::fuoriordine: return EsitoTrasferimento::fuoriordine;
+    case OrdineRiporti::fallito: return EsitoTrasferimento::fallito;
+    case OrdineRiporti::inordine: break;
+    }
     // The mark is tested and set under the lock of record "1", held to the
     // commit: two workstations never carry the same deadlines twice.
     const QString uno = QStringLiteral("1");

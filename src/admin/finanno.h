@@ -46,13 +46,15 @@ enum class EsitoTrasferimento {
     trasferito,
     giaeffettuato,  // the mark of "ct" says it was done: nothing written
     fallito,        // reported; nothing written, the mark not set
+    fuoriordine,    // a year before or after is out of order (ordineriporti): nothing written
 };
 
 // Carries every unpaid deadline of year `annoprecedente` into the working
 // year's "sd" and "sf" under new numbers, amounts converted from lire when
 // `converti`, and marks "ct" record "1": all in one transaction, under the
-// lock of that record.
-EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti);
+// lock of that record. Refused first while the years are out of order
+// (ordineriporti), `rifiuto` (when given) getting the refusal's text.
+EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto = nullptr);
 
 struct SceltaCopia {
     bool piano = true;       // masters and accounts ...

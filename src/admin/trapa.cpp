@@ -54,7 +54,11 @@ void Trapa::Command1_Click() {
         reject();
         return;
     }
-    if (trasferiscescadenze(appoggio2, Check1->isChecked()) == EsitoTrasferimento::giaeffettuato)
-        controlli::rifiuto(QStringLiteral("Operazione già effettuata"));
+    QString rifiuto;
+    switch (trasferiscescadenze(appoggio2, Check1->isChecked(), &rifiuto)) {
+    case EsitoTrasferimento::giaeffettuato: controlli::rifiuto(QStringLiteral("Operazione già effettuata")); break;
+    case EsitoTrasferimento::fuoriordine: controlli::rifiuto(rifiuto); break;
+    default: break;
+    }
     accept();
 }

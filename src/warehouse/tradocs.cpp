@@ -10,6 +10,7 @@
 
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
+#include "admin/ordineriporti.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
@@ -98,10 +99,17 @@ bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, b
 }  // namespace
 
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
-                                                 std::vector<Rinumerazione>* rinumerati, bool converti) {
+                                                 std::vector<Rinumerazione>* rinumerati, bool converti,
+                                                 QString* rifiuto) {
     using E = EsitoTrasferimentoDocumenti;
     std::vector<Rinumerazione> nuovi;
     if (!esisteanno(annoprecedente, codazienda)) return E::annoassente;
+    QString testo;
+    switch (ordineriporti(Riporto::documenti, annoprecedente, rifiuto ? *rifiuto : testo)) {
+    case OrdineRiporti::fuoriordine: return E::fuoriordine;
+    case OrdineRiporti::fallito: return E::fallito;
+    case OrdineRiporti::inordine: break;
+    }
     const Passaggio& primo = conferme || !ordini ? passaggioconferme : passaggioordini;
 
     // Every archive open before any lock is taken.
@@ -280,14 +288,16 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
 
 void TRADOCS::Command1_Click() {
     std::vector<Rinumerazione> rinumerati;
+    QString rifiuto;
     switch (trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked(), &rinumerati,
-                                 Check2->isChecked())) {
+                                 Check2->isChecked(), &rifiuto)) {
     case EsitoTrasferimentoDocumenti::annoassente:
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"), QStringLiteral("Errore"));
         break;
     case EsitoTrasferimentoDocumenti::giaeffettuato:
         controlli::rifiuto(QStringLiteral("Operazione già effettuata"), QStringLiteral("Errore"));
         break;
+    case EsitoTrasferimentoDocumenti::fuoriordine: controlli::rifiuto(rifiuto, QStringLiteral("Errore")); break;
     default: break;
     }
     if (!rinumerati.empty()) {

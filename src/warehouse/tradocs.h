@@ -24,6 +24,7 @@ enum class EsitoTrasferimentoDocumenti {
     annoassente,     // the previous year's "ct" does not open: nothing written
     giaeffettuato,   // the mark says it was done: nothing written
     fallito,         // reported; nothing written, the mark not set
+    fuoriordine,     // a year before or after is out of order (ordineriporti): nothing written
 };
 
 // A carried document whose number the working year already held.
@@ -57,9 +58,12 @@ struct Rinumerazione {
 // the quantities are summed, or a failed write, is reported and leaves
 // everything as it was; a crash leaves the year before the transfer or after
 // it. The previous year's archives are only read.
+//
+// Refused before anything is locked while the years are out of order
+// (ordineriporti): `rifiuto` (when given) gets the refusal's text.
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
                                                  std::vector<Rinumerazione>* rinumerati = nullptr,
-                                                 bool converti = false);
+                                                 bool converti = false, QString* rifiuto = nullptr);
 
 // The box's line for a renumbered copy: "Conferma ordine n. 5 del
 // 05/09/2002: nuovo n. 6".

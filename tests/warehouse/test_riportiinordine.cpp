@@ -1,0 +1,195 @@
+// The carry-overs of three years of one company run in their order: the
+// deadline carry-over and the transfer of open documents into a year wait
+// for the year before to have received its own, and stop once the year
+// after has run its own. Driven through their windows.
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+
+#include "admin/finanno.h"
+#include "admin/installazioneprova.h"
+#include "admin/ordineriporti.h"
+#include "admin/trapa.h"
+#include "support/comuni.h"
+#include "support/risponditore.h"
+#include "warehouse/tradocs.h"
+
+namespace riportiinordine {
+
+const char* const scadenzemancanti =
+    "Le scadenze dell'anno 2003 non sono state riportate nell'anno 2004: eseguire prima il riporto nel 2004";
+const char* const documentimancanti =
+    "I documenti dell'anno 2003 non sono stati trasferiti nell'anno 2004: eseguire prima il trasferimento nel 2004";
+
+class RiportiInOrdine : public InstallazioneProva {
+protected:
+    // 2003: the 18,30 receivable still open beside a paid one, a 610,00
+    // payable, order confirmation 5 (A2 2) and supplier order 1 (A3 4), both
+    // open; then 2004 opened from 2003 and 2005 from 2004, nothing carried.
+    void SetUp() override {
+        InstallazioneProva::SetUp();
+        for (const char* codice : {"A2", "A3"}) {
+            recarticolo a;
+            a.codice = codice;
+            metti(nomearchivio("ma"), codice, a);
+        }
+        metti(nomearchivio("sd"), "00000001",
+              scadenzaprova<recscadenzacliente>("00012", "20031110", "00051", 18.30, "20031210", "20031210", "rd"));
+        metti(nomearchivio("sd"), "00000002",
+              scadenzaprova<recscadenzacliente>("00012", "20031110", "00051", 18.30, "20040110", "", "rd"));
+        metti(nomearchivio("sf"), "00000001",
+              scadenzaprova<recscadenzafornitore>("00007", "20031105", "00052", 610, "20031205", "", "rd"));
+        metti(nomearchivio("xx"), "00000001", aperto(2, "00005", "20031110", "00051", "A2", 2));
+        metti(nomearchivio("xx"), "00000002", aperto(10, "00001", "20031112", "00052", "A3", 4));
+        RisponditoreScriptato r;
+        ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+        scegli("2004");
+        ASSERT_EQ(aprinuovoanno("2005", false), EsitoNuovoAnno::aperto);
+        r.verifica();
+    }
+
+    // An open document of kind `tipo` with one line.
+    static recdocumento aperto(size_t tipo, const QString& numero, const QString& data, const QString& intestatario,
+                               const QString& codice, double quantita) {
+        recdocumento d;
+        d.numero[tipo] = numero;
+        d.data[tipo] = data;
+        d.intestatario = intestatario;
+        d.codice[1] = codice;
+        d.quantita[1] = quantita;
+        return d;
+    }
+
+    // The company and year choice: the working year and its shared handles.
+    static void scegli(const QString& anno) {
+        for (qint32* h : {&hct, &hpc, &hpr}) {
+            VmxClose(*h);
+            *h = 0;
+        }
+        annolavoro = anno;
+        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+    }
+
+    // "OK" of "Trasferimento scadenzario" and of "Trasferimento documenti"
+    // in the working year, each refused with `rifiuto` when it is given.
+    static void riporta(const char* rifiutoscadenze = nullptr, const char* rifiutodocumenti = nullptr) {
+        RisponditoreScriptato r;
+        if (rifiutoscadenze) r.atteso(ui::esclamazione, "Errore", rifiutoscadenze);
+        {
+            Trapa w;
+            w.show();
+            QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible());
+        }
+        r.verifica();
+        if (rifiutodocumenti) r.atteso(ui::esclamazione, "Errore", rifiutodocumenti);
+        {
+            TRADOCS w;
+            w.show();
+            QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible());
+        }
+        r.verifica();
+        EXPECT_EQ(r.beeps, (rifiutoscadenze ? 1 : 0) + (rifiutodocumenti ? 1 : 0));
+    }
+
+    // Every record of every archive of a year, as stored.
+    static std::map<QString, QByteArray> anno(const QString& a) {
+        std::map<QString, QByteArray> archivi;
+        for (const QString& nome : VmxArchivi(dirdati, a + "AB*")) {
+            qint32 h = 0;
+            EXPECT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+            VmxBOF(h, 0);
+            QString trovata, chiave;
+            VmxRecord letto;
+            QByteArray& b = archivi[nome];
+            while (VmxGet(h, 0, 2, QString(), trovata, chiave, letto) == 0) b += chiave.toUtf8() + '|' + letto.dati + '\n';
+            VmxClose(h);
+        }
+        return archivi;
+    }
+
+    // The open items a year holds: deadlines, then the documents' kind and number.
+    static QStringList aperti(const QString& a) {
+        QStringList voci = righescadenze<recscadenzacliente>(dirdati + a + "ABsd") +
+                           righescadenze<recscadenzafornitore>(dirdati + a + "ABsf");
+        for (const auto& l : tutti<recdocumento>(dirdati + a + "ABxx"))
+            voci << (l.record.numero[2].isEmpty() ? "ordine " + l.record.numero[10] : "conferma " + l.record.numero[2]);
+        return voci;
+    }
+
+    static QStringList marchi(const QString& a) {
+        const recesercizio e = tutti<recesercizio>(dirdati + a + "ABct").at(0).record;
+        return {e.scadenzetrasferite, e.documentitrasferiti};
+    }
+
+    const QStringList quattro = {"00000001 00012 20031110 00051 18.3 20040110  rd",
+                                 "00000001 00007 20031105 00052 610 20031205  rd", "conferma 00005", "ordine 00001"};
+};
+
+}  // namespace riportiinordine
+
+using namespace riportiinordine;
+
+// 2005 opened from a 2004 that never received the items of 2003: both runs
+// in 2005 refused, naming the years, with nothing stored in any year; once
+// 2004 has run them, 2005 carries the four items once.
+TEST_F(RiportiInOrdine, UnAnnoCheNonHaRicevutoIlPrecedenteFermaIlSuccessivo) {
+    scegli("2005");
+    const auto prima2004 = anno("2004"), prima2005 = anno("2005");
+    riporta(scadenzemancanti, documentimancanti);
+    EXPECT_EQ(anno("2004"), prima2004);
+    EXPECT_EQ(anno("2005"), prima2005);
+
+    scegli("2004");
+    riporta();
+    EXPECT_EQ(aperti("2004"), quattro);
+    EXPECT_EQ(marchi("2004"), QStringList({"n", "n"}));
+    EXPECT_EQ(aperti("2005"), QStringList());
+
+    scegli("2005");
+    riporta();
+    EXPECT_EQ(aperti("2005"), quattro);
+    EXPECT_EQ(marchi("2005"), QStringList({"n", "n"}));
+    // A second run: done already.
+    riporta("Operazione già effettuata", "Operazione già effettuata");
+    EXPECT_EQ(aperti("2005"), quattro);
+}
+
+// 2005 marked as having run its carry-overs while 2004 had not (run before
+// the years were checked): 2004's runs would bring what stops there, so they
+// are refused in the same words, naming 2004 and 2005, nothing stored.
+TEST_F(RiportiInOrdine, UnAnnoSuccessivoGiaRiportatoFermaIlRiportoNellAnno) {
+    recesercizio fatto;
+    fatto.scadenzetrasferite = "n";
+    fatto.documentitrasferiti = "n";
+    metti(dirdati + "2005ABct", "1", fatto);
+    scegli("2004");
+    const auto prima2004 = anno("2004"), prima2005 = anno("2005");
+    riporta("Le scadenze dell'anno 2004 non sono state riportate nell'anno 2005: eseguire prima il riporto nel 2005",
+            "I documenti dell'anno 2004 non sono stati trasferiti nell'anno 2005: eseguire prima il trasferimento "
+            "nel 2005");
+    EXPECT_EQ(anno("2004"), prima2004);
+    EXPECT_EQ(anno("2005"), prima2005);
+}
+
+// Each kind of carry-over looks at its own mark: 2004's deadlines carried
+// let 2005 carry deadlines, while its documents still wait.
+TEST_F(RiportiInOrdine, OgniRiportoGuardaIlProprioSegno) {
+    scegli("2004");
+    RisponditoreScriptato r;
+    ASSERT_EQ(trasferiscescadenze("2003", false), EsitoTrasferimento::trasferito);
+    scegli("2005");
+    QString rifiuto;
+    EXPECT_EQ(ordineriporti(Riporto::scadenze, "2004", rifiuto), OrdineRiporti::inordine);
+    EXPECT_EQ(rifiuto, "");
+    EXPECT_EQ(trasferiscidocumenti("2004", true, true, nullptr, false, &rifiuto),
+              EsitoTrasferimentoDocumenti::fuoriordine);
+    EXPECT_EQ(rifiuto, documentimancanti);
+    EXPECT_EQ(trasferiscescadenze("2004", false, &rifiuto), EsitoTrasferimento::trasferito);
+    r.verifica();
+    EXPECT_EQ(aperti("2005"), quattro.mid(0, 2));
+}
