@@ -50,25 +50,38 @@ const QString chiaveapertura = QStringLiteral("a");
 
 // Every record of `sorgente` in key order into the open archive `hnuovo`
 // under its own key, the write buffer made by `prepara` (given that key)
-// from an empty one, each write flushed; then `hnuovo` is closed. Failures
-// are reported at `posizione` (read), the next (write), the one after
-// (flush) and the fourth (close). False at the first one: a walk that stops part-way
-// carries part of the archive.
+// from an empty one; then `hnuovo` is closed. The archive is built in the
+// opening's own folder and takes its place only with the whole year, so its
+// writes go in one transaction, one sync for the archive rather than one
+// for each record. Failures are reported at `posizione` (read), the next
+// (write), the one after (the transaction's begin and commit) and the fourth
+// (close). False at the first one: a walk that stops part-way carries part
+// of the archive.
 template <class R, class F>
 bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara) {
+    statoisam = VmxBeginTrans({hnuovo});
+    erroriarchivi(4, archivio, posizione + 2);
+    if (statoisam != 0) return false;
     QString chiave;
     VmxBOF(sorgente, 0);
-    while (prossimorecord(sorgente, letto, chiave, archivio, posizione)) {
+    bool fatto = true;
+    while (fatto && prossimorecord(sorgente, letto, chiave, archivio, posizione)) {
         scritto = R{};
         prepara(chiave);
         statoisam = VmxPut(hnuovo, chiave, scritto, 1);
         erroriarchivi(4, archivio, posizione + 1);
-        if (statoisam != 0) return false;
-        statoisam = VmxFlush(hnuovo);
-        erroriarchivi(4, archivio, posizione + 2);
-        if (statoisam != 0) return false;
+        fatto = statoisam == 0;
     }
-    if (statoisam != 1) return false;
+    if (fatto && statoisam != 1) fatto = false;
+    if (!fatto) {
+        const qint16 stato = statoisam;
+        VmxRollbackTrans();
+        statoisam = stato;
+        return false;
+    }
+    statoisam = VmxCommitTrans();
+    erroriarchivi(4, archivio, posizione + 2);
+    if (statoisam != 0) return false;
     statoisam = VmxClose(hnuovo);
     erroriarchivi(3, archivio, posizione + 3);
     return statoisam == 0;
@@ -277,34 +290,74 @@ void scadenzeineuro(std::vector<R>& scadenze) {
 
 // One half of the carry-over: every unpaid deadline of the previous year's
 // archive `hprecedente`, in its key order, inserted into the open current
-// archive through the deadline insert (next number of the counter under its
-// lock); with `converti`, in euro by scadenzeineuro. False after a reported
-// failure.
+// archive under the next numbers of its counter (inseriscinumerati, inside
+// the caller's transaction); with `converti`, in euro by scadenzeineuro.
+// The deadlines carried are locked in the previous year up to the commit, and
+// what the walk read of them is read again under those locks when anybody
+// wrote the archive meanwhile: a deadline paid there before the commit is
+// not carried, and one paid after it is the next year's. False after a
+// reported failure.
 template <class R>
 bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto, const char* contatore,
                      qint16 archivio, const PosizioniNumerazione& posizioni, qint16 posizionelettura, bool converti) {
+    // The lock that tells a payment waiting on one of these deadlines that
+    // the carry-over holds it.
+    statoisam = bloccarecord(hprecedente, chiaveriporto);
+    if (statoisam != 0) {
+        erroriarchivi(5, archivio, posizionelettura);
+        return false;
+    }
+    const quint32 versione = VmxVersione(hprecedente);
     VmxBOF(hprecedente, 0);
     QString chiave;
+    std::vector<QString> chiavi;
     std::vector<R> aperte;
-    while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
-        if (!letto.datapagamento.isEmpty()) continue;
+    auto aperta = [&scritto, &aperte](const R& r) {
+        if (!r.datapagamento.isEmpty()) return;
         scritto = R{};
-        copiascadenza(letto, scritto);
+        copiascadenza(r, scritto);
         // The mark of the document that wrote it names that year's
         // registration: carried as it is, it never passes for one of the new
         // year's documents.
-        scritto.riservato9 = letto.riservato9;
+        scritto.riservato9 = r.riservato9;
         aperte.push_back(scritto);
+    };
+    while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
+        if (!letto.datapagamento.isEmpty()) continue;
+        chiavi.push_back(chiave);
+        aperta(letto);
     }
     // A walk ended by a read that kept failing is no complete carry-over.
     if (statoisam != 1) return false;
-    if (converti) scadenzeineuro(aperte);
-    for (const R& s : aperte) {
-        scritto = s;
-        if (inseriscinumerato(hcorrente, QString::fromLatin1(contatore), codifica(scritto), posizioni).isEmpty())
-            return false;
+    std::size_t presi = 0;
+    statoisam = bloccarecords(hprecedente, chiavi, presi);
+    if (statoisam != 0) {
+        erroriarchivi(5, archivio, posizionelettura);
+        return false;
     }
-    return true;
+    if (versione == 0 || VmxVersione(hprecedente) != versione) {
+        // Written meanwhile: what they hold now, under the locks. A deadline
+        // paid or deleted since the walk stays behind.
+        aperte.clear();
+        bool leggibili = true;
+        statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString&, QByteArrayView dati) {
+            R r;
+            if (decodifica(dati, r))
+                aperta(r);
+            else
+                leggibili = false;
+        });
+        if (statoisam == 0 && !leggibili) statoisam = 7;
+        if (statoisam != 0) {
+            erroriarchivi(5, archivio, posizionelettura);
+            return false;
+        }
+    }
+    if (converti) scadenzeineuro(aperte);
+    std::vector<VmxRecord> records;
+    records.reserve(aperte.size());
+    for (const R& s : aperte) records.push_back(codifica(s));
+    return inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni);
 }
 
 }  // namespace
@@ -373,9 +426,9 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     erroriarchivi(2, 19, 2226);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
 
-    // Deadlines and mark all or nothing; the numbers are taken outside the
-    // transaction, so a number consumed by a failed run is only a gap.
-    statoisam = VmxBeginTrans({hsd, hsf, hct});
+    // Deadlines, their numbers and mark all or nothing: a failure leaves the
+    // counters as they were.
+    statoisam = VmxBeginTrans({hsd, hsf, hct, hpr});
     erroriarchivi(4, 2, 1085);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
     bool fatto = trasferiscimeta(hsdprec, hsd, bufsdr, bufsdw, "scaclird", 17, {2222, 2223, 17, 2224}, 2221, converti) &&

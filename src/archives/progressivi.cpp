@@ -109,6 +109,43 @@ QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxReco
     return {};
 }
 
+bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
+                       const PosizioniNumerazione& posizioni) {
+    statoisam = bloccarecord(hpr, contatore);
+    if (statoisam != 0) {
+        erroriarchivi(5, 4, posizioni.lettura);
+        return false;
+    }
+    QString trovata, primaria;
+    // A counter that cannot be read is never raised from what the buffer
+    // held before: that would restart it over numbers in use.
+    statoisam = VmxGet(hpr, 0, 1, contatore, trovata, primaria, bufprr);
+    if (statoisam != 0) {
+        erroriarchivi(5, 4, posizioni.lettura);
+        return false;
+    }
+    qint32 valore = bufprr.valore;
+    int collisioni = 0;
+    for (const VmxRecord& r : records) {
+        for (;;) {
+            statoisam = VmxPut(handle, chiaveotto(++valore), r, 1);
+            if (statoisam != 2 || ++collisioni >= tentativimassimi) break;
+            const qint32 ultimo = ultimonumero(handle);
+            if (ultimo < 0) break;
+            valore = std::max(valore, ultimo);
+        }
+        if (statoisam != 0) {
+            erroriarchivi(4, posizioni.archivio, posizioni.inserimento);
+            return false;
+        }
+    }
+    bufprr.valore = valore;
+    copiaprogressivo();
+    statoisam = VmxPut(hpr, contatore, bufprw, 0);
+    erroriarchivi(4, 4, posizioni.scrittura);
+    return statoisam == 0;
+}
+
 bool registramovimento() {
     appoggio.clear();
     aprimm();

@@ -74,6 +74,18 @@ struct PosizioniNumerazione {
 QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxRecord& record,
                           const PosizioniNumerazione& posizioni);
 
+// Inserts `records`, in their order, into the open archive `handle` under
+// consecutive values of counter `contatore`, for a run that writes many
+// records inside the caller's transaction, "pr" (`hpr`) among its archives:
+// the counter is locked, read once and written once, and its lock is held to
+// the end of that transaction, so a rollback leaves it as it was. A number
+// in use (a counter behind its archive) makes the run go on after the
+// archive's last number, a bounded number of times. False after a reported
+// failure (the positions of inseriscinumerato); what was written stays to
+// the caller's rollback.
+bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
+                       const PosizioniNumerazione& posizioni);
+
 // Appends `bufmmw` (its article code trimmed) to "mm" under the next value
 // of counter "mm". `appoggio` gets the key written, or "" when nothing could
 // be written (reported): the caller must then stop its posting.

@@ -239,3 +239,15 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
                               codice, rate, numerodoc, datadoc, segno);
     return true;
 }
+
+qint16 bloccascadenza(qint32 handle, const QString& chiave, bool& inriporto) {
+    inriporto = false;
+    const qint16 stato = VmxLock(handle, chiave);
+    if (stato != 3) return stato;
+    if (VmxLock(handle, chiaveriporto) == 3) {
+        inriporto = true;
+        return 3;
+    }
+    VmxUnlock(handle, chiaveriporto);
+    return bloccarecord(handle, chiave);
+}

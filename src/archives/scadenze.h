@@ -44,6 +44,18 @@ struct ScadenzeRiprese {
     QString intestatario;
 };
 
+// The key of "sd" and "sf" that no deadline holds, locked by the deadline
+// carry-over on the archives it carries from for the whole of its run: with
+// it, a deadline the carry-over holds is told from one locked by another
+// posting.
+inline const QString chiaveriporto = QStringLiteral("riporto");
+
+// Locks deadline `chiave` through `handle` (of "sd" or "sf") as bloccarecord
+// does, with its wait; but a deadline that the carry-over into the next year
+// holds is not waited for: 3 at once, with `inriporto` set. Once the
+// carry-over has committed, what it carried belongs to the next year.
+qint16 bloccascadenza(qint32 handle, const QString& chiave, bool& inriporto);
+
 // What a deadline carries in field 9 (`riservato9`) of the document that
 // wrote it: the working year and the registration number `numreg`, so that a
 // deadline carried into a new year never passes for one of its documents;

@@ -112,10 +112,17 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
               bool* eliminata = nullptr) {
     const Archivio a = archivio(fornitori);
     a.apri();
-    statoisam = bloccarecord(a.handle, chiave);
+    bool inriporto = false;
+    statoisam = bloccascadenza(a.handle, chiave, inriporto);
     if (statoisam != 0) {
-        erroriarchivi(5, a.numero, a.lettura);
+        if (!inriporto) erroriarchivi(5, a.numero, a.lettura);
         a.chiudi();
+        // The carry-over holds its deadlines until it commits, and then
+        // they belong to the next year: no wait would help.
+        if (inriporto)
+            controlli::rifiuto(QStringLiteral("Il trasferimento dello scadenzario nell'anno %1 è in corso: "
+                                              "riprovare al termine")
+                                   .arg(annolavoro.toInt() + 1));
         return false;
     }
     QString trovata, primaria;

@@ -14,6 +14,13 @@
 
 namespace {
 
+// A counter of the working year's "pr".
+qint32 valore(const QString& nome) {
+    for (const auto& l : tutti<recprogressivo>(nomearchivio("pr")))
+        if (l.chiave == nome) return l.record.valore;
+    return -1;
+}
+
 qint32 valoreconto(const QString& archivio) {
     for (const auto& l : tutti<recprogressivo>(archivio))
         if (l.chiave == "conto") return l.record.valore;
@@ -289,6 +296,67 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
         ASSERT_EQ(VmxGet(hct, 0, 1, "1", t, k, letto), 0);
         EXPECT_EQ(letto.scadenzetrasferite, c.segno);
     }
+}
+
+// The carry-over's numbers are taken with its deadlines: a failure at its
+// last insert leaves the counters and both years as they were, and the rerun
+// numbers on from the counters, past a number already in use.
+TEST_F(FineAnno, TrasferimentoFallitoLasciaIContatori) {
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0);
+    for (int i = 1; i <= 4; ++i)
+        metti(dirdati + "2002ABsd", QString("0000000%1").arg(i),
+              scadenzaprova<recscadenzacliente>(QString::number(i), "20021115", "00051", 100 * i, "20021231",
+                                                i == 2 ? "20021201" : "", "rd"));
+    for (int i = 1; i <= 2; ++i)
+        metti(dirdati + "2002ABsf", QString("0000000%1").arg(i),
+              scadenzaprova<recscadenzafornitore>(QString::number(i), "20021110", "00052", 10 * i, "20021231", "",
+                                                  "rb"));
+    // An invoice of 2003 holds number 41 while its counter says 40.
+    metti(nomearchivio("sd"), "00000041",
+          scadenzaprova<recscadenzacliente>("1", "20030110", "00051", 5, "20030228", "", "rd"));
+    progressivo("scaclird", 40);
+    progressivo("scafornrd", 7);
+    auto chiavi = [](const auto& righe) {
+        QStringList c;
+        for (const auto& l : righe) c << l.chiave + " " + QString::number(l.record.importo);
+        return c;
+    };
+    auto segno = [] {
+        recesercizio letto;
+        QString t, k;
+        EXPECT_EQ(VmxGet(hct, 0, 1, "1", t, k, letto), 0);
+        return letto.scadenzetrasferite;
+    };
+    const QStringList primaclienti = chiavi(tutti<recscadenzacliente>(dirdati + "2002ABsd"));
+
+    VmxArmaGuasto(nomearchivio("sf"), VmxChiamata::put, 2, 13);
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                 rapporto(13, "registrazione dati", "scad. fornitori", 2229));
+        EXPECT_EQ(trasferiscescadenze("2002", false), EsitoTrasferimento::fallito);
+        r.verifica();
+    }
+    VmxDisarmaGuasti();
+    EXPECT_EQ(chiavi(tutti<recscadenzacliente>(nomearchivio("sd"))), QStringList({"00000041 5"}));
+    EXPECT_TRUE(tutti<recscadenzafornitore>(nomearchivio("sf")).empty());
+    EXPECT_EQ(valore("scaclird"), 40);
+    EXPECT_EQ(valore("scafornrd"), 7);
+    EXPECT_EQ(segno(), "");
+    EXPECT_EQ(chiavi(tutti<recscadenzacliente>(dirdati + "2002ABsd")), primaclienti);
+
+    {
+        RisponditoreScriptato r;
+        EXPECT_EQ(trasferiscescadenze("2002", false), EsitoTrasferimento::trasferito);
+        r.verifica();
+    }
+    EXPECT_EQ(chiavi(tutti<recscadenzacliente>(nomearchivio("sd"))),
+              QStringList({"00000041 5", "00000042 100", "00000043 300", "00000044 400"}));
+    EXPECT_EQ(chiavi(tutti<recscadenzafornitore>(nomearchivio("sf"))), QStringList({"00000008 10", "00000009 20"}));
+    EXPECT_EQ(valore("scaclird"), 44);
+    EXPECT_EQ(valore("scafornrd"), 9);
+    EXPECT_EQ(segno(), "n");
 }
 
 TEST_F(FineAnno, CopiaInUnAltraAzienda) {
