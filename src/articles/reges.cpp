@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/denaro.h"
+#include "archives/riporti.h"
 #include "articles/articoli.h"
 #include "articles/ricercam.h"
 #include "platform/controls/camponumerico.h"
@@ -129,6 +131,7 @@ void QuantitaArticolo::Command1_Click() {
     // leave runs has not run then. The change rule checks again under the
     // lock, for an article deleted meanwhile.
     if (!controllacodice()) return;
+    if (!confermaavvisi(avvisi())) return;
     if (registra(codice, text2->valore()) == 1) {
         rifiutacodice();
         return;
@@ -141,6 +144,8 @@ void QuantitaArticolo::Command1_Click() {
 }
 
 void QuantitaArticolo::Command2_Click() { close(); }
+
+QStringList REGES::avvisi() const { return avvisoannoaperto(); }
 
 REGES::REGES(QWidget* parent)
     : QuantitaArticolo(QStringLiteral("REGES"), QStringLiteral("Variazione esistenza iniziale"),

@@ -152,6 +152,11 @@ void ANNDOC::Command1_Click() {
     }
     // A month printed finally or settled definitively, and paid deadlines,
     // are told first: stopped, nothing changes.
+    // A document carried into the next year is cancelled there.
+    if (const QString riportato = rifiutoannullamento(indicescelto(), numero); !riportato.isEmpty()) {
+        controlli::rifiuto(riportato);
+        return;
+    }
     std::vector<ScadenzaPagata> pagate;
     if (!confermaavvisi(avvisiannullamento(indicescelto(), numero, pagate))) return;
     switch (annulladocumento(indicescelto(), numero, &pagate)) {
@@ -162,7 +167,8 @@ void ANNDOC::Command1_Click() {
         break;
     case EsitoAnnullamento::mancante: ui::beep(); break;
     case EsitoAnnullamento::rifiutato: avviso(QStringLiteral("Non è possibile annullare il documento selezionato")); break;
-    case EsitoAnnullamento::fallito: break;
+    case EsitoAnnullamento::fallito:
+    case EsitoAnnullamento::riportato: break;
     }
 }
 

@@ -3,10 +3,12 @@
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "document_maint/storno.h"
 #include "documents/posta.h"
 #include "documents/tipi.h"
+#include "platform/controls/finestre.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 
@@ -79,10 +81,23 @@ bool catenaseguita(const recdocumento& d, const QString& sigla) {
     return false;
 }
 
+QString rifiutoannullamento(qint16 indice, qint32 numero) {
+    const TipoAnnullabile* t = tipoannullabile(indice);
+    if (!t || numero < 1 || numero > posta::numeromassimo) return {};
+    QString trovata, id, rifiuto;
+    recdocumento d;
+    aprixx();
+    if (statoisam == 0 && VmxGet(hxx, t->tipodocumento, 1, numerocinque(numero), trovata, id, d) == 0)
+        rifiuto = rifiutodocumentoriportato(d, AzioneRiportata::annullamento);
+    chiudixx();
+    statoisam = 0;
+    return rifiuto;
+}
+
 QStringList avvisiannullamento(qint16 indice, qint32 numero, std::vector<ScadenzaPagata>& pagate) {
     pagate.clear();
     const TipoAnnullabile* t = tipoannullabile(indice);
-    if (!t || numero < 1 || numero > posta::numeromassimo || !fatturaoppurenota(t->sigla)) return {};
+    if (!t || numero < 1 || numero > posta::numeromassimo) return {};
     posta::Archivi a;
     QStringList avvisi;
     if (a.apri()) {
@@ -90,9 +105,12 @@ QStringList avvisiannullamento(qint16 indice, qint32 numero, std::vector<Scadenz
         recdocumento d;
         if (VmxGet(a.xx, t->tipodocumento, 1, numerocinque(numero), trovata, id, d) == 0 &&
             !catenaseguita(d, t->sigla)) {
-            avvisi = avvisiiva(a.iv, d.numreg);
-            pagate = pagatedi(a, d, t->sigla);
-            if (!pagate.empty()) avvisi << testoscadenzepagate(pagate);
+            if (fatturaoppurenota(t->sigla)) {
+                avvisi = avvisiiva(a.iv, d.numreg);
+                pagate = pagatedi(a, d, t->sigla);
+                if (!pagate.empty()) avvisi << testoscadenzepagate(pagate);
+            }
+            avvisi << avvisoannoaperto();
         }
     }
     a.chiudi();
@@ -137,6 +155,13 @@ EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero, const std::vect
     if (catenaseguita(d, t->sigla)) {
         esito = EsitoAnnullamento::rifiutato;
         return abbandona();
+    }
+    // Carried into the next year since the user was told: cancelled there.
+    if (const QString riportato = rifiutodocumentoriportato(d, AzioneRiportata::annullamento);
+        !riportato.isEmpty()) {
+        abbandona();
+        controlli::rifiuto(riportato);
+        return EsitoAnnullamento::riportato;
     }
     // A payment registered elsewhere since the user was told: never taken
     // unannounced.

@@ -32,13 +32,21 @@ enum class EsitoAnnullamento {
     mancante,   // no document of that kind has the number (now)
     rifiutato,  // a later stage exists
     fallito,    // a failure, reported; nothing changed
+    riportato,  // carried into the next year: refused in words, nothing changed
 };
+
+// The refusal of cancelling stage `indice` numbered `numero` (read without
+// a lock) when its chain was carried into the next year, or its invoice's
+// open instalment was (rifiutodocumentoriportato); "" otherwise.
+QString rifiutoannullamento(qint16 indice, qint32 numero);
 
 // What is told before stage `indice` numbered `numero` is cancelled, read
 // without a lock: for an invoice or a credit note each month of its VAT
 // rows printed finally or settled definitively (avvisimesechiuso), then an
 // invoice's own paid deadlines (testoscadenzepagate), which go into
-// `pagate`. Nothing for a document not there or followed by a later stage.
+// `pagate`; then, for every kind, the warning of a next year opened already
+// (avvisoannoaperto). Nothing for a document not there or followed by a
+// later stage.
 QStringList avvisiannullamento(qint16 indice, qint32 numero, std::vector<ScadenzaPagata>& pagate);
 
 // Cancels stage `indice` (a `TipoAnnullabile` index) numbered `numero`: the
@@ -54,6 +62,8 @@ QStringList avvisiannullamento(qint16 indice, qint32 numero, std::vector<Scadenz
 // meanwhile are shown after it. With `pagate` (what the user was told of,
 // avvisiannullamento), a paid deadline other than those, found under the
 // lock, refuses with "Il documento è stato modificato da un'altra
-// postazione: caricarlo di nuovo" (`fallito`), nothing written.
+// postazione: caricarlo di nuovo" (`fallito`), nothing written. A chain
+// carried into the next year (rifiutodocumentoriportato, read under the
+// lock) is refused in its words: `riportato`, nothing written.
 EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero,
                                    const std::vector<ScadenzaPagata>* pagate = nullptr);

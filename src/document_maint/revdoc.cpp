@@ -14,6 +14,7 @@
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "document_maint/revisione.h"
 #include "documents/campispedizione.h"
@@ -190,8 +191,14 @@ void REVDOC::Command1_Click() {
         mostraesito(controllo);
         return;
     }
-    // A month printed finally or settled definitively is told first: stopped,
-    // nothing is written.
+    // A document carried into the next year is revised there.
+    if (const QString riportato = rifiutodocumentoriportato(caricatodocumento_, AzioneRiportata::revisione);
+        !riportato.isEmpty()) {
+        controlli::rifiuto(riportato);
+        return;
+    }
+    // A month printed finally or settled definitively, and a next year
+    // opened already, are told first: stopped, nothing is written.
     if (!confermaavvisi(avvisirevisione(e_, caricatodocumento_))) return;
     const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_, caricatodocumento_, domandanumerosuccessivo);
     if (esito.esito != EsitoRevisione::registrato) {

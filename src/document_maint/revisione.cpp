@@ -8,6 +8,7 @@
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "document_maint/annullamento.h"
@@ -218,7 +219,10 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
     return w;
 }
 
-QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato) {
+namespace {
+
+// The closed-month warnings of avvisirevisione.
+QStringList avvisimesirevisione(const Emissione& e, const recdocumento& caricato) {
     const OpzioneEmissione* o = opzioneemissione(e.opzione);
     if (!o || (o->indice != opzionefattura && o->indice != opzionenotacredito)) return {};
     const QString prima = formattadata(chiaveadata(caricato.data[size_t(o->tipodocumento)]));
@@ -240,6 +244,12 @@ QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato) {
     if (!stessomese) avvisi << avvisimesechiuso(registro, true, e.data);
     avvisi.removeDuplicates();
     return avvisi;
+}
+
+}  // namespace
+
+QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato) {
+    return avvisimesirevisione(e, caricato) << avvisoannoaperto();
 }
 
 RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
@@ -309,6 +319,7 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
     }
 
     bool rifiutato = false, modificato = false;
+    QString riportato;
     posta::Proprio proprio{documentocaricato, {}};
     const auto blocca = [&] {
         // The lock every posting of "xx" takes: the record read under it
@@ -327,6 +338,9 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
             rifiutato = true;
             return false;
         }
+        // Carried into the next year since it was loaded: revised there.
+        riportato = rifiutodocumentoriportato(stored, AzioneRiportata::revisione);
+        if (!riportato.isEmpty()) return false;
         // Registered only over the record the window loaded: another
         // workstation's change in between would be undone without a word.
         if (codifica(stored).dati != codifica(caricato).dati) {
@@ -364,6 +378,9 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
             ui::messaggio(modificato ? testodocumentomodificato()
                                      : QStringLiteral("Non è possibile revisionare il documento selezionato"),
                           ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+            esito.esito = EsitoRevisione::rifiutato;
+        } else if (!riportato.isEmpty()) {
+            controlli::rifiuto(riportato);
             esito.esito = EsitoRevisione::rifiutato;
         }
         return esito;

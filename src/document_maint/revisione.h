@@ -62,7 +62,8 @@ recdocumento recordrevisione(const Emissione& e, const recdocumento& d, const QS
 // changes its VAT rows (an amount or a code, or the month of its date):
 // avvisimesechiuso for the month of the rows as `caricato` holds them, then
 // for the new date's month. Nothing for the other kinds, nor when the rows'
-// amounts and month stay as they were.
+// amounts and month stay as they were. Then, for every kind, the warning of
+// a next year opened already (avvisoannoaperto).
 QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato);
 
 // Posts the revised document `e` (kind option, number and date as loaded,

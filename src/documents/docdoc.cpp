@@ -15,7 +15,9 @@
 #include <cmath>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "articles/ricercam.h"
 #include "documents/posta.h"
@@ -374,6 +376,8 @@ bool DOCDOC::registrazione() {
         return false;
     }
     if (quanterighe() == 0) return false;
+    // The next year, opened already, will not follow it: told first.
+    if (!confermaavvisi(avvisoannoaperto())) return false;
     c_.numero = text1->text();
     c_.data = data;
     const RegistrazioneCorrispettivo esito = registracorrispettivo(c_, ineuro());

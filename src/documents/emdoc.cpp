@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -157,6 +159,8 @@ void EMDOC::Command1_Click() {
         mostraesito(controllo);
         return;
     }
+    // The next year, opened already, will not follow it: told first.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     ui::impostapuntatore(ui::clessidra);
     const Registrazione esito = registradocumento(e_, domandanumerosuccessivo);
     ui::impostapuntatore(ui::normale);

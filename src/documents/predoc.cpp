@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "documents/campispedizione.h"
 #include "documents/tipi.h"
@@ -425,6 +427,8 @@ void PREDOC::Command1_Click() {
         if (controllo.campo == CampoEmissione::colli) text13->setFocus();
         return;
     }
+    // The next year, opened already, will not follow it: told first.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     const Registrazione esito = registraseguito(s, domandanumerosuccessivo);
     if (esito.esito != EsitoRegistrazione::registrato) return;
     iddocumento_ = esito.iddocumento;

@@ -7,6 +7,7 @@
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "documents/posta.h"
@@ -250,6 +251,9 @@ EsitoControllo controllaseguito(const Seguito& s) {
     if (stato != 0) return rifiuto(nonemettibile);
     const QString messaggio = controllacatena(*p, *t, d);
     if (!messaggio.isEmpty()) return rifiuto(messaggio);
+    // A document carried into the next year goes on there.
+    if (const QString riportato = rifiutodocumentoriportato(d, AzioneRiportata::prosecuzione); !riportato.isEmpty())
+        return rifiuto(riportato);
     return {};
 }
 
@@ -294,6 +298,7 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
     }
     const bool movimenti = !t->tipomovimento.isEmpty();
     bool rifiutato = false;
+    QString riportato;
     const auto blocca = [&] {
         if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return false;
         // The chain as it stands now: another workstation may have issued
@@ -304,6 +309,9 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
             rifiutato = true;
             return false;
         }
+        // Carried into the next year since the check: it goes on there.
+        riportato = rifiutodocumentoriportato(w.letto, AzioneRiportata::prosecuzione);
+        if (!riportato.isEmpty()) return false;
         QString trovata, chiave;
         statoisam = VmxGet(hpc, 0, 1, w.letto.intestatario, trovata, chiave, bufpcr);
         if (statoisam != 0) {
@@ -340,6 +348,8 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
         if (rifiutato) {
             ui::beep();
             ui::messaggio(nonemettibile, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        } else if (!riportato.isEmpty()) {
+            controlli::rifiuto(riportato);
         }
         return esito;
     }

@@ -8,6 +8,7 @@
 
 #include "accounts/ricerca.h"
 #include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -233,7 +234,8 @@ void FinestraRegistrazione::Command1_Click() {
         fuoco(e.campo, e.riga);
         return;
     }
-    if (!confermata(r)) return;
+    // Then a next year opened already, which will not follow it.
+    if (!confermata(r) || !registrazioni::confermaavvisi(avvisoannoaperto())) return;
     const Registrazione esito = registra(tipo_, r, s);
     if (!esito.rifiuto.superato) {
         mostra(esito.rifiuto);

@@ -9,6 +9,7 @@
 
 #include "accounts/ricerca.h"
 #include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -135,7 +136,8 @@ void FinestraCorrispettivo::Command1_Click() {
         fuoco(e.campo, e.riga);
         return;
     }
-    if (!confermata(r)) return;
+    // Then a next year opened already, which will not follow it.
+    if (!confermata(r) || !registrazioni::confermaavvisi(avvisoannoaperto())) return;
     // A posting that failed was reported; what is typed stays, to try again.
     const Registrazione esito = registra(tipo_, r, sostituita());
     if (!esito.rifiuto.superato) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/ricerca.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -158,7 +159,8 @@ void mcyy::Command1_Click() {
         fuoco(e.campo);
         return;
     }
-    if (!confermata(r)) return;
+    // Then a next year opened already, which will not follow it.
+    if (!confermata(r) || !registrazioni::confermaavvisi(avvisoannoaperto())) return;
     // A posting that failed was reported; what is typed stays, to try again.
     if (nonsoggetti::registra(r, sostituita()).registrata) registrata();
 }

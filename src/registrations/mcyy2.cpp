@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -74,7 +75,8 @@ void mcyy2::Command2_Click() {
     // stopped, nothing is written and the window stays.
     const Caricata& c = corpo->caricata();
     if (c.trovata && !registrazioni::confermaavvisi(registrazioni::avvisispostamento(
-                         postonelregistro(c.registro, c.valori.datareg), std::nullopt)))
+                                                         postonelregistro(c.registro, c.valori.datareg), std::nullopt)
+                                                     << avvisoannoaperto()))
         return;
     annulla(c);
     QDialog::done(QDialog::Rejected);

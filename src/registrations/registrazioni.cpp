@@ -10,6 +10,7 @@
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "documents/posta.h"
@@ -627,7 +628,16 @@ QByteArray impronta(const Tipo& t, const QString& numreg) {
     return risultato;
 }
 
+QString rifiutoriportata(const Tipo& t, const Sostituita* s) {
+    if (!s || !s->trovata || !t.scadenze || s->intestatario.isEmpty()) return {};
+    const QString anno =
+        fatturariportata(t.acquisti, s->intestatario, s->numerodocumento, dataachiave(s->datadocumento));
+    return anno.isEmpty() ? QString() : testofatturariportata(anno);
+}
+
 Esito caricatacambiata(const Tipo& t, const Sostituita* s) {
+    if (const QString riportata = rifiutoriportata(t, s); !riportata.isEmpty())
+        return rifiuto(riportata, Fuoco::nessuno);
     if (!s || !s->trovata || impronta(t, s->numreg) == s->impronta) return {};
     return rifiuto(testodocumentomodificato(), Fuoco::nessuno);
 }
@@ -786,6 +796,14 @@ bool annulla(const Tipo& t, const Sostituita& s, const std::vector<ScadenzaPagat
     posta::Blocchi blocchi;
     if (!blocchi.prendi(hpr, QStringLiteral("iv"), 4, t.posizioni.numregl)) {
         blocchi.rilascia();
+        return false;
+    }
+    // An instalment carried into the next year since the user was told:
+    // corrected there.
+    if (const QString riportata = rifiutoriportata(t, &s); !riportata.isEmpty()) {
+        blocchi.rilascia();
+        statoisam = 0;
+        mostra(rifiuto(riportata, Fuoco::nessuno));
         return false;
     }
     // A payment registered elsewhere since the user was told: never taken

@@ -245,8 +245,14 @@ QByteArray impronta(const Tipo& t, const QString& numreg);
 // another workstation) since it was loaded, as its `impronta` tells: "Il
 // documento è stato modificato da un'altra postazione: caricarlo di nuovo"
 // (title "Errore"). Passed for a new registration, or one not found when
-// loading.
+// loading. Before that, an invoice whose open instalment was carried into
+// the next year is refused with rifiutoriportata's words.
 Esito caricatacambiata(const Tipo& t, const Sostituita* s);
+
+// The refusal of revising or annulling the invoice registration `s` whose
+// open instalment was carried into the next year: testofatturariportata,
+// the correction being made there; "" otherwise.
+QString rifiutoriportata(const Tipo& t, const Sostituita* s);
 
 struct Registrazione {
     bool registrata = false;

@@ -7,7 +7,9 @@
 #include "archives/archivi.h"
 #include "archives/colonne.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/finestre.h"
 #include "vat_deadlines/scadenzari.h"
 
 namespace {
@@ -150,9 +152,16 @@ bool confermarevisione(const registrazioni::Tipo& t, const FatturaRevisione& f, 
 bool annullarevisione(const registrazioni::Tipo& t, const FatturaRevisione& f) {
     if (!f.trovata) return true;
     const registrazioni::Sostituita s = sostituita(f);
+    // An invoice whose open instalment was carried is corrected in the next
+    // year.
+    if (const QString riportata = registrazioni::rifiutoriportata(t, &s); !riportata.isEmpty()) {
+        controlli::rifiuto(riportata);
+        return false;
+    }
     const std::vector<ScadenzaPagata> pagate = registrazioni::scadenzepagate(t, s);
     QStringList avvisi = registrazioni::avvisispostamento(postonelregistro(t, f.datareg), std::nullopt);
     if (!pagate.empty()) avvisi << testoscadenzepagate(pagate);
+    avvisi << avvisoannoaperto();
     if (!registrazioni::confermaavvisi(avvisi)) return false;
     registrazioni::annulla(t, s, &pagate);
     return true;

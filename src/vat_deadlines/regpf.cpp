@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "archives/avvisi.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -69,13 +71,23 @@ void REGPF::Command1_Click() {
         text2->setFocus();
         return;
     }
+    // A deadline carried into the next year is paid there; any other
+    // payment is told first that the next year will not follow it.
+    const QString chiave = chiaveriga(voce->text());
+    if (const QString riportata = rifiutoscadenza(fornitori(), chiave, AzioneRiportata::pagamento);
+        !riportata.isEmpty()) {
+        controlli::rifiuto(riportata);
+        return;
+    }
+    if (!confermaavvisi(avvisoannoaperto())) return;
     // The line stays when the payment could not be stored; one paid or
     // deleted meanwhile elsewhere leaves the list, read again as it stands.
-    switch (pagascadenza(fornitori(), chiaveriga(voce->text()), dataachiave(data))) {
+    switch (pagascadenza(fornitori(), chiave, dataachiave(data))) {
     case EsitoPagamento::pagata: toglieriga(voce); break;
     case EsitoPagamento::giapagata:
     case EsitoPagamento::eliminata: carica(); break;
-    case EsitoPagamento::fallito: break;
+    case EsitoPagamento::fallito:
+    case EsitoPagamento::riportata: break;
     }
 }
 

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
@@ -166,6 +168,8 @@ void REGSCA::Command1_Click() {
         w.chiaveconto = codiceconto + scadenza;
         w.tipo = Option3->isChecked() ? QStringLiteral("rd") : QStringLiteral("rb");
     };
+    // The next year, opened already, will not carry it: told first.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     if (fornitori)
         riempi(bufsfw);
     else

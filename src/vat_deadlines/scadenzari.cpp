@@ -9,6 +9,7 @@
 #include "archives/denaro.h"
 #include "archives/nomiconti.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "platform/controls/camponumerico.h"
@@ -156,7 +157,35 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     return riscrivi(fornitori, letto, scritto, chiave, cambia, [](const R&, bool) { return true; });
 }
 
+// The refusal of acting on the deadline `chiave` of the open archive `a`
+// when it was carried into the next year; "" otherwise, also when it cannot
+// be read (the action then meets that itself).
+QString rifiutoaperto(const Archivio& a, bool fornitori, const QString& chiave, AzioneRiportata azione) {
+    const qint16 stato = statoisam;
+    QString trovata, primaria, rifiuto;
+    if (fornitori) {
+        recscadenzafornitore r;
+        if (VmxGet(a.handle, 0, 1, chiave, trovata, primaria, r) == 0)
+            rifiuto = rifiutoscadenzariportata(true, r, azione);
+    } else {
+        recscadenzacliente r;
+        if (VmxGet(a.handle, 0, 1, chiave, trovata, primaria, r) == 0)
+            rifiuto = rifiutoscadenzariportata(false, r, azione);
+    }
+    statoisam = stato;
+    return rifiuto;
+}
+
 }  // namespace
+
+QString rifiutoscadenza(bool fornitori, const QString& chiave, AzioneRiportata azione) {
+    const Archivio a = archivio(fornitori);
+    a.apri();
+    if (statoisam != 0) return {};
+    const QString rifiuto = rifiutoaperto(a, fornitori, chiave, azione);
+    a.chiudi();
+    return rifiuto;
+}
 
 QString inserisciscadenza(bool fornitori) {
     const Archivio a = archivio(fornitori);
@@ -249,9 +278,16 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
         w.chiaveconto = w.intestatario + datascadenza;
     };
     bool modificata = false, eliminata = false;
+    QString riportata;
     // What the user typed is a change of the deadline the list showed: one
-    // changed elsewhere meanwhile is not written over.
+    // changed elsewhere meanwhile is not written over. One carried into the
+    // next year is changed there.
     auto mostrata = [&](const auto& r, bool avvisa) {
+        if (!avvisa) riportata = rifiutoscadenzariportata(fornitori, r, AzioneRiportata::modifica);
+        if (!riportata.isEmpty()) {
+            if (avvisa) controlli::rifiuto(riportata);
+            return false;
+        }
         modificata = !comemostrata(r, chiave, riga);
         if (modificata && avvisa)
             controlli::rifiuto(
@@ -262,12 +298,21 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
                                    : riscrivi(false, bufsdr, bufsdw, chiave, cambia, mostrata, &eliminata);
     if (variata) return EsitoVariazione::variata;
     if (eliminata) return EsitoVariazione::eliminata;
+    if (!riportata.isEmpty()) return EsitoVariazione::riportata;
     return modificata ? EsitoVariazione::modificata : EsitoVariazione::fallita;
 }
 
 EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave) {
     const Archivio a = archivio(fornitori);
     a.apri();
+    // Read again at the deletion: one carried into the next year is deleted
+    // there.
+    if (const QString riportata = rifiutoaperto(a, fornitori, chiave, AzioneRiportata::eliminazione);
+        !riportata.isEmpty()) {
+        a.chiudi();
+        controlli::rifiuto(riportata);
+        return EsitoEliminazione::riportata;
+    }
     statoisam = VmxDelete(a.handle, chiave);
     const qint16 stato = statoisam;
     a.chiudi();
@@ -584,8 +629,15 @@ bool riportapagamenti(qint32 handle, const QString& intestatario, const QString&
 EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento) {
     auto cambia = [&](auto& w) { w.datapagamento = datapagamento; };
     bool giapagata = false;
+    QString riportata;
     // A payment is a fact: the one another workstation registered stands.
+    // One carried into the next year is paid there.
     auto aperta = [&](const auto& r, bool avvisa) {
+        if (!avvisa) riportata = rifiutoscadenzariportata(fornitori, r, AzioneRiportata::pagamento);
+        if (!riportata.isEmpty()) {
+            if (avvisa) controlli::rifiuto(riportata);
+            return false;
+        }
         giapagata = !r.datapagamento.isEmpty();
         if (giapagata && avvisa)
             controlli::rifiuto(QStringLiteral("La scadenza è già stata pagata il ") +
@@ -597,5 +649,6 @@ EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString
                                   : riscrivi(false, bufsdr, bufsdw, chiave, cambia, aperta, &eliminata);
     if (pagata) return EsitoPagamento::pagata;
     if (eliminata) return EsitoPagamento::eliminata;
+    if (!riportata.isEmpty()) return EsitoPagamento::riportata;
     return giapagata ? EsitoPagamento::giapagata : EsitoPagamento::fallito;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "archives/riporti.h"
 #include "archives/scadenze.h"
 
 // The insert of a deadline whose fields 1-8 stand in `bufsdw` (customers) or
@@ -85,12 +86,16 @@ double importoditesto(const QString& testo);
 // A deadline another workstation deleted since: "La scadenza è stata
 // eliminata da un'altra postazione: l'elenco viene letto di nuovo" (title
 // "Errore"), `eliminata`, nothing written.
-enum class EsitoVariazione { variata, modificata, eliminata, fallita };
+// A deadline carried into the next year is changed there: refused with
+// testoscadenzariportata, read again under the lock, `riportata`.
+enum class EsitoVariazione { variata, modificata, eliminata, fallita, riportata };
 EsitoVariazione variascadenza(bool fornitori, const QString& riga, double importo, const QString& datascadenza);
 
 // Deletes the deadline `chiave`. One another workstation deleted already
 // gets the same words as in variascadenza: `giaeliminata`.
-enum class EsitoEliminazione { eliminata, giaeliminata, fallita };
+// A deadline carried into the next year is deleted there: refused with
+// testoscadenzariportata, `riportata`.
+enum class EsitoEliminazione { eliminata, giaeliminata, fallita, riportata };
 EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave);
 
 // Which of the deadlines found under an invoice's key (party, number, date)
@@ -171,5 +176,12 @@ bool riportapagamenti(qint32 handle, const QString& intestatario, const QString&
 // since the list showed it open: "La scadenza è già stata pagata il
 // dd/mm/yyyy" (title "Errore"), its payment date kept; nor when another
 // workstation deleted it: the words of variascadenza, `eliminata`.
-enum class EsitoPagamento { pagata, giapagata, eliminata, fallito };
+// A deadline carried into the next year is paid there: refused with
+// testoscadenzariportata, read again under the lock, `riportata`.
+enum class EsitoPagamento { pagata, giapagata, eliminata, fallito, riportata };
 EsitoPagamento pagascadenza(bool fornitori, const QString& chiave, const QString& datapagamento);
+
+// The refusal of acting (`azione`) on the deadline `chiave` (read without a
+// lock, before any question): testoscadenzariportata when it was carried
+// into the next year, "" otherwise or when it cannot be read.
+QString rifiutoscadenza(bool fornitori, const QString& chiave, AzioneRiportata azione);

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "archives/avvisi.h"
 #include "archives/date.h"
+#include "archives/riporti.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -91,6 +93,7 @@ void VARSCA::Command1_Click() {
     if (!numeroinserito(text2, "Non è stato inserito l'importo") ||
         !datainserita(text3, "Non è stata inserita la data", controlladata, data))
         return;
+    if (!ammessa(voce, AzioneRiportata::modifica)) return;
     // On a failure (reported) the list and the fields stay as they are; a
     // deadline changed or deleted elsewhere since the list was read shows in
     // the list read again (or leaves it), the fields keeping what was typed.
@@ -101,7 +104,8 @@ void VARSCA::Command1_Click() {
         break;
     case EsitoVariazione::modificata:
     case EsitoVariazione::eliminata: carica(); break;
-    case EsitoVariazione::fallita: break;
+    case EsitoVariazione::fallita:
+    case EsitoVariazione::riportata: break;
     }
 }
 
@@ -111,8 +115,10 @@ void VARSCA::Command2_Click() {
         ui::beep();
         return;
     }
+    if (!ammessa(voce, AzioneRiportata::eliminazione)) return;
     switch (eliminascadenza(fornitori(), chiaveriga(voce->text()))) {
     case EsitoEliminazione::eliminata: break;
+    case EsitoEliminazione::riportata: return;
     case EsitoEliminazione::giaeliminata:
         // Told so; the list read again as it stands.
         carica();
@@ -124,6 +130,17 @@ void VARSCA::Command2_Click() {
     toglieriga(voce);
     text2->clear();
     text3->impostatesto(QString());
+}
+
+bool VARSCA::ammessa(QListWidgetItem* voce, AzioneRiportata azione) {
+    // A deadline carried into the next year is acted on there; any other
+    // change is told first that the next year will not follow it.
+    if (const QString riportata = rifiutoscadenza(fornitori(), chiaveriga(voce->text()), azione);
+        !riportata.isEmpty()) {
+        controlli::rifiuto(riportata);
+        return false;
+    }
+    return confermaavvisi(avvisoannoaperto());
 }
 
 void VARSCA::Command3_Click() { close(); }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -80,6 +82,8 @@ void ANNMOVM::Command1_Click() {
     if (ui::messaggio(QStringLiteral("Annullare i movimenti selezionati  ?"), ui::sino, ui::domanda,
                       QStringLiteral("Vesko"), 2) != ui::rsi)
         return;
+    // The next year, opened already, will not follow it: told first.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     std::vector<int> tolte;
     for (int i = 0; i < c.List1->count(); ++i) {
         QListWidgetItem* voce = c.List1->item(i);

@@ -5,6 +5,8 @@
 
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/date.h"
 #include "archives/denaro.h"
 #include "archives/variabili.h"
@@ -99,6 +101,8 @@ EsitoMovimento registramovimentomanuale(const SchedaMovimento& s) {
     m.valore = s.valore;
     m.intestatario = conto;
     m.provincia = provincia;
+    // The next year, opened already, will not follow it: told first.
+    if (!confermaavvisi(avvisoannoaperto())) return esito;
     esito.registrato = registramovimenti({m});
     return esito;
 }

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "platform/controls/campotesto.h"
@@ -125,6 +127,8 @@ void REGVEL::svuota() {
 
 void REGVEL::OK_Click() {
     if (righe_.empty()) return;
+    // The next year, opened already, will not follow them: told first.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     // A posting that failed was reported and rolled back whole: the rows
     // stay, to be registered again.
     if (registrascarichi(righe_)) svuota();

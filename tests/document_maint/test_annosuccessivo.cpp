@@ -1,0 +1,363 @@
+// A year whose next year was opened, its open deadlines carried and its
+// open documents transferred: what was carried is refused in the old year,
+// from every window that acts on it, with the year where it now lives; any
+// other posting there is first told that the next year will not follow it.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "admin/finanno.h"
+#include "archives/riporti.h"
+#include "document_maint/annullamento.h"
+#include "document_maint/anndoc.h"
+#include "document_maint/revdoc.h"
+#include "document_maint/revisione.h"
+#include "articles/articoliprova.h"
+#include "document_maint/revisioneprova.h"
+#include "documents/emdoc.h"
+#include "documents/predoc.h"
+#include "documents/tipi.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "support/comuni.h"
+#include "support/risponditore.h"
+#include "vat_deadlines/regpf.h"
+#include "vat_deadlines/scadenzari.h"
+#include "warehouse/regmovm.h"
+#include "warehouse/tradocs.h"
+
+namespace {
+
+const QString avvisoanno =
+    QString::fromUtf8("L'anno 2004 è già stato aperto: le giacenze iniziali e i riporti del 2004 non seguiranno "
+                      "questa modifica");
+const QString fatturariportata2004 = QString::fromUtf8(
+    "La scadenza della fattura è stata riportata nell'anno 2004: correggere la fattura nel 2004 con una nota di "
+    "credito");
+
+// Every record of the archives a posting may write, of one year.
+template <Tracciato R>
+void aggiungi(QStringList& s, const QString& codice, const QString& anno) {
+    for (const auto& l : ::tutti<R>(nomearchivio(codice, anno, "AB")))
+        s << codice + " " + l.chiave + "|" + QString::fromLatin1(codifica(l.record).dati.toHex());
+}
+
+QStringList anno(const QString& a) {
+    QStringList s;
+    aggiungi<recesercizio>(s, "ct", a);
+    aggiungi<recprogressivo>(s, "pr", a);
+    aggiungi<recconto>(s, "pc", a);
+    aggiungi<recdocumento>(s, "xx", a);
+    aggiungi<recmovimento>(s, "mm", a);
+    aggiungi<recarticolo>(s, "ma", a);
+    aggiungi<recivavendite>(s, "iv", a);
+    aggiungi<recscadenzacliente>(s, "sd", a);
+    aggiungi<recscadenzafornitore>(s, "sf", a);
+    return s;
+}
+
+class AnnoSuccessivo : public RevisioneProva {
+protected:
+    void SetUp() override {
+        RevisioneProva::SetUp();
+        finestreestampe();
+        ui::impostaoggi(QDate(2003, 11, 20));
+        ::oggi = "20/11/2003";
+        scrivi("ct", "1", recesercizio{});
+        scriviprogressivo("conto", 99);
+        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+        RisponditoreScriptato r;
+        // Invoice 12 of 10/11/2003: A1 3 x 10,00 + VAT 20 % = 36,00 in two
+        // instalments of 18,00, the first paid.
+        Emissione fattura = emissione(opzionefattura, "12", "Rossi Mario");
+        fattura.data = "10/11/2003";
+        riga(fattura, 1, "A1", 3, 10);
+        slot(fattura, 1, 30, 6);
+        fattura.editor.totalemerce = 30;
+        fattura.editor.totalefattura = 36;
+        ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        const auto rate = tutti<recscadenzacliente>("sd");
+        ASSERT_EQ(rate.size(), 2u);
+        ASSERT_EQ(pagascadenza(false, rate[0].chiave, "20031115"), EsitoPagamento::pagata);
+        // Order confirmation 5: B2 2 x 15,25, left open.
+        Emissione conferma = emissione(2, "5", "Rossi Mario");
+        conferma.data = "10/11/2003";
+        riga(conferma, 1, "B2", 2, 15.25);
+        slot(conferma, 1, 30.5, 6.1);
+        conferma.editor.totalemerce = 30.5;
+        conferma.editor.totalefattura = 36.6;
+        ASSERT_EQ(registradocumento(conferma, [] { return false; }).esito, EsitoRegistrazione::registrato);
+
+        // 2004 opened from it, the deadlines carried and the open documents
+        // transferred there; then 2003 chosen again.
+        ASSERT_EQ(annosuccessivo(), "");
+        ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+        ASSERT_NO_FATAL_FAILURE(scegli("2004"));
+        ASSERT_EQ(trasferiscescadenze("2003", false), EsitoTrasferimento::trasferito);
+        ASSERT_EQ(trasferiscidocumenti("2003", true, true), EsitoTrasferimentoDocumenti::trasferito);
+        ASSERT_NO_FATAL_FAILURE(scegli("2003"));
+        r.verifica();
+        ASSERT_EQ(annosuccessivo(), "2004");
+        prima2003 = anno("2003");
+        prima2004 = anno("2004");
+    }
+    void TearDown() override {
+        VmxClose(hct);
+        hct = 0;
+        RevisioneProva::TearDown();
+    }
+
+    // The company and year choice: the shared handles on the year's archives.
+    static void scegli(const QString& a) {
+        VmxClose(hpc);
+        VmxClose(hpr);
+        VmxClose(hct);
+        annolavoro = a;
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+    }
+
+    // Nothing stored in either year since the set-up.
+    void nulladinuovo() {
+        EXPECT_EQ(anno("2003"), prima2003);
+        EXPECT_EQ(anno("2004"), prima2004);
+    }
+
+    QStringList prima2003, prima2004;
+};
+
+}  // namespace
+
+// The look-ups: the next year, the carried instalment and confirmation; the
+// paid instalment and the invoice itself were not carried.
+TEST_F(AnnoSuccessivo, CosaERiportato) {
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(rate.size(), 2u);
+    const auto& pagata = rate[0].record;
+    const auto& aperta = rate[1].record;
+    EXPECT_EQ(scadenzariportata(false, pagata.intestatario, pagata.numerofattura, pagata.datafattura,
+                                pagata.datascadenza, false),
+              "");
+    EXPECT_EQ(scadenzariportata(false, aperta.intestatario, aperta.numerofattura, aperta.datafattura,
+                                aperta.datascadenza, true),
+              "2004");
+    EXPECT_EQ(fatturariportata(false, "00001", "00012", "20031110"), "2004");
+    EXPECT_EQ(fatturariportata(false, "00002", "00012", "20031110"), "");
+    const auto [k5, conferma5] = documento(2, 5);
+    EXPECT_EQ(documentotrasferito(conferma5), "2004");
+    const auto [k12, fattura12] = documento(6, 12);
+    EXPECT_EQ(documentotrasferito(fattura12), "");
+    EXPECT_EQ(rifiutodocumentoriportato(fattura12, AzioneRiportata::revisione), fatturariportata2004);
+    EXPECT_EQ(rifiutodocumentoriportato(conferma5, AzioneRiportata::prosecuzione),
+              QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
+    EXPECT_EQ(avvisoannoaperto(), QStringList{avvisoanno});
+    // From 2004 no next year exists, and nothing of 2004 counts as carried.
+    scegli("2004");
+    EXPECT_EQ(annosuccessivo(), "");
+    EXPECT_EQ(avvisoannoaperto(), QStringList());
+    EXPECT_EQ(fatturariportata(false, "00001", "00012", "20031110"), "");
+    scegli("2003");
+}
+
+// The four changes of the old year through their windows, each refused with
+// the year where the item now lives; nothing stored in either year.
+TEST_F(AnnoSuccessivo, RiportatiRifiutatiDaOgniFinestra) {
+    {
+        SCOPED_TRACE("revisione della fattura 12");
+        RisponditoreScriptato r;
+        REVDOC w;
+        attiva(w);
+        w.Option1[opzionefattura]->click();
+        w.text1->setFocus();
+        digita(w.text1, "12");
+        w.text2->setFocus();
+        ASSERT_EQ(w.codice[1]->text(), "A1");
+        w.SSTab1->setCurrentIndex(1);
+        w.quantita[1]->setFocus();
+        digita(w.quantita[1], "5");
+        w.prezzo[1]->setFocus();
+        r.atteso(ui::esclamazione, "Errore", fatturariportata2004);
+        w.Command1->click();
+        r.verifica();
+        nulladinuovo();
+    }
+    {
+        SCOPED_TRACE("annullamento della fattura 12");
+        RisponditoreScriptato r;
+        ANNDOC w;
+        QTest::mouseClick(w.Option1[8], Qt::LeftButton);
+        digita(w.text3, "12");
+        esci(w.text3);
+        r.atteso(ui::esclamazione, "Errore", fatturariportata2004);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        nulladinuovo();
+    }
+    {
+        SCOPED_TRACE("pagamento della seconda rata");
+        RisponditoreScriptato r;
+        REGPF w;
+        QWidget* dalla = figlio<QWidget>(w, "text1");
+        entra(dalla);
+        figlio<controlli::CampoTesto>(w, "text1")->impostatesto("01/01/2003");
+        esci(dalla);
+        auto* lista = figlio<QListWidget>(w, "List1");
+        ASSERT_EQ(lista->count(), 1);
+        lista->setCurrentRow(0);
+        emit lista->itemClicked(lista->item(0));
+        figlio<controlli::CampoTesto>(w, "text2")->impostatesto("20/11/2003");
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("La scadenza è stata riportata nell'anno 2004: registrare il pagamento nel 2004"));
+        figlio<QPushButton>(w, "Command1")->click();
+        r.verifica();
+        EXPECT_EQ(lista->count(), 1);
+        nulladinuovo();
+    }
+    {
+        SCOPED_TRACE("conferma 5 proseguita nella fattura 13");
+        RisponditoreScriptato r;
+        PREDOC w;
+        attiva(w);
+        w.Option1[2]->click();
+        w.text1->setFocus();
+        digita(w.text1, "5");
+        QTest::mouseClick(w.Option2[6], Qt::LeftButton);
+        w.text2->setFocus();
+        EXPECT_EQ(w.text2->text(), "13");
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        nulladinuovo();
+    }
+}
+
+// The same refusals from the postings themselves, which read the item again
+// under their lock: a window that checked before the carry-over cannot store.
+TEST_F(AnnoSuccessivo, RiportatiRifiutatiSottoIlBlocco) {
+    RisponditoreScriptato r;
+    const auto rate = tutti<recscadenzacliente>("sd");
+    const QString pagamento =
+        QString::fromUtf8("La scadenza è stata riportata nell'anno 2004: registrare il pagamento nel 2004");
+    r.atteso(ui::esclamazione, "Errore", pagamento);
+    EXPECT_EQ(pagascadenza(false, rate[1].chiave, "20031120"), EsitoPagamento::riportata);
+    const QString riga = scansionescadenze("01/01/2003", {false, Filtro::nessuno, 10, Coda::variazione}).at(1);
+    r.atteso(ui::esclamazione, "Errore",
+             QString::fromUtf8("La scadenza è stata riportata nell'anno 2004: modificarla nel 2004"));
+    EXPECT_EQ(variascadenza(false, riga, 20, "20040110"), EsitoVariazione::riportata);
+    r.atteso(ui::esclamazione, "Errore",
+             QString::fromUtf8("La scadenza è stata riportata nell'anno 2004: eliminarla nel 2004"));
+    EXPECT_EQ(eliminascadenza(false, rate[1].chiave), EsitoEliminazione::riportata);
+    r.atteso(ui::esclamazione, "Errore", fatturariportata2004);
+    EXPECT_EQ(annulladocumento(8, 12), EsitoAnnullamento::riportato);
+    r.atteso(ui::esclamazione, "Errore",
+             QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: annullarlo nel 2004"));
+    EXPECT_EQ(annulladocumento(2, 5), EsitoAnnullamento::riportato);
+    QString chiave;
+    Emissione e = caricata(2, 2, 5, &chiave);
+    e.editor.righe[1].quantita = 3;
+    r.atteso(ui::esclamazione, "Errore",
+             QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: modificarlo nel 2004"));
+    EXPECT_EQ(registrarevisione(e, chiave, caricati[chiave], [] { return false; }).esito, EsitoRevisione::rifiutato);
+    Seguito s;
+    s.precedente = 2;
+    s.numeroprecedente = "5";
+    s.emissione = 4;
+    s.numero = "1";
+    s.data = "20/11/2003";
+    s.spedizioneattiva = false;
+    r.atteso(ui::esclamazione, "Errore",
+             QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
+    EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    r.verifica();
+    nulladinuovo();
+}
+
+// A movement typed in 2003 and a delivery note issued in 2003: the warning
+// first; "Annulla" stores nothing, "OK" stores in 2003 only.
+TEST_F(AnnoSuccessivo, AltrePostazioniAvvisate) {
+    const auto movimento = [&](ui::Risposta risposta) {
+        RisponditoreScriptato r;
+        REGMOVM w;
+        attiva(w);
+        w.Option[2]->click();
+        digita(w.text1, "Rossi Mario");
+        esci(w.text1);
+        w.text2->impostamaschera("%%/%%/%%%%");
+        w.text2->impostatesto("20/11/2003");
+        esci(w.text2);
+        digita(w.text4, "C3");
+        esci(w.text4);
+        digita(w.text5, "1");
+        esci(w.text5);
+        digita(w.text6, "4");
+        esci(w.text6);
+        r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+        w.Command1->click();
+        r.verifica();
+    };
+    movimento(ui::rannulla);
+    nulladinuovo();
+    movimento(ui::rok);
+    EXPECT_EQ(anno("2004"), prima2004);
+    EXPECT_EQ(tutti<recmovimento>("mm").size(), 2u);
+    EXPECT_EQ(articolo("C3").esistenza, 9);
+    const QStringList dopomovimento = anno("2003");
+
+    const auto bolla = [&](ui::Risposta risposta) {
+        RisponditoreScriptato r;
+        EMDOC w;
+        attiva(w);
+        w.Option1[4]->click();
+        w.text1->setFocus();
+        w.text2->setFocus();
+        w.Text7->setFocus();
+        QTest::keyClicks(w.Text7, "Rossi Mario");
+        w.text2->setFocus();
+        w.SSTab1->setCurrentIndex(1);
+        w.codice[1]->setFocus();
+        QTest::keyClicks(w.codice[1], "C3");
+        w.quantita[1]->setFocus();
+        digita(w.quantita[1], "2");
+        w.prezzo[1]->setFocus();
+        digita(w.prezzo[1], "4");
+        w.codice[2]->setFocus();
+        r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+    };
+    bolla(ui::rannulla);
+    EXPECT_EQ(anno("2003"), dopomovimento);
+    EXPECT_EQ(anno("2004"), prima2004);
+    bolla(ui::rok);
+    EXPECT_EQ(anno("2004"), prima2004);
+    bool emessa = false;
+    for (const auto& l : tutti<recdocumento>("xx")) emessa = emessa || l.record.numero[4] == "00001";
+    EXPECT_TRUE(emessa);
+    EXPECT_EQ(articolo("C3").esistenza, 7);
+}
+
+// A posting made in 2004 never changes 2003: the carried instalment paid
+// and the carried confirmation delivered there.
+TEST_F(AnnoSuccessivo, LAnnoNuovoNonToccaIlVecchio) {
+    scegli("2004");
+    RisponditoreScriptato r;
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(rate.size(), 1u);
+    EXPECT_EQ(pagascadenza(false, rate[0].chiave, "20040110"), EsitoPagamento::pagata);
+    Seguito s;
+    s.precedente = 2;
+    s.numeroprecedente = "5";
+    s.emissione = 4;
+    s.numero = "1";
+    s.data = "10/01/2004";
+    s.spedizioneattiva = false;
+    EXPECT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    r.verifica();
+    EXPECT_NE(anno("2004"), prima2004);
+    EXPECT_EQ(anno("2003"), prima2003);
+    scegli("2003");
+}
