@@ -259,16 +259,22 @@ Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, q
 
 Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
     Ventilazione v;
+    // The base is made of the slots that get a line: a slot whose purchases
+    // are 0 or negative (more credit notes than purchases) would shrink it
+    // and make the shares of the others add up to more than the takings, so
+    // a rate's VAT could exceed what the whole takings hold.
     Importo somma;
     bool positivi = false;
     for (const Voce& s : base) {
+        if (!(s.imponibile > Importo{})) continue;
         somma = somma + s.imponibile + s.imposta;
-        if (s.imponibile > Importo{}) positivi = true;
+        positivi = true;
     }
     const double totaleacquisti = somma.adouble();
     if (!positivi) return v;
     // Computed before anything is printed: a share over a base that is not
-    // positive is infinite or of the wrong sign.
+    // positive (a slot whose VAT is below minus its taxable) is infinite or
+    // of the wrong sign.
     if (!(totaleacquisti > 0)) {
         v.impossibile = true;
         return v;
@@ -283,7 +289,7 @@ Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
         const double quota = (s.imposta + s.imponibile).adouble() * importo / totaleacquisti;
         const double netto = quota / ((aliquota + 100) / 100);
         const double imposta = arrotondaadecimali(netto * aliquota / 100, decimaliimporti(ineuro));
-        v.voci.push_back({aliquota, imposta});
+        v.voci.push_back({aliquota, quota, imposta});
         totale = totale + Importo::dadouble(imposta);
     }
     v.totale = totale.adouble();

@@ -132,6 +132,7 @@ Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, q
 
 struct VoceVentilata {
     double aliquota = 0;
+    double quota = 0;    // G, the share of the takings, unrounded
     double imposta = 0;  // N x rate / 100 to the cent (euro) or the lira (lire), halves away from zero
 };
 struct Ventilazione {
@@ -141,7 +142,8 @@ struct Ventilazione {
     // be computed; nothing is to be printed or stored.
     bool impossibile = false;
 };
-// B = sum over the slots of (taxable + VAT); per slot with taxable > 0:
+// B = sum over the slots with taxable > 0 of (taxable + VAT), so that the
+// shares add up to the takings; per such slot:
 // G = (VAT + taxable) x importo / B, N = G / ((rate + 100) / 100),
 // VAT = N x rate / 100 rounded once; doubles in this order up to the
 // rounding.

@@ -13,6 +13,7 @@
 
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "printing/antep.h"
 #include "support/trova.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liqiva.h"
@@ -266,10 +267,11 @@ TEST_F(FinestreLiquidazione, PeriodicaStampaSenzaDefinitiva) {
     EXPECT_EQ(saldi()[8], 0);
 }
 
-// The base of the ventilation is 0 while a slot's taxable is above 0: the
-// box, nothing printed or stored, the window open.
+// The base of the ventilation is below 0 while a slot's taxable is above 0
+// (its VAT below minus its taxable): the box, nothing printed or stored,
+// the window open.
 TEST_F(FinestreLiquidazione, VentilazioneImpossibileFinestraAperta) {
-    righe<recivaacquisti>("ia", {acquisto("08", "A1", 100000, 20000), acquisto("08", "B", -110000, -10000)});
+    righe<recivaacquisti>("ia", {acquisto("08", "A1", 100000, 20000), acquisto("08", "A1", -1000, -130000)});
     LIQIVA l;
     l.show();
     trova<QCheckBox>(&l, "Check1")->click();
@@ -281,4 +283,73 @@ TEST_F(FinestreLiquidazione, VentilazioneImpossibileFinestraAperta) {
     EXPECT_TRUE(l.isVisible());
     EXPECT_TRUE(documenti.empty());
     EXPECT_EQ(saldi()[8], 0);
+}
+
+namespace {
+
+// The settlement `w` prints with its preview ticked or not: the first page,
+// from the preview (closed as the user closes it) or from the printer.
+QStringList paginastampata(QWidget& w, bool anteprima, FinestreLiquidazione& f) {
+    QStringList pagina;
+    if (anteprima)
+        QTimer::singleShot(0, [&pagina] {
+            auto* a = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+            ASSERT_NE(a, nullptr);
+            pagina = a->vsPrinter->documento().pagine.at(0);
+            a->close();
+        });
+    f.documenti.clear();
+    QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
+    if (!anteprima && !f.documenti.empty()) pagina = f.documenti[0].pagine.at(0);
+    EXPECT_FALSE(w.isVisible());
+    return pagina;
+}
+
+}  // namespace
+
+// Euro, January: 1.000,00 bought at 20 % and a supplier's credit note of
+// 100,00 at 10 %; 1.320,00 of takings typed with the keypad's decimal key.
+// The takings hold 1.320 x 20 / 120 = 220,00 of VAT, in both windows,
+// previewed or printed; the definitive January stores the credit carried
+// (1.000,00) + 190,00 - 220,00 = 970,00.
+TEST_F(FinestreLiquidazione, VentilazioneConNotaDiCreditoSuAltraAliquota) {
+    euro = 1;
+    righe<recivaacquisti>("ia", {acquisto("01", "A1", 1000, 200), acquisto("01", "B", -100, -10)});
+    recsaldiiva s;
+    s.saldo[13] = 1000;
+    scrivi("si", "1", s);
+    const QString riga20 = "20  " + QString(13, ' ') + QString("220,00").rightJustified(14);
+    const QString corrispettivi = "Iva corrispettivi: " + QString("220,00").rightJustified(15);
+    auto digita = [](QWidget& w) {
+        trova<QCheckBox>(&w, "Check2")->click();
+        auto* text3 = trova<controlli::CampoNumerico>(&w, "text3");
+        QTest::keyClicks(text3, "1320");
+        QTest::keyClick(text3, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(text3, "00");
+        EXPECT_EQ(text3->text(), "1320,00");
+    };
+    for (bool anteprima : {true, false}) {
+        LIQIVA l;
+        l.show();
+        trova<QRadioButton>(&l, "mese1")->click();
+        trova<QCheckBox>(&l, "Check1")->setChecked(true);
+        trova<QCheckBox>(&l, "Check3")->setChecked(anteprima);
+        digita(l);
+        const QStringList periodica = paginastampata(l, anteprima, *this);
+        EXPECT_TRUE(periodica.contains(riga20)) << anteprima;
+        EXPECT_TRUE(periodica.contains(corrispettivi)) << anteprima;
+        // The ventilation's only line.
+        const qsizetype testa = periodica.indexOf("Aliquota                Imposta");
+        ASSERT_GT(testa, 0);
+        EXPECT_EQ(periodica.mid(testa + 1, 2), (QStringList{riga20, QString(50, QChar(0x00AF))})) << anteprima;
+        EXPECT_DOUBLE_EQ(saldi()[1], 970) << anteprima;
+
+        LIQIVA1 a;
+        a.show();
+        trova<QCheckBox>(&a, "Check1")->setChecked(anteprima);
+        digita(a);
+        const QStringList annuale = paginastampata(a, anteprima, *this);
+        EXPECT_TRUE(annuale.contains(riga20)) << anteprima;
+        EXPECT_TRUE(annuale.contains(corrispettivi)) << anteprima;
+    }
 }
