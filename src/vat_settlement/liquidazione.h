@@ -125,8 +125,9 @@ struct OpzioniVentilazione {
 // The base: the purchase rows `scelta` keeps (all when empty) whose code is
 // in the table with marker 0 and rate above 0 and none of the excluded
 // codes. A code the table lacks (looked up with the sums' match, first
-// slot) is reported at every such row (operation 5, archive 9,
-// `posizionemancante`), the row skipped and the scan going on.
+// slot) is reported for every such row (operation 5, archive 9,
+// `posizionemancante`) once the register is read, the row skipped and the
+// scan going on.
 Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, qint16 posizionemancante,
                       const std::function<bool(const QString& mese)>& scelta = {});
 
