@@ -344,11 +344,12 @@ Importo totale(const Tabella& t, const Somme& s, bool solodetraibili) {
     return x;
 }
 
-// Per slot with taxable above 0: (VAT + taxable) x amount / B, its net, its
-// VAT to the cent; the exact sum of them.
+// Per slot with taxable above 0: (VAT + taxable) x amount / B, B the sum of
+// those slots alone, its net, its VAT to the cent; the exact sum of them.
 double ventilata(const Tabella& t, const Somme& s, double importo) {
     Importo b;
-    for (size_t n = 0; n < size_t(slotiva); ++n) b = b + s.imponibile[n] + s.imposta[n];
+    for (size_t n = 0; n < size_t(slotiva); ++n)
+        if (s.imponibile[n] > Importo{}) b = b + s.imponibile[n] + s.imposta[n];
     Importo x;
     for (size_t n = 0; n < size_t(slotiva); ++n) {
         if (s.imponibile[n] <= Importo{}) continue;

@@ -80,16 +80,13 @@ liquidazione::Periodo SceltaPeriodo::periodo() const {
     return p;
 }
 
-CampiVentilazione::CampiVentilazione(QWidget* padre, const char* etichettaimporto, const char* etichettacodici,
-                                     int intere) {
+CampiVentilazione::CampiVentilazione(QWidget* padre, const char* etichettaimporto, const char* etichettacodici) {
     importo = controlli::etichetta(padre, QString::fromLatin1(etichettaimporto), QStringLiteral("Importo corrispettivi:"));
     // Below 0 too: the run refuses it with its message.
-    text3 = controlli::numero(padre, QStringLiteral("text3"), intere, 0, true);
-    if (euro == 1) {
-        text3->impostacifre(6, 2);
-        text3->impostalimiti(-999999.99, 999999.99);
-    }
-    text3->setMinimumWidth(text3->fontMetrics().horizontalAdvance(QString(qMax(intere, 9) + 3, QChar('0'))));
+    const bool ineuro = euro == 1;
+    text3 = controlli::numero(padre, QStringLiteral("text3"), ineuro ? 9 : 11, ineuro ? 2 : 0, true);
+    importo->setBuddy(text3);
+    text3->setMinimumWidth(text3->fontMetrics().horizontalAdvance(QStringLiteral("-") + text3->testomassimo() + " "));
     codici = controlli::etichetta(
         padre, QString::fromLatin1(etichettacodici),
         QStringLiteral("Codici iva delle registrazioni da non inserire nel calcolo dell'ammontare degli acquisti:"));
@@ -137,6 +134,8 @@ liquidazione::OpzioniVentilazione CampiVentilazione::opzioni() const {
     for (std::size_t i = 0; i < esclusi.size(); ++i) o.esclusi[i] = esclusi[i]->text();
     return o;
 }
+
+bool CampiVentilazione::rifiutato(bool ventilazione) { return ventilazione && text3->rifiutaoltremisura(); }
 
 QCheckBox* casella(QWidget* padre, const char* nome, const char* testo, bool spuntata) {
     auto* c = new QCheckBox(QString::fromUtf8(testo), padre);

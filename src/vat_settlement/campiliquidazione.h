@@ -44,13 +44,17 @@ private:
 // (`Text4` ... `Text8`, two characters each, with their label), hidden.
 class CampiVentilazione {
 public:
-    // `intere` whole digits in lire; euro takes 2 decimals and 6 whole digits.
-    CampiVentilazione(QWidget* padre, const char* etichettaimporto, const char* etichettacodici, int intere);
+    // The takings hold what a shop takes in a year: 99.999.999.999 lire,
+    // 999.999.999,99 euro.
+    CampiVentilazione(QWidget* padre, const char* etichettaimporto, const char* etichettacodici);
 
     QBoxLayout* colonna() const { return colonna_; }
     // Shown or hidden together; what was typed stays.
     void mostra(bool si);
     liquidazione::OpzioniVentilazione opzioni() const;
+    // With the ventilation asked, a takings amount beyond the field's size:
+    // refused at the field, as its leave does, and true.
+    bool rifiutato(bool ventilazione);
 
     QLabel *importo, *codici;
     controlli::CampoNumerico* text3;

@@ -26,7 +26,7 @@ LIQIVA::LIQIVA(QWidget* parent) : FinestraFissa(parent) {
     Check3 = casella(this, "Check3", "Antepr. di stampa", false);
     Check2 = casella(this, "Check2", "Ventilazione Iva", false);
     Check1 = casella(this, "Check1", "Definitiva", false);
-    ventilazione_ = std::make_unique<CampiVentilazione>(this, "Label2", "Label3", 9);
+    ventilazione_ = std::make_unique<CampiVentilazione>(this, "Label2", "Label3");
 
     auto* Label1 = controlli::etichetta(this, QStringLiteral("Label1"), QStringLiteral("Note:"));
     Text1 = controlli::campo(this, QStringLiteral("Text1"), 80);
@@ -69,6 +69,7 @@ void LIQIVA::Check2_Click() { ventilazione_->mostra(Check2->isChecked()); }
 void LIQIVA::Command1_Click() {
     liquidazione::OpzioniLiquidazione o;
     o.conventilazione = Check2->isChecked();
+    if (ventilazione_->rifiutato(o.conventilazione)) return;
     o.ventilazione = ventilazione_->opzioni();
     if (!importoventilazione(o.conventilazione, o.ventilazione.importo)) return;
     ui::impostapuntatore(ui::clessidra);

@@ -32,8 +32,7 @@ LIQIVA1::LIQIVA1(QWidget* parent) : QDialog(parent) {
     Check3 = casella(this, "Check3", "Intestazione azienda", true);
     Check1 = casella(this, "Check1", "Anteprima di stampa", false);
     Check2 = casella(this, "Check2", "Ventilazione iva ", false);
-    // Lire: whole amounts of up to 11 digits, as the other amount fields.
-    ventilazione_ = std::make_unique<CampiVentilazione>(this, "Label3", "Label4", 11);
+    ventilazione_ = std::make_unique<CampiVentilazione>(this, "Label3", "Label4");
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
@@ -54,6 +53,7 @@ void LIQIVA1::Check2_Click() { ventilazione_->mostra(Check2->isChecked()); }
 void LIQIVA1::Command1_Click() {
     liquidazione::OpzioniLiquidazione o;
     o.conventilazione = Check2->isChecked();
+    if (ventilazione_->rifiutato(o.conventilazione)) return;
     o.ventilazione = ventilazione_->opzioni();
     if (!importoventilazione(o.conventilazione, o.ventilazione.importo)) {
         // In lire the window stays as typed; in euro it closes all the same.

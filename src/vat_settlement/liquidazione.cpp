@@ -152,53 +152,54 @@ int primoslot(const Voci& voci, const QString& codiceiva) {
 
 namespace {
 
-// What the settlement uses of a register row.
+// What the settlement uses of a register row: the fields of the record
+// just decoded, not copies.
 struct Riga {
-    QString mese, codiceiva, aliquota;
-    double imponibile = 0, imposta = 0;
+    const QString &mese, &codiceiva, &aliquota;
+    double imponibile, imposta;
 };
 
-template <class R>
-bool decodificariga(QByteArrayView dati, R& b, Riga& r) {
-    if (!decodifica(dati, b, &R::mese, &R::codiceiva, &R::aliquota, &R::imponibile, &R::imposta)) return false;
-    r.mese = b.mese;
-    r.codiceiva = b.codiceiva;
-    r.aliquota = b.aliquota;
-    r.imponibile = b.imponibile;
-    r.imposta = b.imposta;
-    return true;
+using Sceltamese = std::function<bool(const QString& mese)>;
+
+// Every record of the open archive `handle` in primary-key order (the order
+// of key 0), in one read of the archive: each decoded in place, only the
+// five fields the settlement uses, and handed to `f` when `scelta` keeps its
+// month (every one when empty). A record that does not decode ends the walk,
+// as a read that fails does; what was handed stays handed.
+template <class R, class F>
+void scorrirecord(qint32 handle, const Sceltamese& scelta, F&& f) {
+    R b;
+    VmxScorri(handle, [&](QByteArrayView, QByteArrayView dati) {
+        if (!decodifica(dati, b, &R::mese, &R::codiceiva, &R::aliquota, &R::imponibile, &R::imposta)) return false;
+        if (scelta && !scelta(b.mese)) return true;
+        f(Riga{b.mese, b.codiceiva, b.aliquota, b.imponibile, b.imposta});
+        return true;
+    });
 }
 
 // Every row of the register in primary-key order, to the end or to the
 // first read that fails; `f` gets the rows `scelta` keeps (all when empty).
-void scorriregistro(Registro registro, const std::function<bool(const QString& mese)>& scelta,
-                    const std::function<void(const Riga&)>& f) {
-    qint32* handle = nullptr;
+// The settlement reads each register whole: one read of the archive, not a
+// positioned read per row.
+template <class F>
+void scorriregistro(Registro registro, const Sceltamese& scelta, F&& f) {
+    bool aperto = false;
     switch (registro) {
-    case Registro::acquisti: apriia(); handle = &hia; break;
-    case Registro::vendite: apriiv(); handle = &hiv; break;
-    case Registro::corrispettivi: apriic(); handle = &hic; break;
-    }
-    const bool aperto = statoisam == 0;
-    if (aperto) {
-        VmxBOF(*handle, 0);
-        recivaacquisti ba;
-        recivavendite bv;
-        recivacorrispettivi bc;
-        Riga riga;
-        QString trovata, primaria;
-        QByteArrayView dati;
-        while (VmxGetVista(*handle, 0, 2, QString(), trovata, primaria, dati) == 0) {
-            bool ok = false;
-            switch (registro) {
-            case Registro::acquisti: ok = decodificariga(dati, ba, riga); break;
-            case Registro::vendite: ok = decodificariga(dati, bv, riga); break;
-            case Registro::corrispettivi: ok = decodificariga(dati, bc, riga); break;
-            }
-            if (!ok) break;
-            if (scelta && !scelta(riga.mese)) continue;
-            f(riga);
-        }
+    case Registro::acquisti:
+        apriia();
+        aperto = statoisam == 0;
+        if (aperto) scorrirecord<recivaacquisti>(hia, scelta, f);
+        break;
+    case Registro::vendite:
+        apriiv();
+        aperto = statoisam == 0;
+        if (aperto) scorrirecord<recivavendite>(hiv, scelta, f);
+        break;
+    case Registro::corrispettivi:
+        apriic();
+        aperto = statoisam == 0;
+        if (aperto) scorrirecord<recivacorrispettivi>(hic, scelta, f);
+        break;
     }
     statoisam = 0;
     if (!aperto) return;
@@ -236,16 +237,17 @@ Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, q
                       const std::function<bool(const QString& mese)>& scelta) {
     Voci base = voci(tabella);
     SommeIva c(base);
+    int mancanti = 0;
     scorriregistro(Registro::acquisti, scelta, [&](const Riga& r) {
         if (r.codiceiva.isEmpty()) return;
         // Codes are unique whatever their case, so the first slot the sums'
         // match finds is the code's record.
         const quint32 insieme = c.slot(r.codiceiva);
         if (!insieme) {
-            // Reported at every such row; the rows after it still count.
-            statoisam = 1;
-            erroriarchivi(5, 9, posizionemancante);
-            statoisam = 0;
+            // Reported for every such row once the register is read: no box
+            // waits while the read holds the archive. The rows after it
+            // still count.
+            ++mancanti;
             return;
         }
         const reccodiceiva& codice = tabella[std::size_t(std::countr_zero(insieme))];
@@ -254,21 +256,32 @@ Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, q
             if (!escluso.isEmpty() && escluso == r.codiceiva) return;
         aggiungiaslot(base, insieme, r.imponibile, r.imposta);
     });
+    for (int i = 0; i < mancanti; ++i) {
+        statoisam = 1;
+        erroriarchivi(5, 9, posizionemancante);
+        statoisam = 0;
+    }
     return base;
 }
 
 Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
     Ventilazione v;
+    // The base is made of the slots that get a line: a slot whose purchases
+    // are 0 or negative (more credit notes than purchases) would shrink it
+    // and make the shares of the others add up to more than the takings, so
+    // a rate's VAT could exceed what the whole takings hold.
     Importo somma;
     bool positivi = false;
     for (const Voce& s : base) {
+        if (!(s.imponibile > Importo{})) continue;
         somma = somma + s.imponibile + s.imposta;
-        if (s.imponibile > Importo{}) positivi = true;
+        positivi = true;
     }
     const double totaleacquisti = somma.adouble();
     if (!positivi) return v;
     // Computed before anything is printed: a share over a base that is not
-    // positive is infinite or of the wrong sign.
+    // positive (a slot whose VAT is below minus its taxable) is infinite or
+    // of the wrong sign.
     if (!(totaleacquisti > 0)) {
         v.impossibile = true;
         return v;
@@ -283,7 +296,7 @@ Ventilazione ventila(const Voci& base, double importo, bool ineuro) {
         const double quota = (s.imposta + s.imponibile).adouble() * importo / totaleacquisti;
         const double netto = quota / ((aliquota + 100) / 100);
         const double imposta = arrotondaadecimali(netto * aliquota / 100, decimaliimporti(ineuro));
-        v.voci.push_back({aliquota, imposta});
+        v.voci.push_back({aliquota, quota, imposta});
         totale = totale + Importo::dadouble(imposta);
     }
     v.totale = totale.adouble();

@@ -125,13 +125,15 @@ struct OpzioniVentilazione {
 // The base: the purchase rows `scelta` keeps (all when empty) whose code is
 // in the table with marker 0 and rate above 0 and none of the excluded
 // codes. A code the table lacks (looked up with the sums' match, first
-// slot) is reported at every such row (operation 5, archive 9,
-// `posizionemancante`), the row skipped and the scan going on.
+// slot) is reported for every such row (operation 5, archive 9,
+// `posizionemancante`) once the register is read, the row skipped and the
+// scan going on.
 Voci baseventilazione(const TabellaIva& tabella, const OpzioniVentilazione& o, qint16 posizionemancante,
                       const std::function<bool(const QString& mese)>& scelta = {});
 
 struct VoceVentilata {
     double aliquota = 0;
+    double quota = 0;    // G, the share of the takings, unrounded
     double imposta = 0;  // N x rate / 100 to the cent (euro) or the lira (lire), halves away from zero
 };
 struct Ventilazione {
@@ -141,7 +143,8 @@ struct Ventilazione {
     // be computed; nothing is to be printed or stored.
     bool impossibile = false;
 };
-// B = sum over the slots of (taxable + VAT); per slot with taxable > 0:
+// B = sum over the slots with taxable > 0 of (taxable + VAT), so that the
+// shares add up to the takings; per such slot:
 // G = (VAT + taxable) x importo / B, N = G / ((rate + 100) / 100),
 // VAT = N x rate / 100 rounded once; doubles in this order up to the
 // rounding.

@@ -47,7 +47,9 @@ REGCRED::REGCRED(QWidget* parent) : FinestraFissa(parent) {
 }
 
 void REGCRED::Command1_Click() {
-    // No check: empty is 0, zero and negatives are stored as typed.
+    // Empty is 0, zero and negatives are stored as typed; more than the
+    // field holds is refused at the field.
+    if (text1->rifiutaoltremisura()) return;
     liquidazione::registracredito(text1->valore());
     close();
 }

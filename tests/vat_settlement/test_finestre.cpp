@@ -13,6 +13,7 @@
 
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "printing/antep.h"
 #include "support/trova.h"
 #include "vat_registers/registriprova.h"
 #include "vat_settlement/liqiva.h"
@@ -266,10 +267,11 @@ TEST_F(FinestreLiquidazione, PeriodicaStampaSenzaDefinitiva) {
     EXPECT_EQ(saldi()[8], 0);
 }
 
-// The base of the ventilation is 0 while a slot's taxable is above 0: the
-// box, nothing printed or stored, the window open.
+// The base of the ventilation is below 0 while a slot's taxable is above 0
+// (its VAT below minus its taxable): the box, nothing printed or stored,
+// the window open.
 TEST_F(FinestreLiquidazione, VentilazioneImpossibileFinestraAperta) {
-    righe<recivaacquisti>("ia", {acquisto("08", "A1", 100000, 20000), acquisto("08", "B", -110000, -10000)});
+    righe<recivaacquisti>("ia", {acquisto("08", "A1", 100000, 20000), acquisto("08", "A1", -1000, -130000)});
     LIQIVA l;
     l.show();
     trova<QCheckBox>(&l, "Check1")->click();
@@ -281,4 +283,204 @@ TEST_F(FinestreLiquidazione, VentilazioneImpossibileFinestraAperta) {
     EXPECT_TRUE(l.isVisible());
     EXPECT_TRUE(documenti.empty());
     EXPECT_EQ(saldi()[8], 0);
+}
+
+namespace {
+
+// The settlement `w` prints with its preview ticked or not: the first page,
+// from the preview (closed as the user closes it) or from the printer.
+QStringList paginastampata(QWidget& w, bool anteprima, FinestreLiquidazione& f) {
+    QStringList pagina;
+    if (anteprima)
+        QTimer::singleShot(0, [&pagina] {
+            auto* a = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+            ASSERT_NE(a, nullptr);
+            pagina = a->vsPrinter->documento().pagine.at(0);
+            a->close();
+        });
+    f.documenti.clear();
+    QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
+    if (!anteprima && !f.documenti.empty()) pagina = f.documenti[0].pagine.at(0);
+    EXPECT_FALSE(w.isVisible());
+    return pagina;
+}
+
+}  // namespace
+
+// Euro, January: 1.000,00 bought at 20 % and a supplier's credit note of
+// 100,00 at 10 %; 1.320,00 of takings typed with the keypad's decimal key.
+// The takings hold 1.320 x 20 / 120 = 220,00 of VAT, in both windows,
+// previewed or printed; the definitive January stores the credit carried
+// (1.000,00) + 190,00 - 220,00 = 970,00.
+TEST_F(FinestreLiquidazione, VentilazioneConNotaDiCreditoSuAltraAliquota) {
+    euro = 1;
+    righe<recivaacquisti>("ia", {acquisto("01", "A1", 1000, 200), acquisto("01", "B", -100, -10)});
+    recsaldiiva s;
+    s.saldo[13] = 1000;
+    scrivi("si", "1", s);
+    const QString riga20 = "20  " + QString(13, ' ') + QString("220,00").rightJustified(14);
+    const QString corrispettivi = "Iva corrispettivi: " + QString("220,00").rightJustified(15);
+    auto digita = [](QWidget& w) {
+        trova<QCheckBox>(&w, "Check2")->click();
+        auto* text3 = trova<controlli::CampoNumerico>(&w, "text3");
+        QTest::keyClicks(text3, "1320");
+        QTest::keyClick(text3, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(text3, "00");
+        EXPECT_EQ(text3->text(), "1320,00");
+    };
+    for (bool anteprima : {true, false}) {
+        LIQIVA l;
+        l.show();
+        trova<QRadioButton>(&l, "mese1")->click();
+        trova<QCheckBox>(&l, "Check1")->setChecked(true);
+        trova<QCheckBox>(&l, "Check3")->setChecked(anteprima);
+        digita(l);
+        const QStringList periodica = paginastampata(l, anteprima, *this);
+        EXPECT_TRUE(periodica.contains(riga20)) << anteprima;
+        EXPECT_TRUE(periodica.contains(corrispettivi)) << anteprima;
+        // The ventilation's only line.
+        const qsizetype testa = periodica.indexOf("Aliquota                Imposta");
+        ASSERT_GT(testa, 0);
+        EXPECT_EQ(periodica.mid(testa + 1, 2), (QStringList{riga20, QString(50, QChar(0x00AF))})) << anteprima;
+        EXPECT_DOUBLE_EQ(saldi()[1], 970) << anteprima;
+
+        LIQIVA1 a;
+        a.show();
+        trova<QCheckBox>(&a, "Check1")->setChecked(anteprima);
+        digita(a);
+        const QStringList annuale = paginastampata(a, anteprima, *this);
+        EXPECT_TRUE(annuale.contains(riga20)) << anteprima;
+        EXPECT_TRUE(annuale.contains(corrispettivi)) << anteprima;
+    }
+}
+
+namespace {
+
+// `w` shown and active, the focus in `campo`, as the user finds it after a
+// click in it.
+void nelcampo(QWidget& w, QWidget* campo) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    campo->setFocus(Qt::MouseFocusReason);
+}
+
+}  // namespace
+
+// A year's takings of a million and more, in both windows: 1.250.000,00 at
+// 20 % holds 1.250.000 x 20 / 120 = 208.333,33 of VAT. In lire the field
+// holds eleven digits.
+TEST_F(FinestreLiquidazione, CorrispettiviDiUnAnnoIntero) {
+    euro = 1;
+    righe<recivaacquisti>("ia", {acquisto("01", "A1", 1000, 200)});
+    const QString corrispettivi = "Iva corrispettivi: " + QString("208.333,33").rightJustified(15);
+    LIQIVA l;
+    LIQIVA1 a;
+    for (QWidget* w : {static_cast<QWidget*>(&l), static_cast<QWidget*>(&a)}) {
+        SCOPED_TRACE(qPrintable(w->objectName()));
+        documenti.clear();
+        trova<QCheckBox>(w, "Check2")->click();
+        auto* text3 = trova<controlli::CampoNumerico>(w, "text3");
+        nelcampo(*w, text3);
+        QTest::keyClicks(text3, "1250000");
+        QTest::keyClick(text3, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(text3, "00");
+        QTest::keyClick(text3, Qt::Key_Tab);
+        EXPECT_EQ(text3->text(), "1250000,00");
+        EXPECT_NE(QApplication::focusWidget(), text3);
+        QTest::mouseClick(trova<QPushButton>(w, "Command1"), Qt::LeftButton);
+        ASSERT_EQ(documenti.size(), 1u);
+        EXPECT_TRUE(documenti[0].pagine.at(0).contains(corrispettivi));
+    }
+    euro = 0;
+    LIQIVA lire;
+    LIQIVA1 lire1;
+    for (QWidget* w : {static_cast<QWidget*>(&lire), static_cast<QWidget*>(&lire1)}) {
+        trova<QCheckBox>(w, "Check2")->click();
+        auto* text3 = trova<controlli::CampoNumerico>(w, "text3");
+        nelcampo(*w, text3);
+        QTest::keyClicks(text3, "99999999999");
+        QTest::keyClick(text3, Qt::Key_Tab);
+        EXPECT_EQ(text3->valore(), 99999999999.0);
+        EXPECT_NE(QApplication::focusWidget(), text3);
+    }
+    EXPECT_EQ(risposte.beeps, 0);
+}
+
+// A value beyond the takings field's largest stays as typed and is refused
+// whole when the field is left, by Tab or by a click on "OK": the message
+// names the field and its largest value, the focus stays in the field,
+// nothing is printed and nothing stored.
+TEST_F(FinestreLiquidazione, CorrispettiviOltreIlMassimoRifiutati) {
+    righe<recivaacquisti>("ia", {acquisto("01", "A1", 1000, 200)});
+    struct Caso {
+        qint16 euro;
+        const char* digitato;
+        const char* massimo;
+    } casi[] = {{1, "1234567890,00", "999.999.999,99"}, {0, "123456789012", "99.999.999.999"}};
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        const QString messaggio = QString::fromUtf8("Importo corrispettivi: valore non ammesso, il massimo è ") + c.massimo;
+        LIQIVA l;
+        LIQIVA1 a;
+        trova<QCheckBox>(&l, "Check1")->setChecked(true);  // definitive
+        for (QWidget* w : {static_cast<QWidget*>(&l), static_cast<QWidget*>(&a)}) {
+            SCOPED_TRACE(qPrintable(w->objectName() + " " + c.digitato));
+            risposte.beeps = 0;
+            const Saldi prima = saldi();
+            trova<QCheckBox>(w, "Check2")->click();
+            auto* text3 = trova<controlli::CampoNumerico>(w, "text3");
+            nelcampo(*w, text3);
+            QTest::keyClicks(text3, c.digitato);
+            EXPECT_EQ(text3->text(), c.digitato);
+            risposte.atteso(ui::esclamazione, "Errore", messaggio);
+            QTest::keyClick(text3, Qt::Key_Tab);
+            risposte.verifica();
+            EXPECT_EQ(QApplication::focusWidget(), text3);
+            risposte.atteso(ui::esclamazione, "Errore", messaggio);
+            QTest::mouseClick(trova<QPushButton>(w, "Command1"), Qt::LeftButton);
+            risposte.verifica();
+            EXPECT_EQ(QApplication::focusWidget(), text3);
+            EXPECT_EQ(text3->text(), c.digitato);
+            EXPECT_EQ(risposte.beeps, 2);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(documenti.empty());
+            EXPECT_EQ(saldi(), prima);
+            // Put right, it prints.
+            text3->selectAll();
+            QTest::keyClicks(text3, "1200");
+            QTest::mouseClick(trova<QPushButton>(w, "Command1"), Qt::LeftButton);
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(documenti.size(), 1u);
+            documenti.clear();
+        }
+    }
+}
+
+// The same at the previous year's credit: too many digits are refused at
+// the field with its name and largest value, by Tab, by "OK" and by Enter,
+// and nothing is stored.
+TEST_F(FinestreLiquidazione, CreditoOltreIlMassimoRifiutato) {
+    euro = 1;
+    REGCRED r;
+    auto* text1 = trova<controlli::CampoNumerico>(&r, "text1");
+    nelcampo(r, text1);
+    QTest::keyClicks(text1, "1234567");
+    EXPECT_EQ(text1->text(), "1234567");
+    const QString messaggio = QString::fromUtf8("Importo: valore non ammesso, il massimo è 999.999,99");
+    risposte.atteso(ui::esclamazione, "Errore", messaggio);
+    QTest::keyClick(text1, Qt::Key_Tab);
+    risposte.atteso(ui::esclamazione, "Errore", messaggio);
+    QTest::mouseClick(trova<QPushButton>(&r, "Command1"), Qt::LeftButton);
+    risposte.atteso(ui::esclamazione, "Errore", messaggio);
+    QTest::keyClick(text1, Qt::Key_Return);
+    risposte.verifica();
+    EXPECT_EQ(QApplication::focusWidget(), text1);
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_EQ(saldi()[13], 0);
+    EXPECT_EQ(text1->text(), "1234567");
+    // Escape leaves without a box and stores nothing.
+    QTest::keyClick(text1, Qt::Key_Escape);
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_EQ(saldi()[13], 0);
 }

@@ -107,10 +107,26 @@ Voci base(std::initializer_list<std::tuple<int, double, double, double>> righe) 
     return v;
 }
 
-TEST(LiquidazioneRegole, VentilazioneImpossibileSenzaBasePositiva) {
+// The base holds only the slots that get a line: a rate with more credit
+// notes than purchases takes no share of the takings and does not shrink the
+// others' base. 1,000,000 lire of takings over 22 % alone (100,000 + 22,000;
+// the 10 % slot at -110,000 - 12,000 stays out): share 1,000,000, net
+// 819,672.13..., VAT 180,327.87... to the lira 180,328.
+TEST(LiquidazioneRegole, VentilazioneSoloSugliSlotConRiga) {
     for (double imponibile : {-110000.0, -150000.0}) {
         const Ventilazione v = ventila(base({{1, 22, 100000, 22000}, {2, 10, imponibile, -12000}}), 1000000, false);
-        EXPECT_TRUE(v.impossibile) << imponibile;
+        EXPECT_FALSE(v.impossibile) << imponibile;
+        ASSERT_EQ(v.voci.size(), 1u);
+        EXPECT_EQ(v.voci[0].aliquota, 22);
+        EXPECT_EQ(v.voci[0].quota, 1000000);
+        EXPECT_EQ(v.voci[0].imposta, 180328);
+        EXPECT_EQ(v.totale, 180328);
+    }
+    // A slot with a line whose VAT is below minus its taxable leaves no
+    // positive base: no share can be computed.
+    for (double imposta : {-100.0, -150.0}) {
+        const Ventilazione v = ventila(base({{1, 22, 100, imposta}, {2, 10, -500, -50}}), 1000, true);
+        EXPECT_TRUE(v.impossibile) << imposta;
         EXPECT_TRUE(v.voci.empty());
         EXPECT_EQ(v.totale, 0);
     }
@@ -121,6 +137,29 @@ TEST(LiquidazioneRegole, VentilazioneImpossibileSenzaBasePositiva) {
     EXPECT_EQ(vuota.totale, 0);
     EXPECT_EQ(messaggioventilazioneimpossibile,
               "Impossibile calcolare la ventilazione: l'ammontare degli acquisti non è positivo");
+}
+
+// Two positive rates and a negative one, 1.234,57 of takings: the base is
+// 1.220,00 + 550,00 = 1.770,00 (the 4 % slot's -312,00 left out), the shares
+// 850,9465... and 383,6234... add up to the takings to the cent, the VAT
+// 153,449... and 34,874... to the cent.
+TEST(LiquidazioneRegole, VentilazioneQuoteSommanoAiCorrispettivi) {
+    const double incassi = 1234.57;
+    const Ventilazione v =
+        ventila(base({{1, 22, 1000, 220}, {2, 4, -300, -12}, {3, 10, 500, 50}}), incassi, true);
+    ASSERT_FALSE(v.impossibile);
+    ASSERT_EQ(v.voci.size(), 2u);
+    EXPECT_EQ(v.voci[0].aliquota, 22);
+    EXPECT_EQ(v.voci[1].aliquota, 10);
+    EXPECT_NEAR(v.voci[0].quota, 850.9465536723, 1e-9);
+    EXPECT_NEAR(v.voci[1].quota, 383.6234463277, 1e-9);
+    EXPECT_EQ(Importo::dadouble(arrotondaadecimali(v.voci[0].quota + v.voci[1].quota, 2)),
+              Importo::dadouble(incassi));
+    EXPECT_EQ(v.voci[0].imposta, 153.45);
+    EXPECT_EQ(v.voci[1].imposta, 34.87);
+    EXPECT_EQ(v.totale, 188.32);
+    // No rate's VAT beyond what its share holds.
+    for (const VoceVentilata& e : v.voci) EXPECT_LE(e.imposta, e.quota * e.aliquota / (100 + e.aliquota) + 0.005);
 }
 
 TEST(LiquidazioneRegole, Risultato) {

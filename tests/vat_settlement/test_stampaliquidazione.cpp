@@ -273,12 +273,24 @@ TEST_F(Stampa, PosizioniDeiRapportiESaldiIlleggibili) {
     EXPECT_TRUE(a.righe.contains(ris("Credito precedente:", "0")));
 }
 
+// A rate with more credit notes than purchases stays out of the base as it
+// gets no line: 500.000 lire over 20 % alone (100.000 + 22.000) is a VAT of
+// 500.000 / 1,2 x 0,2 = 83.333,33, the lira 83.333. Only a base that is not
+// above 0 while a slot has a line (a VAT below minus its taxable) cannot be
+// spread: nothing at all is printed.
 TEST_F(Stampa, VentilazioneImpossibileNessunaRiga) {
     righe<recivaacquisti>("ia", {acquisto("03", "A1", 100000, 22000), acquisto("03", "B", -110000, -12000)});
     OpzioniLiquidazione o = mese(3, false);
     o.conventilazione = true;
     o.ventilazione.importo = 500000;
+    for (const Liquidazione& l : {liquidazioneperiodica(o), liquidazioneannuale(o)}) {
+        EXPECT_FALSE(l.ventilazioneimpossibile);
+        EXPECT_TRUE(l.righe.contains("20  " + sp(13) + d14("83.333")));
+        EXPECT_TRUE(l.righe.contains(sp(17) + d14("83.333")));
+        EXPECT_TRUE(l.righe.contains(ris("Iva corrispettivi: ", "83.000")));
+    }
 
+    righe<recivaacquisti>("ia", {acquisto("03", "A1", -1000, -130000)});
     const Liquidazione p = liquidazioneperiodica(o);
     EXPECT_TRUE(p.ventilazioneimpossibile);
     EXPECT_TRUE(p.righe.isEmpty());
@@ -286,6 +298,31 @@ TEST_F(Stampa, VentilazioneImpossibileNessunaRiga) {
     const Liquidazione a = liquidazioneannuale(o);
     EXPECT_TRUE(a.ventilazioneimpossibile);
     EXPECT_TRUE(a.righe.isEmpty());
+}
+
+// Euro, January: 1.000,00 bought at 20 % and a supplier's credit note of
+// 100,00 at 10 %. 1.320,00 of takings hold at most 1.320 x 20 / 120 = 220,00
+// of VAT; the 10 % slot gets no line and does not shrink the base.
+TEST_F(Stampa, VentilazioneConNotaDiCreditoSuAltraAliquota) {
+    righe<recivaacquisti>("ia", {acquisto("01", "A1", 1000, 200), acquisto("01", "B", -100, -10)});
+    OpzioniLiquidazione o = mese(1, true);
+    o.conventilazione = true;
+    o.ventilazione.importo = 1320;
+    for (const Liquidazione& l : {liquidazioneperiodica(o), liquidazioneannuale(o)}) {
+        const QString titolo = sp(11) + "VENTILAZIONE IVA CORRISPETTIVI";
+        const QStringList attese{titolo,
+                                 corta,
+                                 "Aliquota                Imposta",
+                                 "20  " + sp(13) + d14("220,00"),
+                                 corta,
+                                 sp(17) + d14("220,00"),
+                                 " ",
+                                 " "};
+        EXPECT_EQ(l.righe.mid(l.righe.indexOf(titolo), attese.size()), attese);
+        EXPECT_TRUE(l.righe.contains(ris("Iva corrispettivi: ", "220,00")));
+        EXPECT_EQ(l.risultato.ivacorrispettivi, 220);
+        EXPECT_EQ(l.risultato.saldoliquidazione, 190 - 220);
+    }
 }
 
 TEST_F(Stampa, AnnualeLire) {

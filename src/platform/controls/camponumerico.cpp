@@ -1,6 +1,8 @@
 #include "platform/controls/camponumerico.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +77,26 @@ QValidator::State statocifre(const QString& testo, int cifreintere, int cifredec
     return QValidator::Acceptable;
 }
 
+// A text that is a number in a field of any size: only its digits or its
+// value are too many for this one. Signs and commas follow the field: a
+// minus only where numbers below 0 go.
+bool numeroinognimisura(const QString& testo, int cifredecimali, double minimo);
+
+// A value as amounts show: dots between thousands, a comma before the
+// decimals.
+QString raggruppa(const QString& numero) {
+    QString segno, t = numero;
+    if (t.startsWith('-')) {
+        segno = QStringLiteral("-");
+        t.remove(0, 1);
+    }
+    const qsizetype punto = t.indexOf('.');
+    QString intere = punto < 0 ? t : t.left(punto);
+    const QString decimali = punto < 0 ? QString() : t.mid(punto + 1);
+    for (qsizetype i = intere.size() - 3; i > 0; i -= 3) intere.insert(i, '.');
+    return segno + intere + (decimali.isEmpty() ? QString() : QStringLiteral(",") + decimali);
+}
+
 }  // namespace
 
 QValidator::State statonumero(const QString& testo, int cifreintere, int cifredecimali, double minimo,
@@ -105,6 +127,15 @@ QValidator::State statonumero(const QString& testo, int cifreintere, int cifrede
     }
     return s;
 }
+
+namespace {
+bool numeroinognimisura(const QString& testo, int cifredecimali, double minimo) {
+    constexpr int cifre = 99;
+    constexpr double oltre = std::numeric_limits<double>::max();
+    return statonumero(testo, cifre, cifredecimali > 0 ? cifre : 0, minimo < 0 ? -oltre : 0, oltre) !=
+           QValidator::Invalid;
+}
+}  // namespace
 
 double valoretesto(const QString& testo) {
     bool ok = false;
@@ -142,6 +173,11 @@ public:
             }
             s = t;
         }
+        // A digit beyond the field's size, or a value beyond its bounds,
+        // goes in as typed: refused at the keystroke, the rest of the typing
+        // would go on and leave a tenth or ten times what was meant. The
+        // field refuses the whole value when it is left.
+        if (s == Invalid && numeroinognimisura(testo, campo_->cifredecimali(), *minimo_)) s = Intermediate;
         if (s != Invalid) precedente_ = testo;
         return s;
     }
@@ -184,15 +220,82 @@ int CampoNumerico::carattere(const QKeyEvent* e) const {
 }
 
 bool CampoNumerico::puntononletto() const {
-    // The bounds have no say here: only how the dots and the comma read.
+    // Neither the bounds nor the number of digits have a say here: only how
+    // the dots and the comma read.
+    constexpr int cifre = 99;
     return (text().contains('.') || text().contains(',')) &&
-           statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0), std::numeric_limits<double>::max()) !=
-               QValidator::Acceptable;
+           statonumero(text(), cifre, decimali_ > 0 ? cifre : 0, std::min(minimo_, 0.0),
+                       std::numeric_limits<double>::max()) != QValidator::Acceptable;
 }
 
 bool CampoNumerico::testorifiutato() const {
-    return puntononletto() || statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0),
-                                          std::numeric_limits<double>::max()) == QValidator::Invalid;
+    return puntononletto() || oltremisura() ||
+           statonumero(text(), intere_, decimali_, std::min(minimo_, 0.0), std::numeric_limits<double>::max()) ==
+               QValidator::Invalid;
+}
+
+bool CampoNumerico::oltremisura() const {
+    return !puntononletto() && statonumero(text(), intere_, decimali_, minimo_, massimo_) == QValidator::Invalid &&
+           numeroinognimisura(text(), decimali_, minimo_);
+}
+
+namespace {
+// The largest (or, `minimo`, least) value a field of `intere` and `decimali`
+// digits within `limite` holds: its digits' own limit, or the bound when
+// that is nearer 0.
+QString limitecampo(int intere, int decimali, double limite, bool minimo) {
+    const QString cifre = QString(intere, '9') + (decimali > 0 ? QStringLiteral(".") + QString(decimali, '9') : "");
+    const double dallecifre = cifre.toDouble();
+    const QString testo = std::fabs(limite) < dallecifre ? QString::number(std::fabs(limite), 'f', decimali) : cifre;
+    return raggruppa((minimo ? QStringLiteral("-") : QString()) + testo);
+}
+}  // namespace
+
+QString CampoNumerico::testomassimo() const { return limitecampo(intere_, decimali_, massimo_, false); }
+
+QString CampoNumerico::testooltremisura() const {
+    const bool sotto = minimo_ < 0 && valore() < 0;
+    const QString limite = sotto ? limitecampo(intere_, decimali_, minimo_, true) : testomassimo();
+    const QString n = nome();
+    const QString valore = sotto ? QStringLiteral("il minimo è ") + limite : QStringLiteral("il massimo è ") + limite;
+    return n.isEmpty() ? QStringLiteral("Valore non ammesso: ") + valore
+                       : n + QStringLiteral(": valore non ammesso, ") + valore;
+}
+
+bool CampoNumerico::rifiutaoltremisura() {
+    if (!oltremisura()) return false;
+    setFocus(Qt::OtherFocusReason);
+    rifiuto(testooltremisura());
+    return true;
+}
+
+QString CampoNumerico::nome() const {
+    if (!nome_.isEmpty()) return nome_;
+    const QWidget* finestra = window();
+    const QLabel* trovata = nullptr;
+    for (const QLabel* l : finestra->findChildren<QLabel*>())
+        if (l->buddy() == this) trovata = l;
+    // Else the label on the field's row that ends nearest before it.
+    if (!trovata && parentWidget()) {
+        const QRect qui(mapTo(finestra, QPoint(0, 0)), size());
+        int destra = std::numeric_limits<int>::min();
+        for (const QLabel* l : finestra->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(finestra) || l->text().trimmed().isEmpty()) continue;
+            const QRect r(l->mapTo(finestra, QPoint(0, 0)), l->size());
+            const int centro = r.center().y();
+            if (centro < qui.top() || centro > qui.bottom() || r.right() > qui.left() + 2) continue;
+            if (r.right() > destra) {
+                destra = r.right();
+                trovata = l;
+            }
+        }
+    }
+    if (!trovata) return {};
+    QString t = trovata->text();
+    t.remove('&');
+    t = t.trimmed();
+    while (t.endsWith(':')) t.chop(1);
+    return t.trimmed();
 }
 
 void CampoNumerico::focusInEvent(QFocusEvent* e) {
@@ -210,8 +313,16 @@ void CampoNumerico::focusInEvent(QFocusEvent* e) {
 void CampoNumerico::focusOutEvent(QFocusEvent* e) {
     // A check of the window that took the focus back has already refused.
     if (!hasFocus()) finestralasciata_ = e->reason() == Qt::ActiveWindowFocusReason;
-    const bool rifiuta = focuslasciato(e, this) && !hasFocus() && puntononletto();
+    const bool lasciato = focuslasciato(e, this) && !hasFocus();
+    const bool rifiuta = lasciato && puntononletto();
+    // Nothing is stored on the way to the cancel button: no box for it.
+    const QWidget* verso = QApplication::focusWidget();
+    const bool troppo = lasciato && !rifiuta && oltremisura() && !(verso && verso->property("annulla").toBool());
     CampoTesto::focusOutEvent(e);
+    if (troppo) {
+        rifiutaoltremisura();
+        return;
+    }
     if (!rifiuta) return;
     ui::beep();
     setFocus();

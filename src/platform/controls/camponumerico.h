@@ -42,9 +42,29 @@ public:
     // beep.
     bool puntononletto() const;
     // The text cannot be stored as the field shows it: a point or a comma
-    // not read, or more digits than the field holds now (its decimals
-    // changed under it). A command that stores refuses it.
+    // not read, or more digits than the field holds, or a value beyond its
+    // bounds. A command that stores refuses it.
     bool testorifiutato() const;
+
+    // A number that the field cannot hold: more whole or decimal digits than
+    // its size, or beyond its bounds. It is typed as it is, so the field
+    // never shows one value and keeps another, and the field refuses to be
+    // left with it, with `testooltremisura` and the focus kept.
+    bool oltremisura() const;
+    // "Importo corrispettivi: valore non ammesso, il massimo è
+    // 999.999.999,99" (or the least value for a number below it).
+    QString testooltremisura() const;
+    // Refuses a value beyond the field's size as its leave does: the focus
+    // back in the field, the beep and the box. False when the value fits.
+    bool rifiutaoltremisura();
+    // The field's name in that message: the one given, else the text of the
+    // label whose buddy it is, else of the label just before it on its row
+    // (without "&" and the closing ":").
+    void impostanome(const QString& nome) { nome_ = nome; }
+    QString nome() const;
+    // The largest value the field holds, as amounts show: "999.999.999,99",
+    // "99.999.999.999".
+    QString testomassimo() const;
 
 protected:
     int carattere(const QKeyEvent* e) const override;
@@ -58,6 +78,7 @@ private:
     double massimo_ = 1e15;
     // The focus went with the window, another one made active.
     bool finestralasciata_ = false;
+    QString nome_;
 };
 
 }  // namespace controlli

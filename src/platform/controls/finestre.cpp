@@ -290,7 +290,7 @@ void bordofisso(QWidget* w, Qt::WindowType tipo) {
 bool uscitadalcampo(QEvent* e, const QObject* campo) {
     if (!focuslasciato(e, campo)) return false;
     const auto* numero = qobject_cast<const CampoNumerico*>(campo);
-    return !(numero && numero->puntononletto());
+    return !(numero && (numero->puntononletto() || numero->oltremisura()));
 }
 
 bool focuslasciato(QEvent* e, const QObject* campo) {

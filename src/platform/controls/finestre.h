@@ -66,7 +66,8 @@ void bordofisso(QWidget* w, Qt::WindowType tipo);
 // taken back from it is no leave of it (its check never runs for that move,
 // nor shows a box).
 // A number field whose text holds a point read neither as a thousands
-// separator nor as the decimal mark refuses it: no leave either.
+// separator nor as the decimal mark, or a value beyond its size, refuses
+// it: no leave either.
 bool uscitadalcampo(QEvent* e, const QObject* campo = nullptr);
 // The same move whatever the field holds.
 bool focuslasciato(QEvent* e, const QObject* campo = nullptr);

@@ -1,4 +1,6 @@
 // The masked text field and the numeric field, driven by keys as a user does.
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -200,6 +202,7 @@ TEST(CampoTesto, TastoRifiutatoSuona) {
         QString digitato, mostrato;
         int beeps;
         bool lasciato;
+        const char* messaggio = nullptr;  // the refusal's box on leaving
     };
     const auto data = [](QWidget* w) {
         auto* c = campo(w, "data");
@@ -214,7 +217,14 @@ TEST(CampoTesto, TastoRifiutatoSuona) {
         {"data piena, una cifra dopo Fine", data, "\x1b" "4", "15/03/2003", 1, true},
         {"data con le barre", data, "13/12/2003", "13/12/2003", 0, true},
         {"lettera in una data", data, "1a", "15/03/2003", 1, true},
-        {"terzo decimale", cifre(5, 2), "1,555", "1,55", 1, true},
+        // A digit beyond the size goes in as typed, and the whole value is
+        // refused on leaving: the field never keeps a value not typed.
+        {"terzo decimale", cifre(5, 2), "1,555", "1,555", 1, false,
+         "Valore non ammesso: il massimo è 99.999,99"},
+        {"sesta cifra intera", cifre(5, 2), "123456", "123456", 1, false,
+         "Valore non ammesso: il massimo è 99.999,99"},
+        {"decima cifra in lire", cifre(9, 0), "1.234.567.890", "1.234.567.890", 1, false,
+         "Valore non ammesso: il massimo è 999.999.999"},
         {"lettera in un importo", cifre(5, 2), "1x", "1", 1, true},
         {"virgola senza decimali", cifre(6, 0), "1,5", "1,5", 1, false},
         {"virgola senza decimali, 22,5", cifre(10, 0), "22,5", "22,5", 1, false},
@@ -247,7 +257,9 @@ TEST(CampoTesto, TastoRifiutatoSuona) {
         }
         QTest::keyClicks(f, digitato);
         EXPECT_EQ(f->displayText(), c.mostrato);
+        if (c.messaggio) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
         QTest::keyClick(f, Qt::Key_Tab);
+        r.verifica();
         EXPECT_EQ(r.beeps, c.beeps);
         EXPECT_EQ(altro->hasFocus(), c.lasciato);
         EXPECT_EQ(f->displayText(), c.mostrato);
@@ -532,14 +544,23 @@ TEST(CampoNumerico, DigitazioneConVirgolaDelTastierino) {
     campo.impostalimiti(0, 99999.99);
     QTest::keyClicks(&campo, "123");
     QTest::keyClick(&campo, Qt::Key_Period, Qt::KeypadModifier);
-    QTest::keyClicks(&campo, "456");  // the third decimal is refused
+    QTest::keyClicks(&campo, "45");
     EXPECT_EQ(campo.text(), "123,45");
     EXPECT_DOUBLE_EQ(campo.valore(), 123.45);
+    EXPECT_FALSE(campo.oltremisura());
+    // The third decimal goes in as typed; the field refuses it on leaving.
+    QTest::keyClicks(&campo, "6");
+    EXPECT_EQ(campo.text(), "123,456");
+    EXPECT_TRUE(campo.oltremisura());
+    EXPECT_TRUE(campo.testorifiutato());
+    campo.setText("123,45");
     QTest::keyClicks(&campo, "-");
     EXPECT_EQ(campo.text(), "123,45");
     campo.clear();
     QTest::keyClicks(&campo, "1234567");
-    EXPECT_EQ(campo.text(), "12345");
+    EXPECT_EQ(campo.text(), "1234567");
+    EXPECT_TRUE(campo.oltremisura());
+    EXPECT_EQ(campo.testomassimo(), "99.999,99");
     campo.impostavalore(3);
     EXPECT_EQ(campo.text(), "3,00");
 }
@@ -620,5 +641,55 @@ TEST(CampoNumerico, PuntoLettoComeVirgolaORifiutatoUscendo) {
         if (c.lasciato) {
             EXPECT_DOUBLE_EQ(letto, c.valore);
         }
+    }
+}
+
+// The refusal of a value beyond the field's size names the field by its
+// label (the label whose buddy it is, else the one before it on its row) and
+// gives its largest value, or its least for a value below 0. Tab leaves the
+// field once it is put right.
+TEST(CampoNumerico, OltreLaMisuraRifiutatoConIlNomeDelCampo) {
+    struct Caso {
+        const char* nome;
+        bool compagno;  // the label's buddy, or only beside it
+        int intere, decimali;
+        bool negativi;
+        const char* digitato;
+        const char* messaggio;
+    } casi[] = {
+        {"Prezzo:", true, 7, 2, false, "12345678", "Prezzo: valore non ammesso, il massimo è 9.999.999,99"},
+        {"&Quantità:", false, 5, 0, true, "-123456", "Quantità: valore non ammesso, il minimo è -99.999"},
+        {"Totale", false, 11, 0, false, "123.456.789.012", "Totale: valore non ammesso, il massimo è 99.999.999.999"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        RisponditoreScriptato r;
+        QWidget w;
+        auto* v = new QVBoxLayout(&w);
+        auto* riga = new QHBoxLayout;
+        auto* etichetta = new QLabel(QString::fromUtf8(c.nome), &w);
+        CampoNumerico* f = numero(&w, "numero", c.intere, c.decimali, c.negativi);
+        if (c.compagno) etichetta->setBuddy(f);
+        riga->addWidget(etichetta);
+        riga->addWidget(f);
+        v->addLayout(riga);
+        QLineEdit* altro = campo(&w, "altro");
+        v->addWidget(altro);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        f->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f, c.digitato);
+        EXPECT_EQ(f->text(), c.digitato);
+        r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
+        QTest::keyClick(f, Qt::Key_Tab);
+        r.verifica();
+        EXPECT_TRUE(f->hasFocus());
+        EXPECT_EQ(f->text(), c.digitato);
+        EXPECT_EQ(r.beeps, 1);
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClick(f, Qt::Key_Tab);
+        EXPECT_TRUE(altro->hasFocus());
+        EXPECT_EQ(r.beeps, 1);
     }
 }
