@@ -154,6 +154,26 @@ TEST_F(AnnoSuccessivo, CosaERiportato) {
     EXPECT_EQ(rifiutodocumentoriportato(conferma5, AzioneRiportata::prosecuzione),
               QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
     EXPECT_EQ(avvisoannoaperto(), QStringList{avvisoanno});
+    // A copy the transfer renumbered, its number being held in 2004: found by
+    // its date, party and first line while the old stage is open.
+    for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", "2004", "AB"))) {
+        if (l.record.numero[2] != "00005") continue;
+        recdocumento copia = l.record;
+        copia.numero[2] = "00007";
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("xx", "2004", "AB"), 0, 3, h, VmxPassword), 0);
+        EXPECT_EQ(VmxPut(h, l.chiave, copia, 2), 0);
+        VmxClose(h);
+    }
+    EXPECT_EQ(documentotrasferito(conferma5), "2004");
+    recdocumento altra = conferma5;
+    altra.numero[2] = "00006";
+    altra.codice[1] = "C3";
+    EXPECT_EQ(documentotrasferito(altra), "");
+    recdocumento consegnata = conferma5;
+    consegnata.numero[2] = "00006";
+    consegnata.numero[4] = "00001";
+    EXPECT_EQ(documentotrasferito(consegnata), "");
     // From 2004 no next year exists, and nothing of 2004 counts as carried.
     scegli("2004");
     EXPECT_EQ(annosuccessivo(), "");
