@@ -8,6 +8,7 @@
 #include "archives/riporti.h"
 #include "platform/controls/campotesto.h"
 #include "registrations/mcfv.h"
+#include "fatturadigitata.h"
 #include "registrazioniprova.h"
 #include "support/comuni.h"
 
@@ -89,23 +90,7 @@ TEST_F(RegistrazioniAnnoSuccessivo, NuovaRegistrazioneAvvisata) {
     RisponditoreScriptato r;
     mcfv w;
     attiva(w);
-    const auto compila = [&] {
-        w.text1->impostatesto("03/02/2025");
-        w.text2->setText("7");
-        esci(w.text2);
-        entra(w.text3);
-        w.text3->impostatesto("31/01/2025");
-        esci(w.text3);
-        w.text5->setText("CARTOLERIA NERI");
-        esci(w.text5);
-        w.text6->setText("1.220,00");
-        w.controp[0]->setText("RICAVI VENDITE");
-        esci(w.controp[0]);
-        w.imponibile[0]->setText("1.000,00");
-        w.codiva[0]->setText("22");
-        esci(w.codiva[0]);
-    };
-    compila();
+    compila(w);
     r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, ui::rannulla);
     w.Command1->click();
     r.verifica();
@@ -114,7 +99,7 @@ TEST_F(RegistrazioniAnnoSuccessivo, NuovaRegistrazioneAvvisata) {
     r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno);
     w.Command1->click();
     r.verifica();
-    EXPECT_EQ(tutti<recivavendite>("iv").size(), 1u);
+    EXPECT_EQ(tutti<recivavendite>("iv").size(), 2u);
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 2u);
     EXPECT_TRUE(::tutti<recscadenzacliente>(nomearchivio("sd", "2026", "AB")).empty());
 }
