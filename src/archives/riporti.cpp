@@ -55,19 +55,40 @@ QString riportata(bool fornitori, const QString& intestatario, const QString& nu
     return trovata ? anno : QString();
 }
 
-// The next year's chain holding kind `tipo` numbered `numero` dated `data`
-// of party `intestatario`.
-bool trasferito(const QString& anno, size_t tipo, const QString& numero, const QString& data,
-                const QString& intestatario) {
+// The stage of kind `tipo` of `d` still open: a confirmation neither
+// delivered nor invoiced, a supplier order whose goods never came in. Only
+// such stages are transferred.
+bool aperto(const recdocumento& d, size_t tipo) {
+    if (tipo == 2) return d.numero[4].isEmpty() && d.numero[6].isEmpty();
+    return d.numero[11].isEmpty();
+}
+
+// The copy `c` in the next year of stage `tipo` of `d`: same date and
+// party, and the same first line.
+bool copiadi(const recdocumento& c, const recdocumento& d, size_t tipo) {
+    return c.data[tipo] == d.data[tipo] && c.intestatario == d.intestatario && c.codice[1] == d.codice[1] &&
+           c.descrizione[1] == d.descrizione[1];
+}
+
+// The next year's chain holding stage `tipo` of `d`: under its number, or,
+// for a stage still open, under another one (the transfer renumbers a copy
+// whose number the year held already). A stage dated in the old year can
+// only have come there by the transfer.
+bool trasferito(const QString& anno, const recdocumento& d, size_t tipo) {
     const ArchivioSuccessivo a(QStringLiteral("xx"), anno);
     if (!a.handle) return false;
     QString letta, chiave;
-    recdocumento d;
-    qint16 stato = VmxGet(a.handle, qint16(tipo), 1, numero, letta, chiave, d);
-    while (stato == 0 && d.numero[tipo] == numero) {
-        if (d.data[tipo] == data && d.intestatario == intestatario) return true;
-        stato = VmxGet(a.handle, qint16(tipo), 2, QString(), letta, chiave, d);
+    recdocumento c;
+    const QString& numero = d.numero[tipo];
+    qint16 stato = VmxGet(a.handle, qint16(tipo), 1, numero, letta, chiave, c);
+    while (stato == 0 && c.numero[tipo] == numero) {
+        if (c.data[tipo] == d.data[tipo] && c.intestatario == d.intestatario) return true;
+        stato = VmxGet(a.handle, qint16(tipo), 2, QString(), letta, chiave, c);
     }
+    if (!aperto(d, tipo)) return false;
+    VmxBOF(a.handle, qint16(tipo));
+    while (VmxGet(a.handle, qint16(tipo), 2, QString(), letta, chiave, c) == 0)
+        if (!c.numero[tipo].isEmpty() && copiadi(c, d, tipo)) return true;
     return false;
 }
 
@@ -107,8 +128,8 @@ QString documentotrasferito(const recdocumento& d) {
     if (!conferma && !ordine) return {};
     const QString anno = annosuccessivo();
     if (anno.isEmpty()) return {};
-    if (conferma && trasferito(anno, 2, d.numero[2], d.data[2], d.intestatario)) return anno;
-    if (ordine && trasferito(anno, 10, d.numero[10], d.data[10], d.intestatario)) return anno;
+    if (conferma && trasferito(anno, d, 2)) return anno;
+    if (ordine && trasferito(anno, d, 10)) return anno;
     return {};
 }
 

@@ -31,7 +31,9 @@ QString fatturariportata(bool fornitori, const QString& intestatario, const QStr
 
 // The year where the chain `d` now lives, "" when it was not transferred:
 // its order confirmation (kind 2) or supplier order (kind 10) is held by
-// the next year's documents with the same number, date and party.
+// the next year's documents with the same number, date and party, or, while
+// it is still open, with the same date, party and first line under another
+// number (a copy the transfer renumbered).
 QString documentotrasferito(const recdocumento& d);
 
 // What the user meant to do with a carried item.

@@ -154,6 +154,26 @@ TEST_F(AnnoSuccessivo, CosaERiportato) {
     EXPECT_EQ(rifiutodocumentoriportato(conferma5, AzioneRiportata::prosecuzione),
               QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
     EXPECT_EQ(avvisoannoaperto(), QStringList{avvisoanno});
+    // A copy the transfer renumbered, its number being held in 2004: found by
+    // its date, party and first line while the old stage is open.
+    for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", "2004", "AB"))) {
+        if (l.record.numero[2] != "00005") continue;
+        recdocumento copia = l.record;
+        copia.numero[2] = "00007";
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("xx", "2004", "AB"), 0, 3, h, VmxPassword), 0);
+        EXPECT_EQ(VmxPut(h, l.chiave, copia, 2), 0);
+        VmxClose(h);
+    }
+    EXPECT_EQ(documentotrasferito(conferma5), "2004");
+    recdocumento altra = conferma5;
+    altra.numero[2] = "00006";
+    altra.codice[1] = "C3";
+    EXPECT_EQ(documentotrasferito(altra), "");
+    recdocumento consegnata = conferma5;
+    consegnata.numero[2] = "00006";
+    consegnata.numero[4] = "00001";
+    EXPECT_EQ(documentotrasferito(consegnata), "");
     // From 2004 no next year exists, and nothing of 2004 counts as carried.
     scegli("2004");
     EXPECT_EQ(annosuccessivo(), "");
@@ -360,4 +380,46 @@ TEST_F(AnnoSuccessivo, LAnnoNuovoNonToccaIlVecchio) {
     EXPECT_NE(anno("2004"), prima2004);
     EXPECT_EQ(anno("2003"), prima2003);
     scegli("2003");
+}
+
+// A deadline of 2003 not carried (written after the carry-over) is paid in
+// 2003, after the warning; the carried one beside it stays refused.
+TEST_F(AnnoSuccessivo, ScadenzaNonRiportataPagataDopoLAvviso) {
+    bufsdw = recscadenzacliente{};
+    bufsdw.numerofattura = "00020";
+    bufsdw.datafattura = "20031115";
+    bufsdw.intestatario = "00001";
+    bufsdw.importo = 50;
+    bufsdw.datascadenza = "20031215";
+    bufsdw.chiaveconto = "0000120031215";
+    bufsdw.tipo = "rd";
+    const QString chiave = inserisciscadenza(false);
+    ASSERT_FALSE(chiave.isEmpty());
+    const QStringList conlanuova = anno("2003");
+    const auto paga = [&](ui::Risposta risposta) {
+        RisponditoreScriptato r;
+        REGPF w;
+        QWidget* dalla = figlio<QWidget>(w, "text1");
+        entra(dalla);
+        figlio<controlli::CampoTesto>(w, "text1")->impostatesto("01/12/2003");
+        esci(dalla);
+        auto* lista = figlio<QListWidget>(w, "List1");
+        ASSERT_EQ(lista->count(), 2);
+        ASSERT_TRUE(lista->item(0)->text().endsWith(chiave));
+        lista->setCurrentRow(0);
+        emit lista->itemClicked(lista->item(0));
+        figlio<controlli::CampoTesto>(w, "text2")->impostatesto("20/12/2003");
+        r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+        figlio<QPushButton>(w, "Command1")->click();
+        r.verifica();
+        EXPECT_EQ(lista->count(), risposta == ui::rok ? 1 : 2);
+    };
+    paga(ui::rannulla);
+    EXPECT_EQ(anno("2003"), conlanuova);
+    paga(ui::rok);
+    EXPECT_EQ(anno("2004"), prima2004);
+    QString pagata;
+    for (const auto& l : tutti<recscadenzacliente>("sd"))
+        if (l.chiave == chiave) pagata = l.record.datapagamento;
+    EXPECT_EQ(pagata, "20031220");
 }

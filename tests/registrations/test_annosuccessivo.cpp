@@ -1,0 +1,105 @@
+// A sales invoice registered in 2025, its open instalments carried into
+// 2026: its revision and annulment are refused in 2025, the correction
+// belonging to 2026; a new registration in 2025 is first told that 2026 will
+// not follow it.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "archives/riporti.h"
+#include "platform/controls/campotesto.h"
+#include "registrations/mcfv.h"
+#include "fatturadigitata.h"
+#include "registrazioniprova.h"
+#include "support/comuni.h"
+
+using namespace registrazioni;
+
+namespace {
+
+const QString riportata = QString::fromUtf8(
+    "La scadenza della fattura è stata riportata nell'anno 2026: correggere la fattura nel 2026 con una nota di "
+    "credito");
+const QString avvisoanno =
+    QString::fromUtf8("L'anno 2026 è già stato aperto: le giacenze iniziali e i riporti del 2026 non seguiranno "
+                      "questa modifica");
+
+class RegistrazioniAnnoSuccessivo : public RegistrazioniProva {
+protected:
+    // 2026 opened, with the customer deadlines carried as the carry-over
+    // writes them: the open ones of 2025, fields unchanged, new keys.
+    void apri2026(bool riporta) {
+        for (const char* codice : {"ct", "sd", "sf", "xx"}) {
+            const VoceCatalogo& v = *vocecatalogo(codice);
+            ASSERT_EQ(VmxCreate(nomearchivio(codice, "2026", "AB"), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica),
+                      0);
+        }
+        if (!riporta) return;
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("sd", "2026", "AB"), 0, 3, h, VmxPassword), 0);
+        int chiave = 0;
+        for (const auto& l : tutti<recscadenzacliente>("sd")) {
+            if (!l.record.datapagamento.isEmpty()) continue;
+            EXPECT_EQ(VmxPut(h, QStringLiteral("%1").arg(++chiave, 8, 10, QLatin1Char('0')), l.record, 1), 0);
+        }
+        VmxClose(h);
+    }
+    QStringList archivi() {
+        QStringList s;
+        for (const QString& anno : {QStringLiteral("2025"), QStringLiteral("2026")})
+            for (const auto& l : ::tutti<recscadenzacliente>(nomearchivio("sd", anno, "AB")))
+                s << anno + l.chiave + QString::fromLatin1(codifica(l.record).dati.toHex());
+        for (const auto& l : tutti<recivavendite>("iv")) s << l.chiave + QString::fromLatin1(codifica(l.record).dati.toHex());
+        for (const auto& l : tutti<recrigaregistrazione>("tt"))
+            s << l.chiave + QString::fromLatin1(codifica(l.record).dati.toHex());
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(RegistrazioniAnnoSuccessivo, FatturaConRataRiportataRifiutata) {
+    RisponditoreScriptato r;
+    const Registrazione prima = registra(tipovendita, fattura());
+    ASSERT_TRUE(prima.registrata);
+    apri2026(true);
+    const Sostituita s{prima.numreg, "00061", "00007", "31/01/2025", true, 1290, impronta(tipovendita, prima.numreg)};
+    const QStringList archiviprima = archivi();
+    EXPECT_EQ(rifiutoriportata(tipovendita, &s), riportata);
+    // The revision: refused before and under the lock, nothing written.
+    const Esito e = caricatacambiata(tipovendita, &s);
+    EXPECT_FALSE(e.superato);
+    EXPECT_EQ(e.messaggio, riportata);
+    Immissione nuova = fattura();
+    nuova.righe[1] = {};
+    nuova.totale = "1.220,00";
+    nuova.valoretotale = 1220;
+    const Registrazione revisione = registra(tipovendita, nuova, &s);
+    EXPECT_FALSE(revisione.registrata);
+    EXPECT_EQ(revisione.rifiuto.messaggio, riportata);
+    // The annulment, under its lock.
+    r.atteso(ui::esclamazione, "Errore", riportata);
+    EXPECT_FALSE(annulla(tipovendita, s));
+    r.verifica();
+    EXPECT_EQ(archivi(), archiviprima);
+}
+
+// 2026 opened: a registration typed in the window is told of it first,
+// "Annulla" writing nothing, "OK" writing into 2025 only.
+TEST_F(RegistrazioniAnnoSuccessivo, NuovaRegistrazioneAvvisata) {
+    apri2026(false);
+    RisponditoreScriptato r;
+    mcfv w;
+    attiva(w);
+    compila(w);
+    r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, ui::rannulla);
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(tutti<recivavendite>("iv").empty());
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+    r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno);
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(tutti<recivavendite>("iv").size(), 2u);
+    EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 2u);
+    EXPECT_TRUE(::tutti<recscadenzacliente>(nomearchivio("sd", "2026", "AB")).empty());
+}
