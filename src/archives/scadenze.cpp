@@ -42,13 +42,22 @@ struct Destinazione {
     const char* contatore;
     PosizioniNumerazione singola;
     PosizioniNumerazione rate;
+    // The caller's transaction's own handle, 0 when it holds none.
+    qint32 transazione = 0;
 };
 
 template <class R>
 bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, const std::vector<RataFattura>& rate,
                     const QString& numerodoc, const QString& datadoc, const QString& segno) {
-    d.apri();
-    if (statoisam != 0) return false;
+    // A handle opened inside the caller's transaction would be a connection
+    // of its own on an archive the transaction holds, which waits out the
+    // busy wait once the transaction's pending pages lock the file.
+    const bool propria = d.transazione == 0;
+    if (propria) {
+        d.apri();
+        if (statoisam != 0) return false;
+    }
+    const qint32 handle = propria ? d.handle : d.transazione;
     auto scrivi = [&](std::size_t i, const PosizioniNumerazione& posizioni) {
         // Nothing of an earlier write stays in the fields this one does not fill.
         buffer = R{};
@@ -62,7 +71,7 @@ bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, con
         // What is owed to the party is never collected by bank receipt.
         buffer.tipo = rate[i].importo < 0 ? QStringLiteral("rd") : bufcpagr.tipo;
         buffer.riservato9 = segno;
-        return !inseriscinumerato(d.handle, QString::fromLatin1(d.contatore), codifica(buffer), posizioni).isEmpty();
+        return !inseriscinumerato(handle, QString::fromLatin1(d.contatore), codifica(buffer), posizioni).isEmpty();
     };
     bool fatto = true;
     if (bufcpagr.numerorate == 0) {
@@ -73,7 +82,7 @@ bool scriviscadenze(R& buffer, const Destinazione& d, const QString& codice, con
         for (indice2 = 1; indice2 <= qint16(rate.size()) && fatto; ++indice2)
             fatto = scrivi(std::size_t(indice2 - 1), d.rate);
     }
-    d.chiudi();
+    if (propria) d.chiudi();
     return fatto;
 }
 
@@ -172,7 +181,8 @@ std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, c
 QString segnoregistrazione(const QString& numreg) { return numreg.isEmpty() ? QString() : annolavoro + numreg; }
 
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
-                    const QString& datadoc, const QString& numreg, const ScadenzeRiprese* riprese) {
+                    const QString& datadoc, const QString& numreg, const ScadenzeRiprese* riprese,
+                    ArchiviScadenze transazione) {
     QString trovata, codice;
     statoisam = VmxGet(hpc, 1, 1, nomeintestatario, trovata, codice, bufpcr);
     if (statoisam != 0) {
@@ -232,11 +242,13 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
     const QString segno = segnoregistrazione(numreg);
     const QString& tipo = bufpcr.tipo;
     if (tipo == QLatin1String("c"))
-        return scriviscadenze(bufsdw, {hsd, aprisd, chiudisd, "scaclird", {66, 67, 17, 68}, {69, 70, 17, 71}},
-                              codice, rate, numerodoc, datadoc, segno);
+        return scriviscadenze(
+            bufsdw, {hsd, aprisd, chiudisd, "scaclird", {66, 67, 17, 68}, {69, 70, 17, 71}, transazione.sd}, codice,
+            rate, numerodoc, datadoc, segno);
     if (tipo == QLatin1String("f") || tipo == QLatin1String("ag"))
-        return scriviscadenze(bufsfw, {hsf, aprisf, chiudisf, "scafornrd", {78, 79, 19, 80}, {81, 82, 19, 83}},
-                              codice, rate, numerodoc, datadoc, segno);
+        return scriviscadenze(
+            bufsfw, {hsf, aprisf, chiudisf, "scafornrd", {78, 79, 19, 80}, {81, 82, 19, 83}, transazione.sf}, codice,
+            rate, numerodoc, datadoc, segno);
     return true;
 }
 

@@ -97,5 +97,13 @@ std::vector<RataFattura> ratefattura(reccondizionepagamento c, double importo, c
 // deadlines, what is still owed (the total less what was paid) is one "rd"
 // deadline on its latest due date, nothing when that is 0. A party other than
 // the one they were taken from gets what its own condition gives.
+//
+// `transazione` names the handles of "sd" and "sf" that the caller's
+// transaction holds: the deadlines go through them. An archive the caller
+// holds no handle of (0) is opened and closed here.
+struct ArchiviScadenze {
+    qint32 sd = 0, sf = 0;
+};
 bool generascadenze(const QString& nomeintestatario, const double& importo, const QString& numerodoc,
-                    const QString& datadoc, const QString& numreg = {}, const ScadenzeRiprese* riprese = nullptr);
+                    const QString& datadoc, const QString& numreg = {}, const ScadenzeRiprese* riprese = nullptr,
+                    ArchiviScadenze transazione = {});

@@ -104,7 +104,7 @@ struct Revisione {
             // A condition no longer registered gives no deadlines.
             bufcpagr.tipo.clear();
             if (!generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero), dataachiave(e.data),
-                                numreg, &riprese))
+                                numreg, &riprese, {a.sd, 0}))
                 return false;
             if (!riportapagamenti(a.sd, codiceintestatario, numerocinque(numero), dataachiave(e.data), numreg,
                                   riprese.pagate, posizioni.scadenze))

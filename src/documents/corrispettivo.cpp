@@ -161,7 +161,7 @@ struct PostaCorrispettivo {
         }
         const double totale = calcola3(c.righe, c.iva, ineuro);
         QString id;
-        if (!posta::aggiungidocumento(recordcorrispettivo(c, numero, totale), id)) return false;
+        if (!posta::aggiungidocumento(a.xx, recordcorrispettivo(c, numero, totale), id)) return false;
         if (!posta::alzacontatore(QStringLiteral("co1"), numero, dataachiave(c.data), 1261, 1262)) return false;
         esito.iddocumento = id;
         return true;

@@ -201,21 +201,21 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& f) {
     return 0;
 }
 
-bool aggiungidocumento(const recdocumento& d, QString& id) {
-    const QString xx = QStringLiteral("xx");
+bool aggiungidocumento(qint32 xx, const recdocumento& d, QString& id) {
+    const QString contatore = QStringLiteral("xx");
     QString trovata, chiave;
-    statoisam = VmxGet(hpr, 0, 1, xx, trovata, chiave, bufprr);
+    statoisam = VmxGet(hpr, 0, 1, contatore, trovata, chiave, bufprr);
     if (statoisam != 0) {
         erroriarchivi(5, 4, 1210);
         return false;
     }
     iddocumento = chiaveotto(bufprr.valore + 1);
     bufxxw = d;
-    if (!scrivixx()) return false;
+    if (!scrivixx(xx)) return false;
     // The id written, also when scrivixx had to pass a taken one.
     bufprw = bufprr;
     bufprw.valore = iddocumento.toInt();
-    statoisam = VmxPut(hpr, xx, bufprw, 0);
+    statoisam = VmxPut(hpr, contatore, bufprw, 0);
     if (statoisam != 0) {
         erroriarchivi(4, 4, 1211);
         return false;

@@ -105,10 +105,10 @@ qint16 postariga(const Archivi& a, RigaDocumento& riga, const EffettoRiga& effet
 struct PosizioniRigaIva {
     qint16 lettura = 1251, scrittura = 1252, riga = 1253;
 };
-// The document record `d` added to "xx" under the next id of counter "xx"
-// (locked by the caller), and the counter raised to the id written; `id` and
-// `iddocumento` get it.
-bool aggiungidocumento(const recdocumento& d, QString& id);
+// The document record `d` added to "xx" through the transaction's handle
+// `xx` under the next id of counter "xx" (locked by the caller), and the
+// counter raised to the id written; `id` and `iddocumento` get it.
+bool aggiungidocumento(qint32 xx, const recdocumento& d, QString& id);
 
 // The sales VAT rows of a document: the registration number from counter
 // "iv", then one row per slot with a taxable amount, each under its own

@@ -81,7 +81,7 @@ struct Posta {
     }
 
     bool documento() {
-        return posta::aggiungidocumento(recorddocumento(e, codiceintestatario, esito.numreg), esito.iddocumento);
+        return posta::aggiungidocumento(a.xx, recorddocumento(e, codiceintestatario, esito.numreg), esito.iddocumento);
     }
 
     // Everything the document writes, inside the transaction.
@@ -96,7 +96,7 @@ struct Posta {
         if (o.indice == opzionefattura) {
             bufcpagr.tipo.clear();
             if (!pagamento.isEmpty() && !generascadenze(e.intestatario, e.editor.totalefattura, numerocinque(numero),
-                                                        dataachiave(e.data), esito.numreg))
+                                                        dataachiave(e.data), esito.numreg, nullptr, {a.sd, 0}))
                 return false;
         }
         return documento() &&

@@ -102,7 +102,7 @@ struct PostaSeguito {
         bufcpagr.tipo.clear();
         return pagamento.isEmpty() ||
                generascadenze(nomeintestatario, totale.adouble(), numerocinque(numero), dataachiave(s.data),
-                              esito.numreg);
+                              esito.numreg, nullptr, {a.sd, 0});
     }
 
     bool articoli() {

@@ -571,7 +571,7 @@ struct Scrittura {
             // (generascadenze's box is held) and the invoice registers without
             // deadlines.
             if (!generascadenze(r.intestatario, r.valoretotale, numero, dataachiave(r.datadocumento), numreg,
-                                &riprese) &&
+                                &riprese, t.acquisti ? ArchiviScadenze{0, scadenze} : ArchiviScadenze{scadenze, 0}) &&
                 (condizione || pagamento.isEmpty()))
                 return false;
         }

@@ -11,6 +11,7 @@
 #include "admin/installazioneprova.h"
 #include "admin/ordineriporti.h"
 #include "admin/trapa.h"
+#include "platform/isam/guasti.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
 #include "warehouse/tradocs.h"
@@ -192,4 +193,25 @@ TEST_F(RiportiInOrdine, OgniRiportoGuardaIlProprioSegno) {
     EXPECT_EQ(trasferiscescadenze("2004", false, &rifiuto), EsitoTrasferimento::trasferito);
     r.verifica();
     EXPECT_EQ(aperti("2005"), quattro.mid(0, 2));
+}
+
+// The year after's mark that cannot be read: reported as a read of "ct",
+// and neither run stores anything.
+TEST_F(RiportiInOrdine, UnSegnoIlleggibileFermaIlRiporto) {
+    scegli("2004");
+    const auto prima2004 = anno("2004");
+    for (const bool documenti : {false, true}) {
+        SCOPED_TRACE(documenti);
+        RisponditoreScriptato r;
+        r.atteso(ui::critico, "Errore", "ERRORE DOS");
+        r.atteso(ui::esclamazione, errorearchivi, rapporto(13, "lettura dati", "ct", 1077));
+        VmxArmaGuasto(dirdati + "2005ABct", VmxChiamata::get, 1, 13);
+        if (documenti)
+            EXPECT_EQ(trasferiscidocumenti("2003", true, true), EsitoTrasferimentoDocumenti::fallito);
+        else
+            EXPECT_EQ(trasferiscescadenze("2003", false), EsitoTrasferimento::fallito);
+        VmxDisarmaGuasti();
+        r.verifica();
+        EXPECT_EQ(anno("2004"), prima2004);
+    }
 }
