@@ -44,7 +44,9 @@ public:
         VmxClose(hdataz);
         dirdati = d.path() + '/';
         ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
-        if (unanno) ASSERT_TRUE(cancellaanno("Azienda AAAAAAAAA", "AC", "2002", false));
+        if (unanno) {
+            ASSERT_TRUE(cancellaanno("Azienda AAAAAAAAA", "AC", "2002", false));
+        }
     }
 
     // The deletion of `anno` killed at its `k`-th removal or register write;
