@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
@@ -277,7 +279,9 @@ void Back2::Command2_Click() {
         return;
     }
     {
-        CinqueChiusi chiusi(posizionibackup);
+        // At start-up after an interrupted restore nothing is open yet.
+        std::optional<CinqueChiusi> chiusi;
+        if (hdataz != 0) chiusi.emplace(posizionibackup);
         Avanzamento a;
         a.barra = ProgressBar1;
         inripristino = &a;
@@ -299,6 +303,8 @@ void Back2::Command2_Click() {
                                            "ripristinato")
                                 .arg(QFileInfo(voce).fileName().chopped(4)));
         esitofinale(esito.codice == codicezip::fatto, "Ripristino effettuato", "Il ripristino non è stato effettuato");
+        // Stopped part-way: the archives are a mix until it is run again.
+        if (!alternativa) archiviusabili(dirdati);
     }
     ProgressBar1->setValue(0);
     accept();

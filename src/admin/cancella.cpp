@@ -26,16 +26,28 @@ void mostracancell1() {
 }
 
 // The year's archives in removal order, with archive number and position.
+// "ct" goes last: while it remains the year is listed, so a deletion stopped
+// part-way can be chosen and run again.
 struct Rimozione {
     const char* codice;
     qint16 archivio;
     qint16 posizione;
 };
 constexpr Rimozione rimozioni[] = {
-    {"ct", 2, 422}, {"pc", 1, 423},  {"pr", 4, 424},  {"mc", 8, 425},  {"tt", 25, 426},
-    {"ia", 6, 427}, {"iv", 5, 428},  {"ic", 7, 429},  {"si", 11, 430}, {"sd", 17, 437},
-    {"sf", 19, 441}, {"ma", 14, 1},  {"mm", 15, 439}, {"xx", 12, 440},
+    {"pc", 1, 423},  {"pr", 4, 424},  {"mc", 8, 425},  {"tt", 25, 426}, {"ia", 6, 427},
+    {"iv", 5, 428},  {"ic", 7, 429},  {"si", 11, 430}, {"sd", 17, 437}, {"sf", 19, 441},
+    {"ma", 14, 1},   {"mm", 15, 439}, {"xx", 12, 440}, {"ct", 2, 422},
 };
+
+// Whether any file of the archive is there: an archive a stopped deletion
+// removed already (or "mc", of an older layout and usually absent) is no
+// failure worth an error box.
+bool qualchefile(const QString& archivio) {
+    return !VmxArchivi(dirdati, QFileInfo(archivio).fileName() + QStringLiteral(".*")).empty();
+}
+
+// The company's layout choice and its slot, once its last year is gone.
+void togliresti(const QString& nome, const QString& codice, const RimuoviArchivio& rimuovi);
 
 }  // namespace
 
@@ -131,7 +143,10 @@ void Cancella::Command1_Click() {
         controlli::rifiuto(QStringLiteral("Non è stata selezionata l'azienda"));
         return;
     }
-    if (Combo2->currentIndex() < 0) {
+    // A company with no year left is what a deletion of its last year,
+    // stopped after the year's "ct" went, leaves: OK removes the rest of it.
+    const bool senzaanni = Combo2->count() == 0;
+    if (Combo2->currentIndex() < 0 && !senzaanni) {
         controlli::rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
         return;
     }
@@ -143,14 +158,19 @@ void Cancella::Command1_Click() {
         erroriarchivi(5, 3, 420);
         return;
     }
+    if (senzaanni && !annidisponibili(codice).isEmpty()) {
+        controlli::rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
+        return;
+    }
     appoggio.clear();
     confermacancellazione();
     if (appoggio != QStringLiteral("si")) {
         reject();
         return;
     }
-    if (!cancellaanno(nome, codice, anno, Combo2->count() <= 1)) {
-        controlli::rifiuto(testoannoinuso(nome, anno));
+    const bool fatto = senzaanni ? cancellaresti(nome, codice) : cancellaanno(nome, codice, anno, Combo2->count() <= 1);
+    if (!fatto) {
+        controlli::rifiuto(senzaanni ? testoaziendainuso(nome) : testoannoinuso(nome, anno));
         return;
     }
     accept();
@@ -158,6 +178,11 @@ void Cancella::Command1_Click() {
 
 QString testoannoinuso(const QString& nome, const QString& anno) {
     return QStringLiteral("L'anno ") + anno + QStringLiteral(" dell'azienda ") + nome +
+           QStringLiteral(" è in uso in un'altra postazione: non è stato cancellato nessun archivio");
+}
+
+QString testoaziendainuso(const QString& nome) {
+    return QStringLiteral("L'azienda ") + nome +
            QStringLiteral(" è in uso in un'altra postazione: non è stato cancellato nessun archivio");
 }
 
@@ -175,16 +200,33 @@ bool cancellaanno(const QString& nome, const QString& codice, const QString& ann
         if (archiviopresente(archivio) && riservati.riserva(archivio) == 15) return false;
     for (const auto& r : rimozioni) {
         const QString archivio = nomearchivio(QString::fromLatin1(r.codice), anno, codice);
-        // "mc" belongs to an older layout and is usually absent: its absence
-        // is no failure worth an error box.
-        if (QString::fromLatin1(r.codice) == "mc" && VmxArchivi(dirdati, QFileInfo(archivio).fileName() + ".*").empty())
-            continue;
+        if (!qualchefile(archivio)) continue;
         statoisam = rimuovere(archivio);
         erroriarchivi(7, r.archivio, r.posizione);
     }
-    if (!ultimo || archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codice))) return true;
-    statoisam = rimuovere(nomearchivio(QStringLiteral("ssmod"), anno, codice));
-    erroriarchivi(7, 24, 440);
+    if (ultimo && !archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codice)))
+        togliresti(nome, codice, rimuovere);
+    return true;
+}
+
+bool cancellaresti(const QString& nome, const QString& codice, const RimuoviArchivio& rimuovi) {
+    const QString ssmod = nomearchivio(QStringLiteral("ssmod"), QString(), codice);
+    VmxRiservati riservati;
+    if (archiviopresente(ssmod) && riservati.riserva(ssmod) == 15) return false;
+    // A year that appeared meanwhile keeps the company.
+    if (!annidisponibili(codice).isEmpty()) return true;
+    togliresti(nome, codice, rimuovi ? rimuovi : RimuoviArchivio(VmxKill));
+    return true;
+}
+
+namespace {
+
+void togliresti(const QString& nome, const QString& codice, const RimuoviArchivio& rimuovi) {
+    const QString ssmod = nomearchivio(QStringLiteral("ssmod"), QString(), codice);
+    if (qualchefile(ssmod)) {
+        statoisam = rimuovi(ssmod);
+        erroriarchivi(7, 24, 440);
+    }
     QString ritrovato;
     if (!cercaazienda(nome, ritrovato)) erroriarchivi(5, 3, 442);
     // The slot is the one looked up before anything was removed, whatever
@@ -194,8 +236,9 @@ bool cancellaanno(const QString& nome, const QString& codice, const QString& ann
     bufdatazw.attiva = 0;
     statoisam = VmxPut(hdataz, codice, bufdatazw, 2);
     erroriarchivi(4, 3, 443);
-    return true;
 }
+
+}  // namespace
 
 void Cancella::done(int r) {
     leggiazienda(codazienda);

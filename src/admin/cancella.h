@@ -47,15 +47,27 @@ extern void (*confermacancellazione)();
 using RimuoviArchivio = std::function<qint16(const QString&)>;
 
 // Removes the archives of year `anno` of the company `nome` (code `codice`)
-// in `dirdati`, reporting each failure and going on. With `ultimo` (the
-// company's only year) its "ssmod" goes too and its slot is freed, but only
-// once the year's "ct" is gone: while "ct" remains the year can still be
-// chosen and deleted again, and the company must keep its slot for that.
+// in `dirdati`, reporting each failure and going on; an archive already gone
+// is passed over. The year's "ct" goes last, so a deletion stopped part-way
+// leaves the year listed, and the same deletion run again removes the rest.
+// With `ultimo` (the company's only year) its "ssmod" goes too and its slot
+// is freed, but only once the year's "ct" is gone: while "ct" remains the
+// year can still be chosen and deleted again, and the company must keep its
+// slot for that.
 // False, nothing removed, when another workstation has one of those archives
 // open: each is held against every workstation from that check to its
 // removal.
 bool cancellaanno(const QString& nome, const QString& codice, const QString& anno, bool ultimo,
                   const RimuoviArchivio& rimuovi = {});
 
+// What a deletion of the company's last year stopped after its "ct" went
+// leaves: the company's "ssmod" and its slot, removed and freed as that
+// deletion does. Nothing happens when the company has a year (one opened
+// meanwhile); false, nothing removed, when another workstation has the
+// "ssmod" open.
+bool cancellaresti(const QString& nome, const QString& codice, const RimuoviArchivio& rimuovi = {});
+
 // The refusal of a year another workstation has open.
 QString testoannoinuso(const QString& nome, const QString& anno);
+// The refusal of a company whose remains another workstation has open.
+QString testoaziendainuso(const QString& nome);

@@ -1,20 +1,53 @@
 #include "admin/installazione.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "admin/archiviazienda.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 
+QString cartellainstallazione(const QString& cartella) { return cartella + QStringLiteral("installazione/"); }
+
+bool installazioneinterrotta(const QString& cartella) {
+    const QDir d(cartellainstallazione(cartella));
+    return d.exists() && !d.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+}
+
+qint16 pubblicaarchivio(const QString& provvisorio, const QString& finale) {
+    const qint16 stato = VmxRinomina(provvisorio, finale);
+    if (stato == 8) VmxKill(provvisorio);
+    return stato;
+}
+
+namespace {
+
+// The archive `codice` as it is built in `cartella`'s installation folder.
+QString provvisorio(const QString& cartella, const QString& nome) {
+    return cartellainstallazione(cartella) + QFileInfo(nome).fileName();
+}
+
+bool preparacartella(const QString& cartella) { return QDir().mkpath(cartellainstallazione(cartella)); }
+
+// The installation folder goes once nothing is left in it.
+void lasciacartella(const QString& cartella) { QDir().rmdir(cartellainstallazione(cartella)); }
+
+}  // namespace
+
 qint16 crearegistroaziende(const QString& cartella) {
     CartellaDati cd(cartella);
     const VoceCatalogo* v = vocecatalogo(QStringLiteral("dataz"));
-    const QString nome = nomearchivio(v->codice);
+    const QString finale = nomearchivio(v->codice);
+    if (archiviopresente(finale)) return 8;
+    if (!preparacartella(cartella)) return 13;
+    const QString nome = provvisorio(cartella, finale);
+    // What a stopped run left of it is no register.
+    VmxKill(nome);
     qint16 stato = VmxCreate(nome, v->lunghezzachiave, v->opzioni, 0, 0, v->specifica);
     if (stato != 0) return stato;
     qint32 h = 0;
     stato = VmxOpen(nome, 0, 3, h, VmxPassword);
-    // All 380 slots or none: a half-written register would pass for a whole
-    // one on the next run.
     if (stato == 0) stato = VmxBeginTrans({h});
     for (const QString& codice : codiciaziende()) {
         if (stato != 0) break;
@@ -32,21 +65,59 @@ qint16 crearegistroaziende(const QString& cartella) {
         else
             VmxRollbackTrans();
     }
-    VmxClose(h);
-    if (stato != 0) VmxKill(nome);
+    const qint16 chiusura = VmxClose(h);
+    if (stato == 0) stato = chiusura;
+    if (stato == 0) stato = pubblicaarchivio(nome, finale);
+    if (stato != 0 && stato != 8) VmxKill(nome);
+    lasciacartella(cartella);
     return stato;
 }
 
-qint16 creaarchiviazienda(const QString& cartella, const QString& anno, const QString& codazienda) {
+bool archiviaziendaincompleti(const QString& cartella, const QString& anno, const QString& codazienda) {
     CartellaDati cd(cartella);
-    if (esisteanno(anno, codazienda)) return 8;
+    if (archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codazienda))) return false;
+    for (const QString& codice : pianonuovaazienda().ordine)
+        if (codice != QLatin1String("ssmod") && archiviopresente(nomearchivio(codice, anno, codazienda))) return true;
+    return false;
+}
+
+qint16 creaarchiviazienda(const QString& cartella, const QString& anno, const QString& codazienda,
+                          const std::function<qint16()>& completa) {
+    CartellaDati cd(cartella);
+    // Its data file, not whether it opens: a damaged "ct" is still a year.
+    if (archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codazienda))) return 8;
     const PianoCreazione piano = pianonuovaazienda();
+    if (!preparacartella(cartella)) return 13;
+    // A run stopped part-way: what it built aside, and what it moved into
+    // place before the year's "ct", is built again. A company "ssmod" in
+    // place is whole (it moved only once written) and may serve other years.
+    for (const QString& codice : piano.ordine) {
+        const QString finale = nomearchivio(codice, anno, codazienda);
+        VmxKill(provvisorio(cartella, finale));
+        if (codice != QLatin1String("ssmod") && archiviopresente(finale)) VmxKill(finale);
+    }
+
     qint16 primo = 0;
-    creaannoazienda(piano, anno, codazienda, [&](const PassoCreazione& p) {
-        // The company's "ssmod" exists already when it has another year: that
-        // is no failure of this year's set.
-        const bool ssmodesistente = p.operazione == 1 && p.archivio == 24 && statoisam == 8;
-        if (primo == 0 && !ssmodesistente) primo = statoisam;
-    });
+    {
+        const CartellaDati qui(cartellainstallazione(cartella));
+        creaannoazienda(piano, anno, codazienda, [&](const PassoCreazione&) {
+            if (primo == 0) primo = statoisam;
+        });
+        if (primo == 0 && completa) primo = completa();
+    }
+
+    // Into place, "ct" last.
+    QStringList ordine = piano.ordine;
+    ordine.removeAll(QStringLiteral("ct"));
+    ordine << QStringLiteral("ct");
+    for (const QString& codice : ordine) {
+        if (primo != 0) break;
+        const QString finale = nomearchivio(codice, anno, codazienda);
+        const qint16 stato = pubblicaarchivio(provvisorio(cartella, finale), finale);
+        // The company's "ssmod" exists already when it has another year.
+        if (stato != 0 && !(stato == 8 && codice == QLatin1String("ssmod"))) primo = stato;
+    }
+    for (const QString& codice : piano.ordine) VmxKill(provvisorio(cartella, nomearchivio(codice, anno, codazienda)));
+    lasciacartella(cartella);
     return primo;
 }

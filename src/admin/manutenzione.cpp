@@ -5,10 +5,16 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/ui/ui.h"
+#include "shell/mdiform1.h"
 
 namespace {
 
@@ -74,6 +80,27 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere) {
 }
 
 namespace {
+
+// The folder's entries on the disk, so that a file written or removed there
+// stays so after a crash.
+bool sincronizzacartella(const QString& file) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool fatto = ::fsync(fd) == 0;
+    ::close(fd);
+    return fatto;
+}
+
+// The restore's mark, on the disk before anything is replaced.
+bool scrivisegno(const QString& segno) {
+    QSaveFile f(segno);
+    if (!f.open(QIODevice::WriteOnly) || f.write("ripristino in corso\n") < 0 || !f.commit()) return false;
+    return sincronizzacartella(segno);
+}
+
+void toglisegno(const QString& segno) {
+    if (QFile::remove(segno)) sincronizzacartella(segno);
+}
 
 // The stem of the copies' folder in the system's temporary folder, which
 // other programs share.
@@ -141,11 +168,39 @@ EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destina
         return nome + QStringLiteral(".isd");
     };
     e.valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
+    // The archives are replaced one by one: from the first to the last the
+    // folder holds a mix, which the mark tells the program until a restore
+    // ends whole.
+    e.primadisostituire = [&destinazione] { return scrivisegno(segnoripristino(destinazione)); };
     const EsitoEstrazione esito = estraizip(filezip, e, eventi);
     // A journal left by a writer that crashed belongs to the file replaced:
     // rolled back into the restored one it would damage it.
     for (const QString& f : esito.estratte) QFile::remove(f + QStringLiteral("-journal"));
+    if (esito.codice == codicezip::fatto) toglisegno(segnoripristino(destinazione));
     return esito;
+}
+
+QString segnoripristino(const QString& cartella) {
+    return QDir(cartella).absolutePath() + QStringLiteral("/ripristino.interrotto");
+}
+
+bool ripristinointerrotto(const QString& cartella) { return QFileInfo::exists(segnoripristino(cartella)); }
+
+QString testoripristinointerrotto() {
+    return QStringLiteral("Il ripristino degli archivi è stato interrotto: eseguirlo di nuovo");
+}
+
+bool archiviavvio() {
+    if (archiviusabili(dirdati)) return true;
+    // Nothing is open yet: the restore runs again here, or the program ends.
+    mostrafinestra(QStringLiteral("BACK2"), Schema::modale, 0);
+    return !ripristinointerrotto(dirdati);
+}
+
+bool archiviusabili(const QString& cartella) {
+    if (!ripristinointerrotto(cartella)) return true;
+    ui::messaggio(testoripristinointerrotto(), ui::ok, ui::critico, QStringLiteral("Ripristino archivi"));
+    return false;
 }
 
 QString propostabackup(const QString& azienda, const QString& anno) {

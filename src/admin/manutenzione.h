@@ -66,7 +66,23 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
 // is listed in `scartate`. Each is checked as a sound archive before anything
 // is replaced; a damaged one (in `danneggiate`), or an archive another
 // process has open, and nothing is replaced.
+// The archives are replaced one by one: a mark in `destinazione`
+// (segnoripristino), on the disk before the first is replaced, stays until a
+// restore there ends whole, so that one stopped part-way is known.
 EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {});
+
+// The mark of a restore into `cartella` begun and not ended whole.
+QString segnoripristino(const QString& cartella);
+bool ripristinointerrotto(const QString& cartella);
+QString testoripristinointerrotto();
+// False, after telling the user, while a restore into `cartella` is
+// interrupted: its archives are a mix of the backup's and the old ones and
+// must not be used until the restore is run again.
+bool archiviusabili(const QString& cartella);
+// Start-up's look at the data directory before any archive is opened: with
+// a restore interrupted there, the user is told and "Ripristino archivi" is
+// offered at once; true when the archives can be used.
+bool archiviavvio();
 
 // A path as the backup stores it: below the root, without the leading "/".
 QString nomevoce(const QString& percorso);

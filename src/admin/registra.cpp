@@ -5,6 +5,7 @@
 #include "admin/back1.h"
 #include "admin/cancella.h"
 #include "admin/copiapc.h"
+#include "admin/manutenzione.h"
 #include "admin/parges.h"
 #include "admin/progres.h"
 #include "admin/regdati.h"
@@ -22,6 +23,7 @@ void registraadmin() {
     registrafinestra(QStringLiteral("PROGRES"), [] { return new Progres; });
     registrafinestra(QStringLiteral("Parges"), [] { return new Parges; });
     registracercacontoricavi(cercacontoricavi);
+    registracontrolloarchivi(archiviavvio);
     registrafinestra(QStringLiteral("APANNO"), [] { return new Apanno; });
     registrafinestra(QStringLiteral("TRAPA"), [] { return new Trapa; });
     registrafinestra(QStringLiteral("COPIAPC"), [] { return new Copiapc; });

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "admin/dialoghi.h"
+#include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -90,6 +91,7 @@ void Scelta::archivinonaperti() {
 
 void Scelta::Command1_Click() {
     if (Combo1->currentIndex() < 0 || Combo2->currentIndex() < 0) return;
+    if (!archiviusabili(dirdati)) return;
     const QString anno = Combo2->currentText();
     QString codice;
     if (!cercaazienda(Combo1->currentText(), codice) || !esisteanno(anno, codice)) {

@@ -35,6 +35,7 @@
 extern MDIForm1* principale;
 extern bool notacreditofornitore;
 extern std::function<void()> cercacontoricavi;
+extern std::function<bool()> controlloarchivi;
 
 namespace {
 
@@ -351,6 +352,13 @@ bool MDIForm1::avvio() {
     showMaximized();
 
     dirdati = leggidirdati(ui::cartellaprogramma());
+    if (controlloarchivi && !controlloarchivi()) {
+        if (!terminato_ && !programmaterminato()) {
+            terminato_ = true;
+            terminasubito(1);
+        }
+        return false;
+    }
 
     ui::impostapuntatore(ui::clessidra);
     cambiolire = 1936.27;

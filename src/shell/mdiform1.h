@@ -99,6 +99,11 @@ void applicaparametri();
 // start-up, given by the company administration.
 void registracercacontoricavi(std::function<void()> cerca);
 
+// Whether start-up may open the data directory's archives, given by the
+// company administration; false once the user was told why not and the
+// archives were not mended meanwhile. Start-up then ends.
+void registracontrolloarchivi(std::function<bool()> controllo);
+
 // The shared edit menu `pop1` of the edit-control pack. Every window the main
 // window loads gets it on a right click of its edit fields.
 QMenu* menumodifica();

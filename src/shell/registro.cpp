@@ -31,6 +31,7 @@ bool terminato = false;
 MDIForm1* principale = nullptr;
 bool notacreditofornitore = true;
 std::function<void()> cercacontoricavi;
+std::function<bool()> controlloarchivi;
 
 MDIForm1* finestraprincipale() { return principale; }
 
@@ -88,6 +89,7 @@ void azzeraregistro() {
     pannelli().clear();
     notacreditofornitore = true;
     cercacontoricavi = nullptr;
+    controlloarchivi = nullptr;
 }
 
 void impostapannello(int pannello, const QString& testo) {
@@ -127,6 +129,7 @@ void applicaparametri() {
 }
 
 void registracercacontoricavi(std::function<void()> cerca) { cercacontoricavi = std::move(cerca); }
+void registracontrolloarchivi(std::function<bool()> controllo) { controlloarchivi = std::move(controllo); }
 QMenu* menumodifica() { return controlli::menumodifica(); }
 QMenu* menugrafico() { return principale ? principale->menugrafico() : nullptr; }
 

@@ -497,14 +497,22 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         rimuovi(temporanei);
         return fallito(codicezip::altro);
     }
+    if (e.primadisostituire && !e.primadisostituire()) {
+        rimuovi(temporanei);
+        return fallito(codicezip::scrittura);
+    }
+    int fatte = 0;
     for (const auto& t : temporanei) {
+        if (eventi.sostituzione) eventi.sostituzione(fatte);
         if (std::rename(QFile::encodeName(t.file()).constData(), QFile::encodeName(t.obiettivo).constData()) != 0) {
             rimuovi(temporanei);
             return fallito(codicezip::scrittura);
         }
+        ++fatte;
         esito.estratte << t.obiettivo;
     }
     sincronizza(destinazione, true);
+    if (eventi.sostituzione) eventi.sostituzione(fatte);
     if (eventi.progresso) eventi.progresso(100);
     return esito;
 }

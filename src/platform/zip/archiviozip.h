@@ -49,6 +49,10 @@ struct EventiZip {
     std::function<void(int percentuale)> progresso;
     // Asked now and then: true stops the work, which then fails with 11.
     std::function<bool()> annulla;
+    // Extraction only, once every target is extracted and checked: before
+    // each target takes its place, with the number that took theirs so far,
+    // and once more after the last.
+    std::function<void(int fatte)> sostituzione = nullptr;
 };
 
 // Around each entry while the zip is written: `prima` returns the file to
@@ -80,6 +84,11 @@ struct Estrazione {
     // Asked for every extracted temporary before anything is replaced: false
     // stops the extraction (13, sub-code danneggiata) with nothing replaced.
     std::function<bool(const QString& temporaneo, const QString& obiettivo)> valido;
+    // Called once everything is extracted, checked and replaceable, right
+    // before the first target is replaced: false stops the extraction
+    // (scrittura) with nothing replaced. What it leaves stays when the
+    // replacements then stop part-way.
+    std::function<bool()> primadisostituire = nullptr;
 };
 
 struct EsitoEstrazione {
@@ -92,8 +101,10 @@ struct EsitoEstrazione {
     QStringList estratte;   // targets written (empty unless everything succeeded)
 };
 
-// Extracts the selected entries of `filezip`. All or nothing: on any failure
-// no target was touched. Extracting nothing is a failure (13).
+// Extracts the selected entries of `filezip`. On any failure before the
+// replacements no target was touched; the replacements themselves are
+// renames, one per target, which a failure or a kill can stop part-way (see
+// `primadisostituire`). Extracting nothing is a failure (13).
 EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const EventiZip& eventi = {});
 
 // The entry names of a zip, in their order; empty when it cannot be read.

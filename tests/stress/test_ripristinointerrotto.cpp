@@ -1,0 +1,165 @@
+// "Ripristino archivi" killed before each archive it puts in place and after
+// the last: the archives are all as before or all as the backup, or the
+// company refuses to open with the message; the restore run again gives
+// exactly the backup and leaves no trace.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "admin/installazioneprova.h"
+#include "admin/manutenzione.h"
+#include "admin/scelta.h"
+#include "support/risponditore.h"
+
+namespace ripristinoucciso {
+
+// Every archive's records by key, as stored.
+QMap<QString, QByteArray> archivi(const QString& cartella) {
+    QMap<QString, QByteArray> m;
+    for (const QString& a : VmxArchivi(cartella)) {
+        const QString nome = QFileInfo(a).fileName();
+        qint32 h = 0;
+        if (VmxOpen(a, 0, 3, h, VmxPassword) != 0) {
+            m.insert(nome + " <non si apre>", {});
+            continue;
+        }
+        m.insert(nome, {});
+        VmxBOF(h, 0);
+        QString trovata, chiave;
+        VmxRecord r;
+        while (VmxGet(h, 0, 2, QString(), trovata, chiave, r) == 0) m.insert(nome + " " + chiave, r.dati);
+        VmxClose(h);
+    }
+    return m;
+}
+
+// The folder's files replaced by those of `da`.
+void riporta(const QString& da, const QString& a) {
+    for (const QString& f : QDir(a).entryList(QDir::Files | QDir::Hidden)) QFile::remove(a + f);
+    for (const QString& f : QDir(da).entryList(QDir::Files | QDir::Hidden)) QFile::copy(da + f, a + f);
+}
+
+class RipristinoInterrotto : public InstallazioneProva {
+public:
+    static void chiudi() {
+        for (qint32* h : {&hct, &hpc, &hpr, &hdataz}) {
+            VmxClose(*h);
+            *h = 0;
+        }
+    }
+    static void riapri() {
+        ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+    }
+
+    // The restore killed at its `k`-th step of the replacements; true when
+    // it ended before.
+    static bool ripristinoucciso(const QString& zip, int k) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            EventiZip eventi;
+            eventi.sostituzione = [k](int fatte) {
+                if (fatte + 1 == k) kill(getpid(), SIGKILL);
+            };
+            _exit(ripristinaarchivi(zip, dirdati, eventi).codice == codicezip::fatto ? 0 : 1);
+        }
+        int stato = 0;
+        EXPECT_EQ(waitpid(pid, &stato, 0), pid);
+        if (WIFEXITED(stato)) {
+            EXPECT_EQ(WEXITSTATUS(stato), 0);
+            return true;
+        }
+        return false;
+    }
+
+    // The company choice of another workstation: AB 2003, OK, refused with
+    // the message; the company it had stays its own.
+    static void sceltarifiutata() {
+        RisponditoreScriptato r;
+        codazienda = "AC";
+        {
+            Scelta w;
+            auto* c1 = w.findChild<QComboBox*>("Combo1");
+            c1->setCurrentIndex(c1->findText("Azienda di prova"));
+            emit c1->activated(c1->currentIndex());
+            auto* c2 = w.findChild<QComboBox*>("Combo2");
+            c2->setCurrentIndex(c2->findText("2003"));
+            ASSERT_EQ(c2->currentText(), "2003");
+            r.atteso(ui::critico, "Ripristino archivi",
+                     "Il ripristino degli archivi è stato interrotto: eseguirlo di nuovo");
+            QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+            r.verifica();
+            EXPECT_NE(w.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(codazienda, "AC");
+        codazienda = "AB";
+    }
+};
+
+}  // namespace ripristinoucciso
+
+using ripristinoucciso::RipristinoInterrotto;
+
+TEST_F(RipristinoInterrotto, OgniUccisioneLasciaPrimaOBackupOppureIlMessaggio) {
+    using namespace ripristinoucciso;
+    // The backup of the whole directory, then a change to the register and
+    // to the year.
+    const QString zip = dir.filePath("backup.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", true))), codicezip::fatto);
+    const auto backup = archivi(dirdati);
+    recconto c;
+    c.descrizione = "Dopo il backup";
+    c.tipo = "cc";
+    ASSERT_EQ(VmxPut(hpc, "00099", c, 1), 0);
+    scrivislot("AD", "Nuova dopo il backup", 1, 1);
+    chiudi();
+    QFile www(dirdati + "www");
+    ASSERT_TRUE(www.open(QIODevice::WriteOnly));
+    www.write("Azienda di prova\r\n");
+    www.close();
+    const auto prima = archivi(dirdati);
+    ASSERT_NE(prima, backup);
+    const QString copia = dir.path() + "-prima/";
+    ASSERT_TRUE(QDir().mkpath(copia));
+    riporta(dirdati, copia);
+
+    int k = 1;
+    int messaggi = 0;
+    for (bool finito = false; !finito && k < 100; ++k) {
+        SCOPED_TRACE(k);
+        riporta(copia, dirdati);
+        finito = ripristinoucciso(zip, k);
+        const auto dopo = archivi(dirdati);
+        const bool interrotto = ripristinointerrotto(dirdati);
+        EXPECT_NE(interrotto, finito);
+        if (!interrotto) {
+            EXPECT_TRUE(dopo == prima || dopo == backup);
+        }
+        if (interrotto) {
+            riapri();
+            sceltarifiutata();
+            ++messaggi;
+            chiudi();
+        }
+        // Run again: exactly the backup, and no mark.
+        ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        EXPECT_TRUE(archivi(dirdati) == backup);
+        EXPECT_EQ(QDir(dirdati).entryList({"ripristino*"}, QDir::Files), QStringList());
+    }
+    // One kill before each of the archives and one after the last.
+    EXPECT_EQ(k - 2, int(backup.keys().filter(QRegularExpression("^[^ ]+$")).size()) + 1);
+    EXPECT_EQ(messaggi, k - 2);
+    riporta(copia, dirdati);
+    riapri();
+}
