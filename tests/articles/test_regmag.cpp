@@ -62,12 +62,7 @@ TEST_F(SchedeProva, CodiceIvaToltoDallaTabellaRifiutato) {
     ModuloArticolo* m = w.SSTab1;
     digita(m->text1, "Z9");
     digita(m->text4, "Vite");
-    m->Combo1->setCurrentIndex(m->Combo1->findText("4"));
-    QString trovata, slot;
-    reccodiceiva c;
-    ASSERT_EQ(VmxGet(hciva, 1, 1, "4", trovata, slot, c), 0);
-    ASSERT_EQ(VmxPut(hciva, slot, reccodiceiva{}, 0), 0);
-    r.atteso(ui::esclamazione, "Errore", "Il codice iva 4 non è presente nella tabella iva");
+    toltodallatabella(m, "4", r);
     w.Command1->click();
     r.verifica();
     EXPECT_EQ(r.beeps, 1);
