@@ -1,33 +1,40 @@
 // A repair at another workstation holds the movements archive longer than an
-// open waits: the posting that needed it is told so in words, stores
-// nothing, and goes through once when repeated after the repair.
+// open waits: the movement typed in "Registrazione movimenti di magazzino"
+// is refused with words that say so, nothing is stored, the window keeps
+// what was typed, and "&Registra" pressed again after the repair stores it
+// once.
 #include <unistd.h>
 
-#include "stress/figliprova.h"
+#include "articles/articoliprova.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
+#include "stress/figli.h"
 #include "support/risponditore.h"
-#include "warehouse/progressivi.h"
+#include "warehouse/movimentiprova.h"
+#include "warehouse/regmovm.h"
 
-using ManutenzioneAltraPostazione = FigliProva;
+class ManutenzioneAltraPostazione : public Figli<MovimentiProva> {};
 
-TEST_F(ManutenzioneAltraPostazione, LaPostaCheAttendeUnaRiparazioneLoDiceENonScriveNulla) {
+TEST_F(ManutenzioneAltraPostazione, LaRegistrazioneCheAttendeUnaRiparazioneLoDiceETieneIlDigitato) {
     const QString mm = nomearchivio("mm");
     ASSERT_FALSE(VmxInUso(mm));
-    const Archivi prima = archivi();
     const qint32 contatore = progressivo("mm");
+    const double caricato = articolo("V1").carico;
     int pronta[2], via[2];
     ASSERT_EQ(pipe(pronta), 0);
     ASSERT_EQ(pipe(via), 0);
     // The workstation running the repair: the archive reserved as VTRepair
     // reserves it, and held until the test lets it go.
+    chiudi();
     const pid_t riparazione = avvia(0, [&] {
         close(pronta[0]);
         close(via[1]);
         VmxRiservati riservati;
         char c = riservati.riserva(mm) == 0 ? 1 : 0;
         if (write(pronta[1], &c, 1) != 1 || !c) return 2;
-        if (read(via[0], &c, 1) != 1) return 3;
-        return 0;
+        return read(via[0], &c, 1) == 1 ? 0 : 3;
     });
+    riapri();
     close(pronta[1]);
     close(via[0]);
     char c = 0;
@@ -35,30 +42,44 @@ TEST_F(ManutenzioneAltraPostazione, LaPostaCheAttendeUnaRiparazioneLoDiceENonScr
     ASSERT_EQ(c, 1);
     close(pronta[0]);
 
-    const auto registra = [] { return registramovimenti({{"ca", "20030320", "7", "A1", 2, 20, "", ""}}); };
-    {
-        RisponditoreScriptato r;
-        r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                 "L'archivio movim. magazzino è in manutenzione in un'altra postazione: riprovare tra poco");
-        EXPECT_FALSE(registra());
-        r.verifica();
-    }
+    RisponditoreScriptato r;
+    REGMOVM w;
+    attiva(w);
+    digita(w.text1, "Fornitore Uno");
+    esci(w.text1);
+    w.text2->impostamaschera("%%/%%/%%%%");
+    w.text2->impostatesto("15/03/2003");
+    esci(w.text2);
+    digita(w.text3, "12");
+    digita(w.text4, "V1");
+    esci(w.text4);
+    digita(w.text5, "4");
+    esci(w.text5);
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "L'archivio movim. magazzino è in manutenzione in un'altra postazione: riprovare tra poco");
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(w.text4->text(), "V1");
+    EXPECT_EQ(w.text5->valore(), 4);
+    EXPECT_EQ(w.text3->valore(), 12);
     EXPECT_EQ(progressivo("mm"), contatore);
+    EXPECT_EQ(articolo("V1").carico, caricato);
 
-    // The repair ends: nothing was stored, and the same posting repeated
-    // goes through, once.
+    // The repair ends: nothing was stored, and the same command stores the
+    // movement once.
     ASSERT_EQ(write(via[1], &c, 1), 1);
     close(via[1]);
     const int stato = attendi(riparazione);
     ASSERT_TRUE(WIFEXITED(stato));
     ASSERT_EQ(WEXITSTATUS(stato), 0);
-    uguali(prima, archivi());
-    EXPECT_TRUE(registra());
-    const Archivi dopo = archivi();
-    ASSERT_EQ(dopo.mm.size(), prima.mm.size() + 1);
+    EXPECT_TRUE(movimenti().empty());
+    w.Command1->click();
+    r.verifica();
+    const auto m = movimenti();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].codicearticolo, "V1");
+    EXPECT_EQ(m[0].quantita, 4);
+    EXPECT_EQ(m[0].numerodocumento, "12");
     EXPECT_EQ(progressivo("mm"), contatore + 1);
-    EXPECT_EQ(dopo.ma.at("A1").carico, prima.ma.at("A1").carico + 2);
-    int settimi = 0;
-    for (const auto& [k, m] : dopo.mm) settimi += m.numerodocumento.toInt() == 7 && m.codicearticolo == "A1";
-    EXPECT_EQ(settimi, 1);
+    EXPECT_EQ(articolo("V1").carico, caricato + 4);
 }
