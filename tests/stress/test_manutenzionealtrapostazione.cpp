@@ -5,13 +5,9 @@
 // once.
 #include <unistd.h>
 
-#include "articles/articoliprova.h"
-#include "platform/controls/camponumerico.h"
-#include "platform/controls/campotesto.h"
 #include "stress/figli.h"
 #include "support/risponditore.h"
 #include "warehouse/movimentiprova.h"
-#include "warehouse/regmovm.h"
 
 class ManutenzioneAltraPostazione : public Figli<MovimentiProva> {};
 
@@ -45,16 +41,7 @@ TEST_F(ManutenzioneAltraPostazione, LaRegistrazioneCheAttendeUnaRiparazioneLoDic
     RisponditoreScriptato r;
     REGMOVM w;
     attiva(w);
-    digita(w.text1, "Fornitore Uno");
-    esci(w.text1);
-    w.text2->impostamaschera("%%/%%/%%%%");
-    w.text2->impostatesto("15/03/2003");
-    esci(w.text2);
-    digita(w.text3, "12");
-    digita(w.text4, "V1");
-    esci(w.text4);
-    digita(w.text5, "4");
-    esci(w.text5);
+    compila(w);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              "L'archivio movim. magazzino è in manutenzione in un'altra postazione: riprovare tra poco");
     w.Command1->click();
