@@ -107,20 +107,8 @@ void anpc::Command1_Click() {
         text1->setFocus();
         return;
     }
-    if (bufpcr.tipo == tipoconto::mastro && contaassociati(codice) > 1) {
-        controlli::rifiuto(QStringLiteral("Non può essere annullato - Risultano registrati conti associati"),
-               QStringLiteral("Attenzione"));
-        return;
-    }
-    if (registrazionipresenti(codice)) {
-        controlli::rifiuto(QStringLiteral("Non può essere annullato - Risultano effettuate delle registrazioni"),
-               QStringLiteral("Attenzione"));
-        return;
-    }
-    // Documents, deadlines and movements read the party's name from the
-    // chart: without it they could no longer be printed, followed or paid.
-    if (const QString uso = altriusi(codice); !uso.isEmpty()) {
-        controlli::rifiuto(uso, QStringLiteral("Attenzione"));
+    if (const QString motivo = motivoconto(codice, bufpcr.tipo == tipoconto::mastro); !motivo.isEmpty()) {
+        controlli::rifiuto(motivo, QStringLiteral("Attenzione"));
         return;
     }
     if (auto* conferma = qobject_cast<anpc1*>(caricafinestra(QStringLiteral("anpc1")))) {
@@ -155,10 +143,11 @@ anpc1::anpc1(QWidget* parent) : QDialog(parent) {
 }
 
 void anpc1::Command1_Click() {
-    statoisam = VmxDelete(hpc, appoggio2);
-    erroriarchivi(6, 1, 221);
-    statoisam = VmxFlush(hpc);
-    erroriarchivi(4, 1, 222);
+    // What allowed the question is asked again at the answer: another
+    // workstation may have registered a document, a deadline or a row to
+    // the entry while it stood on screen.
+    if (const QString motivo = cancellaconto(appoggio2); !motivo.isEmpty())
+        controlli::rifiuto(motivo, QStringLiteral("Attenzione"));
     close();
 }
 

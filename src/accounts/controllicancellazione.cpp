@@ -1,6 +1,10 @@
 #include "accounts/controllicancellazione.h"
 
+#include <vector>
+
+#include "accounts/pianoconti.h"
 #include "archives/archivi.h"
+#include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 
@@ -50,4 +54,47 @@ QString altriusi(const QString& codice) {
     if (nomina(aprimm, chiudimm, hmm, {7}, codice))
         return QStringLiteral("Non può essere annullato - Risultano dei movimenti di magazzino");
     return {};
+}
+
+QString motivoconto(const QString& codice, bool mastro) {
+    if (mastro && contaassociati(codice) > 1)
+        return QStringLiteral("Non può essere annullato - Risultano registrati conti associati");
+    if (registrazionipresenti(codice))
+        return QStringLiteral("Non può essere annullato - Risultano effettuate delle registrazioni");
+    // Documents, deadlines and movements read the party's name from the
+    // chart: without it they could no longer be printed, followed or paid.
+    return altriusi(codice);
+}
+
+QString cancellaconto(const QString& codice) {
+    const std::vector<QString> chiavi = {QStringLiteral("xx"), QStringLiteral("mm"), QStringLiteral("iv"),
+                                         QStringLiteral("scaclird"), QStringLiteral("scafornrd")};
+    std::size_t presi = 0;
+    const qint16 blocco = bloccarecords(hpr, chiavi, presi);
+    QString motivo;
+    qint16 lettura = 0, cancellazione = 0, flush = 0;
+    if (blocco == 0) {
+        QString trovata, primaria;
+        recconto letto;
+        lettura = VmxGet(hpc, 0, 1, codice, trovata, primaria, letto);
+        if (lettura == 0) motivo = motivoconto(codice, letto.tipo == tipoconto::mastro);
+        if (lettura == 0 && motivo.isEmpty()) {
+            cancellazione = VmxDelete(hpc, codice);
+            if (cancellazione == 0) flush = VmxFlush(hpc);
+        }
+    }
+    for (std::size_t k = 0; k < presi; ++k) VmxUnlock(hpr, chiavi[k]);
+    // Deleted meanwhile at another workstation: nothing is left to delete.
+    if (lettura == 1) lettura = 0;
+    const struct {
+        qint16 stato, operazione, archivio, posizione;
+    } esiti[] = {{blocco, 5, 4, 221}, {lettura, 5, 1, 221}, {cancellazione, 6, 1, 221}, {flush, 4, 1, 222}};
+    statoisam = 0;
+    for (const auto& e : esiti) {
+        if (e.stato == 0) continue;
+        statoisam = e.stato;
+        erroriarchivi(e.operazione, e.archivio, e.posizione);
+        break;
+    }
+    return motivo;
 }

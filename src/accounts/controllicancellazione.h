@@ -19,3 +19,20 @@ bool registrazionipresenti(const QString& codice);
 // annullato - Risultano emessi dei documenti", "... delle scadenze", "...
 // dei movimenti di magazzino". "" when none does.
 QString altriusi(const QString& codice);
+
+// Why entry `codice` (a mastro when `mastro`) cannot be deleted, as the
+// deletion asks before it confirms: entries under the mastro, then rows of
+// the VAT registers, then altriusi. "" when nothing forbids it.
+QString motivoconto(const QString& codice, bool mastro);
+
+// The confirmed deletion of entry `codice`: under the locks of "pr" that
+// every posting naming an entry holds to its commit (documents "xx",
+// movements "mm", registrations "iv", deadlines "scaclird" and
+// "scafornrd", taken in that order, the postings' own), the entry read
+// again and motivoconto asked again, so that a use made while the question
+// was on screen forbids it; then the record deleted (a failure reported at
+// operation 6, archive 1, position 221) and "pc" flushed (4, 1, 222). The
+// refusal found, "" otherwise (also when the entry is gone meanwhile, or a
+// lock was not granted, reported with operation 5, archive 4, position
+// 221). Every lock is released before any box.
+QString cancellaconto(const QString& codice);

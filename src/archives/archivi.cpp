@@ -127,9 +127,20 @@ QString testo(const std::array<const char*, N>& tabella, qint16 n) {
 
 }  // namespace
 
+QString testomanutenzione(qint16 archivio) {
+    return QStringLiteral("L'archivio ") + testo(testiarchivio, archivio) +
+           QStringLiteral(" è in manutenzione in un'altra postazione: riprovare tra poco");
+}
+
 void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
     if (statoisam == 0) return;
     ui::beep();
+    // Not a fault: a repair or a rebuild at another workstation holds the
+    // archive, and the same command goes through once it is done.
+    if (statoisam == 16) {
+        ui::messaggio(testomanutenzione(archivio), ui::ok, ui::esclamazione, "Errore durante operazione sugli archivi");
+        return;
+    }
     const QString messaggio = QStringLiteral("Errore: ") + strnumero(statoisam) +
                               QStringLiteral("\rOperazione: ") + testo(testioperazione, operazione) +
                               QStringLiteral("\rArchivio: ") + testo(testiarchivio, archivio) +

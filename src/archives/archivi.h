@@ -77,6 +77,12 @@ extern recarticolo bufmar, bufmaw;
 extern recmovimento bufmmr, bufmmw;
 extern recdocumento bufxxr, bufxxw;
 
+// The lock of the whole VAT table, taken on "civa" (as on its first slot's
+// key): a save of the table holds it from its check that no code it removes
+// is in use to its commit, and every posting that stores VAT codes holds it
+// from its look-up of those codes to its own commit.
+inline const QString bloccotabellaiva = QStringLiteral("0");
+
 // Status of the last archive call; 0 is success.
 extern qint16 statoisam;
 
@@ -85,8 +91,12 @@ extern qint16 statoisam;
 // Reports `statoisam` when it is not 0: a beep, for statuses 12, 11, 13, 14
 // and 18 a critical box of its own, then the warning with the status, the
 // operation (1-7), the archive (1-32) and the call site's position. Changes
-// nothing; the caller goes on.
+// nothing; the caller goes on. Status 16 (an archive held by maintenance at
+// another workstation) is said in words instead: testomanutenzione.
 void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
+// "L'archivio movim. magazzino è in manutenzione in un'altra postazione:
+// riprovare tra poco", the archive named as the report names it.
+QString testomanutenzione(qint16 archivio);
 
 // The numbers of the catalog that the reports of the subsystems name
 // directly, one name each; the catalog takes its numbers from here.

@@ -106,6 +106,19 @@ qint16 cercaarticolo(const QString& codice, qint16 chiave) {
     return stato;
 }
 
+qint16 bloccacodiceiva(const QString& codice) {
+    qint16 stato = bloccarecord(hciva, bloccotabellaiva);
+    if (stato != 0) return stato;
+    QString trovata, primaria;
+    reccodiceiva letto;
+    stato = VmxGet(hciva, 1, 1, codice, trovata, primaria, letto);
+    if (stato == 0 && letto.codice != codice) stato = 1;
+    if (stato != 0) rilasciacodiceiva();
+    return stato;
+}
+
+void rilasciacodiceiva() { VmxUnlock(hciva, bloccotabellaiva); }
+
 double prezzolistino(const recarticolo& articolo, int listino) {
     return listino >= 1 && listino <= 50 ? articolo.listino[size_t(listino)] : 0.0;
 }

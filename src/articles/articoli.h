@@ -76,6 +76,16 @@ void ricalcoladisponibilita(recarticolo& articolo);
 // Returns the status of the read (0 found, 1 no such article).
 qint16 cercaarticolo(const QString& codice, qint16 chiave = 0);
 
+// For a write that stores VAT code `codice` on an article: the VAT table's
+// lock (`bloccotabellaiva`, which the table's save holds while it looks for
+// the codes in use) taken and the code sought in "civa" under it. 0: the
+// table holds it, and the lock stays until rilasciacodiceiva after the
+// write, so that the save either counts the article or has removed the code
+// before this looks. 1: the table lacks it; otherwise the status of the lock
+// or of the read. Not 0: the lock is released and nothing is reported.
+qint16 bloccacodiceiva(const QString& codice);
+void rilasciacodiceiva();
+
 // The price of list `listino` (1 to 50); 0 for any other number, which is
 // no list.
 double prezzolistino(const recarticolo& articolo, int listino);

@@ -186,6 +186,18 @@ bool ModuloArticolo::ivascelta() {
     return false;
 }
 
+void ModuloArticolo::rifiutaiva(qint16 stato, qint16 posizione) {
+    if (stato != 1) {
+        statoisam = stato;
+        erroriarchivi(5, 9, posizione);
+        return;
+    }
+    controlli::rifiuto(QStringLiteral("Il codice iva ") + Combo1->currentText() +
+                       QStringLiteral(" non è presente nella tabella iva"));
+    setCurrentIndex(0);
+    Combo1->setFocus();
+}
+
 void ModuloArticolo::Command3_Click() {
     ui::DialogoFile d;
     d.filtro = QStringLiteral("Figure(*.bmp;*.wmf)|*.bmp;*.wmf");
@@ -309,10 +321,17 @@ void REGMAG::Command1_Click() {
     }
     chiudima();
     if (!SSTab1->ivascelta()) return;
+    // The code chosen as the table holds it now, under the lock its save
+    // takes, to the write.
+    if (const qint16 stato = bloccacodiceiva(SSTab1->Combo1->currentText()); stato != 0) {
+        SSTab1->rifiutaiva(stato, 1164);
+        return;
+    }
     azzeraarticolo();
     SSTab1->compila();
     aprima();
     statoisam = VmxPut(hma, bufmaw.codice, bufmaw, 1);
+    rilasciacodiceiva();
     const bool scritto = statoisam == 0;
     erroriarchivi(4, 14, 1164);
     chiudima();

@@ -50,6 +50,11 @@ public:
     void pulsanti(QPushButton* registra, QPushButton* annulla);
     // A VAT code chosen; otherwise the refusal, and the focus on the list.
     bool ivascelta();
+    // The refusal of a write whose VAT code bloccacodiceiva did not grant
+    // (`stato`): a code gone from the table since the list was filled is said
+    // with the list in focus; a failed lock or read is reported at
+    // `posizione`.
+    void rifiutaiva(qint16 stato, qint16 posizione);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

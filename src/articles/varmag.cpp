@@ -136,6 +136,9 @@ void VARMAG::Command1_Click() {
     // workstation made to what the window shows is not written over.
     ModuloArticolo* modulo = SSTab1;
     const recarticolo caricato = caricato_;
+    // The VAT code looked up under the table's lock once the article's own
+    // is held (the order of the postings), and held to the rewrite.
+    qint16 iva = -1;
     const qint16 esito = cambiaarticolo(
         codice,
         [modulo](recarticolo& a) {
@@ -143,7 +146,17 @@ void VARMAG::Command1_Click() {
             modulo->compila();
             a = bufmaw;
         },
-        1169, [&caricato](const recarticolo& letto) { return stessaanagraficaarticolo(letto, caricato); });
+        1169,
+        [&](const recarticolo& letto) {
+            if (!stessaanagraficaarticolo(letto, caricato)) return false;
+            iva = bloccacodiceiva(modulo->Combo1->currentText());
+            return iva == 0;
+        });
+    if (iva == 0) rilasciacodiceiva();
+    if (esito == articolorifiutato && iva > 0) {
+        SSTab1->rifiutaiva(iva, 1169);
+        return;
+    }
     if (esito == articolorifiutato) {
         // What was typed stays, to be typed again over the article loaded anew.
         controlli::rifiuto(testomodificato(QStringLiteral("L'articolo")));

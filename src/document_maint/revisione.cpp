@@ -318,7 +318,7 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         return abbandona();
     }
 
-    bool rifiutato = false, modificato = false;
+    bool rifiutato = false, modificato = false, codicetolto = false;
     QString riportato;
     posta::Proprio proprio{documentocaricato, {}};
     const auto blocca = [&] {
@@ -356,7 +356,11 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
             return false;
         // Without a condition the balance of deadlines taken back may still
         // be written.
-        return o->indice != opzionefattura || blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66);
+        if (o->indice == opzionefattura && !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) return false;
+        // The codes looked at again last, under the VAT table's lock: a save
+        // of the table may have removed one since the check above.
+        codicetolto = !posta::codiciivabloccati(blocchi, e.editor.righe, e.editor.iva, 2503, esito.riga);
+        return !codicetolto;
     };
     // The number an invoice or a credit note gives its register rows checked
     // under "iv" with every other lock, its own rows aside: an invoice
@@ -373,6 +377,10 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
     if (!pronta) {
         abbandona();
         if (rinunciato) esito.esito = EsitoRevisione::rinunciato;
+        if (codicetolto) {
+            esito.esito = EsitoRevisione::rifiutato;
+            esito.campo = CampoEmissione::codice;
+        }
         if (rifiutato || modificato) {
             ui::beep();
             ui::messaggio(modificato ? testodocumentomodificato()

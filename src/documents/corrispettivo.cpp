@@ -208,7 +208,10 @@ RegistrazioneCorrispettivo registracorrispettivo(Corrispettivo& c, bool ineuro) 
         if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return false;
         for (const QString& codice : posta::codiciordinati(c.righe))
             if (!blocchi.prendi(a.ma, codice, 14, 1216)) return false;
-        return blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58);
+        // The VAT table's lock last: the codes are looked at under it, in
+        // the transaction, so that a save of the table cannot remove one
+        // meanwhile.
+        return blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58) && blocchi.prendi(hciva, bloccotabellaiva, 9, 1215);
     };
     // A number another workstation took meanwhile: the next free one,
     // without a question.

@@ -9,6 +9,7 @@
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "documents/tipi.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
 namespace posta {
@@ -119,8 +120,12 @@ bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& ri
     return statoisam == 0;
 }
 
-bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva,
-                       qint16 posizione, int& riga, QString& messaggio) {
+namespace {
+
+// codiciivapresenti without its report: a failed read leaves its status in
+// `statoisam` and no message.
+bool cercacodiciiva(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva, int& riga,
+                    QString& messaggio) {
     for (int i = 1; i <= 100; ++i) {
         const RigaDocumento& r = righe[size_t(i)];
         if (!rigaarticolo(r) || r.codiceiva.isEmpty()) continue;
@@ -128,7 +133,6 @@ bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::a
         reccodiceiva letto;
         statoisam = VmxGet(hciva, 1, 1, r.codiceiva, trovata, chiave, letto);
         if (statoisam != 0 && statoisam != 1) {
-            erroriarchivi(5, 9, posizione);
             riga = i;
             return false;
         }
@@ -141,9 +145,31 @@ bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::a
                     QString::number(i) +
                     (intabella ? QStringLiteral(" non è presente nel riepilogo iva del documento")
                                : QStringLiteral(" non è presente nella tabella iva"));
+        statoisam = 0;
         return false;
     }
+    statoisam = 0;
     return true;
+}
+
+}  // namespace
+
+bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva,
+                       qint16 posizione, int& riga, QString& messaggio) {
+    if (cercacodiciiva(righe, iva, riga, messaggio)) return true;
+    erroriarchivi(5, 9, posizione);
+    return false;
+}
+
+bool codiciivabloccati(Blocchi& blocchi, const std::array<RigaDocumento, 101>& righe,
+                       const std::array<SlotIva, 25>& iva, qint16 posizione, int& riga) {
+    if (!blocchi.prendi(hciva, bloccotabellaiva, 9, posizione)) return false;
+    QString messaggio;
+    if (cercacodiciiva(righe, iva, riga, messaggio)) return true;
+    blocchi.rilascia();
+    erroriarchivi(5, 9, posizione);
+    if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
+    return false;
 }
 
 bool aliquotariga(const QString& codiceiva, double& aliquota, qint16 posizione) {

@@ -68,6 +68,13 @@ bool articolipresenti(const Archivi& a, const std::array<RigaDocumento, 101>& ri
 // with no refusal to show.
 bool codiciivapresenti(const std::array<RigaDocumento, 101>& righe, const std::array<SlotIva, 25>& iva,
                        qint16 posizione, int& riga, QString& messaggio);
+// The same check made under the VAT table's lock (`bloccotabellaiva`, taken
+// into `blocchi` and held to the end of the posting), the one that decides:
+// a save of the table either counts the posting as a use of its codes, or
+// has removed a code before the posting looks, which is then refused. On a
+// refusal every lock is released before its box is shown.
+bool codiciivabloccati(Blocchi& blocchi, const std::array<RigaDocumento, 101>& righe,
+                       const std::array<SlotIva, 25>& iva, qint16 posizione, int& riga);
 
 // The rate of a receipt line's VAT code from "civa"; a code the table does
 // not hold values the line at its amount (rate 0), as the VAT slots leave it

@@ -259,8 +259,12 @@ Registrazione registradocumento(Emissione& e, const std::function<bool()>& doman
                 if (!blocchi.prendi(a.ma, codice, 14, 1216)) return false;
         if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
         if ((tipo == 6 || tipo == 9) && !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244)) return false;
-        return o->indice != opzionefattura || p.pagamento.isEmpty() ||
-               blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66);
+        if (o->indice == opzionefattura && !p.pagamento.isEmpty() &&
+            !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66))
+            return false;
+        // Last, and looked at again: the table's save may have removed a
+        // code since the check above.
+        return posta::codiciivabloccati(blocchi, e.editor.righe, e.editor.iva, 1215, esito.riga);
     };
     // The number checked once every lock is held, among them "iv" for the
     // series that the invoice registrations write too.

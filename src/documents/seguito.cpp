@@ -335,8 +335,11 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
             if (!blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
         }
         if (!w.fattura()) return true;
+        // The codes of the invoice's VAT rows looked at again last, under
+        // the VAT table's lock.
         return blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244) &&
-               (w.pagamento.isEmpty() || blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66));
+               (w.pagamento.isEmpty() || blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) &&
+               posta::codiciivabloccati(blocchi, w.righe, posta::slotdocumento(w.letto), 1416, esito.riga);
     };
     // The number checked once every lock is held, among them "iv" for an
     // invoice, whose series the invoice registrations write too.

@@ -635,6 +635,26 @@ QString rifiutoriportata(const Tipo& t, const Sostituita* s) {
     return anno.isEmpty() ? QString() : testofatturariportata(anno);
 }
 
+namespace {
+
+// The first row whose VAT code the table no longer holds, or holds at
+// another rate than the row was computed at, refused.
+Esito codiciivacambiati(const std::array<ValoriRiga, 9>& valori) {
+    for (size_t i = 0; i < valori.size(); ++i) {
+        const ValoriRiga& v = valori[i];
+        if (v.imponibile == 0 || v.codiceiva.isEmpty()) continue;
+        reccodiceiva c;
+        if (!leggicodice(v.codiceiva, c))
+            return rifiuto(QStringLiteral("Il codice iva ") + v.codiceiva + QStringLiteral(" della riga ") +
+                               QString::number(i + 1) + QStringLiteral(" non è presente nella tabella iva"),
+                           Fuoco::codiceiva, int(i));
+        if (c.aliquota != v.aliquota) return aliquotacambiata(v.codiceiva, int(i));
+    }
+    return {};
+}
+
+}  // namespace
+
 Esito caricatacambiata(const Tipo& t, const Sostituita* s) {
     if (const QString riportata = rifiutoriportata(t, s); !riportata.isEmpty())
         return rifiuto(riportata, Fuoco::nessuno);
@@ -748,6 +768,24 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         (t.scadenze && (!w.pagamento.isEmpty() || sostituita) &&
          !blocca(t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), t.acquisti ? 78 : 66)))
         return esito;
+
+    // The rows' VAT codes looked at again under the VAT table's lock, held
+    // to the commit: a save of the table may have removed a code, or changed
+    // its rate, since they were read; and a save after this one counts this
+    // registration as a use.
+    if (const qint16 stato = bloccarecord(hciva, bloccotabellaiva); stato != 0) {
+        blocchi.rilascia();
+        statoisam = stato;
+        erroriarchivi(5, 9, p.conto);
+        return esito;
+    }
+    blocchi.presi.emplace_back(hciva, bloccotabellaiva);
+    if (const Esito e = codiciivacambiati(w.valori); !e.superato) {
+        blocchi.rilascia();
+        statoisam = 0;
+        esito.rifiuto = e;
+        return esito;
+    }
 
     // The replaced registration still as loaded, and the number free again,
     // under the lock every writer of the register holds: another

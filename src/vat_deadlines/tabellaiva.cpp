@@ -5,6 +5,7 @@
 #include "admin/archiviazienda.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
+#include "archives/progressivi.h"
 #include "archives/variabili.h"
 
 QString chiaveslotiva(int n) {
@@ -42,16 +43,56 @@ TabellaIva leggitabellaiva(const std::function<qint16(int)>& posizione) {
     return tabella;
 }
 
-bool scrivitabellaiva(const TabellaIva& tabella) {
+namespace {
+
+// Inside the transaction of "civa": every slot, then the commit; the first
+// failure rolls all back (its report waits for the end of the transaction).
+bool scrivislot(const TabellaIva& tabella) {
     bool tutti = true;
-    for (int n = 0; n < slotiva; ++n) {
+    for (int n = 0; n < slotiva && tutti; ++n) {
         bufcivaw = tabella[n];
         statoisam = VmxPut(hciva, chiaveslotiva(n), bufcivaw, 0);
-        if (statoisam != 0) tutti = false;
+        tutti = statoisam == 0;
         erroriarchivi(4, 9, static_cast<qint16>(139 + n));
     }
-    statoisam = VmxFlush(hciva);
-    return tutti;
+    if (!tutti) {
+        const qint16 stato = statoisam;
+        VmxRollbackTrans();
+        statoisam = stato;
+        return false;
+    }
+    statoisam = VmxCommitTrans();
+    erroriarchivi(4, 9, 163);
+    return statoisam == 0;
+}
+
+}  // namespace
+
+bool registratabellaiva(const TabellaIva& tabella, const QStringList& caricati, UsoCodiceIva& uso) {
+    uso = {};
+    statoisam = bloccarecord(hciva, bloccotabellaiva);
+    if (statoisam != 0) {
+        erroriarchivi(4, 9, 139);
+        return false;
+    }
+    // The codes the table holds now, read under the lock: a code another
+    // workstation added since the window loaded counts too.
+    uso = codiceivausato(codicitolti(caricati + codicitabellaiva(), tabella));
+    if (!uso.letto || !uso.codice.isEmpty()) {
+        VmxUnlock(hciva, bloccotabellaiva);
+        statoisam = 0;
+        return false;
+    }
+    statoisam = VmxBeginTrans({hciva});
+    if (statoisam != 0) {
+        VmxUnlock(hciva, bloccotabellaiva);
+        erroriarchivi(4, 9, 139);
+        return false;
+    }
+    // Released with the end of the transaction, before any report held in
+    // it is shown.
+    VmxUnlock(hciva, bloccotabellaiva);
+    return scrivislot(tabella);
 }
 
 QString testoaliquota(double aliquota) {

@@ -31,11 +31,6 @@ TabellaIva leggitabellaiva(qint16 posizionebase);
 // slot.
 TabellaIva leggitabellaiva(const std::function<qint16(int)>& posizione);
 
-// Writes every slot with mode 0, as given, reporting each failed write
-// (operation 4, archive 9, position 139 + n) and going on with the next; then
-// flushes "civa". True when every slot was written.
-bool scrivitabellaiva(const TabellaIva& tabella);
-
 // The codes the table holds now, in slot order; a slot that cannot be read
 // is passed over without a report (the caller's own read reports it).
 QStringList codicitabellaiva();
@@ -57,6 +52,19 @@ struct UsoCodiceIva {
     bool letto = true;  // false: an archive could not be opened (reported)
 };
 UsoCodiceIva codiceivausato(const QStringList& codici);
+
+// The save of the editing window: under the table's lock
+// (`bloccotabellaiva`, the one every posting holds while it looks its codes
+// up and writes them), the codes the save removes (of `caricati`, those the
+// window loaded, and of the table as it stands) are looked for with
+// codiceivausato into `uso`; none in use, every slot is written with mode 0,
+// as given, in one transaction of "civa", the lock released with its end: a
+// reader, or a stop half-way, finds the table as before or as after, never
+// a mix. A failed write (operation 4, archive 9, position 139 + n) or
+// commit (163) leaves the table as it was, reported once the transaction is
+// over. False when a code is in use (`uso.codice`; the caller shows the
+// refusal), an archive could not be read (reported) or the write failed.
+bool registratabellaiva(const TabellaIva& tabella, const QStringList& caricati, UsoCodiceIva& uso);
 
 // The refusal of a code still in use: "Il codice iva 10 è usato nei
 // documenti: non è possibile toglierlo dalla tabella o cambiarlo"; in

@@ -183,17 +183,16 @@ void rtiva::Command1_Click() {
     }
     // A code that articles, documents or register rows of any company and
     // year carry stays: without it their lines would fall out of every VAT
-    // total. Both the codes loaded and those stored now are looked at, so
-    // that a code another workstation added counts too.
-    const UsoCodiceIva uso = codiceivausato(codicitolti(caricati_ + codicitabellaiva(), tabella));
-    if (!uso.letto) return;
-    if (!uso.codice.isEmpty()) {
-        ui::messaggio(testocodiceivausato(uso), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+    // total. Checked under the lock every posting takes to look its codes
+    // up, so that none lands between the check and the writes. A failed
+    // write leaves the window open with what was typed, to be saved again.
+    UsoCodiceIva uso;
+    if (registratabellaiva(tabella, caricati_, uso)) {
+        accept();
         return;
     }
-    // Every slot is written; when one failed the window stays open with what
-    // was typed, so that the save can be repeated.
-    if (scrivitabellaiva(tabella)) accept();
+    if (!uso.codice.isEmpty())
+        ui::messaggio(testocodiceivausato(uso), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }
 
 void rtiva::Command2_Click() { reject(); }

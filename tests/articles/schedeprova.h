@@ -3,6 +3,7 @@
 // (open in `hciva` as from start-up), the month names, price decimals 2 and
 // a few helpers for articles and movements.
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "archives/aziendaprova.h"
+#include "articles/regmag.h"
 #include "platform/isam/guasti.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
@@ -50,6 +52,18 @@ public:
         a.codiceiva = "22";
         scrivi("ma", codice, a);
         return a;
+    }
+
+    // `codice` chosen in the window's VAT list, then taken out of the table
+    // as a save at another workstation would: the refusal the window's
+    // command must give is expected in `r`.
+    static void toltodallatabella(ModuloArticolo* m, const QString& codice, RisponditoreScriptato& r) {
+        m->Combo1->setCurrentIndex(m->Combo1->findText(codice));
+        QString trovata, slot;
+        reccodiceiva c;
+        ASSERT_EQ(VmxGet(hciva, 1, 1, codice, trovata, slot, c), 0);
+        ASSERT_EQ(VmxPut(hciva, slot, reccodiceiva{}, 0), 0);
+        r.atteso(ui::esclamazione, "Errore", "Il codice iva " + codice + " non è presente nella tabella iva");
     }
 
     std::optional<recarticolo> leggi(const QString& codice) {

@@ -53,6 +53,24 @@ TEST_F(SchedeProva, RegistraScriveLArticoloETieneIlCodiceIva) {
     EXPECT_EQ(m->Combo1->currentText(), "4");
 }
 
+// The code chosen taken out of the table after the list was filled (the
+// table saved at another workstation): refused, nothing stored, what was
+// typed stays.
+TEST_F(SchedeProva, CodiceIvaToltoDallaTabellaRifiutato) {
+    RisponditoreScriptato r;
+    REGMAG w;
+    ModuloArticolo* m = w.SSTab1;
+    digita(m->text1, "Z9");
+    digita(m->text4, "Vite");
+    toltodallatabella(m, "4", r);
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_FALSE(leggi("Z9"));
+    EXPECT_EQ(m->text1->text(), "Z9");
+    EXPECT_EQ(m->Combo1->currentText(), "4");
+}
+
 TEST_F(SchedeProva, RegistraRifiutaConITestiEIlFuoco) {
     articolo("B1", "8001", "F1");
     RisponditoreScriptato r;

@@ -235,3 +235,31 @@ TEST_F(VariazioneProva, RiscritturaFallitaTieneICampi) {
     w.Command1->click();
     EXPECT_EQ(leggi("A1")->listino[50], 50);
 }
+
+// The code chosen taken out of the table while the window was open (the
+// table saved at another workstation): the rewrite is refused, the article
+// stays as it was and what was typed stays.
+TEST_F(VariazioneProva, CodiceIvaToltoDallaTabellaRifiutato) {
+    scrivi("ma", "A1", articolo("A1", "8001", "F1"));
+    RisponditoreScriptato r;
+    VARMAG w;
+    attiva(w);
+    carica(w, "A1");
+    ModuloArticolo* m = w.SSTab1;
+    ASSERT_TRUE(m->isEnabled());
+    digita(m->text4, "Vite nuova");
+    toltodallatabella(m, "4", r);
+    w.Command1->click();
+    r.verifica();
+    const auto letto = leggi("A1");
+    ASSERT_TRUE(letto);
+    EXPECT_EQ(letto->codiceiva, "22");
+    EXPECT_NE(letto->descrizione, "Vite nuova");
+    EXPECT_TRUE(m->isEnabled());
+    EXPECT_EQ(m->text4->text(), "Vite nuova");
+    EXPECT_EQ(m->Combo1->currentText(), "4");
+    // Every lock released: the same rewrite with a code the table holds.
+    m->Combo1->setCurrentIndex(m->Combo1->findText("10"));
+    w.Command1->click();
+    EXPECT_EQ(leggi("A1")->codiceiva, "10");
+}

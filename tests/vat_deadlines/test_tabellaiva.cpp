@@ -9,6 +9,7 @@
 #include "support/stampaqstring.h"
 #include "support/trova.h"
 #include "tabellaprova.h"
+#include "platform/isam/guasti.h"
 #include "vat_deadlines/vistiva.h"
 
 namespace {
@@ -139,26 +140,30 @@ TEST_F(TabellaProva, CodiceRipetutoNonScriveNulla) {
     EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("Text1", 11))->text(), "IV");
 }
 
-TEST_F(TabellaProva, ScritturaFallitaLasciaLaFinestraAperta) {
+// A slot whose write fails rolls back the slots written before it: the
+// table stays whole as it was, and the window stays open with what was typed
+// so that the save can be repeated.
+TEST_F(TabellaProva, ScritturaFallitaLasciaLaTabellaComEraELaFinestraAperta) {
+    slot(2, "10", 10, 0, "Dieci");
     rtiva w;
     w.show();
     QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text1", 1)), "22");
-    const qint32 aperto = hciva;
-    VmxClose(hciva);
-    hciva = 999;  // a handle that is not open: every write fails
-    for (int n = 0; n < slotiva; ++n)
-        risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                        QStringLiteral("Errore:  4\rOperazione: registrazione dati\rArchivio: codici iva\rPosizione: ") +
-                            strnumero(139 + n));
+    QTest::keyClicks(trova<QLineEdit>(&w, nomeriga("Text1", 0)), "4");
+    VmxArmaGuasto(dirdati + "civa", VmxChiamata::put, 3, 7);
+    risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+                    "Errore:  7\rOperazione: registrazione dati\rArchivio: codici iva\rPosizione:  141");
     QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
     risposte.verifica();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(trova<QLineEdit>(&w, nomeriga("Text1", 1))->text(), "22");
-    Q_UNUSED(aperto);
-    ASSERT_EQ(VmxOpen(dirdati + "civa", 0, 3, hciva, VmxPassword), 0);
+    EXPECT_EQ(letto(0).codice, "");
+    EXPECT_EQ(letto(1).codice, "");
+    EXPECT_EQ(letto(2).codice, "10");
     QTest::mouseClick(trova<QPushButton>(&w, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(letto(0).codice, "4");
     EXPECT_EQ(letto(1).codice, "22");
+    EXPECT_EQ(letto(2).codice, "10");
 }
 
 TEST_F(TabellaProva, AnnullaNonScrive) {

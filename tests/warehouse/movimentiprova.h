@@ -3,8 +3,12 @@
 // a ledger group, a customer with price list 3 and automatic discounts, and
 // articles "V1" (barcode and supplier code, lists 1 and 3) and "D2" (list 1
 // at 1234); today is 05/03/2003.
+#include "articles/articoliprova.h"
 #include "documents/corrispettivoprova.h"
+#include "platform/controls/camponumerico.h"
+#include "platform/controls/campotesto.h"
 #include "support/comuni.h"
+#include "warehouse/regmovm.h"
 
 class MovimentiProva : public CorrispettivoProva {
 public:
@@ -27,6 +31,26 @@ public:
         v1.listino[3] = 14.25;
         scrivi("ma", "V1", v1);
         CorrispettivoProva::articolo("D2", "Dado", "20", "8005678", 1234, 2);
+    }
+
+    // In "Registrazione movimenti di magazzino": the party and the date
+    // 15/03/2003 typed, each field left.
+    static void intestazione(REGMOVM& w, const QString& intestatario = "Fornitore Uno") {
+        digita(w.text1, intestatario);
+        esci(w.text1);
+        w.text2->impostamaschera("%%/%%/%%%%");
+        w.text2->impostatesto("15/03/2003");
+        esci(w.text2);
+    }
+    // A load from "Fornitore Uno" dated 15/03/2003 of 4 "V1", document 12,
+    // with every field's exit run.
+    static void compila(REGMOVM& w, const QString& intestatario = "Fornitore Uno") {
+        intestazione(w, intestatario);
+        digita(w.text3, "12");
+        digita(w.text4, "V1");
+        esci(w.text4);
+        digita(w.text5, "4");
+        esci(w.text5);
     }
 
     std::vector<recmovimento> movimenti() {

@@ -111,11 +111,7 @@ TEST_F(FinestraMovimenti, ValoreOltreRifiutatoNeiDueModi) {
         RisponditoreScriptato r;
         REGMOVM w;
         attiva(w);
-        digita(w.text1, "Fornitore Uno");
-        esci(w.text1);
-        w.text2->impostamaschera("%%/%%/%%%%");
-        w.text2->impostatesto("15/03/2003");
-        esci(w.text2);
+        intestazione(w);
         digita(w.text4, "V1");
         esci(w.text4);
         w.text5->setFocus();

@@ -34,21 +34,6 @@ public:
         bufparamr = recparametri{};
         bufparamr.decimaliprezzo = 2;
     }
-
-    // A load from "Fornitore Uno" dated 15/03/2003 of 4 "V1", with every
-    // field's exit run.
-    void compila(REGMOVM& w, const QString& intestatario = "Fornitore Uno") {
-        digita(w.text1, intestatario);
-        esci(w.text1);
-        w.text2->impostamaschera("%%/%%/%%%%");
-        w.text2->impostatesto("15/03/2003");
-        esci(w.text2);
-        digita(w.text3, "12");
-        digita(w.text4, "V1");
-        esci(w.text4);
-        digita(w.text5, "4");
-        esci(w.text5);
-    }
 };
 
 // Which party types each kind takes: on leaving the field an agent is a

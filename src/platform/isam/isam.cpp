@@ -290,13 +290,15 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
         // use, waited for while the archive is reserved.
         if (!marcaapertura(a->fdlock)) {
             scarta();
-            return 15;
+            return 16;
         }
         // Replaced or removed while this open waited (a repair, a deletion):
         // the connection, or the mark, is on a file the name no longer has.
         if (stessofile(a->percorso, a->identita) && stessolck(a->fdlock, lck)) break;
         scarta();
-        if (tentativo == 3) return 15;
+        // Each look found a file another workstation had just put in place:
+        // a maintenance run at work on it, not a fault of this one.
+        if (tentativo == 3) return 16;
     }
     a->generazione = &generazioni[a->percorso];
     if (!ripresa) {

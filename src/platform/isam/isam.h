@@ -28,6 +28,9 @@
 //   14 archive damaged (not an archive, or failed SQLite's checks)
 //   15 archive busy beyond the wait (another process held it for longer than
 //      the busy timeout); a busy archive is otherwise waited for
+//   16 archive held by maintenance at another workstation (VmxOpen): its
+//      reservation (VmxRiserva) outlived the wait, or the file was replaced
+//      under each of three tries; the same open succeeds once it is over
 //   18 too many open files
 //
 // Key order: key 0 orders by primary key, key n by the value of field n
@@ -237,7 +240,7 @@ bool VmxInUso(const QString& nome);
 // Holds the archive against every workstation until VmxLascia: granted (0)
 // only while no handle of any process has it open (15 otherwise, as
 // VmxInUso tells; 13 when it does not exist). Meanwhile an open of it by any
-// process, this one included, waits as for a busy archive (15 beyond the
+// process, this one included, waits as for a busy archive (16 beyond the
 // wait) and then finds the file the name has at that moment: a file replaced
 // or removed under a reservation is never written through a handle of the
 // old one. A reservation dies with its process.
