@@ -101,11 +101,35 @@ void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QSt
             qint32 h = 0;
             statoisam = VmxOpen(nomearchivio(codice, anno, azienda), 0, 3, h, VmxPassword);
             esito(2, v->numero, piano.aperturapr);
+            // The counters of a new archive in one commit rather than one
+            // each. A write that fails is reported and ends the transaction:
+            // then they are written again one by one, each failure reported.
+            struct Transazione {
+                bool aperta = false;
+                ~Transazione() {
+                    if (aperta) VmxRollbackTrans();
+                }
+            } transazione{statoisam == 0 && VmxBeginTrans({h}) == 0};
+            std::size_t scritti = 0;
             for (const auto& p : piano.progressivi) {
                 recprogressivo r;
                 r.valore = p.valore;
                 statoisam = VmxPut(h, p.nome, r, 0);
                 esito(4, v->numero, p.posizione);
+                if (statoisam != 0 && transazione.aperta) break;
+                ++scritti;
+            }
+            if (transazione.aperta) {
+                transazione.aperta = false;
+                if (scritti < piano.progressivi.size() || VmxCommitTrans() != 0) {
+                    VmxRollbackTrans();
+                    for (const auto& p : piano.progressivi) {
+                        recprogressivo r;
+                        r.valore = p.valore;
+                        statoisam = VmxPut(h, p.nome, r, 0);
+                        esito(4, v->numero, p.posizione);
+                    }
+                }
             }
             statoisam = VmxClose(h);
             esito(3, v->numero, piano.chiusurapr);
