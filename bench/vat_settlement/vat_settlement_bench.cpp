@@ -20,8 +20,8 @@
 // marker or rate. Prints:
 //   settlement_rows <n>   rows of the three registers
 //   sums_equal <0|1>      the slots and totals of both agree (goal 1)
-//   annual_ratio <x>      ours over the raw reads (goal <= 1.5)
-//   periodic_ratio <x>    the same (goal <= 1.5)
+//   annual_ratio <x>      ours over the raw reads (goal <= 1.3)
+//   periodic_ratio <x>    the same (goal <= 1.3)
 // Each time is the minimum of 3 runs taken in turn, after one untimed run of
 // each. The data live in a new folder beside the program, removed at the end
 // whatever happens. The seconds go to the error output.

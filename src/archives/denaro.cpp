@@ -408,6 +408,10 @@ double prezzolireineuro(double prezzo, int decimali) {
     return decimaleadouble(contoineuro(prezzo, d), d);
 }
 
+QString importomostrato(double valore, bool ineuro) {
+    return formattanumero(valore, ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,##0"));
+}
+
 QString formattanumero(double valore, const QString& m) {
     // The reports format a number on every line: views, not copies, and the
     // result written in place in one string.

@@ -196,6 +196,11 @@ double prezzolireineuro(double prezzo, int decimali);
 // wide: a report line that shows it grows to hold it.
 QString formattanumero(double valore, const QString& modello);
 
+// An amount as the program shows it in that currency, in a message or a
+// label: euro with thousands dots and two decimals ("1.000,00", "30,00"),
+// lire whole with thousands dots ("1.000.000"); 0 as "0,00" or "0".
+QString importomostrato(double valore, bool ineuro);
+
 // A number in a fixed-width field of a user's layout: aligned in exactly
 // `larghezza` columns, or, when it is wider, the field filled with "*" (the
 // overflow mark), never some of its digits. A leading blank (the sign's

@@ -419,6 +419,8 @@ void RISTDOC::Command1_Click() {
     // An option group with nothing selected would keep the last print's word.
     valorispedizione(DatiSpedizione{}, false);
     if (Frame2->isEnabled()) {
+        // A weight beyond its field is refused at the field, never rounded.
+        if (text14->rifiutaoltremisura() || text15->rifiutaoltremisura()) return;
         const SpedizioneRistampa s = spedizione();
         valorispedizione(s.dati, true);
         QString chiave;

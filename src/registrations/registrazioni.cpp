@@ -306,13 +306,11 @@ QString sbilancio(const Immissione& r) {
     for (const RigaImmessa& riga : r.righe) somma = somma + valore(riga.valoreimponibile) + valore(riga.valoreiva);
     Importo d = valore(r.valoretotale) - somma;
     if (d.decimillesimi < 0) d.decimillesimi = -d.decimillesimi;
-    if (euro == 1) {
-        d = arrotondamezzosu(d, true);
-        if (d.decimillesimi == 0) return QString();
-        return controlli::testovalore(d.adouble(), 2);
-    }
+    // The difference as the program shows amounts: "1.000" in lire (whole,
+    // as the amounts typed), "1.234,56" in euro.
+    if (euro == 1) d = arrotondamezzosu(d, true);
     if (d.decimillesimi == 0) return QString();
-    return QLatin1Char(' ') + QString::number(d.adouble(), 'g', 17);
+    return importomostrato(d.adouble(), euro == 1);
 }
 
 Esito controllaimporti(const Immissione& r) {

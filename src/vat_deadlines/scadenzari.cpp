@@ -599,7 +599,7 @@ QString testoscadenzepagate(const std::vector<ScadenzaPagata>& pagate) {
     if (pagate.empty()) return {};
     Importo totale;
     for (const ScadenzaPagata& p : pagate) totale = totale + Importo::dadouble(p.importo);
-    const QString importo = controlli::testovalore(totale.adouble(), decimaliimporti(euro == 1));
+    const QString importo = importomostrato(totale.adouble(), euro == 1);
     if (pagate.size() == 1)
         return QStringLiteral("1 scadenza già pagata, per ") + importo +
                QStringLiteral(", sarà eliminata con il suo pagamento");

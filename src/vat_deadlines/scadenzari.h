@@ -156,7 +156,8 @@ std::vector<ScadenzaPagata> scadenzepagateproprie(qint32 handle, qint32 registro
 // The warning before a cancellation or a deletion takes deadlines holding a
 // payment: "1 scadenza già pagata, per 21,00, sarà eliminata con il suo
 // pagamento", "2 scadenze già pagate, per 42,00, saranno eliminate con i
-// loro pagamenti"; "" for none.
+// loro pagamenti"; the amount as the program shows it ("per 1.000.000" in
+// lire); "" for none.
 QString testoscadenzepagate(const std::vector<ScadenzaPagata>& pagate);
 // The same deadlines with the same payments.
 bool stessepagate(const std::vector<ScadenzaPagata>& a, const std::vector<ScadenzaPagata>& b);

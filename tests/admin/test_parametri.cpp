@@ -215,9 +215,13 @@ TEST_F(ParametriProva, CifraOltreIlTipoRifiutataConBeep) {
     Parges p;
     auto* t = controllo<controlli::CampoNumerico>(p, "text51");
     t->clear();
+    // The digit beyond the field stays as typed, never cut: the field
+    // refuses the whole value when it is left.
     QTest::keyClicks(t, "1234");
-    EXPECT_EQ(t->text(), "123");
-    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(t->text(), "1234");
+    EXPECT_EQ(r.beeps, 0);
+    EXPECT_TRUE(t->oltremisura());
+    EXPECT_TRUE(t->testorifiutato());
 }
 
 TEST_F(ParametriProva, LasciandoIlContoRicaviSoloUnContoCc) {
@@ -333,13 +337,31 @@ TEST_F(ProgressiviProva, OltreIlTrentaduebitRifiutatoConBeep) {
     QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     auto* fv = w.findChild<controlli::CampoNumerico*>("fv");
     fv->clear();
+    // Beyond the counter's largest value the number stays as typed and is
+    // refused whole when the field is left, by Tab or by "OK": named, with
+    // its largest value; nothing stored.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    fv->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(fv, "2147483648");
-    EXPECT_EQ(fv->text(), "214748364");
-    EXPECT_EQ(r.beeps, 1);
-    fv->clear();
+    EXPECT_EQ(fv->text(), "2147483648");
+    EXPECT_EQ(r.beeps, 0);
+    const QString messaggio = QString::fromUtf8("Fattura: valore non ammesso, il massimo è 2.147.483.647");
+    r.atteso(ui::esclamazione, "Errore", messaggio);
+    QTest::keyClick(fv, Qt::Key_Tab);
+    r.atteso(ui::esclamazione, "Errore", messaggio);
+    QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(fv->hasFocus());
+    EXPECT_TRUE(w.isVisible());
+    fv->selectAll();
     QTest::keyClicks(fv, "2147483647");
     EXPECT_EQ(fv->text(), "2147483647");
-    EXPECT_EQ(r.beeps, 1);
+    QTest::keyClick(fv, Qt::Key_Tab);
+    EXPECT_FALSE(fv->hasFocus());
+    EXPECT_EQ(r.beeps, 2);
 }
 
 TEST(Progressivi, ValoreArrotondatoAlPari) {
@@ -435,15 +457,33 @@ TEST_F(ParametriProva, MinimoIvaSegueLaValutaSpuntata) {
     }
 }
 
-// In lire the minimum holds nine digits: a tenth is refused as it is typed.
+// In lire the minimum holds nine digits: a tenth stays as typed, never cut,
+// and the whole value is refused when the field is left, with the field's
+// name and largest value; "OK" stores nothing.
 TEST_F(ParametriProva, MinimoIvaInLireNoveCifre) {
     RisponditoreScriptato r;
     Parges p;
+    p.show();
+    QApplication::setActiveWindow(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(2);
     auto* minimo = controllo<controlli::CampoNumerico>(p, "text1");
+    minimo->setFocus(Qt::MouseFocusReason);
     minimo->clear();
     QTest::keyClicks(minimo, "1000000000");
-    EXPECT_EQ(minimo->text(), "100000000");
-    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(minimo->text(), "1000000000");
+    EXPECT_EQ(r.beeps, 0);
+    const QString messaggio =
+        QString::fromUtf8("Importo minimo iva a debito: valore non ammesso, il massimo è 999.999.999");
+    r.atteso(ui::esclamazione, "Errore", messaggio);
+    QTest::keyClick(minimo, Qt::Key_Tab);
+    r.atteso(ui::esclamazione, "Errore", messaggio);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_TRUE(minimo->hasFocus());
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(parametri().minimoiva, salvati.minimoiva);
 }
 
 // A change of currency shows the minimum in the new currency's format, and

@@ -10,6 +10,7 @@
 #include "document_maint/annullamentoprova.h"
 #include "platform/controls/camponumerico.h"
 #include "support/risponditore.h"
+#include "support/scadenzapagata.h"
 
 namespace {
 
@@ -95,6 +96,32 @@ TEST_F(Anndoc, RicercaNomeAvvisiEdElimina) {
     EXPECT_EQ(r.beeps, 4);
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_EQ(tutti<recdocumento>("xx").size(), 1u);
+}
+
+// The paid-deadline warning of "&Elimina" names the amount paid as the
+// program shows amounts: 1.000.000 in lire, 1.234,50 in euro. "Annulla"
+// cancels nothing.
+TEST_F(Anndoc, ScadenzaPagataDettaComeGliImporti) {
+    emetti(9, "1");
+    for (const CasoScadenzaPagata& c : casiscadenzapagata) {
+        SCOPED_TRACE(c.testo);
+        euro = c.euro;
+        auto sd = tutti<recscadenzacliente>("sd");
+        ASSERT_EQ(sd.size(), 2u);
+        sd[0].record.datapagamento = "20030410";
+        sd[0].record.importo = c.importo;
+        scrivi("sd", sd[0].chiave, sd[0].record);
+        RisponditoreScriptato r;
+        ANNDOC w;
+        cerca(w, 8, "1");
+        const auto prima = archivi();
+        r.atteso(ui::esclamazione, "ATTENZIONE", QString::fromUtf8(c.testo), ui::rannulla);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        const auto dopo = archivi();
+        EXPECT_EQ(differenze(prima.xx, dopo.xx), QStringList());
+        EXPECT_EQ(differenze(prima.sd, dopo.sd), QStringList());
+    }
 }
 
 TEST_F(Anndoc, CatenaProseguitaRifiutata) {

@@ -354,20 +354,30 @@ TEST_F(Ristampa, SoloICampiCambiatiSiRiscrivono) {
     b.datatrasporto = "________";  // a date likewise
     scrivi("xx", "00000001", b);
     RISTDOC w;
+    w.show();  // the field's caption is found where it shows
     leggi(w, "Option4", "3");
     EXPECT_EQ(w.text14->text(), "10,50");
     EXPECT_EQ(w.text15->text(), "12,35");
     w.text14->setFocus();
     w.text14->clear();
+    // The third decimal stays as typed and the whole value is refused at the
+    // field, with its name and largest value: nothing printed or written.
     QTest::keyClicks(w.text14, "123456789,129");
-    EXPECT_EQ(w.text14->text(), "123456789,12");
+    EXPECT_EQ(w.text14->text(), "123456789,129");
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Peso netto: valore non ammesso, il massimo è 999.999.999,99"));
+    w.Command1->click();
+    r.verifica();
+    EXPECT_TRUE(consegne.empty());
+    EXPECT_EQ(campidiversi(b, documento("00000001")), QStringList());
+    EXPECT_EQ(r.beeps, 1);
+    QTest::keyClick(w.text14, Qt::Key_End);
+    QTest::keyClick(w.text14, Qt::Key_Backspace);
     w.Command1->click();
     ASSERT_EQ(consegne.size(), 1u);
     EXPECT_EQ(consegne[0].pesonetto, "123456789,12");
     const recdocumento dopo = documento("00000001");
     EXPECT_EQ(campidiversi(b, dopo), QStringList{"pesonetto"});
     EXPECT_EQ(dopo.pesonetto, 123456789.12);
-    EXPECT_EQ(r.beeps, 1);  // the third decimal, refused as it was typed
 
     // Read and printed again untouched: nothing written.
     leggi(w, "Option4", "3");

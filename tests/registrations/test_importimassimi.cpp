@@ -40,7 +40,7 @@ const Caso casi[] = {
      Fuoco::imponibile, 0},
     {"euro iva oltre", true, 99999999999.99, 1, 100000000000, 0, 0, false, troppo, "Errore", Fuoco::importoiva, 0},
     // Every amount held: the imbalance is told as it is.
-    {"euro sbilanciata", true, 99999999999.99, 90000000000, 19800000000, 0, 0, false, "9800000000,01", "SBILANCIO",
+    {"euro sbilanciata", true, 99999999999.99, 90000000000, 19800000000, 0, 0, false, "9.800.000.000,01", "SBILANCIO",
      Fuoco::nessuno, -1},
     {"lire alla lira massima", false, 99999999999, 99999999999, 0, 0, 0, true, "", "", Fuoco::nessuno, -1},
     {"lire alla lira massima, negativo", false, -99999999999, -99999999999, 0, 0, 0, true, "", "", Fuoco::nessuno, -1},

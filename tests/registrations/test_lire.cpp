@@ -74,14 +74,19 @@ TEST_F(Lire, CorrispettivoCifreEImporti) {
         EXPECT_EQ(w.importoiva[n]->cifreintere(), 11);
         EXPECT_EQ(w.importoiva[n]->cifredecimali(), 0);
     }
-    // Digits beyond the field's are refused, never cut from a number typed.
+    // Digits beyond the field's stay as typed, never cut from a number
+    // typed: the whole value is refused when the field is left.
     w.imponibile[2]->setFocus();
     QTest::keyClicks(w.imponibile[2], "1234567890");
-    EXPECT_EQ(w.imponibile[2]->valore(), 123456789);
+    EXPECT_EQ(w.imponibile[2]->text(), "1234567890");
+    EXPECT_TRUE(w.imponibile[2]->oltremisura());
+    EXPECT_EQ(w.imponibile[2]->testomassimo(), "999.999.999");
+    w.imponibile[2]->clear();
     w.importoiva[2]->setFocus();
     QTest::keyClicks(w.importoiva[2], "123456789012");
-    EXPECT_EQ(w.importoiva[2]->valore(), 12345678901);
-    w.imponibile[2]->clear();
+    EXPECT_EQ(w.importoiva[2]->text(), "123456789012");
+    EXPECT_TRUE(w.importoiva[2]->oltremisura());
+    EXPECT_EQ(w.importoiva[2]->testomassimo(), "99.999.999.999");
     w.importoiva[2]->clear();
 
     compila(w);

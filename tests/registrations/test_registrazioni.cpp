@@ -116,9 +116,10 @@ TEST_F(RegistrazioniProva, SbilancioAlCentesimoInEuroEsattoInLire) {
         const char* testo;
     };
     const Caso casi[] = {
-        {true, 122.01, 100, 22, "0,01"},   {true, 1100, 0, 0, "1100,00"},
+        // As the program shows amounts: thousands dots in both currencies.
+        {true, 122.01, 100, 22, "0,01"},   {true, 1100, 0, 0, "1.100,00"},
         {true, 122.004, 100, 22, ""},      {true, 100, 122, 0, "22,00"},
-        {false, 1221, 1000, 220, " 1"},    {false, 1000000, 0, 0, " 1000000"},
+        {false, 1221, 1000, 220, "1"},     {false, 1000000, 0, 0, "1.000.000"},
         {false, 1220, 1000, 220, ""},
     };
     for (const Caso& c : casi) {

@@ -19,6 +19,7 @@
 #include "registrazioniprova.h"
 #include "shell/mdiform1.h"
 #include "support/comuni.h"
+#include "support/scadenzapagata.h"
 
 using registrazioni::Genere;
 
@@ -235,6 +236,30 @@ TEST_F(Revisioni, AcquistoEliminatoConLeSueScadenze) {
     EXPECT_TRUE(tutti<recivaacquisti>("ia").empty());
     EXPECT_EQ(chiavi<recrigaregistrazione>("tt"), QStringList({" 9"}));
     EXPECT_EQ(chiavi<recscadenzafornitore>("sf"), QStringList({"00000003", "00000004", "00000005"}));
+}
+
+// The paid deadline's amount is told as the program shows amounts: in lire
+// 1.000.000, in euro with its thousands dots too. "Annulla" leaves all as
+// it was.
+TEST_F(Revisioni, ScadenzaPagataDettaComeGliImporti) {
+    for (const CasoScadenzaPagata& c : casiscadenzapagata) {
+        SCOPED_TRACE(c.testo);
+        euro = c.euro;
+        for (auto l : tutti<recscadenzafornitore>("sf"))
+            if (!l.record.datapagamento.isEmpty()) {
+                l.record.importo = c.importo;
+                scrivi("sf", l.chiave, l.record);
+            }
+        const auto prima = stato();
+        const auto commit = VmxCommitCount();
+        auto w = apri<MCFA2>("00000058");
+        risposte.atteso(ui::esclamazione, "ATTENZIONE", QString::fromUtf8(c.testo), ui::rannulla);
+        w->Command4->click();
+        risposte.verifica();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(VmxCommitCount(), commit);
+        EXPECT_EQ(stato(), prima);
+    }
 }
 
 TEST_F(Revisioni, AcquistoGuastoTuttoONiente) {

@@ -1,5 +1,6 @@
 // The deadline list lines, the scan from a due date and its tails, the
 // amount read back from a line, the insert under the counter.
+#include "archives/denaro.h"
 #include "scadenzeprova.h"
 #include "vat_deadlines/scadenzari.h"
 
@@ -279,4 +280,31 @@ TEST(ScadenzeProprie, DalSegnoDellaRegistrazione) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(scadenzeproprie(c.segni, c.proprio, c.altri), c.proprie);
     }
+}
+
+// The paid-deadline warning names its amount as the program shows amounts in
+// the working currency: thousands dots in lire and in euro.
+TEST(ScadenzePagate, ImportoComeLoMostraIlProgramma) {
+    const qint16 prima = euro;
+    struct Caso {
+        qint16 euro;
+        std::vector<double> importi;
+        const char* testo;
+    } casi[] = {
+        {0, {1000000}, "1 scadenza già pagata, per 1.000.000, sarà eliminata con il suo pagamento"},
+        {1, {30}, "1 scadenza già pagata, per 30,00, sarà eliminata con il suo pagamento"},
+        {0, {600000, 750000}, "2 scadenze già pagate, per 1.350.000, saranno eliminate con i loro pagamenti"},
+        {1, {1234.5, 0.25}, "2 scadenze già pagate, per 1.234,75, saranno eliminate con i loro pagamenti"},
+    };
+    for (const Caso& c : casi) {
+        euro = c.euro;
+        std::vector<ScadenzaPagata> pagate;
+        for (double i : c.importi) pagate.push_back({QString(), QString(), QString(), i});
+        EXPECT_EQ(testoscadenzepagate(pagate), QString::fromUtf8(c.testo));
+    }
+    EXPECT_EQ(testoscadenzepagate({}), "");
+    EXPECT_EQ(importomostrato(0, true), "0,00");
+    EXPECT_EQ(importomostrato(0, false), "0");
+    EXPECT_EQ(importomostrato(-99999999999, false), "-99.999.999.999");
+    euro = prima;
 }

@@ -137,8 +137,13 @@ TEST_F(Finestre, MarcaGuastaProponeUno) {
     STRIV v;
     EXPECT_EQ(trova<QLabel>(&v, "Label2")->text(), "");
     EXPECT_EQ(trova<controlli::CampoNumerico>(&v, "text2")->valore(), 1);
-    QTest::keyClicks(trova<controlli::CampoNumerico>(&v, "text2"), "1234567890");
-    EXPECT_LE(trova<controlli::CampoNumerico>(&v, "text2")->valore(), 99999999);
+    // Digits beyond the field's eight stay as typed, never cut to a number
+    // not typed: the field refuses the whole value when it is left.
+    auto* text2 = trova<controlli::CampoNumerico>(&v, "text2");
+    QTest::keyClicks(text2, "1234567890");
+    EXPECT_EQ(text2->text(), "11234567890");
+    EXPECT_TRUE(text2->oltremisura());
+    EXPECT_EQ(text2->testomassimo(), "99.999.999");
 }
 
 TEST_F(Finestre, MarcaIllegibile) {

@@ -275,20 +275,28 @@ QString CampoNumerico::nome() const {
     const QLabel* trovata = nullptr;
     for (const QLabel* l : finestra->findChildren<QLabel*>())
         if (l->buddy() == this) trovata = l;
-    // Else the label on the field's row that ends nearest before it.
+    // Else the label on the field's row that ends nearest before it, else
+    // the caption nearest above it in its column.
     if (!trovata && parentWidget()) {
         const QRect qui(mapTo(finestra, QPoint(0, 0)), size());
-        int destra = std::numeric_limits<int>::min();
+        int destra = std::numeric_limits<int>::min(), sotto = std::numeric_limits<int>::min();
+        const QLabel* sopra = nullptr;
         for (const QLabel* l : finestra->findChildren<QLabel*>()) {
             if (!l->isVisibleTo(finestra) || l->text().trimmed().isEmpty()) continue;
             const QRect r(l->mapTo(finestra, QPoint(0, 0)), l->size());
-            const int centro = r.center().y();
-            if (centro < qui.top() || centro > qui.bottom() || r.right() > qui.left() + 2) continue;
-            if (r.right() > destra) {
+            const QPoint centro = r.center();
+            if (centro.y() >= qui.top() && centro.y() <= qui.bottom() && r.right() <= qui.left() + 2 &&
+                r.right() > destra) {
                 destra = r.right();
                 trovata = l;
             }
+            if (centro.x() >= qui.left() && centro.x() <= qui.right() && r.bottom() <= qui.top() + 2 &&
+                r.bottom() > sotto) {
+                sotto = r.bottom();
+                sopra = l;
+            }
         }
+        if (!trovata) trovata = sopra;
     }
     if (!trovata) return {};
     QString t = trovata->text();

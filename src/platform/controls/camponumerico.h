@@ -58,8 +58,8 @@ public:
     // back in the field, the beep and the box. False when the value fits.
     bool rifiutaoltremisura();
     // The field's name in that message: the one given, else the text of the
-    // label whose buddy it is, else of the label just before it on its row
-    // (without "&" and the closing ":").
+    // label whose buddy it is, else of the label just before it on its row,
+    // else of the caption just above it (without "&" and the closing ":").
     void impostanome(const QString& nome) { nome_ = nome; }
     QString nome() const;
     // The largest value the field holds, as amounts show: "999.999.999,99",
