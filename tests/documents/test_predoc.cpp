@@ -152,6 +152,8 @@ TEST_F(Predoc, RicercaENumeroRifiutati) {
     // empty.
     cerca(w, 2, "3", 4);
     w.text2->setFocus();
+    // Counter "bv" at 0: the proposal passes over the 1 the series holds.
+    EXPECT_EQ(w.text2->text(), "2");
     digita(w.text2, "1");
     r.atteso(ui::esclamazione, "Errore", "Numero già utilizzato: Bolla reso n. 1");
     w.text3->setFocus();
