@@ -51,3 +51,6 @@ QString testomodificato(const QString& soggetto) {
     return soggetto + QStringLiteral(" è stato modificato da un'altra postazione: caricarlo di nuovo");
 }
 QString testodocumentomodificato() { return testomodificato(QStringLiteral("Il documento")); }
+QString testodocumentoeliminato() {
+    return QStringLiteral("Il documento è stato eliminato da un'altra postazione");
+}

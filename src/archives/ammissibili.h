@@ -25,3 +25,7 @@ QString testodocumentomodificato();
 // The same for another record: "Il cliente" ... "è stato modificato da
 // un'altra postazione: caricarlo di nuovo".
 QString testomodificato(const QString& soggetto);
+// A revision whose document another workstation deleted (or whose stage it
+// cancelled) since the window loaded it: "Il documento è stato eliminato da
+// un'altra postazione".
+QString testodocumentoeliminato();

@@ -156,6 +156,14 @@ EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero, const std::vect
         esito = EsitoAnnullamento::rifiutato;
         return abbandona();
     }
+    for (const QString& codice : articolidastornare(d))
+        if (!blocchi.prendi(a.ma, codice, 14, posizioni.lettura)) return abbandona();
+    // Last, the invoice's deadlines: no payment or change comes between the
+    // look below and their deletion.
+    if (t->sigla != QLatin1String("nc") && fatturaoppurenota(t->sigla) &&
+        !bloccascadenzefattura(a.sd, d.intestatario, d.numero[6], d.data[6], posizioni.scadenze, false,
+                               blocchi.presi))
+        return abbandona();
     // Carried into the next year since the user was told: cancelled there.
     if (const QString riportato = rifiutodocumentoriportato(d, AzioneRiportata::annullamento);
         !riportato.isEmpty()) {
@@ -171,8 +179,6 @@ EsitoAnnullamento annulladocumento(qint16 indice, qint32 numero, const std::vect
         ui::messaggio(testodocumentomodificato(), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
         return EsitoAnnullamento::fallito;
     }
-    for (const QString& codice : articolidastornare(d))
-        if (!blocchi.prendi(a.ma, codice, 14, posizioni.lettura)) return abbandona();
 
     const auto scrivi = [&]() {
         if (!stornamovimenti(a, d, t->sigla, posizioni)) return false;

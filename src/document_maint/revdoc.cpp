@@ -186,7 +186,8 @@ void REVDOC::Command1_Click() {
     // A line being typed reaches the document as the window shows it.
     if (!prendicampo()) return;
     raccogli();
-    const EsitoControllo controllo = controllarevisione(e_);
+    const EsitoControllo controllo =
+        controllarevisione(e_, caricatodocumento_.data[size_t(opzione()->tipodocumento)]);
     if (!controllo.superato) {
         mostraesito(controllo);
         return;
@@ -201,6 +202,11 @@ void REVDOC::Command1_Click() {
     // opened already, are told first: stopped, nothing is written.
     if (!confermaavvisi(avvisirevisione(e_, caricatodocumento_))) return;
     const RegistrazioneRevisione esito = registrarevisione(e_, documentocaricato_, caricatodocumento_, domandanumerosuccessivo);
+    if (esito.esito == EsitoRevisione::eliminato) {
+        // Nothing left to revise: the window is emptied for another number.
+        svuota();
+        return;
+    }
     if (esito.esito != EsitoRevisione::registrato) {
         if (esito.campo != CampoEmissione::nessuno) {
             EsitoControllo dove;
@@ -212,16 +218,20 @@ void REVDOC::Command1_Click() {
         return;
     }
     valorispedizione(e_.spedizione, SSTab1->isTabEnabled(2));
+    svuota();
+    Command2->setEnabled(true);
+    Combo2->show();
+    Label1->show();
+    Command2->setFocus();
+}
+
+void REVDOC::svuota() {
     caricato_ = false;
     azzeratutto();
     text1->clear();
     text2->impostatesto(QString());
     liberatipo();
     Command3->setEnabled(true);
-    Command2->setEnabled(true);
-    Combo2->show();
-    Label1->show();
-    Command2->setFocus();
 }
 
 void REVDOC::Command2_Click() {

@@ -34,6 +34,8 @@ private slots:
 
 private:
     void mostradocumento(const recdocumento& d);
+    // The loaded document dropped: the kinds free again for another number.
+    void svuota();
 
     QString documentocaricato_;
     recdocumento caricatodocumento_;  // as loaded: a revision registers only over it

@@ -147,13 +147,21 @@ CaricamentoRevisione caricarevisione(qint16 opzione, qint64 numero) {
     return c;
 }
 
-EsitoControllo controllarevisione(const Emissione& e) {
+EsitoControllo controllarevisione(const Emissione& e, const QString& datapropria) {
     EsitoControllo c;
     c.superato = false;
     QString data = e.data;
-    if (!controlladataanno(data)) {
+    if (!controlladata(data)) {
         // The check beeped and showed its box itself.
         c.segnale = false;
+        c.campo = CampoEmissione::data;
+        return c;
+    }
+    // A document carried from the year before keeps its own date, and is
+    // revised in the year that holds it; a date typed belongs to this year.
+    const bool propria = !datapropria.isEmpty() && dataachiave(data) == datapropria;
+    if (!propria && data.mid(6, 4) != annolavoro) {
+        c.messaggio = QStringLiteral("La data deve essere dell'anno ") + annolavoro;
         c.campo = CampoEmissione::data;
         return c;
     }
@@ -318,7 +326,7 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         return abbandona();
     }
 
-    bool rifiutato = false, modificato = false, codicetolto = false;
+    bool rifiutato = false, modificato = false, codicetolto = false, eliminato = false;
     QString riportato;
     posta::Proprio proprio{documentocaricato, {}};
     const auto blocca = [&] {
@@ -328,7 +336,13 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         QString trovata, chiave;
         statoisam = VmxGet(a.xx, 0, 1, documentocaricato, trovata, chiave, stored);
         const size_t tipo = size_t(o->tipodocumento);
-        if (statoisam == 0 && stored.numero[tipo].isEmpty()) statoisam = 1;
+        // Gone, or its stage cancelled, since the window loaded it: another
+        // workstation's cancellation, told in words.
+        if (statoisam == 1 || (statoisam == 0 && stored.numero[tipo].isEmpty())) {
+            eliminato = true;
+            blocchi.rilascia();
+            return false;
+        }
         if (statoisam != 0) {
             blocchi.rilascia();
             erroriarchivi(5, 12, 2605);
@@ -356,7 +370,14 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
             return false;
         // Without a condition the balance of deadlines taken back may still
         // be written.
-        if (o->indice == opzionefattura && !blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) return false;
+        if (o->indice == opzionefattura) {
+            if (!blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) return false;
+            // The deadlines it takes back or rewrites: no payment or change
+            // comes between their read and the commit.
+            if (!bloccascadenzefattura(a.sd, stored.intestatario, stored.numero[6], stored.data[6],
+                                       posizionistorno(o->codicestampa).scadenze, false, blocchi.presi))
+                return false;
+        }
         // The codes looked at again last, under the VAT table's lock: a save
         // of the table may have removed one since the check above.
         codicetolto = !posta::codiciivabloccati(blocchi, e.editor.righe, e.editor.iva, 2503, esito.riga);
@@ -381,7 +402,10 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
             esito.esito = EsitoRevisione::rifiutato;
             esito.campo = CampoEmissione::codice;
         }
-        if (rifiutato || modificato) {
+        if (eliminato) {
+            controlli::rifiuto(testodocumentoeliminato());
+            esito.esito = EsitoRevisione::eliminato;
+        } else if (rifiutato || modificato) {
             ui::beep();
             ui::messaggio(modificato ? testodocumentomodificato()
                                      : QStringLiteral("Non è possibile revisionare il documento selezionato"),

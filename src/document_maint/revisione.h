@@ -17,6 +17,7 @@ enum class EsitoRevisione {
     rifiutato,   // a later stage issued or the record changed meanwhile, a value the record
                  // cannot hold, no revenue account: said, nothing written
     rinunciato,  // the number was taken meanwhile and the user said No: nothing written
+    eliminato,   // the document (or its stage) deleted elsewhere since it was loaded: said, nothing written
     fallito,     // reported, rolled back: nothing written
 };
 
@@ -44,11 +45,14 @@ struct CaricamentoRevisione {
 };
 CaricamentoRevisione caricarevisione(qint16 opzione, qint64 numero);
 
-// The checks of "&Registra" in order: the date of the working year (its own
-// box), the four line rules, the amounts (controllaimporti), the party (any kind but the receipt), a line
+// The checks of "&Registra" in order: the date (a valid date, else its own
+// box), which must lie in the working year ("La data deve essere dell'anno
+// 2004") unless it is the document's own stored date `datapropria`
+// (yyyymmdd): a document carried from the year before keeps its date
+// through a revision; the four line rules, the amounts (controllaimporti), the party (any kind but the receipt), a line
 // with a code, a zero total of an invoice or credit note (a beep only), the
 // parcels the record holds in 16 bits (a beep only).
-EsitoControllo controllarevisione(const Emissione& e);
+EsitoControllo controllarevisione(const Emissione& e, const QString& datapropria = {});
 
 // The record the revision writes: the stored record `d` with the window's
 // party, lines (compacted), 25 VAT slots, totals and shipping data; the
@@ -82,7 +86,9 @@ QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato);
 // Then the locks, in the order every posting takes them: "xx" of "pr", the
 // articles of the stored and of the revised lines in code order, the
 // counters "mm", "iv" and "scaclird" the kind needs. The record is read
-// again under them: gone, or its stage cancelled meanwhile, (5, 12, 2605);
+// again under them: gone, or its stage cancelled meanwhile, "Il documento è
+// stato eliminato da un'altra postazione" (title "Errore"), `eliminato`; a
+// failed read (5, 12, 2605);
 // a later stage of its chain issued meanwhile, "Non è possibile revisionare
 // il documento selezionato" (title "Errore"); otherwise changed since the
 // window loaded it as `caricato` (another workstation's revision), "Il

@@ -190,7 +190,9 @@ void DOCDOC::proponinumero() {
     erroriarchivi(5, 4, 1288);
     // A counter that could not be read proposes nothing rather than the
     // value of another counter left in the buffer.
-    text1->setText(statoisam == 0 ? QString::number(qint64(bufprr.valore) + 1) : QString());
+    // Past the numbers the receipts hold already: a proposal is never refused.
+    const qint32 proposto = statoisam == 0 ? numerodaproporre(12, bufprr.valore) : 0;
+    text1->setText(proposto > 0 ? QString::number(proposto) : QString());
 }
 
 void DOCDOC::azzeralinee() {
@@ -356,8 +358,9 @@ void DOCDOC::text1_LostFocus() {
         text1->setFocus();
         return;
     }
-    if (numerooccupato(12, qint32(n))) {
-        ui::beep();
+    if (const TitolareNumero t = titolarenumero(12, qint32(n)); t.preso) {
+        if (t.tipo != 0) controlli::rifiuto(testonumeropreso(t));
+        else ui::beep();
         text1->setFocus();
     }
 }

@@ -110,8 +110,11 @@ void EMDOC::text1_GotFocus() {
         statoisam = VmxGet(hpr, 0, 1, contatoredocumento_, trovata, primaria, bufprr);
         erroriarchivi(5, 4, 1288);
         // A counter that could not be read proposes nothing rather than the
-        // value of another counter left in the buffer.
-        text1->setText(statoisam == 0 ? QString::number(qint64(bufprr.valore) + 1) : QString());
+        // value of another counter left in the buffer. Past the numbers the
+        // series holds already (the documents carried into the year keep
+        // theirs while the counter restarts): a proposal is never refused.
+        const qint32 proposto = statoisam == 0 ? numerodaproporre(tipodocumento_, bufprr.valore) : 0;
+        text1->setText(proposto > 0 ? QString::number(proposto) : QString());
     }
     azzeraconto();
 }
@@ -128,8 +131,13 @@ void EMDOC::text1_LostFocus() {
         text1->setFocus();
         return;
     }
-    if (n == 0 || numerooccupato(tipodocumento_, qint32(n))) {
-        ui::beep();
+    TitolareNumero titolare;
+    titolare.preso = n == 0;
+    if (n != 0) titolare = titolarenumero(tipodocumento_, qint32(n));
+    if (titolare.preso) {
+        // The document holding the number is named: the user sees why.
+        if (titolare.tipo != 0) controlli::rifiuto(testonumeropreso(titolare));
+        else ui::beep();
         numerorifiutato_ = true;
         text1->setFocus();
         return;

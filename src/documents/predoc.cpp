@@ -376,8 +376,11 @@ void PREDOC::text2_LostFocus() {
     const qint32 n = numerocampo(text2->text());
     const TipoSeguito* t = seguitoscelto();
     // Empty passes here, above 99999 too: the registration refuses them.
-    if (!t || n == 0 || n > 99999 || !numerooccupato(t->tipodocumento, n)) return;
-    ui::beep();
+    if (!t || n == 0 || n > 99999) return;
+    const TitolareNumero titolare = titolarenumero(t->tipodocumento, n);
+    if (!titolare.preso) return;
+    if (titolare.tipo != 0) controlli::rifiuto(testonumeropreso(titolare));
+    else ui::beep();
     numerorifiutato_ = true;
     text2->setFocus();
 }

@@ -223,7 +223,7 @@ qint32 numeroproposto(const TipoSeguito& t) {
         erroriarchivi(5, 4, 1474);
         return 0;
     }
-    return bufprr.valore + 1;
+    return numerodaproporre(t.tipodocumento, bufprr.valore);
 }
 
 EsitoControllo controllaseguito(const Seguito& s) {

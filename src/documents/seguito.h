@@ -59,8 +59,9 @@ struct Precedente {
 // `numero` up by its number key, without any lock.
 Precedente cercaprecedente(qint16 tipo, qint32 numero);
 
-// The number proposed for kind `t`: its counter read without a lock, plus
-// one; 0 (nothing to propose) when the read failed, reported at 1474.
+// The number proposed for kind `t`: after its counter read without a lock,
+// the first one its series does not hold (numerodaproporre); 0 (nothing to
+// propose) when the read failed, reported at 1474.
 qint32 numeroproposto(const TipoSeguito& t);
 
 // What the window gathers for a registration.

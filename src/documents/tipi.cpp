@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "archives/archivi.h"
+#include "archives/date.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 
@@ -108,21 +109,100 @@ bool numerooccupato(qint32 xx, qint32 iv, qint16 tipo, qint32 numero, const QStr
     return tiene<recivavendite>(iv, 2, cercato, righe);
 }
 
+namespace {
+
+// "xx" and, for kinds 6 and 9, "iv" opened for one look-up; 0 for an archive
+// that did not open (statoisam as the open left it).
+struct ArchiviSerie {
+    qint32 xx = 0, iv = 0;
+    bool aperti = false;
+    explicit ArchiviSerie(qint16 tipo) {
+        const auto apri = [](const char* codice, qint16 posizione) {
+            const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
+            qint32 h = 0;
+            apriarchivio(nomearchivio(v.codice), h, v.numero, posizione);
+            return statoisam == 0 ? h : 0;
+        };
+        xx = apri("xx", 37);
+        const bool registro = tipo == 6 || tipo == 9;
+        iv = xx != 0 && registro ? apri("iv", 25) : 0;
+        aperti = xx != 0 && (!registro || iv != 0);
+    }
+    ~ArchiviSerie() {
+        const qint16 stato = statoisam;
+        for (qint32 h : {xx, iv})
+            if (h != 0) VmxClose(h);
+        statoisam = stato;
+    }
+    ArchiviSerie(const ArchiviSerie&) = delete;
+    ArchiviSerie& operator=(const ArchiviSerie&) = delete;
+};
+
+}  // namespace
+
 bool numerooccupato(qint16 tipo, qint32 numero) {
-    // One open of each archive the series needs.
-    const auto apri = [](const char* codice, qint16 posizione) {
-        const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
-        qint32 h = 0;
-        apriarchivio(nomearchivio(v.codice), h, v.numero, posizione);
-        return statoisam == 0 ? h : 0;
-    };
-    const qint32 xx = apri("xx", 37);
-    const qint32 iv = xx != 0 && (tipo == 6 || tipo == 9) ? apri("iv", 25) : 0;
+    const ArchiviSerie a(tipo);
     // An archive that does not open counts as holding the number.
-    const bool preso = xx == 0 || ((tipo == 6 || tipo == 9) && iv == 0) || numerooccupato(xx, iv, tipo, numero);
-    const qint16 stato = statoisam;
-    for (qint32 h : {xx, iv})
-        if (h != 0) VmxClose(h);
-    statoisam = stato;
-    return preso;
+    return !a.aperti || numerooccupato(a.xx, a.iv, tipo, numero);
+}
+
+TitolareNumero titolarenumero(qint32 xx, qint32 iv, qint16 tipo, qint32 numero) {
+    TitolareNumero t;
+    const QString cercato = numerocinque(numero);
+    QString trovata, chiave;
+    for (qint16 k : seriedocumento(tipo)) {
+        recdocumento d;
+        const qint16 stato = VmxGet(xx, k, 1, cercato, trovata, chiave, d);
+        if (stato == 1) continue;
+        t.preso = true;
+        if (stato != 0) return t;
+        t.tipo = k;
+        t.fatturaaccomp = d.fatturaaccomp == 1;
+        t.numero = d.numero[size_t(k)];
+        t.data = d.data[size_t(k)];
+        return t;
+    }
+    if (tipo != 6 && tipo != 9) return t;
+    recivavendite r;
+    const qint16 stato = VmxGet(iv, 2, 1, cercato, trovata, chiave, r);
+    if (stato == 1) return t;
+    t.preso = true;
+    if (stato != 0) return t;
+    // A credit note registered by hand carries negative amounts.
+    t.tipo = r.imponibile < 0 ? 9 : 6;
+    t.registro = true;
+    t.numero = r.numerodocumento;
+    t.data = dataachiave(r.datadocumento);
+    return t;
+}
+
+TitolareNumero titolarenumero(qint16 tipo, qint32 numero) {
+    const ArchiviSerie a(tipo);
+    if (!a.aperti) {
+        TitolareNumero t;
+        t.preso = true;
+        return t;
+    }
+    return titolarenumero(a.xx, a.iv, tipo, numero);
+}
+
+QString testonumeropreso(const TitolareNumero& t) {
+    QString tipo;
+    if (t.tipo == 6) tipo = t.fatturaaccomp ? tipidocumento()[6].didascalia : QStringLiteral("Fattura differita");
+    else if (t.tipo > 0 && t.tipo <= 12) tipo = tipidocumento()[size_t(t.tipo)].didascalia;
+    if (t.registro) tipo = t.tipo == 9 ? QStringLiteral("Nota credito registrata") : QStringLiteral("Fattura registrata");
+    // Kinds no window issues have no caption.
+    if (tipo.isEmpty()) tipo = QStringLiteral("Documento");
+    QString testo = QStringLiteral("Numero già utilizzato: ") + tipo + QStringLiteral(" n. ") +
+                    QString::number(t.numero.trimmed().toLongLong());
+    if (!t.data.trimmed().isEmpty()) testo += QStringLiteral(" del ") + formattadata(chiaveadata(t.data));
+    return testo;
+}
+
+qint32 numerodaproporre(qint16 tipo, qint32 contatore) {
+    const ArchiviSerie a(tipo);
+    if (!a.aperti) return 0;
+    qint32 numero = contatore + 1;
+    while (numero <= 99999 && numerooccupato(a.xx, a.iv, tipo, numero)) ++numero;
+    return numero >= 1 && numero <= 99999 ? numero : 0;
 }

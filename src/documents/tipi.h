@@ -62,3 +62,28 @@ bool numerooccupato(qint16 tipo, qint32 numero);
 // register rows (registration `numreg`) are passed over when given.
 bool numerooccupato(qint32 xx, qint32 iv, qint16 tipo, qint32 numero, const QString& id = {},
                     const QString& numreg = {});
+
+// What holds a number in a series, looked up as numerooccupato looks: the
+// first record of "xx" under any kind of the series, or (kinds 6 and 9) a
+// row of the sales VAT register registered by hand. `tipo` 0 with `preso`
+// when a read failed: the number is not given, and nobody can be named.
+struct TitolareNumero {
+    bool preso = false;
+    qint16 tipo = 0;            // the kind of the stage holding it
+    bool fatturaaccomp = false; // kind 6: an accompanying invoice
+    bool registro = false;      // a register row, not a document
+    QString numero;             // five digits
+    QString data;               // yyyymmdd
+};
+TitolareNumero titolarenumero(qint32 xx, qint32 iv, qint16 tipo, qint32 numero);
+// The same on archives opened and closed here.
+TitolareNumero titolarenumero(qint16 tipo, qint32 numero);
+// The refusal of a number a document holds, naming it: "Numero già
+// utilizzato: Ordine fornitore n. 1 del 10/11/2003".
+QString testonumeropreso(const TitolareNumero& t);
+// The number a window proposes in kind `tipo`'s series after the counter's
+// value `contatore`: the first one after it that no document and no register
+// row holds, so that a proposal is always accepted (the counters restart
+// every year while the documents carried into it keep their numbers). 0
+// when none is left up to 99999 or the archives cannot be read.
+qint32 numerodaproporre(qint16 tipo, qint32 contatore);

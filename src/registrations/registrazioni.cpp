@@ -512,6 +512,15 @@ struct Scrittura {
         return true;
     }
 
+    // The replaced registration's deadlines locked last, after the
+    // counters, as a change or a payment locks each: none of them paid or
+    // changed between the look at them and their deletion.
+    bool bloccascadenze(posta::Blocchi& blocchi) const {
+        if (!s || !t.scadenze || scadenze == 0 || s->intestatario.isEmpty()) return true;
+        return bloccascadenzefattura(scadenze, s->intestatario, s->numerodocumento, dataachiave(s->datadocumento),
+                                     t.posizioni.eliminazione, t.acquisti, blocchi.presi);
+    }
+
     // The paid ones among the deadlines eliminavecchia would take.
     std::vector<ScadenzaPagata> pagate() const {
         if (!t.scadenze || scadenze == 0 || s->intestatario.isEmpty()) return {};
@@ -764,7 +773,8 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     if (!blocca(QStringLiteral("iv"), p.numregl) || !blocca(QStringLiteral("dati"), p.datil) ||
         (t.acquisti && !blocca(contatoreprotocollo, p.protocollo)) ||
         (t.scadenze && (!w.pagamento.isEmpty() || sostituita) &&
-         !blocca(t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), t.acquisti ? 78 : 66)))
+         !blocca(t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), t.acquisti ? 78 : 66)) ||
+        !w.bloccascadenze(blocchi))
         return esito;
 
     // The rows' VAT codes looked at again under the VAT table's lock, held
@@ -834,6 +844,7 @@ bool annulla(const Tipo& t, const Sostituita& s, const std::vector<ScadenzaPagat
         blocchi.rilascia();
         return false;
     }
+    if (!w.bloccascadenze(blocchi)) return false;
     // An instalment carried into the next year since the user was told:
     // corrected there.
     if (const QString riportata = rifiutoriportata(t, &s); !riportata.isEmpty()) {

@@ -128,7 +128,7 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
     }
     QString trovata, primaria;
     statoisam = VmxGet(a.handle, 0, 1, chiave, trovata, primaria, letto);
-    const bool sparita = statoisam == 1;
+    bool sparita = statoisam == 1;
     if (!sparita) erroriarchivi(5, a.numero, a.lettura);
     bool fatto = false, rifiutata = false;
     if (statoisam == 0 && !(rifiutata = !ammessa(letto, false))) {
@@ -137,7 +137,10 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
         scritto = letto;
         cambia(scritto);
         statoisam = VmxPut(a.handle, chiave, scritto, 2);
-        erroriarchivi(4, a.numero, a.riscrittura);
+        // Every deletion takes this lock: a record gone under it is the
+        // work of a writer that skipped it, told as a deletion all the same.
+        if (statoisam == 1) sparita = true;
+        else erroriarchivi(4, a.numero, a.riscrittura);
         fatto = statoisam == 0;
     }
     const qint16 stato = statoisam;
@@ -305,16 +308,25 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
 EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave) {
     const Archivio a = archivio(fornitori);
     a.apri();
-    // Read again at the deletion: one carried into the next year is deleted
+    // The lock a change or a payment holds from its read to its rewrite.
+    statoisam = bloccarecord(a.handle, chiave);
+    if (statoisam != 0) {
+        erroriarchivi(5, a.numero, a.lettura);
+        a.chiudi();
+        return EsitoEliminazione::fallita;
+    }
+    // Read again under the lock: one carried into the next year is deleted
     // there.
     if (const QString riportata = rifiutoaperto(a, fornitori, chiave, AzioneRiportata::eliminazione);
         !riportata.isEmpty()) {
+        VmxUnlock(a.handle, chiave);
         a.chiudi();
         controlli::rifiuto(riportata);
         return EsitoEliminazione::riportata;
     }
     statoisam = VmxDelete(a.handle, chiave);
     const qint16 stato = statoisam;
+    VmxUnlock(a.handle, chiave);
     a.chiudi();
     statoisam = stato;
     if (stato == 0) return EsitoEliminazione::eliminata;
@@ -347,7 +359,21 @@ bool scadenzefattura(qint32 handle, const QString& intestatario, const QString& 
 }
 
 bool elimina(qint32 handle, const QString& chiave, qint16 archivio, qint16 posizione) {
+    // Held already when the posting locked its deadlines first
+    // (bloccascadenzefattura); inside the transaction it is never waited
+    // for, since a payment holding it waits on the transaction's archives.
+    statoisam = VmxLock(handle, chiave);
+    if (statoisam != 0) {
+        erroriarchivi(6, archivio, posizione);
+        return false;
+    }
+    const bool transazione = VmxInTrans();
     statoisam = VmxDelete(handle, chiave);
+    if (!transazione) {
+        const qint16 stato = statoisam;
+        VmxUnlock(handle, chiave);
+        statoisam = stato;
+    }
     if (statoisam == 0) return true;
     erroriarchivi(6, archivio, posizione);
     return false;
@@ -574,6 +600,47 @@ bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QS
                                                                posizione, pagate)
                      : eliminascadenzedi<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, 17,
                                                              posizione, pagate);
+}
+
+namespace {
+
+// The keys of the deadlines of one invoice through key 3, in key order; 0
+// or the status of a failed read.
+template <class R>
+qint16 chiavifattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                     const QString& datafattura, std::vector<QString>& chiavi) {
+    QString trovata, chiave;
+    R r;
+    qint16 stato = VmxGet(handle, 3, 1, intestatario, trovata, chiave, r);
+    while (stato == 0 && r.intestatario == intestatario) {
+        if (r.numerofattura == numerofattura && r.datafattura == datafattura) chiavi.push_back(chiave);
+        stato = VmxGet(handle, 3, 2, QString(), trovata, chiave, r);
+    }
+    return stato == 1 ? 0 : stato;
+}
+
+}  // namespace
+
+bool bloccascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                           const QString& datafattura, qint16 posizione, bool fornitori,
+                           std::vector<std::pair<qint32, QString>>& presi) {
+    std::vector<QString> chiavi;
+    statoisam = fornitori
+                    ? chiavifattura<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, chiavi)
+                    : chiavifattura<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, chiavi);
+    for (std::size_t i = 0; statoisam == 0 && i < chiavi.size(); ++i) {
+        statoisam = bloccarecord(handle, chiavi[i]);
+        if (statoisam == 0) presi.emplace_back(handle, chiavi[i]);
+    }
+    if (statoisam == 0) return true;
+    // Every lock released before the report: nobody waits on a person
+    // reading it.
+    const qint16 stato = statoisam;
+    for (const auto& [h, k] : presi) VmxUnlock(h, k);
+    presi.clear();
+    statoisam = stato;
+    erroriarchivi(5, fornitori ? 19 : 17, posizione);
+    return false;
 }
 
 bool eliminascadenzeproprie(qint32 handle, qint32 registro, qint32 documenti, const QString& intestatario,

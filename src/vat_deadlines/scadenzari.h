@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "archives/riporti.h"
@@ -91,10 +92,10 @@ double importoditesto(const QString& testo);
 enum class EsitoVariazione { variata, modificata, eliminata, fallita, riportata };
 EsitoVariazione variascadenza(bool fornitori, const QString& riga, double importo, const QString& datascadenza);
 
-// Deletes the deadline `chiave`. One another workstation deleted already
-// gets the same words as in variascadenza: `giaeliminata`.
-// A deadline carried into the next year is deleted there: refused with
-// testoscadenzariportata, `riportata`.
+// Deletes the deadline `chiave` under the lock its change and payment take.
+// One another workstation deleted already gets the same words as in
+// variascadenza: `giaeliminata`. A deadline carried into the next year is
+// deleted there: refused with testoscadenzariportata, `riportata`.
 enum class EsitoEliminazione { eliminata, giaeliminata, fallita, riportata };
 EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave);
 
@@ -132,6 +133,20 @@ std::optional<std::vector<QString>> altridocumenti(qint32 registro, qint32 docum
 bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
                             const QString& datafattura, qint16 posizione, bool fornitori = false,
                             std::vector<ScadenzaPagata>* pagate = nullptr);
+
+// Every deadline of an invoice (party `intestatario`, number, date
+// yyyymmdd) found through key 3 of `handle`, paid or not, locked in key
+// order as a change or a payment locks it (bloccarecord): the deletions and
+// rewrites a cancellation or revision of its document or registration makes
+// take them before their transaction, so none lands between a payment's
+// read and its rewrite, and a payment waits for the posting to end. Each
+// lock joins the posting's own in `presi` (handle and key), released with
+// them. A failed read or a lock not granted in the wait releases every lock
+// of `presi` first, then is reported as a read of archive 17 (19 with
+// `fornitori`) at `posizione`: false.
+bool bloccascadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                           const QString& datafattura, qint16 posizione, bool fornitori,
+                           std::vector<std::pair<qint32, QString>>& presi);
 
 // As eliminascadenzefattura for the invoice of registration `numreg`,
 // taken back by its revision or cancellation: only its own deadlines

@@ -355,14 +355,29 @@ TEST_F(Revisione, StadioSuccessivoEmessoNelFrattempoRifiutato) {
     EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
     EXPECT_EQ(differenze(prima.mm, archivi().mm), QStringList());
 
-    // The stage cancelled meanwhile: gone.
+    // Cancelled meanwhile: told in words, not as an archive error. The
+    // record gone with its only stage, or kept for the stage before it.
     emetti(4, "2");
     e = caricata(4, 4, 2, &chiave);
+    recdocumento letto = caricato(chiave);
     ASSERT_EQ(annulladocumento(4, 2), EsitoAnnullamento::annullato);
-    const Archivi dopo = archivi();
-    r.atteso(ui::esclamazione, errorearchivi, rapporto(1, "lettura dati", "documenti", 2605));
-    EXPECT_EQ(registrarevisione(e, chiave, caricato(chiave), maichiesto()).esito, EsitoRevisione::fallito);
+    Archivi dopo = archivi();
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Il documento è stato eliminato da un'altra postazione"));
+    EXPECT_EQ(registrarevisione(e, chiave, letto, maichiesto()).esito, EsitoRevisione::eliminato);
     r.verifica();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
+
+    emetti(2, "3");
+    segui(2, "3", 4, "3");
+    e = caricata(4, 4, 3, &chiave);
+    letto = caricato(chiave);
+    ASSERT_EQ(annulladocumento(4, 3), EsitoAnnullamento::annullato);
+    dopo = archivi();
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Il documento è stato eliminato da un'altra postazione"));
+    EXPECT_EQ(registrarevisione(e, chiave, letto, maichiesto()).esito, EsitoRevisione::eliminato);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 3);
     EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
 }
 

@@ -406,3 +406,23 @@ TEST_F(Docdoc, VirgolaOPuntoNellaQuantitaRifiutati) {
 }
 
 }  // namespace
+
+// A receipt number another receipt holds: the proposal passes over it; typed
+// by hand it is refused with the receipt named, the focus kept.
+TEST_F(Docdoc, NumeroPresoSaltatoENominato) {
+    recdocumento d;
+    d.numero[12] = "00001";
+    d.data[12] = "20030301";
+    scrivi("xx", "00000007", d);
+    RisponditoreScriptato r;
+    DOCDOC w;
+    attiva(w);
+    EXPECT_EQ(w.text1->text(), "2");
+    w.text1->setFocus();
+    digita(w.text1, "1");
+    r.atteso(ui::esclamazione, "Errore", "Numero già utilizzato: Corrispettivo/ric.fiscale n. 1 del 01/03/2003");
+    w.text2->setFocus();
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_TRUE(w.text1->hasFocus());
+}

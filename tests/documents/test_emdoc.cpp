@@ -200,6 +200,7 @@ TEST_F(Emdoc, CaricamentoTipoENumero) {
     RisponditoreScriptato r;
     recdocumento reso;
     reso.numero[7] = "00013";  // a return note shares the delivery notes' series
+    reso.data[7] = "20030201";
     scrivi("xx", "00000001", reso);
     EMDOC w;
     attiva(w);
@@ -231,8 +232,11 @@ TEST_F(Emdoc, CaricamentoTipoENumero) {
     EXPECT_TRUE(w.text1->hasFocus());
     EXPECT_EQ(w.text1->text(), "12");
     EXPECT_EQ(r.beeps, 0);
-    // Taken in the series, then 0: a beep, the field empty, the focus kept.
+    // Taken in the series: the document holding it named, the field empty,
+    // the focus kept; then 0: a beep alone.
+    r.atteso(ui::esclamazione, "Errore", "Numero già utilizzato: Bolla reso n. 13 del 01/02/2003");
     confermanumero(w, "13");
+    r.verifica();
     EXPECT_EQ(r.beeps, 1);
     EXPECT_TRUE(w.text1->hasFocus());
     EXPECT_EQ(w.text1->text(), "");

@@ -148,11 +148,16 @@ TEST_F(Predoc, RicercaENumeroRifiutati) {
     EXPECT_TRUE(w.text1->hasFocus());
     EXPECT_EQ(w.Label7->text(), "");
 
-    // A number taken in the series: a beep, back empty.
+    // A number taken in the series: the document holding it named, back
+    // empty.
     cerca(w, 2, "3", 4);
     w.text2->setFocus();
+    // Counter "bv" at 0: the proposal passes over the 1 the series holds.
+    EXPECT_EQ(w.text2->text(), "2");
     digita(w.text2, "1");
+    r.atteso(ui::esclamazione, "Errore", "Numero già utilizzato: Bolla reso n. 1");
     w.text3->setFocus();
+    r.verifica();
     EXPECT_EQ(r.beeps, 3);
     EXPECT_TRUE(w.text2->hasFocus());
     EXPECT_EQ(w.text2->text(), "");

@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "archives/progressivi.h"
 #include "archives/scadenze.h"
 #include "registrations/revisione.h"
 #include "registrations/righe.h"
@@ -468,6 +469,24 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
     EXPECT_EQ(stato(), dopo);
 
     s.numreg = "00000061";
+    // One of its deadlines held by a payment at another workstation: the
+    // annulment waits for it, and beyond the wait gives up, nothing written.
+    {
+        const int attesa = attesablocco;
+        attesablocco = 30;
+        qint32 altra = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, altra, VmxPassword), 0);
+        ASSERT_EQ(VmxLock(altra, "00000003"), 0);
+        const auto bloccata = stato();
+        risposte.atteso(ui::esclamazione, errorearchivi,
+                        rapporto(3, "lettura dati", "scad. clienti rd", tipovendita.posizioni.eliminazione));
+        EXPECT_FALSE(annulla(tipovendita, s));
+        risposte.verifica();
+        EXPECT_EQ(stato(), bloccata);
+        VmxUnlock(altra, "00000003");
+        VmxClose(altra);
+        attesablocco = attesa;
+    }
     EXPECT_TRUE(annulla(tipovendita, s));
     EXPECT_TRUE(tutti<recivavendite>("iv").empty());
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 3u);

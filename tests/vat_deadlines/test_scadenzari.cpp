@@ -1,6 +1,7 @@
 // The deadline list lines, the scan from a due date and its tails, the
 // amount read back from a line, the insert under the counter.
 #include "archives/denaro.h"
+#include "archives/progressivi.h"
 #include "scadenzeprova.h"
 #include "vat_deadlines/scadenzari.h"
 
@@ -204,6 +205,27 @@ TEST_F(Scansioni, RecordSparitoNonRiscriveNulla) {
     ASSERT_EQ(letti.size(), 1u);
     EXPECT_EQ(letti[0].record.importo, 1);
     EXPECT_EQ(letti[0].record.datapagamento, "");
+    EXPECT_EQ(eliminascadenza(false, "00000001"), EsitoEliminazione::eliminata);
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+}
+
+// A deadline held by a payment or a change at another workstation is not
+// deleted under it: the deletion waits for the lock, and beyond the wait
+// gives up, the deadline as it was; released, it is deleted.
+TEST_F(Scansioni, EliminazioneAttendeIlBloccoDellaScadenza) {
+    scrivitutte<recscadenzacliente>("sd", 1, {scadenza("00001", "00051", 1, "20030301")});
+    const int attesa = attesablocco;
+    attesablocco = 30;
+    qint32 altra = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, altra, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(altra, "00000001"), 0);
+    risposte.atteso(ui::esclamazione, errorearchivi, rapporto(3, "lettura dati", "scad. clienti rd", 1801));
+    EXPECT_EQ(eliminascadenza(false, "00000001"), EsitoEliminazione::fallita);
+    risposte.verifica();
+    EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 1u);
+    VmxUnlock(altra, "00000001");
+    VmxClose(altra);
+    attesablocco = attesa;
     EXPECT_EQ(eliminascadenza(false, "00000001"), EsitoEliminazione::eliminata);
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
