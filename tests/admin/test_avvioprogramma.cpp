@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "admin/manutenzione.h"
 #include "admin/registra.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -95,6 +98,75 @@ TEST_F(AvvioProgramma, SceltaChiusaTerminaSubito) {
     EXPECT_FALSE(f.avvio());
     EXPECT_EQ(codicefine, 0);
     EXPECT_TRUE(codazienda.isEmpty());
+}
+
+
+// A restore into the data directory stopped part-way: start-up opens no
+// archive, says so and offers the restore at once. Cancelled, the program
+// ends; run to its end, start-up goes on to the company choice.
+class AvvioDopoRipristinoInterrotto : public AvvioProgramma {
+public:
+    void SetUp() override {
+        AvvioProgramma::SetUp();
+        dirdati = dati.path() + '/';
+        zip = programma.path() + "/backup.zip";
+        ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup(QString(), QString(), true))), codicezip::fatto);
+        QFile segno(segnoripristino(dirdati));
+        ASSERT_TRUE(segno.open(QIODevice::WriteOnly));
+        segno.close();
+        dirdati.clear();
+        r.atteso(ui::critico, "Ripristino archivi", "Il ripristino degli archivi è stato interrotto: eseguirlo di nuovo");
+    }
+    static QDialog* ripristino() { return qobject_cast<QDialog*>(finestracaricata("BACK2")); }
+
+    QString zip;
+    RisponditoreScriptato r;
+};
+
+TEST_F(AvvioDopoRipristinoInterrotto, SenzaRipristinoIlProgrammaFinisce) {
+    bool mostrato = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(ripristino(), nullptr);
+        mostrato = true;
+        QTest::mouseClick(ripristino()->findChild<QPushButton*>("Command3"), Qt::LeftButton);
+    });
+    MDIForm1 f;
+    EXPECT_FALSE(f.avvio());
+    r.verifica();
+    EXPECT_TRUE(mostrato);
+    EXPECT_EQ(codicefine, 1);
+    EXPECT_EQ(hdataz, 0);
+    EXPECT_EQ(hciva, 0);
+    EXPECT_TRUE(ripristinointerrotto(dati.path()));
+}
+
+TEST_F(AvvioDopoRipristinoInterrotto, IlRipristinoEseguitoDiNuovoPortaAllaSceltaDellAzienda) {
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(ripristino(), nullptr);
+        EXPECT_EQ(hdataz, 0);
+        r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+        ripristino()->findChild<QLineEdit*>("text1")->setText(zip);
+        QTest::mouseClick(ripristino()->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    });
+    // Then the company choice, once it is on screen.
+    QTimer attesa;
+    bool scelta = false;
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<QDialog*>(finestracaricata("SCELTA"));
+        if (!w || !w->isVisible()) return;
+        attesa.stop();
+        scelta = true;
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    attesa.start(20);
+    MDIForm1 f;
+    EXPECT_TRUE(f.avvio());
+    r.verifica();
+    EXPECT_EQ(codicefine, -1);
+    EXPECT_TRUE(scelta);
+    EXPECT_EQ(codazienda, "AB");
+    EXPECT_NE(hdataz, 0);
+    EXPECT_FALSE(ripristinointerrotto(dati.path()));
 }
 
 }  // namespace

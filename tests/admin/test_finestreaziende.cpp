@@ -8,6 +8,7 @@
 #include "admin/cancella.h"
 #include "admin/regdati.h"
 #include "altrapostazione.h"
+#include "cancellazioneprova.h"
 #include "installazioneprova.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
@@ -209,38 +210,6 @@ TEST_F(InstallazioneProva, RagioneSocialeSenzaSpaziAiLati) {
     EXPECT_EQ(slot("AB").indirizzo, "Via Roma 1");
     EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Rossi srl", "Vecchia "}));
 }
-
-namespace {
-
-class CancellazioneProva : public InstallazioneProva {
-public:
-    static void SetUpTestSuite() {
-        preparamodello([] {
-            for (const char* anno : {"2002", "2003"}) EXPECT_EQ(creaarchiviazienda(dirdati, anno, "AC"), 0);
-        });
-    }
-
-    void SetUp() override {
-        InstallazioneProva::SetUp();
-        confermacancellazione = [] { appoggio = risposta; };
-    }
-    void TearDown() override {
-        confermacancellazione = nullptr;
-        InstallazioneProva::TearDown();
-    }
-
-    static void scegli(Cancella& w, const QString& azienda, const QString& anno) {
-        auto* c1 = w.findChild<QComboBox*>("Combo1");
-        c1->setCurrentIndex(c1->findText(azienda));
-        emit c1->activated(c1->currentIndex());
-        auto* c2 = w.findChild<QComboBox*>("Combo2");
-        c2->setCurrentIndex(c2->findText(anno));
-    }
-
-    static inline QString risposta;
-};
-
-}  // namespace
 
 TEST_F(CancellazioneProva, ElencoSenzaAziendaCorrenteERifiuti) {
     RisponditoreScriptato r;

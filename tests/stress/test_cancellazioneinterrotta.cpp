@@ -14,27 +14,18 @@
 #include <QtTest/QTest>
 
 #include "admin/cancella.h"
-#include "admin/installazioneprova.h"
+#include "admin/cancellazioneprova.h"
 #include "platform/isam/guasti.h"
 #include "stress/figli.h"
 #include "support/risponditore.h"
 
 namespace {
 
-class CancellazioneInterrotta : public InstallazioneProva {
+class CancellazioneInterrotta : public CancellazioneProva {
 public:
-    static void SetUpTestSuite() {
-        preparamodello([] {
-            for (const char* anno : {"2002", "2003"}) EXPECT_EQ(creaarchiviazienda(dirdati, anno, "AC"), 0);
-        });
-    }
     void SetUp() override {
-        InstallazioneProva::SetUp();
-        confermacancellazione = [] { appoggio = QStringLiteral("si"); };
-    }
-    void TearDown() override {
-        confermacancellazione = nullptr;
-        InstallazioneProva::TearDown();
+        CancellazioneProva::SetUp();
+        risposta = QStringLiteral("si");
     }
 
     // A fresh copy of the installation in a folder of its own, `dirdati` and
@@ -79,16 +70,12 @@ public:
 
     // "Cancellazione archivi" as the user runs it again: the company, the
     // year if one is listed, OK, SI. No box.
-    static void dinuovo(const QString& anno) {
+    void dinuovo(const QString& anno) {
         RisponditoreScriptato r;
         Cancella w;
-        auto* c1 = w.findChild<QComboBox*>("Combo1");
-        const int i = c1->findText("Azienda AAAAAAAAA");
-        if (i < 0) return;  // gone whole already
-        c1->setCurrentIndex(i);
-        emit c1->activated(i);
-        auto* c2 = w.findChild<QComboBox*>("Combo2");
-        c2->setCurrentIndex(c2->findText(anno));
+        // Gone whole already.
+        if (w.findChild<QComboBox*>("Combo1")->findText("Azienda AAAAAAAAA") < 0) return;
+        scegli(w, "Azienda AAAAAAAAA", anno);
         QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
         r.verifica();
         EXPECT_EQ(w.result(), QDialog::Accepted);

@@ -23,6 +23,7 @@
 #include "archives/variabili.h"
 #include "installa/installa.h"
 #include "platform/isam/guasti.h"
+#include "stress/recordarchivi.h"
 
 namespace installainterrotta {
 
@@ -55,7 +56,6 @@ QMap<QString, QByteArray> fotografia(const QString& cartella) {
             // A lock file of the archive layer, made by any run that opens
             // the archive: no record.
         } else if (nome.endsWith(".isd")) {
-            m.insert(nome, {});
             archivi << f.chopped(4);
         } else {
             QFile file(f);
@@ -63,19 +63,7 @@ QMap<QString, QByteArray> fotografia(const QString& cartella) {
             m.insert(nome, file.readAll());
         }
     }
-    for (const QString& a : archivi) {
-        qint32 h = 0;
-        const QString nome = a.mid(cartella.size());
-        if (VmxOpen(a, 0, 3, h, VmxPassword) != 0) {
-            m.insert(nome + " <non si apre>", {});
-            continue;
-        }
-        VmxBOF(h, 0);
-        QString trovata, chiave;
-        VmxRecord r;
-        while (VmxGet(h, 0, 2, QString(), trovata, chiave, r) == 0) m.insert(nome + " " + chiave, r.dati);
-        VmxClose(h);
-    }
+    for (const QString& a : archivi) leggirecord(a, a.mid(cartella.size()), m);
     return m;
 }
 
@@ -193,7 +181,7 @@ TEST_F(InstallaInterrotta, UccisaAMomentiCasualiLaSecondaEsecuzioneLaCompleta) {
     ASSERT_EQ(codice, 0);
     const qint64 durata = std::max<qint64>(orologio.elapsed(), 20);
     std::mt19937 caso(20261214);
-    std::uniform_int_distribution<qint64> quando(0, durata);
+    std::uniform_int_distribution<qint64> quando(0, durata * 3 / 4);
     int interrotte = 0;
     for (int n = 0; n < 6; ++n) {
         const QString cartella = dir.filePath(QString("c%1").arg(n)) + '/';

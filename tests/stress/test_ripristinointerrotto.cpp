@@ -17,6 +17,7 @@
 #include "admin/installazioneprova.h"
 #include "admin/manutenzione.h"
 #include "admin/scelta.h"
+#include "stress/recordarchivi.h"
 #include "support/risponditore.h"
 
 namespace ripristinoucciso {
@@ -24,20 +25,7 @@ namespace ripristinoucciso {
 // Every archive's records by key, as stored.
 QMap<QString, QByteArray> archivi(const QString& cartella) {
     QMap<QString, QByteArray> m;
-    for (const QString& a : VmxArchivi(cartella)) {
-        const QString nome = QFileInfo(a).fileName();
-        qint32 h = 0;
-        if (VmxOpen(a, 0, 3, h, VmxPassword) != 0) {
-            m.insert(nome + " <non si apre>", {});
-            continue;
-        }
-        m.insert(nome, {});
-        VmxBOF(h, 0);
-        QString trovata, chiave;
-        VmxRecord r;
-        while (VmxGet(h, 0, 2, QString(), trovata, chiave, r) == 0) m.insert(nome + " " + chiave, r.dati);
-        VmxClose(h);
-    }
+    for (const QString& a : VmxArchivi(cartella)) leggirecord(a, QFileInfo(a).fileName(), m);
     return m;
 }
 
