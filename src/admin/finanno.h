@@ -50,8 +50,11 @@ enum class EsitoTrasferimento {
 
 // Carries every unpaid deadline of year `annoprecedente` into the working
 // year's "sd" and "sf" under new numbers, amounts converted from lire when
-// `converti`, and marks "ct" record "1": all in one transaction, under the
-// lock of that record.
+// `converti`, and marks "ct" record "1": deadlines, counters and mark in one
+// transaction, under the lock of that record, so a failure leaves the
+// counters as they were. A deadline paid in the old year before the commit
+// is not carried; a payment there while it runs is refused in words
+// (bloccascadenza).
 EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti);
 
 struct SceltaCopia {
