@@ -12,7 +12,8 @@
 // against the raw copy: the same rows read from the year's ".isd" files,
 // the articles' fields set by the opening's rules, the unpaid deadlines
 // numbered from 1, and written with SQLite alone into empty archives of the
-// same kind, one transaction, with the layer's journal and sync settings.
+// same kind, one transaction for each, with the layer's journal and sync
+// settings.
 // Prints:
 //   opening_records_equal <0|1>     the opening's chart and articles are the
 //                                   raw copy's, row by row (goal 1)
@@ -225,12 +226,19 @@ bool preparagrezzaapertura() {
            vuoto(QStringLiteral("ma"), grezzo(QStringLiteral("ma")));
 }
 
-// The chart as it is, the articles by the opening's rules.
+// The chart as it is, the articles by the opening's rules: each archive in
+// one transaction of its own file (a transaction over both would pay for a
+// commit across two files, which the opening does not).
 bool aperturagrezza() {
-    Grezzo g(grezzo(QStringLiteral("pc")), {grezzo(QStringLiteral("ma")), dirdati + "2001ABpc", dirdati + "2001ABma"});
-    g.copia("s2.r", "main.r", [](QByteArray&, QByteArray&) { return true; });
+    bool ok = false;
+    {
+        Grezzo g(grezzo(QStringLiteral("pc")), {dirdati + "2001ABpc"});
+        g.copia("s1.r", "main.r", [](QByteArray&, QByteArray&) { return true; });
+        ok = g.concludi();
+    }
+    Grezzo g(grezzo(QStringLiteral("ma")), {dirdati + "2001ABma"});
     recarticolo a;
-    g.copia("s3.r", "s1.r", [&a](QByteArray&, QByteArray& record) {
+    g.copia("s1.r", "main.r", [&a](QByteArray&, QByteArray& record) {
         if (!decodifica(QByteArrayView(record), a)) return false;
         a.esistenzainiziale = a.esistenza;
         a.carico = a.valorecarico = a.scarico = a.valorescarico = 0;
@@ -238,7 +246,7 @@ bool aperturagrezza() {
         record = codifica(a).dati;
         return true;
     });
-    return g.concludi();
+    return g.concludi() && ok;
 }
 
 bool preparagrezzoriporto() {
@@ -246,12 +254,14 @@ bool preparagrezzoriporto() {
            vuoto(QStringLiteral("sf"), grezzo(QStringLiteral("sf")));
 }
 
-// The unpaid deadlines, numbered from 1 in each archive.
+// The unpaid deadlines, numbered from 1 in each archive, each archive in one
+// transaction of its own file.
 bool riportogrezzo() {
-    Grezzo g(grezzo(QStringLiteral("sd")), {grezzo(QStringLiteral("sf")), dirdati + "2001ABsd", dirdati + "2001ABsf"});
-    for (const auto& [da, a] : {std::pair{"s2.r", "main.r"}, {"s3.r", "s1.r"}}) {
+    bool ok = true;
+    for (const QString& codice : {QStringLiteral("sd"), QStringLiteral("sf")}) {
+        Grezzo g(grezzo(codice), {dirdati + "2001AB" + codice});
         int numero = 0;
-        g.copia(da, a, [&numero](QByteArray& chiave, QByteArray& record) {
+        g.copia("s1.r", "main.r", [&numero](QByteArray& chiave, QByteArray& record) {
             VmxLettura l(QByteArrayView{record});
             QString t;
             double d = 0;
@@ -262,8 +272,9 @@ bool riportogrezzo() {
             chiave = QByteArray::number(++numero).rightJustified(8, '0');
             return true;
         });
+        ok = g.concludi() && ok;
     }
-    return g.concludi();
+    return ok;
 }
 
 // ---- our runs --------------------------------------------------------------------

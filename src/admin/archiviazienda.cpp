@@ -103,7 +103,8 @@ void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QSt
             esito(2, v->numero, piano.aperturapr);
             // The counters of a new archive in one commit rather than one
             // each. A write that fails is reported and ends the transaction:
-            // then they are written again one by one, each failure reported.
+            // then they are written again one by one, each failure reported
+            // once.
             struct Transazione {
                 bool aperta = false;
                 ~Transazione() {
@@ -123,11 +124,13 @@ void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QSt
                 transazione.aperta = false;
                 if (scritti < piano.progressivi.size() || VmxCommitTrans() != 0) {
                     VmxRollbackTrans();
-                    for (const auto& p : piano.progressivi) {
+                    for (std::size_t i = 0; i < piano.progressivi.size(); ++i) {
+                        const auto& p = piano.progressivi[i];
                         recprogressivo r;
                         r.valore = p.valore;
                         statoisam = VmxPut(h, p.nome, r, 0);
-                        esito(4, v->numero, p.posizione);
+                        // The one that ended the transaction was reported.
+                        if (i != scritti) esito(4, v->numero, p.posizione);
                     }
                 }
             }

@@ -288,71 +288,89 @@ void scadenzeineuro(std::vector<R>& scadenze) {
     }
 }
 
-// One half of the carry-over: every unpaid deadline of the previous year's
-// archive `hprecedente`, in its key order, inserted into the open current
-// archive under the next numbers of its counter (inseriscinumerati, inside
-// the caller's transaction); with `converti`, in euro by scadenzeineuro.
-// The deadlines carried are locked in the previous year up to the commit, and
-// what the walk read of them is read again under those locks when anybody
-// wrote the archive meanwhile: a deadline paid there before the commit is
-// not carried, and one paid after it is the next year's. False after a
-// reported failure.
+// The unpaid deadlines of the previous year's archive `hprecedente`, in its
+// key order, as the carry-over writes them (`aperte`). The archive's
+// carry-over lock (chiaveriporto) is taken first and held to the end of the
+// run, so a payment that takes a deadline lock meanwhile is refused
+// (bloccascadenza); one that held a lock before is waited for, deadline by
+// deadline, and what the walk read is read again when anybody wrote the
+// archive since: a deadline paid in the old year before the commit is not
+// carried. The deadlines are not held to the commit: thousands of locks held
+// at once would make every lock of the file slow. False after a reported
+// failure.
 template <class R>
-bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto, const char* contatore,
-                     qint16 archivio, const PosizioniNumerazione& posizioni, qint16 posizionelettura, bool converti) {
-    // The lock that tells a payment waiting on one of these deadlines that
-    // the carry-over holds it.
+bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std::vector<R>& aperte) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
     if (statoisam != 0) {
         erroriarchivi(5, archivio, posizionelettura);
         return false;
     }
     const quint32 versione = VmxVersione(hprecedente);
-    VmxBOF(hprecedente, 0);
-    QString chiave;
     std::vector<QString> chiavi;
-    std::vector<R> aperte;
-    auto aperta = [&scritto, &aperte](const R& r) {
-        if (!r.datapagamento.isEmpty()) return;
-        scritto = R{};
+    R r;
+    auto aperta = [&r, &aperte] {
+        R scritto;
         copiascadenza(r, scritto);
         // The mark of the document that wrote it names that year's
         // registration: carried as it is, it never passes for one of the new
         // year's documents.
         scritto.riservato9 = r.riservato9;
-        aperte.push_back(scritto);
+        aperte.push_back(std::move(scritto));
     };
-    while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
-        if (!letto.datapagamento.isEmpty()) continue;
-        chiavi.push_back(chiave);
-        aperta(letto);
-    }
-    // A walk ended by a read that kept failing is no complete carry-over.
-    if (statoisam != 1) return false;
-    std::size_t presi = 0;
-    statoisam = bloccarecords(hprecedente, chiavi, presi);
+    bool leggibili = true;
+    statoisam = VmxScorri(hprecedente, [&](QByteArrayView primaria, QByteArrayView dati) {
+        r.datapagamento.clear();
+        if (!decodifica(dati, r, &R::datapagamento)) return leggibili = false;
+        if (!r.datapagamento.isEmpty()) return true;
+        if (!decodifica(dati, r)) return leggibili = false;
+        chiavi.push_back(QString::fromUtf8(primaria));
+        aperta();
+        return true;
+    });
+    if (statoisam == 0 && !leggibili) statoisam = 7;
     if (statoisam != 0) {
         erroriarchivi(5, archivio, posizionelettura);
         return false;
     }
-    if (versione == 0 || VmxVersione(hprecedente) != versione) {
-        // Written meanwhile: what they hold now, under the locks. A deadline
-        // paid or deleted since the walk stays behind.
-        aperte.clear();
-        bool leggibili = true;
-        statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString&, QByteArrayView dati) {
-            R r;
-            if (decodifica(dati, r))
-                aperta(r);
-            else
-                leggibili = false;
-        });
-        if (statoisam == 0 && !leggibili) statoisam = 7;
+    // Locked and released again a few hundred at a time: a lock each, in
+    // key order, is one call for neighbouring keys.
+    constexpr std::size_t gruppo = 512;
+    for (std::size_t inizio = 0; inizio < chiavi.size(); inizio += gruppo) {
+        const std::vector<QString> parte(chiavi.begin() + qsizetype(inizio),
+                                         chiavi.begin() + qsizetype(std::min(chiavi.size(), inizio + gruppo)));
+        std::size_t presi = 0;
+        statoisam = bloccarecords(hprecedente, parte, presi);
+        for (std::size_t i = 0; i < presi; ++i) VmxUnlock(hprecedente, parte[i]);
         if (statoisam != 0) {
             erroriarchivi(5, archivio, posizionelettura);
             return false;
         }
     }
+    if (versione != 0 && VmxVersione(hprecedente) == versione) return true;
+    // Written meanwhile: what they hold now. A deadline paid or deleted since
+    // the walk stays behind.
+    aperte.clear();
+    statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString&, QByteArrayView dati) {
+        if (!decodifica(dati, r))
+            leggibili = false;
+        else if (r.datapagamento.isEmpty())
+            aperta();
+    });
+    if (statoisam == 0 && !leggibili) statoisam = 7;
+    if (statoisam != 0) {
+        erroriarchivi(5, archivio, posizionelettura);
+        return false;
+    }
+    return true;
+}
+
+// One half of the carry-over: the deadlines raccogli gathered, inserted into
+// the open current archive under the next numbers of its counter
+// (inseriscinumerati, inside the caller's transaction); with `converti`, in
+// euro by scadenzeineuro. False after a reported failure.
+template <class R>
+bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* contatore,
+                     const PosizioniNumerazione& posizioni, bool converti) {
     if (converti) scadenzeineuro(aperte);
     std::vector<VmxRecord> records;
     records.reserve(aperte.size());
@@ -426,13 +444,18 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     erroriarchivi(2, 19, 2226);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
 
+    std::vector<recscadenzacliente> clienti;
+    std::vector<recscadenzafornitore> fornitori;
+    if (!raccogli(hsdprec, 17, 2221, clienti) || !raccogli(hsfprec, 19, 2226, fornitori))
+        return EsitoTrasferimento::fallito;
+
     // Deadlines, their numbers and mark all or nothing: a failure leaves the
     // counters as they were.
     statoisam = VmxBeginTrans({hsd, hsf, hct, hpr});
     erroriarchivi(4, 2, 1085);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
-    bool fatto = trasferiscimeta(hsdprec, hsd, bufsdr, bufsdw, "scaclird", 17, {2222, 2223, 17, 2224}, 2221, converti) &&
-                 trasferiscimeta(hsfprec, hsf, bufsfr, bufsfw, "scafornrd", 19, {2227, 2228, 19, 2229}, 2226, converti);
+    bool fatto = trasferiscimeta(hsd, clienti, "scaclird", {2222, 2223, 17, 2224}, converti) &&
+                 trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti);
     if (fatto) {
         bufctw = bufctr;
         bufctw.scadenzetrasferite = QStringLiteral("n");

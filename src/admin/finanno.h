@@ -51,8 +51,11 @@ enum class EsitoTrasferimento {
 
 // Carries every unpaid deadline of year `annoprecedente` into the working
 // year's "sd" and "sf" under new numbers, amounts converted from lire when
-// `converti`, and marks "ct" record "1": all in one transaction, under the
-// lock of that record. Refused first while the years are out of order
+// `converti`, and marks "ct" record "1": deadlines, counters and mark in one
+// transaction, under the lock of that record, so a failure leaves the
+// counters as they were. A deadline paid in the old year before the commit
+// is not carried; a payment there while it runs is refused in words
+// (bloccascadenza). Refused first while the years are out of order
 // (ordineriporti), `rifiuto` (when given) getting the refusal's text.
 EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto = nullptr);
 

@@ -254,12 +254,10 @@ bool generascadenze(const QString& nomeintestatario, const double& importo, cons
 
 qint16 bloccascadenza(qint32 handle, const QString& chiave, bool& inriporto) {
     inriporto = false;
-    const qint16 stato = VmxLock(handle, chiave);
-    if (stato != 3) return stato;
-    if (VmxLock(handle, chiaveriporto) == 3) {
-        inriporto = true;
-        return 3;
-    }
-    VmxUnlock(handle, chiaveriporto);
-    return bloccarecord(handle, chiave);
+    const qint16 stato = bloccarecord(handle, chiave);
+    if (stato != 0) return stato;
+    if (VmxProvaLock(handle, chiaveriporto) != 3) return 0;
+    VmxUnlock(handle, chiave);
+    inriporto = true;
+    return 3;
 }

@@ -45,15 +45,15 @@ struct ScadenzeRiprese {
 };
 
 // The key of "sd" and "sf" that no deadline holds, locked by the deadline
-// carry-over on the archives it carries from for the whole of its run: with
-// it, a deadline the carry-over holds is told from one locked by another
-// posting.
+// carry-over on the archives it carries from for the whole of its run.
 inline const QString chiaveriporto = QStringLiteral("riporto");
 
 // Locks deadline `chiave` through `handle` (of "sd" or "sf") as bloccarecord
-// does, with its wait; but a deadline that the carry-over into the next year
-// holds is not waited for: 3 at once, with `inriporto` set. Once the
-// carry-over has committed, what it carried belongs to the next year.
+// does. While the carry-over into the next year runs on the archive, the
+// deadline is not taken: 3, with `inriporto` set. The carry-over waits, for
+// each deadline it carries, until no lock of it is held, and reads it again
+// when anybody wrote meanwhile: a write made under this lock is either seen
+// by it or refused here; after its commit what it carried is the next year's.
 qint16 bloccascadenza(qint32 handle, const QString& chiave, bool& inriporto);
 
 // What a deadline carries in field 9 (`riservato9`) of the document that

@@ -64,19 +64,18 @@ bool richiesto(int fd) {
     return poll(&p, 1, 0) > 0;
 }
 
-// The paying workstation: waits for `via`, then pays deadline after deadline
-// of 2002 until `ferma` says stop, writing to `esiti` one line per payment:
-// key, outcome (p paid, r refused, a anything else), the box's title and
-// text; then answers on `fermato`.
-int cassa(int via, int ferma, int fermato, const QString& esiti) {
+// The paying workstation: pays deadline after deadline of 2002 until `ferma`
+// says stop, telling `avviata` after its first payments, writing to `esiti`
+// one line per payment: key, outcome (p paid, r refused, a anything else),
+// the box's title and text; then answers on `fermato`.
+int cassa(int avviata, int ferma, int fermato, const QString& esiti) {
     static Cassiere cassiere;
     ui::installarisponditore(&cassiere);
     annolavoro = QStringLiteral("2002");
     QFile f(esiti);
     if (!f.open(QIODevice::WriteOnly)) return 2;
     QTextStream out(&f);
-    char c = 0;
-    if (read(via, &c, 1) != 1) return 3;
+    char c = 'a';
     for (int j = 0; j < scadenze && !richiesto(ferma); ++j) {
         // Spread over the archive, ahead of the carry-over's walk and behind it.
         const QString chiave = chiaveotto(1 + int((qint64(j) * 7919) % scadenze));
@@ -87,22 +86,22 @@ int cassa(int via, int ferma, int fermato, const QString& esiti) {
             << (box ? cassiere.ultimo.titolo : QString()) << '\t' << (box ? cassiere.ultimo.testo : QString())
             << '\n';
         out.flush();
+        if (j == 4 && write(avviata, &c, 1) != 1) return 3;
     }
     f.close();
     return write(fermato, &c, 1) == 1 ? 0 : 4;
 }
 
-class RiportoConPagamenti : public InstallazioneProva {};
-
-}  // namespace
-
-TEST_F(RiportoConPagamenti, UnaScadenzaPagataDuranteIlRiportoNonEApertaNeiDueAnni) {
-    ASSERT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0);
-    {
+class RiportoConPagamenti : public InstallazioneProva {
+public:
+    // Year 2002 with `quante` open customer deadlines, invoice number i under
+    // key i.
+    static void scrivi2002(int quante) {
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0);
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(dirdati + "2002ABsd", 0, 3, h, VmxPassword), 0);
         ASSERT_EQ(VmxBeginTrans({h}), 0);
-        for (int i = 1; i <= scadenze; ++i) {
+        for (int i = 1; i <= quante; ++i) {
             recscadenzacliente s;
             s.numerofattura = QString::number(i);
             s.datafattura = QStringLiteral("20021115");
@@ -116,18 +115,25 @@ TEST_F(RiportoConPagamenti, UnaScadenzaPagataDuranteIlRiportoNonEApertaNeiDueAnn
         ASSERT_EQ(VmxCommitTrans(), 0);
         VmxClose(h);
     }
+};
+
+}  // namespace
+
+TEST_F(RiportoConPagamenti, UnaScadenzaPagataDuranteIlRiportoNonEApertaNeiDueAnni) {
+    scrivi2002(scadenze);
     const QString esiti = dirdati + "esiti.txt";
-    int via[2], ferma[2], fermato[2];
-    ASSERT_EQ(pipe(via), 0);
+    int avviata[2], ferma[2], fermato[2];
+    ASSERT_EQ(pipe(avviata), 0);
     ASSERT_EQ(pipe(ferma), 0);
     ASSERT_EQ(pipe(fermato), 0);
     std::fflush(nullptr);
     const pid_t figlio = fork();
-    if (figlio == 0) _exit(cassa(via[0], ferma[0], fermato[1], esiti));
+    if (figlio == 0) _exit(cassa(avviata[1], ferma[0], fermato[1], esiti));
     regia = {ferma[1], fermato[0], false};
     VmxDopoScrittura(dopounascrittura);
-    char c = 'v';
-    ASSERT_EQ(write(via[1], &c, 1), 1);
+    // The carry-over starts while the other workstation is paying.
+    char c = 0;
+    ASSERT_EQ(read(avviata[0], &c, 1), 1);
     {
         RisponditoreScriptato r;
         EXPECT_EQ(trasferiscescadenze("2002", false), EsitoTrasferimento::trasferito);
@@ -161,8 +167,8 @@ TEST_F(RiportoConPagamenti, UnaScadenzaPagataDuranteIlRiportoNonEApertaNeiDueAnn
             rifiutate.insert(campi[0]);
         }
     }
-    // The race happened: payments went through during the run and others
-    // were refused.
+    // The race happened: payments went through as the carry-over started and
+    // others were refused while it ran.
     EXPECT_GT(pagate.size(), 0u);
     EXPECT_GT(rifiutate.size(), 0u);
 
@@ -185,4 +191,53 @@ TEST_F(RiportoConPagamenti, UnaScadenzaPagataDuranteIlRiportoNonEApertaNeiDueAnn
     }
     EXPECT_EQ(riportate, aperte2002);
     for (const QString& k : rifiutate) EXPECT_EQ(riportate.count(k), 1u) << k.toStdString();
+}
+
+// The payment in progress when the carry-over starts: it holds its
+// deadline's lock, having found no carry-over running, and writes only once
+// the carry-over has read that deadline unpaid. The carry-over waits for it
+// and reads the deadline again: it stays behind, paid, in 2002.
+TEST_F(RiportoConPagamenti, UnPagamentoInCorsoEAttesoERiletto) {
+    scrivi2002(200);
+    int presa[2];
+    ASSERT_EQ(pipe(presa), 0);
+    std::fflush(nullptr);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        annolavoro = QStringLiteral("2002");
+        aprisd();
+        bool inriporto = false;
+        if (statoisam || bloccascadenza(hsd, chiaveotto(1), inriporto) || inriporto) _exit(2);
+        char c = 'p';
+        if (write(presa[1], &c, 1) != 1) _exit(3);
+        // The carry-over has begun and read the deadline meanwhile.
+        while (VmxProvaLock(hsd, chiaveriporto) != 3) usleep(1000);
+        usleep(300000);
+        QString t, k;
+        if (VmxGet(hsd, 0, 1, chiaveotto(1), t, k, bufsdr)) _exit(4);
+        bufsdr.datapagamento = QStringLiteral("20021231");
+        if (VmxPut(hsd, chiaveotto(1), bufsdr, 2) || VmxFlush(hsd)) _exit(5);
+        VmxUnlock(hsd, chiaveotto(1));
+        chiudisd();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(presa[0], &c, 1), 1);
+    {
+        RisponditoreScriptato r;
+        EXPECT_EQ(trasferiscescadenze("2002", false), EsitoTrasferimento::trasferito);
+        r.verifica();
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato));
+    ASSERT_EQ(WEXITSTATUS(stato), 0);
+    const auto vecchie = tutti<recscadenzacliente>(dirdati + "2002ABsd");
+    ASSERT_EQ(vecchie.size(), 200u);
+    EXPECT_EQ(vecchie[0].record.datapagamento, "20021231");
+    QStringList numeri;
+    for (const auto& l : tutti<recscadenzacliente>(nomearchivio("sd"))) numeri << l.record.numerofattura;
+    ASSERT_EQ(numeri.size(), 199);
+    EXPECT_EQ(numeri.front(), "2");
+    EXPECT_FALSE(numeri.contains("1"));
 }

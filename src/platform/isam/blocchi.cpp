@@ -146,6 +146,24 @@ bool tienebloccoprocesso(const QString& percorso, const QByteArray& k) {
 
 }  // namespace isam
 
+qint16 VmxProvaLock(qint32 handle, const QString& chiaveprimaria) {
+    Archivio* a = trova(handle);
+    if (!a) return 4;
+    if (qint16 s = controllapk(a, chiaveprimaria)) return s;
+    const QByteArray k = chiaveprimaria.toUtf8();
+    if (k.size() > kSlot - 2) return 6;
+    if (a->blocchi.contains(k)) return 0;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = bytedelblocco(k);
+    fl.l_len = 1;
+    while (fcntl(a->fdlock, F_OFD_GETLK, &fl) != 0)
+        if (errno != EINTR) return statodaerrno(errno);
+    return fl.l_type == F_UNLCK ? 0 : 3;
+}
+
 qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi) {
     Archivio* a = trova(handle);
     if (!a) return 4;

@@ -191,6 +191,11 @@ qint16 VmxLock(qint32 handle, const QString& chiaveprimaria);
 qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi);
 // 1 when the handle does not hold that lock.
 qint16 VmxUnlock(qint32 handle, const QString& chiaveprimaria);
+// Whether another handle, of this process or of another, holds the lock of
+// `chiaveprimaria`: 3 when it does, 0 when not (or when this handle holds
+// it). Nothing is taken, so a look never stands in the way of a lock, nor of
+// another look.
+qint16 VmxProvaLock(qint32 handle, const QString& chiaveprimaria);
 
 // ---- transactions --------------------------------------------------------
 // A posting writes through several archives all or nothing: VmxBeginTrans

@@ -189,6 +189,29 @@ TEST_F(ArchivioTest, BlocchiInSerieComeUnoPerUno) {
     VmxClose(h2);
 }
 
+// A look at a lock tells whether another handle holds it, takes nothing,
+// and never stands in the way of the holder or of another look.
+TEST_F(ArchivioTest, ProvaDiUnBlocco) {
+    qint32 h2 = 0, h3 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h3, VmxPassword), 0);
+    EXPECT_EQ(VmxProvaLock(h2, "conto"), 0);
+    EXPECT_EQ(VmxLock(h2, "conto"), 0);  // the look took nothing
+    EXPECT_EQ(VmxProvaLock(h2, "conto"), 0);  // its own lock
+    EXPECT_EQ(VmxProvaLock(h, "conto"), 3);
+    EXPECT_EQ(VmxProvaLock(h3, "conto"), 3);
+    EXPECT_EQ(VmxProvaLock(h, "conto2"), 0);
+    EXPECT_EQ(VmxUnlock(h2, "conto"), 0);
+    EXPECT_EQ(VmxProvaLock(h, "conto"), 0);
+    EXPECT_EQ(VmxLock(h3, "conto"), 0);
+    EXPECT_EQ(VmxProvaLock(h2, "conto"), 3);
+    VmxClose(h3);  // a close releases it
+    EXPECT_EQ(VmxProvaLock(h2, "conto"), 0);
+    EXPECT_EQ(VmxProvaLock(h, "123456789"), 6);
+    EXPECT_EQ(VmxProvaLock(h3, "conto"), 4);
+    VmxClose(h2);
+}
+
 TEST_F(ArchivioTest, TransazioneConfermataOAnnullata) {
     const QString nome2 = dir.filePath("2002ABpr");
     ASSERT_EQ(VmxCreate(nome2, 10, 0, 0, 0, "&,$"), 0);
