@@ -1,6 +1,7 @@
 #include "admin/finanno.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -54,7 +55,8 @@ const QString chiaveapertura = QStringLiteral("a");
 // (flush) and the fourth (close). False at the first one: a walk that stops part-way
 // carries part of the archive.
 template <class R, class F>
-bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara) {
+bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara,
+             const std::function<void()>& passo) {
     QString chiave;
     VmxBOF(sorgente, 0);
     while (prossimorecord(sorgente, letto, chiave, archivio, posizione)) {
@@ -66,6 +68,7 @@ bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archiv
         statoisam = VmxFlush(hnuovo);
         erroriarchivi(4, archivio, posizione + 2);
         if (statoisam != 0) return false;
+        passo();
     }
     if (statoisam != 1) return false;
     statoisam = VmxClose(hnuovo);
@@ -107,7 +110,8 @@ bool riportaconto(const QString& cartella, const QString& anno, qint32 piualto) 
 
 // The whole archive set of the year in `cartella`, with the chart and the
 // articles carried. False after the report of the first failure.
-bool costruisci(const PianoCreazione& piano, const QString& anno, const QString& cartella, bool converti) {
+bool costruisci(const PianoCreazione& piano, const QString& anno, const QString& cartella, bool converti,
+                const std::function<void()>& passo) {
     if (!QDir().mkpath(cartella)) {
         statoisam = 13;
         erroriarchivi(1, 2, piano.creazione.at(QStringLiteral("ct")));
@@ -129,7 +133,7 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
     if (statoisam != 0 || !riporta(hnuovo, hpc, bufpcr, bufpcw, 1, 951, [&piualto](const QString& codice) {
             copiaconto();
             piualto = std::max(piualto, codice.trimmed().toInt());
-        }))
+        }, passo))
         return false;
     if (!riportaconto(cartella, anno, piualto)) return false;
 
@@ -147,7 +151,7 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
         bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
         if (converti)
             bufmaw.ultimoprezzoacquisto = prezzolireineuro(bufmaw.ultimoprezzoacquisto, bufparamr.decimaliprezzo);
-    });
+    }, passo);
     chiudima();
     return fatto;
 }
@@ -191,7 +195,7 @@ void sgomberaapertura(const QString& anno) {
     VmxUnlock(hct, chiaveapertura);
 }
 
-EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
+EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanzamento& avanzamento) {
     Clessidra clessidra;
 
     statoisam = bloccarecord(hct, chiaveapertura);
@@ -232,7 +236,14 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
         const QString nome = nomearchivio(codice, anno, codazienda);
         if (archiviopresente(nome)) VmxKill(nome);
     }
-    const bool fatto = costruisci(piano, anno, cartella, converti) && pubblica(piano, anno, cartella);
+    // What the run will carry: the working year's accounts and articles.
+    const qint64 totale =
+        avanzamento ? quantirecord(hpc) + quantirecord(nomearchivio(QStringLiteral("ma"))) : 0;
+    qint64 fatti = 0;
+    ui::avanza(avanzamento, 0, totale);
+    const bool fatto = costruisci(piano, anno, cartella, converti, [&] { ui::avanza(avanzamento, ++fatti, totale); }) &&
+                       pubblica(piano, anno, cartella);
+    if (fatto) ui::avanza(avanzamento, totale, totale);
     sgombera(cartella);
     return fatto ? EsitoNuovoAnno::aperto : EsitoNuovoAnno::fallito;
 }
@@ -281,12 +292,16 @@ void scadenzeineuro(std::vector<R>& scadenze) {
 // failure.
 template <class R>
 bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto, const char* contatore,
-                     qint16 archivio, const PosizioniNumerazione& posizioni, qint16 posizionelettura, bool converti) {
+                     qint16 archivio, const PosizioniNumerazione& posizioni, qint16 posizionelettura, bool converti,
+                     const std::function<void()>& passo) {
     VmxBOF(hprecedente, 0);
     QString chiave;
     std::vector<R> aperte;
     while (prossimorecord(hprecedente, letto, chiave, archivio, posizionelettura)) {
-        if (!letto.datapagamento.isEmpty()) continue;
+        if (!letto.datapagamento.isEmpty()) {
+            passo();
+            continue;
+        }
         scritto = R{};
         copiascadenza(letto, scritto);
         // The mark of the document that wrote it names that year's
@@ -302,13 +317,15 @@ bool trasferiscimeta(qint32 hprecedente, qint32 hcorrente, R& letto, R& scritto,
         scritto = s;
         if (inseriscinumerato(hcorrente, QString::fromLatin1(contatore), codifica(scritto), posizioni).isEmpty())
             return false;
+        passo();
     }
     return true;
 }
 
 }  // namespace
 
-EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti) {
+EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti,
+                                       const ui::Avanzamento& avanzamento) {
     // The mark is tested and set under the lock of record "1", held to the
     // commit: two workstations never carry the same deadlines twice.
     const QString uno = QStringLiteral("1");
@@ -371,8 +388,13 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     statoisam = VmxBeginTrans({hsd, hsf, hct});
     erroriarchivi(4, 2, 1085);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
-    bool fatto = trasferiscimeta(hsdprec, hsd, bufsdr, bufsdw, "scaclird", 17, {2222, 2223, 17, 2224}, 2221, converti) &&
-                 trasferiscimeta(hsfprec, hsf, bufsfr, bufsfw, "scafornrd", 19, {2227, 2228, 19, 2229}, 2226, converti);
+    const qint64 totale = avanzamento ? quantirecord(hsdprec) + quantirecord(hsfprec) : 0;
+    qint64 fatti = 0;
+    const std::function<void()> passo = [&] { ui::avanza(avanzamento, ++fatti, totale); };
+    ui::avanza(avanzamento, 0, totale);
+    bool fatto =
+        trasferiscimeta(hsdprec, hsd, bufsdr, bufsdw, "scaclird", 17, {2222, 2223, 17, 2224}, 2221, converti, passo) &&
+        trasferiscimeta(hsfprec, hsf, bufsfr, bufsfw, "scafornrd", 19, {2227, 2228, 19, 2229}, 2226, converti, passo);
     if (fatto) {
         bufctw = bufctr;
         bufctw.scadenzetrasferite = QStringLiteral("n");
@@ -389,6 +411,7 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         VmxRollbackTrans();
         statoisam = stato;
     }
+    if (fatto) ui::avanza(avanzamento, totale, totale);
     return fatto ? EsitoTrasferimento::trasferito : EsitoTrasferimento::fallito;
 }
 

@@ -11,6 +11,7 @@
 #include "admin/registroaziende.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -54,7 +55,12 @@ void Trapa::Command1_Click() {
         reject();
         return;
     }
-    if (trasferiscescadenze(appoggio2, Check1->isChecked()) == EsitoTrasferimento::giaeffettuato)
+    EsitoTrasferimento esito;
+    {
+        ui::Progresso progresso(this, QStringLiteral("Scadenze dell'anno precedente esaminate"));
+        esito = trasferiscescadenze(appoggio2, Check1->isChecked(), progresso.avanzamento());
+    }
+    if (esito == EsitoTrasferimento::giaeffettuato)
         controlli::rifiuto(QStringLiteral("Operazione già effettuata"));
     accept();
 }

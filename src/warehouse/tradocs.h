@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "platform/ui/ui.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -56,10 +58,11 @@ struct Rinumerazione {
 // failed read of either walk, of a counter, of "ct", of "ma" or of "xx" while
 // the quantities are summed, or a failed write, is reported and leaves
 // everything as it was; a crash leaves the year before the transfer or after
-// it. The previous year's archives are only read.
+// it. The previous year's archives are only read. `avanzamento` hears the
+// records of the previous "xx" looked at out of those its walks go through.
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
                                                  std::vector<Rinumerazione>* rinumerati = nullptr,
-                                                 bool converti = false);
+                                                 bool converti = false, const ui::Avanzamento& avanzamento = {});
 
 // The box's line for a renumbered copy: "Conferma ordine n. 5 del
 // 05/09/2002: nuovo n. 6".
