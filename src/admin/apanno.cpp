@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "admin/dialoghi.h"
+#include "admin/finanno.h"
 #include "admin/registroaziende.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
@@ -46,7 +47,12 @@ void Apanno::Command1_Click() {
     if (ui::messaggio(QStringLiteral("Confermare l'operazione ?"), ui::sino, ui::domanda, ui::titoloapplicazione(),
                       2) != ui::rsi)
         return;
-    switch (aprinuovoanno(anno, Check1->isChecked())) {
+    EsitoNuovoAnno esito;
+    {
+        ui::Progresso progresso(this, QStringLiteral("Conti e articoli riportati nel nuovo anno"));
+        esito = aprinuovoanno(anno, Check1->isChecked(), progresso.avanzamento());
+    }
+    switch (esito) {
     case EsitoNuovoAnno::aperto: accept(); break;
     case EsitoNuovoAnno::esistente: giaaperti(); break;
     case EsitoNuovoAnno::fallito: break;

@@ -1,6 +1,7 @@
 #include "admin/finanno.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -58,7 +59,8 @@ const QString chiaveapertura = QStringLiteral("a");
 // (close). False at the first one: a walk that stops part-way carries part
 // of the archive.
 template <class R, class F>
-bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara) {
+bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archivio, qint16 posizione, F prepara,
+             const std::function<void()>& passo) {
     statoisam = VmxBeginTrans({hnuovo});
     erroriarchivi(4, archivio, posizione + 2);
     if (statoisam != 0) return false;
@@ -71,6 +73,7 @@ bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archiv
         statoisam = VmxPut(hnuovo, chiave, scritto, 1);
         erroriarchivi(4, archivio, posizione + 1);
         fatto = statoisam == 0;
+        if (fatto) passo();
     }
     if (fatto && statoisam != 1) fatto = false;
     if (!fatto) {
@@ -121,7 +124,8 @@ bool riportaconto(const QString& cartella, const QString& anno, qint32 piualto) 
 
 // The whole archive set of the year in `cartella`, with the chart and the
 // articles carried. False after the report of the first failure.
-bool costruisci(const PianoCreazione& piano, const QString& anno, const QString& cartella, bool converti) {
+bool costruisci(const PianoCreazione& piano, const QString& anno, const QString& cartella, bool converti,
+                const std::function<void()>& passo) {
     if (!QDir().mkpath(cartella)) {
         statoisam = 13;
         erroriarchivi(1, 2, piano.creazione.at(QStringLiteral("ct")));
@@ -143,7 +147,7 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
     if (statoisam != 0 || !riporta(hnuovo, hpc, bufpcr, bufpcw, 1, 951, [&piualto](const QString& codice) {
             copiaconto();
             piualto = std::max(piualto, codice.trimmed().toInt());
-        }))
+        }, passo))
         return false;
     if (!riportaconto(cartella, anno, piualto)) return false;
 
@@ -161,7 +165,7 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
         bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
         if (converti)
             bufmaw.ultimoprezzoacquisto = prezzolireineuro(bufmaw.ultimoprezzoacquisto, bufparamr.decimaliprezzo);
-    });
+    }, passo);
     chiudima();
     return fatto;
 }
@@ -205,7 +209,7 @@ void sgomberaapertura(const QString& anno) {
     VmxUnlock(hct, chiaveapertura);
 }
 
-EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
+EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanzamento& avanzamento) {
     Clessidra clessidra;
 
     statoisam = bloccarecord(hct, chiaveapertura);
@@ -246,7 +250,14 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti) {
         const QString nome = nomearchivio(codice, anno, codazienda);
         if (archiviopresente(nome)) VmxKill(nome);
     }
-    const bool fatto = costruisci(piano, anno, cartella, converti) && pubblica(piano, anno, cartella);
+    // What the run will carry: the working year's accounts and articles.
+    const qint64 totale =
+        avanzamento ? quantirecord(hpc) + quantirecord(nomearchivio(QStringLiteral("ma"))) : 0;
+    qint64 fatti = 0;
+    ui::avanza(avanzamento, 0, totale);
+    const bool fatto = costruisci(piano, anno, cartella, converti, [&] { ui::avanza(avanzamento, ++fatti, totale); }) &&
+                       pubblica(piano, anno, cartella);
+    if (fatto) ui::avanza(avanzamento, totale, totale);
     sgombera(cartella);
     return fatto ? EsitoNuovoAnno::aperto : EsitoNuovoAnno::fallito;
 }
@@ -299,7 +310,8 @@ void scadenzeineuro(std::vector<R>& scadenze) {
 // at once would make every lock of the file slow. False after a reported
 // failure.
 template <class R>
-bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std::vector<R>& aperte) {
+bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std::vector<R>& aperte,
+              const std::function<void()>& passo) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
     if (statoisam != 0) {
         erroriarchivi(5, archivio, posizionelettura);
@@ -319,6 +331,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std:
     };
     bool leggibili = true;
     statoisam = VmxScorri(hprecedente, [&](QByteArrayView primaria, QByteArrayView dati) {
+        passo();
         r.datapagamento.clear();
         if (!decodifica(dati, r, &R::datapagamento)) return leggibili = false;
         if (!r.datapagamento.isEmpty()) return true;
@@ -380,7 +393,8 @@ bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* conta
 
 }  // namespace
 
-EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto) {
+EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto,
+                                       const ui::Avanzamento& avanzamento) {
     QString testo;
     switch (ordineriporti(Riporto::scadenze, annoprecedente, rifiuto ? *rifiuto : testo)) {
     case OrdineRiporti::fuoriordine: return EsitoTrasferimento::fuoriordine;
@@ -446,7 +460,12 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
 
     std::vector<recscadenzacliente> clienti;
     std::vector<recscadenzafornitore> fornitori;
-    if (!raccogli(hsdprec, 17, 2221, clienti) || !raccogli(hsfprec, 19, 2226, fornitori))
+    // The walks over the previous year are the run's length: its progress.
+    const qint64 totale = avanzamento ? quantirecord(hsdprec) + quantirecord(hsfprec) : 0;
+    qint64 fatti = 0;
+    const std::function<void()> passo = [&] { ui::avanza(avanzamento, ++fatti, totale); };
+    ui::avanza(avanzamento, 0, totale);
+    if (!raccogli(hsdprec, 17, 2221, clienti, passo) || !raccogli(hsfprec, 19, 2226, fornitori, passo))
         return EsitoTrasferimento::fallito;
 
     // Deadlines, their numbers and mark all or nothing: a failure leaves the
@@ -472,6 +491,7 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         VmxRollbackTrans();
         statoisam = stato;
     }
+    if (fatto) ui::avanza(avanzamento, totale, totale);
     return fatto ? EsitoTrasferimento::trasferito : EsitoTrasferimento::fallito;
 }
 

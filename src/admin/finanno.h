@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/ui/ui.h"
+
 // Reads the next record of a walk on key 0 of `handle` into `buffer`: true
 // with a record. The end of the key order ends the walk; a read that keeps
 // failing ends it after `tentativi` tries, reported (5, archivio, posizione).
@@ -28,8 +30,9 @@ enum class EsitoNuovoAnno {
 // set is built in a folder of its own (cartellanuovoanno) and its archives
 // take their places, "ct" last, only when every write has succeeded; the
 // first failure is reported and ends the run. One run at a time on all the
-// workstations of the working year.
-EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti);
+// workstations of the working year. `avanzamento` hears the accounts and
+// articles carried out of those the working year holds.
+EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanzamento& avanzamento = {});
 
 // Takes away what an opening of `anno` killed after its "ct" took its place
 // left: its folder (cartellanuovoanno), with the second name of that "ct"
@@ -57,7 +60,10 @@ enum class EsitoTrasferimento {
 // is not carried; a payment there while it runs is refused in words
 // (bloccascadenza). Refused first while the years are out of order
 // (ordineriporti), `rifiuto` (when given) getting the refusal's text.
-EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto = nullptr);
+// `avanzamento` hears the deadlines of the previous year dealt with (a paid
+// one passed over, an unpaid one carried) out of all it holds.
+EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto = nullptr,
+                                       const ui::Avanzamento& avanzamento = {});
 
 struct SceltaCopia {
     bool piano = true;       // masters and accounts ...

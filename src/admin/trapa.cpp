@@ -11,6 +11,7 @@
 #include "admin/registroaziende.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -55,7 +56,12 @@ void Trapa::Command1_Click() {
         return;
     }
     QString rifiuto;
-    switch (trasferiscescadenze(appoggio2, Check1->isChecked(), &rifiuto)) {
+    EsitoTrasferimento esito;
+    {
+        ui::Progresso progresso(this, QStringLiteral("Scadenze dell'anno precedente esaminate"));
+        esito = trasferiscescadenze(appoggio2, Check1->isChecked(), &rifiuto, progresso.avanzamento());
+    }
+    switch (esito) {
     case EsitoTrasferimento::giaeffettuato: controlli::rifiuto(QStringLiteral("Operazione già effettuata")); break;
     case EsitoTrasferimento::fuoriordine: controlli::rifiuto(rifiuto); break;
     default: break;

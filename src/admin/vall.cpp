@@ -66,6 +66,15 @@ QString specificadelfile(const QString& nome) {
     return v ? v->specifica : QString();
 }
 
+// The events served by `servi` while the archive layer checks, rebuilds or
+// repairs a large archive, for as long as it lives.
+struct ServiziDurante {
+    explicit ServiziDurante(std::function<void()> servi) { VmxDuranteManutenzione(std::move(servi)); }
+    ~ServiziDurante() { VmxDuranteManutenzione({}); }
+    ServiziDurante(const ServiziDurante&) = delete;
+    ServiziDurante& operator=(const ServiziDurante&) = delete;
+};
+
 QListWidget* elenco(QWidget* padre) {
     auto* l = new QListWidget(padre);
     l->setObjectName(QStringLiteral("List1"));
@@ -110,18 +119,28 @@ void Vall::Command1_Click() {
         CinqueChiusi chiusi(posizioniverifica);
         int errori = 0;
         QStringList inuso;
-        for (const QString& nome : archiviverifica()) {
-            QString messaggio;
-            qint32 r1 = 0, r2 = 0;
-            const QString specifica = specificadelfile(nome);
-            statoisam = tipo_ == Tipo::verifica ? VTVal(nome, messaggio, 0, r1, specifica)
-                                                : VTRebuild(nome, messaggio, 0, r1, r2, specifica);
-            List1->addItem(rigaverifica(statoisam, nome));
-            // Open at another workstation: sound as far as anyone knows.
-            if (statoisam == statoinuso)
-                inuso << nome;
-            else if (statoisam != 0)
-                ++errori;
+        {
+            const QStringList nomi = archiviverifica();
+            const qint64 totale = nomi.size();
+            qint64 fatti = 0;
+            ui::Progresso progresso(this, tipo_ == Tipo::verifica ? QStringLiteral("Archivi verificati")
+                                                                 : QStringLiteral("Archivi ricostruiti"));
+            const ServiziDurante servizi([&] { progresso.avanza(fatti, totale); });
+            progresso.avanza(0, totale);
+            for (const QString& nome : nomi) {
+                QString messaggio;
+                qint32 r1 = 0, r2 = 0;
+                const QString specifica = specificadelfile(nome);
+                statoisam = tipo_ == Tipo::verifica ? VTVal(nome, messaggio, 0, r1, specifica)
+                                                    : VTRebuild(nome, messaggio, 0, r1, r2, specifica);
+                List1->addItem(rigaverifica(statoisam, nome));
+                // Open at another workstation: sound as far as anyone knows.
+                if (statoisam == statoinuso)
+                    inuso << nome;
+                else if (statoisam != 0)
+                    ++errori;
+                progresso.avanza(++fatti, totale);
+            }
         }
         if (errori != 0) {
             ui::beep();
@@ -182,8 +201,11 @@ void Vall3::Command1_Click() {
     QString messaggio;
     {
         Clessidra clessidra;
+        ui::Progresso progresso(this, QStringLiteral("Verifica dell'archivio in corso"));
+        const ServiziDurante servizi([&] { progresso.avanza(0, 1); });
         qint32 risultato = 0;
         statoisam = VTVal(archivio, messaggio, 0, risultato, specificadelfile(archivio));
+        progresso.avanza(1, 1);
     }
     List1->addItems(elencoproblemi(messaggio));
 }
@@ -196,8 +218,13 @@ void Vall3::Command2_Click() {
         const QListWidgetItem* scelta = List1->currentItem();
         const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
         if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
-        stato = statoisam =
-            VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga), specificadelfile(text1->text()));
+        {
+            ui::Progresso progresso(this, QStringLiteral("Riparazione dell'archivio in corso"));
+            const ServiziDurante servizi([&] { progresso.avanza(0, 1); });
+            stato = statoisam =
+                VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga), specificadelfile(text1->text()));
+            progresso.avanza(1, 1);
+        }
         if (statoisam == 0) {
             delete List1->takeItem(List1->row(scelta));
             return;

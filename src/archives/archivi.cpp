@@ -168,6 +168,19 @@ void chiudiarchivio(qint32 handle, qint16 archivio, qint16 posizione) {
     erroriarchivi(3, archivio, posizione);
 }
 
+qint64 quantirecord(qint32 handle) {
+    qint64 quanti = 0;
+    return handle != 0 && VmxQuanti(handle, quanti) == 0 ? quanti : 0;
+}
+
+qint64 quantirecord(const QString& nome) {
+    qint32 h = 0;
+    if (VmxOpen(nome, 0, 3, h, VmxPassword) != 0) return 0;
+    const qint64 quanti = quantirecord(h);
+    VmxClose(h);
+    return quanti;
+}
+
 namespace {
 void apri(const char* codice, qint16 posizione) {
     const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));

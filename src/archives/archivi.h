@@ -123,6 +123,12 @@ QString nomedascrivere(const QString& scritto, const QString& caricato = QString
 void apriarchivio(const QString& nome, qint32& handle, qint16 archivio, qint16 posizione);
 void chiudiarchivio(qint32 handle, qint16 archivio, qint16 posizione);
 
+// How many records an archive holds, by its handle or its name, for a
+// progress count: 0 when it cannot be told. No report, `statoisam` as it
+// was; a read for the archive layer's failure hook.
+qint64 quantirecord(qint32 handle);
+qint64 quantirecord(const QString& nome);
+
 void apriparam();
 void chiudiparam();
 void apricpag();

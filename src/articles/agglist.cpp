@@ -18,7 +18,7 @@
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
 
-qint16 aggiornalistino(const RichiestaListino& r) {
+qint16 aggiornalistino(const RichiestaListino& r, const ui::Avanzamento& avanzamento) {
     if (!listinovalido(r.numero)) return 5;
     const size_t n = size_t(r.numero);
     const bool tutti = r.categoria.isEmpty() && r.libero1.isEmpty() && r.libero2.isEmpty();
@@ -31,7 +31,7 @@ qint16 aggiornalistino(const RichiestaListino& r) {
             a.listino[n] = calcolaprezzolistino(a.listino[n], r.sconto1, r.sconto2, r.sconto3, r.convertiineuro,
                                                 r.regola);
         },
-        posizioneaggiornalistino);
+        posizioneaggiornalistino, avanzamento);
 }
 
 namespace {
@@ -128,7 +128,10 @@ void AGGLIST::Command1_Click() {
     for (size_t i = 0; i < opzioni.size(); ++i)
         if (opzioni[i]->isChecked()) r.regola = int(i);
     ui::impostapuntatore(ui::clessidra);
-    aggiornalistino(r);
+    {
+        ui::Progresso progresso(this, QStringLiteral("Articoli esaminati"));
+        aggiornalistino(r, progresso.avanzamento());
+    }
     ui::impostapuntatore(ui::normale);
     text1->setFocus();
 }

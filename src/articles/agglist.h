@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "platform/ui/ui.h"
+
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -26,7 +28,7 @@ struct RichiestaListino {
 // Every article in code order that the selection takes gets `listino`(numero)
 // computed again from the price stored under its lock. Returns 0, or the
 // status of the failure that ended the walk (reported).
-qint16 aggiornalistino(const RichiestaListino& r);
+qint16 aggiornalistino(const RichiestaListino& r, const ui::Avanzamento& avanzamento = {});
 
 class AGGLIST : public QWidget {
     Q_OBJECT

@@ -15,7 +15,7 @@
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
 
-qint16 copialistino(int dal, int al, bool viceversa) {
+qint16 copialistino(int dal, int al, bool viceversa, const ui::Avanzamento& avanzamento) {
     if (!listinovalido(dal) || !listinovalido(al)) return 5;
     return percorriarticoli(
         {},
@@ -24,7 +24,7 @@ qint16 copialistino(int dal, int al, bool viceversa) {
             a.listino[size_t(al)] = a.listino[size_t(dal)];
             if (viceversa) a.listino[size_t(dal)] = v;
         },
-        posizionecopialistino);
+        posizionecopialistino, avanzamento);
 }
 
 COPIALIS::COPIALIS(QWidget* parent) : QWidget(parent) {
@@ -62,7 +62,10 @@ void COPIALIS::Command1_Click() {
                       ui::titoloapplicazione(), 2) != ui::rsi)
         return;
     ui::impostapuntatore(ui::clessidra);
-    copialistino(int(text1->valore()), int(text2->valore()), Check1->isChecked());
+    {
+        ui::Progresso progresso(this, QStringLiteral("Articoli esaminati"));
+        copialistino(int(text1->valore()), int(text2->valore()), Check1->isChecked(), progresso.avanzamento());
+    }
     ui::impostapuntatore(ui::normale);
     text1->clear();
     text2->clear();

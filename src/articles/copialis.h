@@ -3,6 +3,8 @@
 // every article, or the two swapped.
 #include <QWidget>
 
+#include "platform/ui/ui.h"
+
 class QCheckBox;
 class QPushButton;
 namespace controlli {
@@ -11,8 +13,9 @@ class CampoNumerico;
 
 // For every article in code order: list `al` := list `dal`, or the two
 // swapped with `viceversa`, each article under the change rule. Returns 0,
-// or the status of the failure that ended the walk (reported).
-qint16 copialistino(int dal, int al, bool viceversa);
+// or the status of the failure that ended the walk (reported). `avanzamento`
+// hears the articles read out of those the archive holds.
+qint16 copialistino(int dal, int al, bool viceversa, const ui::Avanzamento& avanzamento = {});
 
 class COPIALIS : public QWidget {
     Q_OBJECT

@@ -98,7 +98,8 @@ qint16 riscrivigruppo(qint32 handle, const std::vector<QString>& codici,
 }  // namespace
 
 qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona,
-                        const std::function<void(recarticolo&)>& cambia, qint16 posizione) {
+                        const std::function<void(recarticolo&)>& cambia, qint16 posizione,
+                        const ui::Avanzamento& avanzamento) {
     // One handle walks, the other changes: the walk's place in key 1 stays
     // where it was while the change rule seeks by code.
     qint32 hlettura = 0, hscrittura = 0;
@@ -115,6 +116,10 @@ qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona
     qint16 esito = 0;
     bool fine = false;
     std::vector<QString> codici;
+    // Counted only for a listener: the count is a read of the archive.
+    const qint64 totale = avanzamento ? quantirecord(hlettura) : 0;
+    qint64 letti = 0;
+    ui::avanza(avanzamento, 0, totale);
     VmxRecord grezzo;
     while (!fine && esito == 0) {
         // A group is read before any of it is written, so the walk reads in
@@ -135,12 +140,15 @@ qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona
                 break;
             }
             if (!seleziona || seleziona(bufmar)) codici.push_back(chiave);
+            // Articles registered meanwhile: never past the end.
+            ui::avanza(avanzamento, std::min(++letti, totale), totale);
         }
         if (!codici.empty()) {
             const qint16 s = riscrivigruppo(hscrittura, codici, cambia, posizione);
             if (esito == 0) esito = s;
         }
     }
+    if (esito == 0) ui::avanza(avanzamento, totale, totale);
     chiudiarchivio(hscrittura, voce.numero, 45);
     chiudiarchivio(hlettura, voce.numero, 45);
     statoisam = esito;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "archives/tracciati.h"
+#include "platform/ui/ui.h"
 
 // The rounding options of "Arrotondamento", in the order the window lists them.
 enum RegolaArrotondamento {
@@ -67,5 +68,7 @@ inline bool listinovalido(double numero) { return numero >= 1 && numero <= 50; }
 // so far is committed. The walk ends at the end of the archive or at the
 // first other failure (a read, a lock not granted, a rewrite, a commit),
 // reported once at `posizione`. Returns 0, or the failure's status.
+// `avanzamento` hears the articles read out of those the archive holds.
 qint16 percorriarticoli(const std::function<bool(const recarticolo&)>& seleziona,
-                        const std::function<void(recarticolo&)>& cambia, qint16 posizione);
+                        const std::function<void(recarticolo&)>& cambia, qint16 posizione,
+                        const ui::Avanzamento& avanzamento = {});

@@ -46,7 +46,7 @@ bool righedarialzare(qint32 h, qint32 protocollo, std::vector<std::pair<QString,
 
 }  // namespace
 
-Esito rendilibero(qint32 protocollo) {
+Esito rendilibero(qint32 protocollo, const ui::Avanzamento& avanzamento) {
     if (protocollo <= 0 || protocollo > posta::numeromassimo) return Esito::fuorilimite;
     qint32 h = 0;
     apriarchivio(nomearchivio(QStringLiteral("ia")), h, numeroarchivio::ivaacquisti, posizionerinumerazione);
@@ -74,6 +74,9 @@ Esito rendilibero(qint32 protocollo) {
     const bool fatto = posta::transazione(
         {h}, blocchi,
         [&] {
+            const qint64 totale = qint64(righe.size());
+            qint64 fatti = 0;
+            ui::avanza(avanzamento, 0, totale);
             for (auto i = righe.rbegin(); i != righe.rend(); ++i) {
                 recivaacquisti r = i->second;
                 r.protocollo = codicecinque(qint32(valnumero(r.protocollo)) + 1);
@@ -83,6 +86,7 @@ Esito rendilibero(qint32 protocollo) {
                     erroriarchivi(4, numeroarchivio::ivaacquisti, posizionerinumerazione);
                     return false;
                 }
+                ui::avanza(avanzamento, ++fatti, totale);
             }
             // The counter follows the highest protocol now used, so that the
             // next proposal is a free one.

@@ -6,6 +6,8 @@
 // keys stay as they are.
 #include <QtGlobal>
 
+#include "platform/ui/ui.h"
+
 namespace rinumerazione {
 
 constexpr qint16 posizionerinumerazione = 9268;
@@ -20,7 +22,8 @@ enum class Esito {
 
 // Under the lock of "prot1", which every purchase registration takes
 // before it checks a protocol. Failures are reported (reads 5, writes 4,
-// archive 6, position 9268) after everything is rolled back.
-Esito rendilibero(qint32 protocollo);
+// archive 6, position 9268) after everything is rolled back. `avanzamento`
+// hears the rows moved up out of those to move.
+Esito rendilibero(qint32 protocollo, const ui::Avanzamento& avanzamento = {});
 
 }  // namespace rinumerazione

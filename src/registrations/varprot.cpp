@@ -43,7 +43,11 @@ void VARPROT::Command1_Click() {
         return;
     }
     ui::impostapuntatore(ui::clessidra);
-    const rinumerazione::Esito esito = rinumerazione::rendilibero(qint32(n));
+    rinumerazione::Esito esito;
+    {
+        ui::Progresso progresso(this, QStringLiteral("Protocolli spostati"));
+        esito = rinumerazione::rendilibero(qint32(n), progresso.avanzamento());
+    }
     ui::impostapuntatore(ui::normale);
     switch (esito) {
     case rinumerazione::Esito::fuorilimite: ui::beep(); return;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMdiArea>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include "platform/controls/barracontrolli.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
+#include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
 #include "shell/cornice.h"
@@ -165,6 +167,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     controlli::installamenumodificaovunque();
     controlli::escapeaipopup();
     controlli::tastidiaccesso();
+    controlli::mostrasuggerimenti([](const QString& testo) { impostapannello(2, testo); });
     // Maximised by the window manager; the size of the screen even where
     // there is none.
     if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
@@ -328,7 +331,13 @@ bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Hide && !e->spontaneous() && o->isWidgetType()) {
         auto* cornice = qobject_cast<QMdiSubWindow*>(o);
         if (!cornice) cornice = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(o)->parentWidget());
-        if (cornice && cornice->mdiArea() == area_) puliscistato();
+        if (cornice && cornice->mdiArea() == area_) {
+            puliscistato();
+            // The area activates no other child when the active one goes
+            // while a hidden one is loaded (the issue window): the one in
+            // front is activated here, once the closing is over.
+            QTimer::singleShot(0, this, &MDIForm1::attivaladavanti);
+        }
     }
     if (e->type() == QEvent::MouseButtonDblClick &&
         (o == StatusBar1_ || (o->parent() == StatusBar1_ && o->objectName().startsWith(QLatin1String("pannello"))))) {
@@ -337,6 +346,23 @@ bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+// The topmost child window shown becomes the active one, with the focus on
+// the control that had it, when no child shown is active while the main
+// window is.
+void MDIForm1::attivaladavanti() {
+    // A hidden child is no active window, though the area may have made it one.
+    const auto mostrata = [](const QMdiSubWindow* c) { return c->isVisible() && c->widget() && !c->widget()->isHidden(); };
+    const QMdiSubWindow* attiva = area_->activeSubWindow();
+    if ((attiva && mostrata(attiva)) || !isActiveWindow()) return;
+    const QList<QMdiSubWindow*> finestre = area_->subWindowList(QMdiArea::StackingOrder);
+    for (auto i = finestre.rbegin(); i != finestre.rend(); ++i) {
+        if (mostrata(*i)) {
+            area_->setActiveSubWindow(*i);
+            return;
+        }
+    }
 }
 
 // ---- start-up ---------------------------------------------------------------
@@ -472,6 +498,7 @@ QWidget* MDIForm1::prepara(const QString& nome, bool figlia) {
         for (QShortcut* s : w->findChildren<QShortcut*>())
             if (s->context() == Qt::WindowShortcut) s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(w, &QObject::destroyed, cornice, &QObject::deleteLater);
+        connect(cornice, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MDIForm1::attivaladavanti); });
         cornice->adjustSize();
         if (haicornicefissa(w)) fissacornice(cornice);
         // Centred across, one eighth of the free height from the top.

@@ -168,6 +168,7 @@ private:
     void esegui(const VoceMenu& voce);
     bool sceltaazienda();
     void fatale(const QString& testo);
+    void attivaladavanti();
 
     QMdiArea* area_ = nullptr;
     QToolBar* Toolbar1_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "platform/controls/finestre.h"
 #include "shell/mdiform1.h"
 
 #include "archives/variabili.h"
@@ -95,6 +96,9 @@ void azzeraregistro() {
 void impostapannello(int pannello, const QString& testo) {
     pannelli()[pannello] = testo;
     if (principale) principale->aggiornapannello(pannello, testo);
+    // The key hint belongs to the control with the focus: it shows again
+    // when the focus comes back to it.
+    if (pannello == 2) controlli::suggerimentomostrato(testo);
 }
 QString testopannello(int pannello) { return pannelli().value(pannello); }
 void puliscistato() { impostapannello(2, QString()); }

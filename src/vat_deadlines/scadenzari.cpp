@@ -101,6 +101,13 @@ QStringList scansione(R& buffer, const QString& seek, const Scansione& s) {
     return righe;
 }
 
+// A payment, change or deletion of a deadline while the deadline carry-over
+// into the next year runs: refused in words.
+QString testoriportoincorso() {
+    return QStringLiteral("Il trasferimento dello scadenzario nell'anno %1 è in corso: riprovare al termine")
+        .arg(annolavoro.toInt() + 1);
+}
+
 // Reads the deadline `chiave` and rewrites it after `cambia` has set the
 // write buffer. A failed read writes nothing; so does a record `ammessa`
 // refuses (false), whose box it shows after the lock and the archive are
@@ -120,10 +127,7 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
         a.chiudi();
         // The carry-over holds its deadlines until it commits, and then
         // they belong to the next year: no wait would help.
-        if (inriporto)
-            controlli::rifiuto(QStringLiteral("Il trasferimento dello scadenzario nell'anno %1 è in corso: "
-                                              "riprovare al termine")
-                                   .arg(annolavoro.toInt() + 1));
+        if (inriporto) controlli::rifiuto(testoriportoincorso());
         return false;
     }
     QString trovata, primaria;
@@ -308,11 +312,14 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
 EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave) {
     const Archivio a = archivio(fornitori);
     a.apri();
-    // The lock a change or a payment holds from its read to its rewrite.
-    statoisam = bloccarecord(a.handle, chiave);
+    // The lock a change or a payment holds from its read to its rewrite,
+    // refused while the carry-over runs, as they are.
+    bool inriporto = false;
+    statoisam = bloccascadenza(a.handle, chiave, inriporto);
     if (statoisam != 0) {
-        erroriarchivi(5, a.numero, a.lettura);
+        if (!inriporto) erroriarchivi(5, a.numero, a.lettura);
         a.chiudi();
+        if (inriporto) controlli::rifiuto(testoriportoincorso());
         return EsitoEliminazione::fallita;
     }
     // Read again under the lock: one carried into the next year is deleted
@@ -628,8 +635,11 @@ bool bloccascadenzefattura(qint32 handle, const QString& intestatario, const QSt
     statoisam = fornitori
                     ? chiavifattura<recscadenzafornitore>(handle, intestatario, numerofattura, datafattura, chiavi)
                     : chiavifattura<recscadenzacliente>(handle, intestatario, numerofattura, datafattura, chiavi);
+    // Refused while the deadline carry-over runs, as a payment is: what it
+    // carries must not be deleted or rewritten before its commit.
+    bool inriporto = false;
     for (std::size_t i = 0; statoisam == 0 && i < chiavi.size(); ++i) {
-        statoisam = bloccarecord(handle, chiavi[i]);
+        statoisam = bloccascadenza(handle, chiavi[i], inriporto);
         if (statoisam == 0) presi.emplace_back(handle, chiavi[i]);
     }
     if (statoisam == 0) return true;
@@ -639,7 +649,10 @@ bool bloccascadenzefattura(qint32 handle, const QString& intestatario, const QSt
     for (const auto& [h, k] : presi) VmxUnlock(h, k);
     presi.clear();
     statoisam = stato;
-    erroriarchivi(5, fornitori ? 19 : 17, posizione);
+    if (inriporto)
+        controlli::rifiuto(testoriportoincorso());
+    else
+        erroriarchivi(5, fornitori ? 19 : 17, posizione);
     return false;
 }
 

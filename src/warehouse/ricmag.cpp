@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <limits>
+#include <algorithm>
 
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
@@ -42,12 +42,14 @@ RICMAG::RICMAG(QWidget* parent) : QDialog(parent) {
 void RICMAG::Command1_Click() {
     ui::impostapuntatore(ui::clessidra);
     const qint64 doppio = massimoricostruzione();
-    if (doppio != 0) ProgressBar1->setMaximum(int(std::min<qint64>(doppio, std::numeric_limits<int>::max())));
-    const qint64 massimo = ProgressBar1->maximum();
-    ricostruisciprogressivi([this, massimo](qint64 conteggio) {
-        // Beyond its maximum the bar stays full.
-        if (conteggio <= massimo) ProgressBar1->setValue(int(conteggio));
-    });
+    const qint64 massimo = doppio != 0 ? doppio : ProgressBar1->maximum();
+    {
+        ui::Progresso progresso(this, {}, ProgressBar1);
+        ricostruisciprogressivi([&progresso, massimo](qint64 conteggio) {
+            // Beyond its maximum the bar stays full.
+            progresso.avanza(std::min(conteggio, massimo), massimo);
+        });
+    }
     ui::impostapuntatore(ui::normale);
     accept();
 }

@@ -50,12 +50,13 @@ qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero) {
 // (`hcorrente`) under a number of its kind that is free there, its figures
 // turned from lire to euro when `converti`. False after a report.
 bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, bool converti,
-                     std::vector<Rinumerazione>& rinumerati) {
+                     std::vector<Rinumerazione>& rinumerati, const std::function<void()>& passo) {
     QString trovata, chiave;
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
     if (statoisam == 1) statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr);
     for (; statoisam == 0; statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr)) {
+        passo();
         if (!documentosospeso(bufxxr, p.aperto)) continue;
         bufxxw = recdocumento{};
         copiadocumento();
@@ -100,7 +101,7 @@ bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, b
 
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
                                                  std::vector<Rinumerazione>* rinumerati, bool converti,
-                                                 QString* rifiuto) {
+                                                 QString* rifiuto, const ui::Avanzamento& avanzamento) {
     using E = EsitoTrasferimentoDocumenti;
     std::vector<Rinumerazione> nuovi;
     if (!esisteanno(annoprecedente, codazienda)) return E::annoassente;
@@ -185,9 +186,14 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         erroriarchivi(4, 12, 84);
         return E::fallito;
     }
+    const qint64 totale =
+        avanzamento ? quantirecord(archivi.precedente) * ((conferme ? 1 : 0) + (ordini ? 1 : 0)) : 0;
+    qint64 fatti = 0;
+    const std::function<void()> passo = [&] { ui::avanza(avanzamento, std::min(++fatti, totale), totale); };
+    ui::avanza(avanzamento, 0, totale);
     bool fatto =
-        (!conferme || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioconferme, converti, nuovi)) &&
-        (!ordini || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioordini, converti, nuovi));
+        (!conferme || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioconferme, converti, nuovi, passo)) &&
+        (!ordini || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioordini, converti, nuovi, passo));
     if (fatto) {
         bufctw = bufctr;
         bufctw.documentitrasferiti = QStringLiteral("n");
@@ -213,6 +219,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         statoisam = stato;
     }
     if (!fatto) return E::fallito;
+    ui::avanza(avanzamento, totale, totale);
     if (rinumerati) *rinumerati = std::move(nuovi);
     return E::trasferito;
 }
@@ -289,8 +296,13 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
 void TRADOCS::Command1_Click() {
     std::vector<Rinumerazione> rinumerati;
     QString rifiuto;
-    switch (trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked(), &rinumerati,
-                                 Check2->isChecked(), &rifiuto)) {
+    EsitoTrasferimentoDocumenti esito;
+    {
+        ui::Progresso progresso(this, QStringLiteral("Documenti dell'anno precedente esaminati"));
+        esito = trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked(), &rinumerati,
+                                     Check2->isChecked(), &rifiuto, progresso.avanzamento());
+    }
+    switch (esito) {
     case EsitoTrasferimentoDocumenti::annoassente:
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"), QStringLiteral("Errore"));
         break;

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "platform/ui/ui.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -57,13 +59,15 @@ struct Rinumerazione {
 // failed read of either walk, of a counter, of "ct", of "ma" or of "xx" while
 // the quantities are summed, or a failed write, is reported and leaves
 // everything as it was; a crash leaves the year before the transfer or after
-// it. The previous year's archives are only read.
+// it. The previous year's archives are only read. `avanzamento` hears the
+// records of the previous "xx" looked at out of those its walks go through.
 //
 // Refused before anything is locked while the years are out of order
 // (ordineriporti): `rifiuto` (when given) gets the refusal's text.
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
                                                  std::vector<Rinumerazione>* rinumerati = nullptr,
-                                                 bool converti = false, QString* rifiuto = nullptr);
+                                                 bool converti = false, QString* rifiuto = nullptr,
+                                                 const ui::Avanzamento& avanzamento = {});
 
 // The box's line for a renumbered copy: "Conferma ordine n. 5 del
 // 05/09/2002: nuovo n. 6".

@@ -1,4 +1,5 @@
 // Verification, index rebuild and repair of the archives.
+#include <QDir>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "admin/vall.h"
 #include "altrapostazione.h"
 #include "manutenzioneprova.h"
+#include "support/osservatore.h"
 
 namespace {
 
@@ -353,4 +355,65 @@ TEST_F(ManutenzioneProva, RiparazioneDiUnArchivioInUsoAltrove) {
         apricinque(posizioniverifica);
     }
     riparazionefatta(w);
+}
+
+// The verification and the rebuild count the archives done over the window
+// while they run and serve the events, also in the middle of one archive's
+// check; a second "OK", Escape and a close do nothing meanwhile; the lines
+// and boxes are those of a run that shows nothing.
+TEST_F(ManutenzioneProva, VerificaERicostruzioneMostranoLAvanzamento) {
+    const OgniPasso ognipasso;
+    QStringList attese;
+    for (const QString& n : archiviverifica()) attese << "OK archivio " + n;
+    for (const auto tipo : {Vall::Tipo::verifica, Vall::Tipo::ricostruzione}) {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko",
+                 tipo == Vall::Tipo::verifica ? "Gli archivi sono corretti"
+                                              : "La ricostruzione degli indici è stata effettuata");
+        Vall w(tipo);
+        w.show();
+        Osservatore o(&w, "Command1",
+                      QDir::tempPath() + (tipo == Vall::Tipo::verifica ? "/vesko-vall1" : "/vesko-vall2"));
+        clic(w, "Command1");
+        r.verifica();
+        EXPECT_GT(o.inmezzo, 0);
+        EXPECT_TRUE(o.provato);
+        EXPECT_TRUE(o.conteggio.endsWith(" di 14")) << o.conteggio.toStdString();
+        EXPECT_EQ(ui::Progresso::ultimo(), std::make_pair(qint64(14), qint64(14)));
+        EXPECT_EQ(o.chiusure, 0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(righe(w), attese);
+        cinqueaperti();
+    }
+}
+
+// The archive layer calls back while it checks a large archive.
+TEST_F(ManutenzioneProva, LaVerificaDiUnArchivioGrandeRichiamaIntanto) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 0; i < 3000; ++i) {
+        recconto c;
+        c.descrizione = QStringLiteral("Conto %1").arg(i);
+        ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(10000 + i, 5, 10, QLatin1Char('0')), c, 0), 0);
+    }
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    VmxClose(h);
+    // The rebuild wants the archive closed everywhere.
+    CinqueChiusi chiusi(posizioniverifica);
+    int chiamate = 0;
+    VmxDuranteManutenzione([&] { ++chiamate; });
+    QString messaggio;
+    qint32 ris = 0;
+    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
+    const int verifica = chiamate;
+    qint32 r2 = 0;
+    EXPECT_EQ(VTRebuild(nomearchivio("pc"), messaggio, 0, ris, r2), 0);
+    VmxDuranteManutenzione({});
+    EXPECT_GT(verifica, 0);
+    EXPECT_GT(chiamate, verifica);
+    // Gone once reset.
+    chiamate = 0;
+    EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
+    EXPECT_EQ(chiamate, 0);
 }

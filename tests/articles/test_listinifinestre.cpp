@@ -1,5 +1,6 @@
 // The price-list windows: one price, a list copied, a list computed again.
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "articles/listini.h"
 #include "articles/varlist.h"
 #include "articoliprova.h"
+#include "support/osservatore.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -296,5 +298,92 @@ TEST_F(ArticoliProva, VarlistCodiceMancanteOListaFuoriIntervalloNonScrive) {
         EXPECT_EQ(r.beeps, prima + 1) << numero;
         EXPECT_TRUE(figlio<QLineEdit>(w, "text3")->hasFocus()) << numero;
         EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a)) << numero;
+    }
+}
+
+// ---- progress of the recomputation ---------------------------------------------
+
+// Every article read is reported, up to the end; the window shows the count
+// over itself while it runs, serves its events, and does nothing more for a
+// second "OK", Escape or a close; the prices are those of a run that reports
+// to nobody.
+TEST_F(ArticoliProva, AgglistMostraLAvanzamento) {
+    constexpr int articoli = 300;
+    const auto codice = [](int i) { return QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')); };
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 1; i <= articoli; ++i) ASSERT_EQ(VmxPut(h, codice(i), conprezzi(codice(i), "", 100), 1), 0);
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    ASSERT_EQ(VmxClose(h), 0);
+    {
+        RisponditoreScriptato r;
+        RichiestaListino q;
+        q.numero = 4;
+        q.sconto1 = "100";
+        Ascolto a;
+        EXPECT_EQ(aggiornalistino(q, a.avanzamento()), 0);
+        a.verifica(articoli);
+        EXPECT_EQ(leggiarticolo(codice(1))->listino[4], 208);
+    }
+    const OgniPasso ognipasso;
+    RisponditoreScriptato r;
+    AGGLIST w;
+    attiva(w);
+    digita(figlio<QLineEdit>(w, "text1"), "4");
+    digita(figlio<QLineEdit>(w, "Sconto1"), "100");
+    r.atteso(ui::domanda, "Vesko", "Sostituire i prezzi con i nuovi calcolati ?", ui::rsi);
+    Osservatore o(&w, "Command1", QDir::tempPath() + "/vesko-agglist");
+    premi(w);
+    r.verifica();
+    EXPECT_GT(o.inmezzo, 0);
+    EXPECT_TRUE(o.provato);
+    EXPECT_TRUE(o.conteggio.endsWith(" di 300")) << o.conteggio.toStdString();
+    EXPECT_EQ(ui::Progresso::ultimo(), std::make_pair(qint64(articoli), qint64(articoli)));
+    EXPECT_TRUE(w.isVisible());
+    for (const int i : {1, articoli}) EXPECT_EQ(leggiarticolo(codice(i))->listino[4], 416) << i;
+}
+
+// The copy of a list over many articles: counted over the window while it
+// runs, nothing else of the window answers meanwhile, the prices those of a
+// copy that reports to nobody.
+TEST_F(ArticoliProva, CopialisMostraLAvanzamento) {
+    constexpr int articoli = 300;
+    const auto codice = [](int i) { return QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')); };
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 1; i <= articoli; ++i) ASSERT_EQ(VmxPut(h, codice(i), conprezzi(codice(i), "", 100), 1), 0);
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    ASSERT_EQ(VmxClose(h), 0);
+    {
+        RisponditoreScriptato r;
+        Ascolto a;
+        EXPECT_EQ(copialistino(2, 5, true, a.avanzamento()), 0);
+        a.verifica(articoli);
+        EXPECT_EQ(leggiarticolo(codice(1))->listino[5], 102);
+        EXPECT_EQ(leggiarticolo(codice(1))->listino[2], 105);
+    }
+    const OgniPasso ognipasso;
+    RisponditoreScriptato r;
+    COPIALIS w;
+    attiva(w);
+    digita(figlio<QLineEdit>(w, "text1"), "2");
+    digita(figlio<QLineEdit>(w, "text2"), "5");
+    figlio<QCheckBox>(w, "Check1")->setChecked(true);
+    r.atteso(ui::domanda, "Vesko", "Copiare il listino prezzi indicato ?", ui::rsi);
+    Osservatore o(&w, "Command1", QDir::tempPath() + "/vesko-copialis");
+    premi(w);
+    r.verifica();
+    EXPECT_GT(o.inmezzo, 0);
+    EXPECT_TRUE(o.provato);
+    EXPECT_TRUE(o.conteggio.endsWith(" di 300")) << o.conteggio.toStdString();
+    EXPECT_EQ(ui::Progresso::ultimo(), std::make_pair(qint64(articoli), qint64(articoli)));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->hasFocus());
+    // Swapped back.
+    for (const int i : {1, articoli}) {
+        EXPECT_EQ(leggiarticolo(codice(i))->listino[5], 105) << i;
+        EXPECT_EQ(leggiarticolo(codice(i))->listino[2], 102) << i;
     }
 }

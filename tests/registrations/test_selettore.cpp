@@ -1,6 +1,7 @@
 // The registration selector (a day's lines of each register, the revision
 // form decided by the registration, the forms plugged in by name) and the
 // freeing of a purchase protocol in one transaction.
+#include <QDir>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include "registrations/revisionefatturaprova.h"
 #include "registrations/selettore.h"
 #include "registrations/varprot.h"
+#include "support/osservatore.h"
 #include "support/comuni.h"
 
 namespace {
@@ -387,3 +389,28 @@ TEST_F(Varprot, GuastoNonCambiaNulla) {
 }
 
 }  // namespace
+
+// The rows moved up are counted over the window while it runs; a second
+// "OK", Escape or a close do nothing meanwhile; the protocols are those of
+// a run that reports to nobody.
+TEST_F(Varprot, MostraLAvanzamento) {
+    dieci();
+    const OgniPasso ognipasso;
+    VARPROT w;
+    w.show();
+    w.text1->setText("5");
+    Osservatore o(&w, "Command1", QDir::tempPath() + "/vesko-varprot");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_GT(o.inmezzo, 0);
+    EXPECT_TRUE(o.provato);
+    EXPECT_TRUE(o.conteggio.endsWith(" di 6")) << o.conteggio.toStdString();
+    EXPECT_EQ(ui::Progresso::ultimo(), std::make_pair(qint64(6), qint64(6)));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.text1->text(), "");
+    QStringList attesi;
+    for (int i = 1; i <= 10; ++i) {
+        const QString p = QStringLiteral("%1").arg(i < 5 ? i : i + 1, 5, 10, QLatin1Char('0'));
+        attesi << QString::number(i) + ':' + p + ':' + p;
+    }
+    EXPECT_EQ(protocolli(), attesi);
+}

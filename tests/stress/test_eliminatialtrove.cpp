@@ -130,8 +130,11 @@ TEST_F(EliminatiAltrove, PagamentoMentreLaFatturaVieneAnnullataORevisionata) {
                 // Nothing written: the deadline is not there again, and no
                 // deadline of the invoice holds a payment.
                 EXPECT_EQ(rimasta, sd.end());
-                for (const auto& [k, s] : sd)
-                    if (s.numerofattura == numerocinque(numero.toInt())) EXPECT_EQ(s.datapagamento, "") << k.toStdString();
+                for (const auto& [k, s] : sd) {
+                    if (s.numerofattura == numerocinque(numero.toInt())) {
+                        EXPECT_EQ(s.datapagamento, "") << k.toStdString();
+                    }
+                }
             }
             if (HasFailure()) return;
         }

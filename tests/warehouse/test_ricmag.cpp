@@ -9,6 +9,9 @@
 
 #include "articles/articoliprova.h"
 #include "platform/isam/guasti.h"
+#include <QDir>
+
+#include "support/osservatore.h"
 #include "support/risponditore.h"
 #include "warehouse/ricostruzione.h"
 
@@ -174,6 +177,8 @@ public:
 
 TEST_F(RicostruzioneProva, OkRicostruisceEChiudeLaFinestra) {
     RisponditoreScriptato r;
+    // The bar shown at every step, not only every tenth of a second.
+    const OgniPasso ognipasso;
     RICMAG w;
     EXPECT_EQ(w.windowTitle(), "Ricostruzione progressivi magazzino");
     attiva(w);
@@ -320,4 +325,26 @@ TEST_F(RicostruzioneProva, UnaRiscritturaFallitaNonCambiaNulla) {
     EXPECT_FALSE(ricostruisciprogressivi());
     r.verifica();
     EXPECT_EQ(articoli(), iniziali);
+}
+
+// While the rebuild runs, the window is repainted with its bar moving, and
+// a second OK, Escape or "&Annulla"'s close do nothing; the articles are
+// those of a rebuild that shows nothing.
+TEST_F(RicostruzioneProva, LaBarraSiMuoveELaFinestraNonRispondeDuranteLaRicostruzione) {
+    const OgniPasso ognipasso;
+    RisponditoreScriptato r;
+    RICMAG w;
+    attiva(w);
+    Osservatore o(&w, "Command1", QDir::tempPath() + "/vesko-ricmag");
+    avvisi(r);
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_GT(o.inmezzo, 0);
+    EXPECT_TRUE(o.provato);
+    EXPECT_EQ(o.chiusure, 1);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    // Every read counted: 11 movements and the end, 6 documents and the end.
+    EXPECT_EQ(ui::Progresso::ultimo(), std::make_pair(qint64(19), qint64(22)));
+    EXPECT_EQ(figlio<QProgressBar>(w, "ProgressBar1")->value(), 19);
+    EXPECT_EQ(articoli(), attesi());
 }

@@ -3,6 +3,7 @@
 #include "warehouse/tradocs.h"
 
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "articles/articoliprova.h"
 #include "documents/registra.h"
 #include "support/comuni.h"
+#include "support/osservatore.h"
 #include "support/risponditore.h"
 #include "support/stampaqstring.h"
 #include "warehouse/registra.h"
@@ -345,4 +347,47 @@ TEST_F(Trasferimento, ComandoEsclusivo) {
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(finestracaricata("TRADOCS"), nullptr);
     azzeraregistro();
+}
+
+// The walk reports every record of 2002's "xx" it looks at, once per kind
+// asked, up to the end; the copies are those of the transfer that reports
+// to nobody (CopieInteriSottoChiaviConsecutive).
+TEST_F(Trasferimento, LAvanzamentoContaOgniDocumentoGuardato) {
+    annoprecedente();
+    RisponditoreScriptato r;
+    Ascolto a;
+    const auto commit = VmxCommitCount();
+    ASSERT_EQ(trasferiscidocumenti("2002", true, true, nullptr, false, nullptr, a.avanzamento()),
+              EsitoTrasferimentoDocumenti::trasferito);
+    a.verifica(18);
+    EXPECT_EQ(VmxCommitCount(), commit + 1);
+    EXPECT_EQ(quantita(), QStringList({"A1 4 0 6", "B2 0 0 10", "C3 0 0 10"}));
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 4u);
+    EXPECT_EQ(xx[1].chiave, "00000042");
+    EXPECT_EQ(campidiversi(xx[1].record, conferma2), QStringList());
+    EXPECT_EQ(xx[2].chiave, "00000043");
+    EXPECT_EQ(campidiversi(xx[2].record, conferma8), QStringList());
+    EXPECT_EQ(xx[3].chiave, "00000044");
+    EXPECT_EQ(campidiversi(xx[3].record, ordine6), QStringList());
+    EXPECT_EQ(progressivo("xx"), 44);
+}
+
+// The window while the transfer runs: the count moves in a box over it, a
+// second OK, Escape and a close do nothing.
+TEST_F(Trasferimento, LaFinestraMostraLAvanzamento) {
+    annoprecedente();
+    const OgniPasso ognipasso;
+    RisponditoreScriptato r;
+    TRADOCS w;
+    w.show();
+    Osservatore o(&w, "Command1", QDir::tempPath() + "/vesko-tradocs");
+    QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_GT(o.inmezzo, 0);
+    EXPECT_TRUE(o.provato);
+    EXPECT_TRUE(o.conteggio.endsWith(" di 18")) << o.conteggio.toStdString();
+    EXPECT_EQ(o.chiusure, 1);
+    EXPECT_EQ(ui::Progresso::ultimo(), std::make_pair(qint64(18), qint64(18)));
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 4u);
 }

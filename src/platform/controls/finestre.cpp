@@ -73,6 +73,12 @@ private:
 
 Spostamenti* spostamenti = nullptr;
 
+std::function<void(const QString&)>& suggeritore() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+const char* const suggerimento = "vesko_suggerimento";
+
 // What leaves the window without storing anything, its cancel button or its
 // frame (the close box), is never held back.
 bool annulla(const QWidget* w) {
@@ -145,6 +151,11 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
         }
         if (w == QApplication::focusWidget()) entrato = w;
         if (spostamento && w == inarrivo) inarrivo = nullptr;
+        // Back without being entered: no handler of the window shows its
+        // hint, which a leave for another window took away.
+        const QVariant suo = w->property(suggerimento);
+        if ((!spostamento || e == nonentrata) && w == QApplication::focusWidget() && suo.isValid() && suggeritore())
+            suggeritore()(suo.toString());
         return false;
     }
     if (!spostamento) return false;
@@ -201,6 +212,12 @@ void installaspostamenti() {
 Q_COREAPP_STARTUP_FUNCTION(installaspostamenti)
 
 }  // namespace
+
+void mostrasuggerimenti(std::function<void(const QString&)> mostra) { suggeritore() = std::move(mostra); }
+
+void suggerimentomostrato(const QString& testo) {
+    if (QWidget* w = QApplication::focusWidget()) w->setProperty(suggerimento, testo);
+}
 
 QMdiSubWindow* cornicedi(const QWidget* w) {
     for (; w; w = w->parentWidget())

@@ -6,6 +6,8 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QComboBox;
 class QEvent;
 class QHBoxLayout;
@@ -101,6 +103,17 @@ bool versocomando();
 // tab: a field with the focus on the page that goes is left first, and when
 // it refuses its text the page stays, the focus in that field.
 void mostrapagina(QTabBar* schede, int indice);
+
+// The key hint the status bar shows for the control with the focus (a
+// search field's "F5 ricerca facilitata") follows the focus however it
+// comes back. The shell gives the kit the way it shows a hint
+// (mostrasuggerimenti) and tells it every hint it shows (suggerimentomostrato),
+// which the kit keeps for the control with the focus. A control that takes
+// the focus back without being entered (its child window activated again by
+// a click on its title bar, by Ctrl+Tab, or as the one in front closes; its
+// window activated again) shows the hint it had again.
+void mostrasuggerimenti(std::function<void(const QString&)> mostra);
+void suggerimentomostrato(const QString& testo);
 
 // A beep, then the exclamation box `titolo` with `testo`.
 void rifiuto(const QString& testo, const QString& titolo = QStringLiteral("Errore"));

@@ -302,6 +302,10 @@ qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave
 // mancante: campo 2 Grp=1,") and made again by the rebuild, which makes
 // every index the file's description or `specifica` defines. A `specifica`
 // of other fields than the file's is passed over.
+// While set, called every few thousand steps of the storage engine inside
+// VTVal, VTRebuild and VTRepair, so that a window can serve its events during
+// the check of a large archive; an empty one for none.
+void VmxDuranteManutenzione(std::function<void()> f);
 qint16 VTVal(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato,
              const QString& specifica = QString());
 qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32 riservato, qint32& risultato1,

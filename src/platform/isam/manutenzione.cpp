@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +20,22 @@
 using namespace isam;
 
 namespace {
+
+std::function<void()>& durante() {
+    static std::function<void()> f;
+    return f;
+}
+
+int passomanutenzione(void*) {
+    if (durante()) durante()();
+    return 0;
+}
+
+// The connection of a check, a rebuild or a repair calls back now and then.
+sqlite3* seguito(sqlite3* db) {
+    if (db && durante()) sqlite3_progress_handler(db, 20000, passomanutenzione, nullptr);
+    return db;
+}
 
 struct Esame {
     bool file = true;       // SQLite's own checks pass
@@ -309,7 +326,7 @@ sqlite3* conintestazionenuova(const QString& file, const QString& copia, Meta& m
         if (!f.open(QIODevice::ReadWrite) || f.write(intestazione(pagina, lunghezza)) != 100) return nullptr;
         f.close();
         qint16 stato = 0;
-        sqlite3* db = apridb(copia, false, stato);
+        sqlite3* db = seguito(apridb(copia, false, stato));
         if (db && leggimeta(db, "main", m)) return db;
         sqlite3_close_v2(db);
     }
@@ -367,7 +384,7 @@ qint16 ricrea(const QString& file, const QString& nome, const Meta& m,
 qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
     messaggio.clear();
     qint16 stato = 0;
-    sqlite3* db = apridb(file, false, stato);
+    sqlite3* db = seguito(apridb(file, false, stato));
     if (!db && stato != 14) return stato;
     Meta m;
     const QString copia = nome + QStringLiteral(".ish");
@@ -424,7 +441,7 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
             VmxClose(h);
         }
     }
-    sqlite3* db = apridb(file, false, stato);
+    sqlite3* db = seguito(apridb(file, false, stato));
     if (!db) {
         messaggio = stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,");
         return stato;
@@ -450,7 +467,7 @@ namespace {
 
 qint16 ricostruzione(const QString& file, QString& messaggio, qint32& risultato1, const QString& specifica) {
     qint16 stato = 0;
-    sqlite3* db = apridb(file, true, stato);
+    sqlite3* db = seguito(apridb(file, true, stato));
     if (!db) return stato;
     int n = 0;
     stato = ricostruisci(db, specifica, n);
@@ -477,6 +494,8 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& ri
     if (const qint16 s = riservato.riserva(nomearchivio(archivio))) return s;
     return ricostruzione(file, messaggio, risultato1, specifica);
 }
+
+void VmxDuranteManutenzione(std::function<void()> f) { durante() = std::move(f); }
 
 qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo, const QString& specifica) {
     if (auto e = esitosimulato(archivio, true)) {

@@ -8,11 +8,15 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QImage;
 class QPrinter;
+class QProgressBar;
+class QWidget;
 
 namespace ui {
 
@@ -60,6 +64,42 @@ struct Carattere {
 };
 
 enum Puntatore { normale = 0, clessidra = 11 };
+
+// What a long run reports as it goes: `fatti` of `totale` steps done. A run
+// calls it at each step (and may call it again with the same figures while a
+// step lasts); an empty one is no report. The last call says `totale` of
+// `totale`.
+using Avanzamento = std::function<void(qint64 fatti, qint64 totale)>;
+inline void avanza(const Avanzamento& a, qint64 fatti, qint64 totale) {
+    if (a) a(fatti, totale);
+}
+
+// The progress of a long run of `finestra`, for as long as it lives: the
+// window's own bar `barra` when it has one, else a small box over the window
+// with its title and font, `testo`, a bar and "n di m". While it lives no
+// window of the program answers a click, a key or a close (the run's own
+// boxes excepted), and the events are served at most every tenth of a
+// second, when the run reports: the windows are repainted, the figures move.
+class Progresso {
+public:
+    explicit Progresso(QWidget* finestra, const QString& testo = QStringLiteral("Elaborazione in corso"),
+                       QProgressBar* barra = nullptr);
+    ~Progresso();
+    Progresso(const Progresso&) = delete;
+    Progresso& operator=(const Progresso&) = delete;
+    // What to hand to the run.
+    Avanzamento avanzamento();
+    void avanza(qint64 fatti, qint64 totale);
+    // The last figures a progress of the program showed: what a run reached.
+    static std::pair<qint64, qint64> ultimo();
+    // How often at most the events are served, in milliseconds (100 unless
+    // set): a test that watches every step sets 0.
+    static void impostaintervallo(qint64 millisecondi);
+
+private:
+    struct Stato;
+    Stato* d_;
+};
 
 enum Programma { calcolatrice, browser, guida };
 struct Avvio {
