@@ -108,6 +108,21 @@ QString testoriportoincorso() {
         .arg(annolavoro.toInt() + 1);
 }
 
+// The lock of the deadline `chiave` in the open archive `a`, the one every
+// payment, change and deletion holds from its read to its write. Refused
+// while the carry-over runs: it holds its deadlines until it commits, and
+// then they belong to the next year, so no wait would help. False after the
+// archive is closed and the failure told.
+bool bloccaperscrivere(const Archivio& a, const QString& chiave) {
+    bool inriporto = false;
+    statoisam = bloccascadenza(a.handle, chiave, inriporto);
+    if (statoisam == 0) return true;
+    if (!inriporto) erroriarchivi(5, a.numero, a.lettura);
+    a.chiudi();
+    if (inriporto) controlli::rifiuto(testoriportoincorso());
+    return false;
+}
+
 // Reads the deadline `chiave` and rewrites it after `cambia` has set the
 // write buffer. A failed read writes nothing; so does a record `ammessa`
 // refuses (false), whose box it shows after the lock and the archive are
@@ -120,16 +135,7 @@ bool riscrivi(bool fornitori, R& letto, R& scritto, const QString& chiave, F cam
               bool* eliminata = nullptr) {
     const Archivio a = archivio(fornitori);
     a.apri();
-    bool inriporto = false;
-    statoisam = bloccascadenza(a.handle, chiave, inriporto);
-    if (statoisam != 0) {
-        if (!inriporto) erroriarchivi(5, a.numero, a.lettura);
-        a.chiudi();
-        // The carry-over holds its deadlines until it commits, and then
-        // they belong to the next year: no wait would help.
-        if (inriporto) controlli::rifiuto(testoriportoincorso());
-        return false;
-    }
+    if (!bloccaperscrivere(a, chiave)) return false;
     QString trovata, primaria;
     statoisam = VmxGet(a.handle, 0, 1, chiave, trovata, primaria, letto);
     bool sparita = statoisam == 1;
@@ -312,16 +318,8 @@ EsitoVariazione variascadenza(bool fornitori, const QString& riga, double import
 EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave) {
     const Archivio a = archivio(fornitori);
     a.apri();
-    // The lock a change or a payment holds from its read to its rewrite,
-    // refused while the carry-over runs, as they are.
-    bool inriporto = false;
-    statoisam = bloccascadenza(a.handle, chiave, inriporto);
-    if (statoisam != 0) {
-        if (!inriporto) erroriarchivi(5, a.numero, a.lettura);
-        a.chiudi();
-        if (inriporto) controlli::rifiuto(testoriportoincorso());
-        return EsitoEliminazione::fallita;
-    }
+    // The lock a change or a payment holds from its read to its rewrite.
+    if (!bloccaperscrivere(a, chiave)) return EsitoEliminazione::fallita;
     // Read again under the lock: one carried into the next year is deleted
     // there.
     if (const QString riportata = rifiutoaperto(a, fornitori, chiave, AzioneRiportata::eliminazione);

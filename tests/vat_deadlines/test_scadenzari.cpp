@@ -230,6 +230,38 @@ TEST_F(Scansioni, EliminazioneAttendeIlBloccoDellaScadenza) {
     EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
 }
 
+TEST_F(Scansioni, EliminazioniRifiutateMentreGiraIlRiporto) {
+    // The carry-over into the next year holds its lock on the archive: a
+    // deletion, alone or with its invoice, is refused in words as a payment
+    // is, and nothing is deleted.
+    scrivitutte<recscadenzacliente>("sd", 1, {scadenza("00007", "00051", 100, "20030520")});
+    qint32 riporto = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, riporto, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(riporto, chiaveriporto), 0);
+    const QString testo = QStringLiteral("Il trasferimento dello scadenzario nell'anno %1 è in corso: "
+                                         "riprovare al termine")
+                              .arg(annolavoro.toInt() + 1);
+    risposte.atteso(ui::esclamazione, "Errore", testo);
+    EXPECT_EQ(eliminascadenza(false, "00000001"), EsitoEliminazione::fallita);
+    risposte.verifica();
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, h, VmxPassword), 0);
+    std::vector<std::pair<qint32, QString>> presi;
+    risposte.atteso(ui::esclamazione, "Errore", testo);
+    EXPECT_FALSE(bloccascadenzefattura(h, "00051", "00007", "20030320", 601, false, presi));
+    risposte.verifica();
+    EXPECT_TRUE(presi.empty());
+    EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 1u);
+    // Once it is over, the deletion goes through.
+    VmxUnlock(riporto, chiaveriporto);
+    VmxClose(riporto);
+    EXPECT_TRUE(bloccascadenzefattura(h, "00051", "00007", "20030320", 601, false, presi));
+    for (const auto& [hh, k] : presi) VmxUnlock(hh, k);
+    VmxClose(h);
+    EXPECT_EQ(eliminascadenza(false, "00000001"), EsitoEliminazione::eliminata);
+    EXPECT_TRUE(tutti<recscadenzacliente>("sd").empty());
+}
+
 TEST_F(Scansioni, PagamentiDiUnaFatturaTenutiComeErano) {
     // Invoice 7's two deadlines paid on one day, and one open; invoice 8
     // paid on that day too.
