@@ -9,12 +9,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <optional>
+#include <vector>
 
 #include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
@@ -54,10 +56,39 @@ struct Avanzamento {
                 }};
     }
     void servi() {
-        if (tempo.elapsed() < 100) return;
+        if (tempo.elapsed() < ui::Progresso::intervallo()) return;
         tempo.restart();
         QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     }
+};
+
+// While the zip work runs only the cancel acts: every other control of the
+// window is out of use (a second OK, an option or a field changed under the
+// run), and each is given back as it was when the run ends.
+class SoloAnnulla {
+public:
+    SoloAnnulla(QDialog* finestra, QPushButton* annulla) : fuoco_(finestra->focusWidget()) {
+        // The keyboard goes to the window itself, not to the cancel button
+        // that would inherit it: Escape cancels, Enter finds nothing to do.
+        finestra->setFocus();
+        for (QWidget* w : finestra->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == annulla || !w->isEnabled() || qobject_cast<QLabel*>(w) || qobject_cast<QProgressBar*>(w))
+                continue;
+            w->setEnabled(false);
+            spenti_.push_back(w);
+        }
+    }
+    ~SoloAnnulla() {
+        for (const QPointer<QWidget>& w : spenti_)
+            if (w) w->setEnabled(true);
+        if (fuoco_) fuoco_->setFocus();
+    }
+    SoloAnnulla(const SoloAnnulla&) = delete;
+    SoloAnnulla& operator=(const SoloAnnulla&) = delete;
+
+private:
+    QPointer<QWidget> fuoco_;
+    std::vector<QPointer<QWidget>> spenti_;
 };
 
 void mostramessaggio(const QString& testo) {
@@ -188,6 +219,7 @@ void Back1::Command1_Click() {
         qint16 esito = 0;
         {
             Clessidra clessidra;
+            SoloAnnulla solo(this, Command2);
             esito = salvaarchivi(filebackup(text1->text()), voci, a.eventi());
         }
         inbackup = nullptr;
@@ -288,6 +320,7 @@ void Back2::Command2_Click() {
         EsitoEstrazione esito;
         {
             Clessidra clessidra;
+            SoloAnnulla solo(this, Command3);
             esito = ripristinaarchivi(text1->text(), alternativa ? text2->text() : dirdati, a.eventi());
         }
         inripristino = nullptr;

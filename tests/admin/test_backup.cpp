@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
@@ -15,6 +16,7 @@
 #include "admin/back1.h"
 #include "admin/manutenzione.h"
 #include "manutenzioneprova.h"
+#include "support/osservatore.h"
 
 namespace {
 
@@ -53,6 +55,51 @@ QByteArray databasesenzadescrizione(const QString& dove) {
     sqlite3_exec(db, "CREATE TABLE r(pk TEXT PRIMARY KEY, dati BLOB)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return contenutodi(dove);
+}
+
+// Acts once in the middle of a run of `finestra`: when the run serves the
+// events with the window's bar between its ends.
+class InMezzo : public QObject {
+public:
+    InMezzo(QWidget* finestra, std::function<void()> azione) : finestra_(finestra), azione_(std::move(azione)) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* b = finestra_->findChild<QProgressBar*>("ProgressBar1");
+            if (fatto || b->value() <= b->minimum() || b->value() >= b->maximum()) return;
+            fatto = true;
+            azione_();
+        });
+        timer_.start(0);
+    }
+    bool fatto = false;
+
+private:
+    QWidget* finestra_;
+    std::function<void()> azione_;
+    QTimer timer_;
+};
+
+// Which of the named controls of `w` can be used, as "name name ...".
+std::string abilitati(QWidget& w, std::initializer_list<const char*> nomi) {
+    QStringList a;
+    for (const char* n : nomi) {
+        auto* c = w.findChild<QWidget*>(n);
+        if (!c) a << QString("<%1 assente>").arg(n);
+        else if (c->isEnabled()) a << n;
+    }
+    return a.join(' ').toStdString();
+}
+
+// A click where a check box or an option has its box, as the mouse gives it.
+void clicmouse(QWidget& w, const char* nome) {
+    auto* c = w.findChild<QWidget*>(nome);
+    ASSERT_NE(c, nullptr) << nome;
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+}
+
+void mostraattiva(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
 }  // namespace
@@ -445,4 +492,110 @@ TEST_F(ManutenzioneProva, UnRipristinoSenzaSpazioLoDice) {
     r.verifica();
     cinqueaperti();
     EXPECT_TRUE(QDir(piccolo).isEmpty());
+}
+
+// While the zip is written only the cancel acts: a second OK, the option, the
+// company list and the name field do nothing, "&Annulla" still stops the
+// backup; afterwards every control is as before.
+TEST_F(ManutenzioneProva, DuranteIlBackupAgisceSoloAnnulla) {
+    scriviconto("00051", "Cassa");
+    OgniPasso ognipasso;
+    const QString attesa = dir.filePath("atteso.zip");
+    ASSERT_EQ(salvaarchivi(attesa, vocibackup(mascherebackup("2003", "AB", false))), codicezip::fatto);
+    for (const bool annulla : {false, true}) {
+        SCOPED_TRACE(annulla ? "annullato" : "completo");
+        const QString zip = dir.filePath(annulla ? "annullato" : "completo");
+        RisponditoreScriptato r;
+        if (annulla) {
+            r.atteso(ui::esclamazione, "Vesko", "Il backup è stato annullato");
+            r.atteso(ui::esclamazione, "Vesko", "Il backup non è stato effettuato");
+        } else {
+            r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+        }
+        Back1 w;
+        mostraattiva(w);
+        auto* nome = w.findChild<QLineEdit*>("text1");
+        nome->setText(zip);
+        nome->setFocus();
+        std::string durante;
+        QWidget* fuocodurante = nullptr;
+        InMezzo m(&w, [&] {
+            durante = abilitati(w, {"Combo1", "Combo2", "text1", "Check1", "Check3", "Command1", "Command2"});
+            fuocodurante = w.focusWidget();
+            clic(w, "Command1");
+            QTest::keyClick(&w, Qt::Key_Return);
+            clicmouse(w, "Check3");
+            QTest::keyClick(w.findChild<QComboBox*>("Combo1"), Qt::Key_Down);
+            QTest::keyClicks(nome, "x");
+            if (annulla) clic(w, "Command2");
+        });
+        // Started by Enter in the name: the keyboard stays there afterwards.
+        QTest::keyClick(nome, Qt::Key_Return);
+        ASSERT_TRUE(m.fatto);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(durante, "Command2");
+        // Meanwhile the keyboard is on the window, not on "&Annulla": Enter
+        // does not cancel.
+        EXPECT_EQ(fuocodurante, &w);
+        EXPECT_EQ(abilitati(w, {"Combo1", "Combo2", "text1", "Check1", "Check3", "Command1", "Command2"}),
+                  "Combo1 Combo2 text1 Check3 Command1 Command2");
+        EXPECT_EQ(w.focusWidget(), nome);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.findChild<QCheckBox*>("Check3")->isChecked());
+        EXPECT_EQ(w.findChild<QComboBox*>("Combo1")->currentText(), "Azienda di prova");
+        EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->currentText(), "2003");
+        EXPECT_EQ(nome->text(), zip);
+        if (annulla)
+            EXPECT_FALSE(QFile::exists(zip + ".zip"));
+        else
+            EXPECT_EQ(vocizip(zip + ".zip"), vocizip(attesa));
+        cinqueaperti();
+    }
+}
+
+// The same for the restore: browsing, the options, OK again do nothing while
+// the zip is read, "&Annulla" still stops it before any archive is replaced.
+TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
+    scriviconto("00051", "Cassa");
+    OgniPasso ognipasso;
+    const QString zip = dir.filePath("bk.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false))), codicezip::fatto);
+    for (const bool annulla : {false, true}) {
+        SCOPED_TRACE(annulla ? "annullato" : "completo");
+        scriviconto("00051", "Cassa cambiata");
+        RisponditoreScriptato r;
+        if (annulla) {
+            r.atteso(ui::esclamazione, "Vesko", "Il ripristino è stato annullato");
+            r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
+        } else {
+            r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+        }
+        Back2 w;
+        mostraattiva(w);
+        auto* nome = w.findChild<QLineEdit*>("text1");
+        nome->setText(zip);
+        std::string durante;
+        InMezzo m(&w, [&] {
+            durante = abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Command2", "Command3"});
+            clic(w, "Command2");
+            clic(w, "Command1");
+            clicmouse(w, "Option2");
+            QTest::keyClicks(nome, "x");
+            if (annulla) clic(w, "Command3");
+        });
+        clic(w, "Command2");
+        ASSERT_TRUE(m.fatto);
+        r.verifica();
+        EXPECT_TRUE(r.filericevuti.empty());
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(durante, "Command3");
+        EXPECT_EQ(abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Command2", "Command3"}),
+                  "text1 Command1 Option1 Option2 Command2 Command3");
+        EXPECT_TRUE(w.findChild<QRadioButton*>("Option1")->isChecked());
+        EXPECT_EQ(nome->text(), zip);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        cinqueaperti();
+        EXPECT_EQ(nomiconti(), QStringList({annulla ? "00051 Cassa cambiata" : "00051 Cassa"}));
+    }
 }

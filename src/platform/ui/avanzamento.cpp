@@ -23,7 +23,7 @@ namespace ui {
 namespace {
 
 // How often at most the events are served while a run reports.
-qint64 intervallo = 100;
+qint64 intervalloeventi = 100;
 
 std::pair<qint64, qint64> raggiunto{0, 0};
 
@@ -179,7 +179,7 @@ void Progresso::avanza(qint64 fatti, qint64 totale) {
     raggiunto = {fatti, totale};
     d_->fatti = fatti;
     d_->totale = totale;
-    if (d_->tempo.elapsed() < intervallo) return;
+    if (d_->tempo.elapsed() < intervalloeventi) return;
     d_->tempo.restart();
     d_->mostra();
     QCoreApplication::processEvents();
@@ -187,6 +187,8 @@ void Progresso::avanza(qint64 fatti, qint64 totale) {
 
 std::pair<qint64, qint64> Progresso::ultimo() { return raggiunto; }
 
-void Progresso::impostaintervallo(qint64 millisecondi) { intervallo = millisecondi; }
+void Progresso::impostaintervallo(qint64 millisecondi) { intervalloeventi = millisecondi; }
+
+qint64 Progresso::intervallo() { return intervalloeventi; }
 
 }  // namespace ui

@@ -95,6 +95,8 @@ public:
     // How often at most the events are served, in milliseconds (100 unless
     // set): a test that watches every step sets 0.
     static void impostaintervallo(qint64 millisecondi);
+    // That interval: a run that serves its own events keeps to it as well.
+    static qint64 intervallo();
 
 private:
     struct Stato;
