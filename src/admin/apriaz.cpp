@@ -10,6 +10,8 @@
 
 #include "admin/archiviazienda.h"
 #include "admin/dialoghi.h"
+#include "admin/finanno.h"
+#include "admin/installazione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -77,6 +79,41 @@ void Apriaz::text5_LostFocus() {
     }
 }
 
+namespace {
+
+void giacreata() {
+    ui::beep();
+    ui::messaggio(QStringLiteral("Archivi già creati"), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+}
+
+}  // namespace
+
+EsitoNuovaAzienda creanuovaazienda(const QString& codice, const recazienda& nuova, const QString& anno,
+                                   const std::function<void()>& registrata) {
+    while (VmxLock(hdataz, codice) != 0) {
+    }
+    struct Sblocco {
+        const QString& codice;
+        ~Sblocco() { VmxUnlock(hdataz, codice); }
+    } sblocco{codice};
+    // Checked again under the lock: the search was made without it.
+    QString trovata, primaria;
+    recazienda ora;
+    const qint16 letto = VmxGet(hdataz, 0, 1, codice, trovata, primaria, ora);
+    if (letto == 0 && !ora.ragionesociale.isEmpty()) {
+        if (ora.ragionesociale != nuova.ragionesociale) return EsitoNuovaAzienda::slotpreso;
+        if (!annidisponibili(codice).isEmpty()) return EsitoNuovaAzienda::esistente;
+    }
+    statoisam = VmxPut(hdataz, codice, nuova, 2);
+    const bool scritta = statoisam == 0;
+    registrata();
+    if (!scritta) return EsitoNuovaAzienda::creata;
+    // Built in the folder a new year of the company is built in.
+    creaannointero(dirdati, cartellanuovoanno(anno, codice), anno, codice, {},
+                   [](const PassoCreazione& p) { erroriarchivi(p.operazione, p.archivio, p.posizione); });
+    return EsitoNuovaAzienda::creata;
+}
+
 void Apriaz::Command1_Click() {
     const int anno = text5->text().toInt();
     if (anno == 0 || anno < 1990 || anno > 2030) {
@@ -87,9 +124,11 @@ void Apriaz::Command1_Click() {
     if (ragionesocialevuota(text1)) return;
     const QString nome = nomedascrivere(text1->text());
     QString codice;
-    if (cercaazienda(nome, codice)) {
-        ui::beep();
-        ui::messaggio(QStringLiteral("Archivi già creati"), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+    // A company with no year is what a creation stopped after the register
+    // was written leaves: making it again completes it in its own slot.
+    bool ritrovata = cercaazienda(nome, codice);
+    if (ritrovata && !annidisponibili(codice).isEmpty()) {
+        giacreata();
         return;
     }
     recazienda nuova;
@@ -99,24 +138,34 @@ void Apriaz::Command1_Click() {
     nuova.partitaiva = text4->text();
     nuova.usata = 1;
     nuova.attiva = 1;
+    auto registrata = [&] {
+        bufdatazw = nuova;
+        erroriarchivi(4, 3, 654);
+        chiudiarchivio(hpc, 1, 655);
+        chiudiarchivio(hpr, 4, 656);
+        chiudiarchivio(hct, 2, 657);
+        ui::impostapuntatore(ui::clessidra);
+    };
     // A slot another workstation took since the search is searched again.
+    EsitoNuovaAzienda esito = EsitoNuovaAzienda::slotpreso;
     do {
-        int conteggio = 0;
-        codice = cercaslot(leggislot(), conteggio);
-        if (codice.isEmpty() || conteggio == 100) {
-            ui::beep();
-            ui::messaggio(QStringLiteral("Non si possono aprire più aziende"), ui::ok, ui::esclamazione,
-                          QStringLiteral("Vesko"));
-            return;
+        if (!ritrovata) {
+            int conteggio = 0;
+            codice = cercaslot(leggislot(), conteggio);
+            if (codice.isEmpty() || conteggio == 100) {
+                ui::beep();
+                ui::messaggio(QStringLiteral("Non si possono aprire più aziende"), ui::ok, ui::esclamazione,
+                              QStringLiteral("Vesko"));
+                return;
+            }
         }
-    } while (!occupaslot(codice, nuova));
-    bufdatazw = nuova;
-    erroriarchivi(4, 3, 654);
-    chiudiarchivio(hpc, 1, 655);
-    chiudiarchivio(hpr, 4, 656);
-    chiudiarchivio(hct, 2, 657);
-    ui::impostapuntatore(ui::clessidra);
-    creaannoazienda(pianonuovaazienda(), QString::number(anno), codice);
+        ritrovata = false;
+        esito = creanuovaazienda(codice, nuova, QString::number(anno), registrata);
+    } while (esito == EsitoNuovaAzienda::slotpreso);
+    if (esito == EsitoNuovaAzienda::esistente) {
+        giacreata();
+        return;
+    }
     apriarchivio(nomearchivio(QStringLiteral("pc")), hpc, 1, 770);
     apriarchivio(nomearchivio(QStringLiteral("pr")), hpr, 4, 771);
     apriarchivio(nomearchivio(QStringLiteral("ct")), hct, 2, 772);

@@ -4,6 +4,8 @@
 // company stays the current one.
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -29,3 +31,24 @@ private:
     QPushButton* Command1;
     QPushButton* Command2;
 };
+
+struct recazienda;
+
+enum class EsitoNuovaAzienda {
+    creata,     // registered and its year made, or its reports shown
+    slotpreso,  // the slot names another company: nothing written, search again
+    esistente,  // the company has a year already: nothing written
+};
+
+// Writes the new company `nuova` into the slot `codice` and creates the
+// archives of its first year `anno`, holding the slot's lock from the check
+// to the end, so that no other workstation makes the same company meanwhile.
+// The slot is free, or names `nuova` with no year: what a creation stopped
+// after the register was written leaves, which this one completes. The year
+// is built aside and takes its place whole ("ct" last): a stop at any moment
+// leaves the year whole or absent, and the company can be made again. The
+// register's write status is in `statoisam` when `registrata` runs, before
+// the archives are made; a failed write makes no archive. Every failing step
+// of the archives goes to the archive error report.
+EsitoNuovaAzienda creanuovaazienda(const QString& codice, const recazienda& nuova, const QString& anno,
+                                   const std::function<void()>& registrata);

@@ -23,10 +23,8 @@ qint16 pubblicaarchivio(const QString& provvisorio, const QString& finale) {
 
 namespace {
 
-// The archive `codice` as it is built in `cartella`'s installation folder.
-QString provvisorio(const QString& cartella, const QString& nome) {
-    return cartellainstallazione(cartella) + QFileInfo(nome).fileName();
-}
+// The archive `nome` as it is built in the folder `aparte`.
+QString provvisorio(const QString& aparte, const QString& nome) { return aparte + QFileInfo(nome).fileName(); }
 
 bool preparacartella(const QString& cartella) { return QDir().mkpath(cartellainstallazione(cartella)); }
 
@@ -41,7 +39,7 @@ qint16 crearegistroaziende(const QString& cartella) {
     const QString finale = nomearchivio(v->codice);
     if (archiviopresente(finale)) return 8;
     if (!preparacartella(cartella)) return 13;
-    const QString nome = provvisorio(cartella, finale);
+    const QString nome = provvisorio(cartellainstallazione(cartella), finale);
     // What a stopped run left of it is no register.
     VmxKill(nome);
     qint16 stato = VmxCreate(nome, v->lunghezzachiave, v->opzioni, 0, 0, v->specifica);
@@ -82,26 +80,32 @@ bool archiviaziendaincompleti(const QString& cartella, const QString& anno, cons
 }
 
 qint16 creaarchiviazienda(const QString& cartella, const QString& anno, const QString& codazienda,
-                          const std::function<qint16()>& completa) {
+                          const std::function<qint16()>& completa, const Rapporto& rapporto) {
+    return creaannointero(cartella, cartellainstallazione(cartella), anno, codazienda, completa, rapporto);
+}
+
+qint16 creaannointero(const QString& cartella, const QString& aparte, const QString& anno, const QString& codazienda,
+                      const std::function<qint16()>& completa, const Rapporto& rapporto) {
     CartellaDati cd(cartella);
     // Its data file, not whether it opens: a damaged "ct" is still a year.
     if (archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codazienda))) return 8;
     const PianoCreazione piano = pianonuovaazienda();
-    if (!preparacartella(cartella)) return 13;
+    if (!QDir().mkpath(aparte)) return 13;
     // A run stopped part-way: what it built aside, and what it moved into
     // place before the year's "ct", is built again. A company "ssmod" in
     // place is whole (it moved only once written) and may serve other years.
     for (const QString& codice : piano.ordine) {
         const QString finale = nomearchivio(codice, anno, codazienda);
-        VmxKill(provvisorio(cartella, finale));
+        VmxKill(provvisorio(aparte, finale));
         if (codice != QLatin1String("ssmod") && archiviopresente(finale)) VmxKill(finale);
     }
 
     qint16 primo = 0;
     {
-        const CartellaDati qui(cartellainstallazione(cartella));
-        creaannoazienda(piano, anno, codazienda, [&](const PassoCreazione&) {
+        const CartellaDati qui(aparte);
+        creaannoazienda(piano, anno, codazienda, [&](const PassoCreazione& p) {
             if (primo == 0) primo = statoisam;
+            if (rapporto) rapporto(p);
         });
         if (primo == 0 && completa) primo = completa();
     }
@@ -113,11 +117,18 @@ qint16 creaarchiviazienda(const QString& cartella, const QString& anno, const QS
     for (const QString& codice : ordine) {
         if (primo != 0) break;
         const QString finale = nomearchivio(codice, anno, codazienda);
-        const qint16 stato = pubblicaarchivio(provvisorio(cartella, finale), finale);
+        const qint16 stato = pubblicaarchivio(provvisorio(aparte, finale), finale);
         // The company's "ssmod" exists already when it has another year.
-        if (stato != 0 && !(stato == 8 && codice == QLatin1String("ssmod"))) primo = stato;
+        if (stato != 0 && !(stato == 8 && codice == QLatin1String("ssmod"))) {
+            primo = stato;
+            if (rapporto) {
+                statoisam = stato;
+                rapporto({1, vocecatalogo(codice)->numero, piano.creazione.at(codice)});
+            }
+        }
     }
-    for (const QString& codice : piano.ordine) VmxKill(provvisorio(cartella, nomearchivio(codice, anno, codazienda)));
-    lasciacartella(cartella);
+    for (const QString& codice : piano.ordine) VmxKill(provvisorio(aparte, nomearchivio(codice, anno, codazienda)));
+    // The folder goes once nothing is left in it.
+    QDir().rmdir(aparte);
     return primo;
 }

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "admin/archiviazienda.h"
+
 // Where an installation builds its archives before they take their places:
 // a folder of `cartella` (which ends with "/"), ending with "/".
 QString cartellainstallazione(const QString& cartella);
@@ -36,9 +38,18 @@ qint16 crearegistroaziende(const QString& cartella);
 // stopped run left part-way (archives of the year without its "ct") is built
 // again; a company "ssmod" that is there already stays. 0 done; 8 when the
 // year's "ct" exists already (nothing changed); another archive status (or
-// `completa`'s) on failure, with no "ct" of the year.
+// `completa`'s) on failure, with no "ct" of the year. Every failing step
+// goes to `rapporto` (when given) and the building goes on, as
+// creaannoazienda does; a move into place that fails goes there as the
+// creation of its archive, and stops the run.
 qint16 creaarchiviazienda(const QString& cartella, const QString& anno, const QString& codazienda,
-                          const std::function<qint16()>& completa = {});
+                          const std::function<qint16()>& completa = {}, const Rapporto& rapporto = {});
+
+// The same, the set built in the folder `aparte` (of `cartella`, on the
+// same disk, ending with "/"; gone when the run ends) in place of the
+// installation's own.
+qint16 creaannointero(const QString& cartella, const QString& aparte, const QString& anno, const QString& codazienda,
+                      const std::function<qint16()>& completa = {}, const Rapporto& rapporto = {});
 
 // Whether the year's set was begun and not finished: no "ct" of the year,
 // but some other archive of its set under its name.

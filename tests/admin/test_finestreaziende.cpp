@@ -1,15 +1,18 @@
 // New company, company data and archive deletion, driven as a user would.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include "admin/apriaz.h"
 #include "admin/cancella.h"
+#include "admin/finanno.h"
 #include "admin/regdati.h"
 #include "altrapostazione.h"
 #include "cancellazioneprova.h"
 #include "installazioneprova.h"
+#include "platform/isam/guasti.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
 
@@ -405,4 +408,63 @@ TEST_F(InstallazioneProva, SlotPresoDaUnAltraPostazioneSiCercaDiNuovo) {
     EXPECT_EQ(statoisam, 0);
     EXPECT_EQ(slot("AE").ragionesociale, "Rossi");
     EXPECT_EQ(slot("AE").usata, 1);
+}
+
+// A step of the new company's year that fails: its report as before, and no
+// year is left, only the company in the register; "Nuova azienda" used again
+// with the same name completes it in the same slot, with no box.
+TEST_F(InstallazioneProva, NuovaAziendaConUnPassoFallitoSiRifaNelloStessoSlot) {
+    const struct {
+        const char* nome;
+        const char* codice;
+        const char* archivio;
+        VmxChiamata chiamata;
+        std::vector<const char*> rapporti;  // each after an "ERRORE DOS" when its status is 13
+    } casi[] = {
+        // The run goes on past a failure, as it always did: "ct" not made
+        // cannot be opened, written or closed either.
+        {"Rossi srl", "AD", "ct", VmxChiamata::crea,
+         {"Errore:  13\rOperazione: creazione archivi\rArchivio: ct\rPosizione:  658",
+          "Errore:  13\rOperazione: apertura file\rArchivio: ct\rPosizione:  659",
+          "Errore:  4\rOperazione: registrazione dati\rArchivio: ct\rPosizione:  660",
+          "Errore:  4\rOperazione: chiusura file\rArchivio: ct\rPosizione:  661"}},
+        {"Bianchi spa", "AE", "si", VmxChiamata::put,
+         {"Errore:  13\rOperazione: registrazione dati\rArchivio: saldi iva\rPosizione:  672"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString codice = QString::fromLatin1(c.codice);
+        VmxArmaGuasto(cartellanuovoanno("2030", codice) + "2030" + codice + c.archivio, c.chiamata, 1, 13);
+        for (int volta = 0; volta < 2; ++volta) {
+            RisponditoreScriptato r;
+            if (volta == 0)
+                for (const char* t : c.rapporti) {
+                    const QString testo = QString::fromUtf8(t);
+                    if (testo.startsWith("Errore:  13")) r.atteso(ui::critico, "Errore", "ERRORE DOS");
+                    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", testo);
+                }
+            Apriaz w;
+            digitacampo(w, "text5", "2030");
+            digitacampo(w, "text1", QString::fromUtf8(c.nome));
+            digitacampo(w, "text3", volta == 0 ? "Pisa" : "Lucca");
+            ok(w);
+            r.verifica();
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_EQ(slot(codice).ragionesociale, QString::fromUtf8(c.nome));
+            // What the fields showed the second time.
+            EXPECT_EQ(slot(codice).citta, volta == 0 ? "Pisa" : "Lucca");
+            EXPECT_FALSE(QFileInfo::exists(cartellanuovoanno("2030", codice)));
+            if (volta == 0) {
+                EXPECT_EQ(VmxArchivi(dirdati, "2030" + codice + "*.isd"), std::vector<QString>());
+                EXPECT_TRUE(annidisponibili(codice).isEmpty());
+            } else {
+                EXPECT_EQ(annidisponibili(codice), QStringList({"2030"}));
+                EXPECT_EQ(tutti<recprogressivo>(dirdati + "2030" + codice + "pr").size(), 66u);
+                EXPECT_EQ(tutti<recsaldiiva>(dirdati + "2030" + codice + "si").size(), 1u);
+            }
+            correnteintatta();
+        }
+        VmxDisarmaGuasti();
+    }
+    EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Azienda di prova", "Bianchi spa", "Rossi srl"}));
 }
