@@ -48,13 +48,6 @@ bool leggiazienda(const QString& codice) {
     return statoisam == 0;
 }
 
-bool esisteanno(const QString& anno, const QString& codice) {
-    qint32 h = 0;
-    if (VmxOpen(nomearchivio("ct", anno, codice), 0, 3, h, VmxPassword) != 0) return false;
-    VmxClose(h);
-    return true;
-}
-
 QStringList annidisponibili(const QString& codice) {
     QStringList anni;
     for (int anno = 1990; anno <= 2030; ++anno) {

@@ -1,12 +1,14 @@
 #pragma once
 // The company register "dataz": its 380 slot codes, the walks and look-ups
-// every company window makes on it, the slot search of a new company, the
-// year test and the last-company file "www".
+// every company window makes on it, the slot search of a new company and the
+// last-company file "www". The year test, `esisteanno`, is the archives'.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
+
+#include "archives/archivi.h"
 
 // The 380 slot codes in key order: "AB", "AC", ... "AZ", "BB", ... "ZZ".
 // First letter from the Italian alphabet without O and V, second without A.
@@ -27,9 +29,6 @@ bool leggiazienda(const QString& codice);
 // The years 1990-2030, four digits each, whose "ct" opens for company
 // `codice` in `dirdati`. Each "ct" is closed again at once.
 QStringList annidisponibili(const QString& codice);
-
-// True when that year's "ct" opens (and closes it again).
-bool esisteanno(const QString& anno, const QString& codice);
 
 // One slot as the slot search reads it.
 struct SlotAzienda {

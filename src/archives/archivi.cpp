@@ -94,6 +94,13 @@ QString nomearchivio(const QString& codice, const QString& anno, const QString& 
     return dirdati + anno + azienda + codice;
 }
 
+bool esisteanno(const QString& anno, const QString& codice) {
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio(QStringLiteral("ct"), anno, codice), 0, 3, h, VmxPassword) != 0) return false;
+    VmxClose(h);
+    return true;
+}
+
 QString nomearchivio(const QString& codice) { return nomearchivio(codice, annolavoro, codazienda); }
 
 // ---- error report ----------------------------------------------------------
@@ -154,6 +161,18 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
     default: break;
     }
     ui::messaggio(messaggio, ui::ok, ui::esclamazione, "Errore durante operazione sugli archivi");
+}
+
+bool chiuditransazione(bool fatto, qint16 archivio, qint16 posizione) {
+    if (fatto) {
+        statoisam = VmxCommitTrans();
+        erroriarchivi(4, archivio, posizione);
+        return statoisam == 0;
+    }
+    const qint16 stato = statoisam;
+    VmxRollbackTrans();
+    statoisam = stato;
+    return false;
 }
 
 // ---- open and close --------------------------------------------------------

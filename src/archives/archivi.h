@@ -49,6 +49,10 @@ QString nomearchivio(const QString& codice);
 // the scopes that need them).
 QString nomearchivio(const QString& codice, const QString& anno, const QString& azienda);
 
+// True when year `anno` of company `codice` is there: its "ct" opens (and
+// is closed again at once).
+bool esisteanno(const QString& anno, const QString& codice);
+
 // ---- handles ---------------------------------------------------------------
 
 extern qint32 hdataz, hciva, hparam, hcpag, hmodulo, hgg, hssmod;
@@ -94,6 +98,12 @@ extern qint16 statoisam;
 // nothing; the caller goes on. Status 16 (an archive held by maintenance at
 // another workstation) is said in words instead: testomanutenzione.
 void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
+
+// Ends the transaction of this process: committed when `fatto`, a failed
+// commit reported (operation 4) at `posizione`; rolled back otherwise, with
+// `statoisam` kept as the failure that decided it left it. True when
+// committed.
+bool chiuditransazione(bool fatto, qint16 archivio, qint16 posizione);
 // "L'archivio movim. magazzino è in manutenzione in un'altra postazione:
 // riprovare tra poco", the archive named as the report names it.
 QString testomanutenzione(qint16 archivio);

@@ -100,10 +100,7 @@ QString annosuccessivo() {
     const int anno = annolavoro.toInt(&numero);
     if (!numero || codazienda.isEmpty()) return {};
     const QString successivo = QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
-    qint32 h = 0;
-    if (VmxOpen(nomearchivio(QStringLiteral("ct"), successivo, codazienda), 0, 3, h, VmxPassword) != 0) return {};
-    VmxClose(h);
-    return successivo;
+    return esisteanno(successivo, codazienda) ? successivo : QString();
 }
 
 QString scadenzariportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
