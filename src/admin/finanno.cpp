@@ -75,16 +75,8 @@ bool riporta(qint32 hnuovo, qint32 sorgente, R& letto, R& scritto, qint16 archiv
         fatto = statoisam == 0;
         if (fatto) passo();
     }
-    if (fatto && statoisam != 1) fatto = false;
-    if (!fatto) {
-        const qint16 stato = statoisam;
-        VmxRollbackTrans();
-        statoisam = stato;
-        return false;
-    }
-    statoisam = VmxCommitTrans();
-    erroriarchivi(4, archivio, posizione + 2);
-    if (statoisam != 0) return false;
+    // Only a walk that reached the end is a whole archive.
+    if (!chiuditransazione(fatto && statoisam == 1, archivio, posizione + 2)) return false;
     statoisam = VmxClose(hnuovo);
     erroriarchivi(3, archivio, posizione + 3);
     return statoisam == 0;
@@ -482,15 +474,7 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         erroriarchivi(4, 2, 1085);
         fatto = statoisam == 0;
     }
-    if (fatto) {
-        statoisam = VmxCommitTrans();
-        erroriarchivi(4, 2, 1085);
-        fatto = statoisam == 0;
-    } else {
-        const qint16 stato = statoisam;
-        VmxRollbackTrans();
-        statoisam = stato;
-    }
+    fatto = chiuditransazione(fatto, 2, 1085);
     if (fatto) ui::avanza(avanzamento, totale, totale);
     return fatto ? EsitoTrasferimento::trasferito : EsitoTrasferimento::fallito;
 }

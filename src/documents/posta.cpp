@@ -358,16 +358,7 @@ bool transazionesu(const std::vector<qint32>& archivi, Blocchi& blocchi, const s
     // Released with the end of the transaction, before any report held
     // inside it is shown.
     blocchi.rilascia();
-    if (fatto) {
-        statoisam = VmxCommitTrans();
-        fatto = statoisam == 0;
-        if (!fatto) erroriarchivi(4, archivio, posizione);
-    } else {
-        const qint16 stato = statoisam;
-        VmxRollbackTrans();
-        statoisam = stato;
-    }
-    return fatto;
+    return chiuditransazione(fatto, archivio, posizione);
 }
 
 }  // namespace posta

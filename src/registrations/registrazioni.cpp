@@ -781,13 +781,7 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     // to the commit: a save of the table may have removed a code, or changed
     // its rate, since they were read; and a save after this one counts this
     // registration as a use.
-    if (const qint16 stato = bloccarecord(hciva, bloccotabellaiva); stato != 0) {
-        blocchi.rilascia();
-        statoisam = stato;
-        erroriarchivi(5, 9, p.conto);
-        return esito;
-    }
-    blocchi.presi.emplace_back(hciva, bloccotabellaiva);
+    if (!blocchi.prendi(hciva, bloccotabellaiva, 9, p.conto)) return esito;
     if (const Esito e = codiciivacambiati(w.valori); !e.superato) {
         blocchi.rilascia();
         statoisam = 0;

@@ -55,15 +55,7 @@ bool scrivislot(const TabellaIva& tabella) {
         tutti = statoisam == 0;
         erroriarchivi(4, 9, static_cast<qint16>(139 + n));
     }
-    if (!tutti) {
-        const qint16 stato = statoisam;
-        VmxRollbackTrans();
-        statoisam = stato;
-        return false;
-    }
-    statoisam = VmxCommitTrans();
-    erroriarchivi(4, 9, 163);
-    return statoisam == 0;
+    return chiuditransazione(tutti, 9, 163);
 }
 
 }  // namespace

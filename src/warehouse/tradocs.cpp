@@ -209,16 +209,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // Released with the end of the transaction, before the reports held
     // inside it are shown.
     blocchi.rilascia();
-    if (fatto) {
-        statoisam = VmxCommitTrans();
-        erroriarchivi(4, 2, posizionescritturaesercizio);
-        fatto = statoisam == 0;
-    } else {
-        const qint16 stato = statoisam;
-        VmxRollbackTrans();
-        statoisam = stato;
-    }
-    if (!fatto) return E::fallito;
+    if (!chiuditransazione(fatto, 2, posizionescritturaesercizio)) return E::fallito;
     ui::avanza(avanzamento, totale, totale);
     if (rinumerati) *rinumerati = std::move(nuovi);
     return E::trasferito;
