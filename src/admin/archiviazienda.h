@@ -34,6 +34,15 @@ struct PianoCreazione {
     // "pr": open, the counters in order, close.
     qint16 aperturapr = 0, chiusurapr = 0;
     std::vector<ProgressivoIniziale> progressivi;
+
+    // The codes in the order a year built aside takes its place in, "ct"
+    // last: the year is there only once all the others are.
+    QStringList ordinepubblicazione() const {
+        QStringList codici = ordine;
+        codici.removeAll(QStringLiteral("ct"));
+        codici << QStringLiteral("ct");
+        return codici;
+    }
 };
 
 // First year of a new company: 14 archives with "ssmod", 66 counters,

@@ -166,11 +166,8 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
 // is there only when all of them are. A move that fails is reported as the
 // creation of its archive, and the ones moved before it go again.
 bool pubblica(const PianoCreazione& piano, const QString& anno, const QString& cartella) {
-    QStringList ordine = piano.ordine;
-    ordine.removeAll(QStringLiteral("ct"));
-    ordine << QStringLiteral("ct");
     QStringList spostati;
-    for (const QString& codice : ordine) {
+    for (const QString& codice : piano.ordinepubblicazione()) {
         const QString finale = nomearchivio(codice, anno, codazienda);
         statoisam = VmxRinomina(provvisorio(cartella, codice, anno), finale);
         if (statoisam != 0) {

@@ -111,10 +111,7 @@ qint16 creaannointero(const QString& cartella, const QString& aparte, const QStr
     }
 
     // Into place, "ct" last.
-    QStringList ordine = piano.ordine;
-    ordine.removeAll(QStringLiteral("ct"));
-    ordine << QStringLiteral("ct");
-    for (const QString& codice : ordine) {
+    for (const QString& codice : piano.ordinepubblicazione()) {
         if (primo != 0) break;
         const QString finale = nomearchivio(codice, anno, codazienda);
         const qint16 stato = pubblicaarchivio(provvisorio(aparte, finale), finale);
