@@ -343,11 +343,11 @@ EsitoEliminazione eliminascadenza(bool fornitori, const QString& chiave) {
 namespace {
 
 // The deadlines of one invoice through key 3, in key order, all read before
-// anything is written: a walk never reads past a record it has changed.
+// anything is written: a walk never reads past a record it has changed. 0
+// or the status of a failed read, for the caller to report.
 template <class R>
-bool scadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
-                     const QString& datafattura, qint16 archivio, qint16 posizione,
-                     std::vector<std::pair<QString, R>>& trovate) {
+qint16 leggiscadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                            const QString& datafattura, std::vector<std::pair<QString, R>>& trovate) {
     QString trovata, chiave;
     R r;
     qint16 stato = VmxGet(handle, 3, 1, intestatario, trovata, chiave, r);
@@ -355,7 +355,16 @@ bool scadenzefattura(qint32 handle, const QString& intestatario, const QString& 
         if (r.numerofattura == numerofattura && r.datafattura == datafattura) trovate.emplace_back(chiave, r);
         stato = VmxGet(handle, 3, 2, QString(), trovata, chiave, r);
     }
-    if (stato != 0 && stato != 1) {
+    return stato == 1 ? 0 : stato;
+}
+
+// The same, a failed read reported at `posizione`.
+template <class R>
+bool scadenzefattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
+                     const QString& datafattura, qint16 archivio, qint16 posizione,
+                     std::vector<std::pair<QString, R>>& trovate) {
+    const qint16 stato = leggiscadenzefattura(handle, intestatario, numerofattura, datafattura, trovate);
+    if (stato != 0) {
         statoisam = stato;
         erroriarchivi(5, archivio, posizione);
         return false;
@@ -609,19 +618,15 @@ bool eliminascadenzefattura(qint32 handle, const QString& intestatario, const QS
 
 namespace {
 
-// The keys of the deadlines of one invoice through key 3, in key order; 0
-// or the status of a failed read.
+// The keys of the deadlines of one invoice, in key order; 0 or the status
+// of a failed read.
 template <class R>
 qint16 chiavifattura(qint32 handle, const QString& intestatario, const QString& numerofattura,
                      const QString& datafattura, std::vector<QString>& chiavi) {
-    QString trovata, chiave;
-    R r;
-    qint16 stato = VmxGet(handle, 3, 1, intestatario, trovata, chiave, r);
-    while (stato == 0 && r.intestatario == intestatario) {
-        if (r.numerofattura == numerofattura && r.datafattura == datafattura) chiavi.push_back(chiave);
-        stato = VmxGet(handle, 3, 2, QString(), trovata, chiave, r);
-    }
-    return stato == 1 ? 0 : stato;
+    std::vector<std::pair<QString, R>> trovate;
+    const qint16 stato = leggiscadenzefattura(handle, intestatario, numerofattura, datafattura, trovate);
+    for (const auto& t : trovate) chiavi.push_back(t.first);
+    return stato;
 }
 
 }  // namespace
