@@ -199,8 +199,7 @@ void Back1::Command1_Click() {
         return;
     }
     if (!nomebackupvalido(text1->text())) {
-        controlli::rifiuto(QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . "
-                               "* ? < > / | \""));
+        controlli::rifiuto(testonomebackupvietato());
         text1->setFocus();
         return;
     }

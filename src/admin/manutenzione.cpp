@@ -213,14 +213,24 @@ QString propostasenzaarchivi(const QString& azienda, const QString& anno) {
     return QDir::homePath() + QStringLiteral("/backup ") + azienda + QLatin1Char(' ') + anno;
 }
 
+namespace {
+const QString caratterivietati = QStringLiteral(".*?<>|\"");
+}
+
 bool nomebackupvalido(const QString& testo) {
     QString nome = testo.mid(testo.lastIndexOf(QLatin1Char('/')) + 1);
     // The backup's own extension typed by the user is no forbidden dot.
     if (nome.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) nome.chop(4);
     if (nome.isEmpty()) return false;
-    for (QChar c : QStringLiteral(".\"*?<>|"))
+    for (QChar c : caratterivietati)
         if (nome.contains(c)) return false;
     return true;
+}
+
+QString testonomebackupvietato() {
+    QString elenco;
+    for (QChar c : caratterivietati) elenco += QLatin1Char(' ') + c;
+    return QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri: ") + elenco;
 }
 
 QString filebackup(const QString& testo) {

@@ -95,6 +95,9 @@ QString propostasenzaarchivi(const QString& azienda, const QString& anno);
 // True when the name after the last "/", less a closing ".zip", is not empty
 // and holds none of . " * ? < > |.
 bool nomebackupvalido(const QString& testo);
+// The refusal of such a name, listing the characters refused: "/" is not
+// one, it parts the folders of the path.
+QString testonomebackupvietato();
 // The zip written for the name typed: ".zip" added unless it ends so.
 QString filebackup(const QString& testo);
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,8 +28,6 @@
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
 #include "shell/mdiform1.h"
-
-const char* const fileprogramma = "vesko";
 
 namespace {
 
@@ -78,12 +77,16 @@ controlli::CampoNumerico* numero(QWidget* padre, const char* nome, int intere, i
 }  // namespace
 
 QString cartelladirete(const QString& percorso) {
-    const int n = int(qstrlen(fileprogramma));
-    if (percorso.size() < n || percorso.right(n).toUpper() != QString::fromLatin1(fileprogramma).toUpper())
-        return QString();
-    // The whole last name: "/srv/altrovesko" names another program.
-    if (percorso.size() > n && percorso[percorso.size() - n - 1] != u'/') return QString();
-    return percorso.left(percorso.size() - n);
+    // A folder named from wherever the program happens to start would
+    // change with it; "rr" holds one line.
+    if (!percorso.startsWith(u'/') || percorso.contains(u'\n') || percorso.contains(u'\r')) return QString();
+    return percorso.endsWith(u'/') ? percorso : percorso + u'/';
+}
+
+QString testosenzaarchivi(const QString& cartella) {
+    return QStringLiteral("La cartella %1 non contiene gli archivi di Vesko (manca il registro delle aziende, "
+                          "dataz): nulla è stato registrato")
+        .arg(cartella);
 }
 
 bool scrivirr(const QString& riga) {
@@ -207,19 +210,22 @@ QWidget* Parges::contabile() {
 
 QWidget* Parges::rete() {
     auto* w = new QWidget;
+    cartellainuso = new QLabel(w);
+    cartellainuso->setObjectName(QStringLiteral("cartellainuso"));
+    cartellainuso->setWordWrap(true);
     Option1 = new QRadioButton(QStringLiteral("Monoutente"), w);
     Option1->setObjectName(QStringLiteral("Option1"));
+    cartellalocale = new QLabel(w);
+    cartellalocale->setObjectName(QStringLiteral("cartellalocale"));
+    cartellalocale->setWordWrap(true);
     Option2 = new QRadioButton(QStringLiteral("Rete "), w);
     Option2->setObjectName(QStringLiteral("Option2"));
     Frame1 = new QGroupBox(w);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label28 = new QLabel(QStringLiteral("Percorso completo del programma (%1) sul server")
-                             .arg(QString::fromLatin1(fileprogramma)),
-                         Frame1);
+    Label28 = new QLabel(QStringLiteral("Percorso completo della cartella dei dati sul server"), Frame1);
     Label28->setObjectName(QStringLiteral("Label28"));
-    Label29 = new QLabel(Frame1);
+    Label29 = new controlli::CampoTesto(Frame1);
     Label29->setObjectName(QStringLiteral("Label29"));
-    Label29->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label29->setMinimumWidth(360);
     Command9 = controlli::pulsante(Frame1, QStringLiteral("Command9"), QStringLiteral("Sfoglia"));
     auto* fv = new QVBoxLayout(Frame1);
@@ -233,7 +239,13 @@ QWidget* Parges::rete() {
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setStyleSheet(QStringLiteral("color: blue;"));
     auto* v = new QVBoxLayout(w);
+    v->addWidget(cartellainuso);
+    v->addSpacing(8);
     v->addWidget(Option1);
+    auto* locale = new QHBoxLayout;
+    locale->addSpacing(20);
+    locale->addWidget(cartellalocale, 1);
+    v->addLayout(locale);
     v->addWidget(Option2);
     v->addWidget(Frame1);
     v->addWidget(Label8);
@@ -274,15 +286,23 @@ void Parges::carica() {
     Text30->setText(bufparamr.descrizionecontoricavi);
     ui::impostapuntatore(ui::normale);
 
-    QString percorso;
-    QFile rr(ui::cartellaprogramma() + QStringLiteral("/rr"));
-    if (rr.open(QIODevice::ReadOnly)) {
-        const QString voce = primocampo(QString::fromUtf8(rr.read(64 * 1024)));
-        if (!voce.isEmpty() && voce != QStringLiteral("mono")) percorso = voce + QString::fromLatin1(fileprogramma);
-    }
-    Option2->setChecked(!percorso.isEmpty());
-    Option1->setChecked(percorso.isEmpty());
-    Label29->setText(percorso);
+    // "mono", an empty line or no "rr": the archives beside the program are
+    // this computer's; otherwise its own data folder is, and any other
+    // folder named is a shared one.
+    const QString voce = cartelladarr(testorr(ui::cartellaprogramma()));
+    const bool accanto = voce.isEmpty() || voce == QStringLiteral("mono");
+    localecartella_ = accanto ? ui::cartellaprogramma() + u'/' : cartelladatilocale();
+    localeriga_ = accanto ? QStringLiteral("mono") : localecartella_;
+    const bool inrete = !accanto && !stessacartella(voce, localecartella_);
+    Option2->setChecked(inrete);
+    Option1->setChecked(!inrete);
+    Label29->setText(inrete ? voce : QString());
+    const bool questocomputer =
+        stessacartella(dirdati, cartelladatilocale()) || stessacartella(dirdati, ui::cartellaprogramma());
+    cartellainuso->setText(QStringLiteral("Cartella dei dati in uso: %1 (%2)")
+                               .arg(dirdati, questocomputer ? QStringLiteral("di questo computer")
+                                                            : QStringLiteral("in rete")));
+    cartellalocale->setText(QStringLiteral("Cartella dei dati di questo computer: %1").arg(localecartella_));
     Option_Click();
     SSTab1->setCurrentIndex(0);
 }
@@ -348,12 +368,16 @@ void Parges::Command8_Click() {
 }
 
 void Parges::Command9_Click() {
+    // The company register picked in the shared folder names the folder.
     ui::DialogoFile d;
-    const QString programma = QString::fromLatin1(fileprogramma);
-    d.filtro = QStringLiteral("(%1)|%1").arg(programma);
+    d.filtro = QStringLiteral("(dataz.isd)|dataz.isd");
     d.indicefiltro = 1;
-    d.cartellainiziale = QStringLiteral("/");
-    Label29->setText(ui::dialogofile(d));
+    d.cartellainiziale = cartelladirete(Label29->text()).isEmpty() ? QStringLiteral("/") : Label29->text();
+    const QString scelto = ui::dialogofile(d);
+    if (scelto.isEmpty()) return;
+    QString cartella = QFileInfo(scelto).path();
+    if (!cartella.endsWith(u'/')) cartella += u'/';
+    Label29->setText(cartella);
 }
 
 void Parges::Option_Click() {
@@ -388,14 +412,28 @@ void Parges::Command1_Click() {
                                                 "9 cifre e nessun decimale"));
         return;
     }
-    QString rete;
+    // The data folder "rr" will name must hold the archives, or the next
+    // start finds none: checked before anything is written.
+    QString cartella = localecartella_, riga = localeriga_;
     if (Option2->isChecked()) {
-        rete = cartelladirete(Label29->text());
-        if (rete.isEmpty()) {
-            ui::messaggio(QStringLiteral("Non è stato inserito il percorso di rete"), ui::ok, ui::esclamazione,
-                          QStringLiteral("Errore"));
+        cartella = riga = cartelladirete(Label29->text());
+        QString rifiuto;
+        if (Label29->text().isEmpty()) rifiuto = QStringLiteral("Non è stato inserito il percorso di rete");
+        else if (cartella.isEmpty())
+            rifiuto = QStringLiteral("Il percorso di rete deve essere il percorso completo di una cartella, a "
+                                     "partire da /");
+        if (!rifiuto.isEmpty()) {
+            SSTab1->setCurrentIndex(3);
+            Label29->setFocus();
+            ui::messaggio(rifiuto, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
             return;
         }
+    }
+    if (!contienearchivi(cartella)) {
+        SSTab1->setCurrentIndex(3);
+        (Option2->isChecked() ? static_cast<QWidget*>(Label29) : Option1)->setFocus();
+        ui::messaggio(testosenzaarchivi(cartella), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        return;
     }
 
     // What the window does not edit is carried over or written empty.
@@ -457,7 +495,7 @@ void Parges::Command1_Click() {
 
     // The parameters are saved; a choice that did not reach "rr" would be
     // lost at the next start without a word.
-    if (!scrivirr(Option1->isChecked() ? QStringLiteral("mono") : rete)) {
+    if (!scrivirr(rigarr(riga))) {
         ui::beep();
         ui::messaggio(QStringLiteral("Non è stato possibile scrivere il file rr nella cartella del programma: "
                                      "la scelta Monoutente o Rete non è stata registrata"),

@@ -21,12 +21,11 @@ class CampoNumerico;
 class CampoTesto;
 }
 
-// The line "rr" holds for a network path naming the program file: the path
-// less the file name, so it ends with "/" ("" when the path's last name is
-// not the program file's, letter case aside).
+// The data folder a path typed for "Rete " names, with its closing "/";
+// empty when the text is no full path (from "/") of a folder on one line.
 QString cartelladirete(const QString& percorso);
-// The program file the network path must name: this build's program.
-extern const char* const fileprogramma;
+// The refusal of a data folder that holds no archives: nothing is written.
+QString testosenzaarchivi(const QString& cartella);
 // Writes this workstation's "rr" in the program directory: one line and
 // CR LF. False when the file could not be written whole.
 bool scrivirr(const QString& riga);
@@ -68,10 +67,15 @@ private:
     controlli::CampoTesto* Text30;
     QRadioButton *Option1, *Option2;
     QGroupBox* Frame1;
-    QLabel *Label28, *Label29;
+    QLabel* Label28;
+    controlli::CampoTesto* Label29;  // the shared folder, typed or browsed
+    QLabel *cartellainuso, *cartellalocale;
     QPushButton *Command9, *Command1, *Command2;
     // The parameters record as the window read it (none: unreadable).
     std::optional<recparametri> caricati_;
     QColor colore_;          // the swatch
     QColor coloredialogo_ = Qt::black;  // what the colour dialog holds
+    // "Monoutente": this computer's data folder and the line "rr" gets for
+    // it ("mono" where the archives lie beside the program).
+    QString localecartella_, localeriga_;
 };

@@ -1,9 +1,12 @@
 #include "shell/avvio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
+
+#include "platform/isam/isam.h"
 
 QString primocampo(const QString& testo) {
     qsizetype i = 0;
@@ -23,15 +26,52 @@ QString primocampo(const QString& testo) {
     return campo;
 }
 
-QString leggidirdati(const QString& cartellaprogramma) {
-    const QString predefinita = cartellaprogramma + '/';
+QString cartelladarr(const QString& testo) {
+    const qsizetype fine = testo.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    QString riga = (fine < 0 ? testo : testo.left(fine)).trimmed();
+    // No full path begins with a quote: one there opens a quoted line, whose
+    // closing quote may have been forgotten.
+    if (riga.startsWith(u'"')) {
+        riga.remove(0, 1);
+        if (riga.endsWith(u'"')) riga.chop(1);
+    }
+    return riga;
+}
+
+QString rigarr(const QString& cartella) {
+    if (cartelladarr(cartella) == cartella) return cartella;
+    return QLatin1Char('"') + cartella + QLatin1Char('"');
+}
+
+QString testorr(const QString& cartellaprogramma) {
     QFile rr(cartellaprogramma + QStringLiteral("/rr"));
-    if (!rr.open(QIODevice::ReadOnly)) return predefinita;
+    if (!rr.open(QIODevice::ReadOnly)) return QString();
     const QByteArray contenuto = rr.read(64 * 1024);
-    if (rr.error() != QFileDevice::NoError) return predefinita;
-    const QString campo = primocampo(QString::fromUtf8(contenuto));
-    if (campo.isEmpty() || campo == QStringLiteral("mono")) return predefinita;
+    if (rr.error() != QFileDevice::NoError) return QString();
+    return QString::fromUtf8(contenuto);
+}
+
+QString leggidirdati(const QString& cartellaprogramma) {
+    const QString campo = cartelladarr(testorr(cartellaprogramma));
+    if (campo.isEmpty() || campo == QStringLiteral("mono")) return cartellaprogramma + '/';
     return campo;
+}
+
+QString cartelladatilocale() {
+    // As the run command reads it: a relative setting is no setting.
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!base.startsWith(u'/')) base = QDir::homePath() + QStringLiteral("/.local/share");
+    if (!base.endsWith(u'/')) base += u'/';
+    return base + QStringLiteral("vesko/");
+}
+
+bool stessacartella(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
+bool contienearchivi(const QString& cartella) {
+    qint32 h = 0;
+    if (VmxOpen(cartella + QStringLiteral("dataz"), 0, 3, h, VmxPassword) != 0) return false;
+    VmxClose(h);
+    return true;
 }
 
 QString controllacarattere(const QString& font, const std::function<bool(const QString&)>& presente, bool& avviso) {

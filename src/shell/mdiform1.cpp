@@ -392,7 +392,12 @@ bool MDIForm1::avvio() {
 
     apriarchivio(dirdati + QStringLiteral("dataz"), hdataz, 3, 113);
     if (statoisam != 0) {
-        fatale(QString::fromUtf8(testodataz));
+        // The parameters cannot be opened now: the box says which folder
+        // failed and where it is set.
+        fatale(QString::fromUtf8(testodataz) +
+               QStringLiteral("\n\nNon è stato possibile aprire gli archivi nella cartella dei dati %1. La cartella "
+                              "dei dati è indicata nella prima riga del file rr accanto al programma (%2).")
+                   .arg(dirdati, ui::cartellaprogramma() + QStringLiteral("/rr")));
         return false;
     }
     apriarchivio(dirdati + QStringLiteral("civa"), hciva, 9, 112);

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 #include "admin/progres.h"
 #include "installazioneprova.h"
 #include "platform/controls/camponumerico.h"
+#include "shell/avvio.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
 #include "altrapostazione.h"
@@ -31,8 +34,13 @@ class ParametriProva : public InstallazioneProva {
 public:
     void SetUp() override {
         InstallazioneProva::SetUp();
-        ASSERT_TRUE(programma.isValid());
-        ui::impostacartellaprogramma(programma.path());
+        // The archives beside the program, as with no "rr"; this computer's
+        // own data folder a temporary one.
+        ui::impostacartellaprogramma(dir.path());
+        ASSERT_TRUE(locale.isValid());
+        xdgprima = qgetenv("XDG_DATA_HOME");
+        xdgcera = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", locale.path().toUtf8());
         const VoceCatalogo* v = vocecatalogo("param");
         ASSERT_EQ(VmxCreate(nomearchivio("param"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
         salvati.descrizionecontoricavi = "Merci c/vendite";
@@ -50,6 +58,8 @@ public:
     }
     void TearDown() override {
         ui::impostacartellaprogramma(QString());
+        if (xdgcera) qputenv("XDG_DATA_HOME", xdgprima);
+        else qunsetenv("XDG_DATA_HOME");
         InstallazioneProva::TearDown();
     }
 
@@ -70,8 +80,18 @@ public:
         ASSERT_EQ(VmxPut(hpc, codice, c, 0), 0);
     }
     QByteArray rr() {
-        QFile f(programma.path() + "/rr");
+        QFile f(dir.path() + "/rr");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+    }
+    void scrivirr(const QByteArray& contenuto) {
+        QFile f(dir.path() + "/rr");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+    }
+    // A data folder holding the archives, as an installation leaves it.
+    void installata(const QString& cartella) {
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        ASSERT_TRUE(modello.copia(cartella));
     }
     template <class T = QWidget>
     static T* controllo(QWidget& w, const char* nome) {
@@ -80,7 +100,9 @@ public:
         return c;
     }
 
-    QTemporaryDir programma;
+    QTemporaryDir locale;  // holds this computer's data folder "vesko/"
+    QByteArray xdgprima;
+    bool xdgcera = false;
     recparametri salvati;
 };
 
@@ -139,49 +161,172 @@ TEST_F(ParametriProva, IlSalvataggioValeSubitoNelProgramma) {
     EXPECT_EQ(bufparamr.euro, 1);
 }
 
-TEST_F(ParametriProva, RetePercorsoDelProgramma) {
-    {
-        QFile f(programma.path() + "/rr");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("/srv/prog/\r\n");
-    }
+// "rr" naming a shared folder: the page shows it as the network choice, the
+// folder in use and this computer's own; "Sfoglia" takes the folder of the
+// company register picked, and OK writes that folder.
+TEST_F(ParametriProva, ReteMostraEScriveLaCartellaDeiDati) {
+    QTemporaryDir server, altro;
+    installata(server.path());
+    installata(altro.path());
+    scrivirr(server.path().toUtf8() + "/\r\n");
     RisponditoreScriptato r;
     Parges p;
     EXPECT_TRUE(controllo<QRadioButton>(p, "Option2")->isChecked());
-    // The program file is this build's, compared without letter case.
-    EXPECT_EQ(controllo<QLabel>(p, "Label29")->text(), "/srv/prog/vesko");
-    EXPECT_EQ(controllo<QLabel>(p, "Label28")->text(), "Percorso completo del programma (vesko) sul server");
-    r.rispostafile(QString("/mnt/f/PROG/VESKO"));
+    EXPECT_FALSE(controllo<QRadioButton>(p, "Option1")->isChecked());
+    EXPECT_EQ(controllo<QLineEdit>(p, "Label29")->text(), server.path() + "/");
+    EXPECT_TRUE(controllo<QLineEdit>(p, "Label29")->isEnabled());
+    EXPECT_EQ(controllo<QLabel>(p, "Label28")->text(), "Percorso completo della cartella dei dati sul server");
+    EXPECT_EQ(controllo<QLabel>(p, "cartellainuso")->text(),
+              "Cartella dei dati in uso: " + dir.path() + "/ (di questo computer)");
+    EXPECT_EQ(controllo<QLabel>(p, "cartellalocale")->text(),
+              "Cartella dei dati di questo computer: " + locale.path() + "/vesko/");
+    r.rispostafile(altro.path() + "/dataz.isd");
     QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
+    EXPECT_EQ(controllo<QLineEdit>(p, "Label29")->text(), altro.path() + "/");
+    // A cancelled dialog keeps the folder typed or picked.
+    r.rispostafile(std::nullopt);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
+    EXPECT_EQ(controllo<QLineEdit>(p, "Label29")->text(), altro.path() + "/");
     QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
-    EXPECT_EQ(rr(), "/mnt/f/PROG/\r\n");
+    r.verifica();
+    EXPECT_EQ(rr(), altro.path().toUtf8() + "/\r\n");
+}
+
+// The data folder in use that is this computer's own shows as such, with
+// "Monoutente"; with "Rete" in use the page says so.
+TEST_F(ParametriProva, LaCartellaInUsoDiQuestoComputerOInRete) {
+    installata(locale.path() + "/vesko");
+    scrivirr(locale.path().toUtf8() + "/vesko/\r\n");
+    RisponditoreScriptato r;
+    {
+        Parges p;
+        EXPECT_TRUE(controllo<QRadioButton>(p, "Option1")->isChecked());
+        EXPECT_EQ(controllo<QLineEdit>(p, "Label29")->text(), "");
+        EXPECT_FALSE(controllo<QLineEdit>(p, "Label29")->isEnabled());
+        EXPECT_FALSE(controllo<QPushButton>(p, "Command9")->isEnabled());
+        EXPECT_EQ(controllo<QLabel>(p, "cartellalocale")->text(),
+                  "Cartella dei dati di questo computer: " + locale.path() + "/vesko/");
+        // Saved, the choice stays this computer's folder.
+        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(rr(), locale.path().toUtf8() + "/vesko/\r\n");
+    }
+    // Started from another program folder, the data folder in use is
+    // neither its nor this computer's own.
+    QTemporaryDir altroprogramma;
+    ui::impostacartellaprogramma(altroprogramma.path());
+    Parges p;
+    EXPECT_EQ(controllo<QLabel>(p, "cartellainuso")->text(), "Cartella dei dati in uso: " + dir.path() + "/ (in rete)");
+}
+
+// From a shared folder to this computer's own, which holds the archives.
+TEST_F(ParametriProva, DaReteAMonoutente) {
+    QTemporaryDir server;
+    installata(server.path());
+    installata(locale.path() + "/vesko");
+    scrivirr(server.path().toUtf8() + "/\r\n");
+    RisponditoreScriptato r;
+    Parges p;
+    controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(3);
+    controllo<QRadioButton>(p, "Option1")->click();
+    EXPECT_TRUE(controllo<QRadioButton>(p, "Option1")->isChecked());
+    EXPECT_FALSE(controllo<QLineEdit>(p, "Label29")->isEnabled());
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(rr(), locale.path().toUtf8() + "/vesko/\r\n");
+    EXPECT_EQ(leggidirdati(dir.path()), locale.path() + "/vesko/");
+}
+
+// A folder with a comma or quotes in its name, typed: written so that the
+// next start reads it whole, and shown whole again.
+TEST_F(ParametriProva, CartelleConVirgolaOVirgoletteRiletteIntere) {
+    QTemporaryDir base;
+    for (const QString nome : {"dati, negozio", "l'archivio \"centrale\", 2"}) {
+        const QString cartella = base.path() + '/' + nome;
+        installata(cartella);
+        RisponditoreScriptato r;
+        {
+            Parges p;
+            controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(3);
+            controllo<QRadioButton>(p, "Option2")->click();
+            auto* campo = controllo<QLineEdit>(p, "Label29");
+            campo->clear();
+            QTest::keyClicks(campo, cartella);
+            QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+            r.verifica();
+        }
+        EXPECT_EQ(rr(), cartella.toUtf8() + "/\r\n") << nome.toStdString();
+        EXPECT_EQ(leggidirdati(dir.path()), cartella + '/') << nome.toStdString();
+        Parges p;
+        EXPECT_TRUE(controllo<QRadioButton>(p, "Option2")->isChecked());
+        EXPECT_EQ(controllo<QLineEdit>(p, "Label29")->text(), cartella + '/');
+        QFile::remove(dir.path() + "/rr");
+    }
+}
+
+// No choice points "rr" at a folder without archives: the refusal names
+// it, and neither the parameters nor "rr" are written.
+TEST_F(ParametriProva, CartellaSenzaArchiviRifiutata) {
+    QTemporaryDir server, vuota;
+    installata(server.path());
+    const QString manca = vuota.path() + "/manca, negozio";
+    const QString completo = "Il percorso di rete deve essere il percorso completo di una cartella, a partire da /";
+    const struct {
+        const char* nome;
+        bool rete;
+        QString digitato;  // typed into the network path
+        const char* scelto;  // picked with "Sfoglia" (nullptr: nothing)
+        QString testo;
+    } casi[] = {
+        {"rete, cartella vuota", true, vuota.path(), nullptr, testosenzaarchivi(vuota.path() + '/')},
+        {"rete, cartella inesistente", true, manca + '/', nullptr, testosenzaarchivi(manca + '/')},
+        {"rete, programma scelto", true, "", "/srv/prog/Vesko-Negozio.exe", testosenzaarchivi("/srv/prog/")},
+        {"rete, percorso relativo", true, "dati/vesko/", nullptr, completo},
+        {"rete, nome senza cartella", true, "", "sko", completo},
+        {"rete, niente", true, "", nullptr, "Non è stato inserito il percorso di rete"},
+        {"monoutente, cartella locale vuota", false, "", nullptr, testosenzaarchivi(locale.path() + "/vesko/")},
+    };
+    const QByteArray prima = server.path().toUtf8() + "/\r\n";
+    for (const auto& c : casi) {
+        scrivirr(prima);
+        RisponditoreScriptato r;
+        Parges p;
+        controllo<QCheckBox>(p, "Check10")->setChecked(true);
+        controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(3);
+        if (c.rete) {
+            auto* campo = controllo<QLineEdit>(p, "Label29");
+            campo->clear();
+            QTest::keyClicks(campo, c.digitato);
+            if (c.scelto) {
+                r.rispostafile(QString(c.scelto));
+                QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
+            }
+        } else {
+            controllo<QRadioButton>(p, "Option1")->click();
+        }
+        controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(0);
+        r.atteso(ui::esclamazione, "Errore", c.testo);
+        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 0) << c.nome;
+        EXPECT_EQ(rr(), prima) << c.nome;
+        EXPECT_EQ(parametri().toolbar, 0) << c.nome;
+        EXPECT_EQ(controllo<QTabWidget>(p, "SSTab1")->currentIndex(), 3) << c.nome;
+    }
+    EXPECT_FALSE(QFileInfo::exists(manca));
+    EXPECT_FALSE(QFileInfo::exists(locale.path() + "/vesko"));
 }
 
 TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
     const struct {
-        const char* percorso;  // nullptr: single user
         const char* conto;
-        const char* titolo;
-        QString testo;
         int beep;
-    } casi[] = {
-        {"/srv/prog/Vesko-Negozio.exe", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
-        {"/srv/prog/altrovesko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
-        {"sko", "Merci c/vendite", "Errore", "Non è stato inserito il percorso di rete", 0},
-        {nullptr, "", "Errore", testoavvisoricavi, 1},
-        {nullptr, "Inesistente", "Errore", testoavvisoricavi, 1},
-    };
+    } casi[] = {{"", 1}, {"Inesistente", 1}};
     for (const auto& c : casi) {
         RisponditoreScriptato r;
         Parges p;
-        if (c.percorso) {
-            r.rispostafile(QString(c.percorso));
-            controllo<QRadioButton>(p, "Option2")->click();
-            QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
-        }
         controllo<QLineEdit>(p, "Text30")->setText(c.conto);
         controllo<QCheckBox>(p, "Check10")->setChecked(true);
-        r.atteso(ui::esclamazione, c.titolo, c.testo);
+        r.atteso(ui::esclamazione, "Errore", testoavvisoricavi);
         QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
         r.verifica();
         EXPECT_EQ(r.beeps, c.beep) << c.conto;
@@ -192,7 +337,7 @@ TEST_F(ParametriProva, RifiutiNonScrivonoNulla) {
 
 TEST_F(ParametriProva, RrNonScrivibileSalvaIParametriEAvvisa) {
     // A folder in the way of "rr".
-    ASSERT_TRUE(QDir(programma.path()).mkdir("rr"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("rr"));
     RisponditoreScriptato r;
     auto* p = new Parges;
     p->setAttribute(Qt::WA_DeleteOnClose);

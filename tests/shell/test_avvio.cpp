@@ -1,6 +1,7 @@
 // Start-up computations that need no window.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,10 +26,17 @@ TEST(Avvio, CartellaDatiDalFileRr) {
         {"Mono è un nome di cartella", true, "Mono", "Mono"},
         {"percorso", true, "/srv/vesko/\r\n", "/srv/vesko/"},
         {"percorso senza barra finale", true, "/srv/vesko\r\n", "/srv/vesko"},
-        {"percorso con virgola", true, "/srv/a,b/\r\n", "/srv/a"},
-        {"percorso tra virgolette", true, "\"/srv/a,b/\"\r\n", "/srv/a,b/"},
+        // A folder is read whole, however it was written.
+        {"percorso con virgola", true, "/srv/dati, negozio/\r\n", "/srv/dati, negozio/"},
+        {"percorso con virgola tra virgolette", true, "\"/srv/dati, negozio/\"\r\n", "/srv/dati, negozio/"},
+        {"percorso con virgolette", true, "/srv/l'archivio \"centrale\"/\r\n", "/srv/l'archivio \"centrale\"/"},
+        {"percorso con virgolette tra virgolette", true, "\"/srv/a \"b\"/\"\r\n", "/srv/a \"b\"/"},
+        {"virgolette non chiuse", true, "\"/srv/a,b/\r\n", "/srv/a,b/"},
+        {"senza a capo finale", true, "/srv/a,b/", "/srv/a,b/"},
+        {"mono tra virgolette", true, "\"mono\"\r\n", "@/"},
         {"spazi iniziali e finali", true, "   /srv/x/  \r\n", "/srv/x/"},
         {"solo la prima riga", true, "/srv/uno/\r\n/srv/due/\r\n", "/srv/uno/"},
+        {"a capo senza ritorno", true, "/srv/uno,1/\n/srv/due/\n", "/srv/uno,1/"},
     };
     for (const CasoRr& c : casi) {
         QTemporaryDir programma;
@@ -42,6 +50,48 @@ TEST(Avvio, CartellaDatiDalFileRr) {
         atteso.replace("@", programma.path());
         EXPECT_EQ(leggidirdati(programma.path()).toStdString(), atteso.toStdString()) << c.nome;
     }
+}
+
+// What "rr" is written with is read back whole, commas, quotes and blanks
+// in the folder's name included.
+TEST(Avvio, RigaRrRilettaIntera) {
+    const QString cartelle[] = {
+        "/srv/vesko/", "/home/anna/dati, negozio/", "/home/anna/l'archivio \"centrale\"/", "/srv/a,\"b\",c/",
+        "\"/srv/x/\"", " /srv/con spazio iniziale/", "/srv/spazio finale/ ", "\"", "\"\"",
+    };
+    for (const QString& c : cartelle) {
+        EXPECT_EQ(cartelladarr(rigarr(c) + "\r\n"), c) << c.toStdString();
+        EXPECT_EQ(cartelladarr(rigarr(c)), c) << c.toStdString();
+    }
+    // A plain full path is written as it stands.
+    EXPECT_EQ(rigarr("/home/anna/dati, negozio/"), "/home/anna/dati, negozio/");
+    EXPECT_EQ(rigarr("/srv/a \"b\"/"), "/srv/a \"b\"/");
+    EXPECT_EQ(rigarr("mono"), "mono");
+}
+
+TEST(Avvio, CartellaDatiDiQuestoComputer) {
+    const QByteArray prima = qgetenv("XDG_DATA_HOME");
+    const bool cera = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const struct {
+        const char* xdg;  // nullptr: not set
+        QString attesa;
+    } casi[] = {
+        {nullptr, QDir::homePath() + "/.local/share/vesko/"},
+        {"", QDir::homePath() + "/.local/share/vesko/"},
+        {"relativa/dati", QDir::homePath() + "/.local/share/vesko/"},
+        {"/srv/dati, negozio", "/srv/dati, negozio/vesko/"},
+        {"/srv/dati/", "/srv/dati/vesko/"},
+    };
+    for (const auto& c : casi) {
+        if (c.xdg) qputenv("XDG_DATA_HOME", c.xdg);
+        else qunsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(cartelladatilocale(), c.attesa) << (c.xdg ? c.xdg : "(non impostata)");
+    }
+    if (cera) qputenv("XDG_DATA_HOME", prima);
+    else qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(stessacartella("/srv/vesko/", "/srv/vesko"));
+    EXPECT_TRUE(stessacartella("/srv//vesko/", "/srv/vesko/"));
+    EXPECT_FALSE(stessacartella("/srv/vesko/", "/srv/vesko2/"));
 }
 
 TEST(Avvio, CarattereDiStampa) {

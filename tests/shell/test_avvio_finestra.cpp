@@ -1,4 +1,5 @@
 // Start-up of the main window against real archive files.
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -7,10 +8,18 @@
 
 namespace {
 
-const QString testodataz = QString::fromUtf8(
-    "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
-    "percorso, inserito nei parametri, della directory di Vesko sul server e verificare che sia stata "
-    "effettuata la condivisione e che il disco rigido del server sia connesso alla rete.");
+// The last box of a data folder that does not open: it names the folder and
+// the file that sets it.
+QString testodataz(const QString& cartella, const QString& rr) {
+    return QString::fromUtf8(
+               "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma in rete verificare il "
+               "percorso, inserito nei parametri, della directory di Vesko sul server e verificare che sia stata "
+               "effettuata la condivisione e che il disco rigido del server sia connesso alla rete.\n\n"
+               "Non è stato possibile aprire gli archivi nella cartella dei dati ") +
+           cartella + QString::fromUtf8(". La cartella dei dati è indicata nella prima riga del file rr accanto al "
+                                        "programma (") +
+           rr + ").";
+}
 
 recparametri parametri() {
     recparametri p;
@@ -31,12 +40,30 @@ TEST_F(Principale, DatazMancanteTerminaSenzaScrivereWww) {
     r.atteso(ui::critico, "Errore", "ERRORE DOS");
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              "Errore:  13\rOperazione: apertura file\rArchivio: azienda\rPosizione:  113");
-    r.atteso(ui::critico, "", testodataz);
+    r.atteso(ui::critico, "", testodataz(dati.path() + '/', programma.path() + "/rr"));
     MDIForm1 f;
     EXPECT_FALSE(f.avvio());
     EXPECT_TRUE(terminato());
     EXPECT_EQ(r.beeps, 1);
     EXPECT_FALSE(QFile::exists(dirdati + "www"));
+}
+
+// "rr" naming a folder that does not exist, a comma in its name: the boxes
+// name it whole, and "rr" beside the program.
+TEST_F(Principale, CartellaMancanteNominataConIlFileRr) {
+    const QString manca = dati.path() + "/dati, negozio \"vecchio\"/";
+    scrivirr(manca.toUtf8() + "\r\n");
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
+             "Errore:  13\rOperazione: apertura file\rArchivio: azienda\rPosizione:  113");
+    r.atteso(ui::critico, "", testodataz(manca, programma.path() + "/rr"));
+    MDIForm1 f;
+    EXPECT_FALSE(f.avvio());
+    r.verifica();
+    EXPECT_TRUE(terminato());
+    EXPECT_EQ(dirdati, manca);
+    EXPECT_FALSE(QFileInfo::exists(manca));
 }
 
 TEST_F(Principale, RrConPercorsoSenzaBarraFinale) {
@@ -47,7 +74,7 @@ TEST_F(Principale, RrConPercorsoSenzaBarraFinale) {
     r.atteso(ui::critico, "Errore", "ERRORE DOS");
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              "Errore:  13\rOperazione: apertura file\rArchivio: azienda\rPosizione:  113");
-    r.atteso(ui::critico, "", testodataz);
+    r.atteso(ui::critico, "", testodataz(dati.path(), programma.path() + "/rr"));
     MDIForm1 f;
     EXPECT_FALSE(f.avvio());
     EXPECT_EQ(dirdati, dati.path());
@@ -73,7 +100,7 @@ TEST_F(Principale, RrNellaCartellaDelProgramma) {
             r.atteso(ui::critico, "Errore", "ERRORE DOS");
             r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
                      "Errore:  13\rOperazione: apertura file\rArchivio: azienda\rPosizione:  113");
-            r.atteso(ui::critico, "", testodataz);
+            r.atteso(ui::critico, "", testodataz("MONO", programma.path() + "/rr"));
         }
         codicefine = -1;
         MDIForm1 f;

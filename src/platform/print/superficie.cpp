@@ -158,9 +158,10 @@ bool scrivipdf(const Documento& d, const QString& file) {
 
 QString cartellapdf() {
     if (!cartella.isEmpty()) return cartella;
-    QString c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (c.isEmpty() || !QDir().mkpath(c)) c = QDir::homePath();
-    return c;
+    // The user's documents folder where there is one; none is made for a
+    // print, which then goes into the home folder.
+    const QString c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !c.isEmpty() && QFileInfo(c).isDir() ? c : QDir::homePath();
 }
 
 void impostacartellapdf(const QString& c) { cartella = c; }

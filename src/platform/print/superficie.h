@@ -53,7 +53,8 @@ int colonneperriga(const QString& carattere, double dimensione);
 void disegnapagina(QPainter& p, const Documento& d, int pagina);
 // Writes the whole document as a PDF file; false when the file cannot be written.
 bool scrivipdf(const Documento& d, const QString& file);
-// The folder where prints go as PDF files when no printer exists; a test may
+// The folder where prints go as PDF files when no printer exists: the
+// documents folder when the user has one, else the home folder. A test may
 // point it elsewhere (an empty text restores the default).
 QString cartellapdf();
 void impostacartellapdf(const QString& cartella);
