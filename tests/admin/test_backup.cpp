@@ -161,6 +161,15 @@ TEST(Backup, NomiDelFileDiBackup) {
     for (const auto& c : casi) EXPECT_EQ(nomebackupvalido(c.nome), c.valido) << c.nome;
     EXPECT_EQ(filebackup("/tmp/backup 1"), "/tmp/backup 1.zip");
     EXPECT_EQ(filebackup("/tmp/backup 1.zip"), "/tmp/backup 1.zip");
+    // The refusal lists exactly what is refused: "/", in every name the
+    // window proposes, parts the folders.
+    const QString testo = testonomebackupvietato();
+    const QString prefisso = "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  ";
+    ASSERT_TRUE(testo.startsWith(prefisso)) << testo.toStdString();
+    const QStringList elencati = testo.mid(prefisso.size()).split(' ');
+    EXPECT_EQ(elencati, QStringList({".", "*", "?", "<", ">", "|", "\""}));
+    for (const QString& c : elencati) EXPECT_FALSE(nomebackupvalido("/home/u/backup " + c + " 1")) << c.toStdString();
+    EXPECT_TRUE(nomebackupvalido("/home/u/backup/archivi/2003"));
     EXPECT_EQ(filebackup("/tmp/backup 1.ZIP"), "/tmp/backup 1.ZIP");
 }
 
@@ -198,7 +207,7 @@ TEST_F(ManutenzioneProva, BackupProposteAllApertura) {
 TEST_F(ManutenzioneProva, BackupRifiutaINomiVietati) {
     RisponditoreScriptato r;
     r.atteso(ui::esclamazione, "Errore",
-             "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \"");
+             "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > | \"");
     Back1 w;
     scrivi(w, "text1", dir.filePath("backup.1"));
     clic(w, "Command1");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -181,6 +183,68 @@ TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
     ASSERT_TRUE(testo.startsWith(prefisso)) << testo.toStdString();
     EXPECT_TRUE(QFile::exists(testo.mid(prefisso.size())));
     EXPECT_TRUE(testo.mid(prefisso.size()).startsWith(dir.path()));
+}
+
+// An environment variable set for a test and given back after it.
+class Ambiente {
+public:
+    Ambiente(const char* nome, const QString& valore)
+        : nome_(nome), cera_(qEnvironmentVariableIsSet(nome)), prima_(qgetenv(nome)) {
+        qputenv(nome, valore.toUtf8());
+    }
+    ~Ambiente() {
+        if (cera_) qputenv(nome_, prima_);
+        else qunsetenv(nome_);
+    }
+
+private:
+    const char* nome_;
+    bool cera_;
+    QByteArray prima_;
+};
+
+// The documents folder takes the prints where the user has one; none is made
+// for them, and without one they go into the home folder.
+TEST(SuperficieStampa, PdfNeiDocumentiSeCiSonoAltrimentiNellaCartellaPersonale) {
+    QTemporaryDir casa;
+    Ambiente home("HOME", casa.path());
+    Ambiente configurazione("XDG_CONFIG_HOME", casa.path() + "/.config");
+    stampa::impostacartellapdf(QString());
+    EXPECT_EQ(stampa::cartellapdf(), casa.path());
+    EXPECT_FALSE(QFileInfo::exists(casa.path() + "/Documents"));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        struct : ui::Risponditore {
+            ui::Risposta messaggio(const ui::Messaggio& m) override {
+                ricevuti.push_back(m);
+                return ui::rok;
+            }
+            void beep() override {}
+            std::vector<ui::Messaggio> ricevuti;
+        } r;
+        ui::installarisponditore(&r);
+        SuperficieStampa s;
+        s.iniziadocumento();
+        s.scriviriga("riga");
+        s.finedocumento();
+        ui::installarisponditore(nullptr);
+        ASSERT_EQ(r.ricevuti.size(), 1u);
+        const QString prefisso = "Nessuna stampante installata: la stampa è stata salvata nel file\r";
+        const QString file = r.ricevuti[0].testo.mid(prefisso.size());
+        EXPECT_EQ(QFileInfo(file).path(), casa.path()) << file.toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(casa.path() + "/Documents"));
+    }
+    ASSERT_TRUE(QDir(casa.path()).mkdir("Documents"));
+    EXPECT_EQ(stampa::cartellapdf(), casa.path() + "/Documents");
+    // The desktop's own name for it.
+    ASSERT_TRUE(QDir(casa.path()).mkpath(".config"));
+    QFile impostazioni(casa.path() + "/.config/user-dirs.dirs");
+    ASSERT_TRUE(impostazioni.open(QIODevice::WriteOnly));
+    impostazioni.write("XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n");
+    impostazioni.close();
+    EXPECT_EQ(stampa::cartellapdf(), casa.path());
+    ASSERT_TRUE(QDir(casa.path()).mkdir("Documenti"));
+    EXPECT_EQ(stampa::cartellapdf(), casa.path() + "/Documenti");
 }
 
 // Printers clip near the edge: at least 10 mm stays blank on every side. The
