@@ -155,11 +155,9 @@ TEST(SuperficieStampa, WritesAPdfWithOnePagePerPage) {
     EXPECT_TRUE(dati.contains("/Count 3"));
 }
 
-TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
-    QTemporaryDir dir;
-    stampa::impostacartellapdf(dir.path());
-    // The file name carries the time of the print: record the message as it comes.
+// A one-line print on a machine without a printer: the messages it shows,
+// recorded as they come (the file name carries the time of the print).
+std::vector<ui::Messaggio> stampasenzastampante() {
     struct : ui::Risponditore {
         ui::Risposta messaggio(const ui::Messaggio& m) override {
             ricevuti.push_back(m);
@@ -173,12 +171,20 @@ TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
     s.iniziadocumento();
     s.scriviriga("riga");
     s.finedocumento();
-    stampa::impostacartellapdf(QString());
     ui::installarisponditore(nullptr);
-    ASSERT_EQ(r.ricevuti.size(), 1u);
-    const QString testo = r.ricevuti[0].testo;
-    EXPECT_EQ(r.ricevuti[0].titolo, "Vesko");
-    EXPECT_EQ(r.ricevuti[0].icona, ui::informazione);
+    return r.ricevuti;
+}
+
+TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir dir;
+    stampa::impostacartellapdf(dir.path());
+    const std::vector<ui::Messaggio> ricevuti = stampasenzastampante();
+    stampa::impostacartellapdf(QString());
+    ASSERT_EQ(ricevuti.size(), 1u);
+    const QString testo = ricevuti[0].testo;
+    EXPECT_EQ(ricevuti[0].titolo, "Vesko");
+    EXPECT_EQ(ricevuti[0].icona, ui::informazione);
     const QString prefisso = "Nessuna stampante installata: la stampa è stata salvata nel file\r";
     ASSERT_TRUE(testo.startsWith(prefisso)) << testo.toStdString();
     EXPECT_TRUE(QFile::exists(testo.mid(prefisso.size())));
@@ -213,23 +219,10 @@ TEST(SuperficieStampa, PdfNeiDocumentiSeCiSonoAltrimentiNellaCartellaPersonale) 
     EXPECT_EQ(stampa::cartellapdf(), casa.path());
     EXPECT_FALSE(QFileInfo::exists(casa.path() + "/Documents"));
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        struct : ui::Risponditore {
-            ui::Risposta messaggio(const ui::Messaggio& m) override {
-                ricevuti.push_back(m);
-                return ui::rok;
-            }
-            void beep() override {}
-            std::vector<ui::Messaggio> ricevuti;
-        } r;
-        ui::installarisponditore(&r);
-        SuperficieStampa s;
-        s.iniziadocumento();
-        s.scriviriga("riga");
-        s.finedocumento();
-        ui::installarisponditore(nullptr);
-        ASSERT_EQ(r.ricevuti.size(), 1u);
+        const std::vector<ui::Messaggio> ricevuti = stampasenzastampante();
+        ASSERT_EQ(ricevuti.size(), 1u);
         const QString prefisso = "Nessuna stampante installata: la stampa è stata salvata nel file\r";
-        const QString file = r.ricevuti[0].testo.mid(prefisso.size());
+        const QString file = ricevuti[0].testo.mid(prefisso.size());
         EXPECT_EQ(QFileInfo(file).path(), casa.path()) << file.toStdString();
         EXPECT_TRUE(QFile::exists(file));
         EXPECT_FALSE(QFileInfo::exists(casa.path() + "/Documents"));
