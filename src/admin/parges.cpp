@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -13,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -90,12 +90,13 @@ QString testosenzaarchivi(const QString& cartella) {
 }
 
 bool scrivirr(const QString& riga) {
-    QFile rr(ui::cartellaprogramma() + QStringLiteral("/rr"));
-    if (!rr.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Written aside and then put in place: a write cut short never leaves an
+    // empty "rr", which would name the program folder.
+    QSaveFile rr(ui::cartellaprogramma() + QStringLiteral("/rr"));
+    if (!rr.open(QIODevice::WriteOnly)) return false;
     const QByteArray testo = riga.toUtf8() + "\r\n";
-    const bool scritto = rr.write(testo) == testo.size() && rr.flush();
-    rr.close();
-    return scritto && rr.error() == QFileDevice::NoError;
+    if (rr.write(testo) != testo.size()) return false;
+    return rr.commit();
 }
 
 Parges::Parges(QWidget* parent) : QWidget(parent) {
