@@ -166,4 +166,20 @@ TEST_F(EmissioneAltroLibro, DopoIlCambioDiAnnoStampaNonEOfferta) {
     r.verifica();
 }
 
+// Every window of the menu bar opened in AB and closed as a user closes it:
+// at the change to AC the issue window is the only one still loaded, so it
+// is the only one that can be shown again with something of AB.
+TEST_F(EmissioneAltroLibro, AlCambioDiAziendaSoloLEmissioneResta) {
+    {
+        RisponditorePaziente r;
+        for (const VoceMenu& v : vocifinestra()) usa(v, [](QWidget*) {});
+    }
+    RisponditoreScriptato r;
+    sceglilibro("Seconda Srl", anno());
+    ASSERT_EQ(codazienda, "AC");
+    eliminate();
+    EXPECT_EQ(finestrecaricate().keys(), QStringList{"EMDOC"});
+    r.verifica();
+}
+
 }  // namespace emissionealtrolibro
