@@ -317,46 +317,72 @@ public:
 
 using altraazienda::AltraAziendaAlLavoro;
 
-// The restore of AB's backup: the shared archives AC holds open are left as
-// they are and named, and AB either comes back whole from the backup or,
-// refused, stays as it was.
-TEST_F(AltraAziendaAlLavoro, RipristinoDiAB) {
-    using namespace altraazienda;
-    const QString zip = dir.filePath("backup AB 2003.zip");
-    chiudiqui();
-    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false))), codicezip::fatto);
-    apriqui();
-    const auto backup = record(dirdati, "2003AB*.isd");
-    // After the backup: an account of AB, a VAT code of the folder.
-    recconto c;
-    c.descrizione = "Dopo il backup";
-    c.tipo = "cc";
-    ASSERT_EQ(VmxPut(hpc, "00098", c, 1), 0);
-    reccodiceiva q{"QN", 8, 0, "Aliquota 8"};
-    ASSERT_EQ(VmxPut(hciva, "05", q, 0), 0);
-    ASSERT_EQ(VmxFlush(hciva), 0);
-    const auto dopo = record(dirdati, "2003AB*.isd");
+// The restore of a backup of AB (`maschere`) while AC issues invoices, AC
+// going on between the archives it puts back; AB changed after the backup,
+// and the folder's VAT table too. Its outcome, and AB before the backup and
+// before the restore.
+struct Ripristino {
     EsitoEstrazione esito;
-    conacalavoro([&] {
+    QMap<QString, QByteArray> backup, dopo;
+};
+
+class RipristinoConAC : public AltraAziendaAlLavoro {
+public:
+    Ripristino ripristina(const QStringList& maschere) {
+        using namespace altraazienda;
+        Ripristino r;
+        const QString zip = dir.filePath("backup AB 2003.zip");
         chiudiqui();
-        EventiZip eventi;
-        eventi.sostituzione = [](int) { passo(); };
-        esito = ripristinaarchivi(zip, dirdati, eventi);
+        EXPECT_EQ(salvaarchivi(zip, vocibackup(maschere)), codicezip::fatto);
         apriqui();
-    });
-    EXPECT_FALSE(ripristinointerrotto(dirdati));
-    RecordProperty("ripristino", esito.codice);
-    RecordProperty("inuso", esito.inuso.join(' ').toStdString());
-    for (const QString& a : esito.inuso) {
+        r.backup = record(dirdati, "2003AB*.isd");
+        recconto c;
+        c.descrizione = "Dopo il backup";
+        c.tipo = "cc";
+        EXPECT_EQ(VmxPut(hpc, "00098", c, 1), 0);
+        reccodiceiva q{"QN", 8, 0, "Aliquota 8"};
+        EXPECT_EQ(VmxPut(hciva, "05", q, 0), 0);
+        EXPECT_EQ(VmxFlush(hciva), 0);
+        r.dopo = record(dirdati, "2003AB*.isd");
+        conacalavoro([&] {
+            chiudiqui();
+            EventiZip eventi;
+            eventi.sostituzione = [](int) { passo(); };
+            r.esito = ripristinaarchivi(zip, dirdati, eventi);
+            apriqui();
+        });
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        return r;
+    }
+};
+
+// The company's backup, which carries the shared archives too: those AC
+// holds open are left as they are and named; AB either comes back whole
+// from the backup or, refused, stays as it was.
+TEST_F(RipristinoConAC, BackupDellAzienda) {
+    using namespace altraazienda;
+    const Ripristino r = ripristina(mascherebackup("2003", "AB", false));
+    RecordProperty("ripristino", r.esito.codice);
+    for (const QString& a : r.esito.inuso) {
         const QString nome = QFileInfo(a).fileName().chopped(4);
         EXPECT_TRUE(nome == "dataz" || nome == "civa") << a.toStdString();
     }
-    if (esito.codice == codicezip::fatto)
-        EXPECT_EQ(diverse(backup, record(dirdati, "2003AB*.isd")), QStringList());
-    else {
-        EXPECT_FALSE(esito.inuso.isEmpty());
-        EXPECT_EQ(diverse(dopo, record(dirdati, "2003AB*.isd")), QStringList());
+    if (r.esito.codice == codicezip::fatto) {
+        EXPECT_EQ(diverse(r.backup, record(dirdati, "2003AB*.isd")), QStringList());
+    } else {
+        EXPECT_FALSE(r.esito.inuso.isEmpty());
+        EXPECT_EQ(diverse(r.dopo, record(dirdati, "2003AB*.isd")), QStringList());
     }
+}
+
+// A backup of AB's own archives alone: put back whole while AC goes on.
+TEST_F(RipristinoConAC, SoloGliArchiviDellAzienda) {
+    using namespace altraazienda;
+    const Ripristino r = ripristina({"2003AB??.*", "AB??.*"});
+    EXPECT_EQ(r.esito.codice, codicezip::fatto);
+    EXPECT_TRUE(r.esito.inuso.isEmpty());
+    EXPECT_GE(durante, 1);
+    EXPECT_EQ(diverse(r.backup, record(dirdati, "2003AB*.isd")), QStringList());
 }
 
 // "Ripara archivi" on each archive of AB, then on the VAT table that AC
