@@ -193,11 +193,6 @@ void EMDOC::Command1_Click() {
 }
 
 void EMDOC::Command2_Click() {
-    // A key is a document's only in the books it was written in.
-    if (documentoaltrove()) {
-        dimenticadocumento();
-        return;
-    }
     stampacopie(iddocumento_);
     Command2->setEnabled(false);
     text1->setFocus();
