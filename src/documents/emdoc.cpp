@@ -179,6 +179,8 @@ void EMDOC::Command1_Click() {
         return;
     }
     iddocumento_ = esito.iddocumento;
+    aziendadocumento_ = codazienda;
+    annodocumento_ = annolavoro;
     valorispedizione(e_);
     azzeratutto();
     SSTab1->setCurrentIndex(0);
@@ -216,7 +218,26 @@ void EMDOC::Command4_Click() {
     cornice()->hide();
 }
 
-void EMDOC::rileggi() { leggitabelle(1263); }
+void EMDOC::rileggi() {
+    leggitabelle(1263);
+    // Hidden by "&Annulla" and shown again after a change of company or
+    // year: the key of the document registered last names another record in
+    // these books (their own invoice 1), so "&Stampa" is no longer offered.
+    if (documentoaltrove()) dimenticadocumento();
+}
+
+bool EMDOC::documentoaltrove() const {
+    return !iddocumento_.isEmpty() && (aziendadocumento_ != codazienda || annodocumento_ != annolavoro);
+}
+
+void EMDOC::dimenticadocumento() {
+    iddocumento_.clear();
+    aziendadocumento_.clear();
+    annodocumento_.clear();
+    Command2->setEnabled(false);
+    Combo2->hide();
+    Label1->hide();
+}
 
 void EMDOC::CSCmdBtn1_Click() {
     ui::impostapuntatore(ui::clessidra);

@@ -29,8 +29,9 @@ public:
 public slots:
     // Shown again after start-up loaded it hidden or "&Annulla" hid it: the
     // load's reads of the parameters and of the VAT table once more, so that
-    // the next document has what they hold now. The kind chosen last and
-    // what "&Stampa" prints stay.
+    // the next document has what they hold now. The kind chosen last stays;
+    // so does what "&Stampa" prints while the company and year are those the
+    // document was registered in, and in any other the offer is gone.
     void rileggi();
 
 protected:
@@ -48,7 +49,14 @@ private slots:
     void CSCmdBtn3_Click();
 
 private:
+    // True when the document registered last belongs to another company or
+    // year than the one chosen now.
+    bool documentoaltrove() const;
+    // "&Stampa" and its copies withdrawn, the key forgotten.
+    void dimenticadocumento();
+
     QString iddocumento_;
+    QString aziendadocumento_, annodocumento_;  // the books `iddocumento_` belongs to
     qint16 tipodocumento_ = 0;
     QString contatoredocumento_;
     bool numerorifiutato_ = false;

@@ -14,15 +14,18 @@
 #include "platform/ui/ui.h"
 
 // The person at a child's screen: answers Yes to everything and counts the
-// boxes it was shown, for a child that must show none.
+// boxes it was shown, for a child that must show none; the last one is kept
+// for the child to tell.
 class MutoContato : public ui::Risponditore {
 public:
-    ui::Risposta messaggio(const ui::Messaggio&) override {
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        ultimo = m;
         ++messaggi;
         return ui::rsi;
     }
     void beep() override {}
     int messaggi = 0;
+    ui::Messaggio ultimo;
 };
 
 template <class Base>
