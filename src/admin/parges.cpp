@@ -294,6 +294,7 @@ void Parges::carica() {
     const bool accanto = voce.isEmpty() || voce == QStringLiteral("mono");
     localecartella_ = accanto ? ui::cartellaprogramma() + u'/' : cartelladatilocale();
     localeriga_ = accanto ? QStringLiteral("mono") : localecartella_;
+    rigainiziale_ = accanto ? QStringLiteral("mono") : voce;
     const bool inrete = !accanto && !stessacartella(voce, localecartella_);
     Option2->setChecked(inrete);
     Option1->setChecked(!inrete);
@@ -430,7 +431,9 @@ void Parges::Command1_Click() {
             return;
         }
     }
-    if (!contienearchivi(cartella)) {
+    // The setting the program started with is the one in use: saving the
+    // other pages keeps it as it is.
+    if (riga != rigainiziale_ && !contienearchivi(cartella)) {
         SSTab1->setCurrentIndex(3);
         (Option2->isChecked() ? static_cast<QWidget*>(Label29) : Option1)->setFocus();
         ui::messaggio(testosenzaarchivi(cartella), ui::ok, ui::esclamazione, QStringLiteral("Errore"));

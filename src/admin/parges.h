@@ -78,4 +78,6 @@ private:
     // "Monoutente": this computer's data folder and the line "rr" gets for
     // it ("mono" where the archives lie beside the program).
     QString localecartella_, localeriga_;
+    // The line "rr" held when the window loaded, as the page reads it.
+    QString rigainiziale_;
 };
