@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "platform/controls/camponumerico.h"
@@ -321,6 +323,9 @@ void REGMAG::Command1_Click() {
     }
     chiudima();
     if (!SSTab1->ivascelta()) return;
+    // A next year opened already will not have the new article; told
+    // before the VAT code's lock is taken.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     // The code chosen as the table holds it now, under the lock its save
     // takes, to the write.
     if (const qint16 stato = bloccacodiceiva(SSTab1->Combo1->currentText()); stato != 0) {
