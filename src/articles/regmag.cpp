@@ -73,6 +73,8 @@ ModuloArticolo::ModuloArticolo(QWidget* parent) : QTabWidget(parent) {
         l->setObjectName(QStringLiteral("listino%1").arg(n));
         l->impostacifre(9, decimali);
         l->impostavalore(0);
+        // Its label is the list's sign alone ("4°").
+        l->impostanome(QStringLiteral("Listino %1").arg(n));
         listino[n] = l;
         const int colonna = (n - 1) / 10, riga = (n - 1) % 10;
         g->addWidget(new QLabel(QStringLiteral("%1°").arg(n), listini), riga, colonna * 2);
