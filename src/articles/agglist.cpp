@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "articles/listini.h"
 #include "articles/ricercam.h"
 #include "platform/controls/camponumerico.h"
@@ -116,6 +118,8 @@ void AGGLIST::Command1_Click() {
     if (ui::messaggio(QStringLiteral("Sostituire i prezzi con i nuovi calcolati ?"), ui::sino, ui::domanda,
                       ui::titoloapplicazione(), 2) != ui::rsi)
         return;
+    // A next year opened already took its prices from this one.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     RichiestaListino r;
     r.numero = int(text1->valore());
     r.categoria = text2->text();

@@ -7,8 +7,10 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "articles/ricercam.h"
@@ -95,6 +97,10 @@ void ANNMAG::svuota() {
 void ANNMAG::Command1_Click() {
     const QString codice = text1->text();
     if (codice.isEmpty()) return;
+    // A next year opened already keeps the article: told before the lock,
+    // for an article that can go (the refusal of one that cannot needs no
+    // warning first); the lock reads it again.
+    if (cercaarticolo(codice) == 0 && articoloannullabile(bufmar) && !confermaavvisi(avvisoannoaperto())) return;
     aprima();
     // Under the article's lock, so that no posting lands between the test of
     // the quantities and the delete.

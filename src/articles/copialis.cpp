@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "articles/listini.h"
 #include "articles/ricercam.h"
 #include "platform/controls/camponumerico.h"
@@ -61,6 +63,8 @@ void COPIALIS::Command1_Click() {
     if (ui::messaggio(QStringLiteral("Copiare il listino prezzi indicato ?"), ui::sino, ui::domanda,
                       ui::titoloapplicazione(), 2) != ui::rsi)
         return;
+    // A next year opened already took its prices from this one.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     ui::impostapuntatore(ui::clessidra);
     {
         ui::Progresso progresso(this, QStringLiteral("Articoli esaminati"));

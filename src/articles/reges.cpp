@@ -131,7 +131,9 @@ void QuantitaArticolo::Command1_Click() {
     // leave runs has not run then. The change rule checks again under the
     // lock, for an article deleted meanwhile.
     if (!controllacodice()) return;
-    if (!confermaavvisi(avvisi())) return;
+    // Both quantities are carried into a next year as they stand when it
+    // opens: a change now does not reach it, and is told first.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     if (registra(codice, text2->valore()) == 1) {
         rifiutacodice();
         return;
@@ -144,8 +146,6 @@ void QuantitaArticolo::Command1_Click() {
 }
 
 void QuantitaArticolo::Command2_Click() { close(); }
-
-QStringList REGES::avvisi() const { return avvisoannoaperto(); }
 
 REGES::REGES(QWidget* parent)
     : QuantitaArticolo(QStringLiteral("REGES"), QStringLiteral("Variazione esistenza iniziale"),

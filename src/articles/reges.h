@@ -3,7 +3,6 @@
 // `REGES` "Variazione esistenza iniziale" (the opening stock, with the stock
 // on hand and the available quantity computed again) and `REGSM`
 // "Variazione scorta minima" (regsm.h).
-#include <QStringList>
 #include <QWidget>
 
 #include "archives/tracciati.h"
@@ -40,8 +39,6 @@ protected:
     // The quantity the window shows and sets.
     virtual double quantita(const recarticolo& articolo) const = 0;
     virtual qint16 registra(const QString& codice, double valore) = 0;
-    // What is told before the change is stored; "Annulla" stores nothing.
-    virtual QStringList avvisi() const { return {}; }
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -69,6 +66,4 @@ protected:
     qint16 registra(const QString& codice, double valore) override {
         return registraesistenzainiziale(codice, valore);
     }
-    // The stock a next year opened already started from does not follow.
-    QStringList avvisi() const override;
 };

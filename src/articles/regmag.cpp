@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "platform/controls/camponumerico.h"
@@ -71,6 +73,8 @@ ModuloArticolo::ModuloArticolo(QWidget* parent) : QTabWidget(parent) {
         l->setObjectName(QStringLiteral("listino%1").arg(n));
         l->impostacifre(9, decimali);
         l->impostavalore(0);
+        // Its label is the list's sign alone ("4°").
+        l->impostanome(QStringLiteral("Listino %1").arg(n));
         listino[n] = l;
         const int colonna = (n - 1) / 10, riga = (n - 1) % 10;
         g->addWidget(new QLabel(QStringLiteral("%1°").arg(n), listini), riga, colonna * 2);
@@ -321,6 +325,9 @@ void REGMAG::Command1_Click() {
     }
     chiudima();
     if (!SSTab1->ivascelta()) return;
+    // A next year opened already will not have the new article; told
+    // before the VAT code's lock is taken.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     // The code chosen as the table holds it now, under the lock its save
     // takes, to the write.
     if (const qint16 stato = bloccacodiceiva(SSTab1->Combo1->currentText()); stato != 0) {

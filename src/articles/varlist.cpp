@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
 #include "archives/denaro.h"
+#include "archives/riporti.h"
 #include "articles/articoli.h"
 #include "articles/listini.h"
 #include "articles/ricercam.h"
@@ -139,6 +141,8 @@ void VARLIST::Command1_Click() {
     const QString codice = text1->text();
     if (codice.isEmpty()) return;
     if (!controllacodice()) return;
+    // A next year opened already took its prices from this one.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     // The change rule examines the read under the lock, for an article
     // deleted meanwhile.
     if (variaprezzolistino(codice, int(text3->valore()), text2->valore()) == 1) {

@@ -11,6 +11,8 @@
 #include "accounts/ricerca.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
 #include "articles/regmag.h"
@@ -131,6 +133,9 @@ void VARMAG::Command1_Click() {
     }
     chiudima();
     if (!SSTab1->ivascelta()) return;
+    // A next year opened already carried the article as it stood; told
+    // before any lock is taken.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     // The window's fields over the record read again under the lock: what
     // others posted meanwhile to the progressives stays. A change another
     // workstation made to what the window shows is not written over.

@@ -181,7 +181,7 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     righe->addWidget(intestazione, 0, 0, 1, 9);
     const int decimali = decimaliprezzo();
     for (int r = 1; r <= 10; ++r) {
-        prog[r] = controlli::etichetta(pagina1, controlli::nomeriga("prog", r), etichettariga(r));
+        prog[r] = controlli::etichetta(pagina1, controlli::nomeriga("prog", r), QString());
         codice[r] = campocodicearticolo(pagina1, controlli::nomeriga("codice", r));
         des[r] = controlli::campo(pagina1, controlli::nomeriga("des", r), 40);
         quantita[r] = controlli::numero(pagina1, controlli::nomeriga("quantita", r), 9, 2, true);
@@ -197,6 +197,7 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
             righe->addWidget(colonne[c], r, c);
         }
         prog[r]->setFixedWidth(QFontMetrics(fisso).horizontalAdvance(QStringLiteral("100 ")));
+        numerariga(r, r);
         for (auto* s : {sconto1[r], sconto2[r], sconto3[r]}) s->setAlignment(Qt::AlignRight);
     }
     larghezzerighe();
@@ -469,13 +470,20 @@ void FinestraDocumento::mostratotali() {
 
 void FinestraDocumento::mostraimporto(int r) { importo[r]->impostavalore(e_.editor.righe[linea(r)].importo); }
 
+void FinestraDocumento::numerariga(int r, int n) {
+    prog[r]->setText(etichettariga(n));
+    quantita[r]->impostanome(QStringLiteral("Quantità"), n);
+    prezzo[r]->impostanome(QStringLiteral("Prezzo"), n);
+    importo[r]->impostanome(QStringLiteral("Importo"), n);
+}
+
 void FinestraDocumento::visual() {
     // The rows show the lines as they stand: nothing typed in them yet.
     codicedigitato_.fill(false);
     for (int r = 1; r <= 10; ++r) {
         const int n = linea(r);
         const RigaDocumento& l = e_.editor.righe[n];
-        prog[r]->setText(etichettariga(n));
+        numerariga(r, n);
         codice[r]->setText(l.codice);
         des[r]->setText(l.descrizione);
         quantita[r]->impostavalore(l.quantita);

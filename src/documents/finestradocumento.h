@@ -119,6 +119,9 @@ protected:
     bool calcolariga(int n, QWidget* campo = nullptr);
     void mostraimporto(int r);
     void mostratotali();
+    // Row r's number shown as line n's, and its figures named after their
+    // headings and that line ("Prezzo, riga 12") where a value is refused.
+    void numerariga(int r, int n);
     void visual();
     void vaiapagina(int pagina);
     void azzeratutto();

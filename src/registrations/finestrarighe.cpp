@@ -37,6 +37,10 @@ void FinestraRighe::crearighe(int cifreimponibile) {
         imponibile[n] = importo(controlli::nomeriga("imponibile", i), cifreimponibile);
         codiva[n] = controlli::campo(this, controlli::nomeriga("codiva", i), 2);
         importoiva[n] = importo(controlli::nomeriga("importoiva", i), 11);
+        // Named after their headings and row where a value is refused: the
+        // heading alone would not say which of the nine rows.
+        imponibile[n]->impostanome(titoli[1], i + 1);
+        importoiva[n]->impostanome(titoli[3], i + 1);
     }
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Registra"));
     Command4 = controlli::pulsante(this, QStringLiteral("Command4"), QStringLiteral("&Annulla"));

@@ -110,6 +110,7 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
         text2[n]->impostacifre(2, 1);
         text2[n]->impostalimiti(-9, 99);
         text2[n]->impostavalore(0);
+        text2[n]->impostanome(QString::fromUtf8(intestazioni[1]), n + 1);
         text2[n]->setFixedWidth(60);
         Check1[n] = new QCheckBox(this);
         Check1[n]->setObjectName(nomeriga("Check1", n));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
@@ -40,6 +42,9 @@ RICMAG::RICMAG(QWidget* parent) : QDialog(parent) {
 }
 
 void RICMAG::Command1_Click() {
+    // The stock a next year opened already started from does not follow a
+    // correction made here.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     ui::impostapuntatore(ui::clessidra);
     const qint64 doppio = massimoricostruzione();
     const qint64 massimo = doppio != 0 ? doppio : ProgressBar1->maximum();

@@ -2,14 +2,26 @@
 // open documents transferred: what was carried is refused in the old year,
 // from every window that acts on it, with the year where it now lives; any
 // other posting there is first told that the next year will not follow it.
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <functional>
+#include <optional>
+
 #include "admin/finanno.h"
 #include "archives/riporti.h"
+#include "articles/agglist.h"
+#include "articles/annmag.h"
+#include "articles/copialis.h"
+#include "articles/reges.h"
+#include "articles/regmag.h"
+#include "articles/regsm.h"
+#include "articles/varlist.h"
+#include "articles/varmag.h"
 #include "document_maint/annullamento.h"
 #include "document_maint/anndoc.h"
 #include "document_maint/revdoc.h"
@@ -26,6 +38,7 @@
 #include "vat_deadlines/regpf.h"
 #include "vat_deadlines/scadenzari.h"
 #include "warehouse/regmovm.h"
+#include "warehouse/ricmag.h"
 #include "warehouse/tradocs.h"
 
 namespace {
@@ -422,4 +435,176 @@ TEST_F(AnnoSuccessivo, ScadenzaNonRiportataPagataDopoLAvviso) {
     for (const auto& l : tutti<recscadenzacliente>("sd"))
         if (l.chiave == chiave) pagata = l.record.datapagamento;
     EXPECT_EQ(pagata, "20031220");
+}
+
+namespace {
+
+std::optional<recarticolo> articolodi(const QString& a, const QString& codice);
+
+// An article rewritten in the archive of year `a` (written anew when it is
+// not there), as a carry-over or a posting there left it.
+void cambiaarticolo(const QString& a, const QString& codice, const std::function<void(recarticolo&)>& cambia) {
+    const std::optional<recarticolo> letto = articolodi(a, codice);
+    recarticolo r = letto.value_or(recarticolo{});
+    r.codice = codice;
+    cambia(r);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("ma", a, "AB"), 0, 3, h, VmxPassword), 0);
+    EXPECT_EQ(VmxPut(h, codice, r, letto ? 2 : 1), 0);
+    VmxClose(h);
+}
+
+std::optional<recarticolo> articolodi(const QString& a, const QString& codice) {
+    for (const auto& l : ::tutti<recarticolo>(nomearchivio("ma", a, "AB")))
+        if (l.chiave == codice) return l.record;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Every window that changes an article or its prices in 2003, which 2004
+// took them from when it opened: the warning first; "Annulla" stores
+// nothing in either year, "OK" stores in 2003 only.
+TEST_F(AnnoSuccessivo, ArticoliEListiniAvvisati) {
+    // Prices in both years, as the opening carried them; D4, with no stock
+    // ever, may be deleted; C3's progressives in 2003 disagree with its
+    // movements, which the rebuild mends.
+    for (const QString a : {"2003", "2004"}) {
+        cambiaarticolo(a, "A1", [](recarticolo& r) {
+            r.listino[1] = 10;
+            r.listino[3] = 5;
+        });
+        cambiaarticolo(a, "D4", [](recarticolo& r) { r.descrizione = "Articolo D4"; });
+    }
+    cambiaarticolo("2003", "C3", [](recarticolo& r) {
+        r.carico = 99;
+        r.esistenza = 109;
+    });
+    prima2003 = anno("2003");
+    prima2004 = anno("2004");
+
+    const struct Caso {
+        const char* finestra;
+        // The window driven to its "OK", the warning answered `risposta`.
+        std::function<void(RisponditoreScriptato&, ui::Risposta)> aziona;
+        std::function<void()> memorizzato;
+    } casi[] = {
+        {"Variazione listini",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             VARLIST w;
+             attiva(w);
+             digita(w.text3, "3");
+             esci(w.text3);
+             ::scegli(w, "A1");
+             digita(w.text2, "9,99");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(articolodi("2003", "A1")->listino[3], 9.99); }},
+        {"Aggiornamento listini",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             AGGLIST w;
+             attiva(w);
+             digita(w.text1, "1");
+             digita(w.Sconto1, "10");
+             r.atteso(ui::domanda, "Vesko", "Sostituire i prezzi con i nuovi calcolati ?", ui::rsi);
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(articolodi("2003", "A1")->listino[1], 11); }},
+        {"Copia listini",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             COPIALIS w;
+             attiva(w);
+             digita(w.text1, "1");
+             digita(w.text2, "4");
+             r.atteso(ui::domanda, "Vesko", "Copiare il listino prezzi indicato ?", ui::rsi);
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(articolodi("2003", "A1")->listino[4], 11); }},
+        {"Variazione articoli",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             VARMAG w;
+             attiva(w);
+             digita(w.text11, "B2");
+             esci(w.text11);
+             ModuloArticolo* m = w.SSTab1;
+             ASSERT_TRUE(m->isEnabled());
+             digita(m->text4, "Bullone");
+             m->Combo1->setCurrentIndex(m->Combo1->findText("20"));
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(articolodi("2003", "B2")->descrizione, "Bullone"); }},
+        {"Registrazione articoli",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             REGMAG w;
+             attiva(w);
+             ModuloArticolo* m = w.SSTab1;
+             digita(m->text1, "E5");
+             digita(m->text4, "Rondella");
+             m->Combo1->setCurrentIndex(m->Combo1->findText("20"));
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(articolodi("2003", "E5")->descrizione, "Rondella"); }},
+        {"Annullamento articoli",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             ANNMAG w;
+             ::scegli(w, "D4");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_FALSE(articolodi("2003", "D4")); }},
+        {"Variazione esistenza iniziale",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             REGES w;
+             attiva(w);
+             ::scegli(w, "B2");
+             digita(figlio<QLineEdit>(w, "text2"), "12");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(articolodi("2003", "B2")->esistenzainiziale, 12); }},
+        {"Variazione scorta minima",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             REGSM w;
+             attiva(w);
+             ::scegli(w, "B2");
+             digita(figlio<QLineEdit>(w, "text2"), "3");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(articolodi("2003", "B2")->scortaminima, 3); }},
+        {"Ricostruzione progressivi magazzino",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             RICMAG w;
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] {
+             EXPECT_EQ(articolodi("2003", "C3")->carico, 0);
+             EXPECT_EQ(articolodi("2003", "C3")->esistenza, 10);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.finestra);
+        const QStringList prima = anno("2003");
+        {
+            RisponditoreScriptato r;
+            c.aziona(r, ui::rannulla);
+            r.verifica();
+        }
+        EXPECT_EQ(anno("2003"), prima);
+        EXPECT_EQ(anno("2004"), prima2004);
+        {
+            RisponditoreScriptato r;
+            c.aziona(r, ui::rok);
+            r.verifica();
+        }
+        EXPECT_NE(anno("2003"), prima);
+        c.memorizzato();
+        EXPECT_EQ(anno("2004"), prima2004);
+    }
 }

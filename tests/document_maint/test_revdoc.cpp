@@ -491,6 +491,40 @@ TEST_F(Revdoc, CampoRigaRifiutatoTrattieneLaRegistrazione) {
     }
 }
 
+// A figure of a line under revision that the field cannot hold, "&Registra"
+// pressed: the box names the field by its heading and line and says which
+// limit was passed; nothing is written and the figure stays as typed.
+TEST_F(Revdoc, FiguraDiRigaRifiutataColNomeELaRiga) {
+    emetti(4, "1");
+    const struct {
+        const char* campo;
+        const char* digitato;
+        const char* messaggio;
+    } casi[] = {
+        {"prezzo(3)", "5,125", "Prezzo, riga 3: valore non ammesso, al massimo 2 decimali"},
+        {"quantita(3)", "1234567890", "Quantità, riga 3: valore non ammesso, il massimo è 999.999.999,99"},
+        {"quantita(1)", "0,005", "Quantità, riga 1: valore non ammesso, al massimo 2 decimali"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.campo);
+        RisponditoreScriptato r;
+        REVDOC w;
+        attiva(w);
+        carica(w, 4, "1");
+        w.SSTab1->setCurrentIndex(1);
+        auto* campo = figlio<QLineEdit>(w, c.campo);
+        clicca(campo);
+        digita(campo, c.digitato);
+        const Archivi prima = archivi();
+        r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+        EXPECT_TRUE(campo->hasFocus());
+        EXPECT_EQ(campo->text(), c.digitato);
+    }
+}
+
 
 // A supplier typed as the customer of a delivery note under revision and
 // "&Registra" pressed before the field is left: the posting checks the

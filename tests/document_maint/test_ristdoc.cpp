@@ -361,10 +361,11 @@ TEST_F(Ristampa, SoloICampiCambiatiSiRiscrivono) {
     w.text14->setFocus();
     w.text14->clear();
     // The third decimal stays as typed and the whole value is refused at the
-    // field, with its name and largest value: nothing printed or written.
+    // field, with its name and the decimals it holds: nothing printed or
+    // written.
     QTest::keyClicks(w.text14, "123456789,129");
     EXPECT_EQ(w.text14->text(), "123456789,129");
-    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Peso netto: valore non ammesso, il massimo è 999.999.999,99"));
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Peso netto: valore non ammesso, al massimo 2 decimali"));
     w.Command1->click();
     r.verifica();
     EXPECT_TRUE(consegne.empty());

@@ -12,13 +12,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "archives/variabili.h"
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/spin.h"
 #include "registratutto.h"
 #include "shell/mdiform1.h"
 #include "support/programmainstallato.h"
@@ -354,6 +358,79 @@ TEST_F(UscitaDaiCampi, EscapeDaUnCampoDiSoleCifreComeDaGliAltri) {
     // The registrations of invoices and credit notes and of deadlines among them.
     for (const char* nome : {"mcfv", "mccv", "MCFA", "MCCA", "REGSCA"})
         EXPECT_TRUE(provate.contains(nome)) << nome << ": " << provate.join(' ').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A value a field cannot hold, typed into fields of several windows and left
+// with Tab: the box names the field as its window labels it, with the row
+// for one of a row's fields (the document line the row shows, on whatever
+// page), and the limit passed: the decimals for too many decimals, the
+// largest value for too many digits.
+TEST_F(UscitaDaiCampi, IlRifiutoNominaCampoRigaELimitePassato) {
+    Osservatore r;
+    avvia();
+    if (HasFatalFailure()) return;
+    // A delivery note chosen and its number left: the lines' page opens.
+    const auto bolla = [](QWidget* w) {
+        QTest::mouseClick(w->findChild<QAbstractButton*>("Option1(4)"), Qt::LeftButton);
+        w->findChild<QLineEdit*>("text1")->setFocus();
+        w->findChild<QLineEdit*>("text2")->setFocus();
+        w->findChild<QTabWidget*>()->setCurrentIndex(1);
+    };
+    const auto listini = [](QWidget* w) { w->findChild<QTabWidget*>()->setCurrentIndex(1); };
+    const auto paginadue = [bolla](QWidget* w) {
+        bolla(w);
+        w->findChild<controlli::Spin*>("Spin")->impostavalore(1);
+    };
+    struct Caso {
+        const char* finestra;
+        const char* campo;
+        std::function<void(QWidget*)> prepara;
+        const char* digitato;
+        const char* messaggio;
+    } casi[] = {
+        {"EMDOC", "prezzo(1)", bolla, "1,23456", "Prezzo, riga 1: valore non ammesso, al massimo 2 decimali"},
+        {"EMDOC", "prezzo(1)", bolla, "123456789012",
+         "Prezzo, riga 1: valore non ammesso, il massimo è 99.999.999.999,99"},
+        {"EMDOC", "quantita(3)", bolla, "2,125", "Quantità, riga 3: valore non ammesso, al massimo 2 decimali"},
+        {"EMDOC", "quantita(3)", bolla, "1234567890",
+         "Quantità, riga 3: valore non ammesso, il massimo è 999.999.999,99"},
+        // The rows of the second page show lines 11 to 20.
+        {"EMDOC", "prezzo(2)", paginadue, "0,001", "Prezzo, riga 12: valore non ammesso, al massimo 2 decimali"},
+        {"EMDOC", "quantita(10)", paginadue, "1234567890",
+         "Quantità, riga 20: valore non ammesso, il massimo è 999.999.999,99"},
+        {"REGMAG", "listino4", listini, "12,345", "Listino 4: valore non ammesso, al massimo 2 decimali"},
+        {"REGMAG", "listino4", listini, "1234567890", "Listino 4: valore non ammesso, il massimo è 999.999.999,99"},
+        {"MCFA", "imponibile(2)", {}, "100,001", "Imponibile, riga 3: valore non ammesso, al massimo 2 decimali"},
+        {"MCFA", "importoiva(0)", {}, "1234567", "Importo iva, riga 1: valore non ammesso, il massimo è 999.999,99"},
+        {"rtiva", "text2(4)", {}, "22,25", "Aliquota, riga 5: valore non ammesso, al massimo 1 decimale"},
+        {"rtiva", "text2(4)", {}, "100", "Aliquota, riga 5: valore non ammesso, il massimo è 99,0"},
+        {"REGMOVM", "text6", {}, "3,333", "Prezzo: valore non ammesso, al massimo 2 decimali"},
+        {"REGMOVM", "text6", {}, "10000000", "Prezzo: valore non ammesso, il massimo è 9.999.999,99"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.finestra) + "." + c.campo + " " + c.digitato);
+        QPointer<QWidget> w = apri(QString::fromLatin1(c.finestra));
+        ASSERT_TRUE(w);
+        if (c.prepara) c.prepara(w);
+        QPointer<controlli::CampoNumerico> campo = w->findChild<controlli::CampoNumerico*>(QString::fromLatin1(c.campo));
+        ASSERT_TRUE(campo);
+        ASSERT_TRUE(campo->isVisible() && campo->isEnabled());
+        ASSERT_TRUE(dentro(w, campo));
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromUtf8(c.digitato));
+        EXPECT_EQ(campo->text(), QString::fromUtf8(c.digitato));
+        const size_t prima = r.ricevuti.size();
+        QTest::keyClick(campo, Qt::Key_Tab);
+        ASSERT_EQ(r.ricevuti.size(), prima + 1);
+        EXPECT_EQ(r.ricevuti.back().titolo, "Errore");
+        EXPECT_EQ(r.ricevuti.back().testo, QString::fromUtf8(c.messaggio));
+        EXPECT_TRUE(campo->hasFocus());
+        chiudi(w);
+    }
 }
 
 }  // namespace

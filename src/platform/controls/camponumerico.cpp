@@ -254,12 +254,26 @@ QString limitecampo(int intere, int decimali, double limite, bool minimo) {
 QString CampoNumerico::testomassimo() const { return limitecampo(intere_, decimali_, massimo_, false); }
 
 QString CampoNumerico::testooltremisura() const {
+    // Too many decimals in a value whose whole digits fit and that, cut to
+    // the field's decimals, stays within the bounds: what was passed is the
+    // decimals, not the largest value.
+    constexpr int cifre = 99;
+    constexpr double oltre = std::numeric_limits<double>::max();
+    const bool decimali = decimali_ > 0 &&
+                          statonumero(text(), cifre, decimali_, minimo_ < 0 ? -oltre : 0, oltre) == QValidator::Invalid &&
+                          statonumero(text(), intere_, cifre, minimo_, massimo_) != QValidator::Invalid;
     const bool sotto = minimo_ < 0 && valore() < 0;
-    const QString limite = sotto ? limitecampo(intere_, decimali_, minimo_, true) : testomassimo();
+    QString limite;
+    if (decimali)
+        limite = decimali_ == 1 ? QStringLiteral("al massimo 1 decimale")
+                                : QStringLiteral("al massimo %1 decimali").arg(decimali_);
+    else if (sotto)
+        limite = QStringLiteral("il minimo è ") + limitecampo(intere_, decimali_, minimo_, true);
+    else
+        limite = QStringLiteral("il massimo è ") + testomassimo();
     const QString n = nome();
-    const QString valore = sotto ? QStringLiteral("il minimo è ") + limite : QStringLiteral("il massimo è ") + limite;
-    return n.isEmpty() ? QStringLiteral("Valore non ammesso: ") + valore
-                       : n + QStringLiteral(": valore non ammesso, ") + valore;
+    return n.isEmpty() ? QStringLiteral("Valore non ammesso: ") + limite
+                       : n + QStringLiteral(": valore non ammesso, ") + limite;
 }
 
 bool CampoNumerico::rifiutaoltremisura() {
@@ -270,7 +284,7 @@ bool CampoNumerico::rifiutaoltremisura() {
 }
 
 QString CampoNumerico::nome() const {
-    if (!nome_.isEmpty()) return nome_;
+    if (!nome_.isEmpty()) return riga_ > 0 ? nome_ + QStringLiteral(", riga ") + QString::number(riga_) : nome_;
     const QWidget* finestra = window();
     const QLabel* trovata = nullptr;
     for (const QLabel* l : finestra->findChildren<QLabel*>())

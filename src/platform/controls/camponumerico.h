@@ -51,16 +51,27 @@ public:
     // never shows one value and keeps another, and the field refuses to be
     // left with it, with `testooltremisura` and the focus kept.
     bool oltremisura() const;
-    // "Importo corrispettivi: valore non ammesso, il massimo è
-    // 999.999.999,99" (or the least value for a number below it).
+    // The limit the value passed, after the field's name: "Importo
+    // corrispettivi: valore non ammesso, il massimo è 999.999.999,99" (or
+    // the least value for a number below it) for too many digits or a value
+    // beyond the bounds; "Prezzo, riga 1: valore non ammesso, al massimo 2
+    // decimali" for a value within them with more decimals than the field
+    // holds.
     QString testooltremisura() const;
     // Refuses a value beyond the field's size as its leave does: the focus
     // back in the field, the beep and the box. False when the value fits.
     bool rifiutaoltremisura();
-    // The field's name in that message: the one given, else the text of the
+    // The field's name in that message: the one given, followed by its row
+    // for one of a row's fields ("Prezzo, riga 1"), else the text of the
     // label whose buddy it is, else of the label just before it on its row,
     // else of the caption just above it (without "&" and the closing ":").
-    void impostanome(const QString& nome) { nome_ = nome; }
+    // A grid whose rows are labelled by their number, or a field labelled by
+    // a sign ("4°"), gives its fields their names: the label found would be
+    // the row's number or the sign alone.
+    void impostanome(const QString& nome, int riga = 0) {
+        nome_ = nome;
+        riga_ = riga;
+    }
     QString nome() const;
     // The largest value the field holds, as amounts show: "999.999.999,99",
     // "99.999.999.999".
@@ -79,6 +90,7 @@ private:
     // The focus went with the window, another one made active.
     bool finestralasciata_ = false;
     QString nome_;
+    int riga_ = 0;
 };
 
 }  // namespace controlli

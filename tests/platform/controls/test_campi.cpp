@@ -220,7 +220,7 @@ TEST(CampoTesto, TastoRifiutatoSuona) {
         // A digit beyond the size goes in as typed, and the whole value is
         // refused on leaving: the field never keeps a value not typed.
         {"terzo decimale", cifre(5, 2), "1,555", "1,555", 1, false,
-         "Valore non ammesso: il massimo è 99.999,99"},
+         "Valore non ammesso: al massimo 2 decimali"},
         {"sesta cifra intera", cifre(5, 2), "123456", "123456", 1, false,
          "Valore non ammesso: il massimo è 99.999,99"},
         {"decima cifra in lire", cifre(9, 0), "1.234.567.890", "1.234.567.890", 1, false,
@@ -691,5 +691,51 @@ TEST(CampoNumerico, OltreLaMisuraRifiutatoConIlNomeDelCampo) {
         QTest::keyClick(f, Qt::Key_Tab);
         EXPECT_TRUE(altro->hasFocus());
         EXPECT_EQ(r.beeps, 1);
+    }
+}
+
+// The limit the refused value passed: the decimals when only they are too
+// many (the value, cut to them, within the bounds), else the largest value,
+// or the least below 0; after the field's name given with its row, or alone.
+TEST(CampoNumerico, IlRifiutoDiceIlLimitePassato) {
+    struct Caso {
+        const char* nome;
+        int riga;
+        int intere, decimali;
+        double minimo, massimo;
+        const char* testo;
+        const char* messaggio;
+    } casi[] = {
+        {"Prezzo", 1, 11, 2, -99999999999.99, 99999999999.99, "1,23456",
+         "Prezzo, riga 1: valore non ammesso, al massimo 2 decimali"},
+        {"Prezzo", 1, 11, 2, -99999999999.99, 99999999999.99, "123456789012",
+         "Prezzo, riga 1: valore non ammesso, il massimo è 99.999.999.999,99"},
+        {"Prezzo", 1, 11, 2, -99999999999.99, 99999999999.99, "-1,001",
+         "Prezzo, riga 1: valore non ammesso, al massimo 2 decimali"},
+        {"Prezzo", 1, 11, 2, -99999999999.99, 99999999999.99, "-123456789012",
+         "Prezzo, riga 1: valore non ammesso, il minimo è -99.999.999.999,99"},
+        // Both passed: the value is beyond the largest.
+        {"Prezzo", 1, 11, 2, -99999999999.99, 99999999999.99, "123456789012,123",
+         "Prezzo, riga 1: valore non ammesso, il massimo è 99.999.999.999,99"},
+        {"Listino 4", 0, 9, 2, 0, 1e15, "12,345", "Listino 4: valore non ammesso, al massimo 2 decimali"},
+        {"Listino 4", 0, 9, 2, 0, 1e15, "1.234.567.890", "Listino 4: valore non ammesso, il massimo è 999.999.999,99"},
+        {"Aliquota", 5, 2, 1, -9, 99, "22,25", "Aliquota, riga 5: valore non ammesso, al massimo 1 decimale"},
+        // Within the digits, beyond the bound: the bound.
+        {"Aliquota", 5, 2, 1, -9, 99, "99,5", "Aliquota, riga 5: valore non ammesso, il massimo è 99,0"},
+        // Cut to its decimals it would still be beyond the bound.
+        {"Aliquota", 5, 2, 1, -9, 99, "99,05", "Aliquota, riga 5: valore non ammesso, il massimo è 99,0"},
+        {"", 0, 5, 3, 0, 1e15, "1,0005", "Valore non ammesso: al massimo 3 decimali"},
+        {"", 0, 5, 3, 0, 1e15, "123456", "Valore non ammesso: il massimo è 99.999,999"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        QWidget w;
+        auto* f = new CampoNumerico(&w);
+        f->impostacifre(c.intere, c.decimali);
+        f->impostalimiti(c.minimo, c.massimo);
+        if (*c.nome) f->impostanome(QString::fromUtf8(c.nome), c.riga);
+        f->setText(QString::fromUtf8(c.testo));
+        EXPECT_TRUE(f->oltremisura());
+        EXPECT_EQ(f->testooltremisura(), QString::fromUtf8(c.messaggio));
     }
 }
