@@ -246,9 +246,13 @@ void apriindirizzo(const QString& url) {
           QStringLiteral("Impossibile aprire l'indirizzo ") + url);
 }
 
-void apriguida(const QString& file) {
-    avvia({guida, file},
-          [&file] { return QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)); },
+void apriguida(const QString& file, const QString& argomento) {
+    avvia({guida, argomento.isEmpty() ? file : file + QLatin1Char('#') + argomento},
+          [&file, &argomento] {
+              QUrl indirizzo = QUrl::fromLocalFile(file);
+              if (!argomento.isEmpty()) indirizzo.setFragment(argomento);
+              return QFileInfo::exists(file) && QDesktopServices::openUrl(indirizzo);
+          },
           QStringLiteral("Impossibile aprire la guida"));
 }
 

@@ -110,12 +110,15 @@ TEST(Ui, AppuntiPuntatoreEProgrammiRegistrati) {
     ui::avviacalcolatrice();
     ui::apriindirizzo("https://example.org/");
     ui::apriguida("/tmp/vesko95.hlp");
-    ASSERT_EQ(r.avviati.size(), 3u);
+    ui::apriguida("/tmp/guida.html", "backup");
+    ASSERT_EQ(r.avviati.size(), 4u);
     EXPECT_EQ(r.avviati[0].programma, ui::calcolatrice);
     EXPECT_EQ(r.avviati[1].programma, ui::browser);
     EXPECT_EQ(r.avviati[1].argomento, "https://example.org/");
     EXPECT_EQ(r.avviati[2].programma, ui::guida);
     EXPECT_EQ(r.avviati[2].argomento, "/tmp/vesko95.hlp");
+    EXPECT_EQ(r.avviati[3].programma, ui::guida);
+    EXPECT_EQ(r.avviati[3].argomento, "/tmp/guida.html#backup");
 }
 
 // Without a calculator, a browser or the help viewer nothing would show: a
