@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -195,6 +196,10 @@ void apriindirizzo(const QString& url);
 // The help opens at `argomento`, the anchor of a topic in the file, when
 // one is given; else at its start.
 void apriguida(const QString& file, const QString& argomento = {});
+// The address apriguida hands the browser: the file's, or for a topic a page
+// in the temporary folder that leads on to the file at the topic (the file's
+// own address with the topic when that page cannot be written).
+QUrl indirizzoguida(const QString& file, const QString& argomento);
 
 // The program speaks Italian: numbers, dates and the first day of the week
 // as in Italy for every widget (the default locale), and Qt's own texts
