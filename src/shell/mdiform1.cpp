@@ -29,6 +29,7 @@
 #include "platform/controls/tasti.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
+#include "shell/argomenti.h"
 #include "shell/avvio.h"
 #include "shell/cornice.h"
 #include "shell/primo.h"
@@ -322,7 +323,7 @@ bool MDIForm1::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && principale == this && o->isWidgetType()) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            guida();
+            guida(argomentoguida(finestradi(static_cast<QWidget*>(o))));
             return true;
         }
     }
@@ -654,7 +655,20 @@ void MDIForm1::Toolbar1_ButtonClick(QAction* pulsante) {
     }
 }
 
-void MDIForm1::guida() { ui::apriguida(ui::cartellaprogramma() + QStringLiteral("/guida.html")); }
+void MDIForm1::guida(const QString& argomento) {
+    ui::apriguida(ui::cartellaprogramma() + QStringLiteral("/guida.html"), argomento);
+}
+
+QString MDIForm1::finestradi(QWidget* w) const {
+    // The window of the program the control lies in, or the one that owns
+    // the box or dialog it lies in.
+    for (QWidget* c = w; c; c = c->parentWidget())
+        if (!c->objectName().isEmpty() && finestracaricata(c->objectName()) == c) return c->objectName();
+    // A box without an owner stands for the child window in front.
+    if (QMdiSubWindow* cornice = area_->activeSubWindow(); cornice && cornice->widget())
+        return cornice->widget()->objectName();
+    return {};
+}
 
 void MDIForm1::homepage() { ui::apriindirizzo(QStringLiteral("https://www.example.com/vesko/")); }
 

@@ -143,7 +143,8 @@ public:
 public slots:
     void cambioazienda();
     void nuovaazienda();
-    void guida();
+    // The guide, at the topic `argomento` when one is given.
+    void guida(const QString& argomento = {});
     void homepage();
     void liveupdate();
     void informazioni();
@@ -169,6 +170,8 @@ private:
     bool sceltaazienda();
     void fatale(const QString& testo);
     void attivaladavanti();
+    // The name of the window a control belongs to, for its topic in the guide.
+    QString finestradi(QWidget* w) const;
 
     QMdiArea* area_ = nullptr;
     QToolBar* Toolbar1_ = nullptr;

@@ -399,7 +399,7 @@ TEST_F(Principale, F1EMenuModificaAncheNelleFinestreModali) {
     f.findChild<QAction*>("back10")->trigger();
     ASSERT_EQ(r.avviati.size(), 1u);
     EXPECT_EQ(r.avviati[0].programma, ui::guida);
-    EXPECT_EQ(r.avviati[0].argomento, programma.path() + "/guida.html");
+    EXPECT_EQ(r.avviati[0].argomento, programma.path() + "/guida.html#backup");
     EXPECT_TRUE(menuaperto);
 
     // A window another window opens, outside the registry, too.
@@ -417,6 +417,36 @@ TEST_F(Principale, F1EMenuModificaAncheNelleFinestreModali) {
 }  // namespace
 
 namespace {
+
+TEST_F(Principale, F1ApreLArgomentoDellaFinestraDelControllo) {
+    // A field of a child window, a box it opened, and a box without an
+    // owner while that window is in front: its topic; the main window
+    // alone: the start of the guide.
+    registrafinestra("mccv", [] {
+        auto* w = new QWidget;
+        (new QLineEdit(w))->setObjectName("text1");
+        return w;
+    });
+    MDIForm1 f;
+    f.show();
+    RisponditoreScriptato r;
+    QApplication::setActiveWindow(&f);
+    QTest::keyClick(&f, Qt::Key_F1);
+    f.findChild<QAction*>("pn4")->trigger();
+    QWidget* nota = finestracaricata("mccv");
+    ASSERT_NE(nota, nullptr);
+    QTest::keyClick(nota->findChild<QLineEdit*>("text1"), Qt::Key_F1);
+    QDialog propria(nota);
+    auto* campopropria = new QLineEdit(&propria);
+    QTest::keyClick(campopropria, Qt::Key_F1);
+    QDialog senzapadre;
+    auto* camposenza = new QLineEdit(&senzapadre);
+    QTest::keyClick(camposenza, Qt::Key_F1);
+    const QString guida = programma.path() + "/guida.html";
+    ASSERT_EQ(r.avviati.size(), 4u);
+    EXPECT_EQ(r.avviati[0].argomento, guida);
+    for (int i : {1, 2, 3}) EXPECT_EQ(r.avviati[i].argomento, guida + "#nota-credito-cliente") << i;
+}
 
 TEST_F(Principale, TestiDiQtInItaliano) {
     // The child windows' own menu and Qt's dialogs speak the program's language.

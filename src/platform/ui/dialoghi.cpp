@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QTranslator>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QSaveFile>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -246,9 +248,31 @@ void apriindirizzo(const QString& url) {
           QStringLiteral("Impossibile aprire l'indirizzo ") + url);
 }
 
-void apriguida(const QString& file) {
-    avvia({guida, file},
-          [&file] { return QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)); },
+QUrl indirizzoguida(const QString& file, const QString& argomento) {
+    QUrl indirizzo = QUrl::fromLocalFile(file);
+    if (argomento.isEmpty()) return indirizzo;
+    indirizzo.setFragment(argomento);
+    // Some launchers (xdg-open outside a desktop session among them) drop
+    // the "#topic" of a file's address: a small page of our own, whose name
+    // holds the topic, takes the browser on to it.
+    QString nome;
+    for (QChar c : argomento) nome += c.isLetterOrNumber() || c == QLatin1Char('-') ? c : QLatin1Char('_');
+    QSaveFile pagina(QDir::tempPath() + QStringLiteral("/vesko-guida-") + nome + QStringLiteral(".html"));
+    const QString destinazione = QString::fromLatin1(indirizzo.toEncoded()).toHtmlEscaped();
+    const QString testo = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                                         "<meta http-equiv=\"refresh\" content=\"0; url=%1\">"
+                                         "<title>Guida di Vesko</title></head>\n"
+                                         "<body><a href=\"%1\">Guida di Vesko</a></body></html>\n")
+                              .arg(destinazione);
+    if (!pagina.open(QIODevice::WriteOnly) || pagina.write(testo.toUtf8()) < 0 || !pagina.commit()) return indirizzo;
+    return QUrl::fromLocalFile(pagina.fileName());
+}
+
+void apriguida(const QString& file, const QString& argomento) {
+    avvia({guida, argomento.isEmpty() ? file : file + QLatin1Char('#') + argomento},
+          [&file, &argomento] {
+              return QFileInfo::exists(file) && QDesktopServices::openUrl(indirizzoguida(file, argomento));
+          },
           QStringLiteral("Impossibile aprire la guida"));
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -106,7 +107,7 @@ private:
 enum Programma { calcolatrice, browser, guida };
 struct Avvio {
     Programma programma;
-    QString argomento;  // the address for the browser, the file for the help
+    QString argomento;  // the address for the browser; the help file, with "#topic" when a topic is asked
 };
 
 // Everything a test can answer in place of the user. The defaults answer as a
@@ -192,7 +193,13 @@ void impostapuntatore(Puntatore p);
 // title.
 void avviacalcolatrice();
 void apriindirizzo(const QString& url);
-void apriguida(const QString& file);
+// The help opens at `argomento`, the anchor of a topic in the file, when
+// one is given; else at its start.
+void apriguida(const QString& file, const QString& argomento = {});
+// The address apriguida hands the browser: the file's, or for a topic a page
+// in the temporary folder that leads on to the file at the topic (the file's
+// own address with the topic when that page cannot be written).
+QUrl indirizzoguida(const QString& file, const QString& argomento);
 
 // The program speaks Italian: numbers, dates and the first day of the week
 // as in Italy for every widget (the default locale), and Qt's own texts

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
 #include <QPrinter>
@@ -110,12 +112,33 @@ TEST(Ui, AppuntiPuntatoreEProgrammiRegistrati) {
     ui::avviacalcolatrice();
     ui::apriindirizzo("https://example.org/");
     ui::apriguida("/tmp/vesko95.hlp");
-    ASSERT_EQ(r.avviati.size(), 3u);
+    ui::apriguida("/tmp/guida.html", "backup");
+    ASSERT_EQ(r.avviati.size(), 4u);
     EXPECT_EQ(r.avviati[0].programma, ui::calcolatrice);
     EXPECT_EQ(r.avviati[1].programma, ui::browser);
     EXPECT_EQ(r.avviati[1].argomento, "https://example.org/");
     EXPECT_EQ(r.avviati[2].programma, ui::guida);
     EXPECT_EQ(r.avviati[2].argomento, "/tmp/vesko95.hlp");
+    EXPECT_EQ(r.avviati[3].programma, ui::guida);
+    EXPECT_EQ(r.avviati[3].argomento, "/tmp/guida.html#backup");
+}
+
+// The browser gets the topic even from a launcher that drops an address's
+// "#topic": a page of its own leads on to the file at the topic.
+TEST(Ui, LaGuidaSiApreAllArgomentoAttraversoUnaPaginaCheVIPorta) {
+    EXPECT_EQ(ui::indirizzoguida("/opt/vesko/guida.html", ""), QUrl::fromLocalFile("/opt/vesko/guida.html"));
+    const QUrl u = ui::indirizzoguida("/opt/vesko/guida.html", "backup");
+    ASSERT_TRUE(u.isLocalFile());
+    EXPECT_EQ(u.toLocalFile(), QDir::tempPath() + "/vesko-guida-backup.html");
+    EXPECT_TRUE(u.fragment().isEmpty());
+    QFile f(u.toLocalFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString pagina = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(pagina.contains("<meta http-equiv=\"refresh\" content=\"0; url=file:///opt/vesko/guida.html#backup\">"))
+        << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains("<a href=\"file:///opt/vesko/guida.html#backup\">"));
+    f.close();
+    QFile::remove(u.toLocalFile());
 }
 
 // Without a calculator, a browser or the help viewer nothing would show: a
