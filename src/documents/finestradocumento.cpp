@@ -462,6 +462,12 @@ bool FinestraDocumento::calcolariga(int n, QWidget* campo) {
     return false;
 }
 
+void FinestraDocumento::calcolatotali() {
+    const OpzioneEmissione* o = opzione();
+    ::calcolatotali(e_.editor, Combo1->currentText().toInt(), o && o->indice == 13, ineuro());
+    mostratotali();
+}
+
 void FinestraDocumento::mostratotali() {
     totalemerce_->setText(formattanumero(e_.editor.totalemerce, QLatin1String(formatototale)));
     totalefattura_->setText(formattanumero(e_.editor.totalefattura, QLatin1String(formatototale)));

@@ -71,7 +71,8 @@ protected:
 using namespace tradocsineuro;
 
 // Ticked: each copy in euro, prices to the price decimals (two, as the
-// parameters leave them unset) and every amount computed again from them;
+// parameters leave them unset), every amount its own lire figure converted
+// to the cent: 30.000 lire are 15,49, though 2 × 7,75 would be 15,50;
 // everything else as it was. The previous year unchanged.
 TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     annoinlire();
@@ -85,9 +86,10 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     EXPECT_EQ(campidiversi(c, conferma),
               QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
     EXPECT_EQ(c.prezzo[1], 7.75);
-    EXPECT_EQ(c.importo[1], 15.5);
-    EXPECT_EQ(c.totalemerce, 15.5);
-    EXPECT_EQ(c.ivaimponibile[0], 15.5);
+    EXPECT_EQ(c.quantita[1], 2);
+    EXPECT_EQ(c.importo[1], 15.49);
+    EXPECT_EQ(c.totalemerce, 15.49);
+    EXPECT_EQ(c.ivaimponibile[0], 15.49);
     EXPECT_EQ(c.ivaimposta[0], 1.55);
     const recdocumento& o = xx[2].record;
     EXPECT_EQ(campidiversi(o, ordine),
@@ -114,18 +116,21 @@ TEST_F(TrasferimentoInEuro, SenzaConvertireLeCopieRestanoIntere) {
     EXPECT_EQ(campidiversi(xx[2].record, ordine), QStringList());
 }
 
-// Prices keep the decimals prices have in the new year, and the lines, the
-// slots and the goods total follow from them as an issue computes them. At
-// two decimals the cent is all a price can hold.
+// Prices keep the decimals prices have in the new year; the lines, the
+// slots and the goods total are their lire figures converted, whatever the
+// price decimals: at two, 1000 × 0,01 would be 10,00 for the 10.000 lire
+// (5,16) of the line.
 TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
     struct Caso {
         qint16 decimali;
         double prezzo1, prezzo2, importo1, importo2, merce, imponibile04, imposta04, imponibile20, imposta20;
     };
-    // 10 / 1936,27 = 0,0051645...; 15.000 / 1936,27 = 7,7468534...
+    // 10 / 1936,27 = 0,0051645...; 15.000 / 1936,27 = 7,7468534...; the
+    // lines 10.000 and 30.000 lire, the goods 40.000 (20,658...), the VAT
+    // 400 and 6.000.
     const Caso casi[] = {
-        {5, 0.00516, 7.74685, 5.16, 15.49, 20.65, 5.16, 0.21, 15.49, 3.10},
-        {2, 0.01, 7.75, 10.00, 15.50, 25.50, 10.00, 0.40, 15.50, 3.10},
+        {5, 0.00516, 7.74685, 5.16, 15.49, 20.66, 5.16, 0.21, 15.49, 3.10},
+        {2, 0.01, 7.75, 5.16, 15.49, 20.66, 5.16, 0.21, 15.49, 3.10},
     };
     const qint16 decimaliprima = bufparamr.decimaliprezzo;
     for (const Caso& c : casi) {
