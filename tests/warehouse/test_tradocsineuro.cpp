@@ -161,3 +161,52 @@ TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
     }
     bufparamr.decimaliprezzo = decimaliprima;
 }
+
+// What the customer agreed keeps its value through "Converti in Euro".
+// Confirmation 1 to customer 00051, A1 12 × 12.345 = 148.140 lire, VAT
+// 29.628, total 177.768: at two price decimals 6,38 a piece, the line and
+// the goods 76,51 (12 × 6,38 would be 76,56), VAT 15,30, total 91,81. At
+// five, A1 4 × 12.259 = 49.036 lire, VAT 9.807: 6,33125 a piece, the line
+// 25,32 (4 × 6,33125 = 25,325 would be 25,33), VAT 5,06, total 30,38.
+TEST_F(TrasferimentoInEuro, IlValoreConcordatoInLireResta) {
+    struct Caso {
+        qint16 decimali;
+        double quantita, prezzolire;
+        double prezzo, importo, iva, totale;
+    };
+    const Caso casi[] = {
+        {2, 12, 12345, 6.38, 76.51, 15.30, 91.81},
+        {5, 4, 12259, 6.33125, 25.32, 5.06, 30.38},
+    };
+    const qint16 decimaliprima = bufparamr.decimaliprezzo;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.decimali);
+        soloproprio();
+        esercizio.documentitrasferiti = "";
+        scrivi("ct", "1", esercizio);
+        for (const char* codice : {"ct", "xx"}) VmxKill(nomearchivio(codice, "2002", "AB"));
+        archiviprecedenti();
+        conferma = documento({{2, "00001", "20021210"}}, "00051");
+        rigainlire(conferma, c.quantita, c.prezzolire, "20", 1, 20);
+        precedente("00000100", conferma);
+        bufparamr.decimaliprezzo = c.decimali;
+        RisponditoreScriptato r;
+        trasferisci(true);
+        r.verifica();
+        const auto xx = tutti<recdocumento>("xx");
+        ASSERT_EQ(xx.size(), 2u);
+        const recdocumento& d = xx[1].record;
+        EXPECT_EQ(d.numero[2], "00001");
+        EXPECT_EQ(d.intestatario, "00051");
+        EXPECT_EQ(d.quantita[1], c.quantita);
+        EXPECT_EQ(d.prezzo[1], c.prezzo);
+        EXPECT_EQ(d.importo[1], c.importo);
+        EXPECT_EQ(d.totalemerce, c.importo);
+        EXPECT_EQ(d.ivaimponibile[1], c.importo);
+        EXPECT_EQ(d.ivaimposta[1], c.iva);
+        double totale = 0;
+        for (size_t j = 0; j < 25; ++j) totale += d.ivaimponibile[j] + d.ivaimposta[j];
+        EXPECT_DOUBLE_EQ(totale, c.totale);
+    }
+    bufparamr.decimaliprezzo = decimaliprima;
+}
