@@ -63,6 +63,27 @@ protected:
         precedente("00000100", conferma);
     }
 
+    // The working year with its own document alone, its mark unset; no
+    // previous year.
+    void daccapo() {
+        soloproprio();
+        esercizio.documentitrasferiti = "";
+        scrivi("ct", "1", esercizio);
+        for (const char* codice : {"ct", "xx"}) VmxKill(nomearchivio(codice, "2002", "AB"));
+    }
+
+    // The one open document of the previous year transferred in euro at
+    // `decimali` price decimals, without a box: its copy.
+    recdocumento copia(qint16 decimali) {
+        bufparamr.decimaliprezzo = decimali;
+        RisponditoreScriptato r;
+        trasferisci(true);
+        r.verifica();
+        const auto xx = tutti<recdocumento>("xx");
+        if (xx.size() != 2u) ADD_FAILURE() << "copie: " << xx.size();
+        return xx.size() == 2u ? xx[1].record : recdocumento{};
+    }
+
     recdocumento conferma, ordine;
 };
 
@@ -135,18 +156,9 @@ TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
     const qint16 decimaliprima = bufparamr.decimaliprezzo;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.decimali);
-        soloproprio();
-        esercizio.documentitrasferiti = "";
-        scrivi("ct", "1", esercizio);
-        for (const char* codice : {"ct", "xx"}) VmxKill(nomearchivio(codice, "2002", "AB"));
+        daccapo();
         confermaduealiquote();
-        bufparamr.decimaliprezzo = c.decimali;
-        RisponditoreScriptato r;
-        trasferisci(true);
-        r.verifica();
-        const auto xx = tutti<recdocumento>("xx");
-        ASSERT_EQ(xx.size(), 2u);
-        const recdocumento& d = xx[1].record;
+        const recdocumento d = copia(c.decimali);
         EXPECT_EQ(campidiversi(d, conferma),
                   QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
         EXPECT_EQ(d.prezzo[1], c.prezzo1);
@@ -181,21 +193,12 @@ TEST_F(TrasferimentoInEuro, IlValoreConcordatoInLireResta) {
     const qint16 decimaliprima = bufparamr.decimaliprezzo;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.decimali);
-        soloproprio();
-        esercizio.documentitrasferiti = "";
-        scrivi("ct", "1", esercizio);
-        for (const char* codice : {"ct", "xx"}) VmxKill(nomearchivio(codice, "2002", "AB"));
+        daccapo();
         archiviprecedenti();
         conferma = documento({{2, "00001", "20021210"}}, "00051");
         rigainlire(conferma, c.quantita, c.prezzolire, "20", 1, 20);
         precedente("00000100", conferma);
-        bufparamr.decimaliprezzo = c.decimali;
-        RisponditoreScriptato r;
-        trasferisci(true);
-        r.verifica();
-        const auto xx = tutti<recdocumento>("xx");
-        ASSERT_EQ(xx.size(), 2u);
-        const recdocumento& d = xx[1].record;
+        const recdocumento d = copia(c.decimali);
         EXPECT_EQ(d.numero[2], "00001");
         EXPECT_EQ(d.intestatario, "00051");
         EXPECT_EQ(d.quantita[1], c.quantita);
