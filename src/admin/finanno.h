@@ -50,7 +50,7 @@ enum class EsitoTrasferimento {
     giaeffettuato,  // the mark of "ct" says it was done: nothing written
     fallito,        // reported; nothing written, the mark not set
     fuoriordine,    // a year before or after is out of order (ordineriporti): nothing written
-    inuso,          // a deadline of the previous year stayed locked past the wait: nothing written
+    inuso,          // a lock it needs stayed held elsewhere past the wait: nothing written
 };
 
 // Carries every unpaid deadline of year `annoprecedente` into the working
