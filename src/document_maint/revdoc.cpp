@@ -167,7 +167,7 @@ void REVDOC::mostradocumento(const recdocumento& d) {
     // The lines keep the amounts they were stored with (one converted from
     // lire is not its converted price multiplied again); only a line changed
     // here is valued again.
-    calcolatotali();
+    totalidallerighe();
     visual();
     double totale = 0;
     for (size_t j = 0; j < 25; ++j) totale += d.ivaimponibile[j] + d.ivaimposta[j];

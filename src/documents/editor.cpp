@@ -84,14 +84,14 @@ bool rigatesto(const RigaDocumento& riga) { return riga.codice == u"*" || riga.c
 bool calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro) {
     if (n < 1 || n > righe) return importiammessi(d);
     valutariga(d.righe[n], ineuro);
-    return calcolatotali(d, scontocassa, corrispettivo, ineuro);
+    return totalidallerighe(d, scontocassa, corrispettivo, ineuro);
 }
 
 bool calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro) {
     return calcolariga(d, n, scontocassa, true, ineuro);
 }
 
-bool calcolatotali(EditorDocumento& d, int scontocassa, bool corrispettivo, bool ineuro) {
+bool totalidallerighe(EditorDocumento& d, int scontocassa, bool corrispettivo, bool ineuro) {
     totalemerce(d);
     if (!corrispettivo) {
         ivaperslot(d, scontocassa, ineuro);

@@ -62,7 +62,7 @@ bool calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool i
 // a stored document loaded keeps the amounts it was written with (a line
 // converted from lire keeps its converted amount, not its converted price
 // multiplied again).
-bool calcolatotali(EditorDocumento& d, int scontocassa, bool corrispettivo, bool ineuro);
+bool totalidallerighe(EditorDocumento& d, int scontocassa, bool corrispettivo, bool ineuro);
 // The VAT slots and the document total again after a cash-discount change.
 bool calcola1(EditorDocumento& d, int scontocassa, bool ineuro);
 // Whether money holds every amount of the document: each line's, each

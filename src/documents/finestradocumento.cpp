@@ -462,9 +462,9 @@ bool FinestraDocumento::calcolariga(int n, QWidget* campo) {
     return false;
 }
 
-void FinestraDocumento::calcolatotali() {
+void FinestraDocumento::totalidallerighe() {
     const OpzioneEmissione* o = opzione();
-    ::calcolatotali(e_.editor, Combo1->currentText().toInt(), o && o->indice == 13, ineuro());
+    ::totalidallerighe(e_.editor, Combo1->currentText().toInt(), o && o->indice == 13, ineuro());
     mostratotali();
 }
 

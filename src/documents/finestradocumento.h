@@ -118,7 +118,7 @@ protected:
     // there: its box, the focus back to `campo`, and false.
     bool calcolariga(int n, QWidget* campo = nullptr);
     // The totals computed from the lines as they stand, and shown.
-    void calcolatotali();
+    void totalidallerighe();
     void mostraimporto(int r);
     void mostratotali();
     void visual();
