@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <QDir>
@@ -297,13 +298,14 @@ void scadenzeineuro(std::vector<R>& scadenze) {
 // archive since: a deadline paid in the old year before the commit is not
 // carried. The deadlines are not held to the commit: thousands of locks held
 // at once would make every lock of the file slow. False after a reported
-// failure.
+// failure; false with `statoisam` 3 and no report when a lock of the
+// archive stayed held elsewhere past the wait (the caller says so in words).
 template <class R>
 bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std::vector<R>& aperte,
               const std::function<void()>& passo) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
     if (statoisam != 0) {
-        erroriarchivi(5, archivio, posizionelettura);
+        if (statoisam != 3) erroriarchivi(5, archivio, posizionelettura);
         return false;
     }
     const quint32 versione = VmxVersione(hprecedente);
@@ -342,9 +344,11 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std:
                                          chiavi.begin() + qsizetype(std::min(chiavi.size(), inizio + gruppo)));
         std::size_t presi = 0;
         statoisam = bloccarecords(hprecedente, parte, presi);
+        const qint16 stato = statoisam;
         for (std::size_t i = 0; i < presi; ++i) VmxUnlock(hprecedente, parte[i]);
+        statoisam = stato;
         if (statoisam != 0) {
-            erroriarchivi(5, archivio, posizionelettura);
+            if (statoisam != 3) erroriarchivi(5, archivio, posizionelettura);
             return false;
         }
     }
@@ -380,7 +384,19 @@ bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* conta
     return inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni);
 }
 
+// A lock of the carry-over held at another workstation past the wait, in
+// the archives of year `anno`: said in words, nothing written.
+EsitoTrasferimento inuso(const QString& anno, QString* rifiuto) {
+    if (rifiuto) *rifiuto = testoscadenzarioinuso(anno);
+    return EsitoTrasferimento::inuso;
+}
+
 }  // namespace
+
+QString testoscadenzarioinuso(const QString& anno) {
+    return QStringLiteral("Lo scadenzario dell'anno ") + anno +
+           QStringLiteral(" è in uso in un'altra postazione: riprovare tra poco");
+}
 
 EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto,
                                        const ui::Avanzamento& avanzamento) {
@@ -394,6 +410,8 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     // commit: two workstations never carry the same deadlines twice.
     const QString uno = QStringLiteral("1");
     statoisam = bloccarecord(hct, uno);
+    // Another workstation carrying into this year holds it past the wait.
+    if (statoisam == 3) return inuso(annolavoro, rifiuto);
     if (statoisam != 0) {
         erroriarchivi(5, 2, 1077);
         return EsitoTrasferimento::fallito;
@@ -454,8 +472,33 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     qint64 fatti = 0;
     const std::function<void()> passo = [&] { ui::avanza(avanzamento, ++fatti, totale); };
     ui::avanza(avanzamento, 0, totale);
+    // A posting of the previous year holding a deadline is waited for; one
+    // held past the wait stops the run before anything is written.
     if (!raccogli(hsdprec, 17, 2221, clienti, passo) || !raccogli(hsfprec, 19, 2226, fornitori, passo))
-        return EsitoTrasferimento::fallito;
+        return statoisam == 3 ? inuso(annoprecedente, rifiuto) : EsitoTrasferimento::fallito;
+
+    // The counters' locks before the transaction, as every posting takes
+    // its locks: waited for inside it, with the archives held, a posting of
+    // this year holding a counter (and the VAT table's lock, which postings
+    // of every year wait for) would wait in turn for the transaction to end,
+    // and both would give up.
+    struct Contatori {
+        std::vector<QString> presi;
+        ~Contatori() {
+            const qint16 stato = statoisam;
+            for (const QString& c : presi) VmxUnlock(hpr, c);
+            statoisam = stato;
+        }
+    } contatori;
+    for (const auto& [contatore, posizione] : {std::pair{"scaclird", 2222}, std::pair{"scafornrd", 2227}}) {
+        statoisam = bloccarecord(hpr, QString::fromLatin1(contatore));
+        if (statoisam == 3) return inuso(annolavoro, rifiuto);
+        if (statoisam != 0) {
+            erroriarchivi(5, 4, qint16(posizione));
+            return EsitoTrasferimento::fallito;
+        }
+        contatori.presi.push_back(QString::fromLatin1(contatore));
+    }
 
     // Deadlines, their numbers and mark all or nothing: a failure leaves the
     // counters as they were.

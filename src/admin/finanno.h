@@ -50,6 +50,7 @@ enum class EsitoTrasferimento {
     giaeffettuato,  // the mark of "ct" says it was done: nothing written
     fallito,        // reported; nothing written, the mark not set
     fuoriordine,    // a year before or after is out of order (ordineriporti): nothing written
+    inuso,          // a lock it needs stayed held elsewhere past the wait: nothing written
 };
 
 // Carries every unpaid deadline of year `annoprecedente` into the working
@@ -62,8 +63,15 @@ enum class EsitoTrasferimento {
 // (ordineriporti), `rifiuto` (when given) getting the refusal's text.
 // `avanzamento` hears the deadlines of the previous year dealt with (a paid
 // one passed over, an unpaid one carried) out of all it holds.
+// A lock it needs held at another workstation past the wait (a posting of
+// either year, another carry-over) stops it before anything is written:
+// `inuso`, with `rifiuto` getting testoscadenzarioinuso of the year whose
+// archives are held.
 EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto = nullptr,
                                        const ui::Avanzamento& avanzamento = {});
+// "Lo scadenzario dell'anno 2003 è in uso in un'altra postazione: riprovare
+// tra poco".
+QString testoscadenzarioinuso(const QString& anno);
 
 struct SceltaCopia {
     bool piano = true;       // masters and accounts ...

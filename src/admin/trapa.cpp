@@ -63,7 +63,8 @@ void Trapa::Command1_Click() {
     }
     switch (esito) {
     case EsitoTrasferimento::giaeffettuato: controlli::rifiuto(QStringLiteral("Operazione già effettuata")); break;
-    case EsitoTrasferimento::fuoriordine: controlli::rifiuto(rifiuto); break;
+    case EsitoTrasferimento::fuoriordine:
+    case EsitoTrasferimento::inuso: controlli::rifiuto(rifiuto); break;
     default: break;
     }
     accept();

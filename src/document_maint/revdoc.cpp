@@ -164,7 +164,10 @@ void REVDOC::mostradocumento(const recdocumento& d) {
     // The slots the document was issued with, so that each line keeps its
     // code's rate; a code added to the table since takes a free slot.
     e_.editor.iva = slotrevisione(posta::slotdocumento(d), leggitabellaiva(2550));
-    calcolariga(1);
+    // The lines keep the amounts they were stored with (one converted from
+    // lire is not its converted price multiplied again); only a line changed
+    // here is valued again.
+    totalidallerighe();
     visual();
     double totale = 0;
     for (size_t j = 0; j < 25; ++j) totale += d.ivaimponibile[j] + d.ivaimposta[j];

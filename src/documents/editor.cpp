@@ -82,18 +82,21 @@ bool rigaarticolo(const RigaDocumento& riga) { return !riga.codice.isEmpty() && 
 bool rigatesto(const RigaDocumento& riga) { return riga.codice == u"*" || riga.codice == u"**"; }
 
 bool calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro) {
-    if (corrispettivo) return calcolarigacorrispettivo(d, n, scontocassa, ineuro);
     if (n < 1 || n > righe) return importiammessi(d);
     valutariga(d.righe[n], ineuro);
-    totalemerce(d);
-    ivaperslot(d, scontocassa, ineuro);
-    return importiammessi(d);
+    return totalidallerighe(d, scontocassa, corrispettivo, ineuro);
 }
 
 bool calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro) {
-    if (n < 1 || n > righe) return importiammessi(d);
-    valutariga(d.righe[n], ineuro);
+    return calcolariga(d, n, scontocassa, true, ineuro);
+}
+
+bool totalidallerighe(EditorDocumento& d, int scontocassa, bool corrispettivo, bool ineuro) {
     totalemerce(d);
+    if (!corrispettivo) {
+        ivaperslot(d, scontocassa, ineuro);
+        return importiammessi(d);
+    }
     // The prices include VAT: each slot's gross amount splits into the net
     // and the VAT it holds.
     imponibiliiva(d, scontocassa, ineuro);

@@ -57,6 +57,12 @@ double valoremovimentoriga(const RigaDocumento& riga, bool ineuro);
 // when one of them is beyond what money holds (the line is then refused).
 bool calcolariga(EditorDocumento& d, int n, int scontocassa, bool corrispettivo, bool ineuro);
 bool calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool ineuro);
+// The goods total, the VAT slots and the document total from the lines'
+// amounts as they stand, no line valued again from its quantity and price:
+// a stored document loaded keeps the amounts it was written with (a line
+// converted from lire keeps its converted amount, not its converted price
+// multiplied again).
+bool totalidallerighe(EditorDocumento& d, int scontocassa, bool corrispettivo, bool ineuro);
 // The VAT slots and the document total again after a cash-discount change.
 bool calcola1(EditorDocumento& d, int scontocassa, bool ineuro);
 // Whether money holds every amount of the document: each line's, each

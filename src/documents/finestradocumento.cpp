@@ -463,6 +463,12 @@ bool FinestraDocumento::calcolariga(int n, QWidget* campo) {
     return false;
 }
 
+void FinestraDocumento::totalidallerighe() {
+    const OpzioneEmissione* o = opzione();
+    ::totalidallerighe(e_.editor, Combo1->currentText().toInt(), o && o->indice == 13, ineuro());
+    mostratotali();
+}
+
 void FinestraDocumento::mostratotali() {
     totalemerce_->setText(formattanumero(e_.editor.totalemerce, QLatin1String(formatototale)));
     totalefattura_->setText(formattanumero(e_.editor.totalefattura, QLatin1String(formatototale)));

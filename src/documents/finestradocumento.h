@@ -117,6 +117,8 @@ protected:
     // the line's field `campo` is left. An amount money cannot hold is refused
     // there: its box, the focus back to `campo`, and false.
     bool calcolariga(int n, QWidget* campo = nullptr);
+    // The totals computed from the lines as they stand, and shown.
+    void totalidallerighe();
     void mostraimporto(int r);
     void mostratotali();
     // Row r's number shown as line n's, and its figures named after their

@@ -14,6 +14,7 @@
 #include "admin/installazione.h"
 #include "admin/trapa.h"
 #include "archives/denaro.h"
+#include "archives/progressivi.h"
 #include "manutenzioneprova.h"
 
 namespace {
@@ -446,6 +447,56 @@ TEST_F(Trasferimento, UnInserimentoFallitoAnnullaTuttoELasciaIlSegno) {
     EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 1u);
     EXPECT_TRUE(tutti<recscadenzafornitore>(nomearchivio("sf")).empty());
     EXPECT_TRUE(marcatore().scadenzetrasferite.isEmpty());
+}
+
+// A lock the carry-over needs, held at another workstation past the wait: a
+// deadline of the previous year (a payment there), the working year's
+// counter of customer deadlines (an invoice issued here) or its record "1"
+// (another carry-over). Said in words, naming the year; nothing carried, no
+// counter raised, the mark unset. Released, the next run carries it all.
+TEST_F(Trasferimento, UnBloccoTenutoOltreLAttesaLoDiceENonPortaNulla) {
+    struct Caso {
+        QString archivio, chiave, testo;
+    };
+    const Caso casi[] = {
+        {dirdati + "2002ABsd", "00000003",
+         "Lo scadenzario dell'anno 2002 è in uso in un'altra postazione: riprovare tra poco"},
+        {dirdati + "2002ABsf", "00000001",
+         "Lo scadenzario dell'anno 2002 è in uso in un'altra postazione: riprovare tra poco"},
+        {nomearchivio("pr"), "scaclird",
+         "Lo scadenzario dell'anno 2003 è in uso in un'altra postazione: riprovare tra poco"},
+        {nomearchivio("ct"), "1", "Lo scadenzario dell'anno 2003 è in uso in un'altra postazione: riprovare tra poco"},
+    };
+    const int attesa = attesablocco;
+    attesablocco = 200;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.chiave.toStdString());
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(c.archivio, 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxLock(h, c.chiave), 0);
+        {
+            RisponditoreScriptato r;
+            r.atteso(ui::esclamazione, "Errore", c.testo);
+            Trapa w;
+            clic(w, "Command1");
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+        }
+        EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 1u);
+        EXPECT_TRUE(tutti<recscadenzafornitore>(nomearchivio("sf")).empty());
+        EXPECT_EQ(contatore("scaclird"), 40);
+        EXPECT_EQ(contatore("scafornrd"), 0);
+        EXPECT_TRUE(marcatore().scadenzetrasferite.isEmpty());
+        VmxClose(h);
+    }
+    attesablocco = attesa;
+    RisponditoreScriptato r;
+    Trapa w;
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 3u);
+    EXPECT_EQ(tutti<recscadenzafornitore>(nomearchivio("sf")).size(), 1u);
+    EXPECT_EQ(marcatore().scadenzetrasferite, "n");
 }
 
 TEST_F(Trasferimento, SenzaAnnoPrecedente) {

@@ -133,6 +133,67 @@ TEST_F(Revdoc, StatiCaricamentoSenzaScrittureERegistrazione) {
     EXPECT_EQ(cambiamenti(dopo, archivi()), QStringList());
 }
 
+// A confirmation carried from a year kept in lire and converted: A1 12 ×
+// 6,38 for the 148.140 lire agreed (76,51, though 12 × 6,38 is 76,56), B2
+// 2 × 7,75 for 30.000 lire (15,49). Loaded, its lines show the amounts they
+// were stored with; registered as it is, they stay; only a line changed is
+// valued again.
+TEST_F(Revdoc, LeRigheConvertiteDalleLireTengonoIlLoroImporto) {
+    emetti(2, "1");
+    {
+        auto [k, d] = documento(2, 1);
+        d.quantita[1] = 12;
+        d.prezzo[1] = 6.38;
+        d.importo[1] = 76.51;
+        d.quantita[3] = 2;
+        d.prezzo[3] = 7.75;
+        d.importo[3] = 15.49;
+        d.totalemerce = 92;
+        d.ivaimponibile[1] = 92;
+        d.ivaimposta[1] = 18.4;
+        scrivi("xx", k, d);
+    }
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 2, "1");
+    EXPECT_EQ(w.importo[1]->text(), "76,51");
+    EXPECT_EQ(w.importo[3]->text(), "15,49");
+    EXPECT_EQ(w.Label10->text(), "92,00");
+    EXPECT_EQ(w.Label12->text(), "110,40");
+    EXPECT_DOUBLE_EQ(w.documento().righe[1].importo, 76.51);
+    EXPECT_DOUBLE_EQ(w.documento().totalemerce, 92);
+    EXPECT_DOUBLE_EQ(w.documento().totalefattura, 110.4);
+    w.Command1->click();
+    r.verifica();
+    {
+        const recdocumento d = documento(2, 1).second;
+        EXPECT_DOUBLE_EQ(d.importo[1], 76.51);
+        EXPECT_DOUBLE_EQ(d.importo[3], 15.49);
+        EXPECT_DOUBLE_EQ(d.prezzo[1], 6.38);
+        EXPECT_DOUBLE_EQ(d.totalemerce, 92);
+        EXPECT_DOUBLE_EQ(d.ivaimponibile[1], 92);
+        EXPECT_DOUBLE_EQ(d.ivaimposta[1], 18.4);
+    }
+
+    // Line 3 changed to 3 pieces: that line is 3 × 7,75, line 1 stays.
+    carica(w, 2, "1");
+    w.SSTab1->setCurrentIndex(1);
+    clicca(w.quantita[3]);
+    digita(w.quantita[3], "3");
+    clicca(w.prezzo[3]);
+    EXPECT_EQ(w.importo[3]->text(), "23,25");
+    EXPECT_EQ(w.importo[1]->text(), "76,51");
+    w.Command1->click();
+    r.verifica();
+    const recdocumento d = documento(2, 1).second;
+    EXPECT_DOUBLE_EQ(d.importo[1], 76.51);
+    EXPECT_DOUBLE_EQ(d.importo[3], 23.25);
+    EXPECT_DOUBLE_EQ(d.totalemerce, 99.76);
+    EXPECT_DOUBLE_EQ(d.ivaimponibile[1], 99.76);
+    EXPECT_DOUBLE_EQ(d.ivaimposta[1], 19.95);
+}
+
 // The document changed by another workstation since the window loaded it:
 // refused with its box, nothing written, the window as the user left it.
 TEST_F(Revdoc, DocumentoCambiatoAltroveRifiutatoLaFinestraResta) {

@@ -121,10 +121,11 @@ TEST_F(DocumentiInLire, ConfermaFatturataEOrdineRicevutoInEuro) {
     ASSERT_EQ(xx.size(), 2u);
     const recdocumento& fattura = xx[0].record;
     EXPECT_FALSE(fattura.numero[6].isEmpty());
+    // 30.000 lire are 15,49, though 2 × 7,75 would be 15,50.
     EXPECT_EQ(fattura.prezzo[1], 7.75);
-    EXPECT_EQ(fattura.importo[1], 15.5);
-    EXPECT_EQ(fattura.totalemerce, 15.5);
-    EXPECT_EQ(fattura.ivaimponibile[1], 15.5);
+    EXPECT_EQ(fattura.importo[1], 15.49);
+    EXPECT_EQ(fattura.totalemerce, 15.49);
+    EXPECT_EQ(fattura.ivaimponibile[1], 15.49);
     EXPECT_EQ(fattura.ivaimposta[1], 1.55);
     EXPECT_FALSE(xx[1].record.numero[11].isEmpty());
     EXPECT_EQ(xx[1].record.prezzo[1], 1.29);
@@ -132,11 +133,11 @@ TEST_F(DocumentiInLire, ConfermaFatturataEOrdineRicevutoInEuro) {
 
     const auto iv = tutti<recivavendite>(nomearchivio("iv", anno(), "AB"));
     ASSERT_EQ(iv.size(), 1u);
-    EXPECT_EQ(iv[0].record.imponibile, 15.5);
+    EXPECT_EQ(iv[0].record.imponibile, 15.49);
     EXPECT_EQ(iv[0].record.imposta, 1.55);
     const auto sd = tutti<recscadenzacliente>(nomearchivio("sd", anno(), "AB"));
     ASSERT_EQ(sd.size(), 1u);
-    EXPECT_EQ(sd[0].record.importo, 17.05);
+    EXPECT_EQ(sd[0].record.importo, 17.04);
     EXPECT_EQ(sd[0].record.intestatario, "00100");
 
     const auto ma = tutti<recarticolo>(nomearchivio("ma", anno(), "AB"));

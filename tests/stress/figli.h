@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 #include "archives/archivi.h"
 #include "platform/isam/guasti.h"
@@ -26,6 +27,18 @@ public:
     void beep() override {}
     int messaggi = 0;
     ui::Messaggio ultimo;
+};
+
+// The person at a workstation: every box it was shown, in order, each
+// answered OK.
+class Persona : public ui::Risponditore {
+public:
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        visti.push_back(m);
+        return ui::rok;
+    }
+    void beep() override {}
+    std::vector<ui::Messaggio> visti;
 };
 
 template <class Base>

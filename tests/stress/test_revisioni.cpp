@@ -59,21 +59,6 @@ TEST_F(RevisioniProcessi, UccisoDopoOgniScritturaTuttoPrimaOTuttoDopo) {
     EXPECT_EQ(dopo.xx.at(chiave).numero[2], "00001");
 }
 
-namespace {
-
-// A workstation's boxes, every one answered OK.
-class Boxes : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        visti.push_back(m);
-        return ui::rok;
-    }
-    void beep() override {}
-    std::vector<ui::Messaggio> visti;
-};
-
-}  // namespace
-
 // Two workstations load accompanying invoice 1; the second sets line 1 to 3
 // and registers; the first, on its earlier copy, sets line 3 to 5: refused
 // with its box, nothing written, the second's change kept. Loaded again, it
@@ -90,7 +75,7 @@ TEST_F(RevisioniProcessi, LaSecondaRevisioneSuUnaCopiaSuperataRifiutata) {
             turno();
             e.editor.righe[3].quantita = 5;
             e.editor.righe[3].importo = 25;
-            Boxes b;
+            Persona b;
             ui::installarisponditore(&b);
             const EsitoRevisione r = registrarevisione(e, chiave, copia, [] { return false; }).esito;
             if (r != EsitoRevisione::rifiutato) return 4;

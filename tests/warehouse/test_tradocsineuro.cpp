@@ -63,6 +63,27 @@ protected:
         precedente("00000100", conferma);
     }
 
+    // The working year with its own document alone, its mark unset; no
+    // previous year.
+    void daccapo() {
+        soloproprio();
+        esercizio.documentitrasferiti = "";
+        scrivi("ct", "1", esercizio);
+        for (const char* codice : {"ct", "xx"}) VmxKill(nomearchivio(codice, "2002", "AB"));
+    }
+
+    // The one open document of the previous year transferred in euro at
+    // `decimali` price decimals, without a box: its copy.
+    recdocumento copia(qint16 decimali) {
+        bufparamr.decimaliprezzo = decimali;
+        RisponditoreScriptato r;
+        trasferisci(true);
+        r.verifica();
+        const auto xx = tutti<recdocumento>("xx");
+        if (xx.size() != 2u) ADD_FAILURE() << "copie: " << xx.size();
+        return xx.size() == 2u ? xx[1].record : recdocumento{};
+    }
+
     recdocumento conferma, ordine;
 };
 
@@ -71,7 +92,8 @@ protected:
 using namespace tradocsineuro;
 
 // Ticked: each copy in euro, prices to the price decimals (two, as the
-// parameters leave them unset) and every amount computed again from them;
+// parameters leave them unset), every amount its own lire figure converted
+// to the cent: 30.000 lire are 15,49, though 2 × 7,75 would be 15,50;
 // everything else as it was. The previous year unchanged.
 TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     annoinlire();
@@ -85,9 +107,10 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     EXPECT_EQ(campidiversi(c, conferma),
               QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
     EXPECT_EQ(c.prezzo[1], 7.75);
-    EXPECT_EQ(c.importo[1], 15.5);
-    EXPECT_EQ(c.totalemerce, 15.5);
-    EXPECT_EQ(c.ivaimponibile[0], 15.5);
+    EXPECT_EQ(c.quantita[1], 2);
+    EXPECT_EQ(c.importo[1], 15.49);
+    EXPECT_EQ(c.totalemerce, 15.49);
+    EXPECT_EQ(c.ivaimponibile[0], 15.49);
     EXPECT_EQ(c.ivaimposta[0], 1.55);
     const recdocumento& o = xx[2].record;
     EXPECT_EQ(campidiversi(o, ordine),
@@ -114,34 +137,28 @@ TEST_F(TrasferimentoInEuro, SenzaConvertireLeCopieRestanoIntere) {
     EXPECT_EQ(campidiversi(xx[2].record, ordine), QStringList());
 }
 
-// Prices keep the decimals prices have in the new year, and the lines, the
-// slots and the goods total follow from them as an issue computes them. At
-// two decimals the cent is all a price can hold.
+// Prices keep the decimals prices have in the new year; the lines, the
+// slots and the goods total are their lire figures converted, whatever the
+// price decimals: at two, 1000 × 0,01 would be 10,00 for the 10.000 lire
+// (5,16) of the line.
 TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
     struct Caso {
         qint16 decimali;
         double prezzo1, prezzo2, importo1, importo2, merce, imponibile04, imposta04, imponibile20, imposta20;
     };
-    // 10 / 1936,27 = 0,0051645...; 15.000 / 1936,27 = 7,7468534...
+    // 10 / 1936,27 = 0,0051645...; 15.000 / 1936,27 = 7,7468534...; the
+    // lines 10.000 and 30.000 lire, the goods 40.000 (20,658...), the VAT
+    // 400 and 6.000.
     const Caso casi[] = {
-        {5, 0.00516, 7.74685, 5.16, 15.49, 20.65, 5.16, 0.21, 15.49, 3.10},
-        {2, 0.01, 7.75, 10.00, 15.50, 25.50, 10.00, 0.40, 15.50, 3.10},
+        {5, 0.00516, 7.74685, 5.16, 15.49, 20.66, 5.16, 0.21, 15.49, 3.10},
+        {2, 0.01, 7.75, 5.16, 15.49, 20.66, 5.16, 0.21, 15.49, 3.10},
     };
     const qint16 decimaliprima = bufparamr.decimaliprezzo;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.decimali);
-        soloproprio();
-        esercizio.documentitrasferiti = "";
-        scrivi("ct", "1", esercizio);
-        for (const char* codice : {"ct", "xx"}) VmxKill(nomearchivio(codice, "2002", "AB"));
+        daccapo();
         confermaduealiquote();
-        bufparamr.decimaliprezzo = c.decimali;
-        RisponditoreScriptato r;
-        trasferisci(true);
-        r.verifica();
-        const auto xx = tutti<recdocumento>("xx");
-        ASSERT_EQ(xx.size(), 2u);
-        const recdocumento& d = xx[1].record;
+        const recdocumento d = copia(c.decimali);
         EXPECT_EQ(campidiversi(d, conferma),
                   QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
         EXPECT_EQ(d.prezzo[1], c.prezzo1);
@@ -153,6 +170,46 @@ TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
         EXPECT_EQ(d.ivaimposta[1], c.imposta04);
         EXPECT_EQ(d.ivaimponibile[2], c.imponibile20);
         EXPECT_EQ(d.ivaimposta[2], c.imposta20);
+    }
+    bufparamr.decimaliprezzo = decimaliprima;
+}
+
+// What the customer agreed keeps its value through "Converti in Euro".
+// Confirmation 1 to customer 00051, A1 12 × 12.345 = 148.140 lire, VAT
+// 29.628, total 177.768: at two price decimals 6,38 a piece, the line and
+// the goods 76,51 (12 × 6,38 would be 76,56), VAT 15,30, total 91,81. At
+// five, A1 4 × 12.259 = 49.036 lire, VAT 9.807: 6,33125 a piece, the line
+// 25,32 (4 × 6,33125 = 25,325 would be 25,33), VAT 5,06, total 30,38.
+TEST_F(TrasferimentoInEuro, IlValoreConcordatoInLireResta) {
+    struct Caso {
+        qint16 decimali;
+        double quantita, prezzolire;
+        double prezzo, importo, iva, totale;
+    };
+    const Caso casi[] = {
+        {2, 12, 12345, 6.38, 76.51, 15.30, 91.81},
+        {5, 4, 12259, 6.33125, 25.32, 5.06, 30.38},
+    };
+    const qint16 decimaliprima = bufparamr.decimaliprezzo;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.decimali);
+        daccapo();
+        archiviprecedenti();
+        conferma = documento({{2, "00001", "20021210"}}, "00051");
+        rigainlire(conferma, c.quantita, c.prezzolire, "20", 1, 20);
+        precedente("00000100", conferma);
+        const recdocumento d = copia(c.decimali);
+        EXPECT_EQ(d.numero[2], "00001");
+        EXPECT_EQ(d.intestatario, "00051");
+        EXPECT_EQ(d.quantita[1], c.quantita);
+        EXPECT_EQ(d.prezzo[1], c.prezzo);
+        EXPECT_EQ(d.importo[1], c.importo);
+        EXPECT_EQ(d.totalemerce, c.importo);
+        EXPECT_EQ(d.ivaimponibile[1], c.importo);
+        EXPECT_EQ(d.ivaimposta[1], c.iva);
+        double totale = 0;
+        for (size_t j = 0; j < 25; ++j) totale += d.ivaimponibile[j] + d.ivaimposta[j];
+        EXPECT_DOUBLE_EQ(totale, c.totale);
     }
     bufparamr.decimaliprezzo = decimaliprima;
 }
