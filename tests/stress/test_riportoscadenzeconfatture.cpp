@@ -146,7 +146,9 @@ protected:
         ASSERT_EQ(VmxOpen(nomearchivio("sd", "2004", "AB"), 0, 3, h, VmxPassword), 0);
         ASSERT_EQ(VmxBeginTrans({h, hct}), 0);
         for (const auto& l : ::tutti<recscadenzacliente>(nomearchivio("sd", "2004", "AB")))
-            if (l.record.datafattura.startsWith("2003")) EXPECT_EQ(VmxDelete(h, l.chiave), 0);
+            if (l.record.datafattura.startsWith("2003")) {
+                EXPECT_EQ(VmxDelete(h, l.chiave), 0);
+            }
         recesercizio e = marca();
         e.scadenzetrasferite.clear();
         EXPECT_EQ(VmxPut(hct, "1", e, 2), 0);
