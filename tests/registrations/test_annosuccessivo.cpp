@@ -19,14 +19,17 @@ namespace {
 const QString riportata = QString::fromUtf8(
     "La scadenza della fattura è stata riportata nell'anno 2026: correggere la fattura nel 2026 con una nota di "
     "credito");
+// A registration with deadlines: they reach 2026 by a further carry-over.
 const QString avvisoanno =
     QString::fromUtf8("L'anno 2026 è già stato aperto: le giacenze iniziali e i riporti del 2026 non seguiranno "
-                      "questa modifica");
+                      "questa modifica; le scadenze di questa registrazione passeranno al 2026 eseguendo di nuovo "
+                      "Trasferimento scadenzario nel 2026");
 
 class RegistrazioniAnnoSuccessivo : public RegistrazioniProva {
 protected:
     // 2026 opened, with the customer deadlines carried as the carry-over
-    // writes them: the open ones of 2025, fields unchanged, new keys.
+    // writes them: the open ones of 2025, fields unchanged, new keys, each
+    // marked in 2025 with 2026 and its identity.
     void apri2026(bool riporta) {
         for (const char* codice : {"ct", "sd", "sf", "xx"}) {
             const VoceCatalogo& v = *vocecatalogo(codice);
@@ -34,14 +37,25 @@ protected:
                       0);
         }
         if (!riporta) return;
-        qint32 h = 0;
+        recesercizio e;
+        e.scadenzetrasferite = "n";
+        identitaanno(e) = "prova";
+        qint32 h = 0, vecchio = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("ct", "2026", "AB"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxPut(h, "1", e, 0), 0);
+        VmxClose(h);
         ASSERT_EQ(VmxOpen(nomearchivio("sd", "2026", "AB"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, vecchio, VmxPassword), 0);
         int chiave = 0;
         for (const auto& l : tutti<recscadenzacliente>("sd")) {
             if (!l.record.datapagamento.isEmpty()) continue;
             EXPECT_EQ(VmxPut(h, QStringLiteral("%1").arg(++chiave, 8, 10, QLatin1Char('0')), l.record, 1), 0);
+            recscadenzacliente segnata = l.record;
+            segnata.riservato10 = segnoriporto("2026", "prova");
+            EXPECT_EQ(VmxPut(vecchio, l.chiave, segnata, 2), 0);
         }
         VmxClose(h);
+        VmxClose(vecchio);
     }
     QStringList archivi() {
         QStringList s;
