@@ -519,6 +519,46 @@ TEST_F(AnnoSuccessivo, AltrePostazioniAvvisate) {
     EXPECT_EQ(articolo("C3").esistenza, 7);
 }
 
+// What an issue leaves open is told with the warning, with how it reaches
+// 2004: a confirmation by a further transfer. "Annulla" stores nothing;
+// "OK" stores the confirmation in 2003, and the next transfer in 2004 takes
+// it.
+TEST_F(AnnoSuccessivo, LAvvisoDiceComePassaAlNuovoAnno) {
+    const auto emetti = [&](int opzione, const QString& avviso, ui::Risposta risposta) {
+        RisponditoreScriptato r;
+        EMDOC w;
+        attiva(w);
+        w.Option1[opzione]->click();
+        w.text1->setFocus();
+        w.text2->setFocus();
+        w.Text7->setFocus();
+        QTest::keyClicks(w.Text7, "Rossi Mario");
+        w.text2->setFocus();
+        w.SSTab1->setCurrentIndex(1);
+        w.codice[1]->setFocus();
+        QTest::keyClicks(w.codice[1], "C3");
+        w.quantita[1]->setFocus();
+        digita(w.quantita[1], "2");
+        w.prezzo[1]->setFocus();
+        digita(w.prezzo[1], "4");
+        w.codice[2]->setFocus();
+        r.atteso(ui::esclamazione, "ATTENZIONE", avviso, risposta);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+    };
+    emetti(2, avvisodocumenti, ui::rannulla);
+    nulladinuovo();
+    emetti(2, avvisodocumenti, ui::rok);
+    EXPECT_EQ(anno("2004"), prima2004);
+    scegli("2004");
+    RisponditoreScriptato r;
+    qint64 trasferiti = 0;
+    ASSERT_EQ(trasferiscidocumenti("2003", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(trasferiti, 1);
+    scegli("2003");
+}
+
 // A posting made in 2004 never changes 2003: the carried instalment paid
 // and the carried confirmation delivered there.
 TEST_F(AnnoSuccessivo, LAnnoNuovoNonToccaIlVecchio) {

@@ -304,6 +304,33 @@ TEST_F(Trasferimento, ContatoreBloccato) {
     EXPECT_EQ(archivi(), prima);
 }
 
+// 2002's confirmations 1 and 2, and 2003's own confirmation 1: 2002's 1
+// takes 3, the first number held neither by 2003 nor by a copy of the run;
+// 2 keeps its number; the box has one line for it.
+TEST_F(Trasferimento, SoloLaCopiaCheSiScontraCambiaNumero) {
+    archiviprecedenti();
+    precedente("00000100", documento({{2, "00001", "20021210"}}, "00001"));
+    precedente("00000101", documento({{2, "00002", "20021210"}}, "00002"));
+    recdocumento propria = documento({{2, "00001", "20030105"}}, "00002");
+    scrivi("xx", "00000042", propria);
+    scriviprogressivo("xx", 42);
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Trasferimento documenti sospesi",
+                 "Documenti trasferiti: 2\n"
+                 "Documenti trasferiti con un nuovo numero:\n"
+                 "Conferma ordine n. 1 del 10/12/2002: nuovo n. 3");
+        TRADOCS w;
+        w.show();
+        QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+        r.verifica();
+    }
+    QStringList numeri;
+    for (const auto& l : tutti<recdocumento>("xx"))
+        if (!l.record.numero[2].isEmpty()) numeri << l.record.numero[2] + " " + l.record.data[2];
+    EXPECT_EQ(numeri, QStringList({"00001 20030105", "00003 20021210", "00002 20021210"}));
+}
+
 // The window: the years, both boxes ticked, "&Annulla" the default; "OK"
 // transfers and closes; the refusals as boxes.
 TEST_F(Trasferimento, Finestra) {
