@@ -69,7 +69,8 @@ void Trapa::Command1_Click() {
         // What this run carried: a run repeated carries only what is new.
         QStringList righe{riportate == 0 ? QStringLiteral("Nessuna nuova scadenza da riportare")
                                          : QStringLiteral("Scadenze riportate: ") + QString::number(riportate)};
-        if (!rifiuto.isEmpty()) righe << rifiuto;
+        // What this run brought reaches the year after only by its run.
+        if (riportate > 0 && !rifiuto.isEmpty()) righe << rifiuto;
         ui::messaggio(righe.join(u'\n'), ui::ok, ui::informazione, windowTitle());
         break;
     }

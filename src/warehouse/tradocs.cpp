@@ -393,7 +393,8 @@ void TRADOCS::Command1_Click() {
             righe << QStringLiteral("Documenti trasferiti con un nuovo numero:");
             for (const Rinumerazione& r : rinumerati) righe << rigarinumerazione(r);
         }
-        if (!rifiuto.isEmpty()) righe << rifiuto;
+        // What this run brought reaches the year after only by its run.
+        if (trasferiti > 0 && !rifiuto.isEmpty()) righe << rifiuto;
         ui::messaggio(righe.join(u'\n'), ui::ok, ui::informazione, windowTitle());
         break;
     }

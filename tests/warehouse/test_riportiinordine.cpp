@@ -242,6 +242,10 @@ TEST_F(RiportiInOrdine, TreAnniOgniVoceApertaInUnAnnoSolo) {
                                             "ordine 00001"}));
     porta("Nessuna nuova scadenza da riportare", "Nessun nuovo documento da trasferire");
     EXPECT_EQ(soloqui("2005").size(), 6);
+    // 2004 again with nothing new: nothing for 2005 to run for.
+    scegli("2004");
+    porta("Nessuna nuova scadenza da riportare", "Nessun nuovo documento da trasferire");
+    EXPECT_EQ(soloqui("2004"), QStringList());
 }
 
 // Each kind of carry-over looks at its own mark: 2004's deadlines carried
