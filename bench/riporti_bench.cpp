@@ -6,19 +6,22 @@
 //                 transferred) continued into an accompanying invoice
 //                 (registraseguito), the confirmation registered untimed
 //                 before each run
-//   payment       a deadline of 2003 (never carried) paid (pagascadenza)
+//   payment       three deadlines of 2003 (never carried) paid one after
+//                 the other (pagascadenza)
 // The old year knows what it carried from its own records: neither posting
 // may read the next year's documents or deadlines.
 // Prints:
+//   carried_refused <0|1>   a deadline of 2003 marked as carried into this
+//                           2004 is refused in words (goal 1)
 //   continuation_ratio <x>  with 2004 over with no 2004 (goal <= 1,2)
 //   payment_ratio <x>       the same (goal <= 1,2)
-// Each time is the minimum of 7 runs, after one untimed run of each. The
+// Each time is the minimum of 15 runs, after one untimed run of each. The
 // data live in a new folder beside the program (the commits' syncs are part
 // of the cost), removed at the end whatever happens. The seconds go to the
 // error output.
 // Usage: riporti_bench (from any directory). With VESKO_BENCH_RIGHE=n (see
 // banco.h) a 2004 of n/2 confirmations and n deadlines, each run once,
-// untimed, and only "runs_done 1" printed.
+// untimed, and only the refusal's figure printed.
 #include <QCoreApplication>
 #include <QDir>
 
@@ -39,10 +42,10 @@
 namespace {
 
 constexpr const char* programma = "riporti_bench";
-constexpr int giri = 7;
+constexpr int giri = 15;
 constexpr int articoli = 1000;
 constexpr int righe = 10;
-constexpr int scadenze2003 = 100;
+constexpr int scadenze2003 = 200;
 
 QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
 
@@ -192,7 +195,33 @@ bool prosecuzione() {
 }
 
 bool pagamento() {
-    return pagascadenza(false, chiaveotto(++scadenzapagata), QStringLiteral("20031215")) == EsitoPagamento::pagata;
+    bool ok = true;
+    for (int i = 0; i < 3; ++i)
+        ok = pagascadenza(false, chiaveotto(++scadenzapagata), QStringLiteral("20031215")) == EsitoPagamento::pagata &&
+             ok;
+    return ok;
+}
+
+// The check the timings rest on: a deadline of 2003 marked as carried into
+// this 2004 is refused, in words, while one unmarked is paid.
+bool riportatarifiutata(const banco::Nessuno& nessuno) {
+    recesercizio e;
+    qint32 h = 0;
+    QString t, k;
+    if (VmxOpen(nomearchivio(QStringLiteral("ct"), QStringLiteral("2004"), codazienda), 0, 3, h, VmxPassword) != 0)
+        return false;
+    const bool letto = VmxGet(h, 0, 1, QStringLiteral("1"), t, k, e) == 0;
+    VmxClose(h);
+    recscadenzacliente s;
+    if (!letto || VmxOpen(nomearchivio(QStringLiteral("sd")), 0, 3, h, VmxPassword) != 0) return false;
+    const QString chiave = chiaveotto(scadenze2003);
+    bool ok = VmxGet(h, 0, 1, chiave, t, k, s) == 0;
+    s.riservato10 = segnoriporto(QStringLiteral("2004"), identitaanno(e));
+    ok = ok && VmxPut(h, chiave, s, 2) == 0;
+    VmxClose(h);
+    const int prima = nessuno.messaggi;
+    return ok && pagascadenza(false, chiave, QStringLiteral("20031215")) == EsitoPagamento::riportata &&
+           nessuno.messaggi == prima + 1;
 }
 
 struct Tempi {
@@ -237,18 +266,18 @@ int corpo(const QString& cartella) {
     ok = ok && giro(true, scarto) && giro(false, scarto);
     for (int i = 0; ok && !verifica && i < giri; ++i) ok = giro(true, con) && giro(false, senza);
     ok = ok && successivo(true);
+    const bool rifiutata = ok && riportatarifiutata(nessuno);
     VmxClose(hpc);
     VmxClose(hpr);
     VmxClose(hciva);
     ui::installarisponditore(nullptr);
-    if (!ok || nessuno.messaggi != 0) {
+    // The refusal's box is the one message expected.
+    if (!ok || nessuno.messaggi != (rifiutata ? 1 : 0)) {
         std::fprintf(stderr, "%s: una registrazione non è riuscita\n", programma);
         return 1;
     }
-    if (verifica) {
-        std::printf("runs_done 1\n");
-        return 0;
-    }
+    std::printf("carried_refused %d\n", rifiutata ? 1 : 0);
+    if (verifica) return 0;
     std::fprintf(stderr, "%s: prosecuzione %.4f s con il 2004, %.4f s senza; pagamento %.4f s, %.4f s\n", programma,
                  con.prosecuzione, senza.prosecuzione, con.pagamento, senza.pagamento);
     std::printf("continuation_ratio %.2f\n", con.prosecuzione / senza.prosecuzione);

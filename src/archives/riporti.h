@@ -16,11 +16,15 @@ QString annosuccessivo();
 
 // The mark a carry-over writes on each item of the old year it carries, in
 // its own transaction: the year it carried it into and that year's identity
-// (identitaanno). A next year deleted and opened again is another instance,
-// with another identity once a carry-over runs there, so the marks the
-// first one left never count for it; deleting the next year frees them all.
-// Customer and supplier deadlines hold it in `riservato10`, documents in
-// `riservato43`.
+// (identitaanno). The old year reads it from the item itself, never by
+// looking for a copy in the next year: whatever the copy becomes there
+// (another party, continued, cancelled, deleted), the item stays carried.
+// The year alone would not do: a next year deleted and opened again is
+// another instance, which has received nothing. Its identity is given by
+// its first carry-over run (the opening writes the marker empty), so the
+// marks the deleted instance left never count for it, and deleting the
+// next year frees them all. Customer and supplier deadlines hold the mark
+// in `riservato10`, documents in `riservato43`.
 QString segnoriporto(const QString& anno, const QString& identita);
 
 // The identity of the working year's instance (its "ct" record "1", field
