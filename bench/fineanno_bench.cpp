@@ -8,12 +8,13 @@
 //              made and the chart and the articles carried, stock on hand as
 //              the opening stock
 //   carryover  the deadline carry-over into 2002 (trasferiscescadenze): the
-//              100,000 open deadlines numbered again, the mark set
+//              100,000 open deadlines numbered again and each marked as
+//              carried in 2001, the year's mark set
 // against the raw copy: the same rows read from the year's ".isd" files,
 // the articles' fields set by the opening's rules, the unpaid deadlines
-// numbered from 1, and written with SQLite alone into empty archives of the
-// same kind, one transaction for each, with the layer's journal and sync
-// settings.
+// numbered from 1 (and marked as carried in the old year), and written with
+// SQLite alone into empty archives of the same kind, one transaction for
+// each, with the layer's journal and sync settings.
 // Prints:
 //   opening_records_equal <0|1>     the opening's chart and articles are the
 //                                   raw copy's, row by row (goal 1)
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
@@ -254,27 +256,44 @@ bool preparagrezzoriporto() {
            vuoto(QStringLiteral("sf"), grezzo(QStringLiteral("sf")));
 }
 
-// The unpaid deadlines, numbered from 1 in each archive, each archive in one
-// transaction of its own file.
-bool riportogrezzo() {
-    bool ok = true;
-    for (const QString& codice : {QStringLiteral("sd"), QStringLiteral("sf")}) {
-        Grezzo g(grezzo(codice), {dirdati + "2001AB" + codice});
-        int numero = 0;
-        g.copia("s1.r", "main.r", [&numero](QByteArray& chiave, QByteArray& record) {
-            VmxLettura l(QByteArrayView{record});
-            QString t;
-            double d = 0;
-            QByteArrayView pagamento;
-            if (!(l.testo(t) && l.testo(t) && l.testo(t) && l.doppio(d) && l.testo(t) && l.vista(pagamento)) ||
-                !pagamento.isEmpty())
-                return false;
-            chiave = QByteArray::number(++numero).rightJustified(8, '0');
-            return true;
-        });
-        ok = g.concludi() && ok;
+// The unpaid deadlines, numbered from 1 in each archive, each unmarked in
+// the copy and marked as carried in the old year (as the carry-over marks
+// them), each archive in one transaction over both files.
+template <class R>
+bool riportogrezzo(const QString& codice) {
+    Grezzo g(grezzo(codice), {dirdati + "2001AB" + codice});
+    int numero = 0;
+    R r;
+    const QString segno = QStringLiteral("2002 ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // The old rows marked once the walk is over: a table is not written
+    // while a statement walks it.
+    std::vector<std::pair<QByteArray, QByteArray>> segnati;
+    g.copia("s1.r", "main.r", [&](QByteArray& chiave, QByteArray& record) {
+        if (!decodifica(QByteArrayView(record), r) || !r.datapagamento.isEmpty()) return false;
+        r.riservato10 = segno;
+        segnati.emplace_back(chiave, codifica(r).dati);
+        r.riservato10.clear();
+        record = codifica(r).dati;
+        chiave = QByteArray::number(++numero).rightJustified(8, '0');
+        return true;
+    });
+    sqlite3_stmt* segna = nullptr;
+    g.ok = g.ok && sqlite3_prepare_v2(g.db, "UPDATE s1.r SET dati = ?1 WHERE pk = ?2", -1, &segna, nullptr) ==
+                       SQLITE_OK;
+    for (const auto& [chiave, dati] : segnati) {
+        if (!g.ok) break;
+        sqlite3_bind_blob(segna, 1, dati.constData(), int(dati.size()), SQLITE_STATIC);
+        sqlite3_bind_text(segna, 2, chiave.constData(), int(chiave.size()), SQLITE_STATIC);
+        g.ok = sqlite3_step(segna) == SQLITE_DONE;
+        sqlite3_reset(segna);
     }
-    return ok;
+    sqlite3_finalize(segna);
+    return g.concludi();
+}
+
+bool riportigrezzi() {
+    const bool clienti = riportogrezzo<recscadenzacliente>(QStringLiteral("sd"));
+    return riportogrezzo<recscadenzafornitore>(QStringLiteral("sf")) && clienti;
 }
 
 // ---- our runs --------------------------------------------------------------------
@@ -358,7 +377,7 @@ bool misura(const QString& cartella, const Misura& m, int volte, Esito& e) {
         ok = preparariporto();
         const double a = banco::misura(riporto, ok);
         ok = ok && preparagrezzoriporto();
-        const double g = banco::misura(riportogrezzo, ok);
+        const double g = banco::misura(riportigrezzi, ok);
         if (i == 0) continue;
         e.riporto = std::min(e.riporto, a);
         e.riportogrezzo = std::min(e.riportogrezzo, g);

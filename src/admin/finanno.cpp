@@ -17,6 +17,7 @@
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 
@@ -289,8 +290,10 @@ void scadenzeineuro(std::vector<R>& scadenze) {
     }
 }
 
-// The unpaid deadlines of the previous year's archive `hprecedente`, in its
-// key order, as the carry-over writes them (`aperte`). The archive's
+// The unpaid deadlines of the previous year's archive `hprecedente` not yet
+// carried into this instance of the working year (their mark is not
+// `segno`), in its key order, as the carry-over writes them (`aperte`), and
+// each as it stands there under its key (`originali`), to be marked. The archive's
 // carry-over lock (chiaveriporto) is taken first and held to the end of the
 // run, so a payment that takes a deadline lock meanwhile is refused
 // (bloccascadenza); one that held a lock before is waited for, deadline by
@@ -301,7 +304,8 @@ void scadenzeineuro(std::vector<R>& scadenze) {
 // failure; false with `statoisam` 3 and no report when a lock of the
 // archive stayed held elsewhere past the wait (the caller says so in words).
 template <class R>
-bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std::vector<R>& aperte,
+bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, const QString& segno,
+              std::vector<R>& aperte, std::vector<std::pair<QString, R>>& originali,
               const std::function<void()>& passo) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
     if (statoisam != 0) {
@@ -311,7 +315,8 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std:
     const quint32 versione = VmxVersione(hprecedente);
     std::vector<QString> chiavi;
     R r;
-    auto aperta = [&r, &aperte] {
+    auto aperta = [&r, &aperte, &originali](const QString& chiave) {
+        originali.emplace_back(chiave, r);
         R scritto;
         copiascadenza(r, scritto);
         // The mark of the document that wrote it names that year's
@@ -327,8 +332,10 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std:
         if (!decodifica(dati, r, &R::datapagamento)) return leggibili = false;
         if (!r.datapagamento.isEmpty()) return true;
         if (!decodifica(dati, r)) return leggibili = false;
+        // Carried by an earlier run: it lives in the working year already.
+        if (r.riservato10 == segno) return true;
         chiavi.push_back(QString::fromUtf8(primaria));
-        aperta();
+        aperta(chiavi.back());
         return true;
     });
     if (statoisam == 0 && !leggibili) statoisam = 7;
@@ -356,11 +363,12 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std:
     // Written meanwhile: what they hold now. A deadline paid or deleted since
     // the walk stays behind.
     aperte.clear();
-    statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString&, QByteArrayView dati) {
+    originali.clear();
+    statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString& chiave, QByteArrayView dati) {
         if (!decodifica(dati, r))
             leggibili = false;
-        else if (r.datapagamento.isEmpty())
-            aperta();
+        else if (r.datapagamento.isEmpty() && r.riservato10 != segno)
+            aperta(chiave);
     });
     if (statoisam == 0 && !leggibili) statoisam = 7;
     if (statoisam != 0) {
@@ -374,14 +382,29 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std:
 // the open current archive under the next numbers of its counter
 // (inseriscinumerati, inside the caller's transaction); with `converti`, in
 // euro by scadenzeineuro. False after a reported failure.
+//
+// Each deadline carried is marked `segno` in the previous year's archive
+// (`hprecedente`, in the same transaction): the old year knows from the
+// deadline itself that it lives here now, and a later run passes it over. A
+// failed mark is reported as a read of that archive at `posizionelettura`.
 template <class R>
 bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* contatore,
-                     const PosizioniNumerazione& posizioni, bool converti) {
+                     const PosizioniNumerazione& posizioni, bool converti, qint32 hprecedente,
+                     std::vector<std::pair<QString, R>>& originali, const QString& segno, qint16 posizionelettura) {
     if (converti) scadenzeineuro(aperte);
     std::vector<VmxRecord> records;
     records.reserve(aperte.size());
     for (const R& s : aperte) records.push_back(codifica(s));
-    return inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni);
+    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni)) return false;
+    for (auto& [chiave, r] : originali) {
+        r.riservato10 = segno;
+        statoisam = VmxPut(hprecedente, chiave, r, 2);
+        if (statoisam != 0) {
+            erroriarchivi(4, posizioni.archivio, posizionelettura);
+            return false;
+        }
+    }
+    return true;
 }
 
 // A lock of the carry-over held at another workstation past the wait, in
@@ -399,15 +422,19 @@ QString testoscadenzarioinuso(const QString& anno) {
 }
 
 EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto,
-                                       const ui::Avanzamento& avanzamento) {
+                                       const ui::Avanzamento& avanzamento, qint64* riportate) {
     QString testo;
-    switch (ordineriporti(Riporto::scadenze, annoprecedente, rifiuto ? *rifiuto : testo)) {
+    QString& ordine = rifiuto ? *rifiuto : testo;
+    if (riportate) *riportate = 0;
+    switch (ordineriporti(Riporto::scadenze, annoprecedente, ordine)) {
     case OrdineRiporti::fuoriordine: return EsitoTrasferimento::fuoriordine;
     case OrdineRiporti::fallito: return EsitoTrasferimento::fallito;
-    case OrdineRiporti::inordine: break;
+    case OrdineRiporti::inordine:
+    case OrdineRiporti::ripetere: break;
     }
-    // The mark is tested and set under the lock of record "1", held to the
-    // commit: two workstations never carry the same deadlines twice.
+    // The year's identity is read, and on the first run written, under the
+    // lock of record "1", held to the commit: two workstations never carry
+    // the same deadlines twice.
     const QString uno = QStringLiteral("1");
     statoisam = bloccarecord(hct, uno);
     // Another workstation carrying into this year holds it past the wait.
@@ -426,7 +453,10 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         erroriarchivi(5, 2, 1077);
         return EsitoTrasferimento::fallito;
     }
-    if (bufctr.scadenzetrasferite == QLatin1String("n")) return EsitoTrasferimento::giaeffettuato;
+    // The mark each carried deadline gets in the previous year: a later run
+    // carries only what is not marked so.
+    const QString identita = identitaanno(bufctr).isEmpty() ? nuovaidentita() : identitaanno(bufctr);
+    const QString segno = segnoriporto(annolavoro, identita);
 
     Clessidra clessidra;
 
@@ -467,6 +497,8 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
 
     std::vector<recscadenzacliente> clienti;
     std::vector<recscadenzafornitore> fornitori;
+    std::vector<std::pair<QString, recscadenzacliente>> clientiprecedenti;
+    std::vector<std::pair<QString, recscadenzafornitore>> fornitoriprecedenti;
     // The walks over the previous year are the run's length: its progress.
     const qint64 totale = avanzamento ? quantirecord(hsdprec) + quantirecord(hsfprec) : 0;
     qint64 fatti = 0;
@@ -474,7 +506,8 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     ui::avanza(avanzamento, 0, totale);
     // A posting of the previous year holding a deadline is waited for; one
     // held past the wait stops the run before anything is written.
-    if (!raccogli(hsdprec, 17, 2221, clienti, passo) || !raccogli(hsfprec, 19, 2226, fornitori, passo))
+    if (!raccogli(hsdprec, 17, 2221, segno, clienti, clientiprecedenti, passo) ||
+        !raccogli(hsfprec, 19, 2226, segno, fornitori, fornitoriprecedenti, passo))
         return statoisam == 3 ? inuso(annoprecedente, rifiuto) : EsitoTrasferimento::fallito;
 
     // The counters' locks before the transaction, as every posting takes
@@ -500,23 +533,30 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         contatori.presi.push_back(QString::fromLatin1(contatore));
     }
 
-    // Deadlines, their numbers and mark all or nothing: a failure leaves the
-    // counters as they were.
-    statoisam = VmxBeginTrans({hsd, hsf, hct, hpr});
+    // Deadlines, their numbers, their marks in the previous year and the
+    // year's mark all or nothing: a failure leaves the counters as they were
+    // and the previous year's deadlines to be carried by the next run.
+    statoisam = VmxBeginTrans({hsd, hsf, hct, hpr, hsdprec, hsfprec});
     erroriarchivi(4, 2, 1085);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
-    bool fatto = trasferiscimeta(hsd, clienti, "scaclird", {2222, 2223, 17, 2224}, converti) &&
-                 trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti);
+    bool fatto = trasferiscimeta(hsd, clienti, "scaclird", {2222, 2223, 17, 2224}, converti, hsdprec,
+                                 clientiprecedenti, segno, 2221) &&
+                 trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti, hsfprec,
+                                 fornitoriprecedenti, segno, 2226);
     if (fatto) {
         bufctw = bufctr;
+        // "Run at least once", as before the runs could be repeated.
         bufctw.scadenzetrasferite = QStringLiteral("n");
+        identitaanno(bufctw) = identita;
         statoisam = VmxPut(hct, uno, bufctw, 2);
         erroriarchivi(4, 2, 1085);
         fatto = statoisam == 0;
     }
     fatto = chiuditransazione(fatto, 2, 1085);
-    if (fatto) ui::avanza(avanzamento, totale, totale);
-    return fatto ? EsitoTrasferimento::trasferito : EsitoTrasferimento::fallito;
+    if (!fatto) return EsitoTrasferimento::fallito;
+    ui::avanza(avanzamento, totale, totale);
+    if (riportate) *riportate = qint64(clienti.size() + fornitori.size());
+    return EsitoTrasferimento::trasferito;
 }
 
 // ---- archive copy -----------------------------------------------------------------

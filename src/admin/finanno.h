@@ -46,29 +46,36 @@ void sgomberaapertura(const QString& anno);
 QString cartellanuovoanno(const QString& anno, const QString& azienda);
 
 enum class EsitoTrasferimento {
-    trasferito,
-    giaeffettuato,  // the mark of "ct" says it was done: nothing written
+    trasferito,     // what was left to carry carried (perhaps nothing)
     fallito,        // reported; nothing written, the mark not set
     fuoriordine,    // a year before or after is out of order (ordineriporti): nothing written
     inuso,          // a lock it needs stayed held elsewhere past the wait: nothing written
 };
 
-// Carries every unpaid deadline of year `annoprecedente` into the working
-// year's "sd" and "sf" under new numbers, amounts converted from lire when
-// `converti`, and marks "ct" record "1": deadlines, counters and mark in one
-// transaction, under the lock of that record, so a failure leaves the
-// counters as they were. A deadline paid in the old year before the commit
-// is not carried; a payment there while it runs is refused in words
-// (bloccascadenza). Refused first while the years are out of order
-// (ordineriporti), `rifiuto` (when given) getting the refusal's text.
-// `avanzamento` hears the deadlines of the previous year dealt with (a paid
-// one passed over, an unpaid one carried) out of all it holds.
+// Carries every unpaid deadline of year `annoprecedente` that no earlier run
+// carried into this instance of the working year into its "sd" and "sf"
+// under new numbers, amounts converted from lire when `converti`, marks each
+// one carried in the previous year (segnoriporto: the working year and its
+// identity, given to the year by its first run), and marks "ct" record "1"
+// as run at least once: deadlines, counters and marks in one transaction,
+// under the lock of that record, so a failure leaves the counters as they
+// were and nothing marked. It may run again at any time: a deadline
+// registered in the old year after a run is carried by the next one, once.
+// `riportate` (when given) gets how many were carried. A deadline paid in
+// the old year before the commit is not carried; a payment there while it
+// runs is refused in words (bloccascadenza). Refused first while the years
+// are out of order (ordineriporti), `rifiuto` (when given) getting the
+// refusal's text; when the year after has run its own already, it carries
+// and `rifiuto` gets the words that tell to run that year's again
+// (testoriportodaripetere), "" otherwise. `avanzamento` hears the deadlines
+// of the previous year dealt with (a paid one passed over, an unpaid one
+// carried) out of all it holds.
 // A lock it needs held at another workstation past the wait (a posting of
 // either year, another carry-over) stops it before anything is written:
 // `inuso`, with `rifiuto` getting testoscadenzarioinuso of the year whose
 // archives are held.
 EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool converti, QString* rifiuto = nullptr,
-                                       const ui::Avanzamento& avanzamento = {});
+                                       const ui::Avanzamento& avanzamento = {}, qint64* riportate = nullptr);
 // "Lo scadenzario dell'anno 2003 è in uso in un'altra postazione: riprovare
 // tra poco".
 QString testoscadenzarioinuso(const QString& anno);

@@ -46,6 +46,16 @@ QString testoriportomancante(Riporto riporto, const QString& da, const QString& 
         .arg(da, a);
 }
 
+QString testoriportodaripetere(Riporto riporto, const QString& anno, const QString& successivo) {
+    if (riporto == Riporto::scadenze)
+        return QStringLiteral("L'anno %2 ha già ricevuto le scadenze del %1: per riportarvi anche queste eseguire poi "
+                              "di nuovo il riporto nel %2")
+            .arg(anno, successivo);
+    return QStringLiteral("L'anno %2 ha già ricevuto i documenti del %1: per trasferirvi anche questi eseguire poi "
+                          "di nuovo il trasferimento nel %2")
+        .arg(anno, successivo);
+}
+
 OrdineRiporti ordineriporti(Riporto riporto, const QString& annoprecedente, QString& rifiuto) {
     rifiuto.clear();
     const int precedente = annoprecedente.toInt();
@@ -54,31 +64,34 @@ OrdineRiporti ordineriporti(Riporto riporto, const QString& annoprecedente, QStr
     statoisam = VmxGet(hct, 0, 1, recordesercizio, trovata, chiave, e);
     erroriarchivi(5, 2, posizionelettura);
     if (statoisam != 0) return OrdineRiporti::fallito;
-    if (segnato(riporto, e)) return OrdineRiporti::inordine;
 
     // The year before, when it has a year before it, must hold that year's
-    // items before it passes them on.
-    recesercizio prima;
-    qint16 stato = leggiesercizio(anno(precedente - 1), prima);
-    if (stato == 0) {
-        stato = leggiesercizio(annoprecedente, prima);
-        if (stato == 0 && !segnato(riporto, prima)) {
-            rifiuto = testoriportomancante(riporto, anno(precedente - 1), annoprecedente);
-            return OrdineRiporti::fuoriordine;
+    // items before it passes them on the first time. Once this year has run,
+    // a further run only adds what the year before was given since.
+    if (!segnato(riporto, e)) {
+        recesercizio prima;
+        qint16 stato = leggiesercizio(anno(precedente - 1), prima);
+        if (stato == 0) {
+            stato = leggiesercizio(annoprecedente, prima);
+            if (stato == 0 && !segnato(riporto, prima)) {
+                rifiuto = testoriportomancante(riporto, anno(precedente - 1), annoprecedente);
+                return OrdineRiporti::fuoriordine;
+            }
         }
+        if (stato > 1) return OrdineRiporti::fallito;
     }
-    if (stato > 1) return OrdineRiporti::fallito;
 
     // The year after has passed on what this year held then: what comes now
-    // would stay here.
+    // reaches it by its own run again, which takes only what it has not
+    // taken.
     const QString corrente = anno(precedente + 1), successivo = anno(precedente + 2);
     recesercizio dopo;
-    stato = leggiesercizio(successivo, dopo);
-    if (stato == 0 && segnato(riporto, dopo)) {
-        rifiuto = testoriportomancante(riporto, corrente, successivo);
-        return OrdineRiporti::fuoriordine;
-    }
+    const qint16 stato = leggiesercizio(successivo, dopo);
     if (stato > 1) return OrdineRiporti::fallito;
     statoisam = 0;
+    if (stato == 0 && segnato(riporto, dopo)) {
+        rifiuto = testoriportodaripetere(riporto, corrente, successivo);
+        return OrdineRiporti::ripetere;
+    }
     return OrdineRiporti::inordine;
 }

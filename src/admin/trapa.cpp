@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "admin/dialoghi.h"
@@ -27,7 +28,7 @@ Trapa::Trapa(QWidget* parent) : QDialog(parent) {
     dialogofisso(this, QStringLiteral("TRAPA"), QStringLiteral("Trasferimento scadenzari"));
     appoggio2 = QString::number(annolavoro.toInt() - 1).right(4);
     auto* Label1 = etichetta(this, "Label1", QStringLiteral("ATTENZIONE"));
-    auto* Label2 = etichetta(this, "Label2", QStringLiteral("L'operazione può essere effettuata una sola volta"));
+    auto* Label2 = etichetta(this, "Label2", QStringLiteral("Ogni esecuzione riporta solo le scadenze non ancora riportate"));
     for (QLabel* l : {Label1, Label2}) {
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color: red"));
@@ -56,15 +57,24 @@ void Trapa::Command1_Click() {
         return;
     }
     QString rifiuto;
+    qint64 riportate = 0;
     EsitoTrasferimento esito;
     {
         ui::Progresso progresso(this, QStringLiteral("Scadenze dell'anno precedente esaminate"));
-        esito = trasferiscescadenze(appoggio2, Check1->isChecked(), &rifiuto, progresso.avanzamento());
+        esito = trasferiscescadenze(appoggio2, Check1->isChecked(), &rifiuto, progresso.avanzamento(), &riportate);
     }
     switch (esito) {
-    case EsitoTrasferimento::giaeffettuato: controlli::rifiuto(QStringLiteral("Operazione già effettuata")); break;
     case EsitoTrasferimento::fuoriordine:
     case EsitoTrasferimento::inuso: controlli::rifiuto(rifiuto); break;
+    case EsitoTrasferimento::trasferito: {
+        // What this run carried: a run repeated carries only what is new.
+        QStringList righe{riportate == 0 ? QStringLiteral("Nessuna nuova scadenza da riportare")
+                                         : QStringLiteral("Scadenze riportate: ") + QString::number(riportate)};
+        // What this run brought reaches the year after only by its run.
+        if (riportate > 0 && !rifiuto.isEmpty()) righe << rifiuto;
+        ui::messaggio(righe.join(u'\n'), ui::ok, ui::informazione, windowTitle());
+        break;
+    }
     default: break;
     }
     accept();

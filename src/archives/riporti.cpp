@@ -4,16 +4,20 @@
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 
+#include <QUuid>
+
 namespace {
 
-// An archive of the next year read under a handle of its own, closed at the
+// An archive of the company read under a handle of its own, closed at the
 // end of the look-up; one that does not open holds nothing.
-struct ArchivioSuccessivo {
+struct ArchivioAnno {
     qint32 handle = 0;
-    ArchivioSuccessivo(const QString& codice, const QString& anno) {
-        if (VmxOpen(nomearchivio(codice, anno, codazienda), 0, 3, handle, VmxPassword) != 0) handle = 0;
+    qint16 stato = 0;
+    ArchivioAnno(const QString& codice, const QString& anno) {
+        stato = VmxOpen(nomearchivio(codice, anno, codazienda), 0, 3, handle, VmxPassword);
+        if (stato != 0) handle = 0;
     }
-    ~ArchivioSuccessivo() {
+    ~ArchivioAnno() {
         if (handle) VmxClose(handle);
     }
 };
@@ -24,72 +28,24 @@ struct StatoConservato {
     ~StatoConservato() { statoisam = stato; }
 };
 
-// The deadlines of the next year's archive of the party `intestatario`
-// (key 3), for each one until `trovata` says so.
-template <class R, class F>
-bool cercascadenza(const QString& anno, bool fornitori, const QString& intestatario, F trovata) {
-    const ArchivioSuccessivo a(fornitori ? QStringLiteral("sf") : QStringLiteral("sd"), anno);
-    if (!a.handle || intestatario.isEmpty()) return false;
+// Whether an instalment of the invoice among the working year's deadlines
+// of the party `intestatario` (key 3) carries a mark still standing.
+template <class R>
+QString rataportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
+                    const QString& datafattura) {
+    const StatoConservato conservato;
+    if (intestatario.isEmpty()) return {};
+    const ArchivioAnno a(fornitori ? QStringLiteral("sf") : QStringLiteral("sd"), annolavoro);
+    if (!a.handle) return {};
     QString letta, chiave;
     R r;
     qint16 stato = VmxGet(a.handle, 3, 1, intestatario, letta, chiave, r);
     while (stato == 0 && r.intestatario == intestatario) {
-        if (trovata(r)) return true;
+        if (r.numerofattura == numerofattura && r.datafattura == datafattura && !r.riservato10.isEmpty())
+            if (const QString anno = annoriporto(r.riservato10); !anno.isEmpty()) return anno;
         stato = VmxGet(a.handle, 3, 2, QString(), letta, chiave, r);
     }
-    return false;
-}
-
-template <class R>
-QString riportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
-                  const QString& datafattura, const QString& datascadenza, bool aperta, bool fattura) {
-    const StatoConservato conservato;
-    const QString anno = annosuccessivo();
-    if (anno.isEmpty()) return {};
-    // Only a numbered invoice names its instalments apart from other ones.
-    const bool numerata = !numerofattura.trimmed().isEmpty() && !datafattura.trimmed().isEmpty();
-    const bool trovata = cercascadenza<R>(anno, fornitori, intestatario, [&](const R& r) {
-        if (r.numerofattura != numerofattura || r.datafattura != datafattura) return false;
-        return r.datascadenza == datascadenza || ((fattura || aperta) && numerata);
-    });
-    return trovata ? anno : QString();
-}
-
-// The stage of kind `tipo` of `d` still open: a confirmation neither
-// delivered nor invoiced, a supplier order whose goods never came in. Only
-// such stages are transferred.
-bool aperto(const recdocumento& d, size_t tipo) {
-    if (tipo == 2) return d.numero[4].isEmpty() && d.numero[6].isEmpty();
-    return d.numero[11].isEmpty();
-}
-
-// The copy `c` in the next year of stage `tipo` of `d`: same date and
-// party, and the same first line.
-bool copiadi(const recdocumento& c, const recdocumento& d, size_t tipo) {
-    return c.data[tipo] == d.data[tipo] && c.intestatario == d.intestatario && c.codice[1] == d.codice[1] &&
-           c.descrizione[1] == d.descrizione[1];
-}
-
-// The next year's chain holding stage `tipo` of `d`: under its number, or,
-// for a stage still open, under another one (the transfer renumbers a copy
-// whose number the year held already). A stage dated in the old year can
-// only have come there by the transfer.
-bool trasferito(const QString& anno, const recdocumento& d, size_t tipo) {
-    const ArchivioSuccessivo a(QStringLiteral("xx"), anno);
-    if (!a.handle) return false;
-    QString letta, chiave;
-    recdocumento c;
-    const QString& numero = d.numero[tipo];
-    qint16 stato = VmxGet(a.handle, qint16(tipo), 1, numero, letta, chiave, c);
-    while (stato == 0 && c.numero[tipo] == numero) {
-        if (c.data[tipo] == d.data[tipo] && c.intestatario == d.intestatario) return true;
-        stato = VmxGet(a.handle, qint16(tipo), 2, QString(), letta, chiave, c);
-    }
-    if (!aperto(d, tipo)) return false;
-    VmxBOF(a.handle, qint16(tipo));
-    while (VmxGet(a.handle, qint16(tipo), 2, QString(), letta, chiave, c) == 0)
-        if (!c.numero[tipo].isEmpty() && copiadi(c, d, tipo)) return true;
-    return false;
+    return {};
 }
 
 }  // namespace
@@ -103,31 +59,38 @@ QString annosuccessivo() {
     return esisteanno(successivo, codazienda) ? successivo : QString();
 }
 
-QString scadenzariportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
-                          const QString& datafattura, const QString& datascadenza, bool aperta) {
-    return fornitori ? riportata<recscadenzafornitore>(true, intestatario, numerofattura, datafattura, datascadenza,
-                                                       aperta, false)
-                     : riportata<recscadenzacliente>(false, intestatario, numerofattura, datafattura, datascadenza,
-                                                     aperta, false);
+QString segnoriporto(const QString& anno, const QString& identita) { return anno + QLatin1Char(' ') + identita; }
+
+QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString annoriporto(const QString& segno) {
+    if (segno.isEmpty()) return {};
+    const StatoConservato conservato;
+    bool numero = false;
+    const int anno = annolavoro.toInt(&numero);
+    if (!numero || codazienda.isEmpty()) return {};
+    const QString successivo = QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
+    if (!segno.startsWith(successivo + QLatin1Char(' '))) return {};
+    // The next year gone: what it held is acted on here again.
+    const ArchivioAnno ct(QStringLiteral("ct"), successivo);
+    if (!ct.handle) return {};
+    QString letta, chiave;
+    recesercizio e;
+    // A marker that cannot be read does not free what the year may hold.
+    if (VmxGet(ct.handle, 0, 1, QStringLiteral("1"), letta, chiave, e) != 0) return successivo;
+    return !identitaanno(e).isEmpty() && segno == segnoriporto(successivo, identitaanno(e)) ? successivo : QString();
 }
 
 QString fatturariportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
                          const QString& datafattura) {
-    return fornitori ? riportata<recscadenzafornitore>(true, intestatario, numerofattura, datafattura, QString(),
-                                                       false, true)
-                     : riportata<recscadenzacliente>(false, intestatario, numerofattura, datafattura, QString(),
-                                                     false, true);
+    return fornitori ? rataportata<recscadenzafornitore>(true, intestatario, numerofattura, datafattura)
+                     : rataportata<recscadenzacliente>(false, intestatario, numerofattura, datafattura);
 }
 
-QString documentotrasferito(const recdocumento& d) {
-    const StatoConservato conservato;
-    const bool conferma = !d.numero[2].isEmpty(), ordine = !d.numero[10].isEmpty();
-    if (!conferma && !ordine) return {};
-    const QString anno = annosuccessivo();
-    if (anno.isEmpty()) return {};
-    if (conferma && trasferito(anno, d, 2)) return anno;
-    if (ordine && trasferito(anno, d, 10)) return anno;
-    return {};
+Generati generatidocumento(qint16 tipo) {
+    if (tipo == 6) return Generati::scadenze;
+    if (tipo == 2 || tipo == 10) return Generati::documenti;
+    return Generati::nulla;
 }
 
 QString testoscadenzariportata(const QString& anno, AzioneRiportata azione) {
@@ -164,9 +127,18 @@ QString rifiutodocumentoriportato(const recdocumento& d, AzioneRiportata azione)
     return {};
 }
 
-QStringList avvisoannoaperto() {
+QStringList avvisoannoaperto(Generati generati) {
     const QString anno = annosuccessivo();
     if (anno.isEmpty()) return {};
-    return {QStringLiteral("L'anno ") + anno + QStringLiteral(" è già stato aperto: le giacenze iniziali e i riporti del ") +
-            anno + QStringLiteral(" non seguiranno questa modifica")};
+    QString avviso = QStringLiteral("L'anno ") + anno + QStringLiteral(" è già stato aperto: le giacenze iniziali e i riporti del ") +
+                     anno + QStringLiteral(" non seguiranno questa modifica");
+    // What the posting leaves open is still taken by a further run of the
+    // carry-over in the next year: the user is told which one.
+    if (generati == Generati::scadenze)
+        avviso += QStringLiteral("; le scadenze di questa registrazione passeranno al ") + anno +
+                  QStringLiteral(" eseguendo di nuovo Trasferimento scadenzario nel ") + anno;
+    else if (generati == Generati::documenti)
+        avviso += QStringLiteral("; i documenti aperti di questa registrazione passeranno al ") + anno +
+                  QStringLiteral(" eseguendo di nuovo Trasferimento documenti nel ") + anno;
+    return {avviso};
 }

@@ -14,27 +14,50 @@
 // archives of that year exist, "" otherwise.
 QString annosuccessivo();
 
-// The year where the deadline (party code `intestatario`, invoice number
-// and date yyyymmdd, due date yyyymmdd) now lives, "" when it was not
-// carried: the next year's customer ("sd") or supplier ("sf", `fornitori`)
-// deadlines hold one with the same party, invoice and due date, or, for an
-// unpaid one (`aperta`) of a numbered invoice, one of the same invoice (the
-// carry-over takes every unpaid instalment, and the next year may have
-// moved its due date since).
-QString scadenzariportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
-                          const QString& datafattura, const QString& datascadenza, bool aperta);
+// The mark a carry-over writes on each item of the old year it carries, in
+// its own transaction: the year it carried it into and that year's identity
+// (identitaanno). The old year reads it from the item itself, never by
+// looking for a copy in the next year: whatever the copy becomes there
+// (another party, continued, cancelled, deleted), the item stays carried.
+// The year alone would not do: a next year deleted and opened again is
+// another instance, which has received nothing. Its identity is given by
+// its first carry-over run (the opening writes the marker empty), so the
+// marks the deleted instance left never count for it, and deleting the
+// next year frees them all. Customer and supplier deadlines hold the mark
+// in `riservato10`, documents in `riservato43`.
+QString segnoriporto(const QString& anno, const QString& identita);
+
+// The identity of the working year's instance (its "ct" record "1", field
+// `riservato6`), "" until a carry-over into it first ran. `ct` is the record.
+inline const QString& identitaanno(const recesercizio& ct) { return ct.riservato6; }
+inline QString& identitaanno(recesercizio& ct) { return ct.riservato6; }
+// A new identity, for the first carry-over into a year.
+QString nuovaidentita();
+
+// The year the item marked `segno` now lives in: the working year's next
+// year when the mark names it and that year is still the instance that
+// carried it; "" otherwise (never carried, or the next year deleted, maybe
+// opened again since). An item without a mark costs no read.
+QString annoriporto(const QString& segno);
+
+// The year where the deadline `r` (customer or supplier) now lives, "" when
+// it was not carried.
+template <class R>
+QString scadenzariportata(const R& r) {
+    return annoriporto(r.riservato10);
+}
 
 // The year where an instalment of the invoice (party, number, date
-// yyyymmdd) now lives, "" when none was carried.
+// yyyymmdd) now lives, "" when none was carried: read from the working
+// year's own customer ("sd") or supplier ("sf", `fornitori`) deadlines of the
+// party.
 QString fatturariportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
                          const QString& datafattura);
 
-// The year where the chain `d` now lives, "" when it was not transferred:
-// its order confirmation (kind 2) or supplier order (kind 10) is held by
-// the next year's documents with the same number, date and party, or, while
-// it is still open, with the same date, party and first line under another
-// number (a copy the transfer renumbered).
-QString documentotrasferito(const recdocumento& d);
+// The year where the chain `d` now lives, "" when it was not transferred
+// (its open order confirmation or supplier order carried by the transfer of
+// open documents).
+inline QString documentotrasferito(const recdocumento& d) { return annoriporto(d.riservato43); }
 
 // What the user meant to do with a carried item.
 enum class AzioneRiportata { pagamento, modifica, eliminazione, prosecuzione, revisione, annullamento };
@@ -59,14 +82,30 @@ QString rifiutodocumentoriportato(const recdocumento& d, AzioneRiportata azione)
 // The refusal of acting on the deadline `r` (customer or supplier): "" when
 // it was not carried.
 template <class R>
-QString rifiutoscadenzariportata(bool fornitori, const R& r, AzioneRiportata azione) {
-    const QString anno = scadenzariportata(fornitori, r.intestatario, r.numerofattura, r.datafattura, r.datascadenza,
-                                           r.datapagamento.isEmpty());
+QString rifiutoscadenzariportata(bool, const R& r, AzioneRiportata azione) {
+    const QString anno = scadenzariportata(r);
     return anno.isEmpty() ? QString() : testoscadenzariportata(anno, azione);
 }
 
+// What a posting of the old year leaves open for the carry-overs into the
+// next year to take on a further run.
+enum class Generati {
+    nulla,
+    scadenze,   // deadlines: "Trasferimento scadenzario"
+    documenti,  // open order confirmations or supplier orders: "Trasferimento documenti"
+};
+// What issuing, continuing into or revising a document of kind `tipo` leaves
+// open: an invoice (6) its deadlines, a confirmation (2) or supplier order
+// (10) itself.
+Generati generatidocumento(qint16 tipo);
+
 // The warning before any other posting into a year whose next year exists:
 // "L'anno 2004 è già stato aperto: le giacenze iniziali e i riporti del 2004
-// non seguiranno questa modifica"; none when there is no next year. Given
-// with the closed-month warnings (confermaavvisi).
-QStringList avvisoannoaperto();
+// non seguiranno questa modifica", followed for a posting that leaves
+// deadlines by "; le scadenze di questa registrazione passeranno al 2004
+// eseguendo di nuovo Trasferimento scadenzario nel 2004" and for one that
+// leaves open documents by "; i documenti aperti di questa registrazione
+// passeranno al 2004 eseguendo di nuovo Trasferimento documenti nel 2004";
+// none when there is no next year. Given with the closed-month warnings
+// (confermaavvisi).
+QStringList avvisoannoaperto(Generati generati = Generati::nulla);

@@ -257,7 +257,8 @@ QStringList avvisimesirevisione(const Emissione& e, const recdocumento& caricato
 }  // namespace
 
 QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato) {
-    return avvisimesirevisione(e, caricato) << avvisoannoaperto();
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    return avvisimesirevisione(e, caricato) << avvisoannoaperto(generatidocumento(o ? o->tipodocumento : 0));
 }
 
 RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,

@@ -167,8 +167,9 @@ void EMDOC::Command1_Click() {
         mostraesito(controllo);
         return;
     }
-    // The next year, opened already, will not follow it: told first.
-    if (!confermaavvisi(avvisoannoaperto())) return;
+    // The next year, opened already, will not follow it, or takes what it
+    // leaves open by a further carry-over: told first.
+    if (!confermaavvisi(avvisoannoaperto(generatidocumento(opzione()->tipodocumento)))) return;
     ui::impostapuntatore(ui::clessidra);
     const Registrazione esito = registradocumento(e_, domandanumerosuccessivo);
     ui::impostapuntatore(ui::normale);

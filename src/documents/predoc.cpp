@@ -430,8 +430,10 @@ void PREDOC::Command1_Click() {
         if (controllo.campo == CampoEmissione::colli) text13->setFocus();
         return;
     }
-    // The next year, opened already, will not follow it: told first.
-    if (!confermaavvisi(avvisoannoaperto())) return;
+    // The next year, opened already, will not follow it, or takes what it
+    // leaves open by a further carry-over: told first.
+    const TipoSeguito* seguito = tiposeguito(s.emissione);
+    if (!confermaavvisi(avvisoannoaperto(generatidocumento(seguito ? seguito->tipodocumento : 0)))) return;
     const Registrazione esito = registraseguito(s, domandanumerosuccessivo);
     if (esito.esito != EsitoRegistrazione::registrato) return;
     iddocumento_ = esito.iddocumento;

@@ -235,7 +235,9 @@ void FinestraRegistrazione::Command1_Click() {
         return;
     }
     // Then a next year opened already, which will not follow it.
-    if (!confermata(r) || !registrazioni::confermaavvisi(avvisoannoaperto())) return;
+    if (!confermata(r) ||
+        !registrazioni::confermaavvisi(avvisoannoaperto(tipo_.scadenze ? Generati::scadenze : Generati::nulla)))
+        return;
     const Registrazione esito = registra(tipo_, r, s);
     if (!esito.rifiuto.superato) {
         mostra(esito.rifiuto);

@@ -168,8 +168,9 @@ void REGSCA::Command1_Click() {
         w.chiaveconto = codiceconto + scadenza;
         w.tipo = Option3->isChecked() ? QStringLiteral("rd") : QStringLiteral("rb");
     };
-    // The next year, opened already, will not carry it: told first.
-    if (!confermaavvisi(avvisoannoaperto())) return;
+    // The next year, opened already, takes it by a further carry-over: told
+    // first.
+    if (!confermaavvisi(avvisoannoaperto(Generati::scadenze))) return;
     if (fornitori)
         riempi(bufsfw);
     else

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
 #include "admin/ordineriporti.h"
@@ -15,6 +17,7 @@
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "documents/conversione.h"
 #include "documents/docsosp.h"
@@ -39,38 +42,69 @@ constexpr Passaggio passaggioconferme{2, sospesiconferme, posizioneconfermetrado
 constexpr Passaggio passaggioordini{10, sospesiordini, posizioneordinitradocs, 2314};
 
 // The first number from `numero` on that key `tipo` of the working year's
-// "xx" (`hcorrente`) does not hold; 0 when none is left.
-qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero) {
-    while (numero <= posta::numeromassimo && numerooccupato(hcorrente, 0, tipo, numero)) ++numero;
+// "xx" (`hcorrente`) does not hold and no copy of the run keeps
+// (`riservati`); 0 when none is left.
+qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero, const std::set<qint32>& riservati) {
+    while (numero <= posta::numeromassimo &&
+           (riservati.count(numero) || numerooccupato(hcorrente, 0, tipo, numero)))
+        ++numero;
     return numero <= posta::numeromassimo ? numero : 0;
 }
 
-// One walk of the previous year's "xx" (`hprecedente`): each open record
-// copied under the next value of counter "xx", into the working year's "xx"
-// (`hcorrente`) under a number of its kind that is free there, its figures
-// turned from lire to euro when `converti`. False after a report.
-bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, bool converti,
-                     std::vector<Rinumerazione>& rinumerati, const std::function<void()>& passo) {
+// An open record of the previous year the run carries, under its key there.
+struct Portato {
+    QString chiave;
+    recdocumento documento;
+};
+
+// The open records of kind `p` in the previous year's "xx" (`hprecedente`)
+// that no earlier run marked `segno` and this run does not carry already
+// (`presi`, keys), in the key's order.
+bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const QString& segno, std::set<QString>& presi,
+                  std::vector<Portato>& portati, const std::function<void()>& passo) {
     QString trovata, chiave;
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
     if (statoisam == 1) statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr);
     for (; statoisam == 0; statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr)) {
         passo();
-        if (!documentosospeso(bufxxr, p.aperto)) continue;
+        if (!documentosospeso(bufxxr, p.aperto) || bufxxr.riservato43 == segno) continue;
+        if (!presi.insert(chiave).second) continue;
+        portati.push_back({chiave, bufxxr});
+    }
+    // Only the end of the key ends a walk that found everything.
+    if (statoisam == 1) return true;
+    erroriarchivi(5, 12, p.lettura);
+    return false;
+}
+
+// The records `portati` of kind `p` copied under the next values of counter
+// "xx" into the working year's "xx" (`hcorrente`) under a number of their
+// kind that is free there, their figures turned from lire to euro when
+// `converti`. A copy whose number the working year holds takes the first
+// one held neither there nor by another copy of the run; the others keep
+// theirs. False after a report.
+bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, const std::vector<Portato>& portati, bool converti,
+                     std::vector<Rinumerazione>& rinumerati) {
+    const auto k = size_t(p.chiave);
+    std::set<qint32> numeri;
+    for (const Portato& d : portati) numeri.insert(d.documento.numero[k].toInt());
+    for (const Portato& d : portati) {
+        bufxxr = d.documento;
         bufxxw = recdocumento{};
         copiadocumento();
+        // The copy is the working year's own: no mark of a carry-over.
+        bufxxw.riservato43.clear();
         if (converti) documentoineuro(bufxxw);
         // Two documents of one kind with one number could not be told apart
         // by the windows that look a document up by its number.
-        const auto k = size_t(p.chiave);
         const qint32 numero = bufxxw.numero[k].toInt();
-        const qint32 libero = primolibero(hcorrente, p.chiave, numero);
-        if (libero == 0) {
-            ui::beep();
-            return false;
-        }
-        if (libero != numero) {
+        if (numerooccupato(hcorrente, 0, p.chiave, numero)) {
+            const qint32 libero = primolibero(hcorrente, p.chiave, numero, numeri);
+            if (libero == 0) {
+                ui::beep();
+                return false;
+            }
             rinumerati.push_back({p.chiave, bufxxw.numero[k], bufxxw.data[k], numerocinque(libero)});
             bufxxw.numero[k] = numerocinque(libero);
             // Reported where an issue reports its kind's counter.
@@ -91,36 +125,52 @@ bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, b
             }
         }
     }
-    // Only the end of the key ends a walk that copied everything.
-    if (statoisam == 1) return true;
-    erroriarchivi(5, 12, p.lettura);
-    return false;
+    return true;
+}
+
+// Each record carried marked `segno` in the previous year's "xx"
+// (`hprecedente`), in the run's transaction: the old year knows from the
+// document itself that it lives in the working year now.
+bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& segno, qint16 posizione) {
+    for (Portato& d : portati) {
+        d.documento.riservato43 = segno;
+        statoisam = VmxPut(hprecedente, d.chiave, d.documento, 2);
+        if (statoisam != 0) {
+            erroriarchivi(4, 12, posizione);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
                                                  std::vector<Rinumerazione>* rinumerati, bool converti,
-                                                 QString* rifiuto, const ui::Avanzamento& avanzamento) {
+                                                 QString* rifiuto, const ui::Avanzamento& avanzamento,
+                                                 qint64* trasferiti) {
     using E = EsitoTrasferimentoDocumenti;
     std::vector<Rinumerazione> nuovi;
+    if (trasferiti) *trasferiti = 0;
     if (!esisteanno(annoprecedente, codazienda)) return E::annoassente;
     QString testo;
     switch (ordineriporti(Riporto::documenti, annoprecedente, rifiuto ? *rifiuto : testo)) {
     case OrdineRiporti::fuoriordine: return E::fuoriordine;
     case OrdineRiporti::fallito: return E::fallito;
-    case OrdineRiporti::inordine: break;
+    case OrdineRiporti::inordine:
+    case OrdineRiporti::ripetere: break;
     }
     const Passaggio& primo = conferme || !ordini ? passaggioconferme : passaggioordini;
 
     // Every archive open before any lock is taken.
     struct Archivi {
-        qint32 precedente = 0, corrente = 0;
+        qint32 precedente = 0, corrente = 0, prprecedente = 0;
         bool articoli = false;
         ~Archivi() {
             const qint16 stato = statoisam;
             if (precedente) VmxClose(precedente);
             if (corrente) VmxClose(corrente);
+            if (prprecedente) VmxClose(prprecedente);
             if (articoli) VmxClose(hma);
             statoisam = stato;
         }
@@ -133,6 +183,14 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
             archivi.precedente = 0;
             return E::fallito;
         }
+        // The previous year's counters, for the lock of "xx" alone. A year
+        // without them has no posting of documents to wait for.
+        statoisam = VmxOpen(nomearchivio(QStringLiteral("pr"), annoprecedente, codazienda), 0, 3,
+                            archivi.prprecedente, VmxPassword);
+        if (statoisam != 0) archivi.prprecedente = 0;
+        if (statoisam == 13) statoisam = 0;
+        erroriarchivi(2, 4, primo.contatore);
+        if (statoisam != 0) return E::fallito;
     }
     // The current "xx" in the transaction: every copy is written through it.
     apriarchivio(nomearchivio(QStringLiteral("xx")), archivi.corrente, 12, 37);
@@ -147,17 +205,24 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     archivi.articoli = true;
 
     // The locks, counter "xx" before "ct" as a document posting takes it,
-    // both held to the end of the transaction: no document of another
-    // workstation takes a key or a number meanwhile, and no second run marks
-    // the year.
-    // Each is released before any box shows.
+    // then the previous year's counter "xx", which every posting of that
+    // year's documents takes: no document of another workstation takes a
+    // key or a number meanwhile, no second run goes at the same time, and a
+    // posting of the previous year reads its document again after the marks
+    // are committed (and is refused), or ends before the walk reads it. No
+    // posting holds a lock of one year while it waits for one of the other.
+    // All are held to the end of the transaction; each is released before
+    // any box shows.
     struct Blocchi {
         bool xx = false, ct = false;
+        qint32 xxprecedente = 0;
         void rilascia() {
             const qint16 stato = statoisam;
             if (xx) VmxUnlock(hpr, contatorexx);
             if (ct) VmxUnlock(hct, recordesercizio);
+            if (xxprecedente) VmxUnlock(xxprecedente, contatorexx);
             xx = ct = false;
+            xxprecedente = 0;
             statoisam = stato;
         }
         ~Blocchi() { rilascia(); }
@@ -173,14 +238,24 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     statoisam = bloccarecord(hct, recordesercizio);
     if (statoisam != 0) return rinuncia(2, posizionelettureesercizio);
     blocchi.ct = true;
+    if (archivi.prprecedente) {
+        statoisam = bloccarecord(archivi.prprecedente, contatorexx);
+        if (statoisam != 0) return rinuncia(4, primo.contatore);
+        blocchi.xxprecedente = archivi.prprecedente;
+    }
     QString trovata, chiave;
     statoisam = VmxGet(hct, 0, 1, recordesercizio, trovata, chiave, bufctr);
     // Never a mark written over the other fields from a stale buffer.
     if (statoisam != 0) return rinuncia(2, posizionelettureesercizio);
-    if (bufctr.documentitrasferiti == QLatin1String("n")) return E::giaeffettuato;
+    // The mark each carried document gets in the previous year: a later run
+    // carries only what is not marked so.
+    const QString identita = identitaanno(bufctr).isEmpty() ? nuovaidentita() : identitaanno(bufctr);
+    const QString segno = segnoriporto(annolavoro, identita);
 
     Clessidra clessidra;
-    statoisam = VmxBeginTrans({hpr, archivi.corrente, hct, hma});
+    std::vector<qint32> transazione{hpr, archivi.corrente, hct, hma};
+    if (archivi.precedente) transazione.push_back(archivi.precedente);
+    statoisam = VmxBeginTrans(transazione);
     if (statoisam != 0) {
         blocchi.rilascia();
         erroriarchivi(4, 12, 84);
@@ -191,12 +266,22 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     qint64 fatti = 0;
     const std::function<void()> passo = [&] { ui::avanza(avanzamento, std::min(++fatti, totale), totale); };
     ui::avanza(avanzamento, 0, totale);
+    // A record open both as a confirmation and as a supplier order is
+    // carried once, with the confirmations.
+    std::set<QString> presi;
+    std::vector<Portato> portaticonferme, portatiordini;
     bool fatto =
-        (!conferme || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioconferme, converti, nuovi, passo)) &&
-        (!ordini || trasferiscitipo(archivi.precedente, archivi.corrente, passaggioordini, converti, nuovi, passo));
+        (!conferme || raccoglitipo(archivi.precedente, passaggioconferme, segno, presi, portaticonferme, passo)) &&
+        (!ordini || raccoglitipo(archivi.precedente, passaggioordini, segno, presi, portatiordini, passo)) &&
+        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, nuovi) &&
+        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, nuovi) &&
+        segnatrasferiti(archivi.precedente, portaticonferme, segno, passaggioconferme.lettura) &&
+        segnatrasferiti(archivi.precedente, portatiordini, segno, passaggioordini.lettura);
     if (fatto) {
         bufctw = bufctr;
+        // "Run at least once", as before the runs could be repeated.
         bufctw.documentitrasferiti = QStringLiteral("n");
+        identitaanno(bufctw) = identita;
         statoisam = VmxPut(hct, recordesercizio, bufctw, 2);
         erroriarchivi(4, 2, posizionescritturaesercizio);
         fatto = statoisam == 0;
@@ -212,6 +297,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     if (!chiuditransazione(fatto, 2, posizionescritturaesercizio)) return E::fallito;
     ui::avanza(avanzamento, totale, totale);
     if (rinumerati) *rinumerati = std::move(nuovi);
+    if (trasferiti) *trasferiti = qint64(portaticonferme.size() + portatiordini.size());
     return E::trasferito;
 }
 
@@ -230,7 +316,7 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
     f.setPointSizeF(9.75);
     setFont(f);
     auto* v = new QVBoxLayout(this);
-    for (const char* testo : {"ATTENZIONE", "L'operazione può essere effettuata una sola volta"}) {
+    for (const char* testo : {"ATTENZIONE", "Ogni esecuzione trasferisce solo i documenti non ancora trasferiti"}) {
         auto* l = new QLabel(QString::fromUtf8(testo), this);
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color: red"));
@@ -287,26 +373,32 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
 void TRADOCS::Command1_Click() {
     std::vector<Rinumerazione> rinumerati;
     QString rifiuto;
+    qint64 trasferiti = 0;
     EsitoTrasferimentoDocumenti esito;
     {
         ui::Progresso progresso(this, QStringLiteral("Documenti dell'anno precedente esaminati"));
         esito = trasferiscidocumenti(appoggio2, Check1->isChecked(), Check4->isChecked(), &rinumerati,
-                                     Check2->isChecked(), &rifiuto, progresso.avanzamento());
+                                     Check2->isChecked(), &rifiuto, progresso.avanzamento(), &trasferiti);
     }
     switch (esito) {
     case EsitoTrasferimentoDocumenti::annoassente:
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"), QStringLiteral("Errore"));
         break;
-    case EsitoTrasferimentoDocumenti::giaeffettuato:
-        controlli::rifiuto(QStringLiteral("Operazione già effettuata"), QStringLiteral("Errore"));
-        break;
     case EsitoTrasferimentoDocumenti::fuoriordine: controlli::rifiuto(rifiuto, QStringLiteral("Errore")); break;
-    default: break;
-    }
-    if (!rinumerati.empty()) {
-        QStringList righe{QStringLiteral("Documenti trasferiti con un nuovo numero:")};
-        for (const Rinumerazione& r : rinumerati) righe << rigarinumerazione(r);
+    case EsitoTrasferimentoDocumenti::trasferito: {
+        // What this run carried: a run repeated carries only what is new.
+        QStringList righe{trasferiti == 0 ? QStringLiteral("Nessun nuovo documento da trasferire")
+                                          : QStringLiteral("Documenti trasferiti: ") + QString::number(trasferiti)};
+        if (!rinumerati.empty()) {
+            righe << QStringLiteral("Documenti trasferiti con un nuovo numero:");
+            for (const Rinumerazione& r : rinumerati) righe << rigarinumerazione(r);
+        }
+        // What this run brought reaches the year after only by its run.
+        if (trasferiti > 0 && !rifiuto.isEmpty()) righe << rifiuto;
         ui::messaggio(righe.join(u'\n'), ui::ok, ui::informazione, windowTitle());
+        break;
+    }
+    default: break;
     }
     ui::impostapuntatore(ui::normale);
     accept();

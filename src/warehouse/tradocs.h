@@ -1,9 +1,10 @@
 #pragma once
 // "Trasferimento documenti sospesi": the order confirmations and supplier
-// orders still open at the end of the previous year, copied whole into the
-// working year's documents under new keys (their figures turned from lire to
-// euro when asked), once per company and year; the working year's committed
-// and ordered quantities then follow the documents it holds.
+// orders still open in the previous year, copied whole into the working
+// year's documents under new keys (their figures turned from lire to euro
+// when asked), each once: a run may be repeated at any time and carries
+// what the runs before it have not; the working year's committed and
+// ordered quantities then follow the documents it holds.
 #include <QDialog>
 #include <QString>
 
@@ -22,9 +23,8 @@ inline constexpr qint16 posizionelettureesercizio = 1077; // "ct" record "1": lo
 inline constexpr qint16 posizionescritturaesercizio = 1085; // "ct" record "1": rewrite, and the commit
 
 enum class EsitoTrasferimentoDocumenti {
-    trasferito,      // copies, counter and mark written
+    trasferito,      // copies, counter and marks written (perhaps no copy)
     annoassente,     // the previous year's "ct" does not open: nothing written
-    giaeffettuato,   // the mark says it was done: nothing written
     fallito,         // reported; nothing written, the mark not set
     fuoriordine,     // a year before or after is out of order (ordineriporti): nothing written
 };
@@ -39,35 +39,45 @@ struct Rinumerazione {
 
 // Copies the open order confirmations (key 2, when `conferme`) and then the
 // open supplier orders (key 10, when `ordini`) of year `annoprecedente`'s
-// "xx" whole into the working year's "xx", each under the next value of
-// counter "xx", and marks `documentitrasferiti` "n" in "ct" record "1" (the
-// other five fields as read), also when neither is asked.
+// "xx" that no earlier run carried into this instance of the working year
+// whole into the working year's "xx", each under the next value of counter
+// "xx"; marks each record carried in the previous year's "xx" (field
+// `riservato43`, segnoriporto: the working year and its identity, given to
+// the year by its first run of either carry-over), and marks
+// `documentitrasferiti` "n" in "ct" record "1" (the other fields as read) as
+// run at least once, also when neither is asked. `trasferiti` (when given)
+// gets how many were copied.
 //
 // With `converti`, each copy's prices, amounts, VAT slots and totals are
 // turned from lire to euro (documentoineuro) before it is written: the
 // previous year was kept in lire, this one is kept in euro.
 //
 // A copy whose number the working year holds in its kind's series takes the
-// first number after it free there, the kind's counter raised to it as an
-// issue raises it; each such copy is added to `rinumerati`.
+// first number held neither there nor by any copy of the run, the kind's
+// counter raised to it as an issue raises it; each such copy is added to
+// `rinumerati`. The other copies keep their numbers.
 //
-// The locks on "xx" of "pr" and on "1" of "ct" are taken first and held to
-// the end; the copies, the counters, the mark and the committed and ordered
-// quantities of the articles are one transaction over "pr", "xx", "ct" and
-// "ma": the quantities the opening carried become those of the open
-// documents the working year holds with the copies (ricalcolaordini). A
-// failed read of either walk, of a counter, of "ct", of "ma" or of "xx" while
-// the quantities are summed, or a failed write, is reported and leaves
-// everything as it was; a crash leaves the year before the transfer or after
-// it. The previous year's archives are only read. `avanzamento` hears the
-// records of the previous "xx" looked at out of those its walks go through.
+// The locks on "xx" of "pr" and on "1" of "ct", then on "xx" of the previous
+// year's "pr", are taken first and held to the end; the copies, the
+// counters, the marks of both years and the committed and ordered
+// quantities of the articles are one transaction over "pr", "xx", "ct", "ma"
+// and the previous "xx": the quantities the opening carried become those of
+// the open documents the working year holds with the copies
+// (ricalcolaordini). A failed read of either walk, of a counter, of "ct", of
+// "ma" or of "xx" while the quantities are summed, or a failed write, is
+// reported and leaves everything as it was; a crash leaves the years before
+// the run or after it. `avanzamento` hears the records of the previous "xx"
+// looked at out of those its walks go through.
 //
 // Refused before anything is locked while the years are out of order
-// (ordineriporti): `rifiuto` (when given) gets the refusal's text.
+// (ordineriporti): `rifiuto` (when given) gets the refusal's text; when the
+// year after has run its own already, it copies and `rifiuto` gets the words
+// that tell to run that year's again (testoriportodaripetere), "" otherwise.
 EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
                                                  std::vector<Rinumerazione>* rinumerati = nullptr,
                                                  bool converti = false, QString* rifiuto = nullptr,
-                                                 const ui::Avanzamento& avanzamento = {});
+                                                 const ui::Avanzamento& avanzamento = {},
+                                                 qint64* trasferiti = nullptr);
 
 // The box's line for a renumbered copy: "Conferma ordine n. 5 del
 // 05/09/2002: nuovo n. 6".

@@ -149,7 +149,9 @@ TEST_F(Lunghe, IlTrasferimentoContaOgniScadenzaEScriveLoStesso) {
     svuota<recscadenzafornitore>(nomearchivio("sf"));
     progressivo("scaclird", 0);
     progressivo("scafornrd", 0);
-    segno("");
+    // The year as opened anew: the marks the first run left in 2002 name
+    // another instance of it.
+    ASSERT_EQ(VmxPut(hct, "1", recesercizio{}, 0), 0);
     ASSERT_EQ(trasferiscescadenze("2002", true), EsitoTrasferimento::trasferito);
     EXPECT_EQ(righe<recscadenzacliente>(nomearchivio("sd")), sd);
     EXPECT_EQ(righe<recscadenzafornitore>(nomearchivio("sf")), sf);
@@ -180,6 +182,7 @@ TEST_F(Lunghe, AperturaNuovoAnnoMostraLAvanzamento) {
 TEST_F(Lunghe, TrasferimentoScadenzarioMostraLAvanzamento) {
     scadenze2002(30);
     RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Trasferimento scadenzari", "Scadenze riportate: 40");
     Trapa w;
     w.show();
     Osservatore o(&w, "Command1", immagine("trapa"));

@@ -248,7 +248,9 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
     const Caso casi[] = {
         {Prima::niente, true, EsitoTrasferimento::trasferito, 1, 516.46, "n"},
         {Prima::niente, false, EsitoTrasferimento::trasferito, 1, 1000000, "n"},
-        {Prima::giafatto, true, EsitoTrasferimento::giaeffettuato, 0, 0, "n"},
+        // The year's mark alone says only that a run was made: what no run
+        // marked in the old year is carried.
+        {Prima::giafatto, true, EsitoTrasferimento::trasferito, 1, 516.46, "n"},
         {Prima::senzafornitori, true, EsitoTrasferimento::fallito, 0, 0, ""},
     };
     for (const Caso& c : casi) {
@@ -281,8 +283,10 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
             r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
                      rapporto(13, "apertura file", "scad. fornitori", 2226));
         }
-        EXPECT_EQ(trasferiscescadenze("2002", c.converti), c.esito);
+        qint64 riportate = -1;
+        EXPECT_EQ(trasferiscescadenze("2002", c.converti, nullptr, {}, &riportate), c.esito);
         r.verifica();
+        EXPECT_EQ(riportate, qint64(c.clienti));
         const auto clienti = tutti<recscadenzacliente>(nomearchivio("sd"));
         ASSERT_EQ(clienti.size(), c.clienti);
         if (c.clienti) {
@@ -295,6 +299,19 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
         QString t, k;
         ASSERT_EQ(VmxGet(hct, 0, 1, "1", t, k, letto), 0);
         EXPECT_EQ(letto.scadenzetrasferite, c.segno);
+        // The old year's deadline carried knows it, by the year and its
+        // identity; the paid one is left as it was.
+        const auto vecchie = tutti<recscadenzacliente>(dirdati + "2002ABsd");
+        ASSERT_EQ(vecchie.size(), 2u);
+        EXPECT_EQ(vecchie[0].record.riservato10, c.clienti ? "2003 " + letto.riservato6 : QString("x"));
+        EXPECT_EQ(vecchie[1].record.riservato10, "");
+        if (c.clienti) {
+            EXPECT_EQ(letto.riservato6.size(), 36);
+            // A second run finds nothing left to carry.
+            EXPECT_EQ(trasferiscescadenze("2002", c.converti, nullptr, {}, &riportate), c.esito);
+            EXPECT_EQ(riportate, 0);
+            EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), c.clienti);
+        }
     }
 }
 

@@ -342,6 +342,7 @@ TEST_F(Trasferimento, PortaLeScadenzeNonPagateUnaVoltaSola) {
     EXPECT_EQ(w.findChild<QLabel*>("Label4")->text(), "2002");
     EXPECT_EQ(w.findChild<QLabel*>("Label6")->text(), "2003");
     w.findChild<QCheckBox*>("Check1")->setChecked(true);
+    r.atteso(ui::informazione, "Trasferimento scadenzari", "Scadenze riportate: 3");
     clic(w, "Command1");
     r.verifica();
     EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -374,10 +375,12 @@ TEST_F(Trasferimento, PortaLeScadenzeNonPagateUnaVoltaSola) {
     EXPECT_EQ(e.riservato1, "a");
     EXPECT_EQ(e.documentitrasferiti, "n");
 
-    r.atteso(ui::esclamazione, "Errore", "Operazione già effettuata");
+    // A second run: nothing left to carry, and it says so.
+    r.atteso(ui::informazione, "Trasferimento scadenzari", "Nessuna nuova scadenza da riportare");
     Trapa w2;
     clic(w2, "Command1");
     r.verifica();
+    EXPECT_EQ(r.beeps, 0);
     EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), 3u);
 }
 
@@ -400,6 +403,7 @@ TEST_F(Trasferimento, LeRateConvertiteSommanoIlDebitoConvertito) {
     RisponditoreScriptato r;
     Trapa w;
     w.findChild<QCheckBox*>("Check1")->setChecked(true);
+    r.atteso(ui::informazione, "Trasferimento scadenzari", "Scadenze riportate: 8");
     clic(w, "Command1");
     r.verifica();
     QStringList portate;
@@ -414,8 +418,10 @@ TEST_F(Trasferimento, LeRateConvertiteSommanoIlDebitoConvertito) {
 
 TEST_F(Trasferimento, ImportiNonConvertitiSeNonRichiesto) {
     RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Trasferimento scadenzari", "Scadenze riportate: 3");
     Trapa w;
     clic(w, "Command1");
+    r.verifica();
     const auto clienti = tutti<recscadenzacliente>(nomearchivio("sd"));
     ASSERT_EQ(clienti.size(), 3u);
     EXPECT_EQ(clienti[1].record.importo, 1000000);
@@ -491,6 +497,7 @@ TEST_F(Trasferimento, UnBloccoTenutoOltreLAttesaLoDiceENonPortaNulla) {
     }
     attesablocco = attesa;
     RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Trasferimento scadenzari", "Scadenze riportate: 3");
     Trapa w;
     clic(w, "Command1");
     r.verifica();

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <functional>
@@ -46,6 +47,12 @@ namespace {
 const QString avvisoanno =
     QString::fromUtf8("L'anno 2004 è già stato aperto: le giacenze iniziali e i riporti del 2004 non seguiranno "
                       "questa modifica");
+const QString avvisoscadenze = avvisoanno + QString::fromUtf8(
+    "; le scadenze di questa registrazione passeranno al 2004 eseguendo di nuovo Trasferimento scadenzario nel "
+    "2004");
+const QString avvisodocumenti = avvisoanno + QString::fromUtf8(
+    "; i documenti aperti di questa registrazione passeranno al 2004 eseguendo di nuovo Trasferimento documenti nel "
+    "2004");
 const QString fatturariportata2004 = QString::fromUtf8(
     "La scadenza della fattura è stata riportata nell'anno 2004: correggere la fattura nel 2004 con una nota di "
     "credito");
@@ -139,65 +146,9 @@ protected:
         EXPECT_EQ(anno("2004"), prima2004);
     }
 
-    QStringList prima2003, prima2004;
-};
-
-}  // namespace
-
-// The look-ups: the next year, the carried instalment and confirmation; the
-// paid instalment and the invoice itself were not carried.
-TEST_F(AnnoSuccessivo, CosaERiportato) {
-    const auto rate = tutti<recscadenzacliente>("sd");
-    ASSERT_EQ(rate.size(), 2u);
-    const auto& pagata = rate[0].record;
-    const auto& aperta = rate[1].record;
-    EXPECT_EQ(scadenzariportata(false, pagata.intestatario, pagata.numerofattura, pagata.datafattura,
-                                pagata.datascadenza, false),
-              "");
-    EXPECT_EQ(scadenzariportata(false, aperta.intestatario, aperta.numerofattura, aperta.datafattura,
-                                aperta.datascadenza, true),
-              "2004");
-    EXPECT_EQ(fatturariportata(false, "00001", "00012", "20031110"), "2004");
-    EXPECT_EQ(fatturariportata(false, "00002", "00012", "20031110"), "");
-    const auto [k5, conferma5] = documento(2, 5);
-    EXPECT_EQ(documentotrasferito(conferma5), "2004");
-    const auto [k12, fattura12] = documento(6, 12);
-    EXPECT_EQ(documentotrasferito(fattura12), "");
-    EXPECT_EQ(rifiutodocumentoriportato(fattura12, AzioneRiportata::revisione), fatturariportata2004);
-    EXPECT_EQ(rifiutodocumentoriportato(conferma5, AzioneRiportata::prosecuzione),
-              QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
-    EXPECT_EQ(avvisoannoaperto(), QStringList{avvisoanno});
-    // A copy the transfer renumbered, its number being held in 2004: found by
-    // its date, party and first line while the old stage is open.
-    for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", "2004", "AB"))) {
-        if (l.record.numero[2] != "00005") continue;
-        recdocumento copia = l.record;
-        copia.numero[2] = "00007";
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(nomearchivio("xx", "2004", "AB"), 0, 3, h, VmxPassword), 0);
-        EXPECT_EQ(VmxPut(h, l.chiave, copia, 2), 0);
-        VmxClose(h);
-    }
-    EXPECT_EQ(documentotrasferito(conferma5), "2004");
-    recdocumento altra = conferma5;
-    altra.numero[2] = "00006";
-    altra.codice[1] = "C3";
-    EXPECT_EQ(documentotrasferito(altra), "");
-    recdocumento consegnata = conferma5;
-    consegnata.numero[2] = "00006";
-    consegnata.numero[4] = "00001";
-    EXPECT_EQ(documentotrasferito(consegnata), "");
-    // From 2004 no next year exists, and nothing of 2004 counts as carried.
-    scegli("2004");
-    EXPECT_EQ(annosuccessivo(), "");
-    EXPECT_EQ(avvisoannoaperto(), QStringList());
-    EXPECT_EQ(fatturariportata(false, "00001", "00012", "20031110"), "");
-    scegli("2003");
-}
-
-// The four changes of the old year through their windows, each refused with
-// the year where the item now lives; nothing stored in either year.
-TEST_F(AnnoSuccessivo, RiportatiRifiutatiDaOgniFinestra) {
+    // The windows that change an item of the old year, each refused with the
+    // year where the item now lives; nothing stored in either year.
+    void rifiutatidallefinestre() {
     {
         SCOPED_TRACE("revisione della fattura 12");
         RisponditoreScriptato r;
@@ -268,9 +219,8 @@ TEST_F(AnnoSuccessivo, RiportatiRifiutatiDaOgniFinestra) {
     }
 }
 
-// The same refusals from the postings themselves, which read the item again
-// under their lock: a window that checked before the carry-over cannot store.
-TEST_F(AnnoSuccessivo, RiportatiRifiutatiSottoIlBlocco) {
+    // The postings themselves, which read the item again under their lock.
+    void rifiutatisottoilblocco() {
     RisponditoreScriptato r;
     const auto rate = tutti<recscadenzacliente>("sd");
     const QString pagamento =
@@ -295,18 +245,227 @@ TEST_F(AnnoSuccessivo, RiportatiRifiutatiSottoIlBlocco) {
     r.atteso(ui::esclamazione, "Errore",
              QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: modificarlo nel 2004"));
     EXPECT_EQ(registrarevisione(e, chiave, caricati[chiave], [] { return false; }).esito, EsitoRevisione::rifiutato);
-    Seguito s;
-    s.precedente = 2;
-    s.numeroprecedente = "5";
-    s.emissione = 4;
-    s.numero = "1";
-    s.data = "20/11/2003";
-    s.spedizioneattiva = false;
+    Seguito s = bolladellaconferma5("20/11/2003");
     r.atteso(ui::esclamazione, "Errore",
              QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
     EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
     r.verifica();
     nulladinuovo();
+}
+
+    // Delivery note 1 of confirmation 5, dated `data`.
+    static Seguito bolladellaconferma5(const QString& data) {
+        Seguito s;
+        s.precedente = 2;
+        s.numeroprecedente = "5";
+        s.emissione = 4;
+        s.numero = "1";
+        s.data = data;
+        s.spedizioneattiva = false;
+        return s;
+    }
+
+    enum class Modo { intestatariocambiato, copiaannullata, scadenzaeliminata };
+    // The carried copies changed in 2004 as `modo` says; then in 2003 every
+    // window and posting refused as before, nothing stored in either year.
+    void cambiatonel2004(Modo modo) {
+        scegli("2004");
+        {
+            RisponditoreScriptato r;
+            if (modo == Modo::scadenzaeliminata) {
+                const auto rate = tutti<recscadenzacliente>("sd");
+                ASSERT_EQ(rate.size(), 1u);
+                ASSERT_EQ(eliminascadenza(false, rate[0].chiave), EsitoEliminazione::eliminata);
+            } else if (modo == Modo::copiaannullata) {
+                ASSERT_EQ(annulladocumento(2, 5), EsitoAnnullamento::annullato);
+            } else {
+                qint32 h = 0;
+                ASSERT_EQ(VmxOpen(nomearchivio("xx"), 0, 3, h, VmxPassword), 0);
+                for (const auto& l : tutti<recdocumento>("xx")) {
+                    if (l.record.numero[2] != "00005") continue;
+                    recdocumento copia = l.record;
+                    copia.intestatario = "00002";
+                    copia.numero[2] = "00009";
+                    ASSERT_EQ(VmxPut(h, l.chiave, copia, 2), 0);
+                }
+                VmxClose(h);
+            }
+            r.verifica();
+        }
+        scegli("2003");
+        prima2004 = anno("2004");
+        ASSERT_EQ(anno("2003"), prima2003);
+        rifiutatidallefinestre();
+        rifiutatisottoilblocco();
+    }
+
+    QStringList prima2003, prima2004;
+};
+
+}  // namespace
+
+// The look-ups: the next year, the carried instalment and confirmation; the
+// paid instalment and the invoice itself were not carried. Each is read from
+// the item's own mark, whatever its copy became in 2004.
+TEST_F(AnnoSuccessivo, CosaERiportato) {
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(rate.size(), 2u);
+    const auto& pagata = rate[0].record;
+    const auto& aperta = rate[1].record;
+    EXPECT_EQ(scadenzariportata(pagata), "");
+    EXPECT_EQ(scadenzariportata(aperta), "2004");
+    EXPECT_EQ(fatturariportata(false, "00001", "00012", "20031110"), "2004");
+    EXPECT_EQ(fatturariportata(false, "00002", "00012", "20031110"), "");
+    const auto [k5, conferma5] = documento(2, 5);
+    EXPECT_EQ(documentotrasferito(conferma5), "2004");
+    const auto [k12, fattura12] = documento(6, 12);
+    EXPECT_EQ(documentotrasferito(fattura12), "");
+    EXPECT_EQ(rifiutodocumentoriportato(fattura12, AzioneRiportata::revisione), fatturariportata2004);
+    EXPECT_EQ(rifiutodocumentoriportato(conferma5, AzioneRiportata::prosecuzione),
+              QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
+    EXPECT_EQ(avvisoannoaperto(), QStringList{avvisoanno});
+    EXPECT_EQ(avvisoannoaperto(Generati::scadenze), QStringList{avvisoscadenze});
+    EXPECT_EQ(avvisoannoaperto(Generati::documenti), QStringList{avvisodocumenti});
+    // The copy renumbered and given to another party in 2004: the original
+    // stays carried; a confirmation of 2003 no run marked was not.
+    for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", "2004", "AB"))) {
+        if (l.record.numero[2] != "00005") continue;
+        recdocumento copia = l.record;
+        copia.numero[2] = "00007";
+        copia.intestatario = "00002";
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("xx", "2004", "AB"), 0, 3, h, VmxPassword), 0);
+        EXPECT_EQ(VmxPut(h, l.chiave, copia, 2), 0);
+        VmxClose(h);
+    }
+    EXPECT_EQ(documentotrasferito(conferma5), "2004");
+    recdocumento altra = conferma5;
+    altra.numero[2] = "00006";
+    altra.riservato43.clear();
+    EXPECT_EQ(documentotrasferito(altra), "");
+    // A mark naming 2004 under another identity: left by a 2004 since
+    // deleted and opened again.
+    recdocumento vecchia = conferma5;
+    vecchia.riservato43 = segnoriporto("2004", nuovaidentita());
+    EXPECT_EQ(documentotrasferito(vecchia), "");
+    // From 2004 no next year exists, and nothing of 2004 counts as carried.
+    scegli("2004");
+    EXPECT_EQ(annosuccessivo(), "");
+    EXPECT_EQ(avvisoannoaperto(), QStringList());
+    EXPECT_EQ(fatturariportata(false, "00001", "00012", "20031110"), "");
+    scegli("2003");
+}
+
+// The four changes of the old year through their windows, each refused with
+// the year where the item now lives; nothing stored in either year.
+TEST_F(AnnoSuccessivo, RiportatiRifiutatiDaOgniFinestra) { rifiutatidallefinestre(); }
+
+// The same refusals from the postings themselves, which read the item again
+// under their lock: a window that checked before the carry-over cannot store.
+TEST_F(AnnoSuccessivo, RiportatiRifiutatiSottoIlBlocco) { rifiutatisottoilblocco(); }
+
+// Whatever the copies became in 2004 (the confirmation given to another
+// party and renumbered, the confirmation cancelled, the instalment deleted
+// there), 2003 knows from its own records what it carried: every window and
+// every posting refuses, naming 2004, and nothing is stored in either year.
+TEST_F(AnnoSuccessivo, UnaCopiaConAltroIntestatarioNonLiberaLOriginale) { cambiatonel2004(Modo::intestatariocambiato); }
+TEST_F(AnnoSuccessivo, UnaCopiaAnnullataNonLiberaLOriginale) { cambiatonel2004(Modo::copiaannullata); }
+TEST_F(AnnoSuccessivo, UnaScadenzaEliminataNonLiberaLOriginale) { cambiatonel2004(Modo::scadenzaeliminata); }
+
+// 2004 deleted: 2003 acts on what it had carried again, without a word; a
+// 2004 opened anew is another year, where the marks of the first count for
+// nothing until its own carry-over carries the items again.
+TEST_F(AnnoSuccessivo, LAnnoSuccessivoEliminatoLiberaTutto) {
+    for (const QString& f : VmxArchivi(dirdati, "2004AB*")) ASSERT_EQ(VmxKill(f), 0);
+    ASSERT_EQ(annosuccessivo(), "");
+    const auto rate = tutti<recscadenzacliente>("sd");
+    const auto [k5, conferma5] = documento(2, 5);
+    EXPECT_EQ(scadenzariportata(rate[1].record), "");
+    EXPECT_EQ(documentotrasferito(conferma5), "");
+
+    RisponditoreScriptato r;
+    ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(scadenzariportata(rate[1].record), "");
+    EXPECT_EQ(documentotrasferito(conferma5), "");
+    EXPECT_EQ(rifiutodocumentoriportato(conferma5, AzioneRiportata::prosecuzione), "");
+    scegli("2004");
+    qint64 riportate = 0, trasferiti = 0;
+    ASSERT_EQ(trasferiscescadenze("2003", false, nullptr, {}, &riportate), EsitoTrasferimento::trasferito);
+    ASSERT_EQ(trasferiscidocumenti("2003", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(riportate, 1);
+    EXPECT_EQ(trasferiti, 1);
+    scegli("2003");
+    EXPECT_EQ(scadenzariportata(tutti<recscadenzacliente>("sd")[1].record), "2004");
+    EXPECT_EQ(documentotrasferito(documento(2, 5).second), "2004");
+
+    // Deleted again: paid and continued in 2003 with no box.
+    for (const QString& f : VmxArchivi(dirdati, "2004AB*")) ASSERT_EQ(VmxKill(f), 0);
+    EXPECT_EQ(pagascadenza(false, rate[1].chiave, "20031120"), EsitoPagamento::pagata);
+    Seguito s = bolladellaconferma5("20/11/2003");
+    EXPECT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 0);
+}
+
+// An invoice and a confirmation issued in 2003 after both carry-overs ran:
+// the warning says how they reach 2004; the second runs there carry them,
+// once, and 2003 then refuses them naming 2004; a third run carries
+// nothing.
+TEST_F(AnnoSuccessivo, UnaRegistrazioneTardivaPassaColRiportoSuccessivo) {
+    RisponditoreScriptato r;
+    Emissione fattura = emissione(opzionefattura, "13", "Rossi Mario");
+    fattura.data = "20/11/2003";
+    riga(fattura, 1, "A1", 1, 100);
+    slot(fattura, 1, 100, 20);
+    fattura.editor.totalemerce = 100;
+    fattura.editor.totalefattura = 120;
+    ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    Emissione conferma = emissione(2, "6", "Rossi Mario");
+    conferma.data = "20/11/2003";
+    riga(conferma, 1, "B2", 1, 10);
+    slot(conferma, 1, 10, 2);
+    conferma.editor.totalemerce = 10;
+    conferma.editor.totalefattura = 12;
+    ASSERT_EQ(registradocumento(conferma, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(rate.size(), 4u);
+
+    scegli("2004");
+    qint64 riportate = 0, trasferiti = 0;
+    ASSERT_EQ(trasferiscescadenze("2003", false, nullptr, {}, &riportate), EsitoTrasferimento::trasferito);
+    ASSERT_EQ(trasferiscidocumenti("2003", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(riportate, 2);
+    EXPECT_EQ(trasferiti, 1);
+    QStringList in2004;
+    for (const auto& l : tutti<recscadenzacliente>("sd"))
+        in2004 << l.record.numerofattura + " " + l.record.datascadenza + " " + QString::number(l.record.importo);
+    EXPECT_EQ(in2004.size(), 3);
+    EXPECT_EQ(in2004.filter(QRegularExpression("^00013 ")).size(), 2);
+    QStringList conferme;
+    for (const auto& l : tutti<recdocumento>("xx")) conferme << l.record.numero[2];
+    EXPECT_EQ(conferme, QStringList({"00005", "00006"}));
+    // A third run: nothing.
+    ASSERT_EQ(trasferiscescadenze("2003", false, nullptr, {}, &riportate), EsitoTrasferimento::trasferito);
+    ASSERT_EQ(trasferiscidocumenti("2003", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(riportate, 0);
+    EXPECT_EQ(trasferiti, 0);
+    EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 3u);
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 2u);
+
+    scegli("2003");
+    for (const auto& l : tutti<recscadenzacliente>("sd")) {
+        if (l.record.numerofattura != "00013") continue;
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("La scadenza è stata riportata nell'anno 2004: registrare il pagamento nel 2004"));
+        EXPECT_EQ(pagascadenza(false, l.chiave, "20031125"), EsitoPagamento::riportata);
+    }
+    r.atteso(ui::esclamazione, "Errore",
+             QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: annullarlo nel 2004"));
+    EXPECT_EQ(annulladocumento(2, 6), EsitoAnnullamento::riportato);
+    r.verifica();
 }
 
 // A movement typed in 2003 and a delivery note issued in 2003: the warning
@@ -373,6 +532,46 @@ TEST_F(AnnoSuccessivo, AltrePostazioniAvvisate) {
     EXPECT_EQ(articolo("C3").esistenza, 7);
 }
 
+// What an issue leaves open is told with the warning, with how it reaches
+// 2004: a confirmation by a further transfer. "Annulla" stores nothing;
+// "OK" stores the confirmation in 2003, and the next transfer in 2004 takes
+// it.
+TEST_F(AnnoSuccessivo, LAvvisoDiceComePassaAlNuovoAnno) {
+    const auto emetti = [&](int opzione, const QString& avviso, ui::Risposta risposta) {
+        RisponditoreScriptato r;
+        EMDOC w;
+        attiva(w);
+        w.Option1[opzione]->click();
+        w.text1->setFocus();
+        w.text2->setFocus();
+        w.Text7->setFocus();
+        QTest::keyClicks(w.Text7, "Rossi Mario");
+        w.text2->setFocus();
+        w.SSTab1->setCurrentIndex(1);
+        w.codice[1]->setFocus();
+        QTest::keyClicks(w.codice[1], "C3");
+        w.quantita[1]->setFocus();
+        digita(w.quantita[1], "2");
+        w.prezzo[1]->setFocus();
+        digita(w.prezzo[1], "4");
+        w.codice[2]->setFocus();
+        r.atteso(ui::esclamazione, "ATTENZIONE", avviso, risposta);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+    };
+    emetti(2, avvisodocumenti, ui::rannulla);
+    nulladinuovo();
+    emetti(2, avvisodocumenti, ui::rok);
+    EXPECT_EQ(anno("2004"), prima2004);
+    scegli("2004");
+    RisponditoreScriptato r;
+    qint64 trasferiti = 0;
+    ASSERT_EQ(trasferiscidocumenti("2003", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(trasferiti, 1);
+    scegli("2003");
+}
+
 // A posting made in 2004 never changes 2003: the carried instalment paid
 // and the carried confirmation delivered there.
 TEST_F(AnnoSuccessivo, LAnnoNuovoNonToccaIlVecchio) {
@@ -381,13 +580,7 @@ TEST_F(AnnoSuccessivo, LAnnoNuovoNonToccaIlVecchio) {
     const auto rate = tutti<recscadenzacliente>("sd");
     ASSERT_EQ(rate.size(), 1u);
     EXPECT_EQ(pagascadenza(false, rate[0].chiave, "20040110"), EsitoPagamento::pagata);
-    Seguito s;
-    s.precedente = 2;
-    s.numeroprecedente = "5";
-    s.emissione = 4;
-    s.numero = "1";
-    s.data = "10/01/2004";
-    s.spedizioneattiva = false;
+    Seguito s = bolladellaconferma5("10/01/2004");
     EXPECT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
     r.verifica();
     EXPECT_NE(anno("2004"), prima2004);

@@ -99,6 +99,7 @@ using namespace documentiinlire;
 
 TEST_F(DocumentiInLire, ConfermaFatturataEOrdineRicevutoInEuro) {
     RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Trasferimento documenti sospesi", "Documenti trasferiti: 2");
     // "T&rasferimento documenti" with "Converti in Euro" ticked.
     ASSERT_TRUE(usa(voce("mf66"), [](QWidget* w) {
         auto* converti = trova<QCheckBox>(w, "Check2");

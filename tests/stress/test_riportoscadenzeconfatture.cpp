@@ -15,6 +15,7 @@
 #include <set>
 
 #include "admin/finanno.h"
+#include "archives/riporti.h"
 #include "archives/progressivi.h"
 #include "archives/scadenze.h"
 #include "documents/tipi.h"
@@ -140,7 +141,8 @@ protected:
     }
 
     // 2004 as before any carry-over: none of the deadlines of 2003 (its own
-    // invoices' stay), its mark unset.
+    // invoices' stay), its mark unset, and a new identity, so the marks the
+    // last run left on 2003's deadlines name another instance of 2004.
     static void azzera2004() {
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nomearchivio("sd", "2004", "AB"), 0, 3, h, VmxPassword), 0);
@@ -151,6 +153,7 @@ protected:
             }
         recesercizio e = marca();
         e.scadenzetrasferite.clear();
+        identitaanno(e).clear();
         EXPECT_EQ(VmxPut(hct, "1", e, 2), 0);
         ASSERT_EQ(VmxCommitTrans(), 0);
         VmxClose(h);

@@ -1,7 +1,8 @@
 // The carry-overs of three years of one company run in their order: the
 // deadline carry-over and the transfer of open documents into a year wait
-// for the year before to have received its own, and stop once the year
-// after has run its own. Driven through their windows.
+// for the year before to have received its own; once the year after has run
+// its own, they carry all the same and tell to run that year's again, which
+// then takes only what is new. Driven through their windows.
 #include <QPushButton>
 #include <QTest>
 
@@ -76,25 +77,54 @@ protected:
 
     // "OK" of "Trasferimento scadenzario" and of "Trasferimento documenti"
     // in the working year, each refused with `rifiuto` when it is given.
-    static void riporta(const char* rifiutoscadenze = nullptr, const char* rifiutodocumenti = nullptr) {
+    static void riporta(const char* rifiutoscadenze, const char* rifiutodocumenti) {
         RisponditoreScriptato r;
         if (rifiutoscadenze) r.atteso(ui::esclamazione, "Errore", rifiutoscadenze);
-        {
-            Trapa w;
-            w.show();
-            QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
-            EXPECT_FALSE(w.isVisible());
-        }
+        ok<Trapa>();
         r.verifica();
         if (rifiutodocumenti) r.atteso(ui::esclamazione, "Errore", rifiutodocumenti);
-        {
-            TRADOCS w;
-            w.show();
-            QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
-            EXPECT_FALSE(w.isVisible());
-        }
+        ok<TRADOCS>();
         r.verifica();
         EXPECT_EQ(r.beeps, (rifiutoscadenze ? 1 : 0) + (rifiutodocumenti ? 1 : 0));
+    }
+
+    // The same two runs carrying, each closing with its box `scadenze` and
+    // `documenti`.
+    static void porta(const QString& scadenze, const QString& documenti) {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Trasferimento scadenzari", scadenze);
+        ok<Trapa>();
+        r.verifica();
+        r.atteso(ui::informazione, "Trasferimento documenti sospesi", documenti);
+        ok<TRADOCS>();
+        r.verifica();
+        EXPECT_EQ(r.beeps, 0);
+    }
+    // "OK" of window `F`, which then closes.
+    template <class F>
+    static void ok() {
+        F w;
+        w.show();
+        QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    }
+
+    // The items a year holds still open there, not carried on: unpaid
+    // deadlines and open documents no run marked.
+    static QStringList soloqui(const QString& a) {
+        QStringList voci;
+        for (const auto& l : tutti<recscadenzacliente>(dirdati + a + "ABsd"))
+            if (l.record.datapagamento.isEmpty() && l.record.riservato10.isEmpty())
+                voci << "cliente " + l.record.numerofattura + " " + l.record.datascadenza;
+        for (const auto& l : tutti<recscadenzafornitore>(dirdati + a + "ABsf"))
+            if (l.record.datapagamento.isEmpty() && l.record.riservato10.isEmpty())
+                voci << "fornitore " + l.record.numerofattura + " " + l.record.datascadenza;
+        for (const auto& l : tutti<recdocumento>(dirdati + a + "ABxx"))
+            if (l.record.riservato43.isEmpty())
+                voci << (l.record.numero[2].isEmpty() ? "ordine " + l.record.numero[10]
+                                                      : "conferma " + l.record.numero[2]);
+        voci.sort();
+        return voci;
     }
 
     // Every record of every archive of a year, as stored.
@@ -146,35 +176,76 @@ TEST_F(RiportiInOrdine, UnAnnoCheNonHaRicevutoIlPrecedenteFermaIlSuccessivo) {
     EXPECT_EQ(anno("2005"), prima2005);
 
     scegli("2004");
-    riporta();
+    porta("Scadenze riportate: 2", "Documenti trasferiti: 2");
     EXPECT_EQ(aperti("2004"), quattro);
     EXPECT_EQ(marchi("2004"), QStringList({"n", "n"}));
     EXPECT_EQ(aperti("2005"), QStringList());
 
     scegli("2005");
-    riporta();
+    porta("Scadenze riportate: 2", "Documenti trasferiti: 2");
     EXPECT_EQ(aperti("2005"), quattro);
     EXPECT_EQ(marchi("2005"), QStringList({"n", "n"}));
-    // A second run: done already.
-    riporta("Operazione già effettuata", "Operazione già effettuata");
+    // A second run: nothing new, and it says so.
+    porta("Nessuna nuova scadenza da riportare", "Nessun nuovo documento da trasferire");
     EXPECT_EQ(aperti("2005"), quattro);
+    EXPECT_EQ(soloqui("2003"), QStringList());
+    EXPECT_EQ(soloqui("2004"), QStringList());
+    EXPECT_EQ(soloqui("2005").size(), 4);
 }
 
+const char* const ripetereriporto =
+    "L'anno 2005 ha già ricevuto le scadenze del 2004: per riportarvi anche queste eseguire poi di nuovo il riporto "
+    "nel 2005";
+const char* const ripeteretrasferimento =
+    "L'anno 2005 ha già ricevuto i documenti del 2004: per trasferirvi anche questi eseguire poi di nuovo il "
+    "trasferimento nel 2005";
+
 // 2005 marked as having run its carry-overs while 2004 had not (run before
-// the years were checked): 2004's runs would bring what stops there, so they
-// are refused in the same words, naming 2004 and 2005, nothing stored.
-TEST_F(RiportiInOrdine, UnAnnoSuccessivoGiaRiportatoFermaIlRiportoNellAnno) {
+// the years were checked): 2004's runs carry, and tell to run 2005's again,
+// which then takes what they brought.
+TEST_F(RiportiInOrdine, UnAnnoSuccessivoGiaRiportatoChiedeDiRipetereIlRiporto) {
     recesercizio fatto;
     fatto.scadenzetrasferite = "n";
     fatto.documentitrasferiti = "n";
     metti(dirdati + "2005ABct", "1", fatto);
     scegli("2004");
-    const auto prima2004 = anno("2004"), prima2005 = anno("2005");
-    riporta("Le scadenze dell'anno 2004 non sono state riportate nell'anno 2005: eseguire prima il riporto nel 2005",
-            "I documenti dell'anno 2004 non sono stati trasferiti nell'anno 2005: eseguire prima il trasferimento "
-            "nel 2005");
-    EXPECT_EQ(anno("2004"), prima2004);
-    EXPECT_EQ(anno("2005"), prima2005);
+    porta(QStringLiteral("Scadenze riportate: 2\n") + QString::fromUtf8(ripetereriporto),
+          QStringLiteral("Documenti trasferiti: 2\n") + QString::fromUtf8(ripeteretrasferimento));
+    EXPECT_EQ(aperti("2004"), quattro);
+    scegli("2005");
+    porta("Scadenze riportate: 2", "Documenti trasferiti: 2");
+    EXPECT_EQ(aperti("2005"), quattro);
+    EXPECT_EQ(soloqui("2004"), QStringList());
+}
+
+// Three years: 2004 and 2005 carried; then 2003 gets a late invoice and a
+// late confirmation, and 2004 is chosen again. 2004's runs take the two new
+// items (and tell to run 2005's again), 2005's take them on: each item is
+// open in exactly one year, 2005.
+TEST_F(RiportiInOrdine, TreAnniOgniVoceApertaInUnAnnoSolo) {
+    scegli("2004");
+    porta("Scadenze riportate: 2", "Documenti trasferiti: 2");
+    scegli("2005");
+    porta("Scadenze riportate: 2", "Documenti trasferiti: 2");
+    metti(dirdati + "2003ABsf", "00000002",
+          scadenzaprova<recscadenzafornitore>("00400", "20031220", "00060", 61, "20040120", "", "rd"));
+    metti(dirdati + "2003ABxx", "00000003", aperto(2, "00006", "20031220", "00051", "A2", 1));
+    scegli("2004");
+    porta(QStringLiteral("Scadenze riportate: 1\n") + QString::fromUtf8(ripetereriporto),
+          QStringLiteral("Documenti trasferiti: 1\n") + QString::fromUtf8(ripeteretrasferimento));
+    scegli("2005");
+    porta("Scadenze riportate: 1", "Documenti trasferiti: 1");
+    EXPECT_EQ(soloqui("2003"), QStringList());
+    EXPECT_EQ(soloqui("2004"), QStringList());
+    EXPECT_EQ(soloqui("2005"), QStringList({"cliente 00012 20040110", "conferma 00005", "conferma 00006",
+                                            "fornitore 00007 20031205", "fornitore 00400 20040120",
+                                            "ordine 00001"}));
+    porta("Nessuna nuova scadenza da riportare", "Nessun nuovo documento da trasferire");
+    EXPECT_EQ(soloqui("2005").size(), 6);
+    // 2004 again with nothing new: nothing for 2005 to run for.
+    scegli("2004");
+    porta("Nessuna nuova scadenza da riportare", "Nessun nuovo documento da trasferire");
+    EXPECT_EQ(soloqui("2004"), QStringList());
 }
 
 // Each kind of carry-over looks at its own mark: 2004's deadlines carried

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "archives/riporti.h"
 #include "articles/articoliprova.h"
 #include "documents/registra.h"
 #include "support/comuni.h"
@@ -36,13 +37,18 @@ protected:
 
 // Counter at 41: the open confirmations in number order, then the open
 // order, under 42, 43 and 44, each record whole; the counter at 44; the mark
-// set beside the other five fields; the previous year unchanged.
+// set beside the other fields, the year given its identity; in the previous
+// year each record carried marked with the year and that identity, nothing
+// else changed.
 TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     RisponditoreScriptato r;
     annoprecedente();
     const auto prima = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     const auto commit = VmxCommitCount();
-    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
+    qint64 trasferiti = 0;
+    EXPECT_EQ(trasferiscidocumenti("2002", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(trasferiti, 3);
     // One commit: the copies with A1 now committed to the 4 of confirmation 8.
     EXPECT_EQ(VmxCommitCount(), commit + 1);
     EXPECT_EQ(quantita(), QStringList({"A1 4 0 6", "B2 0 0 10", "C3 0 0 10"}));
@@ -58,15 +64,25 @@ TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     EXPECT_EQ(progressivo("xx"), 44);
     recesercizio atteso = esercizio;
     atteso.documentitrasferiti = "n";
+    // The fixture's "f": the identity the year already had.
     EXPECT_EQ(campidiversi(marcatore(), atteso), QStringList());
+    const QString segno = segnoriporto("2003", "f");
     const auto dopo = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     ASSERT_EQ(dopo.size(), prima.size());
-    for (size_t i = 0; i < dopo.size(); ++i) EXPECT_EQ(codifica(dopo[i].record).dati, codifica(prima[i].record).dati);
+    for (size_t i = 0; i < dopo.size(); ++i) {
+        recdocumento atteso = prima[i].record;
+        // Keys 100, 101 and 104: confirmations 8 and 2, order 6.
+        if (dopo[i].chiave == "00000100" || dopo[i].chiave == "00000101" || dopo[i].chiave == "00000104")
+            atteso.riservato43 = segno;
+        EXPECT_EQ(campidiversi(dopo[i].record, atteso), QStringList()) << dopo[i].chiave.toStdString();
+    }
     EXPECT_TRUE(xxlibero());
 
-    // A second run: refused, nothing written.
+    // A second run: nothing left to carry, nothing written.
     const auto stato1 = archivi();
-    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::giaeffettuato);
+    EXPECT_EQ(trasferiscidocumenti("2002", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    EXPECT_EQ(trasferiti, 0);
     EXPECT_EQ(archivi(), stato1);
 }
 
@@ -120,8 +136,10 @@ TEST_F(Trasferimento, IDocumentiLasciatiNonImpegnanoNeOrdinano) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(QStringLiteral("conferme %1, ordini %2").arg(c.conferme).arg(c.ordini).toStdString());
-        // The year as the opening left it.
+        // The year as the opening left it, opened anew each time: the marks
+        // the case before left in 2002 name another instance of it.
         soloproprio();
+        esercizio.riservato6 = c.quantita.join(" ");
         scrivi("ct", "1", esercizio);
         apertura("A1", 3, 5);
         apertura("B2", 0, 2);
@@ -134,18 +152,19 @@ TEST_F(Trasferimento, IDocumentiLasciatiNonImpegnanoNeOrdinano) {
     }
 }
 
-// Numbers 2003 already holds: each copy takes the first number after its
-// own free in its kind, the kind's counter follows, and the window's box
-// says which; the quantities stay those of the documents held.
+// Numbers 2003 already holds: a copy whose number is held takes the first
+// number of its kind held neither by 2003 nor by another copy of the run,
+// the other copies keep theirs, the kind's counter follows, and the window's
+// box says which; the quantities stay those of the documents held.
 TEST_F(Trasferimento, UnNumeroGiaPresoPassaAlPrimoLibero) {
     numerigiapresi();
     EXPECT_EQ(quantita(), QStringList({"A1 5 0 5", "B2 0 3 13", "C3 1 0 9"}));
     {
         RisponditoreScriptato r;
         r.atteso(ui::informazione, "Trasferimento documenti sospesi",
+                 "Documenti trasferiti: 3\n"
                  "Documenti trasferiti con un nuovo numero:\n"
-                 "Conferma ordine n. 5 del 10/12/2002: nuovo n. 6\n"
-                 "Conferma ordine n. 6 del 11/12/2002: nuovo n. 7\n"
+                 "Conferma ordine n. 5 del 10/12/2002: nuovo n. 7\n"
                  "Ordine fornitore n. 1 del 01/12/2002: nuovo n. 2");
         TRADOCS w;
         w.show();
@@ -156,18 +175,16 @@ TEST_F(Trasferimento, UnNumeroGiaPresoPassaAlPrimoLibero) {
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 6u);
     recdocumento atteso = conferma5;
-    atteso.numero[2] = "00006";
-    EXPECT_EQ(campidiversi(xx[3].record, atteso), QStringList());
-    atteso = conferma6;
     atteso.numero[2] = "00007";
-    EXPECT_EQ(campidiversi(xx[4].record, atteso), QStringList());
+    EXPECT_EQ(campidiversi(xx[3].record, atteso), QStringList());
+    EXPECT_EQ(campidiversi(xx[4].record, conferma6), QStringList());
     atteso = ordine1;
     atteso.numero[10] = "00002";
     EXPECT_EQ(campidiversi(xx[5].record, atteso), QStringList());
     // One document of a kind for each number.
     QStringList numeri;
     for (const auto& l : xx) numeri << l.record.numero[2] + "/" + l.record.numero[10];
-    EXPECT_EQ(numeri, QStringList({"/", "00005/", "/00001", "00006/", "00007/", "/00002"}));
+    EXPECT_EQ(numeri, QStringList({"/", "00005/", "/00001", "00007/", "00006/", "/00002"}));
     EXPECT_EQ(progressivo("co"), 7);
     EXPECT_EQ(progressivo("or"), 2);
     EXPECT_EQ(quantita(), QStringList({"A1 5 0 5", "B2 0 3 13", "C3 1 0 9"}));
@@ -287,12 +304,40 @@ TEST_F(Trasferimento, ContatoreBloccato) {
     EXPECT_EQ(archivi(), prima);
 }
 
+// 2002's confirmations 1 and 2, and 2003's own confirmation 1: 2002's 1
+// takes 3, the first number held neither by 2003 nor by a copy of the run;
+// 2 keeps its number; the box has one line for it.
+TEST_F(Trasferimento, SoloLaCopiaCheSiScontraCambiaNumero) {
+    archiviprecedenti();
+    precedente("00000100", documento({{2, "00001", "20021210"}}, "00001"));
+    precedente("00000101", documento({{2, "00002", "20021210"}}, "00002"));
+    recdocumento propria = documento({{2, "00001", "20030105"}}, "00002");
+    scrivi("xx", "00000042", propria);
+    scriviprogressivo("xx", 42);
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Trasferimento documenti sospesi",
+                 "Documenti trasferiti: 2\n"
+                 "Documenti trasferiti con un nuovo numero:\n"
+                 "Conferma ordine n. 1 del 10/12/2002: nuovo n. 3");
+        TRADOCS w;
+        w.show();
+        QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+        r.verifica();
+    }
+    QStringList numeri;
+    for (const auto& l : tutti<recdocumento>("xx"))
+        if (!l.record.numero[2].isEmpty()) numeri << l.record.numero[2] + " " + l.record.data[2];
+    EXPECT_EQ(numeri, QStringList({"00001 20030105", "00003 20021210", "00002 20021210"}));
+}
+
 // The window: the years, both boxes ticked, "&Annulla" the default; "OK"
 // transfers and closes; the refusals as boxes.
 TEST_F(Trasferimento, Finestra) {
     annoprecedente();
     {
         RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Trasferimento documenti sospesi", "Documenti trasferiti: 3");
         TRADOCS w;
         EXPECT_EQ(w.windowTitle(), "Trasferimento documenti sospesi");
         EXPECT_EQ(figlio<QLabel>(w, "Label4")->text(), "2002");
@@ -307,15 +352,17 @@ TEST_F(Trasferimento, Finestra) {
     }
     EXPECT_EQ(tutti<recdocumento>("xx").size(), 4u);
     {
+        // Run again: nothing new to carry, and it says so.
         RisponditoreScriptato r;
-        r.atteso(ui::esclamazione, "Errore", "Operazione già effettuata");
+        r.atteso(ui::informazione, "Trasferimento documenti sospesi", "Nessun nuovo documento da trasferire");
         TRADOCS w;
         w.show();
         QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
         r.verifica();
-        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(r.beeps, 0);
         EXPECT_FALSE(w.isVisible());
     }
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 4u);
     {
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, "Errore", "Archivi anno precedente non presenti");
@@ -379,6 +426,7 @@ TEST_F(Trasferimento, LaFinestraMostraLAvanzamento) {
     annoprecedente();
     const OgniPasso ognipasso;
     RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Trasferimento documenti sospesi", "Documenti trasferiti: 3");
     TRADOCS w;
     w.show();
     Osservatore o(&w, "Command1", QDir::tempPath() + "/vesko-tradocs");

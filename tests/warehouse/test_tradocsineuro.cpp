@@ -73,10 +73,11 @@ protected:
     }
 
     // The one open document of the previous year transferred in euro at
-    // `decimali` price decimals, without a box: its copy.
+    // `decimali` price decimals, the count its box shows: its copy.
     recdocumento copia(qint16 decimali) {
         bufparamr.decimaliprezzo = decimali;
         RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Trasferimento documenti sospesi", "Documenti trasferiti: 1");
         trasferisci(true);
         r.verifica();
         const auto xx = tutti<recdocumento>("xx");
@@ -99,6 +100,7 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     annoinlire();
     const auto prima = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Trasferimento documenti sospesi", "Documenti trasferiti: 2");
     trasferisci(true);
     r.verifica();
     const auto xx = tutti<recdocumento>("xx");
@@ -122,13 +124,16 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     EXPECT_EQ(o.ivaimposta[0], 1.03);
     const auto dopo = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     ASSERT_EQ(dopo.size(), prima.size());
-    for (size_t i = 0; i < dopo.size(); ++i) EXPECT_EQ(codifica(dopo[i].record).dati, codifica(prima[i].record).dati);
+    // But for the mark of each record carried.
+    for (size_t i = 0; i < dopo.size(); ++i)
+        EXPECT_EQ(campidiversi(dopo[i].record, prima[i].record), QStringList({"riservato43"}));
 }
 
 // Unticked: the copies are the records whole, as before.
 TEST_F(TrasferimentoInEuro, SenzaConvertireLeCopieRestanoIntere) {
     annoinlire();
     RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Trasferimento documenti sospesi", "Documenti trasferiti: 2");
     trasferisci(false);
     r.verifica();
     const auto xx = tutti<recdocumento>("xx");

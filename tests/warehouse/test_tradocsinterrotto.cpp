@@ -42,6 +42,9 @@ protected:
     // The working year as the opening left it: its own document alone, the
     // mark empty, A1's quantities carried.
     void primadeltrasferimento() {
+        // The previous year too: a run marks what it carried there.
+        for (const char* codice : {"ct", "xx"}) VmxKill(nomearchivio(codice, "2002", "AB"));
+        annoprecedenteaperto();
         soloproprio();
         scrivi("ct", "1", esercizio);
         apertura("A1", 60, 40);
@@ -130,15 +133,17 @@ TEST_F(TrasferimentoInterrotto, OgniUccisioneLasciaLAnnoPrimaODopo) {
     }
 
     // Killed just past the commit: the year after the transfer, A1's
-    // quantities with it, and a second run refused.
+    // quantities with it, and a second run finds nothing to carry.
     primadeltrasferimento();
     ASSERT_EQ(fotografia(), prima);
     EXPECT_TRUE(WIFSIGNALED(trasferiscinelfiglio(0, true)));
     EXPECT_EQ(fotografia(), dopo);
     {
         RisponditoreScriptato r;
-        EXPECT_EQ(trasferiscidocumenti("2002", true, true, nullptr, true),
-                  EsitoTrasferimentoDocumenti::giaeffettuato);
+        qint64 trasferiti = -1;
+        EXPECT_EQ(trasferiscidocumenti("2002", true, true, nullptr, true, nullptr, {}, &trasferiti),
+                  EsitoTrasferimentoDocumenti::trasferito);
+        EXPECT_EQ(trasferiti, 0);
         r.verifica();
     }
     EXPECT_EQ(fotografia(), dopo);

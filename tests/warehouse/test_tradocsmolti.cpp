@@ -122,8 +122,15 @@ TEST_F(TrasferimentoMolti, OgniDocumentoApertoPassaUnaVolta) {
             copieunavolta(n, euro);
             const auto dopo = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
             ASSERT_EQ(dopo.size(), precedente.size());
-            for (size_t i = 0; i < dopo.size(); ++i)
-                ASSERT_EQ(codifica(dopo[i].record).dati, codifica(precedente[i].record).dati);
+            // But for the mark of each one carried.
+            size_t segnati = 0;
+            for (size_t i = 0; i < dopo.size(); ++i) {
+                const QStringList diversi = campidiversi(dopo[i].record, precedente[i].record);
+                if (diversi.isEmpty()) continue;
+                ASSERT_EQ(diversi, QStringList({"riservato43"}));
+                ++segnati;
+            }
+            EXPECT_EQ(segnati, size_t(n));
             EXPECT_TRUE(xxlibero());
         }
     }
