@@ -96,6 +96,12 @@ void clicmouse(QWidget& w, const char* nome) {
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
 }
 
+// The closing message of a company's restore into a folder that has the
+// installation archives: they serve every company and stay as they are.
+const QString ripristinoconcomuni =
+    "Ripristino effettuato\nArchivi comuni a tutte le aziende lasciati come sono: registro delle aziende, codici "
+    "iva, condizioni di pagamento, parametri, agenda";
+
 void mostraattiva(QWidget& w) {
     w.show();
     w.activateWindow();
@@ -270,7 +276,7 @@ TEST_F(ManutenzioneProva, BackupERipristinoNellaPosizioneOriginale) {
     }
     {
         RisponditoreScriptato r;
-        r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+        r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
         Back2 w;
         r.rispostafile(zip + ".zip");
         clic(w, "Command1");
@@ -425,7 +431,7 @@ TEST_F(ManutenzioneProva, SoloGliArchiviSonoRipristinati) {
              "destinazione o non file regolari):\n" +
                  c + "2003ABpc.isd-journal\n" + c + "2003ABpc.lck\n" + c + "ripristina.sh\n" + c +
                  "sotto/2003ABmm.isd\n" + c + "2003AB.pc.isd");
-    r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+    r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
     Back2 w;
     scrivi(w, "text1", zip);
     clic(w, "Command2");
@@ -461,6 +467,9 @@ TEST_F(ManutenzioneProva, UnArchivioDanneggiatoNelBackupFermaIlRipristino) {
         r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
         Back2 w;
         scrivi(w, "text1", copia);
+        // The installation archives asked for too: each is checked before
+        // anything is replaced.
+        clic(w, "Check1");
         clic(w, "Command2");
         r.verifica();
         cinqueaperti();
@@ -569,7 +578,7 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
             r.atteso(ui::esclamazione, "Vesko", "Il ripristino è stato annullato");
             r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
         } else {
-            r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+            r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
         }
         Back2 w;
         mostraattiva(w);
@@ -577,7 +586,7 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
         nome->setText(zip);
         std::string durante;
         InMezzo m(&w, [&] {
-            durante = abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Command2", "Command3"});
+            durante = abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Check1", "Command2", "Command3"});
             clic(w, "Command2");
             clic(w, "Command1");
             clicmouse(w, "Option2");
@@ -590,8 +599,8 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
         EXPECT_TRUE(r.filericevuti.empty());
         EXPECT_EQ(r.beeps, 1);
         EXPECT_EQ(durante, "Command3");
-        EXPECT_EQ(abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Command2", "Command3"}),
-                  "text1 Command1 Option1 Option2 Command2 Command3");
+        EXPECT_EQ(abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Check1", "Command2", "Command3"}),
+                  "text1 Command1 Option1 Option2 Check1 Command2 Command3");
         EXPECT_TRUE(w.findChild<QRadioButton*>("Option1")->isChecked());
         EXPECT_EQ(nome->text(), zip);
         EXPECT_EQ(w.result(), QDialog::Accepted);
