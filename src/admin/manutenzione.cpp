@@ -352,17 +352,23 @@ bool unisci(const QString& cartella, const QString& aparte, const QStringList& c
             return uso.codice;
         }, usati);
         if (!letti) return false;
+        // A code kept goes back to its slot when the backup's is free there,
+        // else to the backup's first free slot.
+        const auto libero = [&ivadopo](const QString& chiave) {
+            const auto d = ivadopo.find(chiave);
+            return d == ivadopo.end() || d->second.codice.isEmpty();
+        };
         bool posto = true;
         for (const auto& [chiave, r] : ivaprima) {
             if (!usati.contains(r.codice)) continue;
-            auto libero = ivadopo.find(chiave);
-            if (libero == ivadopo.end() || !libero->second.codice.isEmpty())
-                libero = std::find_if(ivadopo.begin(), ivadopo.end(), [](const auto& d) { return d.second.codice.isEmpty(); });
-            if (libero == ivadopo.end()) {
+            QString dove = libero(chiave) ? chiave : QString();
+            for (int n = 0; n < slotiva && dove.isEmpty(); ++n)
+                if (libero(chiaveslotiva(n))) dove = chiaveslotiva(n);
+            if (dove.isEmpty()) {
                 posto = false;
                 break;
             }
-            libero->second = r;
+            ivadopo[dove] = r;
         }
         if (!posto) {
             ivadopo = ivaprima;

@@ -8,10 +8,6 @@
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 
-QString chiaveslotiva(int n) {
-    return n == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 QString codiceripetuto(const std::array<QString, slotiva>& codici) {
     for (int i = 0; i < slotiva; ++i) {
         if (codici[i].isEmpty()) continue;

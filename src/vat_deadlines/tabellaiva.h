@@ -8,14 +8,11 @@
 #include <functional>
 
 #include "admin/usoarchivicomuni.h"
+#include "archives/archivi.h"
 #include "archives/tracciati.h"
-
-constexpr int slotiva = 25;
 
 using TabellaIva = std::array<reccodiceiva, slotiva>;
 
-// Slot n (0-24) is keyed "0" for the first slot, then "01" ... "24".
-QString chiaveslotiva(int n);
 
 // The warning for the first code in slot order that stands in more than one
 // slot, compared in upper case and untrimmed ("A" and "A " differ, a blank is

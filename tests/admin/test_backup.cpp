@@ -13,6 +13,7 @@
 #include <sys/mount.h>
 #include <zip.h>
 
+#include "admin/apriaz.h"
 #include "admin/back1.h"
 #include "admin/manutenzione.h"
 #include "manutenzioneprova.h"
@@ -329,6 +330,9 @@ TEST_F(ManutenzioneProva, RipristinoInUnaDirectoryAlternativa) {
     QStringList flat = QDir(altrove).entryList(QDir::Files);
     EXPECT_EQ(flat.size(), 18);
     EXPECT_TRUE(flat.contains("2003ABpc.isd"));
+    // A folder without them takes the installation archives from the backup.
+    for (const char* f : {"dataz.isd", "civa.isd", "cpag.isd", "param.isd", "gg.isd"})
+        EXPECT_TRUE(flat.contains(f)) << f;
     dirdati = altrove + "/";
     EXPECT_EQ(tutti<recconto>(nomearchivio("pc")).size(), 1u);
 }
@@ -607,4 +611,179 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
         cinqueaperti();
         EXPECT_EQ(nomiconti(), QStringList({annulla ? "00051 Cassa cambiata" : "00051 Cassa"}));
     }
+}
+
+namespace {
+
+// Two companies, AB and AC, each with a year; AB's backup; then a third
+// company, "Terza Srl" in AD, with a customer; a VAT code in slot 11 that an
+// article of AC names and one nobody names; a payment condition AC's
+// customer names and one nobody names; AB's chart and register record
+// changed.
+class RipristinoDiUnAzienda : public ManutenzioneProva {
+public:
+    void SetUp() override {
+        ManutenzioneProva::SetUp();
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+        scriviconto("00051", "Cassa");
+        {
+            RisponditoreScriptato r;
+            r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+            Back1 w;
+            scrivi(w, "text1", zip);
+            clic(w, "Command1");
+            r.verifica();
+        }
+        EXPECT_EQ(contenutobackup(zip + ".zip").azienda, "AB");
+        EXPECT_FALSE(contenutobackup(zip + ".zip").tutti);
+        nuovaazienda("Terza Srl");
+        ASSERT_EQ(slotdi("AD").ragionesociale, "Terza Srl");
+        recconto terza;
+        terza.descrizione = "Cliente Terza";
+        terza.tipo = "c";
+        metti(dirdati + "2003ADpc", "00051", terza);
+        for (const auto& [chiave, codice] : {std::pair{"11", "QN"}, std::pair{"12", "ZZ"}}) {
+            reccodiceiva iva;
+            iva.codice = codice;
+            iva.aliquota = 8;
+            ASSERT_EQ(VmxPut(hciva, chiave, iva, 0), 0);
+        }
+        recarticolo articolo;
+        articolo.codice = "ART1";
+        articolo.codiceiva = "QN";
+        metti(dirdati + "2003ACma", "ART1", articolo);
+        metti(dirdati + "cpag", "0002", reccondizionepagamento{"Solo AC 30 gg", "rd", 1, 1, 0, 0, 0});
+        metti(dirdati + "cpag", "0003", reccondizionepagamento{"Nessuno 90 gg", "rd", 1, 3, 0, 0, 0});
+        recconto cliente;
+        cliente.descrizione = "Cliente AC";
+        cliente.tipo = "c";
+        cliente.pagamento = "Solo AC 30 gg";
+        metti(dirdati + "2003ACpc", "00061", cliente);
+        scriviconto("00051", "Cassa cambiata");
+        recazienda ab = slotdi("AB");
+        ab.indirizzo = "Via Nuova 1";
+        ASSERT_EQ(VmxPut(hdataz, "AB", ab, 0), 0);
+    }
+
+    static recazienda slotdi(const QString& codice) {
+        recazienda r;
+        QString t, k;
+        EXPECT_EQ(VmxGet(hdataz, 0, 1, codice, t, k, r), 0);
+        return r;
+    }
+    static void nuovaazienda(const QString& nome) {
+        RisponditoreScriptato r;
+        Apriaz w;
+        scrivi(w, "text1", nome);
+        clic(w, "Command1");
+        r.verifica();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    void ripristina(bool comuni, const QString& chiusura) {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", chiusura);
+        Back2 w;
+        EXPECT_FALSE(w.findChild<QCheckBox*>("Check1")->isChecked());
+        EXPECT_EQ(w.findChild<QCheckBox*>("Check1")->text(), "Ripristina anche gli archivi comuni a tutte le aziende");
+        scrivi(w, "text1", zip + ".zip");
+        if (comuni) clic(w, "Check1");
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+    }
+    static QStringList codiciiva() {
+        QStringList c;
+        for (const auto& l : tutti<reccodiceiva>(dirdati + "civa"))
+            if (!l.record.codice.isEmpty()) c << l.chiave + " " + l.record.codice;
+        return c;
+    }
+    static QStringList condizioni() {
+        QStringList c;
+        for (const auto& l : tutti<reccondizionepagamento>(dirdati + "cpag")) c << l.chiave + " " + l.record.descrizione;
+        return c;
+    }
+    // What no restore of AB may touch: Terza Srl listed with its chart
+    // whole, QN in the table, the condition AC's customer names; then the
+    // next new company in archives of its own.
+    void altreintatte() {
+        EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa"}));
+        EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Azienda di prova", "Terza Srl"}));
+        EXPECT_EQ(tutti<recconto>(dirdati + "2003ADpc").size(), 1u);
+        EXPECT_EQ(annidisponibili("AD"), QStringList({"2003"}));
+        EXPECT_TRUE(codiciiva().contains("11 QN"));
+        EXPECT_TRUE(condizioni().contains("0002 Solo AC 30 gg"));
+        nuovaazienda("Quinta Srl");
+        EXPECT_EQ(slotdi("AE").ragionesociale, "Quinta Srl");
+        EXPECT_EQ(slotdi("AD").ragionesociale, "Terza Srl");
+        EXPECT_TRUE(tutti<recconto>(dirdati + "2003AEpc").empty());
+        EXPECT_EQ(tutti<recconto>(dirdati + "2003ADpc").at(0).record.descrizione, "Cliente Terza");
+    }
+
+    QString zip = dir.filePath("backup archivi AB 2003");
+};
+
+}  // namespace
+
+// The restore of AB's backup puts back AB's archives only: the installation
+// archives the folder has serve every company and are left as they are.
+TEST_F(RipristinoDiUnAzienda, LasciaGliArchiviComuni) {
+    ripristina(false, ripristinoconcomuni);
+    altreintatte();
+    EXPECT_EQ(codiciiva(), QStringList({"11 QN", "12 ZZ"}));
+    EXPECT_EQ(condizioni(), QStringList({"0002 Solo AC 30 gg", "0003 Nessuno 90 gg"}));
+    EXPECT_EQ(slotdi("AB").indirizzo, "Via Nuova 1");
+}
+
+// Asked for, the installation archives come back from the backup, but the
+// register keeps every company whose archives are on the disk, and the VAT
+// table and the payment conditions what any company uses; the closing
+// message says what was kept.
+TEST_F(RipristinoDiUnAzienda, GliArchiviComuniChiestiTengonoCioCheLeAltreUsano) {
+    ripristina(true,
+               "Ripristino effettuato\nAziende mantenute nel registro: Terza Srl\nCodici iva mantenuti nella "
+               "tabella: QN\nCondizioni di pagamento mantenute: Solo AC 30 gg");
+    EXPECT_EQ(codiciiva(), QStringList({"11 QN"}));
+    EXPECT_EQ(condizioni(), QStringList({"0002 Solo AC 30 gg"}));
+    EXPECT_EQ(slotdi("AB").indirizzo, "");
+    EXPECT_TRUE(QDir(dirdati).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+    altreintatte();
+}
+
+// A backup of every archive of the folder restores the folder as it was.
+TEST_F(RipristinoDiUnAzienda, IlBackupDiTuttiGliArchiviRipristinaLaCartella) {
+    const QString tutta = dir.filePath("backup archivi directory Vesko");
+    const QStringList registro = elencoaziende();
+    const QStringList iva = codiciiva();
+    const QStringList pagamenti = condizioni();
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+        Back1 w;
+        clic(w, "Check3");
+        scrivi(w, "text1", tutta);
+        clic(w, "Command1");
+        r.verifica();
+    }
+    EXPECT_TRUE(contenutobackup(tutta + ".zip").tutti);
+    scriviconto("00052", "Banca");
+    reccodiceiva iva2;
+    iva2.codice = "QX";
+    ASSERT_EQ(VmxPut(hciva, "13", iva2, 0), 0);
+    ASSERT_EQ(VmxDelete(hciva, "11"), 0);
+    metti(dirdati + "cpag", "0004", reccondizionepagamento{"Dopo", "rd", 1, 1, 0, 0, 0});
+    recazienda terza = slotdi("AD");
+    terza.ragionesociale = "Terza Srl rinominata";
+    ASSERT_EQ(VmxPut(hdataz, "AD", terza, 0), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+    Back2 w;
+    scrivi(w, "text1", tutta + ".zip");
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa cambiata"}));
+    EXPECT_EQ(elencoaziende(), registro);
+    EXPECT_EQ(codiciiva(), iva);
+    EXPECT_EQ(condizioni(), pagamenti);
 }
