@@ -103,7 +103,8 @@ TEST_F(RipristinoInterrotto, OgniUccisioneLasciaPrimaOBackupOppureIlMessaggio) {
     // The backup of the whole directory, then a change to the register and
     // to the year.
     const QString zip = dir.filePath("backup.zip");
-    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", true))), codicezip::fatto);
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", true)), {}, commentobackup("2003", "AB", true)),
+              codicezip::fatto);
     const auto backup = archivi(dirdati);
     recconto c;
     c.descrizione = "Dopo il backup";
