@@ -18,8 +18,8 @@ struct AnnoAzienda {
 };
 
 // Every record of the archive `codice` of year `a`, on a handle of its own,
-// decoding only `campi`; `usa` gives the code it finds, "" none. False when
-// the archive cannot be opened (reported).
+// in one read of it, decoding only `campi`; `usa` gives the code it finds,
+// "" none. False when the archive cannot be opened (reported).
 template <Tracciato R, class F, class... M>
 bool cercacodice(const AnnoAzienda& a, const char* codice, QString& trovato, F&& usa, M R::*... campi) {
     const VoceCatalogo& v = *vocecatalogo(QString::fromLatin1(codice));
@@ -34,10 +34,12 @@ bool cercacodice(const AnnoAzienda& a, const char* codice, QString& trovato, F&&
         erroriarchivi(2, v.numero, 2420);
         return false;
     }
-    VmxBOF(h, 0);
     R r;
-    QString chiave, primaria;
-    while (trovato.isEmpty() && VmxGet(h, 0, 2, QString(), chiave, primaria, r, campi...) == 0) trovato = usa(r);
+    VmxScorri(h, [&](QByteArrayView, QByteArrayView dati) {
+        if (!decodifica(dati, r, campi...)) return false;
+        trovato = usa(r);
+        return trovato.isEmpty();
+    });
     VmxClose(h);
     return true;
 }
