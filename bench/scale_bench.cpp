@@ -200,20 +200,23 @@ bool chart() {
     return true;
 }
 
-void chartraw(const QString& cartella) {
+// One raw pass of `sql` over the chart, every column of every row read.
+void pianoraw(const QString& cartella, const char* sql, const char* cosa) {
     sqlite3* db = nullptr;
     sqlite3_open_v2((cartella + "/2003ABpc.isd").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT k13, pk, dati FROM r ORDER BY k13, pk", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     long n = 0, byte = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        byte += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 2);
+        for (int c = 0; c < sqlite3_column_count(st); ++c) byte += sqlite3_column_bytes(st, c);
         ++n;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    if (n != conti || byte == 0) std::fprintf(stderr, "piano raw: %ld letti\n", n);
+    if (n != conti || byte == 0) std::fprintf(stderr, "%s raw: %ld letti\n", cosa, n);
 }
+
+void chartraw(const QString& cartella) { pianoraw(cartella, "SELECT k13, pk, dati FROM r ORDER BY k13, pk", "piano"); }
 
 bool condizione() {
     const UsoCondizione uso = condizioneusata({QStringLiteral("Nessuno 90 gg")}, {{QStringLiteral("AB"), {}, 0, true}});
@@ -221,20 +224,7 @@ bool condizione() {
     return uso.letto;
 }
 
-void condizioneraw(const QString& cartella) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((cartella + "/2003ABpc.isd").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT pk, dati FROM r", -1, &st, nullptr);
-    long n = 0, byte = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        byte += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1);
-        ++n;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (n != conti || byte == 0) std::fprintf(stderr, "condizione raw: %ld letti\n", n);
-}
+void condizioneraw(const QString& cartella) { pianoraw(cartella, "SELECT pk, dati FROM r", "condizione"); }
 
 long scan(const QString& nome) {
     qint32 h = 0;
