@@ -5,7 +5,9 @@
 
 #include "admin/archiviazienda.h"
 #include "archives/archivi.h"
+#include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -177,4 +179,55 @@ QString testocondizioneusata(const UsoCondizione& uso) {
     return QStringLiteral("La condizione di pagamento ") + uso.descrizione + QStringLiteral(" è usata dai ") +
            uso.conti + QStringLiteral(" dell'azienda ") + uso.azienda + QStringLiteral(", anno ") + uso.anno +
            QStringLiteral(": non è possibile eliminarla");
+}
+
+CondizioneTenuta::CondizioneTenuta(const QString& descrizione) : descrizione_(descrizione) {
+    if (descrizione.isEmpty()) return;
+    valida_ = false;
+    const qint16 prima = statoisam;
+    struct Ripristina {
+        qint16 stato;
+        ~Ripristina() { statoisam = stato; }
+    } ripristina{prima};
+    stato_ = VmxOpen(nomearchivio(QStringLiteral("cpag")), 0, 3, h_, QString::fromLatin1(VmxPassword));
+    if (stato_ != 0) {
+        h_ = 0;
+        operazione_ = 2;
+        posizione_ = 3726;
+        return;
+    }
+    QString trovata, codice;
+    reccondizionepagamento letto;
+    if (VmxGet(h_, 1, 1, descrizione, trovata, codice, letto) != 0 || letto.descrizione != descrizione) return;
+    stato_ = bloccarecord(h_, codice);
+    if (stato_ != 0) {
+        operazione_ = 5;
+        posizione_ = 3727;
+        return;
+    }
+    // Read again under the lock: a deletion may have ended meanwhile.
+    QString primaria;
+    valida_ = VmxGet(h_, 0, 1, codice, trovata, primaria, letto) == 0 && letto.descrizione == descrizione;
+    if (valida_)
+        codice_ = codice;
+    else
+        VmxUnlock(h_, codice);
+}
+
+CondizioneTenuta::~CondizioneTenuta() {
+    if (!codice_.isEmpty()) VmxUnlock(h_, codice_);
+    if (h_ != 0) VmxClose(h_);
+}
+
+void CondizioneTenuta::avvisa() const {
+    if (valida_) return;
+    if (stato_ != 0) {
+        statoisam = stato_;
+        erroriarchivi(operazione_, 20, posizione_);
+        return;
+    }
+    ui::beep();
+    ui::messaggio(QStringLiteral("La condizione di pagamento ") + descrizione_ +
+                      QStringLiteral(" non risulta più registrata"),
+                  ui::ok, ui::esclamazione, QStringLiteral("Errore"));
 }

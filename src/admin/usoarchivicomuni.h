@@ -48,3 +48,31 @@ UsoCondizione condizioneusata(const QStringList& descrizioni, const std::vector<
 // "La condizione di pagamento Solo AC 30 gg è usata dai clienti dell'azienda
 // Bianchi srl, anno 2003: non è possibile eliminarla".
 QString testocondizioneusata(const UsoCondizione& uso);
+
+// The lock of the payment condition named `descrizione` in "cpag", held for
+// the length of a scope by an account about to name it: taken on a handle
+// of its own, the condition read again under it. The deletion of a condition
+// takes the same lock before it looks at the accounts, so it sees an account
+// written under this one, or had deleted the condition before: then `valida`
+// is false, nothing is held, and `avvisa` tells the user "La condizione di
+// pagamento Trenta gg non risulta più registrata" (a failed open or lock is
+// reported by it instead). An empty name holds nothing and is valid.
+class CondizioneTenuta {
+public:
+    explicit CondizioneTenuta(const QString& descrizione);
+    ~CondizioneTenuta();
+    CondizioneTenuta(const CondizioneTenuta&) = delete;
+    CondizioneTenuta& operator=(const CondizioneTenuta&) = delete;
+    bool valida() const { return valida_; }
+    // Why it is not valid, once the caller's own locks are given back.
+    void avvisa() const;
+
+private:
+    qint32 h_ = 0;
+    QString descrizione_;
+    QString codice_;  // the lock held
+    bool valida_ = true;
+    qint16 stato_ = 0;
+    qint16 operazione_ = 0;
+    qint16 posizione_ = 0;
+};
