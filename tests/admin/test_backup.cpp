@@ -787,3 +787,38 @@ TEST_F(RipristinoDiUnAzienda, IlBackupDiTuttiGliArchiviRipristinaLaCartella) {
     EXPECT_EQ(codiciiva(), iva);
     EXPECT_EQ(condizioni(), pagamenti);
 }
+
+// The backup's VAT table has no free slot for a code another company uses:
+// the table stays as it was, and the closing message says so.
+TEST_F(ManutenzioneProva, SenzaPostoNellaTabellaDelBackupLaTabellaIvaRestaComEra) {
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+    for (int n = 0; n < slotiva; ++n) {
+        reccodiceiva iva;
+        iva.codice = QString("C%1").arg(n);
+        ASSERT_EQ(VmxPut(hciva, chiaveslotiva(n), iva, 0), 0);
+    }
+    const QString zip = dir.filePath("bk.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false)), {}, commentobackup("2003", "AB", false)),
+              codicezip::fatto);
+    reccodiceiva qn;
+    qn.codice = "QN";
+    ASSERT_EQ(VmxPut(hciva, "11", qn, 0), 0);
+    recarticolo articolo;
+    articolo.codice = "ART1";
+    articolo.codiceiva = "QN";
+    metti(dirdati + "2003ACma", "ART1", articolo);
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko",
+             "Ripristino effettuato\nTabella iva mantenuta com'era: nella tabella del backup non c'è posto per i "
+             "codici in uso QN");
+    Back2 w;
+    scrivi(w, "text1", zip);
+    clic(w, "Check1");
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    QStringList codici;
+    for (const auto& l : tutti<reccodiceiva>(dirdati + "civa")) codici << l.record.codice;
+    EXPECT_EQ(codici.size(), slotiva);
+    EXPECT_EQ(codici.at(11), "QN");
+}
