@@ -642,16 +642,10 @@ public:
         terza.descrizione = "Cliente Terza";
         terza.tipo = "c";
         metti(dirdati + "2003ADpc", "00051", terza);
-        for (const auto& [chiave, codice] : {std::pair{"11", "QN"}, std::pair{"12", "ZZ"}}) {
-            reccodiceiva iva;
-            iva.codice = codice;
-            iva.aliquota = 8;
-            ASSERT_EQ(VmxPut(hciva, chiave, iva, 0), 0);
-        }
-        recarticolo articolo;
-        articolo.codice = "ART1";
-        articolo.codiceiva = "QN";
-        metti(dirdati + "2003ACma", "ART1", articolo);
+        codiceivadiarticolo("11", "QN", "AC");
+        reccodiceiva zz;
+        zz.codice = "ZZ";
+        ASSERT_EQ(VmxPut(hciva, "12", zz, 0), 0);
         metti(dirdati + "cpag", "0002", reccondizionepagamento{"Solo AC 30 gg", "rd", 1, 1, 0, 0, 0});
         metti(dirdati + "cpag", "0003", reccondizionepagamento{"Nessuno 90 gg", "rd", 1, 3, 0, 0, 0});
         recconto cliente;
@@ -800,13 +794,7 @@ TEST_F(ManutenzioneProva, SenzaPostoNellaTabellaDelBackupLaTabellaIvaRestaComEra
     const QString zip = dir.filePath("bk.zip");
     ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false)), {}, commentobackup("2003", "AB", false)),
               codicezip::fatto);
-    reccodiceiva qn;
-    qn.codice = "QN";
-    ASSERT_EQ(VmxPut(hciva, "11", qn, 0), 0);
-    recarticolo articolo;
-    articolo.codice = "ART1";
-    articolo.codiceiva = "QN";
-    metti(dirdati + "2003ACma", "ART1", articolo);
+    codiceivadiarticolo("11", "QN", "AC");
     RisponditoreScriptato r;
     r.atteso(ui::informazione, "Vesko",
              "Ripristino effettuato\nTabella iva mantenuta com'era: nella tabella del backup non c'è posto per i "

@@ -178,13 +178,7 @@ TEST_F(RipristinoAziendaInterrotto, UccisoERifattoDaCioCheDaUnoIntero) {
     scriviconto("00051", "Dopo il backup");
     scrivislot("AD", "Terza Srl", 1, 1);
     ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AD"), 0);
-    reccodiceiva qn;
-    qn.codice = "QN";
-    ASSERT_EQ(VmxPut(hciva, "11", qn, 0), 0);
-    recarticolo articolo;
-    articolo.codice = "ART1";
-    articolo.codiceiva = "QN";
-    metti(dirdati + "2003ADma", "ART1", articolo);
+    codiceivadiarticolo("11", "QN", "AD");
     chiudi();
     const QString copia = dir.path() + "-prima/";
     ASSERT_TRUE(QDir().mkpath(copia));
