@@ -7,6 +7,11 @@
 //                          (goal <= 1.5)
 //   chart_ratio <x>        the chart print by mastro (50,000 accounts) against
 //                          one raw pass over the same key (goal <= 1.5)
+//   condizione_ratio <x>   the look for a payment condition that no account
+//                          names, before its deletion, over the 50,000
+//                          accounts (one pass reading the condition and the
+//                          kind of each) against one raw pass over the
+//                          records (goal <= 1.5)
 //   scan_writer_ratio <x>  200,000 records read in a secondary-key order while
 //                          another process rewrites and flushes one record
 //                          every 10 ms, against the same scan alone (goal <= 1.25)
@@ -35,6 +40,7 @@
 #include <sqlite3.h>
 
 #include "accounts/pianoconti.h"
+#include "admin/usoarchivicomuni.h"
 #include "accounts/stampapianoconti.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
@@ -90,6 +96,7 @@ void scrivipiano() {
             c.indirizzo = QStringLiteral("Via Roma %1").arg(i % 200);
             c.citta = QStringLiteral("Milano");
             c.ordinamento = QStringLiteral("00001") + codice;
+            c.pagamento = QStringLiteral("Rimessa diretta a vista");
         }
         VmxPut(h, codice, c, 1);
     }
@@ -193,20 +200,31 @@ bool chart() {
     return true;
 }
 
-void chartraw(const QString& cartella) {
+// One raw pass of `sql` over the chart, every column of every row read.
+void pianoraw(const QString& cartella, const char* sql, const char* cosa) {
     sqlite3* db = nullptr;
     sqlite3_open_v2((cartella + "/2003ABpc.isd").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT k13, pk, dati FROM r ORDER BY k13, pk", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     long n = 0, byte = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        byte += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1) + sqlite3_column_bytes(st, 2);
+        for (int c = 0; c < sqlite3_column_count(st); ++c) byte += sqlite3_column_bytes(st, c);
         ++n;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    if (n != conti || byte == 0) std::fprintf(stderr, "piano raw: %ld letti\n", n);
+    if (n != conti || byte == 0) std::fprintf(stderr, "%s raw: %ld letti\n", cosa, n);
 }
+
+void chartraw(const QString& cartella) { pianoraw(cartella, "SELECT k13, pk, dati FROM r ORDER BY k13, pk", "piano"); }
+
+bool condizione() {
+    const UsoCondizione uso = condizioneusata({QStringLiteral("Nessuno 90 gg")}, {{QStringLiteral("AB"), {}, 0, true}});
+    if (!uso.letto || !uso.descrizione.isEmpty()) std::fprintf(stderr, "condizione: trovata o non letta\n");
+    return uso.letto;
+}
+
+void condizioneraw(const QString& cartella) { pianoraw(cartella, "SELECT pk, dati FROM r", "condizione"); }
 
 long scan(const QString& nome) {
     qint32 h = 0;
@@ -301,7 +319,7 @@ int main(int argc, char** argv) {
     stampa::installadestinazione([](const stampa::Documento&, stampa::Modo) {});
 
     const bool dettagli = qEnvironmentVariableIsSet("VESKO_BENCH_DETTAGLI");
-    // VESKO_BENCH_SOLO=stscad, chart or scan: that figure alone.
+    // VESKO_BENCH_SOLO=stscad, chart, condizione or scan: that figure alone.
     const QString solo = qEnvironmentVariable("VESKO_BENCH_SOLO");
     auto fa = [&solo](const char* misura) { return solo.isEmpty() || solo == QLatin1String(misura); };
 
@@ -314,8 +332,12 @@ int main(int argc, char** argv) {
         chart();
         chartraw(cartella);
     }
+    if (fa("condizione")) {
+        condizione();
+        condizioneraw(cartella);
+    }
     if (fa("scan")) scan(archivioscan);
-    double sv = 1e9, sr = 1e9, cv = 1e9, cr = 1e9, sa = 1e9, sw = 1e9;
+    double sv = 1e9, sr = 1e9, cv = 1e9, cr = 1e9, sa = 1e9, sw = 1e9, uv = 1e9, ur = 1e9;
     bool ok = true;
     for (int giro = 0; giro < giri && ok; ++giro) {
         if (fa("stscad")) {
@@ -325,6 +347,10 @@ int main(int argc, char** argv) {
         if (fa("chart")) {
             cv = std::min(cv, misura(chart));
             cr = std::min(cr, misura([&] { chartraw(cartella); }));
+        }
+        if (fa("condizione")) {
+            uv = std::min(uv, misura(condizione));
+            ur = std::min(ur, misura([&] { condizioneraw(cartella); }));
         }
         if (fa("scan")) {
             sa = std::min(sa, misura([&] { scan(archivioscan); }));
@@ -337,7 +363,9 @@ int main(int argc, char** argv) {
     if (!ok) return 1;
     if (fa("stscad")) std::printf("stscad_ratio %.2f\n", sv / sr);
     if (fa("chart")) std::printf("chart_ratio %.2f\n", cv / cr);
+    if (fa("condizione")) std::printf("condizione_ratio %.2f\n", uv / ur);
     if (fa("scan")) std::printf("scan_writer_ratio %.2f\n", sw / sa);
+    if (dettagli && fa("condizione")) std::printf("# condizione %.3f s, raw %.3f s\n", uv, ur);
     if (dettagli)
         std::printf("# stscad %.3f s, raw %.3f s; chart %.3f s, raw %.3f s; scan %.3f s, with writer %.3f s\n", sv, sr,
                     cv, cr, sa, sw);

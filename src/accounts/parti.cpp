@@ -1,10 +1,18 @@
 #include "accounts/parti.h"
 
 #include "accounts/pianoconti.h"
+#include "admin/usoarchivicomuni.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 
 QString inseriscinuovaparte(const QString& tipo) {
+    // The party's payment condition is held until it is stored: never a
+    // party naming a condition deleted meanwhile.
+    const CondizioneTenuta condizione(bufpcw.pagamento);
+    if (!condizione.valida()) {
+        condizione.avvisa();
+        return {};
+    }
     // Codes already in the archive (a counter behind it) are passed over, a
     // bounded number of times.
     constexpr int tentativi = 100;

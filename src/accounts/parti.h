@@ -6,6 +6,8 @@
 
 // Inserts `bufpcw`, filled but for its ordering key, as a new party of kind
 // `tipo` under the next code of counter "conto"; a code that is already in
-// the archive takes the next one, a bounded number of times. Every failure
-// is reported. Returns the code, "" when nothing was written.
+// the archive takes the next one, a bounded number of times. Its payment
+// condition is held (CondizioneTenuta) until the party is stored, and a
+// condition deleted meanwhile writes nothing. Every failure is reported.
+// Returns the code, "" when nothing was written.
 QString inseriscinuovaparte(const QString& tipo);

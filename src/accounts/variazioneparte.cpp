@@ -8,10 +8,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "accounts/anagrafica.h"
 #include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
+#include "admin/usoarchivicomuni.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
@@ -196,6 +199,16 @@ void VariazioneParte::Command1_Click() {
     compila(letto);
     bufpcw.descrizione = nome;
     bufpcw.pagamento = pagamentodascrivere();
+    // A condition the party did not name before is held until the party is
+    // stored: never a party naming a condition deleted meanwhile.
+    std::optional<CondizioneTenuta> condizione;
+    if (bufpcw.pagamento != letto.pagamento) condizione.emplace(bufpcw.pagamento);
+    if (condizione && !condizione->valida()) {
+        sblocca();
+        // What was typed stays, to be saved with another condition.
+        condizione->avvisa();
+        return;
+    }
     statoisam = VmxPut(hpc, codicecaricato, bufpcw, 2);
     if (statoisam != 0) {
         sblocca();

@@ -81,6 +81,26 @@ void Apriaz::text5_LostFocus() {
 
 namespace {
 
+// The archives of a free slot that the search passed over, as the user is
+// told of them: "Gli archivi del codice AD (2003ADct, 2003ADpc) sono nella
+// directory dei dati ma nessuna azienda registrata ha quel codice: sono stati
+// lasciati come sono".
+QString testoarchivisuldisco(const QString& codice) {
+    return QStringLiteral("Gli archivi del codice ") + codice + QStringLiteral(" (") +
+           archividellazienda(codice).join(QStringLiteral(", ")) +
+           QStringLiteral(") sono nella directory dei dati ma nessuna azienda registrata ha quel codice: sono stati "
+                          "lasciati come sono");
+}
+
+// The free slot the search would give if the disk held no archives of
+// another company: when it has some, the search passed over it.
+QString slotsaltato(std::vector<SlotAzienda> slot) {
+    for (SlotAzienda& s : slot) s.suldisco = false;
+    int conteggio = 0;
+    const QString libero = cercaslot(slot, conteggio);
+    return libero.isEmpty() || archividellazienda(libero).isEmpty() ? QString() : libero;
+}
+
 void giacreata() {
     ui::beep();
     ui::messaggio(QStringLiteral("Archivi già creati"), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
@@ -103,6 +123,8 @@ EsitoNuovaAzienda creanuovaazienda(const QString& codice, const recazienda& nuov
     if (letto == 0 && !ora.ragionesociale.isEmpty()) {
         if (ora.ragionesociale != nuova.ragionesociale) return EsitoNuovaAzienda::slotpreso;
         if (!annidisponibili(codice).isEmpty()) return EsitoNuovaAzienda::esistente;
+    } else if (!archividellazienda(codice).isEmpty()) {
+        return EsitoNuovaAzienda::suldisco;
     }
     statoisam = VmxPut(hdataz, codice, nuova, 2);
     const bool scritta = statoisam == 0;
@@ -148,20 +170,24 @@ void Apriaz::Command1_Click() {
     };
     // A slot another workstation took since the search is searched again.
     EsitoNuovaAzienda esito = EsitoNuovaAzienda::slotpreso;
+    QString saltato;
     do {
         if (!ritrovata) {
+            const std::vector<SlotAzienda> slot = leggislot();
+            saltato = slotsaltato(slot);
             int conteggio = 0;
-            codice = cercaslot(leggislot(), conteggio);
+            codice = cercaslot(slot, conteggio);
             if (codice.isEmpty() || conteggio == 100) {
                 ui::beep();
-                ui::messaggio(QStringLiteral("Non si possono aprire più aziende"), ui::ok, ui::esclamazione,
-                              QStringLiteral("Vesko"));
+                QString testo = QStringLiteral("Non si possono aprire più aziende");
+                if (!saltato.isEmpty()) testo += QLatin1Char('\n') + testoarchivisuldisco(saltato);
+                ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
                 return;
             }
         }
         ritrovata = false;
         esito = creanuovaazienda(codice, nuova, QString::number(anno), registrata);
-    } while (esito == EsitoNuovaAzienda::slotpreso);
+    } while (esito == EsitoNuovaAzienda::slotpreso || esito == EsitoNuovaAzienda::suldisco);
     if (esito == EsitoNuovaAzienda::esistente) {
         giacreata();
         return;
@@ -171,5 +197,9 @@ void Apriaz::Command1_Click() {
     apriarchivio(nomearchivio(QStringLiteral("ct")), hct, 2, 772);
     leggiazienda(codazienda);
     ui::impostapuntatore(ui::normale);
+    // What the search found on the disk and left there.
+    if (!saltato.isEmpty())
+        ui::messaggio(testoarchivisuldisco(saltato) + QStringLiteral(". La nuova azienda ha il codice ") + codice,
+                      ui::ok, ui::informazione, QStringLiteral("Vesko"));
     accept();
 }

@@ -38,13 +38,16 @@ enum class EsitoNuovaAzienda {
     creata,     // registered and its year made, or its reports shown
     slotpreso,  // the slot names another company: nothing written, search again
     esistente,  // the company has a year already: nothing written
+    suldisco,   // the slot is free but archives of its code are on the disk: nothing written, search again
 };
 
 // Writes the new company `nuova` into the slot `codice` and creates the
 // archives of its first year `anno`, holding the slot's lock from the check
 // to the end, so that no other workstation makes the same company meanwhile.
 // The slot is free, or names `nuova` with no year: what a creation stopped
-// after the register was written leaves, which this one completes. The year
+// after the register was written leaves, which this one completes. A free
+// slot with archives of its code on the disk is never taken: they are a
+// company the register lost, and the new one would work in its books. The year
 // is built aside and takes its place whole ("ct" last): a stop at any moment
 // leaves the year whole or absent, and the company can be made again. The
 // register's write status is in `statoisam` when `registrata` runs, before

@@ -95,10 +95,10 @@ void mostramessaggio(const QString& testo) {
     if (!testo.isEmpty()) ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
 }
 
-void esitofinale(bool fatto, const char* riuscito, const char* fallito) {
+void esitofinale(bool fatto, const QString& riuscito, const char* fallito) {
     ui::beep();
     if (fatto)
-        ui::messaggio(QString::fromUtf8(riuscito), ui::ok, ui::informazione, ui::titoloapplicazione());
+        ui::messaggio(riuscito, ui::ok, ui::informazione, ui::titoloapplicazione());
     else
         ui::messaggio(QString::fromUtf8(fallito), ui::ok, ui::esclamazione, ui::titoloapplicazione());
 }
@@ -219,11 +219,13 @@ void Back1::Command1_Click() {
         {
             Clessidra clessidra;
             SoloAnnulla solo(this, Command2);
-            esito = salvaarchivi(filebackup(text1->text()), voci, a.eventi());
+            esito = salvaarchivi(filebackup(text1->text()), voci, a.eventi(),
+                                 commentobackup(Combo2->currentText(), codice, Check3->isChecked()));
         }
         inbackup = nullptr;
         if (esito != codicezip::fatto) mostramessaggio(testomessaggiobackup(esito, 0));
-        esitofinale(esito == codicezip::fatto, "Operazione effettuata", "Il backup non è stato effettuato");
+        esitofinale(esito == codicezip::fatto, QStringLiteral("Operazione effettuata"),
+                    "Il backup non è stato effettuato");
     }
     ProgressBar1->setValue(0);
 }
@@ -249,6 +251,8 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     Option2->setObjectName(QStringLiteral("Option2"));
     text2 = campotesto(this, QStringLiteral("text2"), 0);
     text2->setEnabled(false);
+    Check1 = new QCheckBox(QStringLiteral("Ripristina anche gli archivi comuni a tutte le aziende"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
     ProgressBar1 = barra(this);
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
     Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
@@ -263,7 +267,8 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     g->addWidget(Option1, 3, 0, 1, 2);
     g->addWidget(Option2, 4, 0, 1, 2);
     g->addWidget(text2, 5, 0, 1, 2);
-    g->addWidget(ProgressBar1, 6, 0, 1, 2);
+    g->addWidget(Check1, 6, 0, 1, 2);
+    g->addWidget(ProgressBar1, 7, 0, 1, 2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(controlli::rigapulsanti(Command2, Command3));
@@ -316,11 +321,12 @@ void Back2::Command2_Click() {
         Avanzamento a;
         a.barra = ProgressBar1;
         inripristino = &a;
-        EsitoEstrazione esito;
+        EsitoRipristino esito;
         {
             Clessidra clessidra;
             SoloAnnulla solo(this, Command3);
-            esito = ripristinaarchivi(text1->text(), alternativa ? text2->text() : dirdati, a.eventi());
+            esito = ripristinaarchivi(text1->text(), alternativa ? text2->text() : dirdati, a.eventi(),
+                                      Check1->isChecked());
         }
         inripristino = nullptr;
         mostramessaggio(testomessaggioripristino(esito.codice, esito.sottocodice));
@@ -334,7 +340,11 @@ void Back2::Command2_Click() {
             mostramessaggio(QStringLiteral("L'archivio %1 del backup è danneggiato: nessun archivio è stato "
                                            "ripristinato")
                                 .arg(QFileInfo(voce).fileName().chopped(4)));
-        esitofinale(esito.codice == codicezip::fatto, "Ripristino effettuato", "Il ripristino non è stato effettuato");
+        // What the restore kept of the folder's installation archives is
+        // said with its outcome.
+        const QStringList righe = QStringList{QStringLiteral("Ripristino effettuato")} + esito.mantenuti;
+        esitofinale(esito.codice == codicezip::fatto, righe.join(QLatin1Char('\n')),
+                    "Il ripristino non è stato effettuato");
         // Stopped part-way: the archives are a mix until it is run again.
         if (!alternativa) archiviusabili(dirdati);
     }

@@ -51,6 +51,7 @@ private:
     QLineEdit* text2;
     QRadioButton* Option1;
     QRadioButton* Option2;
+    QCheckBox* Check1;
     QProgressBar* ProgressBar1;
     QPushButton* Command1;
     QPushButton* Command2;

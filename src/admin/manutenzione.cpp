@@ -3,14 +3,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <array>
+#include <optional>
+#include <utility>
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "admin/archivicomuni.h"
+#include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
@@ -118,7 +125,8 @@ QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
 
 }  // namespace
 
-qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi) {
+qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
+                    const QString& commento) {
     // Super-journals of postings killed before they used them.
     VmxPulisciCartella(QDir::cleanPath(dirdati));
     // What a backup killed mid-way left behind.
@@ -126,7 +134,7 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
     pulisciavanzi(cartellazip, "parziale");
     pulisciavanzi(cartellazip, "copie");
     pulisciavanzi(QDir::tempPath(), "copie", inizio);
-    if (voci.empty()) return scrivizip(filezip, voci, eventi);
+    if (voci.empty()) return scrivizip(filezip, voci, eventi, {}, commento);
 
     // All the archives as one snapshot first, so that a posting written
     // meanwhile is in the backup whole or not at all; then the zip of it.
@@ -141,25 +149,72 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
     if (VmxIstantanea(archivi, copie.nome()) != 0) return codicezip::lettura;
     LetturaVoce lettura{[&](const VoceZip& v) { return copie.nome() + QLatin1Char('/') + QFileInfo(v.file).fileName(); },
                         {}};
-    return scrivizip(filezip, voci, eventi, lettura);
+    return scrivizip(filezip, voci, eventi, lettura, commento);
 }
 
-EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi) {
+QString commentobackup(const QString& anno, const QString& codice, bool tutti) {
+    if (tutti) return QStringLiteral("Vesko: backup di tutti gli archivi");
+    return QStringLiteral("Vesko: backup dell'azienda ") + codice + QStringLiteral(", anno ") + anno;
+}
+
+ContenutoBackup contenutobackup(const QString& filezip) {
+    const QString commento = commentozip(filezip);
+    if (commento == commentobackup({}, {}, true)) return {true, {}};
+    static const QRegularExpression azienda(QStringLiteral("^Vesko: backup dell'azienda ([A-Z]{2}), anno \\d{4}$"));
+    if (const auto m = azienda.match(commento); m.hasMatch()) return {false, m.captured(1)};
+    // A zip without the comment: by the archives it holds.
+    QSet<QString> aziende;
+    bool modelli = false;
+    for (const QString& voce : vocizip(filezip)) {
+        if (!voce.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive)) continue;
+        const QString nome = voce.mid(voce.lastIndexOf(QLatin1Char('/')) + 1);
+        const VoceCatalogo* v = vocedelfile(nome);
+        if (v && (v->codice == QLatin1String("modulo") || v->codice == QLatin1String("ssmod"))) modelli = true;
+        if (const QString a = aziendadelfile(nome); !a.isEmpty()) aziende.insert(a);
+    }
+    if (modelli || aziende.size() != 1) return {true, {}};
+    return {false, *aziende.begin()};
+}
+
+namespace {
+
+// The installation archives whose records are taken back one by one, so
+// that what the other companies use stays.
+bool unitoarecord(const QString& file) {
+    const VoceCatalogo* v = vocedelfile(file);
+    return v && (v->codice == QLatin1String("dataz") || v->codice == QLatin1String("civa") ||
+                 v->codice == QLatin1String("cpag"));
+}
+
+// The installation archives as the user knows them, in the order a message
+// lists them.
+const std::array<std::pair<const char*, const char*>, 6>& nomicomuni() {
+    static const std::array<std::pair<const char*, const char*>, 6> n{{{"dataz", "registro delle aziende"},
+                                                                       {"civa", "codici iva"},
+                                                                       {"cpag", "condizioni di pagamento"},
+                                                                       {"param", "parametri"},
+                                                                       {"gg", "agenda"},
+                                                                       {"modulo", "moduli di stampa"}}};
+    return n;
+}
+
+bool archiviocomune(const QString& file) {
+    const VoceCatalogo* v = vocedelfile(file);
+    return v && v->ambito == Ambito::installazione;
+}
+
+}  // namespace
+
+EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
+                                 bool comuni) {
     VmxPulisciCartella(QDir::cleanPath(destinazione));
     pulisciavanzi(destinazione, "ripristino");
     QString prefisso = nomevoce(dirdati) + QLatin1Char('/');
     if (prefisso == QLatin1String("/")) prefisso.clear();  // a data directory at the root
-    Estrazione e;
-    e.destinazione = destinazione;
-    // Each archive replaced is held against every workstation from its check
-    // to the end: one opened in between would be written in the file
-    // replaced.
-    VmxRiservati riservati;
-    e.sostituibile = [&riservati](const QString& file) { return riservati.riserva(file) != 15; };
     // Only archives, as the backup writes them: "<name>.isd" directly in the
     // data directory, the name without dots. A journal or a lock file from
     // a zip would damage or unlock an archive; anything else is no archive.
-    e.nomefile = [prefisso](const QString& voce) -> QString {
+    const auto archivio = [prefisso](const QString& voce) -> QString {
         if (!voce.startsWith(prefisso)) return {};
         const QString resto = voce.mid(prefisso.size());
         if (!resto.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive)) return {};
@@ -167,16 +222,99 @@ EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destina
         if (nome.isEmpty() || nome.contains(QLatin1Char('.')) || nome.contains(QLatin1Char('/'))) return {};
         return nome + QStringLiteral(".isd");
     };
-    e.valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
-    // The archives are replaced one by one: from the first to the last the
-    // folder holds a mix, which the mark tells the program until a restore
-    // ends whole.
-    e.primadisostituire = [&destinazione] { return scrivisegno(segnoripristino(destinazione)); };
-    const EsitoEstrazione esito = estraizip(filezip, e, eventi);
+    const QString cartella = QDir(destinazione).absolutePath() + QLatin1Char('/');
+    const auto valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
+
+    // A company's backup: the installation archives the folder has are
+    // left, or (asked) the register, the VAT table and the payment
+    // conditions merged record by record and the others replaced.
+    const ContenutoBackup contenuto = contenutobackup(filezip);
+    QSet<QString> lasciate, daunire;
+    QStringList lasciati, uniti;
+    if (!contenuto.tutti) {
+        for (const QString& voce : vocizip(filezip)) {
+            const QString nome = archivio(voce);
+            if (nome.isEmpty() || !archiviocomune(nome) || !QFileInfo::exists(cartella + nome)) continue;
+            if (comuni && !unitoarecord(nome)) continue;
+            (comuni ? daunire : lasciate).insert(voce);
+            (comuni ? uniti : lasciati) << nome.chopped(4);
+        }
+    }
+    EsitoRipristino esito;
+    const auto fallito = [&esito](const EsitoEstrazione& e) {
+        static_cast<EsitoEstrazione&>(esito) = e;
+        return esito;
+    };
+
+    // The copies of the archives to merge, extracted and checked aside before
+    // anything is replaced.
+    std::optional<Temporanei> aparte;
+    struct Rimuovi {
+        QString cartella;
+        ~Rimuovi() {
+            if (!cartella.isEmpty()) QDir(cartella).removeRecursively();
+        }
+    } rimuovi;
+    if (!daunire.isEmpty()) {
+        EsitoEstrazione e;
+        aparte.emplace(cartella + QStringLiteral("comuni"), "ripristino");
+        if (!aparte->valido() || !QDir().mkdir(aparte->nome())) {
+            e.codice = codicezip::scrittura;
+            return fallito(e);
+        }
+        rimuovi.cartella = aparte->nome();
+        Estrazione b;
+        b.destinazione = aparte->nome();
+        b.nomefile = [&](const QString& voce) { return daunire.contains(voce) ? archivio(voce) : QString(); };
+        b.valido = valido;
+        e = estraizip(filezip, b, eventi);
+        if (e.codice != codicezip::fatto) {
+            e.scartate.clear();
+            return fallito(e);
+        }
+    }
+
+    {
+        Estrazione e;
+        e.destinazione = destinazione;
+        // Each archive replaced is held against every workstation from its
+        // check to the end of the replacements: one opened in between would
+        // be written in the file replaced.
+        VmxRiservati riservati;
+        e.sostituibile = [&riservati](const QString& file) { return riservati.riserva(file) != 15; };
+        e.nomefile = [&](const QString& voce) {
+            return lasciate.contains(voce) || daunire.contains(voce) ? QString() : archivio(voce);
+        };
+        e.valido = valido;
+        // The archives are replaced one by one: from the first to the last
+        // the folder holds a mix, which the mark tells the program until a
+        // restore ends whole.
+        e.primadisostituire = [&destinazione] { return scrivisegno(segnoripristino(destinazione)); };
+        static_cast<EsitoEstrazione&>(esito) = estraizip(filezip, e, eventi);
+    }
+    for (const QString& voce : lasciate) esito.scartate.removeAll(voce);
+    for (const QString& voce : daunire) esito.scartate.removeAll(voce);
     // A journal left by a writer that crashed belongs to the file replaced:
     // rolled back into the restored one it would damage it.
     for (const QString& f : esito.estratte) QFile::remove(f + QStringLiteral("-journal"));
-    if (esito.codice == codicezip::fatto) toglisegno(segnoripristino(destinazione));
+    if (esito.codice != codicezip::fatto) return esito;
+    if (!daunire.isEmpty()) {
+        uniti.sort();
+        if (!unisciarchivicomuni(cartella, aparte->nome() + QLatin1Char('/'), uniti, contenuto.azienda, esito.mantenuti)) {
+            // The mark stays: a restore run again takes them back.
+            esito.codice = codicezip::scrittura;
+            esito.mantenuti.clear();
+            return esito;
+        }
+    }
+    if (!lasciati.isEmpty()) {
+        QStringList nomi;
+        for (const auto& [codice, nome] : nomicomuni())
+            if (lasciati.contains(QString::fromLatin1(codice))) nomi << QString::fromUtf8(nome);
+        esito.mantenuti.prepend(QStringLiteral("Archivi comuni a tutte le aziende lasciati come sono: ") +
+                                nomi.join(QStringLiteral(", ")));
+    }
+    toglisegno(segnoripristino(destinazione));
     return esito;
 }
 

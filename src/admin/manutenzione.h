@@ -58,18 +58,49 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere);
 
 // Writes the backup `filezip` with `voci`: all the archives copied first as
 // one snapshot (a posting another workstation writes meanwhile is in it
-// whole or not at all), then zipped. A code of codicezip.
-qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {});
+// whole or not at all), then zipped, with `commento` (commentobackup) as
+// the zip's comment. A code of codicezip.
+qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {},
+                    const QString& commento = {});
+
+// The comment of a backup, which tells the restore what it holds: every
+// archive of the folder, or the archives of company `codice` and year `anno`.
+QString commentobackup(const QString& anno, const QString& codice, bool tutti);
+
+// What a backup holds, as the restore reads it: its comment, or for a zip
+// without one its archives (those of a single company, with no layouts and
+// no layout choice, are that company's backup).
+struct ContenutoBackup {
+    bool tutti = true;
+    QString azienda;  // the company's code, when not `tutti`
+};
+ContenutoBackup contenutobackup(const QString& filezip);
+
+// The outcome of a restore, with what it kept of the folder's installation
+// archives, each line as the closing message says it.
+struct EsitoRipristino : EsitoEstrazione {
+    QStringList mantenuti;
+};
 
 // Restores into `destinazione` the archives of `filezip`: the entries
 // "<name>.isd" stored directly under the path of `dirdati`; every other entry
 // is listed in `scartate`. Each is checked as a sound archive before anything
 // is replaced; a damaged one (in `danneggiate`), or an archive another
 // process has open, and nothing is replaced.
+// A backup of every archive restores them all. A company's backup restores
+// that company's archives; the installation archives it carries (the
+// register, the VAT table, the payment conditions, the parameters, the
+// agenda) serve every company of the folder, so each comes back only where
+// the folder lacks it, or when `comuni` asks; even then the register keeps
+// every other company whose archives are on the disk, and the VAT table and
+// the payment conditions every code that an account or a record of any
+// company uses: the records taken back and those kept are written in one
+// transaction. `mantenuti` says what was kept.
 // The archives are replaced one by one: a mark in `destinazione`
 // (segnoripristino), on the disk before the first is replaced, stays until a
 // restore there ends whole, so that one stopped part-way is known.
-EsitoEstrazione ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {});
+EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {},
+                                 bool comuni = false);
 
 // The mark of a restore into `cartella` begun and not ended whole.
 QString segnoripristino(const QString& cartella);

@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QRegularExpression>
 
 #include "archives/archivi.h"
@@ -61,22 +63,46 @@ QString cercaslot(const std::vector<SlotAzienda>& slot, int& conteggio) {
     conteggio = 0;
     for (const auto& s : slot) {
         ++conteggio;
-        if (s.nome.isEmpty() && s.usata == 0) return s.codice;
+        if (s.nome.isEmpty() && s.usata == 0 && !s.suldisco) return s.codice;
     }
     for (const auto& s : slot) {
         ++conteggio;
-        if (s.nome.isEmpty()) return s.codice;
+        if (s.nome.isEmpty() && !s.suldisco) return s.codice;
     }
     return QString();
 }
 
-std::vector<SlotAzienda> leggislot() {
+QString aziendadelfile(const QString& archivio) {
+    const VoceCatalogo* v = vocedelfile(archivio);
+    if (!v || v->ambito == Ambito::installazione) return {};
+    QString base = QFileInfo(archivio).fileName();
+    if (v->ambito == Ambito::annoazienda) {
+        bool cifre = false;
+        base.left(4).toInt(&cifre);
+        if (!cifre) return {};
+        base.remove(0, 4);
+    }
+    const QString codice = base.left(2).toUpper();
+    return codiciaziende().contains(codice) ? codice : QString();
+}
+
+QStringList archividellazienda(const QString& codice) {
+    QStringList archivi;
+    for (const QString& a : VmxArchivi(dirdati, QStringLiteral("*") + codice + QStringLiteral("*.isd")))
+        if (aziendadelfile(a) == codice) archivi << QFileInfo(a).fileName();
+    return archivi;
+}
+
+std::vector<SlotAzienda> leggislot(qint32 hregistro) {
+    // One listing of the folder for every slot.
+    QSet<QString> suldisco;
+    for (const QString& a : VmxArchivi(dirdati)) suldisco.insert(aziendadelfile(a));
     std::vector<SlotAzienda> slot;
     QString trovata, codice;
     recazienda letto;
-    VmxBOF(hdataz, 0);
-    while (VmxGet(hdataz, 0, 2, QString(), trovata, codice, letto) == 0)
-        slot.push_back({codice, letto.ragionesociale, letto.usata});
+    VmxBOF(hregistro, 0);
+    while (VmxGet(hregistro, 0, 2, QString(), trovata, codice, letto) == 0)
+        slot.push_back({codice, letto.ragionesociale, letto.usata, suldisco.contains(codice)});
     return slot;
 }
 

@@ -35,18 +35,30 @@ struct SlotAzienda {
     QString codice;
     QString nome;
     qint16 usata = 0;
+    bool suldisco = false;  // archives of its code are in `dirdati`
 };
+
+// The company code an archive of `dirdati` belongs to (a year's archive or
+// the layout choice, by its path with or without ".isd"); "" for an
+// installation archive or a name no company archive has.
+QString aziendadelfile(const QString& archivio);
+// The archives of company `codice` in `dirdati`, as file names without
+// ".isd", in name order.
+QStringList archividellazienda(const QString& codice);
 
 // The new company's slot search over the slots in code order. First pass:
 // the first slot with an empty name never used; second pass (only when the
 // first found none): the first slot with an empty name, the count going on.
+// A slot whose code has archives on the disk is never given: they belong to
+// a company the register lost, and a new one would work in them.
 // `conteggio` counts every slot read. Returns the code, or "" when none was
 // found. The caller refuses when the count ends at exactly 100, which caps
 // the register at 99 companies.
 QString cercaslot(const std::vector<SlotAzienda>& slot, int& conteggio);
 
-// Every slot of the open `hdataz` in code order.
-std::vector<SlotAzienda> leggislot();
+// Every slot of the open register `hregistro` in code order, each told
+// whether archives of its code are in `dirdati`.
+std::vector<SlotAzienda> leggislot(qint32 hregistro = hdataz);
 
 struct recazienda;
 // Writes the new company `nuova` into the slot `codice` (rewrite mode;

@@ -103,6 +103,10 @@ bool esisteanno(const QString& anno, const QString& codice) {
 
 QString nomearchivio(const QString& codice) { return nomearchivio(codice, annolavoro, codazienda); }
 
+QString chiaveslotiva(int n) {
+    return n == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
 // ---- error report ----------------------------------------------------------
 
 QString strnumero(qint64 n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }

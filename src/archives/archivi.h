@@ -81,6 +81,11 @@ extern recarticolo bufmar, bufmaw;
 extern recmovimento bufmmr, bufmmw;
 extern recdocumento bufxxr, bufxxw;
 
+// The slots of the VAT table "civa": slot n (0-24) is keyed "0" for the
+// first slot, then "01" ... "24".
+constexpr int slotiva = 25;
+QString chiaveslotiva(int n);
+
 // The lock of the whole VAT table, taken on "civa" (as on its first slot's
 // key): a save of the table holds it from its check that no code it removes
 // is in use to its commit, and every posting that stores VAT codes holds it

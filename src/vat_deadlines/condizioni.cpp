@@ -1,6 +1,7 @@
 #include "vat_deadlines/condizioni.h"
 
 #include "archives/archivi.h"
+#include "archives/progressivi.h"
 
 QStringList descrizionicondizioni() {
     QStringList descrizioni;
@@ -64,16 +65,32 @@ EsitoCondizione aggiungicondizione(const reccondizionepagamento& c) {
     return esito;
 }
 
-bool eliminacondizione(const QString& descrizione) {
+bool eliminacondizione(const QString& descrizione, UsoCondizione& uso) {
+    uso = {};
     apricpag();
     bool eliminata = false;
     QString trovata, codice;
     reccondizionepagamento letto;
     if (VmxGet(hcpag, 1, 1, descrizione, trovata, codice, letto) == 0 && letto.descrizione == descrizione) {
-        bufcpagr = letto;
-        statoisam = VmxDelete(hcpag, codice);
+        statoisam = bloccarecord(hcpag, codice);
         erroriarchivi(6, 20, 1147);
-        eliminata = statoisam == 0;
+        if (statoisam == 0) {
+            // Read again under the lock: another workstation may have
+            // deleted it, and its code been given to another condition.
+            QString primaria;
+            const bool ancora = VmxGet(hcpag, 0, 1, codice, trovata, primaria, letto) == 0 &&
+                                letto.descrizione == descrizione;
+            if (ancora) uso = condizioneusata({descrizione}, aziendesuldisco(hdataz));
+            if (ancora && uso.letto && uso.descrizione.isEmpty()) {
+                bufcpagr = letto;
+                statoisam = VmxDelete(hcpag, codice);
+                eliminata = statoisam == 0;
+                VmxUnlock(hcpag, codice);
+                erroriarchivi(6, 20, 1147);
+            } else {
+                VmxUnlock(hcpag, codice);
+            }
+        }
     }
     chiudicpag();
     return eliminata;

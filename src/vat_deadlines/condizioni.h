@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "admin/usoarchivicomuni.h"
 #include "archives/tracciati.h"
 
 // Every description in the order of the description index.
@@ -21,6 +22,9 @@ enum class EsitoCondizione { registrata, giapresente, codicinonliberi, errore };
 EsitoCondizione aggiungicondizione(const reccondizionepagamento& c);
 
 // Deletes the condition named `descrizione`, only when it is still stored
-// under that very description (it may have gone on another workstation).
-// True when a record was deleted; a failed delete is reported.
-bool eliminacondizione(const QString& descrizione);
+// under that very description (it may have gone on another workstation) and
+// no account of any company and year on the disk names it (`uso` tells the
+// first that does). The look at the charts and the delete are made under
+// the lock of the condition's record. True when a record was deleted; a
+// failed lock or delete is reported.
+bool eliminacondizione(const QString& descrizione, UsoCondizione& uso);

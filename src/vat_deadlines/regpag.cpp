@@ -248,7 +248,12 @@ void REGPAG::Command2_Click() {
         ui::beep();
         return;
     }
-    eliminacondizione(voce->text());
+    UsoCondizione uso;
+    if (!eliminacondizione(voce->text(), uso) && !uso.descrizione.isEmpty()) {
+        ui::beep();
+        ui::messaggio(testocondizioneusata(uso), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        return;
+    }
     // Refilled in any case: a condition deleted elsewhere leaves the list too.
     riempilista();
     text1->clear();

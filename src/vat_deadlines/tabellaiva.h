@@ -7,14 +7,12 @@
 #include <array>
 #include <functional>
 
+#include "admin/usoarchivicomuni.h"
+#include "archives/archivi.h"
 #include "archives/tracciati.h"
-
-constexpr int slotiva = 25;
 
 using TabellaIva = std::array<reccodiceiva, slotiva>;
 
-// Slot n (0-24) is keyed "0" for the first slot, then "01" ... "24".
-QString chiaveslotiva(int n);
 
 // The warning for the first code in slot order that stands in more than one
 // slot, compared in upper case and untrimmed ("A" and "A " differ, a blank is
@@ -38,20 +36,6 @@ QStringList codicitabellaiva();
 // each once, in the order of `prima`.
 QStringList codicitolti(const QStringList& prima, const TabellaIva& dopo);
 
-// Where a company and year uses one of `codici`: an article's code in "ma",
-// a line's or an amount's slot in "xx", a row's in "iv", "ia", "ic" or "tt".
-// The working year first, then every year of every company of the register
-// (the years the company choice offers), since the table serves them all;
-// an archive such a year lacks is passed over. One walk of each archive,
-// reading only the code fields, and only while nothing was found.
-struct UsoCodiceIva {
-    QString codice;     // the first code found; "" none
-    QString dove;       // "negli articoli", "nei documenti", "nei registri iva"
-    QString azienda;    // the company's name and the year, when not the
-    QString anno;       // working year's
-    bool letto = true;  // false: an archive could not be opened (reported)
-};
-UsoCodiceIva codiceivausato(const QStringList& codici);
 
 // The save of the editing window: under the table's lock
 // (`bloccotabellaiva`, the one every posting holds while it looks its codes

@@ -521,6 +521,40 @@ TEST_F(VariazioneProva, RiscritturaFallitaTieneIDati) {
     EXPECT_EQ(w.destinazioni->text21->text(), "Deposito sette");
 }
 
+// A condition chosen in the change and deleted at another workstation
+// meanwhile is not written: the box says so and what was typed stays. A
+// condition the party named already, gone from the list, does not stop a
+// change of another field.
+TEST_F(VariazioneProva, CondizioneEliminataAltroveNonEScritta) {
+    RisponditoreScriptato r;
+    {
+        VARCLI w;
+        carica(w, "Rossi");
+        digita(w.SSTab1->text3, "Via Nuova");
+        const auto voci = w.SSTab1->List1->findItems("Bonifico 30 gg", Qt::MatchExactly);
+        ASSERT_EQ(voci.size(), 1);
+        w.SSTab1->List1->setCurrentItem(voci[0]);
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(dirdati + "cpag", 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxDelete(h, "2"), 0);
+        VmxClose(h);
+        r.atteso(ui::esclamazione, "Errore", "La condizione di pagamento Bonifico 30 gg non risulta più registrata");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_TRUE(w.SSTab1->isEnabled());
+        EXPECT_EQ(w.SSTab1->text3->text(), "Via Nuova");
+        EXPECT_EQ(leggi("00054")->pagamento, "Ri.Ba. 60 gg");
+        EXPECT_EQ(leggi("00054")->indirizzo, "");
+    }
+    VARCLI w;
+    carica(w, "Vecchio");
+    digita(w.SSTab1->text5, "Pavia");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(leggi("00056")->citta, "Pavia");
+    EXPECT_EQ(leggi("00056")->pagamento, "Non più in uso");
+}
+
 TEST_F(VariazioneProva, RicercaFacilitataEColore) {
     RisponditoreScriptato r;
     varforn w;

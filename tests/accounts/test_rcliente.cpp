@@ -123,6 +123,36 @@ TEST_F(ClientiProva, RegistraCampoPerCampo) {
     EXPECT_EQ(leggi("00058")->pagamento, "Rimessa diretta a vista");
 }
 
+// The condition chosen was deleted at another workstation after the window
+// listed it: the customer is not stored naming it, the box says so and what
+// was typed stays. While the condition's lock is held elsewhere (its
+// deletion looking at the accounts), the save waits for it.
+TEST_F(ClientiProva, UnaCondizioneEliminataAltroveNonERegistrata) {
+    RisponditoreScriptato r;
+    RCLIENTE w;
+    AnagraficaNote* a = w.SSTab1;
+    digita(a->text1, "Bianchi spa");
+    a->List1->setCurrentRow(0);
+    ASSERT_EQ(a->List1->currentItem()->text(), "Bonifico 30 gg");
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(dirdati + "cpag", 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxLock(h, "2"), 0);
+    attesablocco = 50;
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(3, "lettura dati", "codici pag.", 3727));
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_FALSE(leggi("00056").has_value());
+    ASSERT_EQ(VmxDelete(h, "2"), 0);
+    VmxClose(h);
+    r.atteso(ui::esclamazione, "Errore", "La condizione di pagamento Bonifico 30 gg non risulta più registrata");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 2);
+    EXPECT_FALSE(leggi("00056").has_value());
+    EXPECT_EQ(progressivo("conto"), 55);
+    EXPECT_EQ(a->text1->text(), "Bianchi spa");
+}
+
 TEST_F(ClientiProva, RifiutiTengonoIDati) {
     const struct { const char* nome; qint32 contatore; const char* titolo; const char* messaggio; } casi[] = {
         {"", 55, "Vesko", "Non è stata inserita la ragione sociale"},

@@ -56,6 +56,19 @@ public:
         ASSERT_EQ(VmxPut(hpc, codice, c, 0), 0);
     }
 
+    // The VAT code `codice` in the table's slot `chiave`, named by an article
+    // of year 2003 of company `azienda`.
+    static void codiceivadiarticolo(const QString& chiave, const QString& codice, const QString& azienda) {
+        reccodiceiva iva;
+        iva.codice = codice;
+        iva.aliquota = 8;
+        ASSERT_EQ(VmxPut(hciva, chiave, iva, 0), 0);
+        recarticolo articolo;
+        articolo.codice = "ART1";
+        articolo.codiceiva = codice;
+        metti(dirdati + "2003" + azienda + "ma", "ART1", articolo);
+    }
+
     static QStringList nomiconti() {
         QStringList n;
         for (const auto& l : tutti<recconto>(nomearchivio("pc"))) n << l.chiave + " " + l.record.descrizione;

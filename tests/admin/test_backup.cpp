@@ -13,6 +13,7 @@
 #include <sys/mount.h>
 #include <zip.h>
 
+#include "admin/apriaz.h"
 #include "admin/back1.h"
 #include "admin/manutenzione.h"
 #include "manutenzioneprova.h"
@@ -95,6 +96,12 @@ void clicmouse(QWidget& w, const char* nome) {
     ASSERT_NE(c, nullptr) << nome;
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
 }
+
+// The closing message of a company's restore into a folder that has the
+// installation archives: they serve every company and stay as they are.
+const QString ripristinoconcomuni =
+    "Ripristino effettuato\nArchivi comuni a tutte le aziende lasciati come sono: registro delle aziende, codici "
+    "iva, condizioni di pagamento, parametri, agenda";
 
 void mostraattiva(QWidget& w) {
     w.show();
@@ -279,7 +286,7 @@ TEST_F(ManutenzioneProva, BackupERipristinoNellaPosizioneOriginale) {
     }
     {
         RisponditoreScriptato r;
-        r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+        r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
         Back2 w;
         r.rispostafile(zip + ".zip");
         clic(w, "Command1");
@@ -332,6 +339,9 @@ TEST_F(ManutenzioneProva, RipristinoInUnaDirectoryAlternativa) {
     QStringList flat = QDir(altrove).entryList(QDir::Files);
     EXPECT_EQ(flat.size(), 18);
     EXPECT_TRUE(flat.contains("2003ABpc.isd"));
+    // A folder without them takes the installation archives from the backup.
+    for (const char* f : {"dataz.isd", "civa.isd", "cpag.isd", "param.isd", "gg.isd"})
+        EXPECT_TRUE(flat.contains(f)) << f;
     dirdati = altrove + "/";
     EXPECT_EQ(tutti<recconto>(nomearchivio("pc")).size(), 1u);
 }
@@ -434,7 +444,7 @@ TEST_F(ManutenzioneProva, SoloGliArchiviSonoRipristinati) {
              "destinazione o non file regolari):\n" +
                  c + "2003ABpc.isd-journal\n" + c + "2003ABpc.lck\n" + c + "ripristina.sh\n" + c +
                  "sotto/2003ABmm.isd\n" + c + "2003AB.pc.isd");
-    r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+    r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
     Back2 w;
     scrivi(w, "text1", zip);
     clic(w, "Command2");
@@ -470,6 +480,9 @@ TEST_F(ManutenzioneProva, UnArchivioDanneggiatoNelBackupFermaIlRipristino) {
         r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
         Back2 w;
         scrivi(w, "text1", copia);
+        // The installation archives asked for too: each is checked before
+        // anything is replaced.
+        clic(w, "Check1");
         clic(w, "Command2");
         r.verifica();
         cinqueaperti();
@@ -578,7 +591,7 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
             r.atteso(ui::esclamazione, "Vesko", "Il ripristino è stato annullato");
             r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
         } else {
-            r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+            r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
         }
         Back2 w;
         mostraattiva(w);
@@ -586,7 +599,7 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
         nome->setText(zip);
         std::string durante;
         InMezzo m(&w, [&] {
-            durante = abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Command2", "Command3"});
+            durante = abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Check1", "Command2", "Command3"});
             clic(w, "Command2");
             clic(w, "Command1");
             clicmouse(w, "Option2");
@@ -599,12 +612,210 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
         EXPECT_TRUE(r.filericevuti.empty());
         EXPECT_EQ(r.beeps, 1);
         EXPECT_EQ(durante, "Command3");
-        EXPECT_EQ(abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Command2", "Command3"}),
-                  "text1 Command1 Option1 Option2 Command2 Command3");
+        EXPECT_EQ(abilitati(w, {"text1", "Command1", "Option1", "Option2", "text2", "Check1", "Command2", "Command3"}),
+                  "text1 Command1 Option1 Option2 Check1 Command2 Command3");
         EXPECT_TRUE(w.findChild<QRadioButton*>("Option1")->isChecked());
         EXPECT_EQ(nome->text(), zip);
         EXPECT_EQ(w.result(), QDialog::Accepted);
         cinqueaperti();
         EXPECT_EQ(nomiconti(), QStringList({annulla ? "00051 Cassa cambiata" : "00051 Cassa"}));
     }
+}
+
+namespace {
+
+// Two companies, AB and AC, each with a year; AB's backup; then a third
+// company, "Terza Srl" in AD, with a customer; a VAT code in slot 11 that an
+// article of AC names and one nobody names; a payment condition AC's
+// customer names and one nobody names; AB's chart and register record
+// changed.
+class RipristinoDiUnAzienda : public ManutenzioneProva {
+public:
+    void SetUp() override {
+        ManutenzioneProva::SetUp();
+        ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+        scriviconto("00051", "Cassa");
+        {
+            RisponditoreScriptato r;
+            r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+            Back1 w;
+            scrivi(w, "text1", zip);
+            clic(w, "Command1");
+            r.verifica();
+        }
+        EXPECT_EQ(contenutobackup(zip + ".zip").azienda, "AB");
+        EXPECT_FALSE(contenutobackup(zip + ".zip").tutti);
+        nuovaazienda("Terza Srl");
+        ASSERT_EQ(slotdi("AD").ragionesociale, "Terza Srl");
+        recconto terza;
+        terza.descrizione = "Cliente Terza";
+        terza.tipo = "c";
+        metti(dirdati + "2003ADpc", "00051", terza);
+        codiceivadiarticolo("11", "QN", "AC");
+        reccodiceiva zz;
+        zz.codice = "ZZ";
+        ASSERT_EQ(VmxPut(hciva, "12", zz, 0), 0);
+        metti(dirdati + "cpag", "0002", reccondizionepagamento{"Solo AC 30 gg", "rd", 1, 1, 0, 0, 0});
+        metti(dirdati + "cpag", "0003", reccondizionepagamento{"Nessuno 90 gg", "rd", 1, 3, 0, 0, 0});
+        recconto cliente;
+        cliente.descrizione = "Cliente AC";
+        cliente.tipo = "c";
+        cliente.pagamento = "Solo AC 30 gg";
+        metti(dirdati + "2003ACpc", "00061", cliente);
+        scriviconto("00051", "Cassa cambiata");
+        recazienda ab = slotdi("AB");
+        ab.indirizzo = "Via Nuova 1";
+        ASSERT_EQ(VmxPut(hdataz, "AB", ab, 0), 0);
+    }
+
+    static recazienda slotdi(const QString& codice) {
+        recazienda r;
+        QString t, k;
+        EXPECT_EQ(VmxGet(hdataz, 0, 1, codice, t, k, r), 0);
+        return r;
+    }
+    static void nuovaazienda(const QString& nome) {
+        RisponditoreScriptato r;
+        Apriaz w;
+        scrivi(w, "text1", nome);
+        clic(w, "Command1");
+        r.verifica();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    void ripristina(bool comuni, const QString& chiusura) {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", chiusura);
+        Back2 w;
+        EXPECT_FALSE(w.findChild<QCheckBox*>("Check1")->isChecked());
+        EXPECT_EQ(w.findChild<QCheckBox*>("Check1")->text(), "Ripristina anche gli archivi comuni a tutte le aziende");
+        scrivi(w, "text1", zip + ".zip");
+        if (comuni) clic(w, "Check1");
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+    }
+    static QStringList codiciiva() {
+        QStringList c;
+        for (const auto& l : tutti<reccodiceiva>(dirdati + "civa"))
+            if (!l.record.codice.isEmpty()) c << l.chiave + " " + l.record.codice;
+        return c;
+    }
+    static QStringList condizioni() {
+        QStringList c;
+        for (const auto& l : tutti<reccondizionepagamento>(dirdati + "cpag")) c << l.chiave + " " + l.record.descrizione;
+        return c;
+    }
+    // What no restore of AB may touch: Terza Srl listed with its chart
+    // whole, QN in the table, the condition AC's customer names; then the
+    // next new company in archives of its own.
+    void altreintatte() {
+        EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa"}));
+        EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Azienda di prova", "Terza Srl"}));
+        EXPECT_EQ(tutti<recconto>(dirdati + "2003ADpc").size(), 1u);
+        EXPECT_EQ(annidisponibili("AD"), QStringList({"2003"}));
+        EXPECT_TRUE(codiciiva().contains("11 QN"));
+        EXPECT_TRUE(condizioni().contains("0002 Solo AC 30 gg"));
+        nuovaazienda("Quinta Srl");
+        EXPECT_EQ(slotdi("AE").ragionesociale, "Quinta Srl");
+        EXPECT_EQ(slotdi("AD").ragionesociale, "Terza Srl");
+        EXPECT_TRUE(tutti<recconto>(dirdati + "2003AEpc").empty());
+        EXPECT_EQ(tutti<recconto>(dirdati + "2003ADpc").at(0).record.descrizione, "Cliente Terza");
+    }
+
+    QString zip = dir.filePath("backup archivi AB 2003");
+};
+
+}  // namespace
+
+// The restore of AB's backup puts back AB's archives only: the installation
+// archives the folder has serve every company and are left as they are.
+TEST_F(RipristinoDiUnAzienda, LasciaGliArchiviComuni) {
+    ripristina(false, ripristinoconcomuni);
+    altreintatte();
+    EXPECT_EQ(codiciiva(), QStringList({"11 QN", "12 ZZ"}));
+    EXPECT_EQ(condizioni(), QStringList({"0002 Solo AC 30 gg", "0003 Nessuno 90 gg"}));
+    EXPECT_EQ(slotdi("AB").indirizzo, "Via Nuova 1");
+}
+
+// Asked for, the installation archives come back from the backup, but the
+// register keeps every company whose archives are on the disk, and the VAT
+// table and the payment conditions what any company uses; the closing
+// message says what was kept.
+TEST_F(RipristinoDiUnAzienda, GliArchiviComuniChiestiTengonoCioCheLeAltreUsano) {
+    ripristina(true,
+               "Ripristino effettuato\nAziende mantenute nel registro: Terza Srl\nCodici iva mantenuti nella "
+               "tabella: QN\nCondizioni di pagamento mantenute: Solo AC 30 gg");
+    EXPECT_EQ(codiciiva(), QStringList({"11 QN"}));
+    EXPECT_EQ(condizioni(), QStringList({"0002 Solo AC 30 gg"}));
+    EXPECT_EQ(slotdi("AB").indirizzo, "");
+    EXPECT_TRUE(QDir(dirdati).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+    altreintatte();
+}
+
+// A backup of every archive of the folder restores the folder as it was.
+TEST_F(RipristinoDiUnAzienda, IlBackupDiTuttiGliArchiviRipristinaLaCartella) {
+    const QString tutta = dir.filePath("backup archivi directory Vesko");
+    const QStringList registro = elencoaziende();
+    const QStringList iva = codiciiva();
+    const QStringList pagamenti = condizioni();
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+        Back1 w;
+        clic(w, "Check3");
+        scrivi(w, "text1", tutta);
+        clic(w, "Command1");
+        r.verifica();
+    }
+    EXPECT_TRUE(contenutobackup(tutta + ".zip").tutti);
+    scriviconto("00052", "Banca");
+    reccodiceiva iva2;
+    iva2.codice = "QX";
+    ASSERT_EQ(VmxPut(hciva, "13", iva2, 0), 0);
+    ASSERT_EQ(VmxDelete(hciva, "11"), 0);
+    metti(dirdati + "cpag", "0004", reccondizionepagamento{"Dopo", "rd", 1, 1, 0, 0, 0});
+    recazienda terza = slotdi("AD");
+    terza.ragionesociale = "Terza Srl rinominata";
+    ASSERT_EQ(VmxPut(hdataz, "AD", terza, 0), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+    Back2 w;
+    scrivi(w, "text1", tutta + ".zip");
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa cambiata"}));
+    EXPECT_EQ(elencoaziende(), registro);
+    EXPECT_EQ(codiciiva(), iva);
+    EXPECT_EQ(condizioni(), pagamenti);
+}
+
+// The backup's VAT table has no free slot for a code another company uses:
+// the table stays as it was, and the closing message says so.
+TEST_F(ManutenzioneProva, SenzaPostoNellaTabellaDelBackupLaTabellaIvaRestaComEra) {
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+    for (int n = 0; n < slotiva; ++n) {
+        reccodiceiva iva;
+        iva.codice = QString("C%1").arg(n);
+        ASSERT_EQ(VmxPut(hciva, chiaveslotiva(n), iva, 0), 0);
+    }
+    const QString zip = dir.filePath("bk.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false)), {}, commentobackup("2003", "AB", false)),
+              codicezip::fatto);
+    codiceivadiarticolo("11", "QN", "AC");
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko",
+             "Ripristino effettuato\nTabella iva mantenuta com'era: nella tabella del backup non c'è posto per i "
+             "codici in uso QN");
+    Back2 w;
+    scrivi(w, "text1", zip);
+    clic(w, "Check1");
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    QStringList codici;
+    for (const auto& l : tutti<reccodiceiva>(dirdati + "civa")) codici << l.record.codice;
+    EXPECT_EQ(codici.size(), slotiva);
+    EXPECT_EQ(codici.at(11), "QN");
 }

@@ -391,6 +391,48 @@ TEST_F(CancellazioneInUso, UltimoAnnoApertoInUnAltraPostazioneTieneLAzienda) {
     EXPECT_EQ(elencoaziende(), QStringList({"Azienda di prova"}));
 }
 
+// A free slot whose archives are on the disk (a company the register lost)
+// is passed over and named; the new company gets archives of its own and
+// the old ones stay as they are.
+TEST_F(InstallazioneProva, UnoSlotLiberoConArchiviSulDiscoNonEDato) {
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AD"), 0);
+    recconto cliente;
+    cliente.descrizione = "Cliente Terza";
+    cliente.tipo = "c";
+    metti(dirdati + "2003ADpc", "00051", cliente);
+    const QString archivi =
+        "2003ADct, 2003ADia, 2003ADic, 2003ADiv, 2003ADma, 2003ADmm, 2003ADpc, 2003ADpr, 2003ADsd, 2003ADsf, "
+        "2003ADsi, 2003ADtt, 2003ADxx, ADssmod";
+    const QString trovati = "Gli archivi del codice AD (" + archivi +
+                            ") sono nella directory dei dati ma nessuna azienda registrata ha quel codice: sono stati "
+                            "lasciati come sono";
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", trovati + ". La nuova azienda ha il codice AE");
+        Apriaz w;
+        digitacampo(w, "text1", "Quinta Srl");
+        ok(w);
+        r.verifica();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(slot("AD").ragionesociale.isEmpty());
+    EXPECT_EQ(slot("AE").ragionesociale, "Quinta Srl");
+    EXPECT_EQ(tutti<recconto>(dirdati + "2003ADpc").size(), 1u);
+    EXPECT_TRUE(tutti<recconto>(dirdati + "2003AEpc").empty());
+    correnteintatta();
+    // With no other free slot the company is refused, and the archives named.
+    for (const QString& c : codiciaziende().mid(codiciaziende().indexOf("AF"), 95)) scrivislot(c, "Piena " + c, 1, 1);
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Vesko", "Non si possono aprire più aziende\n" + trovati);
+    Apriaz w;
+    digitacampo(w, "text1", "Sesta Srl");
+    ok(w);
+    r.verifica();
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(slot("AD").ragionesociale.isEmpty());
+    EXPECT_EQ(tutti<recconto>(dirdati + "2003ADpc").size(), 1u);
+}
+
 TEST_F(InstallazioneProva, SlotPresoDaUnAltraPostazioneSiCercaDiNuovo) {
     int conteggio = 0;
     const QString trovato = cercaslot(leggislot(), conteggio);

@@ -100,3 +100,25 @@ TEST(RegistroAziende, RicercaSlot) {
     EXPECT_EQ(cercaslot(slot, conteggio), "");
     EXPECT_EQ(conteggio, 8);
 }
+
+// A free slot whose code has archives on the disk is never given, in
+// either pass: they are a company the register lost.
+TEST(RegistroAziende, RicercaSlotSaltaGliArchiviSulDisco) {
+    std::vector<SlotAzienda> slot = {{"AB", "Prova", 1}, {"AC", "", 1}, {"AD", "", 0, true}, {"AE", "", 0}};
+    int conteggio = 0;
+    EXPECT_EQ(cercaslot(slot, conteggio), "AE");
+    EXPECT_EQ(conteggio, 4);
+    slot[3].suldisco = true;
+    EXPECT_EQ(cercaslot(slot, conteggio), "AC");
+    slot[1].suldisco = true;
+    EXPECT_EQ(cercaslot(slot, conteggio), "");
+}
+
+TEST(RegistroAziende, AziendaDiUnArchivio) {
+    const struct {
+        const char* archivio;
+        const char* azienda;
+    } casi[] = {{"/d/2003ADpc", "AD"}, {"/d/2003ADpc.isd", "AD"}, {"/d/ADssmod", "AD"}, {"/d/dataz", ""},
+                {"/d/civa.isd", ""},  {"/d/ABxy", ""},           {"/d/xxxxADpc", ""}, {"/d/2003AAct", ""}};
+    for (const auto& c : casi) EXPECT_EQ(aziendadelfile(c.archivio), c.azienda) << c.archivio;
+}

@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 
 #include "admin/installazioneprova.h"
+#include "admin/manutenzioneprova.h"
 #include "admin/manutenzione.h"
 #include "admin/scelta.h"
 #include "stress/recordarchivi.h"
@@ -35,6 +36,28 @@ void riporta(const QString& da, const QString& a) {
     for (const QString& f : QDir(da).entryList(QDir::Files | QDir::Hidden)) QFile::copy(da + f, a + f);
 }
 
+// The restore killed at its `k`-th step of the replacements; true when it
+// ended before.
+bool uccidiripristino(const QString& zip, int k, bool comuni = false) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        EventiZip eventi;
+        // Counted over every extraction of the restore.
+        int passi = 0;
+        eventi.sostituzione = [k, &passi](int) {
+            if (++passi == k) kill(getpid(), SIGKILL);
+        };
+        _exit(ripristinaarchivi(zip, dirdati, eventi, comuni).codice == codicezip::fatto ? 0 : 1);
+    }
+    int stato = 0;
+    EXPECT_EQ(waitpid(pid, &stato, 0), pid);
+    if (WIFEXITED(stato)) {
+        EXPECT_EQ(WEXITSTATUS(stato), 0);
+        return true;
+    }
+    return false;
+}
+
 class RipristinoInterrotto : public InstallazioneProva {
 public:
     static void chiudi() {
@@ -48,26 +71,6 @@ public:
         ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
         ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
         ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
-    }
-
-    // The restore killed at its `k`-th step of the replacements; true when
-    // it ended before.
-    static bool ripristinoucciso(const QString& zip, int k) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            EventiZip eventi;
-            eventi.sostituzione = [k](int fatte) {
-                if (fatte + 1 == k) kill(getpid(), SIGKILL);
-            };
-            _exit(ripristinaarchivi(zip, dirdati, eventi).codice == codicezip::fatto ? 0 : 1);
-        }
-        int stato = 0;
-        EXPECT_EQ(waitpid(pid, &stato, 0), pid);
-        if (WIFEXITED(stato)) {
-            EXPECT_EQ(WEXITSTATUS(stato), 0);
-            return true;
-        }
-        return false;
     }
 
     // The company choice of another workstation: AB 2003, OK, refused with
@@ -103,7 +106,8 @@ TEST_F(RipristinoInterrotto, OgniUccisioneLasciaPrimaOBackupOppureIlMessaggio) {
     // The backup of the whole directory, then a change to the register and
     // to the year.
     const QString zip = dir.filePath("backup.zip");
-    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", true))), codicezip::fatto);
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", true)), {}, commentobackup("2003", "AB", true)),
+              codicezip::fatto);
     const auto backup = archivi(dirdati);
     recconto c;
     c.descrizione = "Dopo il backup";
@@ -126,7 +130,7 @@ TEST_F(RipristinoInterrotto, OgniUccisioneLasciaPrimaOBackupOppureIlMessaggio) {
     for (bool finito = false; !finito && k < 100; ++k) {
         SCOPED_TRACE(k);
         riporta(copia, dirdati);
-        finito = ripristinoucciso(zip, k);
+        finito = uccidiripristino(zip, k);
         const auto dopo = archivi(dirdati);
         const bool interrotto = ripristinointerrotto(dirdati);
         EXPECT_NE(interrotto, finito);
@@ -151,3 +155,67 @@ TEST_F(RipristinoInterrotto, OgniUccisioneLasciaPrimaOBackupOppureIlMessaggio) {
     riporta(copia, dirdati);
     riapri();
 }
+
+namespace ripristinoucciso {
+
+// A company's restore that also takes back the installation archives,
+// merging them: killed at every step, the restore run again gives what an
+// uninterrupted one gives, the other company and the VAT code it uses kept.
+class RipristinoAziendaInterrotto : public ManutenzioneProva {
+public:
+    void chiudi() {
+        for (qint32* h : {&hct, &hpc, &hpr, &hdataz, &hciva}) {
+            VmxClose(*h);
+            *h = 0;
+        }
+    }
+};
+
+TEST_F(RipristinoAziendaInterrotto, UccisoERifattoDaCioCheDaUnoIntero) {
+    const QString zip = dir.filePath("backup.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false)), {}, commentobackup("2003", "AB", false)),
+              codicezip::fatto);
+    scriviconto("00051", "Dopo il backup");
+    scrivislot("AD", "Terza Srl", 1, 1);
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AD"), 0);
+    codiceivadiarticolo("11", "QN", "AD");
+    chiudi();
+    const QString copia = dir.path() + "-prima/";
+    ASSERT_TRUE(QDir().mkpath(copia));
+    riporta(dirdati, copia);
+    const auto prima = archivi(dirdati);
+    ASSERT_EQ(ripristinaarchivi(zip, dirdati, {}, true).codice, codicezip::fatto);
+    const auto atteso = archivi(dirdati);
+    EXPECT_TRUE(atteso.contains("dataz AD"));
+    EXPECT_TRUE(atteso.contains("civa 11"));
+
+    int k = 1;
+    for (bool finito = false; !finito && k < 100; ++k) {
+        SCOPED_TRACE(k);
+        riporta(copia, dirdati);
+        finito = uccidiripristino(zip, k, true);
+        // Killed while the installation archives are extracted aside,
+        // nothing of the folder was touched; later, the mark tells.
+        if (!finito && !ripristinointerrotto(dirdati)) {
+            EXPECT_TRUE(archivi(dirdati) == prima);
+        }
+        if (finito) {
+            EXPECT_FALSE(ripristinointerrotto(dirdati));
+        }
+        ASSERT_EQ(ripristinaarchivi(zip, dirdati, {}, true).codice, codicezip::fatto);
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        EXPECT_TRUE(archivi(dirdati) == atteso);
+        EXPECT_EQ(QDir(dirdati).entryList({"*ripristino*"}, QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+    // Four steps aside (three archives), then one before each of AB's 13
+    // archives, the parameters and the agenda, and one after.
+    EXPECT_EQ(k - 2, 4 + 15 + 1);
+    riporta(copia, dirdati);
+    ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(dirdati + "civa", 0, 3, hciva, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+}
+
+}  // namespace ripristinoucciso

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "admin/installazione.h"
 #include "archives/aziendaprova.h"
 #include "support/stampaqstring.h"
 #include "archives/scadenze.h"
@@ -218,6 +219,64 @@ TEST_F(Condizioni, EliminataAltroveNonCancellaAltro) {
     for (const auto& l : condizioni()) descrizioni << l.record.descrizione;
     EXPECT_EQ(descrizioni, (QStringList{"Rimessa diretta a vista", "Novanta", "Sessanta"}));
     EXPECT_EQ(lista(), (QStringList{"Novanta", "Rimessa diretta a vista", "Sessanta"}));
+}
+
+// A condition an account of any company and year names is refused with
+// the company, the year and the kind of account; one no account names is
+// deleted.
+TEST_F(Condizioni, UsataDaUnContoNonSiElimina) {
+    ASSERT_EQ(crearegistroaziende(dirdati), 0);
+    ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
+    struct Chiudi {
+        ~Chiudi() {
+            VmxClose(hdataz);
+            hdataz = 0;
+        }
+    } chiudi;
+    for (const char* c : {"ct", "pc"}) {
+        const VoceCatalogo* v = vocecatalogo(c);
+        ASSERT_EQ(VmxCreate(nomearchivio(c, "2003", "AC"), v->lunghezzachiave, v->opzioni, 0, 0, v->specifica), 0);
+    }
+    w->show();
+    for (const char* d : {"Solo AC 30 gg", "Fornitori 60 gg", "Nessuno 90 gg"}) aggiungi(d);
+    recconto cliente;
+    cliente.descrizione = "Cliente AC";
+    cliente.tipo = "c";
+    cliente.pagamento = "Solo AC 30 gg";
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pc", "2003", "AC"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxPut(h, "00061", cliente, 0), 0);
+    VmxClose(h);
+    recconto fornitore;
+    fornitore.descrizione = "Fornitore AB";
+    fornitore.tipo = "f";
+    fornitore.pagamento = "Fornitori 60 gg";
+    scrivi("pc", "00052", fornitore);
+    const struct {
+        const char* condizione;
+        const char* messaggio;
+    } casi[] = {
+        {"Solo AC 30 gg",
+         "La condizione di pagamento Solo AC 30 gg è usata dai clienti dell'azienda Azienda AAAAAAAAA, anno 2003: "
+         "non è possibile eliminarla"},
+        {"Fornitori 60 gg",
+         "La condizione di pagamento Fornitori 60 gg è usata dai fornitori dell'azienda Azienda di prova, anno 2003: "
+         "non è possibile eliminarla"},
+    };
+    for (const auto& caso : casi) {
+        risposte.atteso(ui::esclamazione, "Errore", QString::fromUtf8(caso.messaggio));
+        scegli(QString::fromUtf8(caso.condizione));
+        clic("Command2");
+        risposte.verifica();
+    }
+    EXPECT_EQ(risposte.beeps, 2);
+    scegli("Nessuno 90 gg");
+    clic("Command2");
+    risposte.verifica();
+    QStringList descrizioni;
+    for (const auto& l : condizioni()) descrizioni << l.record.descrizione;
+    EXPECT_EQ(descrizioni, (QStringList{"Rimessa diretta a vista", "Solo AC 30 gg", "Fornitori 60 gg"}));
+    EXPECT_EQ(lista(), (QStringList{"Fornitori 60 gg", "Rimessa diretta a vista", "Solo AC 30 gg"}));
 }
 
 TEST_F(Condizioni, NessunCodiceLibero) {

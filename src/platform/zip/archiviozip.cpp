@@ -213,7 +213,7 @@ void pulisciavanzi(const QString& cartella, const char* etichetta, const QString
 }
 
 qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
-                 const LetturaVoce& lettura) {
+                 const LetturaVoce& lettura, const QString& commento) {
     if (voci.empty()) return codicezip::altro;
     const Temporanei temporanei(filezip, "parziale");
     if (!temporanei.valido()) return codicezip::scrittura;
@@ -247,6 +247,10 @@ qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const
         }
         zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 6);
         zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644u) << 16);
+    }
+    if (aggiunte && !commento.isEmpty()) {
+        const QByteArray c = commento.toUtf8();
+        aggiunte = zip_set_archive_comment(z, c.constData(), zip_uint16_t(c.size())) == 0;
     }
     if (!aggiunte) {
         zip_discard(z);
@@ -526,4 +530,14 @@ QStringList vocizip(const QString& filezip) {
     const zip_int64_t n = zip_get_num_entries(za.z, 0);
     for (zip_int64_t i = 0; i < n; ++i) out << QString::fromUtf8(zip_get_name(za.z, zip_uint64_t(i), 0));
     return out;
+}
+
+QString commentozip(const QString& filezip) {
+    ZipAperto za;
+    int zerr = 0;
+    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    if (!za.z) return {};
+    int lunghezza = 0;
+    const char* c = zip_get_archive_comment(za.z, &lunghezza, ZIP_FL_ENC_GUESS);
+    return c ? QString::fromUtf8(c, lunghezza) : QString();
 }

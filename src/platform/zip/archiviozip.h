@@ -63,10 +63,11 @@ struct LetturaVoce {
     std::function<void(const VoceZip& voce, const QString& letto)> dopo;
 };
 
-// Writes `filezip` with the given entries, deflated. Returns a code of
-// codicezip; on failure an existing `filezip` stays as it was.
+// Writes `filezip` with the given entries, deflated, and `commento` as the
+// zip's comment. Returns a code of codicezip; on failure an existing
+// `filezip` stays as it was.
 qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {},
-                 const LetturaVoce& lettura = {});
+                 const LetturaVoce& lettura = {}, const QString& commento = {});
 
 struct Estrazione {
     // Only entries whose name begins with `prefisso` and whose rest names a
@@ -109,6 +110,8 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
 
 // The entry names of a zip, in their order; empty when it cannot be read.
 QStringList vocizip(const QString& filezip);
+// The zip's comment; empty when it has none or cannot be read.
+QString commentozip(const QString& filezip);
 
 // The temporaries of one piece of work: see the head of this file.
 class Temporanei {
