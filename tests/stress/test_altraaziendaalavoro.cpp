@@ -356,23 +356,17 @@ public:
     }
 };
 
-// The company's backup, which carries the shared archives too: those AC
-// holds open are left as they are and named; AB either comes back whole
-// from the backup or, refused, stays as it was.
+// The company's backup, which carries the shared archives too: the folder
+// keeps its own, AC's among them, and AB comes back whole from the backup
+// while AC posts.
 TEST_F(RipristinoConAC, BackupDellAzienda) {
     using namespace altraazienda;
     const Ripristino r = ripristina(mascherebackup("2003", "AB", false));
-    RecordProperty("ripristino", r.esito.codice);
-    for (const QString& a : r.esito.inuso) {
-        const QString nome = QFileInfo(a).fileName().chopped(4);
-        EXPECT_TRUE(nome == "dataz" || nome == "civa") << a.toStdString();
-    }
-    if (r.esito.codice == codicezip::fatto) {
-        EXPECT_EQ(diverse(r.backup, record(dirdati, "2003AB*.isd")), QStringList());
-    } else {
-        EXPECT_FALSE(r.esito.inuso.isEmpty());
-        EXPECT_EQ(diverse(r.dopo, record(dirdati, "2003AB*.isd")), QStringList());
-    }
+    // The shared archives stay as the folder has them: none is replaced, so
+    // none that AC holds open stops the restore.
+    EXPECT_EQ(r.esito.codice, codicezip::fatto);
+    EXPECT_TRUE(r.esito.inuso.isEmpty());
+    EXPECT_EQ(diverse(r.backup, record(dirdati, "2003AB*.isd")), QStringList());
 }
 
 // A backup of AB's own archives alone: put back whole while AC goes on.
