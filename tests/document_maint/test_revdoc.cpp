@@ -201,8 +201,8 @@ TEST_F(Revdoc, LeRigheConvertiteDalleLireTengonoIlLoroImporto) {
 // at 10 % 10.000 and 13.000 lire, 5,17 and 6,71 (11,88, the 23.000 lire);
 // cash discount 2 %: taxable 75,92 and 11,64, VAT 15,18 and 1,16, goods
 // 89,35, total 103,90. Loaded in the new year and registered with nothing
-// changed, every field of the record is the one stored before (the keys of
-// the movements a registration renews aside), and the articles stay.
+// changed, every field of the record is the one stored before, and the
+// articles stay.
 TEST_F(Revdoc, UnaConfermaConvertitaRegistrataSenzaCambiRestaComeEra) {
     Emissione e = emissione(2, "1", "Rossi Mario");
     e.data = "15/03/2003";
@@ -212,6 +212,8 @@ TEST_F(Revdoc, UnaConfermaConvertitaRegistrataSenzaCambiRestaComeEra) {
     riga(e, 7, "B2", 1, 10000, "10");
     riga(e, 8, "A1", 1, 13000, "10");
     e.scontocassa = 2;
+    // As the window issues a sale: its causal proposed.
+    e.spedizione.causale = "Vendita";
     ASSERT_TRUE(totalidallerighe(e.editor, 2, false, false));
     ASSERT_EQ(registradocumento(e, [] { return false; }).esito, EsitoRegistrazione::registrato);
     auto [chiave, convertito] = documento(2, 1);
@@ -241,9 +243,7 @@ TEST_F(Revdoc, UnaConfermaConvertitaRegistrataSenzaCambiRestaComeEra) {
     EXPECT_EQ(r.beeps, 0);
 
     const recdocumento dopo = documento(2, 1).second;
-    QStringList diversi = campidiversi(dopo, convertito);
-    diversi.removeIf([](const QString& c) { return c.startsWith("idmovimento("); });
-    EXPECT_EQ(diversi, QStringList());
+    EXPECT_EQ(campidiversi(dopo, convertito), QStringList());
     EXPECT_EQ(differenze(prima.ma, archivi().ma), QStringList());
 }
 
