@@ -36,13 +36,15 @@ void documentoineuro(recdocumento& d) {
     // year with nothing changed stores what it loaded, and the confirmation
     // and the invoice it becomes show one figure. Without a cash discount
     // the taxable amount is the slot's lire amount converted (its lines add
-    // up to it); the VAT on it, and the taxable amount net of a cash
-    // discount, may stand a cent from their own lire figures converted
-    // (9.800 lire net of 2 % are 5,06, the 5,16 of its line less 2 % are
-    // 5,05 as euro cuts a discount): the lire figure is what the old year
-    // computed on lire, this is what the euro document is worth, and its
-    // invoice charges VAT on the taxable amount it shows. Orders and
-    // confirmations, the documents carried, have prices without VAT.
+    // up to it). The VAT on it may stand a cent from the lire VAT converted:
+    // 15.000 lire at 10 % are 7,75 with 1.500 lire of VAT, 0,77, while 10 %
+    // of 7,75 is 0,775, 0,78. The lire figure is what the old year computed
+    // on lire; a euro document charges VAT on the taxable amount it shows,
+    // and keeping 0,77 would have the revision, or the invoice's own
+    // computation, turn it into 0,78 with nothing changed. So would a
+    // taxable amount net of a cash discount (9.800 lire, 5,06, are 5,16 less
+    // 2 %, which euro cuts to 5,05). Orders and confirmations, the documents
+    // carried, have prices without VAT.
     EditorDocumento e;
     e.righe = posta::righedocumento(d);
     e.iva = posta::slotdocumento(d);

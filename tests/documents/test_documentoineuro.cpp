@@ -229,3 +229,16 @@ TEST(DocumentoInEuro, LeRigheDiUnCodiceSommanoIlSuoImponibile) {
         EXPECT_EQ(merce.adouble(), d.totalemerce);
     }
 }
+
+// VAT is what euro charges on the converted taxable amount, as a revision
+// computes it again: 15.000 lire at 10 % are 7,75; 10 % of 7,75 is 0,775,
+// 0,78, though the 1.500 lire of VAT alone would be 0,77. The total 8,53.
+TEST(DocumentoInEuro, LIvaEQuellaDellImponibileInEuro) {
+    recdocumento d = inlire({{"A1", 1, 15000, 0, 15000, "10"}});
+    ASSERT_EQ(d.ivaimposta[1], 1500);
+    documentoineuro(d);
+    EXPECT_EQ(d.importo[1], 7.75);
+    EXPECT_EQ(d.ivaimponibile[1], 7.75);
+    EXPECT_EQ(d.ivaimposta[1], 0.78);
+    EXPECT_EQ(d.totalemerce, 7.75);
+}
