@@ -385,16 +385,19 @@ namespace {
 
 // Lire to euro at `cambiolire` in units of 10^-decimali, halves away from
 // zero: the same as deciding by the next digit of the cut quotient.
-Lungo contoineuro(double lire, int decimali) {
-    Lungo cambio = esatto(cambiolire);
-    if (cambio <= 0) {
+Lungo cambioineuro() {
+    if (esatto(cambiolire) <= 0) {
         // A rate of 0 would divide by zero, and any rate but the legal one
         // would give wrong amounts.
         cambiolire = cambiolegale;
-        cambio = esatto(cambiolire);
     }
-    return dividi(per(esatto(lire), potenza(decimali)), cambio, Regola::mezzodazero);
+    return esatto(cambiolire);
 }
+
+Lungo contoineuro(Lungo lire, int decimali) {
+    return dividi(per(lire, potenza(decimali)), cambioineuro(), Regola::mezzodazero);
+}
+Lungo contoineuro(double lire, int decimali) { return contoineuro(esatto(lire), decimali); }
 
 }  // namespace
 
@@ -406,6 +409,36 @@ double lireineuro(double& importo) {
 double prezzolireineuro(double prezzo, int decimali) {
     const int d = std::clamp(decimali, 2, decimaliprezzomassimi);
     return decimaleadouble(contoineuro(prezzo, d), d);
+}
+
+std::vector<double> lireineuroinparti(const std::vector<double>& lire) {
+    const size_t n = lire.size();
+    std::vector<Lungo> parti(n), centesimi(n), resti(n);
+    Lungo intero = 0, convertiti = 0;
+    for (size_t i = 0; i < n; ++i) {
+        parti[i] = esatto(lire[i]);
+        centesimi[i] = contoineuro(parti[i], 2);
+        intero = piu(intero, parti[i]);
+        convertiti = piu(convertiti, centesimi[i]);
+        // What the conversion left of the exact quotient, in hundredths of
+        // a cent times the rate: lire x 100 / rate less the cents.
+        resti[i] = meno(per(parti[i], 100), per(centesimi[i], cambioineuro()));
+    }
+    Lungo manca = meno(contoineuro(intero, 2), convertiti);
+    std::vector<double> euro(n, std::nan(""));
+    if (manca == nessuno) return euro;
+    // The parts' conversions are each within half a cent of their quotient,
+    // the whole's within half a cent of their sum: what they miss is fewer
+    // cents than there are parts (none for one part), and as many parts as
+    // that left more than nothing behind on the side the cents go.
+    std::vector<size_t> ordine(n);
+    for (size_t i = 0; i < n; ++i) ordine[i] = i;
+    const Lungo verso = manca > 0 ? 1 : -1;
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](size_t a, size_t b) { return resti[a] * verso > resti[b] * verso; });
+    for (size_t k = 0; manca != 0 && n > 0; ++k, manca -= verso) centesimi[ordine[k % n]] += verso;
+    for (size_t i = 0; i < n; ++i) euro[i] = decimaleadouble(centesimi[i], 2);
+    return euro;
 }
 
 QString importomostrato(double valore, bool ineuro) {

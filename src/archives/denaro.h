@@ -189,6 +189,14 @@ double lireineuro(double& importo);
 // lireineuro settles the cent: 15.000 lire are 7,74685 at five decimals and
 // 7,75 at two. A price keeps its own precision; only an amount goes to the cent.
 double prezzolireineuro(double prezzo, int decimali);
+// Parts of a whole in lire (the lines a VAT slot gathers) to euro so that
+// they add up to their whole converted by lireineuro: each part first its
+// own conversion, then the cents these miss of the converted whole given,
+// one each, to the parts whose conversion left most of their exact quotient
+// behind (largest remainder; among equals the first). No part moves more
+// than a cent from its own conversion, and a whole of one part is that
+// part's own conversion. Each part NaN when one stands for no amount.
+std::vector<double> lireineuroinparti(const std::vector<double>& lire);
 
 // A number through a pattern such as "###,###,##0.00", with a full stop
 // between thousands and a comma before the decimals, rounded to the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <compare>
 #include <cstring>
 #include <initializer_list>
@@ -293,6 +294,44 @@ TEST(Denaro, PrezzoInLireAiDecimaliDelPrezzo) {
     };
     for (const auto& c : casi) EXPECT_EQ(c.euro, prezzolireineuro(c.lire, c.decimali)) << c.lire << " " << c.decimali;
     EXPECT_TRUE(std::isnan(prezzolireineuro(std::numeric_limits<double>::infinity(), 5)));
+}
+
+// Parts of a whole each to euro, adding up to the whole converted: 10.000,
+// 12.000 and 13.000 lire are 5,16 (5,1646), 6,20 (6,1975) and 6,71 (6,7139),
+// 18,07 against the 18,08 of 35.000 lire: the cent goes to 10.000 lire,
+// whose conversion left most behind. Five times 30.000 lire are five times
+// 15,49 (15,4937), 77,45 against the 77,47 of 150.000: the first two among
+// equals get a cent each. Two times 1.000 lire, 0,52 (0,5165) each, against
+// the 1,03 of 2.000: the first gives a cent back.
+TEST(Denaro, LireInEuroInParti) {
+    cambiolire = 1936.27;
+    struct Caso { std::vector<double> lire, euro; };
+    const Caso casi[] = {
+        {{10000, 12000, 13000}, {5.17, 6.20, 6.71}},
+        {{30000, 30000, 30000, 30000, 30000}, {15.50, 15.50, 15.49, 15.49, 15.49}},
+        {{1000, 1000}, {0.51, 0.52}},
+        {{-30000, -30000, -30000, -30000, -30000}, {-15.50, -15.50, -15.49, -15.49, -15.49}},
+        {{30000, 0, 30000}, {15.50, 0, 15.49}},  // a part of nothing stays nothing
+        {{30000, -10000}, {15.49, -5.16}},
+        {{148140}, {76.51}},  // one part is its own conversion
+        {{49036}, {25.32}},
+        {{}, {}},
+    };
+    for (const auto& c : casi) {
+        const std::vector<double> euro = lireineuroinparti(c.lire);
+        EXPECT_EQ(c.euro, euro) << ::testing::PrintToString(c.lire);
+        // Each within a cent of its own conversion.
+        for (size_t i = 0; i < c.lire.size(); ++i) {
+            double proprio = c.lire[i];
+            const auto scarto =
+                qint64(Importo::dadouble(lireineuro(proprio)).decimillesimi - Importo::dadouble(euro[i]).decimillesimi);
+            EXPECT_LE(std::llabs(scarto), 100) << c.lire[i];
+        }
+    }
+    const std::vector<double> nessuno = lireineuroinparti({30000, std::numeric_limits<double>::infinity()});
+    ASSERT_EQ(nessuno.size(), 2u);
+    EXPECT_TRUE(std::isnan(nessuno[0]));
+    EXPECT_TRUE(std::isnan(nessuno[1]));
 }
 
 TEST(Denaro, LireInEuroSenzaCambio) {

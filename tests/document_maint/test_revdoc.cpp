@@ -16,6 +16,7 @@
 
 #include "articles/articoliprova.h"
 #include "document_maint/revisioneprova.h"
+#include "documents/conversione.h"
 #include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
@@ -192,6 +193,58 @@ TEST_F(Revdoc, LeRigheConvertiteDalleLireTengonoIlLoroImporto) {
     EXPECT_DOUBLE_EQ(d.totalemerce, 99.76);
     EXPECT_DOUBLE_EQ(d.ivaimponibile[1], 99.76);
     EXPECT_DOUBLE_EQ(d.ivaimposta[1], 19.95);
+}
+
+// A confirmation carried from lire and converted, lines of one VAT code a
+// split of their slot: at 20 % five lines of 2 × 15.000 lire, 30.000 each,
+// 15,50, 15,50, 15,49, 15,49, 15,49 (77,47, the 150.000 lire of the slot);
+// at 10 % 10.000 and 13.000 lire, 5,17 and 6,71 (11,88, the 23.000 lire);
+// cash discount 2 %: taxable 75,92 and 11,64, VAT 15,18 and 1,16, goods
+// 89,35, total 103,90. Loaded in the new year and registered with nothing
+// changed, every field of the record is the one stored before, and the
+// articles stay.
+TEST_F(Revdoc, UnaConfermaConvertitaRegistrataSenzaCambiRestaComeEra) {
+    Emissione e = emissione(2, "1", "Rossi Mario");
+    e.data = "15/03/2003";
+    const char* codici[] = {"A1", "B2", "A1", "B2", "A1"};
+    for (int i = 1; i <= 5; ++i) riga(e, i, codici[i - 1], 2, 15000);
+    riga(e, 6, "*", 0, 0);
+    riga(e, 7, "B2", 1, 10000, "10");
+    riga(e, 8, "A1", 1, 13000, "10");
+    e.scontocassa = 2;
+    // As the window issues a sale: its causal proposed.
+    e.spedizione.causale = "Vendita";
+    ASSERT_TRUE(totalidallerighe(e.editor, 2, false, false));
+    ASSERT_EQ(registradocumento(e, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    auto [chiave, convertito] = documento(2, 1);
+    documentoineuro(convertito);
+    scrivi("xx", chiave, convertito);
+    const std::vector<double> importi = {15.50, 15.50, 15.49, 15.49, 15.49, 0, 5.17, 6.71};
+    for (size_t i = 1; i <= importi.size(); ++i) EXPECT_EQ(convertito.importo[i], importi[i - 1]) << i;
+    EXPECT_EQ(convertito.ivaimponibile[1], 75.92);
+    EXPECT_EQ(convertito.ivaimposta[1], 15.18);
+    EXPECT_EQ(convertito.ivaimponibile[2], 11.64);
+    EXPECT_EQ(convertito.ivaimposta[2], 1.16);
+    EXPECT_EQ(convertito.totalemerce, 89.35);
+    const Archivi prima = archivi();
+
+    RisponditoreScriptato r;
+    REVDOC w;
+    attiva(w);
+    carica(w, 2, "1");
+    EXPECT_EQ(w.importo[1]->text(), "15,50");
+    EXPECT_EQ(w.importo[3]->text(), "15,49");
+    EXPECT_EQ(w.Label10->text(), "89,35");
+    EXPECT_EQ(w.Label12->text(), "103,90");
+    EXPECT_DOUBLE_EQ(w.documento().totalemerce, 89.35);
+    EXPECT_DOUBLE_EQ(w.documento().totalefattura, 103.9);
+    w.Command1->click();
+    r.verifica();
+    EXPECT_EQ(r.beeps, 0);
+
+    const recdocumento dopo = documento(2, 1).second;
+    EXPECT_EQ(campidiversi(dopo, convertito), QStringList());
+    EXPECT_EQ(differenze(prima.ma, archivi().ma), QStringList());
 }
 
 // The document changed by another workstation since the window loaded it:

@@ -1,8 +1,13 @@
 // A document written in lire turned to euro: prices to the price decimals,
-// every amount (lines, VAT slots, goods total) its own lire figure
-// converted to the cent, never a converted price multiplied again.
+// the lines of each VAT code adding up to their lire sum converted to the
+// cent (each within a cent of its own conversion), the slots and the goods
+// total from them, never a converted price multiplied again.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "archives/denaro.h"
 #include "archives/variabili.h"
 #include "documents/conversione.h"
 
@@ -18,7 +23,7 @@ struct Riga {
 
 // A record as an issue in lire leaves it: each line's amount from its
 // figures, the slots and the goods total from the lines.
-recdocumento inlire(std::initializer_list<Riga> righe, qint16 scontocassa = 0) {
+recdocumento inlire(const std::vector<Riga>& righe, qint16 scontocassa = 0) {
     recdocumento d;
     d.numero[2] = "00005";
     d.intestatario = "00100";
@@ -119,8 +124,9 @@ TEST(DocumentoInEuro, OgniImportoEIlSuoImportoInLireConvertito) {
 }
 
 // Percentages and the cash discount stay as they are; so does a text line;
-// an amount typed without quantity or price, the slots net of the cash
-// discount and the additional amounts are each their lire figure converted.
+// an amount typed without quantity or price and the additional amounts are
+// each their lire figure converted; the slots net of the cash discount are
+// what euro makes of the converted lines, as a revision computes them.
 TEST(DocumentoInEuro, ScontiTestoEImportoDigitato) {
     recdocumento d = inlire({{"B2", 3, 1000, -10, 2700, "20"},
                              {"*", 0, 0, 0, 0, ""},
@@ -144,13 +150,95 @@ TEST(DocumentoInEuro, ScontiTestoEImportoDigitato) {
     // 10.000 lire = 5,16 €.
     EXPECT_EQ(d.importo[3], 5.16);
     EXPECT_EQ(d.prezzo[3], 0);
-    // 12.700 lire.
-    EXPECT_EQ(d.totalemerce, 6.56);
+    // The sum of the lines as they show (12.700 lire alone would be 6,56).
+    EXPECT_EQ(d.totalemerce, 6.55);
     EXPECT_EQ(d.scontocassa, 2);
-    EXPECT_EQ(d.ivaimponibile[1], 5.06);
+    // 5,16 less 2 % (0,1032) is 5,0568, cut to 5,05 (9.800 lire alone would
+    // be 5,06); VAT 10 % 0,505, 0,51. 1,39 less 2 % is 1,3622, 1,36 (2.646
+    // lire alone 1,37); VAT 20 % 0,272, 0,27.
+    EXPECT_EQ(d.ivaimponibile[1], 5.05);
     EXPECT_EQ(d.ivaimposta[1], 0.51);
-    EXPECT_EQ(d.ivaimponibile[2], 1.37);
+    EXPECT_EQ(d.ivaimponibile[2], 1.36);
     EXPECT_EQ(d.ivaimposta[2], 0.27);
     EXPECT_EQ(d.importoaggiuntivo2, 51.65);
     EXPECT_EQ(d.importoaggiuntivo1, 0);
+}
+
+// The lines of a VAT code are a split of their slot's converted amount, the
+// goods total the sum of the slots. Five lines of 2 × 15.000 lire at 20 %,
+// 30.000 lire each (15,4937): one by one 15,49, 77,45 in all against the
+// 77,47 of the 150.000 lire gathered; the first two get a cent each. VAT on
+// 77,47 is 15,49, as the 30.000 lire of VAT converted. Two codes: at 10 %
+// 10.000, 12.000 and 13.000 lire (5,16, 6,20, 6,71: 18,07) are a split of
+// the 35.000 lire of their slot, 18,08, the cent on the first, which its
+// conversion left most behind (5,1646); VAT 1,808, 1,81 (3.500 lire are
+// 1,81). At 20 % a text line and two lines of 1.000 lire (0,52 each) of the
+// 2.000 lire of their slot, 1,03: the first gives the cent back; VAT 0,206,
+// 0,21 (400 lire 0,21). Goods 19,11.
+TEST(DocumentoInEuro, LeRigheDiUnCodiceSommanoIlSuoImponibile) {
+    struct Caso {
+        const char* nome;
+        std::vector<Riga> righe;
+        std::vector<double> importi;
+        double imponibile10, iva10, imponibile20, iva20, merce;
+    };
+    const Caso casi[] = {
+        {"cinque righe",
+         {{"A1", 2, 15000, 0, 30000, "20"},
+          {"B2", 2, 15000, 0, 30000, "20"},
+          {"C3", 2, 15000, 0, 30000, "20"},
+          {"A1", 2, 15000, 0, 30000, "20"},
+          {"B2", 2, 15000, 0, 30000, "20"}},
+         {15.50, 15.50, 15.49, 15.49, 15.49},
+         0, 0, 77.47, 15.49, 77.47},
+        {"due codici",
+         {{"A1", 1, 10000, 0, 10000, "10"},
+          {"B2", 1, 1000, 0, 1000, "20"},
+          {"*", 0, 0, 0, 0, ""},
+          {"C3", 1, 12000, 0, 12000, "10"},
+          {"D4", 1, 1000, 0, 1000, "20"},
+          {"E5", 1, 13000, 0, 13000, "10"}},
+         {5.17, 0.51, 0, 6.20, 0.52, 6.71},
+         18.08, 1.81, 1.03, 0.21, 19.11},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        recdocumento d = inlire(c.righe);
+        const recdocumento lire = d;
+        documentoineuro(d);
+        Importo merce, perslot[3];
+        for (size_t i = 1; i <= c.importi.size(); ++i) {
+            EXPECT_EQ(d.importo[i], c.importi[i - 1]) << i;
+            EXPECT_EQ(d.quantita[i], lire.quantita[i]) << i;
+            // Within a cent of the line's own conversion.
+            double proprio = lire.importo[i];
+            lireineuro(proprio);
+            EXPECT_LE(std::abs(d.importo[i] - proprio), 0.0100001) << i;
+            merce = merce + Importo::dadouble(d.importo[i]);
+            if (d.codiceiva[i] == "10") perslot[1] = perslot[1] + Importo::dadouble(d.importo[i]);
+            if (d.codiceiva[i] == "20") perslot[2] = perslot[2] + Importo::dadouble(d.importo[i]);
+        }
+        EXPECT_EQ(d.ivaimponibile[1], c.imponibile10);
+        EXPECT_EQ(d.ivaimposta[1], c.iva10);
+        EXPECT_EQ(d.ivaimponibile[2], c.imponibile20);
+        EXPECT_EQ(d.ivaimposta[2], c.iva20);
+        EXPECT_EQ(d.totalemerce, c.merce);
+        // A printed total is the sum of its lines as printed.
+        EXPECT_EQ(perslot[1].adouble(), d.ivaimponibile[1]);
+        EXPECT_EQ(perslot[2].adouble(), d.ivaimponibile[2]);
+        EXPECT_EQ(merce.adouble(), d.totalemerce);
+    }
+}
+
+// VAT is what euro charges on the converted taxable amount, as a revision
+// computes it again: 15.000 lire at 10 % are 7,75; 10 % of 7,75 is 0,775,
+// 0,78, though the 1.500 lire of VAT alone would be 0,77. The total 8,53.
+TEST(DocumentoInEuro, LIvaEQuellaDellImponibileInEuro) {
+    recdocumento d = inlire({{"A1", 1, 15000, 0, 15000, "10"}});
+    ASSERT_EQ(d.ivaimposta[1], 1500);
+    documentoineuro(d);
+    EXPECT_EQ(d.importo[1], 7.75);
+    EXPECT_EQ(d.ivaimponibile[1], 7.75);
+    EXPECT_EQ(d.ivaimposta[1], 0.78);
+    EXPECT_EQ(d.totalemerce, 7.75);
 }

@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
+#include "documents/seguito.h"
 #include "support/comuni.h"
 #include "support/rigainlire.h"
 #include "support/risponditore.h"
@@ -142,21 +146,23 @@ TEST_F(TrasferimentoInEuro, SenzaConvertireLeCopieRestanoIntere) {
     EXPECT_EQ(campidiversi(xx[2].record, ordine), QStringList());
 }
 
-// Prices keep the decimals prices have in the new year; the lines, the
-// slots and the goods total are their lire figures converted, whatever the
-// price decimals: at two, 1000 × 0,01 would be 10,00 for the 10.000 lire
-// (5,16) of the line.
+// Prices keep the decimals prices have in the new year; the lines and the
+// slots are their lire figures converted, the goods total the sum of the
+// lines as they show, whatever the price decimals: at two, 1000 × 0,01
+// would be 10,00 for the 10.000 lire (5,16) of the line.
 TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
     struct Caso {
         qint16 decimali;
         double prezzo1, prezzo2, importo1, importo2, merce, imponibile04, imposta04, imponibile20, imposta20;
     };
     // 10 / 1936,27 = 0,0051645...; 15.000 / 1936,27 = 7,7468534...; the
-    // lines 10.000 and 30.000 lire, the goods 40.000 (20,658...), the VAT
-    // 400 and 6.000.
+    // lines 10.000 and 30.000 lire, each its slot; the goods 5,16 + 15,49
+    // (the 40.000 lire alone would be 20,66, a cent more than the lines
+    // print); the VAT 400 and 6.000 lire, 0,21 and 3,10, as 4 % of 5,16 and
+    // 20 % of 15,49.
     const Caso casi[] = {
-        {5, 0.00516, 7.74685, 5.16, 15.49, 20.66, 5.16, 0.21, 15.49, 3.10},
-        {2, 0.01, 7.75, 5.16, 15.49, 20.66, 5.16, 0.21, 15.49, 3.10},
+        {5, 0.00516, 7.74685, 5.16, 15.49, 20.65, 5.16, 0.21, 15.49, 3.10},
+        {2, 0.01, 7.75, 5.16, 15.49, 20.65, 5.16, 0.21, 15.49, 3.10},
     };
     const qint16 decimaliprima = bufparamr.decimaliprezzo;
     for (const Caso& c : casi) {
@@ -217,4 +223,70 @@ TEST_F(TrasferimentoInEuro, IlValoreConcordatoInLireResta) {
         EXPECT_DOUBLE_EQ(totale, c.totale);
     }
     bufparamr.decimaliprezzo = decimaliprima;
+}
+
+// A confirmation of five lines of 2 × 15.000 lire at 20 % (30.000 each,
+// 15,49 alone) carried into euro, its lines a split of the 150.000 lire of
+// their slot (77,47): 15,50, 15,50, 15,49, 15,49, 15,49, VAT 15,49. Invoiced
+// in the new year, the invoice carries the lines' amounts as stored, none
+// valued again from 7,75 × 2: the lines, the slot, the movements' values,
+// the VAT register (77,47 and 15,49) and the deadlines (92,96 in two
+// instalments of 46,48) all show the one figure.
+TEST_F(TrasferimentoInEuro, UnaConfermaDiPiuRigheConvertitaSiFatturaConISuoiImporti) {
+    daccapo();
+    archiviprecedenti();
+    conferma = documento({{2, "00005", "20021210"}}, "00001");
+    righe(conferma, {{"A1", 2}, {"B2", 2}, {"C3", 2}, {"A1", 2}, {"B2", 2}});
+    for (size_t i = 1; i <= 5; ++i) {
+        conferma.prezzo[i] = 15000;
+        conferma.importo[i] = 30000;
+        conferma.codiceiva[i] = "20";
+    }
+    conferma.totalemerce = 150000;
+    conferma.ivacodice[1] = "20";
+    conferma.ivaaliquota[1] = 20;
+    conferma.ivaimponibile[1] = 150000;
+    conferma.ivaimposta[1] = 30000;
+    precedente("00000100", conferma);
+    const recdocumento c = copia(2);
+    const std::vector<double> importi = {15.50, 15.50, 15.49, 15.49, 15.49};
+    for (size_t i = 1; i <= 5; ++i) {
+        EXPECT_EQ(c.importo[i], importi[i - 1]) << i;
+        EXPECT_EQ(c.prezzo[i], 7.75) << i;
+        EXPECT_EQ(c.quantita[i], 2) << i;
+    }
+    EXPECT_EQ(c.totalemerce, 77.47);
+    EXPECT_EQ(c.ivaimponibile[1], 77.47);
+    EXPECT_EQ(c.ivaimposta[1], 15.49);
+
+    RisponditoreScriptato r;
+    Seguito s;
+    s.precedente = 2;
+    s.numeroprecedente = "5";
+    s.emissione = 6;
+    s.numero = "1";
+    s.data = "20/03/2003";
+    s.spedizioneattiva = false;
+    ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    r.verifica();
+
+    const auto xx = tutti<recdocumento>("xx");
+    ASSERT_EQ(xx.size(), 2u);
+    const recdocumento& fattura = xx[1].record;
+    EXPECT_FALSE(fattura.numero[6].isEmpty());
+    // The stage, its registration, movements and shipping written; not a
+    // figure of the lines or the slots.
+    EXPECT_EQ(campidiversi(fattura, c), QStringList({"numero(6)", "data(6)", "fatturaaccomp", "numreg",
+                                                      "idmovimento", "porto", "amezzo"}));
+    std::vector<double> valori;
+    for (const auto& m : tutti<recmovimento>("mm")) valori.push_back(m.record.valore);
+    std::sort(valori.begin(), valori.end());
+    EXPECT_EQ(valori, std::vector<double>({15.49, 15.49, 15.49, 15.50, 15.50}));
+    const auto iv = tutti<recivavendite>("iv");
+    ASSERT_EQ(iv.size(), 1u);
+    EXPECT_EQ(iv[0].record.imponibile, 77.47);
+    EXPECT_EQ(iv[0].record.imposta, 15.49);
+    std::vector<double> rate;
+    for (const auto& d : tutti<recscadenzacliente>("sd")) rate.push_back(d.record.importo);
+    EXPECT_EQ(rate, std::vector<double>({46.48, 46.48}));
 }

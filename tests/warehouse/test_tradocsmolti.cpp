@@ -48,9 +48,10 @@ protected:
 
     // The copies in the working year, after its own document 41: the
     // confirmations in number order, then the orders, under 42 on, each once
-    // and whole (in euro, its prices, amounts and totals converted, each
-    // amount from its own lire figure: 30.000 lire a line are 15,49, the
-    // 150.000 of the goods 77,47, the 30.000 of VAT 15,49).
+    // and whole (in euro, its prices, amounts and totals converted: the five
+    // lines of 30.000 lire (15,49 each alone) a split of the 150.000 lire of
+    // their slot, 77,47, so 15,50, 15,50, 15,49, 15,49, 15,49; the goods
+    // 77,47; VAT on it 15,49, as the 30.000 lire of VAT).
     void copieunavolta(int n, bool euro) {
         const auto xx = tutti<recdocumento>("xx");
         ASSERT_EQ(xx.size(), size_t(n) + 1);
@@ -64,7 +65,8 @@ protected:
             const recdocumento& c = xx[i + 1].record;
             const bool uguale = xx[i + 1].chiave == chiaveotto(qint32(42 + i)) &&
                                 (euro ? campidiversi(c, *attesi[i]) == convertiti && c.prezzo[1] == 7.75 &&
-                                            c.prezzo[5] == 7.75 && c.importo[1] == 15.49 && c.importo[5] == 15.49 &&
+                                            c.prezzo[5] == 7.75 && c.importo[1] == 15.50 && c.importo[2] == 15.50 &&
+                                            c.importo[3] == 15.49 && c.importo[5] == 15.49 &&
                                             c.totalemerce == 77.47 && c.ivaimponibile[1] == 77.47 &&
                                             c.ivaimposta[1] == 15.49
                                       : codifica(c).dati == codifica(*attesi[i]).dati);
