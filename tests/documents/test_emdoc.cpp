@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QListWidget>
+#include <QMenu>
 
 #include <functional>
 #include <set>
@@ -25,6 +26,7 @@
 #include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
 #include "printing/archivistampa.h"
@@ -1473,4 +1475,32 @@ TEST_F(Emdoc, ParteCancellataNelFrattempoSvuotaIlCampo) {
     EXPECT_EQ(w.Text7->text(), "");
     EXPECT_EQ(w.Label35->text(), "");
     EXPECT_EQ(w.Label30->text(), "");
+}
+
+// The edit menu asked for on a line's amount whose entry is refused (no
+// code yet): the refusal's one box, no menu, nothing pasted; a click on it
+// again gives its one box and the focus stays on the pager, never a chain of
+// boxes between the entry's refusal and the figure's.
+TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeLIncolla) {
+    RisponditoreScriptato r;
+    r.testoappunti = "123456789012345";
+    EMDOC w;
+    controlli::installamenumodifica(&w);
+    attiva(w);
+    tipo(w, 1);
+    confermanumero(w, "1");
+    w.SSTab1->setCurrentIndex(1);
+    r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
+    QTest::mouseClick(w.importo[2], Qt::RightButton);
+    r.verifica();
+    EXPECT_FALSE(controlli::menumodifica()->isVisible());
+    EXPECT_EQ(w.importo[2]->text(), "0,00");
+    EXPECT_TRUE(w.Spin->hasFocus());
+    r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
+    QTest::mouseClick(w.importo[2], Qt::LeftButton);
+    r.verifica();
+    EXPECT_TRUE(w.Spin->hasFocus());
+    EXPECT_EQ(w.importo[2]->text(), "0,00");
+    EXPECT_EQ(w.documento().righe[2].importo, 0);
+    EXPECT_EQ(r.beeps, 2);
 }

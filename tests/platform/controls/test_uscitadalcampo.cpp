@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
@@ -271,4 +272,70 @@ TEST(UscitaDalCampo, AnnullaNonTrattenuto) {
     r.verifica();
     EXPECT_EQ(w.annullamenti, 1);
     EXPECT_EQ(w.registrazioni, 0);
+}
+
+namespace {
+
+// A figure field whose window also checks its entry, as a document line's
+// amount is refused before the line has a code: while `rifiutaentrata`, the
+// entry is refused with its box and the focus sent to the other field.
+class FinestraEntrata : public QWidget {
+public:
+    FinestraEntrata() {
+        auto* v = new QVBoxLayout(this);
+        importo = controlli::numero(this, "importo", 3, 0);
+        importo->impostanome("Importo", 2);
+        altro = controlli::campo(this, "altro");
+        v->addWidget(importo);
+        v->addWidget(altro);
+        importo->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != importo || !controlli::entratanelcampo(e)) return false;
+        ++entrate;
+        // Bounded, so that a chain of refusals ends the test rather than
+        // the program.
+        if (rifiutaentrata && entrate < 5) {
+            controlli::rifiuto("Non è stato inserito il codice");
+            altro->setFocus();
+        }
+        return false;
+    }
+
+    controlli::CampoNumerico* importo;
+    controlli::CampoTesto* altro;
+    bool rifiutaentrata = false;
+    int entrate = 0;
+};
+
+}  // namespace
+
+// The figure typed is too long, and by the time the field is left its entry
+// would be refused: the field's one box, the focus back in the field, and
+// the focus it takes back is no entry, which the window would refuse and
+// send away again, each refusal calling the other.
+TEST(UscitaDalCampo, FiguraRifiutataNonRientraNelCampo) {
+    RisponditoreScriptato r;
+    FinestraEntrata w;
+    attiva(w);
+    w.altro->setFocus();
+    QTest::mouseClick(w.importo, Qt::LeftButton);
+    ASSERT_TRUE(w.importo->hasFocus());
+    ASSERT_EQ(w.entrate, 1);
+    QTest::keyClicks(w.importo, "12345");
+    w.rifiutaentrata = true;
+    for (const bool clic : {false, true}) {
+        SCOPED_TRACE(clic ? "clic" : "Tab");
+        r.atteso(ui::esclamazione, "Errore", "Importo, riga 2: valore non ammesso, il massimo è 999");
+        if (clic)
+            QTest::mouseClick(w.altro, Qt::LeftButton);
+        else
+            QTest::keyClick(w.importo, Qt::Key_Tab);
+        r.verifica();
+        EXPECT_TRUE(w.importo->hasFocus());
+        EXPECT_EQ(w.importo->text(), "12345");
+        EXPECT_EQ(w.entrate, 1);
+    }
+    EXPECT_EQ(r.beeps, 2);
 }
