@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 
 #include <functional>
 #include <set>
@@ -1477,30 +1479,57 @@ TEST_F(Emdoc, ParteCancellataNelFrattempoSvuotaIlCampo) {
     EXPECT_EQ(w.Label30->text(), "");
 }
 
-// The edit menu asked for on a line's amount whose entry is refused (no
-// code yet): the refusal's one box, no menu, nothing pasted; a click on it
-// again gives its one box and the focus stays on the pager, never a chain of
-// boxes between the entry's refusal and the figure's.
-TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeLIncolla) {
-    RisponditoreScriptato r;
-    r.testoappunti = "123456789012345";
-    EMDOC w;
-    controlli::installamenumodifica(&w);
-    attiva(w);
-    tipo(w, 1);
-    confermanumero(w, "1");
-    w.SSTab1->setCurrentIndex(1);
-    r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
-    QTest::mouseClick(w.importo[2], Qt::RightButton);
-    r.verifica();
-    EXPECT_FALSE(controlli::menumodifica()->isVisible());
-    EXPECT_EQ(w.importo[2]->text(), "0,00");
-    EXPECT_TRUE(w.Spin->hasFocus());
-    r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
-    QTest::mouseClick(w.importo[2], Qt::LeftButton);
-    r.verifica();
-    EXPECT_TRUE(w.Spin->hasFocus());
-    EXPECT_EQ(w.importo[2]->text(), "0,00");
-    EXPECT_EQ(w.documento().righe[2].importo, 0);
-    EXPECT_EQ(r.beeps, 2);
+// Text brought into a line's amount without typing there, on a line with no
+// code, whose amount refuses to be entered: through the edit menu ("Incolla")
+// or dropped from another field. The entry's one box, nothing taken into the
+// field, the focus left on the pager; a click on the field again gives the
+// same one box, never a chain of boxes between that refusal and the field's
+// own refusal of a figure too long; nothing reaches the line.
+TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeTestoPortato) {
+    const QString lungo = "123456789012345";
+    const struct {
+        const char* gesto;
+        std::function<void(EMDOC&, RisponditoreScriptato&)> porta;
+    } casi[] = {
+        {"Incolla",
+         [&](EMDOC& w, RisponditoreScriptato& r) {
+             r.testoappunti = lungo;
+             controlli::installamenumodifica(&w);
+             QTest::mouseClick(w.importo[2], Qt::RightButton);
+             EXPECT_FALSE(controlli::menumodifica()->isVisible());
+         }},
+        {"trascinato",
+         [&](EMDOC& w, RisponditoreScriptato&) {
+             QMimeData dati;
+             dati.setText(lungo);
+             const QPoint p = w.importo[2]->rect().center();
+             QDragEnterEvent entra(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+             QApplication::sendEvent(w.importo[2], &entra);
+             QDropEvent lascia(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+             QApplication::sendEvent(w.importo[2], &lascia);
+             EXPECT_FALSE(lascia.isAccepted());
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.gesto);
+        RisponditoreScriptato r;
+        EMDOC w;
+        attiva(w);
+        tipo(w, 1);
+        confermanumero(w, "1");
+        w.SSTab1->setCurrentIndex(1);
+        r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
+        c.porta(w, r);
+        r.verifica();
+        EXPECT_EQ(w.importo[2]->text(), "0,00");
+        EXPECT_TRUE(w.Spin->hasFocus());
+        r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
+        QTest::mouseClick(w.importo[2], Qt::LeftButton);
+        r.verifica();
+        EXPECT_TRUE(w.Spin->hasFocus());
+        EXPECT_EQ(w.importo[2]->text(), "0,00");
+        EXPECT_EQ(w.documento().righe[2].importo, 0);
+        EXPECT_EQ(w.documento().righe[2].codice, "");
+        EXPECT_EQ(r.beeps, 2);
+    }
 }

@@ -1,5 +1,7 @@
 // The leave of a field: a field that refuses its value keeps the focus, and
 // the field the focus was going to runs no check of its own for that move.
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QPushButton>
 #include <QTabBar>
@@ -338,4 +340,35 @@ TEST(UscitaDalCampo, FiguraRifiutataNonRientraNelCampo) {
         EXPECT_EQ(w.entrate, 1);
     }
     EXPECT_EQ(r.beeps, 2);
+}
+
+// Text dropped on a field enters it first, as a click does: the field being
+// left refusing its value keeps the focus and the drop takes nothing; once
+// it passes, the field dropped on has the focus and the text.
+TEST(UscitaDalCampo, TestoTrascinatoEntraNelCampo) {
+    RisponditoreScriptato r;
+    FinestraUscita w;
+    attiva(w);
+    w.campi[0]->setFocus();
+    QTest::keyClicks(w.campi[0], "no");
+    const auto lascia = [&w] {
+        QMimeData dati;
+        dati.setText("xyz");
+        const QPoint p = w.campi[2]->rect().center();
+        QDragEnterEvent entra(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+        QApplication::sendEvent(w.campi[2], &entra);
+        QDropEvent e(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+        QApplication::sendEvent(w.campi[2], &e);
+        return e.isAccepted();
+    };
+    r.atteso(ui::esclamazione, "Errore", "Valore non valido a");
+    EXPECT_FALSE(lascia());
+    r.verifica();
+    EXPECT_TRUE(w.campi[0]->hasFocus());
+    EXPECT_EQ(w.campi[2]->text(), "");
+    w.campi[0]->setText("si");
+    EXPECT_TRUE(lascia());
+    EXPECT_TRUE(w.campi[2]->hasFocus());
+    EXPECT_EQ(w.campi[2]->text(), "xyz");
+    EXPECT_EQ(w.lasciati, QStringList({"a", "a"}));
 }
