@@ -4,9 +4,6 @@
 #include "document_maint/revdoc.h"
 
 #include <QComboBox>
-#include <QDropEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +11,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <functional>
 #include <optional>
 #include <set>
 
@@ -23,7 +19,6 @@
 #include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
-#include "platform/controls/menumodifica.h"
 #include "platform/controls/spin.h"
 #include "platform/print/superficie.h"
 #include "printing/moduli.h"
@@ -678,7 +673,6 @@ TEST_F(Revdoc, ImportoCambiatoInUnMeseChiusoAvvisaPrima) {
 // never a chain of boxes; nothing is written.
 TEST_F(Revdoc, ImportoRifiutatoNonPrendeTestoPortato) {
     emetti(4, "1");
-    const QString lungo = "123456789012345";
     const struct {
         int riga;
         const char* testo;
@@ -689,31 +683,8 @@ TEST_F(Revdoc, ImportoRifiutatoNonPrendeTestoPortato) {
         {2, "Non è possibile inserire l'importo", "0,00"},
         {4, "Non è stato inserito il codice", "0,00"},
     };
-    const struct {
-        const char* gesto;
-        std::function<void(REVDOC&, int, RisponditoreScriptato&)> porta;
-    } gesti[] = {
-        {"Incolla",
-         [&](REVDOC& w, int riga, RisponditoreScriptato& r) {
-             r.testoappunti = lungo;
-             controlli::installamenumodifica(&w);
-             QTest::mouseClick(w.importo[riga], Qt::RightButton);
-             EXPECT_FALSE(controlli::menumodifica()->isVisible());
-         }},
-        {"trascinato",
-         [&](REVDOC& w, int riga, RisponditoreScriptato&) {
-             QMimeData dati;
-             dati.setText(lungo);
-             const QPoint p = w.importo[riga]->rect().center();
-             QDragEnterEvent entra(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
-             QApplication::sendEvent(w.importo[riga], &entra);
-             QDropEvent lascia(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
-             QApplication::sendEvent(w.importo[riga], &lascia);
-             EXPECT_FALSE(lascia.isAccepted());
-         }},
-    };
     const Archivi prima = archivi();
-    for (const auto& g : gesti) {
+    for (const TestoPortato& g : testiportati()) {
         for (const auto& l : righe) {
             SCOPED_TRACE(QString("%1, riga %2").arg(g.gesto).arg(l.riga).toStdString());
             RisponditoreScriptato r;
@@ -722,7 +693,7 @@ TEST_F(Revdoc, ImportoRifiutatoNonPrendeTestoPortato) {
             carica(w, 4, "1");
             w.SSTab1->setCurrentIndex(1);
             r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(l.testo));
-            g.porta(w, l.riga, r);
+            g.porta(w, w.importo[l.riga], "123456789012345", r);
             r.verifica();
             EXPECT_EQ(w.importo[l.riga]->text(), l.mostrato);
             EXPECT_TRUE(w.Spin->hasFocus());

@@ -12,9 +12,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QListWidget>
-#include <QMenu>
-#include <QMimeData>
-#include <QDropEvent>
 
 #include <functional>
 #include <set>
@@ -28,7 +25,6 @@
 #include "documents/righeprova.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
-#include "platform/controls/menumodifica.h"
 #include "platform/controls/spin.h"
 #include "platform/print/raccolta.h"
 #include "printing/archivistampa.h"
@@ -1486,31 +1482,7 @@ TEST_F(Emdoc, ParteCancellataNelFrattempoSvuotaIlCampo) {
 // same one box, never a chain of boxes between that refusal and the field's
 // own refusal of a figure too long; nothing reaches the line.
 TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeTestoPortato) {
-    const QString lungo = "123456789012345";
-    const struct {
-        const char* gesto;
-        std::function<void(EMDOC&, RisponditoreScriptato&)> porta;
-    } casi[] = {
-        {"Incolla",
-         [&](EMDOC& w, RisponditoreScriptato& r) {
-             r.testoappunti = lungo;
-             controlli::installamenumodifica(&w);
-             QTest::mouseClick(w.importo[2], Qt::RightButton);
-             EXPECT_FALSE(controlli::menumodifica()->isVisible());
-         }},
-        {"trascinato",
-         [&](EMDOC& w, RisponditoreScriptato&) {
-             QMimeData dati;
-             dati.setText(lungo);
-             const QPoint p = w.importo[2]->rect().center();
-             QDragEnterEvent entra(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
-             QApplication::sendEvent(w.importo[2], &entra);
-             QDropEvent lascia(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
-             QApplication::sendEvent(w.importo[2], &lascia);
-             EXPECT_FALSE(lascia.isAccepted());
-         }},
-    };
-    for (const auto& c : casi) {
+    for (const TestoPortato& c : testiportati()) {
         SCOPED_TRACE(c.gesto);
         RisponditoreScriptato r;
         EMDOC w;
@@ -1519,7 +1491,7 @@ TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeTestoPortato) {
         confermanumero(w, "1");
         w.SSTab1->setCurrentIndex(1);
         r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
-        c.porta(w, r);
+        c.porta(w, w.importo[2], "123456789012345", r);
         r.verifica();
         EXPECT_EQ(w.importo[2]->text(), "0,00");
         EXPECT_TRUE(w.Spin->hasFocus());
