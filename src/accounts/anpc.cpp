@@ -12,6 +12,8 @@
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -143,6 +145,13 @@ anpc1::anpc1(QWidget* parent) : QDialog(parent) {
 }
 
 void anpc1::Command1_Click() {
+    // A next year opened already keeps the entry: told once the deletion is
+    // confirmed, before its locks, for an entry that can still go (the
+    // refusal of one that cannot needs no warning first).
+    if (contoeliminabile(appoggio2) && !confermaavvisi(avvisoannoaperto())) {
+        close();
+        return;
+    }
     // What allowed the question is asked again at the answer: another
     // workstation may have registered a document, a deadline or a row to
     // the entry while it stood on screen.

@@ -66,6 +66,13 @@ QString motivoconto(const QString& codice, bool mastro) {
     return altriusi(codice);
 }
 
+bool contoeliminabile(const QString& codice) {
+    QString trovata, primaria;
+    recconto letto;
+    return VmxGet(hpc, 0, 1, codice, trovata, primaria, letto) == 0 &&
+           motivoconto(codice, letto.tipo == tipoconto::mastro).isEmpty();
+}
+
 QString cancellaconto(const QString& codice) {
     const std::vector<QString> chiavi = {QStringLiteral("xx"), QStringLiteral("mm"), QStringLiteral("iv"),
                                          QStringLiteral("scaclird"), QStringLiteral("scafornrd")};

@@ -25,6 +25,10 @@ QString altriusi(const QString& codice);
 // the VAT registers, then altriusi. "" when nothing forbids it.
 QString motivoconto(const QString& codice, bool mastro);
 
+// Whether entry `codice` is in the chart and nothing of motivoconto forbids
+// deleting it: a deletion asks or warns only about an entry that can go.
+bool contoeliminabile(const QString& codice);
+
 // The confirmed deletion of entry `codice`: under the locks of "pr" that
 // every posting naming an entry holds to its commit (documents "xx",
 // movements "mm", registrations "iv", deadlines "scaclird" and

@@ -11,6 +11,8 @@
 #include "accounts/parti.h"
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -37,6 +39,9 @@ RCLIENTE::RCLIENTE(QWidget* parent) : QWidget(parent) {
 
 void RCLIENTE::Command1_Click() {
     if (!SSTab1->accettanuovo()) return;
+    // A next year opened already will not have the new party; told before
+    // the counter's lock is taken.
+    if (!confermaavvisi(avvisoannoaperto())) return;  // what was typed stays
     azzerascritturaconto();
     SSTab1->registra(bufpcw);
     bufpcw.mastro = mastroclienti;

@@ -13,6 +13,8 @@
 #include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -150,6 +152,9 @@ void RPC::Command1_Click() {
         }
         mastro = bufpcr;
     }
+    // A next year opened already carried the chart as it stood: told before
+    // the counter's lock is taken.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     const QString codice = nuovocodiceconto(189, 190);
     if (codice.isEmpty()) return;
 

@@ -17,6 +17,8 @@
 #include "admin/usoarchivicomuni.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
@@ -157,9 +159,43 @@ void VariazioneParte::Command1_Click() {
         SSTab1->setCurrentIndex(0);
         return;
     }
+    // What refuses the save, from the stored record read by code: the party
+    // deleted meanwhile, changed since it was loaded (not written over), or
+    // its name borne by another entry (only the party itself passes). Asked
+    // before the warning, so that a refused save asks nothing first, and
+    // again under the lock at the write.
+    recconto letto;
+    const auto rifiutato = [&] {
+        QString chiave, primaria;
+        statoisam = VmxGet(hpc, 0, 1, codicecaricato, chiave, primaria, letto);
+        return statoisam != 0 || codifica(letto).dati != codifica(caricato_).dati ||
+               nomedialtri(nome, codicecaricato);
+    };
+    // Its box, once any lock is given back; what was typed stays.
+    const auto rifiuta = [&] {
+        if (statoisam != 0) {
+            erroriarchivi(4, 1, regole_.riscrittura);
+        } else if (codifica(letto).dati != codifica(caricato_).dati) {
+            // The box asks for the party to be loaded again: its name, typed
+            // again, now loads it.
+            superato_ = true;
+            controlli::rifiuto(testomodificato(regole_.soggetto));
+        } else {
+            controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+            SSTab1->setCurrentIndex(0);
+            SSTab1->text1->setFocus();
+        }
+    };
+    if (rifiutato()) {
+        rifiuta();
+        return;
+    }
+    // A next year opened already carried the party as it stood: told before
+    // the lock is taken.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     // The stored record, read again under its lock: what the window does not
     // show is kept from it, never from whatever another window left in the
-    // buffer. A record changed since it was loaded is not written over.
+    // buffer.
     statoisam = bloccarecord(hpc, codicecaricato);
     // The lock given back, the status of what was done under it kept.
     const auto sblocca = [this] {
@@ -171,28 +207,9 @@ void VariazioneParte::Command1_Click() {
         erroriarchivi(5, 1, regole_.riscrittura);
         return;
     }
-    QString chiave, primaria;
-    recconto letto;
-    statoisam = VmxGet(hpc, 0, 1, codicecaricato, chiave, primaria, letto);
-    const bool trovato = statoisam == 0;
-    const bool cambiato = trovato && codifica(letto).dati != codifica(caricato_).dati;
-    // The name against the chart as it is now: only the party itself passes.
-    const bool doppio = trovato && !cambiato && nomedialtri(nome, codicecaricato);
-    if (!trovato || cambiato || doppio) {
+    if (rifiutato()) {
         sblocca();
-        if (!trovato) {
-            // Deleted meanwhile: the rewrite cannot be made; what was typed stays.
-            erroriarchivi(4, 1, regole_.riscrittura);
-        } else if (cambiato) {
-            // The box asks for the party to be loaded again: its name, typed
-            // again, now loads it.
-            superato_ = true;
-            controlli::rifiuto(testomodificato(regole_.soggetto));
-        } else {
-            controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
-            SSTab1->setCurrentIndex(0);
-            SSTab1->text1->setFocus();
-        }
+        rifiuta();
         return;
     }
     bufpcr = letto;

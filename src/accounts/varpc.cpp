@@ -10,6 +10,8 @@
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
 #include "archives/archivi.h"
+#include "archives/avvisi.h"
+#include "archives/riporti.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -98,6 +100,8 @@ void VARPC::Command1_Click() {
         text1->setFocus();
         return;
     }
+    // A next year opened already carried the entry under its old name.
+    if (!confermaavvisi(avvisoannoaperto())) return;
     QString chiave, primaria;
     statoisam = VmxGet(hpc, 0, 1, codice_, chiave, primaria, bufpcr);
     if (statoisam != 0) {

@@ -13,6 +13,15 @@
 #include <functional>
 #include <optional>
 
+#include "accounts/anagrafica.h"
+#include "accounts/anpc.h"
+#include "accounts/rcliente.h"
+#include "accounts/regforn.h"
+#include "accounts/registra.h"
+#include "accounts/rpc.h"
+#include "accounts/varcli.h"
+#include "accounts/varforn.h"
+#include "accounts/varpc.h"
 #include "admin/finanno.h"
 #include "archives/riporti.h"
 #include "articles/agglist.h"
@@ -34,6 +43,7 @@
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "shell/mdiform1.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
 #include "vat_deadlines/regpf.h"
@@ -77,6 +87,15 @@ QStringList anno(const QString& a) {
     aggiungi<recscadenzafornitore>(s, "sf", a);
     return s;
 }
+
+// A window that changes what the next year was built from.
+struct Avvisato {
+    const char* finestra;
+    // The window driven to its command, the warning answered `risposta`.
+    std::function<void(RisponditoreScriptato&, ui::Risposta)> aziona;
+    // What "OK" stored in 2003.
+    std::function<void()> memorizzato;
+};
 
 class AnnoSuccessivo : public RevisioneProva {
 protected:
@@ -144,6 +163,31 @@ protected:
     void nulladinuovo() {
         EXPECT_EQ(anno("2003"), prima2003);
         EXPECT_EQ(anno("2004"), prima2004);
+    }
+
+    // Each window warned: "Annulla" stores nothing in either year, "OK"
+    // stores in 2003 only.
+    template <std::size_t N>
+    void avvisati(const Avvisato (&casi)[N]) {
+        for (const Avvisato& c : casi) {
+            SCOPED_TRACE(c.finestra);
+            const QStringList prima = anno("2003");
+            {
+                RisponditoreScriptato r;
+                c.aziona(r, ui::rannulla);
+                r.verifica();
+            }
+            EXPECT_EQ(anno("2003"), prima);
+            EXPECT_EQ(anno("2004"), prima2004);
+            {
+                RisponditoreScriptato r;
+                c.aziona(r, ui::rok);
+                r.verifica();
+            }
+            EXPECT_NE(anno("2003"), prima);
+            c.memorizzato();
+            EXPECT_EQ(anno("2004"), prima2004);
+        }
     }
 
     // The windows that change an item of the old year, each refused with the
@@ -676,12 +720,7 @@ TEST_F(AnnoSuccessivo, ArticoliEListiniAvvisati) {
     prima2003 = anno("2003");
     prima2004 = anno("2004");
 
-    const struct Caso {
-        const char* finestra;
-        // The window driven to its "OK", the warning answered `risposta`.
-        std::function<void(RisponditoreScriptato&, ui::Risposta)> aziona;
-        std::function<void()> memorizzato;
-    } casi[] = {
+    const Avvisato casi[] = {
         {"Variazione listini",
          [](RisponditoreScriptato& r, ui::Risposta risposta) {
              VARLIST w;
@@ -781,23 +820,193 @@ TEST_F(AnnoSuccessivo, ArticoliEListiniAvvisati) {
              EXPECT_EQ(articolodi("2003", "C3")->esistenza, 10);
          }},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.finestra);
-        const QStringList prima = anno("2003");
-        {
-            RisponditoreScriptato r;
-            c.aziona(r, ui::rannulla);
-            r.verifica();
-        }
-        EXPECT_EQ(anno("2003"), prima);
-        EXPECT_EQ(anno("2004"), prima2004);
-        {
-            RisponditoreScriptato r;
-            c.aziona(r, ui::rok);
-            r.verifica();
-        }
-        EXPECT_NE(anno("2003"), prima);
-        c.memorizzato();
-        EXPECT_EQ(anno("2004"), prima2004);
+    avvisati(casi);
+}
+
+namespace {
+
+// The chart of year `a` by code.
+std::optional<recconto> contodi(const QString& a, const QString& codice) {
+    for (const auto& l : ::tutti<recconto>(nomearchivio("pc", a, "AB")))
+        if (l.chiave == codice) return l.record;
+    return std::nullopt;
+}
+
+// The code of the entry named `nome` in year `a`, "" when none is.
+QString codicedi(const QString& a, const QString& nome) {
+    for (const auto& l : ::tutti<recconto>(nomearchivio("pc", a, "AB")))
+        if (l.record.descrizione == nome) return l.chiave;
+    return {};
+}
+
+// An entry written into the chart of year `a`, as the opening carried it.
+void scriviconto(const QString& a, const QString& codice, const QString& nome, const QString& tipo) {
+    recconto r;
+    r.descrizione = nome;
+    r.tipo = tipo;
+    r.mastro = "00051";
+    r.ordinamento = "00051" + codice;
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pc", a, "AB"), 0, 3, h, VmxPassword), 0);
+    EXPECT_EQ(VmxPut(h, codice, r, 1), 0);
+    VmxClose(h);
+}
+
+// On the button's own mark: a radio button wider than its text takes clicks
+// only there.
+void clicca(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+
+// A party found by its name in a change window, its fields then enabled.
+void carica(VariazioneParte& w, const QString& nome) {
+    w.text17->setFocus();
+    digita(w.text17, nome);
+    esci(w.text17);
+    ASSERT_TRUE(w.SSTab1->isEnabled());
+}
+
+}  // namespace
+
+// Every window that changes the chart of accounts in 2003, which 2004 took
+// it from when it opened: the warning first; "Annulla" stores nothing in
+// either year, "OK" stores in 2003 only.
+TEST_F(AnnoSuccessivo, PianoDeiContiAvvisato) {
+    registraaccounts();
+    // Two entries in both years, as the opening carried them: one to rename,
+    // one that nothing names, which may be deleted.
+    for (const QString a : {"2003", "2004"}) {
+        scriviconto(a, "00097", "Spese varie", "cc");
+        scriviconto(a, "00098", "Cancelleria", "cc");
     }
+    prima2003 = anno("2003");
+    prima2004 = anno("2004");
+
+    const Avvisato casi[] = {
+        {"Registrazione piano dei conti",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             RPC w;
+             attiva(w);
+             clicca(w.Option1);
+             digita(w.text1, "Costi auto");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+             // "Annulla" keeps what was typed, to be stored again.
+             EXPECT_EQ(w.text1->text(), risposta == ui::rok ? "" : "Costi auto");
+         },
+         [] {
+             ASSERT_EQ(codicedi("2003", "Costi auto"), "00100");
+             EXPECT_EQ(contodi("2003", "00100")->tipo, "m");
+         }},
+        {"Variazione conti",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             VARPC w;
+             attiva(w);
+             w.text7->setFocus();
+             digita(w.text7, "Spese varie");
+             w.text1->setFocus();
+             digita(w.text1, "Spese diverse");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(contodi("2003", "00097")->descrizione, "Spese diverse"); }},
+        {"Annullamento voce del piano dei conti",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             auto* w = qobject_cast<anpc*>(caricafinestra("anpc"));
+             ASSERT_NE(w, nullptr);
+             attiva(*w);
+             digita(w->text1, "Cancelleria");
+             // The warning comes once the deletion is confirmed.
+             almodale([&r, risposta](QWidget* p) {
+                 EXPECT_EQ(p->objectName(), "anpc1");
+                 r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+                 QTest::mouseClick(p->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+             });
+             QTest::mouseClick(w->Command1, Qt::LeftButton);
+             EXPECT_FALSE(w->isVisible());
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         },
+         [] { EXPECT_FALSE(contodi("2003", "00098")); }},
+        {"Registrazione cliente",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             RCLIENTE w;
+             attiva(w);
+             w.SSTab1->text1->setFocus();
+             digita(w.SSTab1->text1, "Verdi Anna");
+             digita(w.SSTab1->text3, "Via Po 3");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+             EXPECT_EQ(w.SSTab1->text1->text(), risposta == ui::rok ? "" : "Verdi Anna");
+         },
+         [] {
+             const QString c = codicedi("2003", "Verdi Anna");
+             ASSERT_FALSE(c.isEmpty());
+             EXPECT_EQ(contodi("2003", c)->tipo, "c");
+             EXPECT_EQ(contodi("2003", c)->indirizzo, "Via Po 3");
+         }},
+        {"Registrazione fornitore",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             regforn w;
+             attiva(w);
+             w.SSTab1->text1->setFocus();
+             digita(w.SSTab1->text1, "Fornitore Due");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] {
+             const QString c = codicedi("2003", "Fornitore Due");
+             ASSERT_FALSE(c.isEmpty());
+             EXPECT_EQ(contodi("2003", c)->tipo, "f");
+         }},
+        {"Variazione cliente",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             VARCLI w;
+             attiva(w);
+             ASSERT_NO_FATAL_FAILURE(carica(w, "Bianchi Luca"));
+             digita(w.SSTab1->text3, "Corso Francia 10");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+             // "Annulla" keeps the party loaded with what was typed over it.
+             EXPECT_EQ(w.SSTab1->isEnabled(), risposta != ui::rok);
+         },
+         [] { EXPECT_EQ(contodi("2003", "00002")->indirizzo, "Corso Francia 10"); }},
+        {"Variazione scheda fornitore",
+         [](RisponditoreScriptato& r, ui::Risposta risposta) {
+             varforn w;
+             attiva(w);
+             ASSERT_NO_FATAL_FAILURE(carica(w, "Fornitore Uno"));
+             digita(w.SSTab1->text3, "Via Roma 2");
+             r.atteso(ui::esclamazione, "ATTENZIONE", avvisoanno, risposta);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         },
+         [] { EXPECT_EQ(contodi("2003", "00003")->indirizzo, "Via Roma 2"); }},
+    };
+    avvisati(casi);
+    const QStringList dopo = anno("2003");
+
+    // A change refused for what was typed asks nothing first.
+    {
+        SCOPED_TRACE("voce che non può essere annullata");
+        RisponditoreScriptato r;
+        anpc w;
+        attiva(w);
+        digita(w.text1, "Ricavi vendite");
+        r.atteso(ui::esclamazione, "Attenzione",
+                 QString::fromUtf8("Non può essere annullato - Risultano effettuate delle registrazioni"));
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+    }
+    {
+        SCOPED_TRACE("cliente col nome di un altro");
+        RisponditoreScriptato r;
+        VARCLI w;
+        attiva(w);
+        ASSERT_NO_FATAL_FAILURE(carica(w, "Bianchi Luca"));
+        digita(w.SSTab1->text1, "Rossi Mario");
+        r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Descrizione già registrata"));
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_TRUE(w.SSTab1->text1->hasFocus());
+    }
+    EXPECT_EQ(anno("2003"), dopo);
+    EXPECT_EQ(anno("2004"), prima2004);
+    azzeraregistro();
 }

@@ -779,3 +779,45 @@ TEST_F(Revdoc, ImportoCambiatoInUnMeseChiusoAvvisaPrima) {
     EXPECT_EQ(r.ricevuti.size(), ricevuti);
     EXPECT_EQ(documento(6, 1).second.quantita[3], 5);
 }
+
+// The amount of a loaded line that refuses to be entered (its quantity set,
+// a text line, no code): text brought in through the edit menu ("Incolla")
+// or dropped there gives the refusal's one box and is not taken, the focus
+// goes to the pager; a click on the field again gives the same one box,
+// never a chain of boxes; nothing is written.
+TEST_F(Revdoc, ImportoRifiutatoNonPrendeTestoPortato) {
+    emetti(4, "1");
+    const struct {
+        int riga;
+        const char* testo;
+        const char* mostrato;
+    } righe[] = {
+        {1, "Non è possibile inserire un importo quando è stata già inserita la quantità o il prezzo o lo sconto",
+         "20,00"},
+        {2, "Non è possibile inserire l'importo", "0,00"},
+        {4, "Non è stato inserito il codice", "0,00"},
+    };
+    const Archivi prima = archivi();
+    for (const TestoPortato& g : testiportati()) {
+        for (const auto& l : righe) {
+            SCOPED_TRACE(QString("%1, riga %2").arg(g.gesto).arg(l.riga).toStdString());
+            RisponditoreScriptato r;
+            REVDOC w;
+            attiva(w);
+            carica(w, 4, "1");
+            w.SSTab1->setCurrentIndex(1);
+            r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(l.testo));
+            g.porta(w, w.importo[l.riga], "123456789012345", r);
+            r.verifica();
+            EXPECT_EQ(w.importo[l.riga]->text(), l.mostrato);
+            EXPECT_TRUE(w.Spin->hasFocus());
+            r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(l.testo));
+            QTest::mouseClick(w.importo[l.riga], Qt::LeftButton);
+            r.verifica();
+            EXPECT_TRUE(w.Spin->hasFocus());
+            EXPECT_EQ(w.importo[l.riga]->text(), l.mostrato);
+            EXPECT_EQ(r.beeps, 2);
+        }
+    }
+    EXPECT_EQ(cambiamenti(prima, archivi()), QStringList());
+}

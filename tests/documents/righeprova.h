@@ -4,7 +4,10 @@
 // a value that must reach the document however the field is left.
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -16,7 +19,9 @@
 #include "documents/finestradocumento.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/menumodifica.h"
 #include "platform/controls/spin.h"
+#include "support/risponditore.h"
 
 struct CampoRiga {
     const char* nome;
@@ -84,6 +89,38 @@ inline void ridigitaegira(FinestraDocumento& w, const CampoRiga& c, int r) {
     EXPECT_EQ(w.Spin->valore(), pagina + 1);
     QTest::mouseClick(freccia(w, "giu"), Qt::LeftButton);
     EXPECT_EQ(w.Spin->valore(), pagina);
+}
+
+// Text brought into a field of the window `w` without typing there: through
+// the edit menu's "Incolla" (the right button pressed on the field, the text
+// on the clipboard), or dragged from elsewhere and dropped on it. Each
+// asserts that the field did not take it: no menu shown, the drop refused.
+struct TestoPortato {
+    const char* gesto;
+    std::function<void(QWidget& w, QLineEdit* campo, const QString& testo, RisponditoreScriptato& r)> porta;
+};
+
+inline std::vector<TestoPortato> testiportati() {
+    return {
+        {"Incolla",
+         [](QWidget& w, QLineEdit* campo, const QString& testo, RisponditoreScriptato& r) {
+             r.testoappunti = testo;
+             controlli::installamenumodifica(&w);
+             QTest::mouseClick(campo, Qt::RightButton);
+             EXPECT_FALSE(controlli::menumodifica()->isVisible());
+         }},
+        {"trascinato",
+         [](QWidget&, QLineEdit* campo, const QString& testo, RisponditoreScriptato&) {
+             QMimeData dati;
+             dati.setText(testo);
+             const QPoint p = campo->rect().center();
+             QDragEnterEvent entra(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+             QApplication::sendEvent(campo, &entra);
+             QDropEvent lascia(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+             QApplication::sendEvent(campo, &lascia);
+             EXPECT_FALSE(lascia.isAccepted());
+         }},
+    };
 }
 
 // Alt and the button's letter, as the main window gives it to the child in

@@ -1474,3 +1474,34 @@ TEST_F(Emdoc, ParteCancellataNelFrattempoSvuotaIlCampo) {
     EXPECT_EQ(w.Label35->text(), "");
     EXPECT_EQ(w.Label30->text(), "");
 }
+
+// Text brought into a line's amount without typing there, on a line with no
+// code, whose amount refuses to be entered: through the edit menu ("Incolla")
+// or dropped from another field. The entry's one box, nothing taken into the
+// field, the focus left on the pager; a click on the field again gives the
+// same one box, never a chain of boxes between that refusal and the field's
+// own refusal of a figure too long; nothing reaches the line.
+TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeTestoPortato) {
+    for (const TestoPortato& c : testiportati()) {
+        SCOPED_TRACE(c.gesto);
+        RisponditoreScriptato r;
+        EMDOC w;
+        attiva(w);
+        tipo(w, 1);
+        confermanumero(w, "1");
+        w.SSTab1->setCurrentIndex(1);
+        r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
+        c.porta(w, w.importo[2], "123456789012345", r);
+        r.verifica();
+        EXPECT_EQ(w.importo[2]->text(), "0,00");
+        EXPECT_TRUE(w.Spin->hasFocus());
+        r.atteso(ui::esclamazione, "Errore", "Non è stato inserito il codice");
+        QTest::mouseClick(w.importo[2], Qt::LeftButton);
+        r.verifica();
+        EXPECT_TRUE(w.Spin->hasFocus());
+        EXPECT_EQ(w.importo[2]->text(), "0,00");
+        EXPECT_EQ(w.documento().righe[2].importo, 0);
+        EXPECT_EQ(w.documento().righe[2].codice, "");
+        EXPECT_EQ(r.beeps, 2);
+    }
+}

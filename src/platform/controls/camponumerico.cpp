@@ -341,13 +341,13 @@ void CampoNumerico::focusOutEvent(QFocusEvent* e) {
     const QWidget* verso = QApplication::focusWidget();
     const bool troppo = lasciato && !rifiuta && oltremisura() && !(verso && verso->property("annulla").toBool());
     CampoTesto::focusOutEvent(e);
+    if (!troppo && !rifiuta) return;
+    riprendifocus(this);
     if (troppo) {
-        rifiutaoltremisura();
+        rifiuto(testooltremisura());
         return;
     }
-    if (!rifiuta) return;
     ui::beep();
-    setFocus();
 }
 
 }  // namespace controlli

@@ -1,5 +1,6 @@
 #include "platform/controls/campotesto.h"
 
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
@@ -181,6 +182,17 @@ void CampoTesto::keyPressEvent(QKeyEvent* e) {
                 hasSelectedText() == selezione)
                 ui::beep();
         });
+}
+
+void CampoTesto::dropEvent(QDropEvent* e) {
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    // The window's own focus widget tells: a refusal's box may still hold
+    // the activation.
+    if (window()->focusWidget() != this) {
+        e->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(e);
 }
 
 void CampoTesto::mousePressEvent(QMouseEvent* e) {

@@ -66,6 +66,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    // Text dropped types into the field: it is entered first, as a click
+    // enters it, and a field that the one being left or its own window does
+    // not let be entered takes nothing.
+    void dropEvent(QDropEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     // What a key types in this field; the numeric field turns the keypad's

@@ -45,6 +45,9 @@ public:
     // The FocusIn of a field that took the focus back, refusing its text on
     // its way to a command: it never left, so it is not entered again either.
     const QEvent* nonentrata = nullptr;
+    // A field refusing its own figure as it is left, taking the focus back
+    // (riprendifocus).
+    QPointer<QWidget> rientro;
     // A command (a button, a page) is taking the focus.
     bool comando = false;
     // Why the focus is leaving the control being left: Tab onto a button
@@ -138,6 +141,7 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         nonentrata = spostamento && w == ripreso ? e : nullptr;
         if (nonentrata) ripreso = nullptr;
+        if (w == rientro) nonentrata = e;
         if (w == ritorno) {
             nonentrata = e;
             ritorno = nullptr;
@@ -344,6 +348,12 @@ bool versocomando() {
         (spostamenti->motivouscita == Qt::TabFocusReason || spostamenti->motivouscita == Qt::BacktabFocusReason))
         return false;
     return pulsantedicomando(w) && !annulla(w);
+}
+
+void riprendifocus(QWidget* campo) {
+    if (spostamenti) spostamenti->rientro = campo;
+    campo->setFocus(Qt::OtherFocusReason);
+    if (spostamenti) spostamenti->rientro = nullptr;
 }
 
 bool lasciacampo(QWidget* verso, Qt::FocusReason motivo) {

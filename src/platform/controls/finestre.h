@@ -80,6 +80,13 @@ bool focuslasciato(QEvent* e, const QObject* campo = nullptr);
 // command (a button, a page): it never left, and keeps the text refused.
 bool entratanelcampo(QEvent* e);
 
+// A field refusing the figure it is being left with takes the focus back:
+// it never left, so that FocusIn is no entry (entratanelcampo is false). A
+// window's entry check run on it could refuse and send the focus away, the
+// field would refuse that leave too, and each refusal would call the other
+// without end.
+void riprendifocus(QWidget* campo);
+
 // Moves the focus to `verso` as a click on it would: the field being left
 // runs its checks first. False when that field refused its text and kept the
 // focus: whatever was to follow (a command, a page) is dropped. A click on a

@@ -103,7 +103,16 @@ public:
             auto* m = static_cast<QMouseEvent*>(e);
             QWidget* campo = campodi(o);
             if (m->button() == Qt::RightButton && campo) {
-                campo->setFocus(Qt::MouseFocusReason);
+                // The press has given the focus already to a field that takes
+                // it on a click: given again, a refused entry would be
+                // refused twice.
+                if (!(campo->focusPolicy() & Qt::ClickFocus)) campo->setFocus(Qt::MouseFocusReason);
+                // A field whose window refused to let it be entered (a line's
+                // amount before its code) takes nothing from the menu either:
+                // text pasted there would stand in a field the user cannot
+                // enter, nor leave with it. The window's own focus widget
+                // tells, since a refusal's box may still hold the activation.
+                if (campo->window()->focusWidget() != campo) return false;
                 apri(campo, m->globalPosition().toPoint());
                 // The press goes on to the field, whose mouse-down event the
                 // window may handle; a right press moves no selection.

@@ -1,5 +1,7 @@
 // The leave of a field: a field that refuses its value keeps the focus, and
 // the field the focus was going to runs no check of its own for that move.
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QPushButton>
 #include <QTabBar>
@@ -9,6 +11,7 @@
 
 #include <functional>
 
+#include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
@@ -271,4 +274,101 @@ TEST(UscitaDalCampo, AnnullaNonTrattenuto) {
     r.verifica();
     EXPECT_EQ(w.annullamenti, 1);
     EXPECT_EQ(w.registrazioni, 0);
+}
+
+namespace {
+
+// A figure field whose window also checks its entry, as a document line's
+// amount is refused before the line has a code: while `rifiutaentrata`, the
+// entry is refused with its box and the focus sent to the other field.
+class FinestraEntrata : public QWidget {
+public:
+    FinestraEntrata() {
+        auto* v = new QVBoxLayout(this);
+        importo = controlli::numero(this, "importo", 3, 0);
+        importo->impostanome("Importo", 2);
+        altro = controlli::campo(this, "altro");
+        v->addWidget(importo);
+        v->addWidget(altro);
+        importo->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != importo || !controlli::entratanelcampo(e)) return false;
+        ++entrate;
+        // Bounded, so that a chain of refusals ends the test rather than
+        // the program.
+        if (rifiutaentrata && entrate < 5) {
+            controlli::rifiuto("Non è stato inserito il codice");
+            altro->setFocus();
+        }
+        return false;
+    }
+
+    controlli::CampoNumerico* importo;
+    controlli::CampoTesto* altro;
+    bool rifiutaentrata = false;
+    int entrate = 0;
+};
+
+}  // namespace
+
+// The figure typed is too long, and by the time the field is left its entry
+// would be refused: the field's one box, the focus back in the field, and
+// the focus it takes back is no entry, which the window would refuse and
+// send away again, each refusal calling the other.
+TEST(UscitaDalCampo, FiguraRifiutataNonRientraNelCampo) {
+    RisponditoreScriptato r;
+    FinestraEntrata w;
+    attiva(w);
+    w.altro->setFocus();
+    QTest::mouseClick(w.importo, Qt::LeftButton);
+    ASSERT_TRUE(w.importo->hasFocus());
+    ASSERT_EQ(w.entrate, 1);
+    QTest::keyClicks(w.importo, "12345");
+    w.rifiutaentrata = true;
+    for (const bool clic : {false, true}) {
+        SCOPED_TRACE(clic ? "clic" : "Tab");
+        r.atteso(ui::esclamazione, "Errore", "Importo, riga 2: valore non ammesso, il massimo è 999");
+        if (clic)
+            QTest::mouseClick(w.altro, Qt::LeftButton);
+        else
+            QTest::keyClick(w.importo, Qt::Key_Tab);
+        r.verifica();
+        EXPECT_TRUE(w.importo->hasFocus());
+        EXPECT_EQ(w.importo->text(), "12345");
+        EXPECT_EQ(w.entrate, 1);
+    }
+    EXPECT_EQ(r.beeps, 2);
+}
+
+// Text dropped on a field enters it first, as a click does: the field being
+// left refusing its value keeps the focus and the drop takes nothing; once
+// it passes, the field dropped on has the focus and the text.
+TEST(UscitaDalCampo, TestoTrascinatoEntraNelCampo) {
+    RisponditoreScriptato r;
+    FinestraUscita w;
+    attiva(w);
+    w.campi[0]->setFocus();
+    QTest::keyClicks(w.campi[0], "no");
+    const auto lascia = [&w] {
+        QMimeData dati;
+        dati.setText("xyz");
+        const QPoint p = w.campi[2]->rect().center();
+        QDragEnterEvent entra(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+        QApplication::sendEvent(w.campi[2], &entra);
+        QDropEvent e(p, Qt::CopyAction, &dati, Qt::LeftButton, {});
+        QApplication::sendEvent(w.campi[2], &e);
+        return e.isAccepted();
+    };
+    r.atteso(ui::esclamazione, "Errore", "Valore non valido a");
+    EXPECT_FALSE(lascia());
+    r.verifica();
+    EXPECT_TRUE(w.campi[0]->hasFocus());
+    EXPECT_EQ(w.campi[2]->text(), "");
+    w.campi[0]->setText("si");
+    EXPECT_TRUE(lascia());
+    EXPECT_TRUE(w.campi[2]->hasFocus());
+    EXPECT_EQ(w.campi[2]->text(), "xyz");
+    EXPECT_EQ(w.lasciati, QStringList({"a", "a"}));
 }
