@@ -2,9 +2,11 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <optional>
+#include <string>
 
 #include "archives/aliquote.h"
 #include "archives/archivi.h"
@@ -140,19 +142,13 @@ struct Genere<recivavendite> {
     static constexpr qint16 chiave = 13, archivio = 5, basetabella = 777, nota = 803, lettura = 806;
     static void apri() { apriiv(); }
     static void chiudi() { chiudiiv(); }
-    static qint16 leggi(QString& trovata, QString& primaria, recivavendite& b, const QString& mese) {
-        QByteArrayView dati;
-        const qint16 stato = VmxGetVista(hiv, chiave, 2, QString(), trovata, primaria, dati);
-        if (stato != 0) return stato;
-        // Only the month of every row, the rest of the rows that count.
-        if (!decodifica(dati, b, &recivavendite::mese)) return 7;
-        if (b.mese != mese) return 0;
-        if (!decodifica(dati, b, &recivavendite::numerodocumento, &recivavendite::datadocumento,
-                        &recivavendite::intestatario, &recivavendite::imponibile, &recivavendite::codiceiva,
-                        &recivavendite::aliquota, &recivavendite::imposta, &recivavendite::datareg,
-                        &recivavendite::altriimporti, &recivavendite::descrizione))
-            return 7;
-        return 0;
+    static qint32 handle() { return hiv; }
+    // The fields the register prints of a row of the month.
+    static bool riga(QByteArrayView dati, recivavendite& b) {
+        return decodifica(dati, b, &recivavendite::mese, &recivavendite::numerodocumento,
+                          &recivavendite::datadocumento, &recivavendite::intestatario, &recivavendite::imponibile,
+                          &recivavendite::codiceiva, &recivavendite::aliquota, &recivavendite::imposta,
+                          &recivavendite::datareg, &recivavendite::altriimporti, &recivavendite::descrizione);
     }
     static Campi campi(const recivavendite& b) {
         return {b.mese,        b.numerodocumento, b.datadocumento, QString(),  b.intestatario, b.codiceiva,
@@ -173,15 +169,8 @@ struct Genere<recivaacquisti> {
     static constexpr qint16 chiave = 14, archivio = 6, basetabella = 807, nota = 833, lettura = 836;
     static void apri() { apriia(); }
     static void chiudi() { chiudiia(); }
-    static qint16 leggi(QString& trovata, QString& primaria, recivaacquisti& b, const QString& mese) {
-        QByteArrayView dati;
-        const qint16 stato = VmxGetVista(hia, chiave, 2, QString(), trovata, primaria, dati);
-        if (stato != 0) return stato;
-        if (!decodifica(dati, b, &recivaacquisti::mese)) return 7;
-        if (b.mese != mese) return 0;
-        if (!decodifica(dati, b)) return 7;
-        return 0;
-    }
+    static qint32 handle() { return hia; }
+    static bool riga(QByteArrayView dati, recivaacquisti& b) { return decodifica(dati, b); }
     static Campi campi(const recivaacquisti& b) {
         return {b.mese,      b.protocollo, b.datadocumento, b.numerodocumento, b.intestatario, b.codiceiva,
                 b.aliquota,  b.datareg,    b.descrizione,   b.imponibile,      b.imposta,      b.altriimporti};
@@ -301,35 +290,45 @@ Registro registro(const OpzioniRegistro& o) {
     const bool aperto = statoisam == 0;
     bool completo = aperto;
     if (aperto) {
-        // The rows of the month are read a batch at a time, their parties
-        // named in one read of "pc" for the batch, then written in order.
-        std::vector<R> lotto(256);
-        std::size_t letti = 0;
-        std::vector<QString> codici;
-        auto smaltisci = [&] {
-            codici.clear();
-            for (std::size_t i = 0; i < letti; ++i)
-                if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
-            nomi.leggi(codici);
-            for (std::size_t i = 0; i < letti; ++i) scrivi(G::campi(lotto[i]));
-            letti = 0;
-        };
-        QString trovata, primaria;
-        statoisam = 0;
-        while (true) {
-            const qint16 stato = G::leggi(trovata, primaria, lotto[letti], mesetesto);
-            if (stato == 1) break;
-            if (stato != 0) {
-                smaltisci();
-                statoisam = stato;
-                erroriarchivi(5, G::archivio, G::lettura);
-                completo = false;
-                break;
+        // The year's rows in register order in one read of the archive, the
+        // month alone looked at in each, the month's rows kept as stored; no
+        // box shows while the archive is being read.
+        std::string byte;
+        std::vector<std::size_t> fini;  // of each kept row's bytes in `byte`
+        R b;
+        bool letto = true;
+        qint16 stato = VmxScorri(G::handle(), G::chiave, [&](QByteArrayView, QByteArrayView dati) {
+            if (!decodifica(dati, b, &R::mese)) {
+                letto = false;
+                return false;
             }
-            if (lotto[letti].mese != mesetesto) continue;
-            if (++letti == lotto.size()) smaltisci();
+            if (b.mese != mesetesto) return true;
+            byte.append(dati.data(), std::size_t(dati.size()));
+            fini.push_back(byte.size());
+            return true;
+        });
+        if (stato == 0 && !letto) stato = 7;
+        // Then a batch at a time: the parties named in one read of "pc",
+        // the rows written in order.
+        std::vector<R> lotto(256);
+        std::vector<QString> codici;
+        for (std::size_t primo = 0; primo < fini.size(); primo += lotto.size()) {
+            const std::size_t quanti = std::min(lotto.size(), fini.size() - primo);
+            codici.clear();
+            for (std::size_t i = 0; i < quanti; ++i) {
+                const std::size_t inizio = primo + i ? fini[primo + i - 1] : 0;
+                G::riga(QByteArrayView(byte.data() + inizio, qsizetype(fini[primo + i] - inizio)), lotto[i]);
+                if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
+            }
+            nomi.leggi(codici);
+            for (std::size_t i = 0; i < quanti; ++i) scrivi(G::campi(lotto[i]));
         }
-        smaltisci();
+        // A failed read is reported after the rows read before it.
+        statoisam = stato;
+        if (stato != 0) {
+            erroriarchivi(5, G::archivio, G::lettura);
+            completo = false;
+        }
     }
     G::chiudi();
 

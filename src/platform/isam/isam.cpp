@@ -487,15 +487,31 @@ qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, con
 }
 
 qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
+    return VmxScorri(handle, 0, ogni);
+}
+
+qint16 VmxScorri(qint32 handle, qint16 numerochiave,
+                 const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
     Archivio* a = trova(handle);
     if (!a) return 4;
+    if (!chiavevalida(a, numerochiave)) return 5;
     if (qint16 s = guasto(VmxChiamata::get, a)) return s;
     Accesso& ac = a->accesso();
-    const QByteArray sql = "SELECT pk, dati FROM " + ac.schema + ".r ORDER BY pk";
+    const QByteArray ordine = numerochiave == 0 ? QByteArray("pk") : colonna(numerochiave) + ", pk";
+    const QByteArray sql = "SELECT pk, dati FROM " + ac.schema + ".r ORDER BY " + ordine;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(ac.db, sql.constData(), int(sql.size()), &st, nullptr);
     if (rc == SQLITE_OK) {
+        bool primo = true;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            // Each record after the first is one more read for the failure
+            // hook: a read that fails half-way can be made to.
+            if (!primo)
+                if (qint16 s = guasto(VmxChiamata::get, a)) {
+                    sqlite3_finalize(st);
+                    return esito(a, s);
+                }
+            primo = false;
             ++recordletti;
             const char* pk = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const int lpk = sqlite3_column_bytes(st, 0);
