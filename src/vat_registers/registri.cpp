@@ -316,6 +316,7 @@ Registro registro(const OpzioniRegistro& o) {
             const std::size_t quanti = std::min(lotto.size(), fini.size() - primo);
             codici.clear();
             for (std::size_t i = 0; i < quanti; ++i) {
+                // Checked whole against the layout when its month was read.
                 const std::size_t inizio = primo + i ? fini[primo + i - 1] : 0;
                 G::riga(QByteArrayView(byte.data() + inizio, qsizetype(fini[primo + i] - inizio)), lotto[i]);
                 if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
