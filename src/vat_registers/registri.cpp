@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "archives/aliquote.h"
 #include "archives/archivi.h"
@@ -290,35 +291,48 @@ Registro registro(const OpzioniRegistro& o) {
     const bool aperto = statoisam == 0;
     bool completo = aperto;
     if (aperto) {
-        // The year's rows in register order in one read of the archive, the
-        // month alone looked at in each, the month's rows kept as stored; no
-        // box shows while the archive is being read.
+        // The year's rows in one read of the archive in its stored order, the
+        // month alone looked at in each; the month's rows kept as stored with
+        // their value of the register's key, then put in the key's order:
+        // a walk of the key would look each row of the year up apart. No box
+        // shows while the archive is being read.
+        struct Tenuta {
+            std::size_t dati, lunghezza, valore, lunghezzavalore;  // in `byte`
+        };
         std::string byte;
-        std::vector<std::size_t> fini;  // of each kept row's bytes in `byte`
+        std::vector<Tenuta> tenute;
         R b;
         bool letto = true;
-        qint16 stato = VmxScorri(G::handle(), G::chiave, [&](QByteArrayView, QByteArrayView dati) {
+        qint16 stato = VmxScorri(G::handle(), G::chiave, [&](QByteArrayView, QByteArrayView valore, QByteArrayView dati) {
             if (!decodifica(dati, b, &R::mese)) {
                 letto = false;
                 return false;
             }
             if (b.mese != mesetesto) return true;
+            tenute.push_back({byte.size(), std::size_t(dati.size()), byte.size() + std::size_t(dati.size()),
+                              std::size_t(valore.size())});
             byte.append(dati.data(), std::size_t(dati.size()));
-            fini.push_back(byte.size());
+            byte.append(valore.data(), std::size_t(valore.size()));
             return true;
         });
         if (stato == 0 && !letto) stato = 7;
+        // Stored order is primary-key order: a stable sort by the key's value
+        // gives the key's order, (value, primary key), as the archive
+        // compares them (UTF-8 bytes).
+        auto valore = [&byte](const Tenuta& t) { return std::string_view(byte.data() + t.valore, t.lunghezzavalore); };
+        std::stable_sort(tenute.begin(), tenute.end(),
+                         [&](const Tenuta& x, const Tenuta& y) { return valore(x) < valore(y); });
         // Then a batch at a time: the parties named in one read of "pc",
         // the rows written in order.
         std::vector<R> lotto(256);
         std::vector<QString> codici;
-        for (std::size_t primo = 0; primo < fini.size(); primo += lotto.size()) {
-            const std::size_t quanti = std::min(lotto.size(), fini.size() - primo);
+        for (std::size_t primo = 0; primo < tenute.size(); primo += lotto.size()) {
+            const std::size_t quanti = std::min(lotto.size(), tenute.size() - primo);
             codici.clear();
             for (std::size_t i = 0; i < quanti; ++i) {
                 // Checked whole against the layout when its month was read.
-                const std::size_t inizio = primo + i ? fini[primo + i - 1] : 0;
-                G::riga(QByteArrayView(byte.data() + inizio, qsizetype(fini[primo + i] - inizio)), lotto[i]);
+                const Tenuta& t = tenute[primo + i];
+                G::riga(QByteArrayView(byte.data() + t.dati, qsizetype(t.lunghezza)), lotto[i]);
                 if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
             }
             nomi.leggi(codici);

@@ -487,18 +487,19 @@ qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, con
 }
 
 qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
-    return VmxScorri(handle, 0, ogni);
+    return VmxScorri(handle, 0, [&](QByteArrayView primaria, QByteArrayView, QByteArrayView dati) {
+        return ogni(primaria, dati);
+    });
 }
 
 qint16 VmxScorri(qint32 handle, qint16 numerochiave,
-                 const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
+                 const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni) {
     Archivio* a = trova(handle);
     if (!a) return 4;
     if (!chiavevalida(a, numerochiave)) return 5;
     if (qint16 s = guasto(VmxChiamata::get, a)) return s;
     Accesso& ac = a->accesso();
-    const QByteArray ordine = numerochiave == 0 ? QByteArray("pk") : colonna(numerochiave) + ", pk";
-    const QByteArray sql = "SELECT pk, dati FROM " + ac.schema + ".r ORDER BY " + ordine;
+    const QByteArray sql = "SELECT pk, " + colonna(numerochiave) + ", dati FROM " + ac.schema + ".r ORDER BY pk";
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(ac.db, sql.constData(), int(sql.size()), &st, nullptr);
     if (rc == SQLITE_OK) {
@@ -515,9 +516,12 @@ qint16 VmxScorri(qint32 handle, qint16 numerochiave,
             ++recordletti;
             const char* pk = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const int lpk = sqlite3_column_bytes(st, 0);
-            const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 1));
-            const int ldati = sqlite3_column_bytes(st, 1);
-            if (!ogni(QByteArrayView(pk ? pk : "", lpk), QByteArrayView(dati ? dati : "", ldati))) {
+            const char* valore = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const int lvalore = sqlite3_column_bytes(st, 1);
+            const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 2));
+            const int ldati = sqlite3_column_bytes(st, 2);
+            if (!ogni(QByteArrayView(pk ? pk : "", lpk), QByteArrayView(valore ? valore : "", lvalore),
+                      QByteArrayView(dati ? dati : "", ldati))) {
                 rc = SQLITE_DONE;
                 break;
             }

@@ -176,13 +176,14 @@ quint32 VmxVersione(qint32 handle);
 // empty archive): a failure there ends the read with its status, the records
 // before it handed over. 0, or the status of a failed read.
 qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
-// The same in the order of key `numerochiave` (its value, then the primary
-// key), the order a walk of that key gives: a report that reads a whole
-// archive in that order gets it at the cost of the index and one look-up a
-// record, with no batch copied and no key made a string. 5 for a key that is
-// not indexed.
+// The same, each record with its value of key `numerochiave` as the key
+// orders it (cut to the key's length; the primary key for key 0). A report
+// that keeps some records of a whole archive in the order of a key sorts
+// those by (value, primary key) itself: the archive read at the cost of its
+// pages, where a walk of the key would look every record up apart. 5 for a
+// key that is not indexed.
 qint16 VmxScorri(qint32 handle, qint16 numerochiave,
-                 const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
+                 const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni);
 qint16 VmxBOF(qint32 handle, qint16 numerochiave);
 // modo: 1 insert, 2 rewrite, 0 insert or replace.
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);
