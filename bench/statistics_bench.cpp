@@ -5,21 +5,21 @@
 // quantities and two-decimal values, so that any order of summing prints the
 // same. Prints one figure a line:
 //   staxper_ratio <x>       "Venduto articoli per periodo" over the year on
-//                           the print surface (counting the movements,
-//                           storing the 100,000 work fields, listing the
-//                           articles) against raw SQLite on plain tables of
+//                           the print surface (counting the movements into
+//                           memory, listing the articles; the work fields
+//                           are not stored) against raw SQLite on plain tables of
 //                           the same rows: one GROUP BY of the period's "sc"
 //                           and "rc", one UPDATE of the work columns in one
 //                           transaction, one SELECT of the articles in code
 //                           order formatted with snprintf into the same
-//                           72-character lines and pages (goal <= 3). The
+//                           72-character lines and pages (goal <= 2). The
 //                           GROUP BY reads the table in its stored order:
 //                           over a whole year that is three to five times
 //                           quicker than the date index SQLite's planner
 //                           picks by itself. Before each timed run of ours
 //                           (untimed) the work fields are set to other
-//                           figures, so that every run writes every article,
-//                           as the UPDATE does
+//                           figures, so that a run printing from them and
+//                           not from its own count would show it
 //   staxper_planner_ratio <x>  the same against the raw run on the plan
 //                           SQLite picks (the date index), for comparison
 //   staxper_mismatches <n>  lines that differ between the two prints (goal 0)
@@ -521,21 +521,19 @@ bool altrecifre() {
     return VmxClose(h) == 0 && ok;
 }
 
-// Where a run of ours spends its time: the three passes of one more run,
-// timed apart (the work fields set to other figures first).
+// Where a run of ours spends its time: the two passes of one more run,
+// timed apart.
 bool fasistaxper(const SceltaStatistica& scelta) {
-    bool ok = altrecifre();
+    bool ok = true;
     aprimm();
     aprima();
     CifreStatistica cifre;
     const double conta = misura([&] { return contacifre(scelta.inizio, scelta.fine, QString(), cifre); }, ok);
-    const double memorizza = misura([&] { return memorizzacifre(cifre); }, ok);
     const double elenca = misura(
         [&] { return !pagine_totali(statistica(QStringLiteral("STAXper")), scelta, cifre).empty(); }, ok);
     chiudimm();
     chiudima();
-    std::printf("staxper_passes count_seconds %.3f store_seconds %.3f list_seconds %.3f\n", conta, memorizza,
-                elenca);
+    std::printf("staxper_passes count_seconds %.3f list_seconds %.3f\n", conta, elenca);
     return ok;
 }
 

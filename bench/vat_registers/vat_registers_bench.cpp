@@ -12,7 +12,7 @@
 //   register_lines_equal <0|1>   the entry lines and the totals of both are
 //                                the same, and ours showed the archive box
 //                                at each row of a code no slot holds (goal 1)
-//   register_ratio <x>           ours over the baseline (goal <= 3)
+//   register_ratio <x>           ours over the baseline (goal <= 1.5)
 // Each time is the minimum of 3 runs taken in turn, after one untimed run of
 // each. The data live in a new folder on disk (under the build tree by
 // default), removed at the end, also when a step fails.

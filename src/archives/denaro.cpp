@@ -95,6 +95,12 @@ std::string tondo(double valore, int decimali, Regola regola) {
     return negativo && !zero ? "-" + cifre : cifre;
 }
 
+// 10^k for 0 <= k <= 22, each exactly a double: read from here, never
+// computed: a running sum takes one at every addition, where pow would cost
+// more than the sum itself.
+constexpr double potenzeesatte[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // 10^k for 0 <= k <= 38, the powers a 128-bit count holds.
 Lungo potenza(int k) {
     Lungo p = 1;
@@ -108,9 +114,8 @@ Lungo potenza(int k) {
 // same nearest whole, and no rule for halves comes in. False near a half
 // (or for a larger product or more decimals): the text decides.
 bool interovicino(double valore, int decimali, qint64& n) {
-    static constexpr double potenze[] = {1, 10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimali < 0 || decimali > 9) return false;
-    const double r = valore * potenze[decimali];
+    const double r = valore * potenzeesatte[decimali];
     if (!(std::fabs(r) < 2147483648.0 * 10000.0)) return false;
     const double giu = std::floor(r);
     const double resto = r - giu;
@@ -166,7 +171,7 @@ double decimaleadouble(Lungo conto, int scala) {
     if (conto == nessuno) return std::numeric_limits<double>::quiet_NaN();
     // Both sides exact, the quotient is the nearest double.
     if (scala >= 0 && scala <= 22 && conto >= -(Lungo(1) << 53) && conto <= (Lungo(1) << 53))
-        return double(qint64(conto)) / std::pow(10.0, scala);
+        return double(qint64(conto)) / potenzeesatte[scala];
     const bool negativo = conto < 0;
     return doubledacifre(cifredi(negativo ? -static_cast<unsigned __int128>(conto) : conto), -scala, negativo);
 }
@@ -218,11 +223,10 @@ Decimale Decimale::dadouble(double valore) {
     // which a whole n of at most 15 digits, n / 10^k, reads back as the
     // double. Such an n / 10^k is the decimal of 15 significant digits
     // nearest the double (two of them never share a double).
-    static constexpr double potenze[] = {1, 10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8, 1e9};
     for (int k = 0; k < 10; ++k) {
-        const double r = std::nearbyint(valore * potenze[k]);
+        const double r = std::nearbyint(valore * potenzeesatte[k]);
         if (!(std::fabs(r) < 1e15)) break;
-        if (r / potenze[k] == valore) return {qint64(r), k};
+        if (r / potenzeesatte[k] == valore) return {qint64(r), k};
     }
     char testo[40];
     const auto fine = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::scientific, 14).ptr;

@@ -659,6 +659,10 @@ public:
     }
     // The articles of `hma` after `dopo` ("" from the first), to the end.
     void finoallafine(const QString& dopo) {
+        if (dopo.isEmpty()) {
+            tutti();
+            return;
+        }
         QString trovata, primaria;
         recarticolo a;
         Elencato e;
@@ -686,6 +690,35 @@ public:
     }
 
 private:
+    // Every article of `hma`, in one read of the archive in code order (its
+    // primary key), the three fields the listing looks at decoded from the
+    // stored bytes: a walk would look each article up apart. A failed read
+    // ends the listing with one report, what was listed staying.
+    void tutti() {
+        recarticolo a;
+        Elencato e;
+        bool letto = true;
+        qint16 stato = VmxScorri(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
+            if (!decodifica(dati, a, &recarticolo::codice, &recarticolo::descrizione, &recarticolo::categoria)) {
+                letto = false;
+                return false;
+            }
+            if (categoriafuoristampa(a.categoria)) return true;
+            auto c = cifre_.constFind(QString::fromUtf8(primaria));
+            if (c == cifre_.cend()) return true;
+            e.codice = a.codice;
+            e.descrizione = a.descrizione;
+            e.categoria = a.categoria;
+            articolo(e, &*c);
+            return true;
+        });
+        if (stato == 0 && !letto) stato = 7;
+        if (stato != 0) {
+            statoisam = stato;
+            erroriarchivi(5, numeroarchivio::magazzino, posizioneelencostatistiche);
+        }
+    }
+
     const CorniceMagazzino cornice_;
     stampa::Pagine pagine_;
     const CifreStatistica& cifre_;
@@ -813,12 +846,14 @@ void stampastatistica(const Statistica& s, const SceltaStatistica& scelta, bool 
     if (ma) aprima();
     std::vector<QStringList> pagine;
     if (s.corpo == CorpoStatistica::totali) {
+        // The run's figures live in memory, from the count to the listing:
+        // nothing else reads them, and writing them into every article
+        // (a large shop's whole "ma" rewritten and synced) cost more than
+        // the rest of the run. What was counted before a failed read is
+        // printed.
         CifreStatistica cifre;
-        // A count cut short by a failed read is printed, never stored.
-        if (contacifre(scelta.inizio, scelta.fine, scelta.soggetto, cifre))
-            pagine = memorizzaeelenca(s, scelta, cifre);
-        else
-            pagine = pagine_totali(s, scelta, cifre);
+        contacifre(scelta.inizio, scelta.fine, scelta.soggetto, cifre);
+        pagine = pagine_totali(s, scelta, cifre);
     } else {
         pagine = pagine_elenco(s, scelta);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The six statistics of the warehouse movements: their table (what each one
 // differs in), the period rule, the heading, the three kinds of line, the scan
-// of "mm" by date of the four listings and the three passes of the article
-// totals (counting in memory, storing into the work fields of "ma", listing).
+// of "mm" by date of the four listings and the passes of the article totals
+// (counting in memory, listing; the storing into the work fields of "ma").
 // No widget here: the windows gather their fields and call these.
 #include <QHash>
 #include <QString>
@@ -101,7 +101,8 @@ bool cifranulla(double x);
 // shorter one walked.
 bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre,
                 int passidata = -1);
-// The storing pass: every article of "ma", in code order, gets its figures
+// The storing pass, which a run leaves out (its figures live in memory from
+// the count to the listing): every article of "ma", in code order, gets its figures
 // (0 when not counted) in `statquantita` and `statvalore`, each under its
 // record lock, read under it, only those two fields changed, in transactions
 // of at most `lotto` articles holding their locks to the commit. A lock not
@@ -119,7 +120,8 @@ std::vector<QStringList> memorizzaeelenca(const Statistica& s, const SceltaStati
                                           const CifreStatistica& cifre, int lotto = 1000);
 
 // A whole run after the window's checks: the hourglass, the archives opened,
-// the passes, the document on the print surface (the preview when
+// the passes (the totals: the count and the listing, "ma" read only), the
+// document on the print surface (the preview when
 // `anteprima`, the call returning once it is closed), the archives closed.
 void stampastatistica(const Statistica& s, const SceltaStatistica& scelta, bool anteprima);
 

@@ -2,9 +2,12 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "archives/aliquote.h"
 #include "archives/archivi.h"
@@ -140,19 +143,13 @@ struct Genere<recivavendite> {
     static constexpr qint16 chiave = 13, archivio = 5, basetabella = 777, nota = 803, lettura = 806;
     static void apri() { apriiv(); }
     static void chiudi() { chiudiiv(); }
-    static qint16 leggi(QString& trovata, QString& primaria, recivavendite& b, const QString& mese) {
-        QByteArrayView dati;
-        const qint16 stato = VmxGetVista(hiv, chiave, 2, QString(), trovata, primaria, dati);
-        if (stato != 0) return stato;
-        // Only the month of every row, the rest of the rows that count.
-        if (!decodifica(dati, b, &recivavendite::mese)) return 7;
-        if (b.mese != mese) return 0;
-        if (!decodifica(dati, b, &recivavendite::numerodocumento, &recivavendite::datadocumento,
-                        &recivavendite::intestatario, &recivavendite::imponibile, &recivavendite::codiceiva,
-                        &recivavendite::aliquota, &recivavendite::imposta, &recivavendite::datareg,
-                        &recivavendite::altriimporti, &recivavendite::descrizione))
-            return 7;
-        return 0;
+    static qint32 handle() { return hiv; }
+    // The fields the register prints of a row of the month.
+    static bool riga(QByteArrayView dati, recivavendite& b) {
+        return decodifica(dati, b, &recivavendite::mese, &recivavendite::numerodocumento,
+                          &recivavendite::datadocumento, &recivavendite::intestatario, &recivavendite::imponibile,
+                          &recivavendite::codiceiva, &recivavendite::aliquota, &recivavendite::imposta,
+                          &recivavendite::datareg, &recivavendite::altriimporti, &recivavendite::descrizione);
     }
     static Campi campi(const recivavendite& b) {
         return {b.mese,        b.numerodocumento, b.datadocumento, QString(),  b.intestatario, b.codiceiva,
@@ -173,15 +170,8 @@ struct Genere<recivaacquisti> {
     static constexpr qint16 chiave = 14, archivio = 6, basetabella = 807, nota = 833, lettura = 836;
     static void apri() { apriia(); }
     static void chiudi() { chiudiia(); }
-    static qint16 leggi(QString& trovata, QString& primaria, recivaacquisti& b, const QString& mese) {
-        QByteArrayView dati;
-        const qint16 stato = VmxGetVista(hia, chiave, 2, QString(), trovata, primaria, dati);
-        if (stato != 0) return stato;
-        if (!decodifica(dati, b, &recivaacquisti::mese)) return 7;
-        if (b.mese != mese) return 0;
-        if (!decodifica(dati, b)) return 7;
-        return 0;
-    }
+    static qint32 handle() { return hia; }
+    static bool riga(QByteArrayView dati, recivaacquisti& b) { return decodifica(dati, b); }
     static Campi campi(const recivaacquisti& b) {
         return {b.mese,      b.protocollo, b.datadocumento, b.numerodocumento, b.intestatario, b.codiceiva,
                 b.aliquota,  b.datareg,    b.descrizione,   b.imponibile,      b.imposta,      b.altriimporti};
@@ -301,35 +291,59 @@ Registro registro(const OpzioniRegistro& o) {
     const bool aperto = statoisam == 0;
     bool completo = aperto;
     if (aperto) {
-        // The rows of the month are read a batch at a time, their parties
-        // named in one read of "pc" for the batch, then written in order.
-        std::vector<R> lotto(256);
-        std::size_t letti = 0;
-        std::vector<QString> codici;
-        auto smaltisci = [&] {
-            codici.clear();
-            for (std::size_t i = 0; i < letti; ++i)
-                if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
-            nomi.leggi(codici);
-            for (std::size_t i = 0; i < letti; ++i) scrivi(G::campi(lotto[i]));
-            letti = 0;
+        // The year's rows in one read of the archive in its stored order, the
+        // month alone looked at in each; the month's rows kept as stored with
+        // their value of the register's key, then put in the key's order:
+        // a walk of the key would look each row of the year up apart. No box
+        // shows while the archive is being read.
+        struct Tenuta {
+            std::size_t dati, lunghezza, valore, lunghezzavalore;  // in `byte`
         };
-        QString trovata, primaria;
-        statoisam = 0;
-        while (true) {
-            const qint16 stato = G::leggi(trovata, primaria, lotto[letti], mesetesto);
-            if (stato == 1) break;
-            if (stato != 0) {
-                smaltisci();
-                statoisam = stato;
-                erroriarchivi(5, G::archivio, G::lettura);
-                completo = false;
-                break;
+        std::string byte;
+        std::vector<Tenuta> tenute;
+        R b;
+        bool letto = true;
+        qint16 stato = VmxScorri(G::handle(), G::chiave, [&](QByteArrayView, QByteArrayView valore, QByteArrayView dati) {
+            if (!decodifica(dati, b, &R::mese)) {
+                letto = false;
+                return false;
             }
-            if (lotto[letti].mese != mesetesto) continue;
-            if (++letti == lotto.size()) smaltisci();
+            if (b.mese != mesetesto) return true;
+            tenute.push_back({byte.size(), std::size_t(dati.size()), byte.size() + std::size_t(dati.size()),
+                              std::size_t(valore.size())});
+            byte.append(dati.data(), std::size_t(dati.size()));
+            byte.append(valore.data(), std::size_t(valore.size()));
+            return true;
+        });
+        if (stato == 0 && !letto) stato = 7;
+        // Stored order is primary-key order: a stable sort by the key's value
+        // gives the key's order, (value, primary key), as the archive
+        // compares them (UTF-8 bytes).
+        auto valore = [&byte](const Tenuta& t) { return std::string_view(byte.data() + t.valore, t.lunghezzavalore); };
+        std::stable_sort(tenute.begin(), tenute.end(),
+                         [&](const Tenuta& x, const Tenuta& y) { return valore(x) < valore(y); });
+        // Then a batch at a time: the parties named in one read of "pc",
+        // the rows written in order.
+        std::vector<R> lotto(256);
+        std::vector<QString> codici;
+        for (std::size_t primo = 0; primo < tenute.size(); primo += lotto.size()) {
+            const std::size_t quanti = std::min(lotto.size(), tenute.size() - primo);
+            codici.clear();
+            for (std::size_t i = 0; i < quanti; ++i) {
+                // Checked whole against the layout when its month was read.
+                const Tenuta& t = tenute[primo + i];
+                G::riga(QByteArrayView(byte.data() + t.dati, qsizetype(t.lunghezza)), lotto[i]);
+                if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
+            }
+            nomi.leggi(codici);
+            for (std::size_t i = 0; i < quanti; ++i) scrivi(G::campi(lotto[i]));
         }
-        smaltisci();
+        // A failed read is reported after the rows read before it.
+        statoisam = stato;
+        if (stato != 0) {
+            erroriarchivi(5, G::archivio, G::lettura);
+            completo = false;
+        }
     }
     G::chiudi();
 

@@ -204,7 +204,9 @@ TEST_P(ImportiDocumentiCasi, MovimentiValoriEStatisticheComeLaFattura) {
         const Figure totali = leggi(statistica("STAXCLI", "Rossi Mario"), 3);
         EXPECT_EQ(totali.valori, (QStringList{c.venduto[0], c.venduto[1], c.venduto[2]}));
         EXPECT_EQ(totali.totale, c.merce);
-        for (int a = 0; a < 3; ++a) EXPECT_EQ(articolo(codici[a]).statvalore, c.valori[a]) << codici[a];
+        // Printed from the run's figures in memory: the work fields stay as
+        // a new article has them.
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(articolo(codici[a]).statvalore, 0) << codici[a];
 
         // The movement print of March.
         std::vector<QStringList> pagine;

@@ -93,6 +93,7 @@ TEST_F(Totali, PerClienteEPoiPerPeriodo) {
     movimento(12, "sg", "20030303", "12", "B2", 1, 1, "00001");
     movimento(13, "sc", "20030228", "13", "B2", 1, 1, "00001");
     movimento(14, "sc", "20030304", "14", "B2", 1, 1, "00001");
+    const std::uint64_t commit = VmxCommitCount();
     FinestraStatistica cliente(statistica("STAXCLI"));
     esegui(cliente, "Rossi Mario", "01/03/2003", "03/03/2003");
     FinestraStatistica periodo(statistica("STAXper"));
@@ -115,12 +116,14 @@ TEST_F(Totali, PerClienteEPoiPerPeriodo) {
                                         fine(90, "7,00", "73,50")}));
     EXPECT_EQ(documenti[1][0][1].indexOf("  Dalla data: "), 66);
     EXPECT_EQ(documenti[1][0][2].indexOf(" Alla data: "), 68);
-    // The work fields hold this run's figures, 0 where nothing counted.
+    // The runs' figures lived in memory: nothing was written, the work
+    // fields hold what was there before.
+    EXPECT_EQ(VmxCommitCount(), commit);
     EXPECT_EQ(leggiarticolo("A1")->statquantita, 7);
-    EXPECT_EQ(leggiarticolo("A1")->statvalore, 67.5);
-    EXPECT_EQ(leggiarticolo("B2")->statquantita, 0);
-    EXPECT_EQ(leggiarticolo("B2")->statvalore, 0);
-    EXPECT_EQ(leggiarticolo("C3")->statquantita, 9);
+    EXPECT_EQ(leggiarticolo("A1")->statvalore, 70);
+    EXPECT_EQ(leggiarticolo("B2")->statquantita, 7);
+    EXPECT_EQ(leggiarticolo("B2")->statvalore, 70);
+    EXPECT_EQ(leggiarticolo("C3")->statquantita, 0);
     EXPECT_FALSE(leggiarticolo("Z9").has_value());
 }
 
@@ -162,7 +165,7 @@ TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
     esegui(w, "", "01/02/2003", "30/11/2003");
     ASSERT_EQ(documenti.size(), 1u);
 
-    // The loop the work fields must match: clear, then count in date order,
+    // The loop the figures must match: clear, then count in date order,
     // each sum exact as the article's own values are.
     std::map<QString, std::pair<double, double>> attese;
     for (const auto& l : tutti<recarticolo>("ma")) attese[l.chiave] = {0.0, 0.0};
@@ -179,21 +182,33 @@ TEST_F(Totali, CinquemilaMovimentiCasualiBitPerBit) {
         i->second.first = sommaadecimali({i->second.first, segno * m.quantita}, decimaliquantita);
         i->second.second = sommaadecimali({i->second.second, segno * m.valore}, decimalivalori(euro == 1));
     }
-    int listati = 0;
+    // The count's figures to the last bit (an article it did not count
+    // stands for 0), and the lines printed from them.
+    aprimm();
+    CifreStatistica cifre;
+    ASSERT_TRUE(contacifre("20030201", "20031130", "", cifre));
+    chiudimm();
+    QStringList attesi;
     for (const auto& l : tutti<recarticolo>("ma")) {
-        EXPECT_TRUE(stessi(l.record.statquantita, attese[l.chiave].first)) << l.chiave.toStdString();
-        EXPECT_TRUE(stessi(l.record.statvalore, attese[l.chiave].second)) << l.chiave.toStdString();
-        if (l.record.categoria != "**********" &&
-            (std::fabs(attese[l.chiave].first) >= 1e-6 || std::fabs(attese[l.chiave].second) >= 1e-6))
-            ++listati;
+        const Cifre c = cifre.value(l.chiave);
+        const auto& [quantita, valore] = attese[l.chiave];
+        EXPECT_TRUE(stessi(c.quantita, quantita)) << l.chiave.toStdString();
+        EXPECT_TRUE(stessi(c.valore, valore)) << l.chiave.toStdString();
+        if (l.record.categoria != "**********" && (std::fabs(quantita) >= 1e-6 || std::fabs(valore) >= 1e-6))
+            attesi << rigatotali(l.record.codice, l.record.descrizione, cifranulla(quantita) ? 0 : quantita,
+                                 cifranulla(valore) ? 0 : valore);
     }
-    int righe = 0;
-    for (const QStringList& p : documenti[0]) righe += int(p.size());
+    ASSERT_GT(attesi.size(), 30);
     ASSERT_EQ(documenti[0].size(), 1u);
-    EXPECT_EQ(righe, 5 + listati + 4);
+    const QStringList& pagina = documenti[0][0];
+    ASSERT_EQ(pagina.size(), 5 + attesi.size() + 4);
+    EXPECT_EQ(pagina.mid(5, attesi.size()), attesi);
 }
 
-TEST_F(Totali, BloccoTenutoAltroveAvvisoLottoAnnullatoStampaConLeCifreDellaCorsa) {
+// An article locked elsewhere (being written by another workstation) does
+// not stop a run, which locks and writes nothing: no box, the run's own
+// figures printed, the records as they were.
+TEST_F(Totali, BloccoTenutoAltroveNessunAvvisoStampaConLeCifreDellaCorsa) {
     movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
     movimento(2, "sc", "20030301", "2", "B2", 1, 10, "00001");
     qint32 altro = 0;
@@ -201,8 +216,6 @@ TEST_F(Totali, BloccoTenutoAltroveAvvisoLottoAnnullatoStampaConLeCifreDellaCorsa
     ASSERT_EQ(VmxLock(altro, "B2"), 0);
     attesablocco = 30;
     RisponditoreScriptato r;
-    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(3, "registrazione dati", "magazzino", posizionebloccostatistiche));
     FinestraStatistica w(statistica("STAXper"));
     esegui(w, "", "01/03/2003", "01/03/2003");
     r.verifica();
@@ -212,7 +225,7 @@ TEST_F(Totali, BloccoTenutoAltroveAvvisoLottoAnnullatoStampaConLeCifreDellaCorsa
     EXPECT_EQ(pagine[0], testaper("01/03/2003", "01/03/2003") +
                              QStringList({totale("A1", "Vite", "3,00", "30,00"), totale("B2", "Bullone", "1,00", "10,00")}) +
                              fine(90, "4,00", "40,00"));
-    // Nothing of the batch was written.
+    // Nothing was written.
     EXPECT_EQ(leggiarticolo("A1")->statquantita, 7);
     EXPECT_EQ(leggiarticolo("B2")->statquantita, 7);
 }

@@ -770,3 +770,31 @@ TEST_F(RegistriProva, CodiceRinominatoTotalizzatoComeLaLiquidazione) {
         EXPECT_EQ(s.ivacorrispettivi, 212) << rinomina;
     }
 }
+
+// The rows come in the order of the register's key, its value cut to the
+// key's 13 characters and then the primary key, whatever the order of their
+// primary keys: two numbers that meet in the key's length come by primary
+// key, not by their whole value.
+TEST_F(RegistriProva, RigheNellOrdineDellaChiaveNonDelleChiaviPrimarie) {
+    const std::pair<const char*, recivavendite> scritte[] = {
+        {" 3", vendita("03", "00002", "05/03/2003", "00051", 10, "A1", " 20", 2)},
+        {" 1", vendita("03", "00003", "06/03/2003", "00051", 10, "A1", " 20", 2)},
+        {" 2", vendita("03", "00001", "04/03/2003", "00051", 10, "A1", " 20", 2)},
+        {" 5", vendita("03", "000040", "07/03/2003", "00051", 10, "A1", " 20", 2)},
+        {" 4", vendita("03", "000041", "07/03/2003", "00051", 10, "A1", " 20", 2)},
+    };
+    for (const auto& [chiave, riga] : scritte) scrivi("iv", chiave, riga);
+    risposte.atteso(ui::informazione, "Vesko", "Salto fattura dal numero: 3- 41");
+    risposte.atteso(ui::informazione, "Vesko", "Salto fattura dal numero: 41- 40");
+    OpzioniRegistro o;
+    o.mese = 3;
+    const Registro r = registrovendite(o);
+    risposte.verifica();
+    QStringList documenti;
+    for (const QStringList& p : r.pagine)
+        for (const QString& l : p)
+            if (l.size() > 8 && l.left(5).toInt() > 0 && l[5] == ' ' && l[8] == '/') documenti << l;
+    EXPECT_EQ(documenti, (QStringList{"00001 04/03/2003      1 04/03/2003", "00002 05/03/2003      2 05/03/2003",
+                                      "00003 06/03/2003      3 06/03/2003", "00004 07/03/2003     41 07/03/2003",
+                                      "00005 07/03/2003     40 07/03/2003"}));
+}

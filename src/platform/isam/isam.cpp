@@ -487,21 +487,41 @@ qint16 VmxContaChiavi(qint32 handle, qint16 numerochiave, const QString& da, con
 }
 
 qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
+    return VmxScorri(handle, 0, [&](QByteArrayView primaria, QByteArrayView, QByteArrayView dati) {
+        return ogni(primaria, dati);
+    });
+}
+
+qint16 VmxScorri(qint32 handle, qint16 numerochiave,
+                 const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni) {
     Archivio* a = trova(handle);
     if (!a) return 4;
+    if (!chiavevalida(a, numerochiave)) return 5;
     if (qint16 s = guasto(VmxChiamata::get, a)) return s;
     Accesso& ac = a->accesso();
-    const QByteArray sql = "SELECT pk, dati FROM " + ac.schema + ".r ORDER BY pk";
+    const QByteArray sql = "SELECT pk, " + colonna(numerochiave) + ", dati FROM " + ac.schema + ".r ORDER BY pk";
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(ac.db, sql.constData(), int(sql.size()), &st, nullptr);
     if (rc == SQLITE_OK) {
+        bool primo = true;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            // Each record after the first is one more read for the failure
+            // hook: a read that fails half-way can be made to.
+            if (!primo)
+                if (qint16 s = guasto(VmxChiamata::get, a)) {
+                    sqlite3_finalize(st);
+                    return esito(a, s);
+                }
+            primo = false;
             ++recordletti;
             const char* pk = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const int lpk = sqlite3_column_bytes(st, 0);
-            const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 1));
-            const int ldati = sqlite3_column_bytes(st, 1);
-            if (!ogni(QByteArrayView(pk ? pk : "", lpk), QByteArrayView(dati ? dati : "", ldati))) {
+            const char* valore = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const int lvalore = sqlite3_column_bytes(st, 1);
+            const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 2));
+            const int ldati = sqlite3_column_bytes(st, 2);
+            if (!ogni(QByteArrayView(pk ? pk : "", lpk), QByteArrayView(valore ? valore : "", lvalore),
+                      QByteArrayView(dati ? dati : "", ldati))) {
                 rc = SQLITE_DONE;
                 break;
             }

@@ -171,9 +171,19 @@ quint32 VmxVersione(qint32 handle);
 // gets each one's primary key and stored bytes, valid during the call (it
 // makes no call of the layer), and returns false to stop there. Where a walk
 // copies each record into its batch and makes strings of its keys, this
-// reads a whole archive for a count at the cost of its pages. One read for
-// the failure hook. 0, or the status of a failed read.
+// reads a whole archive for a count at the cost of its pages. Each record
+// is one read for the failure hook (the first with the start, also of an
+// empty archive): a failure there ends the read with its status, the records
+// before it handed over. 0, or the status of a failed read.
 qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
+// The same, each record with its value of key `numerochiave` as the key
+// orders it (cut to the key's length; the primary key for key 0). A report
+// that keeps some records of a whole archive in the order of a key sorts
+// those by (value, primary key) itself: the archive read at the cost of its
+// pages, where a walk of the key would look every record up apart. 5 for a
+// key that is not indexed.
+qint16 VmxScorri(qint32 handle, qint16 numerochiave,
+                 const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni);
 qint16 VmxBOF(qint32 handle, qint16 numerochiave);
 // modo: 1 insert, 2 rewrite, 0 insert or replace.
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);

@@ -277,6 +277,49 @@ TEST_F(Cursore, UnaLetturaDiTuttoLArchivio) {
     VmxDisarmaGuasti();
 }
 
+// The same read, each record with its value of a key as the key orders it
+// (cut to the key's length; the primary key for key 0), stopped where
+// asked; the handle's position stays; a key not indexed and a failed read
+// (each record one read) are their statuses, the records before a failure
+// handed over.
+TEST_F(Cursore, UnaLetturaDiTuttoLArchivioConIValoriDiUnaChiave) {
+    EXPECT_EQ(leggi(1, 1, "BIANCHI"), "0 00000002 BIANC");
+    struct Caso { qint16 chiave; int quanti; QStringList attesi; };
+    const Caso casi[] = {
+        {1, 9,
+         {"00000001 ROSSI ROSSI", "00000002 BIANC BIANCHI", "00000003 BIANC BIANCHI", "00000004 azzur azzurri",
+          "00000005 VERDI VERDI"}},
+        {1, 2, {"00000001 ROSSI ROSSI", "00000002 BIANC BIANCHI"}},
+        {0, 2, {"00000001 00000001 ROSSI", "00000002 00000002 BIANCHI"}},
+    };
+    for (const Caso& c : casi) {
+        QStringList visti;
+        EXPECT_EQ(VmxScorri(h, c.chiave,
+                            [&](QByteArrayView pk, QByteArrayView valore, QByteArrayView d) {
+                                visti << QString::fromUtf8(pk) + " " + QString::fromUtf8(valore) + " " +
+                                             nomedi(VmxRecord{d.toByteArray()});
+                                return visti.size() < c.quanti;
+                            }),
+                  0);
+        EXPECT_EQ(visti, c.attesi) << c.chiave << " " << c.quanti;
+    }
+    EXPECT_EQ(leggi(1, 2), "0 00000003 BIANC");
+    QStringList visti;
+    auto vedi = [&](QByteArrayView pk, QByteArrayView, QByteArrayView) {
+        visti << QString::fromUtf8(pk);
+        return true;
+    };
+    EXPECT_EQ(VmxScorri(h, 2, vedi), 5);
+    EXPECT_EQ(VmxScorri(h, -1, vedi), 5);
+    VmxArmaGuasto(nome, VmxChiamata::get, 1, 13);
+    EXPECT_EQ(VmxScorri(h, 1, vedi), 13);
+    EXPECT_TRUE(visti.isEmpty());
+    VmxArmaGuasto(nome, VmxChiamata::get, 3, 13);
+    EXPECT_EQ(VmxScorri(h, 1, vedi), 13);
+    VmxDisarmaGuasti();
+    EXPECT_EQ(visti, (QStringList{"00000001", "00000002"}));
+}
+
 // The commit counter moves with every commit of another handle (another
 // workstation's own) and stands still while nobody writes.
 TEST_F(Cursore, IlContatoreDeiCommitSegueLeScritture) {
