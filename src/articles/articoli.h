@@ -18,7 +18,7 @@
 // | cancellations, counter receipt, quick   |              |                                                 |
 // | unloading)                              |              |                                                 |
 // | warehouse rebuild                       | none         | 11-14, 16, 17, 19-22 to 0, then posted again    |
-// | article statistics                      | clearing none, counting change rule | statquantita, statvalore |
+// | article statistics                      | none (figures kept in memory) | nothing written                 |
 // | new working year                        | none (new archive) | every article copied, stock carried over  |
 // | article deletion                        | lock on the record | deletes the record                        |
 //

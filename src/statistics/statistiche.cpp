@@ -547,100 +547,10 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
 
 namespace {
 
-// The next at most `lotto` articles of "ma" after `dopo` ("" from the
-// first): their codes and their stored bytes, as read then. False after a
-// failed read (reported).
-struct Lotto {
-    std::vector<QString> codici;
-    std::string byte;
-    std::vector<std::size_t> fini;  // of each record's bytes in `byte`
-    QByteArrayView dati(std::size_t i) const {
-        const std::size_t inizio = i ? fini[i - 1] : 0;
-        return QByteArrayView(byte.data() + inizio, qsizetype(fini[i] - inizio));
-    }
-};
-// Puts `handle` where its next read in code order gives the first article
-// after `dopo` ("" from the first): the seek's status, 1 when `dopo` went
-// meanwhile (the seek then stands before the next).
-qint16 dopoarticolo(qint32 handle, const QString& dopo) {
-    if (dopo.isEmpty()) return VmxBOF(handle, 0);
-    QString trovata, primaria;
-    QByteArrayView dati;
-    return VmxGetVista(handle, 0, 1, dopo, trovata, primaria, dati);
-}
-
-bool prossimiarticoli(qint32 handle, const QString& dopo, int lotto, Lotto& l, bool& finito) {
-    l.codici.clear();
-    l.byte.clear();
-    l.fini.clear();
-    QString trovata, primaria;
-    QByteArrayView dati;
-    qint16 stato = dopoarticolo(handle, dopo);
-    if (stato == 0 || stato == 1) {
-        while (int(l.codici.size()) < lotto) {
-            stato = VmxGetVista(handle, 0, 2, QString(), trovata, primaria, dati);
-            if (stato != 0) break;
-            l.codici.push_back(primaria);
-            l.byte.append(dati.data(), std::size_t(dati.size()));
-            l.fini.push_back(l.byte.size());
-        }
-    }
-    finito = stato == 1;
-    if (stato == 0 || stato == 1) return true;
-    statoisam = stato;
-    erroriarchivi(5, numeroarchivio::magazzino, posizionescritturastatistiche);
-    return false;
-}
-
 // The fields the listing of the totals prints or looks at.
 struct Elencato {
     QString codice, descrizione, categoria;
 };
-
-// The stored article `dati` with its work fields set to `c` in `nuovo`,
-// every other byte as it was (`uguali` when they hold `c` already, to the
-// bit); false when the record does not match the article's layout. Only the
-// two fields are found and changed, and, with `elencato`, the fields the
-// listing needs decoded: nothing else.
-bool conlecifre(QByteArrayView dati, const Cifre& c, VmxRecord& nuovo, bool& uguali, Elencato* elencato) {
-    using namespace tracciati_dettaglio;
-    const std::vector<VmxCampo>& campi = campivmx<recarticolo>();
-    static const std::array<int, 5> numeri = [] {
-        recarticolo a;
-        std::array<int, 5> n{-1, -1, -1, -1, -1};
-        numericampi(a, n.data(), &recarticolo::statquantita, &recarticolo::statvalore, &recarticolo::codice,
-                    &recarticolo::descrizione, &recarticolo::categoria);
-        return n;
-    }();
-    thread_local std::vector<qsizetype> inizi;
-    inizi.resize(campi.size());
-    VmxLettura l(dati);
-    if (!l.scorri(campi, inizi.data())) return false;
-    if (elencato) {
-        QString* testi[] = {&elencato->codice, &elencato->descrizione, &elencato->categoria};
-        for (int i = 0; i < 3; ++i) {
-            l.riposiziona(inizi[size_t(numeri[size_t(2 + i)])]);
-            if (!l.testo(*testi[i])) return false;
-        }
-    }
-    const double nuove[] = {c.quantita, c.valore};
-    uguali = true;
-    for (int i = 0; i < 2; ++i) {
-        double vecchia = 0;
-        l.riposiziona(inizi[size_t(numeri[size_t(i)])]);
-        if (!l.doppio(vecchia)) return false;
-        uguali = uguali && std::memcmp(&vecchia, &nuove[i], sizeof(double)) == 0;
-    }
-    if (uguali) return true;
-    nuovo.dati = dati.toByteArray();
-    for (int i = 0; i < 2; ++i) {
-        VmxScrittura w;
-        w.doppio(nuove[i]);
-        const QByteArray d = w.record().dati;
-        nuovo.dati.replace(inizi[size_t(numeri[size_t(i)])], d.size(), d);
-    }
-    return true;
-}
 
 // The listing of the totals, an article at a time in code order.
 class Elencototali {
@@ -657,34 +567,8 @@ public:
         pagine_.riga(rigatotali(a.codice, a.descrizione, quantita, valore));
         sommacomestampate(totalequantita_, totalevalore_, quantita, valore);
     }
-    // The articles of `hma` after `dopo` ("" from the first), to the end.
-    void finoallafine(const QString& dopo) {
-        if (dopo.isEmpty()) {
-            tutti();
-            return;
-        }
-        QString trovata, primaria;
-        recarticolo a;
-        Elencato e;
-        // `dopo` itself is listed already.
-        qint16 stato = dopoarticolo(hma, dopo);
-        if (stato == 0 || stato == 1) {
-            for (;;) {
-                stato = VmxGet(hma, 0, 2, QString(), trovata, primaria, a, &recarticolo::codice,
-                               &recarticolo::descrizione, &recarticolo::categoria);
-                if (stato != 0) break;
-                e.codice = a.codice;
-                e.descrizione = a.descrizione;
-                e.categoria = a.categoria;
-                auto c = cifre_.constFind(primaria);
-                articolo(e, c == cifre_.cend() ? nullptr : &*c);
-            }
-        }
-        if (stato != 1) {
-            statoisam = stato;
-            erroriarchivi(5, numeroarchivio::magazzino, posizioneelencostatistiche);
-        }
-    }
+    // Every article of `hma`, to the end.
+    void finoallafine() { tutti(); }
     std::vector<QStringList> chiudi() {
         return pagine_.chiudi(chiusuramovimenti(cornice_.regola, totalequantita_, totalevalore_));
     }
@@ -725,117 +609,12 @@ private:
     double totalequantita_ = 0, totalevalore_ = 0;
 };
 
-// The storing pass; with `elenco`, each batch's articles, once committed, are
-// listed from the very bytes stored, so the listing needs no read of its own
-// where the storing went through. `ultimo`: the last article listed.
-bool memorizza(const CifreStatistica& cifre, int lotto, Elencototali* elenco, QString& ultimo) {
-    ultimo.clear();
-    posta::Archivi a;
-    if (!a.apri({"ma"})) {
-        a.chiudi();
-        return false;
-    }
-    const Cifre zero;
-    bool fatto = true, finito = false;
-    Lotto letti;
-    const std::vector<QString>& codici = letti.codici;
-    // A batch's articles as they stand after it, listed once it is committed.
-    std::vector<std::pair<Elencato, const Cifre*>> scritti;
-    QString dopo;
-    while (fatto && !finito) {
-        const quint32 versione = VmxVersione(a.ma);
-        fatto = prossimiarticoli(a.ma, dopo, lotto, letti, finito);
-        if (!fatto || codici.empty()) break;
-        dopo = codici.back();
-        posta::Blocchi blocchi;
-        std::size_t presi = 0;
-        statoisam = bloccarecords(a.ma, codici, presi);
-        for (std::size_t i = 0; i < presi; ++i) blocchi.presi.emplace_back(a.ma, codici[i]);
-        if (statoisam != 0) {
-            // Not granted within the wait: this batch is given up before
-            // anything of it is written, and the storing ends.
-            const qint16 stato = statoisam;
-            blocchi.rilascia();
-            statoisam = stato;
-            erroriarchivi(4, numeroarchivio::magazzino, posizionebloccostatistiche);
-            fatto = false;
-            break;
-        }
-        scritti.clear();
-        // No counter is taken: the transaction holds "ma" alone.
-        fatto = posta::transazionesu(
-            {a.ma}, blocchi,
-            [&] {
-                QString trovata, primaria;
-                QByteArrayView dati;
-                VmxRecord nuovo;
-                // Every other field stays as the last writer left it: the
-                // records are read under the lock, unless nobody has written
-                // the archive since they were read for the batch.
-                const bool attuali = versione != 0 && VmxVersione(a.ma) == versione;
-                for (std::size_t i = 0; i < codici.size(); ++i) {
-                    const QString& codice = codici[i];
-                    qint16 stato = 0;
-                    if (attuali)
-                        dati = letti.dati(i);
-                    else
-                        stato = VmxGetVista(a.ma, 0, 1, codice, trovata, primaria, dati);
-                    if (stato == 1) continue;
-                    auto trovate = cifre.constFind(codice);
-                    const Cifre* c = trovate == cifre.cend() ? nullptr : &*trovate;
-                    bool uguali = false;
-                    Elencato e;
-                    if (stato == 0 && !conlecifre(dati, c ? *c : zero, nuovo, uguali, elenco ? &e : nullptr))
-                        stato = 7;
-                    if (stato != 0) {
-                        statoisam = stato;
-                        erroriarchivi(5, numeroarchivio::magazzino, posizionescritturastatistiche);
-                        return false;
-                    }
-                    if (elenco) scritti.emplace_back(std::move(e), c);
-                    if (uguali) continue;
-                    stato = VmxPut(a.ma, codice, nuovo, 2);
-                    if (stato != 0) {
-                        statoisam = stato;
-                        erroriarchivi(4, numeroarchivio::magazzino, posizionescritturastatistiche);
-                        return false;
-                    }
-                }
-                return true;
-            },
-            numeroarchivio::magazzino, posizionescritturastatistiche);
-        if (fatto && elenco) {
-            for (const auto& [e, c] : scritti) elenco->articolo(e, c);
-            ultimo = dopo;
-        }
-    }
-    const qint16 stato = statoisam;
-    a.chiudi();
-    statoisam = stato;
-    return fatto;
-}
-
 }  // namespace
-
-bool memorizzacifre(const CifreStatistica& cifre, int lotto) {
-    QString ultimo;
-    return memorizza(cifre, lotto, nullptr, ultimo);
-}
 
 std::vector<QStringList> pagine_totali(const Statistica& s, const SceltaStatistica& scelta,
                                        const CifreStatistica& cifre) {
     Elencototali elenco(s, scelta, cifre);
-    elenco.finoallafine(QString());
-    return elenco.chiudi();
-}
-
-std::vector<QStringList> memorizzaeelenca(const Statistica& s, const SceltaStatistica& scelta,
-                                          const CifreStatistica& cifre, int lotto) {
-    Elencototali elenco(s, scelta, cifre);
-    QString ultimo;
-    // A storing ended early: the rest is listed with the run's figures all
-    // the same.
-    if (!memorizza(cifre, lotto, &elenco, ultimo)) elenco.finoallafine(ultimo);
+    elenco.finoallafine();
     return elenco.chiudi();
 }
 

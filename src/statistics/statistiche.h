@@ -101,24 +101,10 @@ bool cifranulla(double x);
 // shorter one walked.
 bool contacifre(const QString& inizio, const QString& fine, const QString& cliente, CifreStatistica& cifre,
                 int passidata = -1);
-// The storing pass, which a run leaves out (its figures live in memory from
-// the count to the listing): every article of "ma", in code order, gets its figures
-// (0 when not counted) in `statquantita` and `statvalore`, each under its
-// record lock, read under it, only those two fields changed, in transactions
-// of at most `lotto` articles holding their locks to the commit. A lock not
-// granted or a failed write is reported, its batch rolled back and the
-// storing ended: false.
-bool memorizzacifre(const CifreStatistica& cifre, int lotto = 1000);
 // The listing pass: the articles of "ma" (open in `hma`) in code order whose
 // category is not "**********" and whose figures are not both zero.
 std::vector<QStringList> pagine_totali(const Statistica& s, const SceltaStatistica& scelta,
                                        const CifreStatistica& cifre);
-// Both passes in one go through "ma": each batch's articles are listed once
-// it is committed, from the records as stored; what a storing ended early
-// leaves is listed by the listing pass. The same lines as the two passes.
-std::vector<QStringList> memorizzaeelenca(const Statistica& s, const SceltaStatistica& scelta,
-                                          const CifreStatistica& cifre, int lotto = 1000);
-
 // A whole run after the window's checks: the hourglass, the archives opened,
 // the passes (the totals: the count and the listing, "ma" read only), the
 // document on the print surface (the preview when
@@ -129,4 +115,3 @@ void stampastatistica(const Statistica& s, const SceltaStatistica& scelta, bool 
 inline constexpr qint16 posizioneletturastatistiche = 3101;   // a read of "mm" (op. 5, archive 15)
 inline constexpr qint16 posizioneelencostatistiche = 3102;    // a read of "ma" listing (op. 5, archive 14)
 inline constexpr qint16 posizionebloccostatistiche = 3103;    // a lock not granted (op. 4, archive 14)
-inline constexpr qint16 posizionescritturastatistiche = 3104; // a read or write under the lock, a commit (op. 4 or 5, archive 14)

@@ -230,46 +230,6 @@ TEST_F(Totali, BloccoTenutoAltroveNessunAvvisoStampaConLeCifreDellaCorsa) {
     EXPECT_EQ(leggiarticolo("B2")->statquantita, 7);
 }
 
-// The storing takes no counter: its transactions hold "ma" alone, so a
-// transaction that names "pr" failing to begin touches nothing of it.
-TEST_F(Totali, MemorizzazioneSenzaIContatori) {
-    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
-    RisponditoreScriptato r;
-    VmxArmaGuasto(nomearchivio("pr"), VmxChiamata::begin, 1, 13);
-    aprimm();
-    CifreStatistica cifre;
-    ASSERT_TRUE(contacifre("20030301", "20030301", "", cifre));
-    EXPECT_TRUE(memorizzacifre(cifre));
-    chiudimm();
-    r.verifica();
-    EXPECT_EQ(leggiarticolo("A1")->statquantita, 3);
-    EXPECT_EQ(leggiarticolo("B2")->statquantita, 0);
-}
-
-TEST_F(Totali, ScritturaCheFallisceAnnullaIlLottoELiFerma) {
-    cinquearticoliinpiu("Lotto");
-    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
-    movimento(2, "sc", "20030301", "2", "F4", 1, 10, "00001");
-    RisponditoreScriptato r;
-    // A1 B2 C3 D4 | E5 F0 F1 F2 | F3 F4 in batches of 4: the second batch's
-    // second write fails.
-    VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 6, 15);
-    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "registrazione dati", "magazzino", posizionescritturastatistiche));
-    aprimm();
-    CifreStatistica cifre;
-    ASSERT_TRUE(contacifre("20030301", "20030301", "", cifre));
-    EXPECT_FALSE(memorizzacifre(cifre, 4));
-    chiudimm();
-    r.verifica();
-    // The first batch stored, the second rolled back, the third never begun.
-    EXPECT_EQ(leggiarticolo("A1")->statquantita, 3);
-    EXPECT_EQ(leggiarticolo("D4")->statquantita, 0);
-    EXPECT_EQ(leggiarticolo("E5")->statquantita, 1);
-    EXPECT_EQ(leggiarticolo("F0")->statquantita, 1);
-    EXPECT_EQ(leggiarticolo("F4")->statquantita, 1);
-}
-
 // A failed read of the movements, whichever read of the count it hits (the
 // two counts of the index, the seek; the read in stored order, reached at
 // once with `passidata` 0), is reported once and the count says so: nothing
@@ -289,43 +249,6 @@ TEST_F(Totali, LetturaFallitaDeiMovimentiRiportataUnaVolta) {
         VmxDisarmaGuasti();
         r.verifica();
     }
-    chiudimm();
-}
-
-// The listing made along the storing gives the listing pass's lines, from
-// the records read for the batch or under the lock, also when the storing
-// stops at a batch: the articles after it are listed all the same.
-TEST_F(Totali, ElencoLungoLaMemorizzazioneComeLaPassataDiElenco) {
-    cinquearticoliinpiu("Lotto %1");
-    movimento(1, "sc", "20030301", "1", "A1", 3, 30, "00001");
-    movimento(2, "sc", "20030301", "2", "F4", 1, 10, "00001");
-    movimento(3, "sc", "20030301", "3", "F1", 2, 5, "00001");
-    movimento(4, "rc", "20030301", "4", "C3", 1, 1, "00001");
-    aprimm();
-    aprima();
-    CifreStatistica cifre;
-    ASSERT_TRUE(contacifre("20030301", "20030301", "", cifre));
-    const SceltaStatistica scelta{"20030301", "20030301", "", "", "01/03/2003", "01/03/2003"};
-    const Statistica& s = statistica("STAXper");
-    const auto attese = pagine_totali(s, scelta, cifre);
-    ASSERT_EQ(attese.size(), 1u);
-    // A1, F1 and F4 (C3's category keeps it out).
-    EXPECT_EQ(attese[0].size(), 5 + 3 + 4);
-    {
-        // A1 B2 C3 D4 | E5 F0 F1 F2 | F3 F4: the second batch's second write fails.
-        RisponditoreScriptato r;
-        VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 6, 15);
-        r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                 rapporto(15, "registrazione dati", "magazzino", posizionescritturastatistiche));
-        EXPECT_EQ(memorizzaeelenca(s, scelta, cifre, 4), attese);
-        r.verifica();
-        EXPECT_EQ(leggiarticolo("D4")->statquantita, 0);
-        EXPECT_EQ(leggiarticolo("F1")->statquantita, 1);
-    }
-    // Again, all of it stored: the first batch holds its figures already.
-    EXPECT_EQ(memorizzaeelenca(s, scelta, cifre, 4), attese);
-    EXPECT_EQ(leggiarticolo("F1")->statquantita, 2);
-    chiudima();
     chiudimm();
 }
 
