@@ -23,8 +23,8 @@
 // alone into empty archives of the same kind, one transaction for each, with
 // the layer's journal and sync settings. The raw carry-over and transfer
 // also rewrite each carried row of the previous year in the same transaction
-// (a commit over both files), the mark of where it went; VESKO_BENCH_SEGNI=0
-// leaves that out. The previous year's deadlines and documents are put back
+// (a commit over both files), decoded, marked and encoded again, as a
+// carry-over marks where it went; VESKO_BENCH_SEGNI=0 leaves that out. The previous year's deadlines and documents are put back
 // as prepared before each run, ours and raw, so a run that marks what it
 // carried finds them unmarked again.
 // Prints:
@@ -267,13 +267,10 @@ struct Grezzo {
     // Every row of table `da` in key order (or in the order and choice of
     // `dove`) into `a` (same columns), `cambia` given each row's columns:
     // false passes the row over; it may replace the key (column 0) and the
-    // record (column 1). With `segna`, each row copied is then rewritten in
-    // table `segna` (where it was read), as a carry-over marks what it
-    // carried.
+    // record (column 1).
     template <class F>
-    void copia(const QByteArray& da, const QByteArray& a, F cambia, const QByteArray& dove = "ORDER BY pk",
-               const QByteArray& segna = {}) {
-        sqlite3_stmt *leggi = nullptr, *scrivi = nullptr, *riscrivi = nullptr;
+    void copia(const QByteArray& da, const QByteArray& a, F cambia, const QByteArray& dove = "ORDER BY pk") {
+        sqlite3_stmt *leggi = nullptr, *scrivi = nullptr;
         ok = ok && sqlite3_prepare_v2(db, "SELECT pk, dati, * FROM " + da + " " + dove, -1, &leggi, nullptr) ==
                        SQLITE_OK;
         if (!ok) return;
@@ -282,9 +279,6 @@ struct Grezzo {
         for (int i = 2; i <= colonne; ++i) segni += ", ?" + QByteArray::number(i);
         ok = sqlite3_prepare_v2(db, "INSERT INTO " + a + " VALUES(" + segni + ")", -1, &scrivi,
                                 nullptr) == SQLITE_OK;
-        if (ok && !segna.isEmpty())
-            ok = sqlite3_prepare_v2(db, "UPDATE " + segna + " SET dati = ?2 WHERE pk = ?1", -1, &riscrivi, nullptr) ==
-                 SQLITE_OK;
         // The table's own column order, read from the row.
         std::vector<int> posto(size_t(colonne), -1);
         for (int i = 0; i < colonne; ++i) {
@@ -292,16 +286,11 @@ struct Grezzo {
             posto[size_t(i)] = n == "pk" ? 0 : n == "dati" ? 1 : -1;
         }
         QByteArray chiave, record;
-        std::vector<std::pair<QByteArray, QByteArray>> copiati;
         while (ok && sqlite3_step(leggi) == SQLITE_ROW) {
             chiave = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(leggi, 0)),
                                 sqlite3_column_bytes(leggi, 0));
             record = QByteArray(static_cast<const char*>(sqlite3_column_blob(leggi, 1)), sqlite3_column_bytes(leggi, 1));
-            if (riscrivi) copiati.emplace_back(chiave, record);
-            if (!cambia(chiave, record)) {
-                if (riscrivi) copiati.pop_back();
-                continue;
-            }
+            if (!cambia(chiave, record)) continue;
             for (int i = 0; i < colonne; ++i) {
                 if (posto[size_t(i)] == 0)
                     sqlite3_bind_text(scrivi, i + 1, chiave.constData(), int(chiave.size()), SQLITE_STATIC);
@@ -313,19 +302,24 @@ struct Grezzo {
             ok = sqlite3_step(scrivi) == SQLITE_DONE;
             sqlite3_reset(scrivi);
         }
-        // The marks after the walk: a table is not written under its own
-        // read.
-        for (const auto& [k, r] : copiati) {
+        sqlite3_finalize(leggi);
+        sqlite3_finalize(scrivi);
+        if (!ok) std::fprintf(stderr, "%s: copia grezza %s: %s\n", programma, da.constData(), sqlite3_errmsg(db));
+    }
+    // Each row `chiave` of table `tabella` rewritten with its record.
+    void segna(const QByteArray& tabella, const std::vector<std::pair<QByteArray, QByteArray>>& righe) {
+        sqlite3_stmt* riscrivi = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "UPDATE " + tabella + " SET dati = ?1 WHERE pk = ?2", -1, &riscrivi,
+                                      nullptr) == SQLITE_OK;
+        for (const auto& [chiave, dati] : righe) {
             if (!ok) break;
-            sqlite3_bind_text(riscrivi, 1, k.constData(), int(k.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(riscrivi, 2, r.constData(), int(r.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(riscrivi, 1, dati.constData(), int(dati.size()), SQLITE_STATIC);
+            sqlite3_bind_text(riscrivi, 2, chiave.constData(), int(chiave.size()), SQLITE_STATIC);
             ok = sqlite3_step(riscrivi) == SQLITE_DONE && sqlite3_changes(db) == 1;
             sqlite3_reset(riscrivi);
         }
-        sqlite3_finalize(leggi);
-        sqlite3_finalize(scrivi);
         sqlite3_finalize(riscrivi);
-        if (!ok) std::fprintf(stderr, "%s: copia grezza %s: %s\n", programma, da.constData(), sqlite3_errmsg(db));
+        if (!ok) std::fprintf(stderr, "%s: segni grezzi %s: %s\n", programma, tabella.constData(), sqlite3_errmsg(db));
     }
     bool concludi() {
         esegui("COMMIT");
@@ -376,31 +370,40 @@ bool preparagrezzoriporto() {
            ripristina(QStringLiteral("sf"));
 }
 
-// The unpaid deadlines, numbered from 1 in each archive, each archive in one
-// transaction of its own file (and of the previous year's, with the marks).
-bool riportogrezzo() {
-    bool ok = true;
-    const QByteArray segna = segni() ? "s1.r" : "";
-    for (const QString& codice : {QStringLiteral("sd"), QStringLiteral("sf")}) {
-        Grezzo g(grezzo(codice), {dirdati + "2001AB" + codice});
-        int numero = 0;
-        g.copia("s1.r", "main.r", [&numero](QByteArray& chiave, QByteArray& record) {
-            VmxLettura l(QByteArrayView{record});
-            QString t;
-            double d = 0;
-            QByteArrayView pagamento;
-            if (!(l.testo(t) && l.testo(t) && l.testo(t) && l.doppio(d) && l.testo(t) && l.vista(pagamento)) ||
-                !pagamento.isEmpty())
-                return false;
-            chiave = QByteArray::number(++numero).rightJustified(8, '0');
-            return true;
-        }, "ORDER BY pk", segna);
-        ok = g.concludi() && ok;
-    }
-    return ok;
+// The mark a carry-over leaves on what it carried in the previous year.
+const QString segnoriporto = QStringLiteral("2002 9f1c3e52-7a41-4d0e-b6a8-2c5d0f6e8b13");
+
+// The unpaid deadlines, numbered from 1 in each archive, each unmarked in
+// the copy and (with segni()) marked as carried in the old year, each
+// archive in one transaction over both files.
+template <class R>
+bool riportogrezzo(const QString& codice) {
+    Grezzo g(grezzo(codice), {dirdati + "2001AB" + codice});
+    int numero = 0;
+    R r;
+    const bool segna = segni();
+    // The old rows marked once the walk is over: a table is not written
+    // while a statement walks it.
+    std::vector<std::pair<QByteArray, QByteArray>> segnati;
+    g.copia("s1.r", "main.r", [&](QByteArray& chiave, QByteArray& record) {
+        if (!decodifica(QByteArrayView(record), r) || !r.datapagamento.isEmpty()) return false;
+        if (segna) {
+            r.riservato10 = segnoriporto;
+            segnati.emplace_back(chiave, codifica(r).dati);
+            r.riservato10.clear();
+        }
+        record = codifica(r).dati;
+        chiave = QByteArray::number(++numero).rightJustified(8, '0');
+        return true;
+    });
+    g.segna("s1.r", segnati);
+    return g.concludi();
 }
 
-// ---- our runs --------------------------------------------------------------------
+bool riportigrezzi() {
+    const bool clienti = riportogrezzo<recscadenzacliente>(QStringLiteral("sd"));
+    return riportogrezzo<recscadenzafornitore>(QStringLiteral("sf")) && clienti;
+}
 
 bool preparagrezzotrasferimento() {
     return vuoto(QStringLiteral("xx"), grezzo(QStringLiteral("xx"))) && ripristina(QStringLiteral("xx"));
@@ -411,7 +414,8 @@ bool preparagrezzotrasferimento() {
 // the previous year's, with the marks).
 bool trasferimentogrezzo() {
     Grezzo g(grezzo(QStringLiteral("xx")), {dirdati + "2001ABxx"});
-    const QByteArray segna = segni() ? "s1.r" : "";
+    const bool segna = segni();
+    std::vector<std::pair<QByteArray, QByteArray>> segnati;
     int numero = 0;
     recdocumento d;
     for (const auto& [chiave, aperto] : {std::pair{2, sospesiconferme}, std::pair{10, sospesiordini}}) {
@@ -419,10 +423,15 @@ bool trasferimentogrezzo() {
         g.copia("s1.r", "main.r", [&](QByteArray& primaria, QByteArray& record) {
             if (!decodifica(QByteArrayView(record), d, &recdocumento::numero) || !documentosospeso(d, aperto))
                 return false;
+            if (segna && decodifica(QByteArrayView(record), d)) {
+                d.riservato43 = segnoriporto;
+                segnati.emplace_back(primaria, codifica(d).dati);
+            }
             primaria = QByteArray::number(++numero).rightJustified(8, '0');
             return true;
-        }, "WHERE " + k + " >= '0' ORDER BY " + k + ", pk", segna);
+        }, "WHERE " + k + " >= '0' ORDER BY " + k + ", pk");
     }
+    g.segna("s1.r", segnati);
     return g.concludi();
 }
 
@@ -569,7 +578,7 @@ bool misura(const QString& cartella, const Misura& m, int volte, Esito& e) {
                        stesserighe(dirdati + "2002ABma", grezzo(QStringLiteral("ma")));
     chiudiannocorrente();
     ok = ok && apriannocorrente(QStringLiteral("2002"));
-    ok = ok && turni(volte, e.riporto, preparariporto, riporto, riportofinestra, preparagrezzoriporto, riportogrezzo);
+    ok = ok && turni(volte, e.riporto, preparariporto, riporto, riportofinestra, preparagrezzoriporto, riportigrezzi);
     e.riportouguale = ok && stesserighe(dirdati + "2002ABsd", grezzo(QStringLiteral("sd"))) &&
                       stesserighe(dirdati + "2002ABsf", grezzo(QStringLiteral("sf")));
     ok = ok && turni(volte, e.trasferimento, preparatrasferimento, trasferimento, trasferimentofinestra,
