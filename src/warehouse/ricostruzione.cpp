@@ -134,19 +134,16 @@ void riferisci(qint16 stato, qint16 operazione, qint16 archivio, qint16 posizion
     statoisam = stato;
 }
 
-// Every code of "ma". False after a reported failed read.
+// Every code of "ma", in one read of the archive. False after a reported
+// failed read.
 bool leggicodici(Articoli& a) {
-    QString trovata, chiave;
-    QByteArrayView vista;
-    VmxBOF(hma, 0);
-    for (;;) {
-        const qint16 stato = VmxGetVista(hma, 0, 2, QString(), trovata, chiave, vista);
-        if (stato == 1) break;
-        if (stato != 0) {
-            riferisci(stato, 5, numeroarchivio::magazzino, posizionericostruzionearticoli);
-            return false;
-        }
-        a.codici.push_back(chiave);
+    const qint16 stato = VmxScorri(hma, [&a](QByteArrayView primaria, QByteArrayView) {
+        a.codici.push_back(QString::fromUtf8(primaria));
+        return true;
+    });
+    if (stato != 0) {
+        riferisci(stato, 5, numeroarchivio::magazzino, posizionericostruzionearticoli);
+        return false;
     }
     a.posti.prepara(a.codici);
     a.somme.resize(a.codici.size());
@@ -247,42 +244,45 @@ bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
 
 // Every article of the list read again and, where `rifai` (given the
 // record as stored and the article's totals) changes its progressives,
-// rewritten, inside the caller's transaction. 0, or the status of the
-// failure, whose operation (5 read, 4 write) is left in `operazione`.
+// rewritten, inside the caller's transaction. The articles are read in one
+// walk of the archive, and those that change are written after it: an
+// article deleted since the list was made is passed over, one added is not
+// in the list. 0, or the status of the failure, whose operation (5 read, 4
+// write) is left in `operazione`.
 template <class F>
 qint16 riscriviarticoli(Articoli& a, F&& rifai, qint16& operazione) {
-    QString trovata, chiave;
-    QByteArrayView vista;
-    qint16 stato = 0;
-    operazione = 4;
-    for (size_t i = 0; stato == 0 && i < a.codici.size(); ++i) {
-        stato = VmxGetVista(hma, 0, 1, a.codici[i], trovata, chiave, vista);
-        if (stato == 1) {  // deleted meanwhile
-            stato = 0;
-            continue;
-        }
-        if (stato == 0 && !decodifica(vista, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico,
-                                      &recarticolo::valorecarico, &recarticolo::scarico, &recarticolo::valorescarico,
-                                      &recarticolo::esistenza, &recarticolo::impegnato, &recarticolo::ordinato,
-                                      &recarticolo::disponibilita, &recarticolo::resoclienti,
-                                      &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
-                                      &recarticolo::valoreresofornitori))
-            stato = 7;
-        if (stato != 0) {
-            operazione = 5;
-            break;
-        }
+    std::vector<std::pair<qint32, QByteArray>> cambiati;
+    QString codice;
+    bool leggibili = true;
+    operazione = 5;
+    qint16 stato = VmxScorri(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
+        codice = QString::fromUtf8(primaria);
+        const qint32 posto = a.posti.trova(codice, a.codici);
+        if (posto < 0) return true;
+        if (!decodifica(dati, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico, &recarticolo::valorecarico,
+                        &recarticolo::scarico, &recarticolo::valorescarico, &recarticolo::esistenza,
+                        &recarticolo::impegnato, &recarticolo::ordinato, &recarticolo::disponibilita,
+                        &recarticolo::resoclienti, &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
+                        &recarticolo::valoreresofornitori))
+            return leggibili = false;
         // An article that holds the new values already is not written again.
         for (const auto campo : progressivi) a.appoggio.*campo = bufmar.*campo;
         a.appoggio.esistenzainiziale = bufmar.esistenzainiziale;
         a.appoggio.esistenza = bufmar.esistenza;
         a.appoggio.disponibilita = bufmar.disponibilita;
-        rifai(a.appoggio, a.somme[i]);
-        if (stessiprogressivi(a.appoggio, bufmar)) continue;
-        decodifica(vista, bufmar);
+        rifai(a.appoggio, a.somme[size_t(posto)]);
+        if (!stessiprogressivi(a.appoggio, bufmar)) cambiati.emplace_back(posto, dati.toByteArray());
+        return true;
+    });
+    if (stato == 0 && !leggibili) stato = 7;
+    if (stato != 0) return stato;
+    operazione = 4;
+    for (const auto& [posto, dati] : cambiati) {
+        decodifica(QByteArrayView(dati), bufmar);
         bufmaw = bufmar;
-        rifai(bufmaw, a.somme[i]);
-        stato = VmxPut(hma, a.codici[i], bufmaw, 2);
+        rifai(bufmaw, a.somme[size_t(posto)]);
+        stato = VmxPut(hma, a.codici[size_t(posto)], bufmaw, 2);
+        if (stato != 0) break;
     }
     return stato;
 }

@@ -294,11 +294,12 @@ TEST_F(RicostruzioneProva, UnaLetturaFallitaNonCambiaNulla) {
         int posizione;
         int avvisi;
     } casi[] = {
-        {"ma", 2, "lettura dati", "magazzino", 1228, 0},
+        // The codes, read in one walk.
+        {"ma", 1, "lettura dati", "magazzino", 1228, 0},
         {"mm", 4, "lettura dati", "movim. magazzino", 1929, 0},
         {"xx", 3, "lettura dati", "documenti", 1930, 2},
-        // Three codes and the end, then the second article read again.
-        {"ma", 6, "lettura dati", "magazzino", 1228, 2},
+        // The articles read again, in one walk, for the rewrite.
+        {"ma", 2, "lettura dati", "magazzino", 1228, 2},
     };
     for (const auto& c : casi) {
         RisponditoreScriptato r;

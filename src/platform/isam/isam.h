@@ -83,6 +83,11 @@ public:
     void intero16(qint16 v);
     void intero32(qint32 v);
     VmxRecord record() const { return VmxRecord{dati_}; }
+    // Empty again, keeping its memory: one writer used for record after
+    // record grows once.
+    void ricomincia();
+    // The record in memory of its own exact size (the writer's stays).
+    VmxRecord copia() const;
 
 private:
     QByteArray dati_;
