@@ -24,9 +24,10 @@
 // the layer's journal and sync settings. The raw carry-over and transfer
 // also rewrite each carried row of the previous year in the same transaction
 // (a commit over both files), decoded, marked and encoded again, as a
-// carry-over marks where it went; VESKO_BENCH_SEGNI=0 leaves that out. The previous year's deadlines and documents are put back
-// as prepared before each run, ours and raw, so a run that marks what it
-// carried finds them unmarked again.
+// carry-over marks where it went; VESKO_BENCH_SEGNI=0 leaves that out. The
+// previous year's deadlines and documents are put back as prepared before
+// each run, ours and raw, so a run that marks what it carried finds them
+// unmarked again.
 // Prints:
 //   opening_records_equal <0|1>     the opening's chart and articles are the
 //                                   raw copy's, row by row (goal 1)
@@ -48,7 +49,7 @@
 // Usage: fineanno_bench (from any directory). With VESKO_BENCH_RIGHE=n (see
 // banco.h) one year of n articles and n customer deadlines, the rest in the
 // same shares: each run once, untimed, and only the agreement is printed.
-// VESKO_BENCH_SOLO=tenth: the tenth alone.
+// VESKO_BENCH_SOLO=tenth (or full): that size alone.
 #include <sqlite3.h>
 
 #include <QApplication>

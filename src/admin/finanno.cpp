@@ -359,7 +359,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, std:
                                          chiavi.begin() + qsizetype(std::min(chiavi.size(), inizio + gruppo)));
         std::size_t presi = 0;
         statoisam = bloccarecords(hprecedente, parte, presi);
-        for (std::size_t i = 0; i < presi; ++i) VmxUnlock(hprecedente, parte[i]);
+        VmxUnlockTutti(hprecedente, parte, presi);
         if (statoisam != 0) {
             erroriarchivi(5, archivio, posizionelettura);
             return false;

@@ -196,6 +196,10 @@ qint16 VmxLock(qint32 handle, const QString& chiaveprimaria);
 qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi);
 // 1 when the handle does not hold that lock.
 qint16 VmxUnlock(qint32 handle, const QString& chiaveprimaria);
+// The locks of the first `quante` keys of `chiavi` released as VmxUnlock
+// releases them one by one, a key the handle does not hold passed over;
+// the bytes of keys side by side are freed with one system call.
+qint16 VmxUnlockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t quante);
 // Whether another handle, of this process or of another, holds the lock of
 // `chiaveprimaria`: 3 when it does, 0 when not (or when this handle holds
 // it). Nothing is taken, so a look never stands in the way of a lock, nor of
