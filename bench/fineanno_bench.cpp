@@ -1,29 +1,47 @@
 // Benchmark of the year's end runs that copy a year's rows, against a raw
 // SQLite copy of the same rows in the same run. A lire company year 2001 of
 // 100,000 articles (each with its 50 list prices), 11,002 accounts, 100,000
-// customer deadlines (one in ten paid) and 12,000 supplier deadlines (one in
-// six paid), written through the archive layer; then the same year at a
-// tenth. Timed:
+// customer deadlines (one in ten paid), 12,000 supplier deadlines (one in
+// six paid) and 10,500 documents of five lines, 7,000 of them open (order
+// confirmations and supplier orders, the articles' committed and ordered
+// quantities theirs), written through the archive layer; then the same year
+// at a tenth. Timed:
 //   opening    the opening of 2002 (aprinuovoanno): the thirteen archives
 //              made and the chart and the articles carried, stock on hand as
 //              the opening stock
 //   carryover  the deadline carry-over into 2002 (trasferiscescadenze): the
-//              100,000 open deadlines numbered again and each marked as
-//              carried in 2001, the year's mark set
-// against the raw copy: the same rows read from the year's ".isd" files,
-// the articles' fields set by the opening's rules, the unpaid deadlines
-// numbered from 1 (and marked as carried in the old year), and written with
-// SQLite alone into empty archives of the same kind, one transaction for
-// each, with the layer's journal and sync settings.
+//              100,000 open deadlines numbered again, the mark set
+//   transfer   the transfer of the open documents into 2002
+//              (trasferiscidocumenti): the 7,000 open ones copied under new
+//              ids, the articles' committed and ordered quantities made
+//              again from them
+// each once as a call and once through its window (its button clicked, its
+// progress box shown), against the raw copy: the same rows read from the
+// year's ".isd" files, the articles' fields set by the opening's rules, the
+// unpaid deadlines numbered from 1, the open documents (confirmations by
+// number, then orders by number) numbered from 1, and written with SQLite
+// alone into empty archives of the same kind, one transaction for each, with
+// the layer's journal and sync settings. The raw carry-over and transfer
+// also rewrite each carried row of the previous year in the same transaction
+// (a commit over both files), decoded, marked and encoded again, as a
+// carry-over marks where it went; VESKO_BENCH_SEGNI=0 leaves that out. The
+// previous year's deadlines and documents are put back as prepared before
+// each run, ours and raw, so a run that marks what it carried finds them
+// unmarked again.
 // Prints:
 //   opening_records_equal <0|1>     the opening's chart and articles are the
 //                                   raw copy's, row by row (goal 1)
 //   carryover_records_equal <0|1>   the same for the carried deadlines
+//   transfer_records_equal <0|1>    the same for the copied documents
 //   opening_ratio <x>               ours over the raw copy, full size
-//                                   (goal <= 5)
-//   carryover_ratio <x>             the same (goal <= 5)
-//   opening_ratio_tenth <x>         at a tenth (goal <= 5)
-//   carryover_ratio_tenth <x>       the same (goal <= 5)
+//                                   (goal <= 2)
+//   carryover_ratio <x>             the same (goal <= 2)
+//   transfer_ratio <x>              the same (goal <= 2)
+//   opening_ratio_tenth <x>         at a tenth (goal <= 2)
+//   carryover_ratio_tenth <x>       the same (goal <= 2)
+//   transfer_ratio_tenth <x>        the same (goal <= 2)
+//   <run>_window_ratio[_tenth] <x>  the same, ours through its window
+//                                   (goal <= 2)
 // Each time is the minimum of 3 runs taken in turn, after one untimed run of
 // each. The data live in a new folder beside the program (the commits' syncs
 // are part of the cost), removed at the end whatever happens. The seconds go
@@ -31,24 +49,32 @@
 // Usage: fineanno_bench (from any directory). With VESKO_BENCH_RIGHE=n (see
 // banco.h) one year of n articles and n customer deadlines, the rest in the
 // same shares: each run once, untimed, and only the agreement is printed.
+// VESKO_BENCH_SOLO=tenth (or full): that size alone.
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include <QFile>
+#include <QPushButton>
+
+#include "admin/apanno.h"
 #include "admin/archiviazienda.h"
 #include "admin/finanno.h"
+#include "admin/trapa.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "banco.h"
+#include "documents/docsosp.h"
+#include "documents/tipi.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
+#include "warehouse/tradocs.h"
 
 namespace {
 
@@ -56,12 +82,18 @@ constexpr const char* programma = "fineanno_bench";
 constexpr int giri = 3;
 
 struct Misura {
-    int articoli = 0, conti = 0, clienti = 0, fornitori = 0;
+    int articoli = 0, conti = 0, clienti = 0, fornitori = 0, documenti = 0;
 };
 
+// Of the documents, two in three are open: a confirmation, a supplier order,
+// then one closed (a confirmation invoiced) in turn.
 Misura dimensioni(int righe) {
-    return {righe, std::max(1, int(qint64(righe) * 11002 / 100000)), righe, std::max(1, righe * 12 / 100)};
+    return {righe, std::max(1, int(qint64(righe) * 11002 / 100000)), righe, std::max(1, righe * 12 / 100),
+            std::max(3, righe * 105 / 1000)};
 }
+
+// Whether the raw runs rewrite each carried row of the previous year.
+bool segni() { return qEnvironmentVariable("VESKO_BENCH_SEGNI") != QLatin1String("0"); }
 
 // ---- the year 2001 ---------------------------------------------------------------
 
@@ -72,8 +104,59 @@ bool scrivi(const QString& codice, int quanti, const std::function<QString(int, 
     return banco::riempi<R>(codice, quanti, 20000, crea);
 }
 
+QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 9, 10, QLatin1Char('0')); }
+
+// Document i (from 1) of the year: its stages and its five lines, each of
+// article `articolo(i, r)`, r quantity.
+int articolodiriga(int i, int r, int articoli) { return int((qint64(i) * 5 + r) * 7919 % articoli) + 1; }
+
+recdocumento documento(int i, int articoli) {
+    recdocumento d;
+    const int tipo = i % 3;  // 1 open confirmation, 2 open order, 0 confirmation invoiced
+    const QString numero = numerocinque((i + 2) / 3);
+    const QString data = QStringLiteral("2001%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
+                                                                                              QLatin1Char('0'));
+    if (tipo == 2) {
+        d.numero[10] = numero;
+        d.data[10] = data;
+        d.intestatario = cinque(1001 + i % 10000);
+    } else {
+        d.numero[2] = numero;
+        d.data[2] = data;
+        d.intestatario = cinque(1001 + i % 10000);
+        if (tipo == 0) {
+            d.numero[6] = numero;
+            d.data[6] = data;
+        }
+    }
+    d.riservato28 = QStringLiteral("      ");
+    for (int r = 1; r <= 5; ++r) {
+        const auto k = size_t(r);
+        d.codice[k] = codicearticolo(articolodiriga(i, r, articoli));
+        d.descrizione[k] = QStringLiteral("Riga %1 del documento %2").arg(r).arg(i);
+        d.quantita[k] = r;
+        d.prezzo[k] = 15000;
+        d.importo[k] = 15000.0 * r;
+        d.codiceiva[k] = QStringLiteral("20");
+    }
+    d.totalemerce = 225000;
+    d.ivacodice[1] = QStringLiteral("20");
+    d.ivaaliquota[1] = 20;
+    d.ivaimponibile[1] = 225000;
+    d.ivaimposta[1] = 45000;
+    return d;
+}
+
 bool preparaanno(const Misura& m) {
     annolavoro = QStringLiteral("2001");
+    // The articles' committed and ordered quantities are those of the open
+    // documents, as the year's own postings left them.
+    std::vector<double> impegnato(size_t(m.articoli) + 1), ordinato(size_t(m.articoli) + 1);
+    for (int i = 1; i <= m.documenti; ++i)
+        for (int r = 1; r <= 5; ++r) {
+            if (i % 3 == 0) continue;
+            (i % 3 == 1 ? impegnato : ordinato)[size_t(articolodiriga(i, r, m.articoli))] += r;
+        }
     creaannoazienda(pianonuovoanno(137), annolavoro, codazienda, [](const PassoCreazione& p) {
         std::fprintf(stderr, "%s: creazione fallita (%d, %d, %d)\n", programma, p.operazione, p.archivio,
                      p.posizione);
@@ -89,8 +172,8 @@ bool preparaanno(const Misura& m) {
         c.ordinamento = c.mastro + codice;
         return codice;
     });
-    ok = ok && scrivi<recarticolo>(QStringLiteral("ma"), m.articoli, [](int i, recarticolo& a) {
-        a.codice = QStringLiteral("A%1").arg(i, 9, 10, QLatin1Char('0'));
+    ok = ok && scrivi<recarticolo>(QStringLiteral("ma"), m.articoli, [&](int i, recarticolo& a) {
+        a.codice = codicearticolo(i);
         a.codicefornitore = QStringLiteral("F%1").arg((qint64(i) * 7919) % 100003, 8, 10, QLatin1Char('0'));
         a.descrizione = QStringLiteral("ARTICOLO DI PROVA %1").arg((qint64(i) * 104729) % 99991);
         a.categoria = QStringLiteral("CAT%1").arg(i % 40);
@@ -102,8 +185,8 @@ bool preparaanno(const Misura& m) {
         a.scarico = i % 20;
         a.valorescarico = a.scarico * 1500;
         a.esistenza = a.esistenzainiziale + a.carico - a.scarico;
-        a.impegnato = i % 7;
-        a.ordinato = i % 5;
+        a.impegnato = impegnato[size_t(i)];
+        a.ordinato = ordinato[size_t(i)];
         a.disponibilita = a.esistenza - a.impegnato + a.ordinato;
         a.ultimoprezzoacquisto = 1000 + i % 9000;
         a.ultimadataacquisto = QStringLiteral("20011015");
@@ -129,6 +212,14 @@ bool preparaanno(const Misura& m) {
                                          [&](int i, recscadenzacliente& s) { return scadenza(i, s, 10); });
     ok = ok && scrivi<recscadenzafornitore>(QStringLiteral("sf"), m.fornitori,
                                            [&](int i, recscadenzafornitore& s) { return scadenza(i, s, 6); });
+    ok = ok && scrivi<recdocumento>(QStringLiteral("xx"), m.documenti, [&](int i, recdocumento& d) {
+        d = documento(i, m.articoli);
+        return chiaveotto(i);
+    });
+    // The previous year's archives the carry-overs read, kept as they are now.
+    for (const char* codice : {"sd", "sf", "xx"})
+        ok = ok && QFile::copy(nomearchivio(QString::fromLatin1(codice)) + ".isd",
+                               dirdati + QStringLiteral("grezzo/origine") + codice + ".isd");
     return ok;
 }
 
@@ -174,13 +265,14 @@ struct Grezzo {
         ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) std::fprintf(stderr, "%s: %s (%s)\n", programma, sqlite3_errmsg(db), sql.constData());
     }
-    // Every row of table `da` in key order into `a` (same columns), `cambia`
-    // given each row's columns: false passes the row over; it may replace
-    // the key (column 0) and the record (column 1).
+    // Every row of table `da` in key order (or in the order and choice of
+    // `dove`) into `a` (same columns), `cambia` given each row's columns:
+    // false passes the row over; it may replace the key (column 0) and the
+    // record (column 1).
     template <class F>
-    void copia(const QByteArray& da, const QByteArray& a, F cambia) {
+    void copia(const QByteArray& da, const QByteArray& a, F cambia, const QByteArray& dove = "ORDER BY pk") {
         sqlite3_stmt *leggi = nullptr, *scrivi = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, "SELECT pk, dati, * FROM " + da + " ORDER BY pk", -1, &leggi, nullptr) ==
+        ok = ok && sqlite3_prepare_v2(db, "SELECT pk, dati, * FROM " + da + " " + dove, -1, &leggi, nullptr) ==
                        SQLITE_OK;
         if (!ok) return;
         const int colonne = sqlite3_column_count(leggi) - 2;
@@ -214,6 +306,21 @@ struct Grezzo {
         sqlite3_finalize(leggi);
         sqlite3_finalize(scrivi);
         if (!ok) std::fprintf(stderr, "%s: copia grezza %s: %s\n", programma, da.constData(), sqlite3_errmsg(db));
+    }
+    // Each row `chiave` of table `tabella` rewritten with its record.
+    void segna(const QByteArray& tabella, const std::vector<std::pair<QByteArray, QByteArray>>& righe) {
+        sqlite3_stmt* riscrivi = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "UPDATE " + tabella + " SET dati = ?1 WHERE pk = ?2", -1, &riscrivi,
+                                      nullptr) == SQLITE_OK;
+        for (const auto& [chiave, dati] : righe) {
+            if (!ok) break;
+            sqlite3_bind_blob(riscrivi, 1, dati.constData(), int(dati.size()), SQLITE_STATIC);
+            sqlite3_bind_text(riscrivi, 2, chiave.constData(), int(chiave.size()), SQLITE_STATIC);
+            ok = sqlite3_step(riscrivi) == SQLITE_DONE && sqlite3_changes(db) == 1;
+            sqlite3_reset(riscrivi);
+        }
+        sqlite3_finalize(riscrivi);
+        if (!ok) std::fprintf(stderr, "%s: segni grezzi %s: %s\n", programma, tabella.constData(), sqlite3_errmsg(db));
     }
     bool concludi() {
         esegui("COMMIT");
@@ -251,43 +358,46 @@ bool aperturagrezza() {
     return g.concludi() && ok;
 }
 
-bool preparagrezzoriporto() {
-    return vuoto(QStringLiteral("sd"), grezzo(QStringLiteral("sd"))) &&
-           vuoto(QStringLiteral("sf"), grezzo(QStringLiteral("sf")));
+// The previous year's archive `codice` back as it was prepared.
+bool ripristina(const QString& codice) {
+    const QString nome = nomearchivio(codice, QStringLiteral("2001"), codazienda);
+    VmxKill(nome);
+    return QFile::copy(dirdati + QStringLiteral("grezzo/origine") + codice + ".isd", nome + ".isd");
 }
 
+bool preparagrezzoriporto() {
+    return vuoto(QStringLiteral("sd"), grezzo(QStringLiteral("sd"))) &&
+           vuoto(QStringLiteral("sf"), grezzo(QStringLiteral("sf"))) && ripristina(QStringLiteral("sd")) &&
+           ripristina(QStringLiteral("sf"));
+}
+
+// The mark a carry-over leaves on what it carried in the previous year.
+const QString segnoriporto = QStringLiteral("2002 9f1c3e52-7a41-4d0e-b6a8-2c5d0f6e8b13");
+
 // The unpaid deadlines, numbered from 1 in each archive, each unmarked in
-// the copy and marked as carried in the old year (as the carry-over marks
-// them), each archive in one transaction over both files.
+// the copy and (with segni()) marked as carried in the old year, each
+// archive in one transaction over both files.
 template <class R>
 bool riportogrezzo(const QString& codice) {
     Grezzo g(grezzo(codice), {dirdati + "2001AB" + codice});
     int numero = 0;
     R r;
-    const QString segno = QStringLiteral("2002 ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool segna = segni();
     // The old rows marked once the walk is over: a table is not written
     // while a statement walks it.
     std::vector<std::pair<QByteArray, QByteArray>> segnati;
     g.copia("s1.r", "main.r", [&](QByteArray& chiave, QByteArray& record) {
         if (!decodifica(QByteArrayView(record), r) || !r.datapagamento.isEmpty()) return false;
-        r.riservato10 = segno;
-        segnati.emplace_back(chiave, codifica(r).dati);
-        r.riservato10.clear();
+        if (segna) {
+            r.riservato10 = segnoriporto;
+            segnati.emplace_back(chiave, codifica(r).dati);
+            r.riservato10.clear();
+        }
         record = codifica(r).dati;
         chiave = QByteArray::number(++numero).rightJustified(8, '0');
         return true;
     });
-    sqlite3_stmt* segna = nullptr;
-    g.ok = g.ok && sqlite3_prepare_v2(g.db, "UPDATE s1.r SET dati = ?1 WHERE pk = ?2", -1, &segna, nullptr) ==
-                       SQLITE_OK;
-    for (const auto& [chiave, dati] : segnati) {
-        if (!g.ok) break;
-        sqlite3_bind_blob(segna, 1, dati.constData(), int(dati.size()), SQLITE_STATIC);
-        sqlite3_bind_text(segna, 2, chiave.constData(), int(chiave.size()), SQLITE_STATIC);
-        g.ok = sqlite3_step(segna) == SQLITE_DONE;
-        sqlite3_reset(segna);
-    }
-    sqlite3_finalize(segna);
+    g.segna("s1.r", segnati);
     return g.concludi();
 }
 
@@ -296,23 +406,100 @@ bool riportigrezzi() {
     return riportogrezzo<recscadenzafornitore>(QStringLiteral("sf")) && clienti;
 }
 
+bool preparagrezzotrasferimento() {
+    return vuoto(QStringLiteral("xx"), grezzo(QStringLiteral("xx"))) && ripristina(QStringLiteral("xx"));
+}
+
+// The open documents, the confirmations in the order of their numbers, then
+// the orders, numbered from 1, in one transaction of the new archive (and of
+// the previous year's, with the marks).
+bool trasferimentogrezzo() {
+    Grezzo g(grezzo(QStringLiteral("xx")), {dirdati + "2001ABxx"});
+    const bool segna = segni();
+    std::vector<std::pair<QByteArray, QByteArray>> segnati;
+    int numero = 0;
+    recdocumento d;
+    for (const auto& [chiave, aperto] : {std::pair{2, sospesiconferme}, std::pair{10, sospesiordini}}) {
+        const QByteArray k = "k" + QByteArray::number(chiave);
+        g.copia("s1.r", "main.r", [&](QByteArray& primaria, QByteArray& record) {
+            if (!decodifica(QByteArrayView(record), d, &recdocumento::numero) || !documentosospeso(d, aperto))
+                return false;
+            if (segna && decodifica(QByteArrayView(record), d)) {
+                d.riservato43 = segnoriporto;
+                segnati.emplace_back(primaria, codifica(d).dati);
+            }
+            primaria = QByteArray::number(++numero).rightJustified(8, '0');
+            return true;
+        }, "WHERE " + k + " >= '0' ORDER BY " + k + ", pk");
+    }
+    g.segna("s1.r", segnati);
+    return g.concludi();
+}
+
 // ---- our runs --------------------------------------------------------------------
 
-bool apertura() {
+// A button of a window clicked, the window shown as the user sees it.
+template <class W>
+bool clic() {
+    W finestra;
+    finestra.show();
+    QCoreApplication::processEvents();
+    auto* b = finestra.template findChild<QPushButton*>(QStringLiteral("Command1"));
+    if (!b) return false;
+    b->click();
+    return true;
+}
+
+void nessunnuovoanno() {
     for (const QString& a : VmxArchivi(dirdati, QStringLiteral("2002*"))) VmxKill(a);
+}
+
+bool apertura() {
+    nessunnuovoanno();
     return aprinuovoanno(QStringLiteral("2002"), false) == EsitoNuovoAnno::aperto;
 }
 
-// The new year's deadlines empty, its mark and counters as the opening left them.
+bool aperturafinestra() {
+    nessunnuovoanno();
+    return clic<Apanno>() && archiviopresente(nomearchivio(QStringLiteral("ct"), QStringLiteral("2002"), codazienda));
+}
+
+// The new year's deadlines empty, its mark and counters as the opening left
+// them, the previous year's deadlines as prepared.
 bool preparariporto() {
     recesercizio e;
     recprogressivo p;
     return vuoto(QStringLiteral("sd"), nomearchivio(QStringLiteral("sd"))) &&
-           vuoto(QStringLiteral("sf"), nomearchivio(QStringLiteral("sf"))) && VmxPut(hct, QStringLiteral("1"), e, 0) == 0 &&
+           vuoto(QStringLiteral("sf"), nomearchivio(QStringLiteral("sf"))) && ripristina(QStringLiteral("sd")) &&
+           ripristina(QStringLiteral("sf")) && VmxPut(hct, QStringLiteral("1"), e, 0) == 0 &&
            VmxPut(hpr, QStringLiteral("scaclird"), p, 0) == 0 && VmxPut(hpr, QStringLiteral("scafornrd"), p, 0) == 0;
 }
 
+// Whether the run set its mark in the new year.
+bool segnato(QString recesercizio::*campo) {
+    QString trovata, chiave;
+    recesercizio e;
+    return VmxGet(hct, 0, 1, QStringLiteral("1"), trovata, chiave, e) == 0 && e.*campo == QLatin1String("n");
+}
+
 bool riporto() { return trasferiscescadenze(QStringLiteral("2001"), false) == EsitoTrasferimento::trasferito; }
+
+bool riportofinestra() { return clic<Trapa>() && segnato(&recesercizio::scadenzetrasferite); }
+
+// The new year's documents empty, its mark and counter as the opening left
+// them, the previous year's documents as prepared.
+bool preparatrasferimento() {
+    recesercizio e;
+    recprogressivo p;
+    return vuoto(QStringLiteral("xx"), nomearchivio(QStringLiteral("xx"))) && ripristina(QStringLiteral("xx")) &&
+           VmxPut(hct, QStringLiteral("1"), e, 0) == 0 && VmxPut(hpr, QStringLiteral("xx"), p, 0) == 0;
+}
+
+bool trasferimento() {
+    return trasferiscidocumenti(QStringLiteral("2001"), true, true) == EsitoTrasferimentoDocumenti::trasferito;
+}
+
+bool trasferimentofinestra() { return clic<TRADOCS>() && segnato(&recesercizio::documentitrasferiti); }
 
 // ---- the agreement -------------------------------------------------------------
 
@@ -343,51 +530,80 @@ bool stesserighe(const QString& nostro, const QString& suo) {
     return ok;
 }
 
-struct Esito {
-    bool aperturauguale = false, riportouguale = false;
-    double apertura = 0, aperturagrezza = 0, riporto = 0, riportogrezzo = 0;
+// The times of one run: ours as a call and through its window, and the raw
+// copy; the minimum of the timed turns.
+struct Tempi {
+    double nostro = 1e300, finestra = 1e300, grezzo = 1e300;
 };
+
+struct Esito {
+    bool aperturauguale = false, riportouguale = false, trasferimentouguale = false;
+    Tempi apertura, riporto, trasferimento;
+};
+
+// `volte` timed turns of ours (as a call and through the window) and raw,
+// taken in turn after an untimed one, each after its `prepara`.
+bool turni(int volte, Tempi& t, const std::function<bool()>& prepara, const std::function<bool()>& nostro,
+           const std::function<bool()>& finestra, const std::function<bool()>& preparagrezzo,
+           const std::function<bool()>& grezzo) {
+    bool ok = true;
+    for (int i = 0; ok && i <= volte; ++i) {
+        ok = prepara();
+        const double a = banco::misura(nostro, ok);
+        ok = ok && prepara();
+        const double f = banco::misura(finestra, ok);
+        ok = ok && preparagrezzo();
+        const double g = banco::misura(grezzo, ok);
+        if (i == 0) continue;
+        t.nostro = std::min(t.nostro, a);
+        t.finestra = std::min(t.finestra, f);
+        t.grezzo = std::min(t.grezzo, g);
+    }
+    return ok;
+}
 
 // One year of size `m` in `cartella`: each run once untimed (the agreement),
 // then `volte` timed runs of each, taken in turn.
 bool misura(const QString& cartella, const Misura& m, int volte, Esito& e) {
     dirdati = cartella + QLatin1Char('/');
     QDir().mkpath(dirdati + QStringLiteral("grezzo"));
-    std::fprintf(stderr, "%s: preparazione di %d articoli, %d conti, %d + %d scadenze...\n", programma, m.articoli,
-                 m.conti, m.clienti, m.fornitori);
+    std::fprintf(stderr, "%s: preparazione di %d articoli, %d conti, %d + %d scadenze, %d documenti...\n", programma,
+                 m.articoli, m.conti, m.clienti, m.fornitori, m.documenti);
     const auto inizio = banco::orologio::now();
     if (!preparaanno(m) || !apriannocorrente(QStringLiteral("2001"))) return false;
     std::fprintf(stderr, "%s: dati pronti in %.1f s\n", programma,
                  std::chrono::duration<double>(banco::orologio::now() - inizio).count());
-    bool ok = true;
-    e.apertura = e.aperturagrezza = e.riporto = e.riportogrezzo = 1e300;
-    for (int i = 0; ok && i <= volte; ++i) {
-        const double a = banco::misura(apertura, ok);
-        ok = ok && preparagrezzaapertura();
-        const double g = banco::misura(aperturagrezza, ok);
-        if (i == 0) continue;
-        e.apertura = std::min(e.apertura, a);
-        e.aperturagrezza = std::min(e.aperturagrezza, g);
-    }
+    const auto sempre = [] { return true; };
+    bool ok = turni(volte, e.apertura, sempre, apertura, aperturafinestra, preparagrezzaapertura, aperturagrezza);
     e.aperturauguale = ok && stesserighe(dirdati + "2002ABpc", grezzo(QStringLiteral("pc"))) &&
                        stesserighe(dirdati + "2002ABma", grezzo(QStringLiteral("ma")));
     chiudiannocorrente();
     ok = ok && apriannocorrente(QStringLiteral("2002"));
-    for (int i = 0; ok && i <= volte; ++i) {
-        ok = preparariporto();
-        const double a = banco::misura(riporto, ok);
-        ok = ok && preparagrezzoriporto();
-        const double g = banco::misura(riportigrezzi, ok);
-        if (i == 0) continue;
-        e.riporto = std::min(e.riporto, a);
-        e.riportogrezzo = std::min(e.riportogrezzo, g);
-    }
+    ok = ok && turni(volte, e.riporto, preparariporto, riporto, riportofinestra, preparagrezzoriporto, riportigrezzi);
     e.riportouguale = ok && stesserighe(dirdati + "2002ABsd", grezzo(QStringLiteral("sd"))) &&
                       stesserighe(dirdati + "2002ABsf", grezzo(QStringLiteral("sf")));
+    ok = ok && turni(volte, e.trasferimento, preparatrasferimento, trasferimento, trasferimentofinestra,
+                     preparagrezzotrasferimento, trasferimentogrezzo);
+    e.trasferimentouguale = ok && stesserighe(dirdati + "2002ABxx", grezzo(QStringLiteral("xx")));
     chiudiannocorrente();
     if (!ok) std::fprintf(stderr, "%s: una misura non è riuscita\n", programma);
     return ok;
 }
+
+// No one at the screen but for the confirmation the opening asks and the
+// count each carry-over window closes with: any other message is a failure
+// of the run.
+class Sportello : public banco::Nessuno {
+public:
+    Sportello() : banco::Nessuno(programma) {}
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        if (m.testo == QLatin1String("Confermare l'operazione ?")) return ui::rsi;
+        if (m.icona == ui::informazione && (m.testo.startsWith(QLatin1String("Scadenze riportate: ")) ||
+                                            m.testo.startsWith(QLatin1String("Documenti trasferiti: "))))
+            return ui::rok;
+        return banco::Nessuno::messaggio(m);
+    }
+};
 
 int corpo(const QString& cartella) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -397,21 +613,24 @@ int corpo(const QString& cartella) {
     QApplication app(argc, argv);
     codazienda = QStringLiteral("AB");
     euro = 0;
-    banco::Nessuno nessuno(programma);
+    Sportello nessuno;
     ui::installarisponditore(&nessuno);
 
     const int verifica = banco::righeverifica();
     std::vector<std::pair<int, const char*>> misure = {{100000, ""}, {10000, "_tenth"}};
     // VESKO_BENCH_SOLO=tenth: the tenth alone.
     if (qEnvironmentVariable("VESKO_BENCH_SOLO") == QLatin1String("tenth")) misure.erase(misure.begin());
+    // VESKO_BENCH_SOLO=full: the full size alone.
+    if (qEnvironmentVariable("VESKO_BENCH_SOLO") == QLatin1String("full")) misure.pop_back();
     if (verifica) misure = {{verifica, ""}};
-    bool ok = true, uguali = true, ugualiriporto = true;
+    bool ok = true, uguali = true, ugualiriporto = true, ugualitrasferimento = true;
     std::vector<std::pair<const char*, Esito>> esiti;
     for (const auto& [righe, suffisso] : misure) {
         Esito e;
         ok = misura(cartella + QStringLiteral("/dati%1").arg(righe), dimensioni(righe), verifica ? 0 : giri, e) && ok;
         uguali = uguali && e.aperturauguale;
         ugualiriporto = ugualiriporto && e.riportouguale;
+        ugualitrasferimento = ugualitrasferimento && e.trasferimentouguale;
         esiti.emplace_back(suffisso, e);
         if (!ok) break;
     }
@@ -419,12 +638,16 @@ int corpo(const QString& cartella) {
     if (!ok || nessuno.messaggi != 0) return 1;
     std::printf("opening_records_equal %d\n", uguali ? 1 : 0);
     std::printf("carryover_records_equal %d\n", ugualiriporto ? 1 : 0);
+    std::printf("transfer_records_equal %d\n", ugualitrasferimento ? 1 : 0);
     if (verifica) return 0;
     for (const auto& [suffisso, e] : esiti) {
-        std::fprintf(stderr, "%s%s: apertura %.3f s, grezza %.3f s; riporto %.3f s, grezzo %.3f s\n", programma,
-                     suffisso, e.apertura, e.aperturagrezza, e.riporto, e.riportogrezzo);
-        std::printf("opening_ratio%s %.2f\n", suffisso, e.apertura / e.aperturagrezza);
-        std::printf("carryover_ratio%s %.2f\n", suffisso, e.riporto / e.riportogrezzo);
+        for (const auto& [nome, t] : {std::pair{"opening", e.apertura}, std::pair{"carryover", e.riporto},
+                                      std::pair{"transfer", e.trasferimento}}) {
+            std::fprintf(stderr, "%s%s: %s %.3f s, dalla finestra %.3f s, grezzo %.3f s\n", programma, suffisso, nome,
+                         t.nostro, t.finestra, t.grezzo);
+            std::printf("%s_ratio%s %.2f\n", nome, suffisso, t.nostro / t.grezzo);
+            std::printf("%s_window_ratio%s %.2f\n", nome, suffisso, t.finestra / t.grezzo);
+        }
     }
     return 0;
 }

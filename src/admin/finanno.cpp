@@ -165,12 +165,22 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
 }
 
 // The archives built in `cartella` take their places, "ct" last: the year
-// is there only when all of them are. A move that fails is reported as the
-// creation of its archive, and the ones moved before it go again.
+// is there only when all of them are. Built without a sync at each commit,
+// they go on the disk all at once first, and "ct" moves once the others' new
+// names are there. A move that fails is reported as the creation of its
+// archive, and the ones moved before it go again; a folder that cannot be
+// synced, as the creation of "ct", before anything moves.
 bool pubblica(const PianoCreazione& piano, const QString& anno, const QString& cartella) {
+    statoisam = VmxSincronizzaCartella(cartella, true);
+    if (statoisam != 0) {
+        erroriarchivi(1, vocecatalogo(QStringLiteral("ct"))->numero, piano.creazione.at(QStringLiteral("ct")));
+        return false;
+    }
     QStringList spostati;
+    const QString dati = QFileInfo(nomearchivio(QStringLiteral("ct"), anno, codazienda)).absolutePath();
     for (const QString& codice : piano.ordinepubblicazione()) {
         const QString finale = nomearchivio(codice, anno, codazienda);
+        if (codice == QLatin1String("ct")) VmxSincronizzaCartella(dati);
         statoisam = VmxRinomina(provvisorio(cartella, codice, anno), finale);
         if (statoisam != 0) {
             const qint16 stato = statoisam;
@@ -181,6 +191,7 @@ bool pubblica(const PianoCreazione& piano, const QString& anno, const QString& c
         }
         spostati << finale;
     }
+    VmxSincronizzaCartella(dati);
     return true;
 }
 
@@ -241,6 +252,12 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanz
         const QString nome = nomearchivio(codice, anno, codazienda);
         if (archiviopresente(nome)) VmxKill(nome);
     }
+    // Nothing of the folder is used before the whole year moves out of it.
+    VmxCartellaProvvisoria(cartella, true);
+    struct Provvisoria {
+        const QString& cartella;
+        ~Provvisoria() { VmxCartellaProvvisoria(cartella, false); }
+    } provvisoria{cartella};
     // What the run will carry: the working year's accounts and articles.
     const qint64 totale =
         avanzamento ? quantirecord(hpc) + quantirecord(nomearchivio(QStringLiteral("ma"))) : 0;
@@ -352,7 +369,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         std::size_t presi = 0;
         statoisam = bloccarecords(hprecedente, parte, presi);
         const qint16 stato = statoisam;
-        for (std::size_t i = 0; i < presi; ++i) VmxUnlock(hprecedente, parte[i]);
+        VmxUnlockTutti(hprecedente, parte, presi);
         statoisam = stato;
         if (statoisam != 0) {
             if (statoisam != 3) erroriarchivi(5, archivio, posizionelettura);

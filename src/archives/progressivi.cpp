@@ -77,7 +77,14 @@ bool prendiprogressivo(const QString& nome, qint16 posizionelettura, qint16 posi
     return fatto;
 }
 
-QString chiaveotto(qint32 valore) { return QStringLiteral("%1").arg(valore, 8, 10, QLatin1Char('0')); }
+QString chiaveotto(qint32 valore) {
+    // Written digit by digit: a carry-over numbers hundreds of thousands.
+    if (valore < 0 || valore > 99999999) return QStringLiteral("%1").arg(valore, 8, 10, QLatin1Char('0'));
+    QString chiave(8, QLatin1Char('0'));
+    QChar* c = chiave.data();
+    for (int i = 7; i >= 0 && valore > 0; --i, valore /= 10) c[i] = QChar(u'0' + valore % 10);
+    return chiave;
+}
 
 qint32 ultimonumero(qint32 handle, qint16 chiave, int cifre) {
     const QString massimo(cifre, QLatin1Char('9'));

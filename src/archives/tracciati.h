@@ -973,9 +973,12 @@ QString specificacreazione() {
 
 template <Tracciato R>
 VmxRecord codifica(const R& r) {
-    VmxScrittura w;
-    R::campi([&w](const Campo&, const auto& valore) { tracciati_dettaglio::scrivi(w, valore); }, r);
-    return w.record();
+    // Written where the records before were, then copied out whole: one
+    // allocation for each record, not one for each time it grows.
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    R::campi([](const Campo&, const auto& valore) { tracciati_dettaglio::scrivi(w, valore); }, r);
+    return w.copia();
 }
 
 namespace tracciati_dettaglio {

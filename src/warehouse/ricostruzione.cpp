@@ -94,6 +94,9 @@ struct Articoli {
     // The movements (key) and order lines (key and line) whose article is
     // missing and was warned of: summed again, they are not warned of twice.
     QSet<QString> avvisati;
+    // The figures each article held when the codes were read (figure), when
+    // read with them: inside a transaction that holds "ma" they stay so.
+    std::vector<std::array<double, 13>> lette;
 
     // The totals of `codice`, met at movement or document `chiave` (line
     // `riga` of a document); nullptr, after the warning, for an article "ma"
@@ -134,19 +137,42 @@ void riferisci(qint16 stato, qint16 operazione, qint16 archivio, qint16 posizion
     statoisam = stato;
 }
 
-// Every code of "ma". False after a reported failed read.
-bool leggicodici(Articoli& a) {
-    QString trovata, chiave;
-    QByteArrayView vista;
-    VmxBOF(hma, 0);
-    for (;;) {
-        const qint16 stato = VmxGetVista(hma, 0, 2, QString(), trovata, chiave, vista);
-        if (stato == 1) break;
-        if (stato != 0) {
-            riferisci(stato, 5, numeroarchivio::magazzino, posizionericostruzionearticoli);
-            return false;
-        }
-        a.codici.push_back(chiave);
+// The figures of an article the rewrite compares: its progressives, its
+// opening stock, stock and availability.
+constexpr std::array<double recarticolo::*, 13> figure{
+    &recarticolo::carico,        &recarticolo::valorecarico,      &recarticolo::scarico,
+    &recarticolo::valorescarico, &recarticolo::impegnato,         &recarticolo::ordinato,
+    &recarticolo::resoclienti,   &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
+    &recarticolo::valoreresofornitori, &recarticolo::esistenzainiziale, &recarticolo::esistenza,
+    &recarticolo::disponibilita,
+};
+
+// The figures of the stored article `dati` into `bufmar`.
+bool leggifigure(QByteArrayView dati) {
+    return decodifica(dati, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico, &recarticolo::valorecarico,
+                      &recarticolo::scarico, &recarticolo::valorescarico, &recarticolo::esistenza,
+                      &recarticolo::impegnato, &recarticolo::ordinato, &recarticolo::disponibilita,
+                      &recarticolo::resoclienti, &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
+                      &recarticolo::valoreresofornitori);
+}
+
+// Every code of "ma", in one read of the archive, and with `conlefigure`
+// each article's figures (Articoli::lette). False after a reported failed
+// read.
+bool leggicodici(Articoli& a, bool conlefigure = false) {
+    bool leggibili = true;
+    qint16 stato = VmxScorri(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
+        a.codici.push_back(QString::fromUtf8(primaria));
+        if (!conlefigure) return true;
+        if (!leggifigure(dati)) return leggibili = false;
+        std::array<double, 13>& f = a.lette.emplace_back();
+        for (size_t i = 0; i < figure.size(); ++i) f[i] = bufmar.*figure[i];
+        return true;
+    });
+    if (stato == 0 && !leggibili) stato = 7;
+    if (stato != 0) {
+        riferisci(stato, 5, numeroarchivio::magazzino, posizionericostruzionearticoli);
+        return false;
     }
     a.posti.prepara(a.codici);
     a.somme.resize(a.codici.size());
@@ -247,42 +273,63 @@ bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
 
 // Every article of the list read again and, where `rifai` (given the
 // record as stored and the article's totals) changes its progressives,
-// rewritten, inside the caller's transaction. 0, or the status of the
-// failure, whose operation (5 read, 4 write) is left in `operazione`.
+// rewritten, inside the caller's transaction. The articles are read in one
+// walk of the archive (or their figures are those read with the codes), and
+// those that change are written after it: an article deleted since the list
+// was made is passed over, one added is not in the list. 0, or the status of
+// the failure, whose operation (5 read, 4 write) is left in `operazione`.
 template <class F>
 qint16 riscriviarticoli(Articoli& a, F&& rifai, qint16& operazione) {
+    // The stored article, its figures in `bufmar`, whose new ones differ.
+    const auto cambia = [&](qint32 posto) {
+        // An article that holds the new values already is not written again.
+        for (const auto campo : figure) a.appoggio.*campo = bufmar.*campo;
+        rifai(a.appoggio, a.somme[size_t(posto)]);
+        return !stessiprogressivi(a.appoggio, bufmar);
+    };
+    std::vector<std::pair<qint32, QByteArray>> cambiati;
+    qint16 stato = 0;
+    operazione = 5;
+    if (!a.lette.empty()) {
+        // Read again by its code when it changes.
+        for (size_t i = 0; i < a.lette.size(); ++i) {
+            for (size_t j = 0; j < figure.size(); ++j) bufmar.*figure[j] = a.lette[i][j];
+            if (cambia(qint32(i))) cambiati.emplace_back(qint32(i), QByteArray());
+        }
+    } else {
+        QString codice;
+        bool leggibili = true;
+        stato = VmxScorri(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
+            codice = QString::fromUtf8(primaria);
+            const qint32 posto = a.posti.trova(codice, a.codici);
+            if (posto < 0) return true;
+            if (!leggifigure(dati)) return leggibili = false;
+            if (cambia(posto)) cambiati.emplace_back(posto, dati.toByteArray());
+            return true;
+        });
+        if (stato == 0 && !leggibili) stato = 7;
+        if (stato != 0) return stato;
+    }
     QString trovata, chiave;
     QByteArrayView vista;
-    qint16 stato = 0;
-    operazione = 4;
-    for (size_t i = 0; stato == 0 && i < a.codici.size(); ++i) {
-        stato = VmxGetVista(hma, 0, 1, a.codici[i], trovata, chiave, vista);
-        if (stato == 1) {  // deleted meanwhile
-            stato = 0;
-            continue;
+    for (const auto& [posto, dati] : cambiati) {
+        operazione = 5;
+        if (dati.isEmpty()) {
+            stato = VmxGetVista(hma, 0, 1, a.codici[size_t(posto)], trovata, chiave, vista);
+            if (stato == 1) {  // deleted meanwhile
+                stato = 0;
+                continue;
+            }
+            if (stato == 0 && !decodifica(vista, bufmar)) stato = 7;
+        } else {
+            decodifica(QByteArrayView(dati), bufmar);
         }
-        if (stato == 0 && !decodifica(vista, bufmar, &recarticolo::esistenzainiziale, &recarticolo::carico,
-                                      &recarticolo::valorecarico, &recarticolo::scarico, &recarticolo::valorescarico,
-                                      &recarticolo::esistenza, &recarticolo::impegnato, &recarticolo::ordinato,
-                                      &recarticolo::disponibilita, &recarticolo::resoclienti,
-                                      &recarticolo::valoreresoclienti, &recarticolo::resofornitori,
-                                      &recarticolo::valoreresofornitori))
-            stato = 7;
-        if (stato != 0) {
-            operazione = 5;
-            break;
-        }
-        // An article that holds the new values already is not written again.
-        for (const auto campo : progressivi) a.appoggio.*campo = bufmar.*campo;
-        a.appoggio.esistenzainiziale = bufmar.esistenzainiziale;
-        a.appoggio.esistenza = bufmar.esistenza;
-        a.appoggio.disponibilita = bufmar.disponibilita;
-        rifai(a.appoggio, a.somme[i]);
-        if (stessiprogressivi(a.appoggio, bufmar)) continue;
-        decodifica(vista, bufmar);
+        if (stato != 0) break;
+        operazione = 4;
         bufmaw = bufmar;
-        rifai(bufmaw, a.somme[i]);
-        stato = VmxPut(hma, a.codici[i], bufmaw, 2);
+        rifai(bufmaw, a.somme[size_t(posto)]);
+        stato = VmxPut(hma, a.codici[size_t(posto)], bufmaw, 2);
+        if (stato != 0) break;
     }
     return stato;
 }
@@ -371,7 +418,9 @@ bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento) {
 bool ricalcolaordini(qint32 documenti) {
     Articoli a;
     qint64 conteggio = 0;
-    if (!leggicodici(a) || !sommaordini(a, conteggio, {}, documenti)) return false;
+    // The caller's transaction holds "ma": the figures read with the codes
+    // are what the articles hold at the rewrite.
+    if (!leggicodici(a, true) || !sommaordini(a, conteggio, {}, documenti)) return false;
     qint16 operazione = 4;
     const qint16 stato = riscriviarticoli(
         a,

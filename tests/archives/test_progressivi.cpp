@@ -37,6 +37,16 @@ TEST(CopiaProgressivo, PrendeIlValoreELasciaIlTesto) {
     EXPECT_EQ(bufprw.testo, "05");
 }
 
+// A counter's value as a key: eight digits, zeros in front; a larger one
+// keeps all its digits.
+TEST(ChiaveOtto, OttoCifreConGliZeriDavanti) {
+    const std::pair<qint32, const char*> casi[] = {
+        {0, "00000000"}, {7, "00000007"}, {41, "00000041"}, {120000, "00120000"},
+        {12345678, "12345678"}, {99999999, "99999999"}, {100000000, "100000000"},
+    };
+    for (const auto& [valore, chiave] : casi) EXPECT_EQ(chiaveotto(valore), chiave) << valore;
+}
+
 TEST_F(Progressivi, IlPrimoMovimentoPrendeUno) {
     RisponditoreScriptato r;
     bufmmw = movimento("  VITE-M6  ");

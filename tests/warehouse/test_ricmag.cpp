@@ -294,16 +294,19 @@ TEST_F(RicostruzioneProva, UnaLetturaFallitaNonCambiaNulla) {
         int posizione;
         int avvisi;
     } casi[] = {
-        {"ma", 2, "lettura dati", "magazzino", 1228, 0},
+        // The codes, read in one walk (each record one read).
+        {"ma", 1, "lettura dati", "magazzino", 1228, 0},
         {"mm", 4, "lettura dati", "movim. magazzino", 1929, 0},
         {"xx", 3, "lettura dati", "documenti", 1930, 2},
-        // Three codes and the end, then the second article read again.
-        {"ma", 6, "lettura dati", "magazzino", 1228, 2},
+        // The articles read again, in one walk, for the rewrite: the first
+        // read after the first walk's (0 stands for it).
+        {"ma", 0, "lettura dati", "magazzino", 1228, 2},
     };
     for (const auto& c : casi) {
         RisponditoreScriptato r;
         if (c.avvisi) avvisi(r);
-        VmxArmaGuasto(nomearchivio(c.archivio), VmxChiamata::get, c.ennesima, 13);
+        const int ennesima = c.ennesima ? c.ennesima : int(iniziali.size()) + 1;
+        VmxArmaGuasto(nomearchivio(c.archivio), VmxChiamata::get, ennesima, 13);
         r.atteso(ui::critico, "Errore", "ERRORE DOS");
         r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
                  rapporto(13, c.operazione, c.nome, c.posizione));

@@ -140,9 +140,13 @@ qint16 VmxRinomina(const QString& da, const QString& a) {
     const QByteArray v = vecchio.toUtf8(), n = nuovo.toUtf8();
     // In one step where the file system can do it without replacing: the
     // archive is never under two names, not even when the process is killed.
+    // Out of a folder set aside the caller syncs the destination once.
+    const bool sincronizza = !inprovvisoria(vecchio);
     if (::renameat2(AT_FDCWD, v.constData(), AT_FDCWD, n.constData(), RENAME_NOREPLACE) == 0) {
-        sincronizzacartella(nuovo);
-        sincronizzacartella(vecchio);
+        if (sincronizza) {
+            sincronizzacartella(nuovo);
+            sincronizzacartella(vecchio);
+        }
         const qint16 stato = VmxKill(nomearchivio(da));  // its side files, if any
         return stato == 13 ? 0 : stato;
     }
@@ -151,7 +155,7 @@ qint16 VmxRinomina(const QString& da, const QString& a) {
     // Elsewhere (some network shares): a link never replaces an existing
     // file, and the new name is on the disk before the old one goes.
     if (::link(v.constData(), n.constData()) != 0) return errno == EEXIST ? 8 : statodaerrno(errno);
-    sincronizzacartella(nuovo);
+    if (sincronizza) sincronizzacartella(nuovo);
     const qint16 stato = VmxKill(nomearchivio(da));
     // The old name still there: nothing moved, so the new name goes too and
     // the failure is true. Once it is gone, the move is done.

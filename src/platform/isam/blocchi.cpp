@@ -187,3 +187,35 @@ qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size
     }
     return 0;
 }
+
+qint16 VmxUnlockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t quante) {
+    Archivio* a = trova(handle);
+    if (!a) return 4;
+    quante = std::min(quante, chiavi.size());
+    // Inside a transaction each is kept to its end, as VmxUnlock keeps it.
+    if (trans) {
+        for (std::size_t i = 0; i < quante; ++i) VmxUnlock(handle, chiavi[i]);
+        return 0;
+    }
+    // The bytes no other key of the handle holds, freed a run at a time.
+    std::vector<off_t> liberi;
+    liberi.reserve(quante);
+    for (std::size_t i = 0; i < quante; ++i) {
+        auto it = a->blocchi.find(chiavi[i].toUtf8());
+        if (it == a->blocchi.end()) continue;
+        const off_t b = it.value();
+        a->blocchi.erase(it);
+        auto u = a->byteblocchi.find(b);
+        if (u != a->byteblocchi.end() && --u.value() > 0) continue;
+        if (u != a->byteblocchi.end()) a->byteblocchi.erase(u);
+        liberi.push_back(b);
+    }
+    std::sort(liberi.begin(), liberi.end());
+    for (std::size_t i = 0; i < liberi.size();) {
+        std::size_t j = i + 1;
+        while (j < liberi.size() && liberi[j] == liberi[j - 1] + 1) ++j;
+        lockofd(a->fdlock, F_UNLCK, liberi[i], off_t(j - i));
+        i = j;
+    }
+    return 0;
+}

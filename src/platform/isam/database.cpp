@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,6 +70,25 @@ int impostadb(sqlite3* db) {
                         nullptr, nullptr, nullptr);
 }
 
+namespace {
+// The folders set aside, as absolute paths.
+std::set<QString>& provvisorie() {
+    static std::set<QString> cartelle;
+    return cartelle;
+}
+}  // namespace
+
+bool inprovvisoria(const QString& file) {
+    const std::set<QString>& c = provvisorie();
+    return !c.empty() && c.count(QFileInfo(file).absolutePath()) > 0;
+}
+
+int impostadb(sqlite3* db, const QString& file) {
+    int rc = impostadb(db);
+    if (rc == SQLITE_OK && inprovvisoria(file)) rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    return rc;
+}
+
 sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
     sqlite3* db = nullptr;
     const QByteArray f = file.toUtf8();
@@ -78,7 +99,7 @@ sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
         return nullptr;
     }
     int rc = sqlite3_open_v2(f.constData(), &db, flags, vfsper(file));
-    if (rc == SQLITE_OK) rc = impostadb(db);
+    if (rc == SQLITE_OK) rc = impostadb(db, file);
     if (rc != SQLITE_OK) {
         stato = statodasqlite(rc, db);
         if (stato == 0 || stato == 2) stato = 13;
@@ -207,6 +228,41 @@ int creaschema(sqlite3* db, const Meta& m) {
     else sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
+
+}  // namespace isam
+
+void VmxCartellaProvvisoria(const QString& cartella, bool provvisoria) {
+    const QString c = QFileInfo(cartella + QStringLiteral("/")).absolutePath();
+    if (provvisoria) {
+        isam::provvisorie().insert(c);
+    } else {
+        isam::provvisorie().erase(c);
+        // Kept connections commit without syncs: none outlives the setting.
+        isam::scartaritiratecartella(c);
+    }
+}
+
+qint16 VmxSincronizzaCartella(const QString& cartella, bool archivi) {
+    const QDir dir(cartella);
+    if (archivi) {
+        for (const QString& f : dir.entryList({QStringLiteral("*.isd")}, QDir::Files)) {
+            const int d = ::open(dir.filePath(f).toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+            if (d < 0) return isam::statodaerrno(errno);
+            const int rc = ::fsync(d);
+            const int e = errno;
+            ::close(d);
+            if (rc != 0) return isam::statodaerrno(e);
+        }
+    }
+    const int d = ::open(dir.absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return isam::statodaerrno(errno);
+    const int rc = ::fsync(d);
+    const int e = errno;
+    ::close(d);
+    return rc == 0 ? 0 : isam::statodaerrno(e);
+}
+
+namespace isam {
 
 void sincronizzacartella(const QString& file) {
     const int d = ::open(QFileInfo(file).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -32,6 +32,9 @@ bool giornaleirrisolvibile(const QString& file);
 void pulisciunavolta(const QString& cartella);
 // Applies the connection settings: rollback journal, full sync, busy wait.
 int impostadb(sqlite3* db);
+// The same for a connection on `file`: without syncs in a folder set aside
+// (VmxCartellaProvvisoria).
+int impostadb(sqlite3* db, const QString& file);
 // One step of the wait for a busy archive, after `volte` steps: pauses and
 // gives true, or false once the wait (about 10 s) is over.
 bool attesaoccupato(int volte);
@@ -59,6 +62,11 @@ void assegnautf8(QString& s, const char* p, qsizetype n);
 // Syncs the folder holding `file`: a name made or removed there survives a
 // power cut.
 void sincronizzacartella(const QString& file);
+// Whether `file` lies in a folder set aside (VmxCartellaProvvisoria): its
+// connections commit without syncs.
+bool inprovvisoria(const QString& file);
+// The connections kept after a close of files in folder `cartella` closed.
+void scartaritiratecartella(const QString& cartella);
 
 QString filedati(const QString& nome);  // "<nome>.isd"
 QString nomearchivio(const QString& archivio);  // strips a trailing ".isd"

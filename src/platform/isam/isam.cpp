@@ -124,6 +124,18 @@ static void chiudiritirata(Ritirata& r) {
     rilasciaintestazione(r.percorso);
 }
 
+void scartaritiratecartella(const QString& cartella) {
+    auto& v = ritirate();
+    for (auto it = v.begin(); it != v.end();) {
+        if (QFileInfo(it->percorso).absolutePath() == cartella) {
+            chiudiritirata(*it);
+            it = v.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void scartaritirate(const QString& percorso) {
     auto& v = ritirate();
     for (auto it = v.begin(); it != v.end();) {
@@ -223,7 +235,7 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              vfsper(tmp));
-    if (rc == SQLITE_OK) rc = impostadb(db);
+    if (rc == SQLITE_OK) rc = impostadb(db, tmp);
     if (rc == SQLITE_OK) rc = creaschema(db, m);
     qint16 stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, db);
     sqlite3_close_v2(db);
@@ -233,8 +245,9 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
     }
     QFile::remove(tmp);
     QFile::remove(tmp + QStringLiteral("-journal"));
-    // The new name must survive a power cut like the records written next.
-    if (stato == 0) sincronizzacartella(finale);
+    // The new name must survive a power cut like the records written next
+    // (in a folder set aside, once with the whole folder).
+    if (stato == 0 && !inprovvisoria(finale)) sincronizzacartella(finale);
     return stato;
 }
 

@@ -83,6 +83,11 @@ public:
     void intero16(qint16 v);
     void intero32(qint32 v);
     VmxRecord record() const { return VmxRecord{dati_}; }
+    // Empty again, keeping its memory: one writer used for record after
+    // record grows once.
+    void ricomincia();
+    // The record in memory of its own exact size (the writer's stays).
+    VmxRecord copia() const;
 
 private:
     QByteArray dati_;
@@ -201,6 +206,10 @@ qint16 VmxLock(qint32 handle, const QString& chiaveprimaria);
 qint16 VmxLockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t& presi);
 // 1 when the handle does not hold that lock.
 qint16 VmxUnlock(qint32 handle, const QString& chiaveprimaria);
+// The locks of the first `quante` keys of `chiavi` released as VmxUnlock
+// releases them one by one, a key the handle does not hold passed over;
+// the bytes of keys side by side are freed with one system call.
+qint16 VmxUnlockTutti(qint32 handle, const std::vector<QString>& chiavi, std::size_t quante);
 // Whether another handle, of this process or of another, holds the lock of
 // `chiaveprimaria`: 3 when it does, 0 when not (or when this handle holds
 // it). Nothing is taken, so a look never stands in the way of a lock, nor of
@@ -295,8 +304,21 @@ void VmxPulisciCartella(const QString& cartella);
 // file system): its records are under the new name, and the files of the old
 // name are gone. A name in use is never replaced (8). 15 while any handle of
 // any process has `da` open or a commit of it was cut off (its journal is
-// there); 13 when it does not exist.
+// there); 13 when it does not exist. Out of a folder set aside
+// (VmxCartellaProvvisoria) no folder is synced: the caller syncs the
+// destination (VmxSincronizzaCartella) when its moves are to last.
 qint16 VmxRinomina(const QString& da, const QString& a);
+// A folder where this process builds a set of archives that are moved
+// elsewhere (VmxRinomina) only once complete, and swept otherwise: while it
+// is set aside, what is created and committed there is not synced to the
+// disk at each step, since a power cut leaves only a folder nobody uses.
+// VmxSincronizzaCartella(cartella, true) puts it all on the disk at once
+// before the first move. Set back, no connection of its files is kept.
+void VmxCartellaProvvisoria(const QString& cartella, bool provvisoria);
+// The folder synced: the names made and removed there survive a power cut;
+// with `archivi`, every data file in it first. 0, or the status of the first
+// failure.
+qint16 VmxSincronizzaCartella(const QString& cartella, bool archivi = false);
 // The field specification and primary-key length the archive was created with.
 qint16 VmxDescrizione(qint32 handle, QString& specifica, qint16& lunghezzachiave);
 

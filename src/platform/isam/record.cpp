@@ -72,24 +72,46 @@ QString VmxComponiSpecifica(const std::vector<VmxCampo>& campi, const QString& s
 // Encoding: for every element a tag byte ('$', '#', '%', '&') and its value;
 // strings as a LEB128 byte length and their UTF-8 bytes, numbers little-endian.
 void VmxScrittura::testo(const QString& s) {
+    // Most strings of a record are empty or short plain ASCII (codes, dates,
+    // numbers, the empty elements of its arrays): written straight into the
+    // record, with no UTF-8 copy of their own.
+    const qsizetype n = s.size();
+    if (n < 0x80) {
+        const char16_t* q = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype i = 0;
+        while (i < n && q[i] < 0x80) ++i;
+        if (i == n) {
+            const qsizetype p = dati_.size();
+            dati_.resize(p + 2 + n);
+            char* d = dati_.data() + p;
+            d[0] = '$';
+            d[1] = char(n);
+            for (i = 0; i < n; ++i) d[2 + i] = char(q[i]);
+            return;
+        }
+    }
     const QByteArray u = s.toUtf8();
     dati_.append('$');
-    quint64 n = quint64(u.size());
+    quint64 l = quint64(u.size());
     do {
-        char b = char(n & 0x7f);
-        n >>= 7;
-        if (n) b = char(b | 0x80);
+        char b = char(l & 0x7f);
+        l >>= 7;
+        if (l) b = char(b | 0x80);
         dati_.append(b);
-    } while (n);
+    } while (l);
     dati_.append(u);
 }
 
+void VmxScrittura::ricomincia() { dati_.resize(0); }
+
+VmxRecord VmxScrittura::copia() const { return VmxRecord{QByteArray(dati_.constData(), dati_.size())}; }
+
 template <typename T>
 static void aggiungi(QByteArray& d, char tag, T v) {
-    d.append(tag);
-    char buf[sizeof(T)];
-    std::memcpy(buf, &v, sizeof(T));  // x86/ARM little-endian; archives never cross endianness here
-    d.append(buf, sizeof(T));
+    char buf[1 + sizeof(T)];
+    buf[0] = tag;
+    std::memcpy(buf + 1, &v, sizeof(T));  // x86/ARM little-endian; archives never cross endianness here
+    d.append(buf, qsizetype(sizeof buf));
 }
 
 void VmxScrittura::doppio(double v) { aggiungi(dati_, '#', v); }

@@ -240,3 +240,29 @@ TEST(Manutenzione, RinominaSenzaMaiSostituire) {
     EXPECT_EQ(QDir(dir.filePath("provvisoria")).entryList(QDir::Files), QStringList());
     EXPECT_EQ(VmxRinomina(da, a), 13);
 }
+
+// Archives built in a folder set aside are created, written in
+// transactions and moved out as anywhere else: what they hold moves with
+// them, the folder synced whole first; a folder that is not there cannot be
+// synced.
+TEST(Manutenzione, CartellaProvvisoriaCostruitaESpostata) {
+    QTemporaryDir dir;
+    const QString cartella = dir.filePath("provvisoria");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    VmxCartellaProvvisoria(cartella, true);
+    const QString da = cartella + "/2004ABpc", a = dir.filePath("2004ABpc");
+    riempi(da, 4);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(da, 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    ASSERT_EQ(VmxPut(h, "k9", rec("N9", "y", 9), 1), 0);
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    VmxClose(h);
+    EXPECT_EQ(VmxSincronizzaCartella(cartella, true), 0);
+    EXPECT_EQ(VmxRinomina(da, a), 0);
+    EXPECT_EQ(VmxSincronizzaCartella(dir.path()), 0);
+    VmxCartellaProvvisoria(cartella, false);
+    EXPECT_EQ(conta(a), 5);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(VmxSincronizzaCartella(dir.filePath("assente"), true), 13);
+}

@@ -66,3 +66,37 @@ TEST(Record, CodificaEDecodificaRispettanoTipiEOrdine) {
     EXPECT_EQ(x, 5);
     EXPECT_FALSE(l.ok());
 }
+
+// The stored bytes of each kind of string, as the archives on disk hold
+// them: a tag, the UTF-8 length in LEB128, the UTF-8 bytes; a writer emptied
+// and used again writes the next record alone, and a copy taken before does
+// not change.
+TEST(Record, ByteDiOgniStringaComeSulDisco) {
+    const QString lunga127(127, QLatin1Char('a')), lunga128(128, QLatin1Char('b'));
+    const struct {
+        QString testo;
+        QByteArray byte;
+    } casi[] = {
+        {QString(), QByteArray("$\x00", 2)},
+        {QStringLiteral("A1"), QByteArray("$\x02" "A1", 4)},
+        {lunga127, QByteArray("$\x7f", 2) + lunga127.toUtf8()},
+        {lunga128, QByteArray("$\x80\x01", 3) + lunga128.toUtf8()},
+        {QStringLiteral("Però €"), QByteArray("$\x09", 2) + QStringLiteral("Però €").toUtf8()},
+    };
+    for (const auto& c : casi) {
+        VmxScrittura w;
+        w.testo(c.testo);
+        EXPECT_EQ(w.record().dati, c.byte) << c.testo.toStdString();
+        w.ricomincia();
+        w.testo(c.testo);
+        EXPECT_EQ(w.copia().dati, c.byte) << c.testo.toStdString();
+    }
+    VmxScrittura w;
+    w.testo(lunga128);
+    w.intero16(3);
+    const VmxRecord primo = w.copia();
+    w.ricomincia();
+    w.intero32(-2);
+    EXPECT_EQ(w.copia().dati, QByteArray("&\xfe\xff\xff\xff", 5));
+    EXPECT_EQ(primo.dati, QByteArray("$\x80\x01", 3) + lunga128.toUtf8() + QByteArray("%\x03\x00", 3));
+}

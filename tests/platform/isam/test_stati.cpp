@@ -189,6 +189,28 @@ TEST_F(ArchivioTest, BlocchiInSerieComeUnoPerUno) {
     VmxClose(h2);
 }
 
+// Locks released together are released as one by one: the first keys
+// asked for, those held alone, a key not held passed over; a byte another
+// key of the handle holds stays held for it.
+TEST_F(ArchivioTest, BlocchiRilasciatiInSerieComeUnoPerUno) {
+    qint32 h2 = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h2, VmxPassword), 0);
+    const std::vector<QString> chiavi{"B10", "B11", "B12", "B13", "B14", "B15"};
+    std::size_t presi = 0;
+    ASSERT_EQ(VmxLockTutti(h, chiavi, presi), 0);
+    ASSERT_EQ(VmxLock(h, "C7"), 0);
+    EXPECT_EQ(VmxUnlockTutti(h, {"B10", "B11", "B12", "nessuna", "B14", "B15"}, 5), 0);
+    for (const char* k : {"B10", "B11", "B12", "B14"}) {
+        EXPECT_EQ(VmxLock(h2, k), 0) << k;
+        EXPECT_EQ(VmxUnlock(h, k), 1) << k;
+    }
+    for (const char* k : {"B13", "B15", "C7"}) EXPECT_EQ(VmxLock(h2, k), 3) << k;
+    EXPECT_EQ(VmxUnlockTutti(h2, {"B10"}, 1), 0);
+    EXPECT_EQ(VmxLock(h, "B10"), 0);
+    EXPECT_EQ(VmxUnlockTutti(0, chiavi, 1), 4);
+    VmxClose(h2);
+}
+
 // A look at a lock tells whether another handle holds it, takes nothing,
 // and never stands in the way of the holder or of another look.
 TEST_F(ArchivioTest, ProvaDiUnBlocco) {
