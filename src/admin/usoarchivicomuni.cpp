@@ -96,8 +96,22 @@ void pertuttiglianni(const std::vector<SlotAzienda>& aziende, bool saltalavoro, 
     }
 }
 
-}  // namespace
+// The first year of `aziende` (the working one left out when
+// `saltalavoro`) naming a code of `codici`, in `uso` with its company and
+// year; a failed read ends the walk.
+void usoinanni(const QStringList& codici, const std::vector<SlotAzienda>& aziende, bool saltalavoro,
+               UsoCodiceIva& uso) {
+    pertuttiglianni(
+        aziende, saltalavoro, [&](const AnnoAzienda& a) { usoinanno(codici, a, uso); },
+        [&] { return !uso.letto || !uso.codice.isEmpty(); },
+        [&](const QString& azienda, const QString& anno) {
+            if (uso.codice.isEmpty()) return;
+            uso.azienda = azienda;
+            uso.anno = anno;
+        });
+}
 
+}  // namespace
 
 UsoCodiceIva codiceivausato(const QStringList& codici) {
     UsoCodiceIva uso;
@@ -110,28 +124,14 @@ UsoCodiceIva codiceivausato(const QStringList& codici) {
     std::vector<SlotAzienda> registro;
     for (const SlotAzienda& s : leggislot())
         if (!s.nome.isEmpty()) registro.push_back(s);
-    pertuttiglianni(
-        registro, lavoro, [&](const AnnoAzienda& a) { usoinanno(codici, a, uso); },
-        [&] { return !uso.letto || !uso.codice.isEmpty(); },
-        [&](const QString& azienda, const QString& anno) {
-            if (uso.codice.isEmpty()) return;
-            uso.azienda = azienda;
-            uso.anno = anno;
-        });
+    usoinanni(codici, registro, lavoro, uso);
     return uso;
 }
 
 UsoCodiceIva codiceivausato(const QStringList& codici, const std::vector<SlotAzienda>& aziende) {
     UsoCodiceIva uso;
     if (codici.isEmpty()) return uso;
-    pertuttiglianni(
-        aziende, false, [&](const AnnoAzienda& a) { usoinanno(codici, a, uso); },
-        [&] { return !uso.letto || !uso.codice.isEmpty(); },
-        [&](const QString& azienda, const QString& anno) {
-            if (uso.codice.isEmpty()) return;
-            uso.azienda = azienda;
-            uso.anno = anno;
-        });
+    usoinanni(codici, aziende, false, uso);
     return uso;
 }
 
