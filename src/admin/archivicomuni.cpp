@@ -240,3 +240,60 @@ bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const Q
     }
     return true;
 }
+
+SlotDaRiportare slotdariportare(const QString& cartella, const QString& aparte, const QString& azienda) {
+    SlotDaRiportare r;
+    Coppia k;
+    statoisam = VmxOpen(cartella + QStringLiteral("dataz"), 0, 3, k.vivo, QString::fromLatin1(VmxPassword));
+    erroriarchivi(2, 3, 3728);
+    if (statoisam == 0) {
+        statoisam = VmxOpen(aparte + QStringLiteral("dataz"), 0, 3, k.copia, QString::fromLatin1(VmxPassword));
+        erroriarchivi(2, 3, 3728);
+    }
+    if (statoisam != 0) {
+        r.letto = false;
+        return r;
+    }
+    QString trovata, chiave;
+    if (VmxGet(k.copia, 0, 1, azienda, trovata, chiave, r.slot) != 0 || r.slot.ragionesociale.isEmpty()) return r;
+    const std::map<QString, recazienda> registro = tuttiirecord<recazienda>(k.vivo);
+    const QString nome = r.slot.ragionesociale;
+    if (const auto s = registro.find(azienda); s != registro.end() && !s->second.ragionesociale.isEmpty()) {
+        if (s->second.ragionesociale != nome)
+            r.rifiuto = QStringLiteral("Il posto %1 del registro delle aziende è ora dell'azienda %2: nessun archivio "
+                                       "è stato ripristinato")
+                            .arg(azienda, s->second.ragionesociale);
+        return r;
+    }
+    for (const auto& [codice, s] : registro)
+        if (s.ragionesociale == nome) {
+            r.rifiuto = QStringLiteral("L'azienda %1 è ora nel registro delle aziende con il codice %2: nessun "
+                                       "archivio è stato ripristinato")
+                            .arg(nome, codice);
+            return r;
+        }
+    r.riportare = true;
+    return r;
+}
+
+bool riportaslot(const QString& cartella, const QString& azienda, const SlotDaRiportare& r, QStringList& mantenuti) {
+    Coppia k;
+    statoisam = VmxOpen(cartella + QStringLiteral("dataz"), 0, 3, k.vivo, QString::fromLatin1(VmxPassword));
+    erroriarchivi(2, 3, 3729);
+    if (statoisam != 0) return false;
+    // A new company made meanwhile at another workstation may have taken
+    // the slot: it keeps it.
+    statoisam = bloccarecord(k.vivo, azienda);
+    erroriarchivi(4, 3, 3729);
+    if (statoisam != 0) return false;
+    QString trovata, chiave;
+    recazienda ora;
+    const bool preso = VmxGet(k.vivo, 0, 1, azienda, trovata, chiave, ora) == 0 && !ora.ragionesociale.isEmpty();
+    if (!preso) statoisam = VmxPut(k.vivo, azienda, r.slot, 0);
+    VmxUnlock(k.vivo, azienda);
+    if (preso) return true;
+    erroriarchivi(4, 3, 3730);
+    if (statoisam != 0) return false;
+    mantenuti << QStringLiteral("Azienda riportata nel registro: ") + r.slot.ragionesociale;
+    return true;
+}

@@ -330,6 +330,7 @@ void Back2::Command2_Click() {
         }
         inripristino = nullptr;
         mostramessaggio(testomessaggioripristino(esito.codice, esito.sottocodice));
+        mostramessaggio(esito.rifiuto);
         if (!esito.scartate.isEmpty())
             mostramessaggio(QStringLiteral("Voci del backup non ripristinate (non archivi della directory dei dati, "
                                            "fuori dalla directory di destinazione o non file regolari):\n") +

@@ -231,6 +231,9 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     const ContenutoBackup contenuto = contenutobackup(filezip);
     QSet<QString> lasciate, daunire;
     QStringList lasciati, uniti;
+    // The backup's register, left, is still read aside for the company's own
+    // slot.
+    QString registro;
     if (!contenuto.tutti) {
         for (const QString& voce : vocizip(filezip)) {
             const QString nome = archivio(voce);
@@ -238,6 +241,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
             if (comuni && !unitoarecord(nome)) continue;
             (comuni ? daunire : lasciate).insert(voce);
             (comuni ? uniti : lasciati) << nome.chopped(4);
+            if (!comuni && nome == QLatin1String("dataz.isd")) registro = voce;
         }
     }
     EsitoRipristino esito;
@@ -255,7 +259,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
             if (!cartella.isEmpty()) QDir(cartella).removeRecursively();
         }
     } rimuovi;
-    if (!daunire.isEmpty()) {
+    if (!daunire.isEmpty() || !registro.isEmpty()) {
         EsitoEstrazione e;
         aparte.emplace(cartella + QStringLiteral("comuni"), "ripristino");
         if (!aparte->valido() || !QDir().mkdir(aparte->nome())) {
@@ -265,12 +269,23 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         rimuovi.cartella = aparte->nome();
         Estrazione b;
         b.destinazione = aparte->nome();
-        b.nomefile = [&](const QString& voce) { return daunire.contains(voce) ? archivio(voce) : QString(); };
+        b.nomefile = [&](const QString& voce) {
+            return daunire.contains(voce) || voce == registro ? archivio(voce) : QString();
+        };
         b.valido = valido;
         e = estraizip(filezip, b, eventi);
         if (e.codice != codicezip::fatto) {
             e.scartate.clear();
             return fallito(e);
+        }
+    }
+    SlotDaRiportare slot;
+    if (!registro.isEmpty()) {
+        slot = slotdariportare(cartella, aparte->nome() + QLatin1Char('/'), contenuto.azienda);
+        if (!slot.letto || !slot.rifiuto.isEmpty()) {
+            esito.codice = slot.letto ? codicezip::altro : codicezip::lettura;
+            esito.rifiuto = slot.rifiuto;
+            return esito;
         }
     }
 
@@ -306,6 +321,13 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
             esito.mantenuti.clear();
             return esito;
         }
+    }
+    // Run again after a stop, the restore finds the slot empty still, or
+    // written.
+    if (slot.riportare && !riportaslot(cartella, contenuto.azienda, slot, esito.mantenuti)) {
+        esito.codice = codicezip::scrittura;
+        esito.mantenuti.clear();
+        return esito;
     }
     if (!lasciati.isEmpty()) {
         QStringList nomi;

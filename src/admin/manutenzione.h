@@ -80,6 +80,7 @@ ContenutoBackup contenutobackup(const QString& filezip);
 // archives, each line as the closing message says it.
 struct EsitoRipristino : EsitoEstrazione {
     QStringList mantenuti;
+    QString rifiuto;  // why nothing was restored, when the folder forbids it
 };
 
 // Restores into `destinazione` the archives of `filezip`: the entries
@@ -95,7 +96,10 @@ struct EsitoRipristino : EsitoEstrazione {
 // every other company whose archives are on the disk, and the VAT table and
 // the payment conditions every code that an account or a record of any
 // company uses: the records taken back and those kept are written in one
-// transaction. `mantenuti` says what was kept.
+// transaction. `mantenuti` says what was kept. Left as it is, the register
+// still gets back the company's own slot when it lost it; when it gives that
+// slot or the company's name to another company, nothing is restored and
+// `rifiuto` says why.
 // The archives are replaced one by one: a mark in `destinazione`
 // (segnoripristino), on the disk before the first is replaced, stays until a
 // restore there ends whole, so that one stopped part-way is known.

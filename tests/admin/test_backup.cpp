@@ -15,6 +15,7 @@
 
 #include "admin/apriaz.h"
 #include "admin/back1.h"
+#include "admin/cancella.h"
 #include "admin/manutenzione.h"
 #include "manutenzioneprova.h"
 #include "support/osservatore.h"
@@ -722,7 +723,16 @@ public:
         EXPECT_EQ(tutti<recconto>(dirdati + "2003ADpc").at(0).record.descrizione, "Cliente Terza");
     }
 
+    // The backup of AC, then AC deleted with its only year.
+    void cancellaac() {
+        ASSERT_EQ(salvaarchivi(zipac, vocibackup(mascherebackup("2003", "AC", false)), {},
+                               commentobackup("2003", "AC", false)),
+                  codicezip::fatto);
+        ASSERT_TRUE(cancellaanno("Azienda AAAAAAAAA", "AC", "2003", true));
+    }
+
     QString zip = dir.filePath("backup archivi AB 2003");
+    QString zipac = dir.filePath("backup archivi AC 2003.zip");
 };
 
 }  // namespace
@@ -751,6 +761,98 @@ TEST_F(RipristinoDiUnAzienda, GliArchiviComuniChiestiTengonoCioCheLeAltreUsano) 
     EXPECT_TRUE(QDir(dirdati).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(ripristinointerrotto(dirdati));
     altreintatte();
+}
+
+namespace {
+
+// Every slot of the folder's register as its bytes are stored.
+std::map<QString, QByteArray> registrogrezzo() {
+    std::map<QString, QByteArray> m;
+    qint32 h = 0;
+    EXPECT_EQ(VmxOpen(dirdati + "dataz", 0, 3, h, VmxPassword), 0);
+    EXPECT_EQ(VmxScorri(h,
+                        [&m](QByteArrayView primaria, QByteArrayView dati) {
+                            m[QString::fromUtf8(primaria)] = dati.toByteArray();
+                            return true;
+                        }),
+              0);
+    VmxClose(h);
+    return m;
+}
+
+}  // namespace
+
+// A company deleted since its backup: restored with the installation
+// archives left as they are, it is listed again in its own slot, taken from
+// the backup, and no other slot changes.
+TEST_F(RipristinoDiUnAzienda, LAziendaCancellataTornaNelRegistro) {
+    const auto registro = registrogrezzo();
+    const auto piano = tutti<recconto>(dirdati + "2003ACpc");
+    ASSERT_EQ(piano.size(), 1u);
+    cancellaac();
+    ASSERT_EQ(slotdi("AC").ragionesociale, "");
+    ASSERT_FALSE(QFile::exists(dirdati + "2003ACpc.isd"));
+    const auto cancellata = registrogrezzo();
+
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", ripristinoconcomuni + "\nAzienda riportata nel registro: Azienda AAAAAAAAA");
+    Back2 w;
+    scrivi(w, "text1", zipac);
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+    EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Azienda di prova", "Terza Srl"}));
+    QString codice;
+    ASSERT_TRUE(cercaazienda("Azienda AAAAAAAAA", codice));
+    EXPECT_EQ(codice, "AC");
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2003"}));
+    const auto ripristinato = tutti<recconto>(dirdati + "2003ACpc");
+    ASSERT_EQ(ripristinato.size(), 1u);
+    EXPECT_EQ(ripristinato.at(0).chiave, piano.at(0).chiave);
+    EXPECT_EQ(ripristinato.at(0).record.descrizione, "Cliente AC");
+    EXPECT_EQ(ripristinato.at(0).record.pagamento, "Solo AC 30 gg");
+    // AC's slot as the backup has it, every other as it was before.
+    auto atteso = cancellata;
+    atteso["AC"] = registro.at("AC");
+    EXPECT_TRUE(registrogrezzo() == atteso);
+}
+
+// The slot of the deleted company, or its name, given since to another
+// company: refused before anything is replaced, naming it.
+TEST_F(RipristinoDiUnAzienda, IlPostoDataAUnAltraAziendaFermaIlRipristino) {
+    cancellaac();
+    const struct {
+        const char* slot;
+        const char* nome;
+        const char* rifiuto;
+    } casi[] = {
+        {"AC", "Quinta Srl",
+         "Il posto AC del registro delle aziende è ora dell'azienda Quinta Srl: nessun archivio è stato ripristinato"},
+        {"AE", "Azienda AAAAAAAAA",
+         "L'azienda Azienda AAAAAAAAA è ora nel registro delle aziende con il codice AE: nessun archivio è stato "
+         "ripristinato"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.slot);
+        recazienda altra = slotdi(c.slot);
+        altra.ragionesociale = c.nome;
+        ASSERT_EQ(VmxPut(hdataz, c.slot, altra, 0), 0);
+        const auto registro = registrogrezzo();
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Vesko", c.rifiuto);
+        r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
+        Back2 w;
+        scrivi(w, "text1", zipac);
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        EXPECT_FALSE(QFile::exists(dirdati + "2003ACpc.isd"));
+        EXPECT_TRUE(registrogrezzo() == registro);
+        altra.ragionesociale.clear();
+        ASSERT_EQ(VmxPut(hdataz, c.slot, altra, 0), 0);
+    }
 }
 
 // A backup of every archive of the folder restores the folder as it was.
