@@ -731,6 +731,17 @@ public:
         ASSERT_TRUE(cancellaanno("Azienda AAAAAAAAA", "AC", "2003", true));
     }
 
+    // AC's backup restored with the installation archives left, the
+    // answers scripted in `r`: no mark left behind.
+    void ripristinaac(RisponditoreScriptato& r) {
+        Back2 w;
+        scrivi(w, "text1", zipac);
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+    }
+
     QString zip = dir.filePath("backup archivi AB 2003");
     QString zipac = dir.filePath("backup archivi AC 2003.zip");
 };
@@ -796,12 +807,7 @@ TEST_F(RipristinoDiUnAzienda, LAziendaCancellataTornaNelRegistro) {
 
     RisponditoreScriptato r;
     r.atteso(ui::informazione, "Vesko", ripristinoconcomuni + "\nAzienda riportata nel registro: Azienda AAAAAAAAA");
-    Back2 w;
-    scrivi(w, "text1", zipac);
-    clic(w, "Command2");
-    r.verifica();
-    cinqueaperti();
-    EXPECT_FALSE(ripristinointerrotto(dirdati));
+    ripristinaac(r);
     EXPECT_EQ(elencoaziende(), QStringList({"Azienda AAAAAAAAA", "Azienda di prova", "Terza Srl"}));
     QString codice;
     ASSERT_TRUE(cercaazienda("Azienda AAAAAAAAA", codice));
@@ -842,12 +848,7 @@ TEST_F(RipristinoDiUnAzienda, IlPostoDataAUnAltraAziendaFermaIlRipristino) {
         RisponditoreScriptato r;
         r.atteso(ui::esclamazione, "Vesko", c.rifiuto);
         r.atteso(ui::esclamazione, "Vesko", "Il ripristino non è stato effettuato");
-        Back2 w;
-        scrivi(w, "text1", zipac);
-        clic(w, "Command2");
-        r.verifica();
-        cinqueaperti();
-        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        ripristinaac(r);
         EXPECT_FALSE(QFile::exists(dirdati + "2003ACpc.isd"));
         EXPECT_TRUE(registrogrezzo() == registro);
         altra.ragionesociale.clear();
