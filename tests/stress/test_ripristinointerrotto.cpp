@@ -169,6 +169,15 @@ public:
             *h = 0;
         }
     }
+    // The folder as it was before the restores, its archives open again.
+    void rimetti(const QString& copia) {
+        riporta(copia, dirdati);
+        ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(dirdati + "civa", 0, 3, hciva, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+    }
 };
 
 TEST_F(RipristinoAziendaInterrotto, UccisoERifattoDaCioCheDaUnoIntero) {
@@ -210,12 +219,46 @@ TEST_F(RipristinoAziendaInterrotto, UccisoERifattoDaCioCheDaUnoIntero) {
     // Four steps aside (three archives), then one before each of AB's 13
     // archives, the parameters and the agenda, and one after.
     EXPECT_EQ(k - 2, 4 + 15 + 1);
-    riporta(copia, dirdati);
-    ASSERT_EQ(VmxOpen(dirdati + "dataz", 0, 3, hdataz, VmxPassword), 0);
-    ASSERT_EQ(VmxOpen(dirdati + "civa", 0, 3, hciva, VmxPassword), 0);
-    ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
-    ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
-    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+    rimetti(copia);
+}
+
+// A company deleted since its backup, restored with the installation
+// archives left: killed at every step, the restore run again lists it in its
+// slot as an uninterrupted one does.
+TEST_F(RipristinoAziendaInterrotto, LAziendaCancellataTornaNelRegistroAncheDopoUnUccisione) {
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2003", "AC"), 0);
+    const QString zip = dir.filePath("backup.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AC", false)), {}, commentobackup("2003", "AC", false)),
+              codicezip::fatto);
+    scrivislot("AC", "", 1, 0);
+    for (const QString& a : VmxArchivi(dirdati, "2003AC??.*")) ASSERT_TRUE(QFile::remove(a + ".isd"));
+    chiudi();
+    const QString copia = dir.path() + "-prima/";
+    ASSERT_TRUE(QDir().mkpath(copia));
+    riporta(dirdati, copia);
+    const auto prima = archivi(dirdati);
+    const EsitoRipristino intero = ripristinaarchivi(zip, dirdati);
+    ASSERT_EQ(intero.codice, codicezip::fatto);
+    EXPECT_EQ(intero.mantenuti.last(), "Azienda riportata nel registro: Azienda AAAAAAAAA");
+    const auto atteso = archivi(dirdati);
+    EXPECT_NE(atteso.value("dataz AC"), prima.value("dataz AC"));
+
+    int k = 1;
+    for (bool finito = false; !finito && k < 100; ++k) {
+        SCOPED_TRACE(k);
+        riporta(copia, dirdati);
+        finito = uccidiripristino(zip, k);
+        if (!finito && !ripristinointerrotto(dirdati)) {
+            EXPECT_TRUE(archivi(dirdati) == prima);
+        }
+        ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        EXPECT_TRUE(archivi(dirdati) == atteso);
+    }
+    // Two steps aside (the register), then one before each of AC's 13
+    // archives and one after.
+    EXPECT_EQ(k - 2, 2 + 13 + 1);
+    rimetti(copia);
 }
 
 }  // namespace ripristinoucciso
