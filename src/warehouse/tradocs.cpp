@@ -59,9 +59,14 @@ struct Portato {
 
 // The open records of kind `p` in the previous year's "xx" (`hprecedente`)
 // that no earlier run marked `segno` and this run does not carry already
-// (`presi`, keys), in the key's order.
+// (`presi`, keys), in the key's order. With `anteriore` (riportoanteriore,
+// the previous year carried by the earlier version) one without a mark whose
+// copy the working year's "xx" (`hcorrente`) holds by that version's rule
+// goes to `riconosciuti`, to be marked and not carried again; without
+// `porta` (a kind the run is not asked to carry) only those are taken.
 bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const QString& segno, std::set<QString>& presi,
-                  std::vector<Portato>& portati, const std::function<void()>& passo) {
+                  bool porta, std::vector<Portato>& portati, const std::function<void()>& passo,
+                  qint32 hcorrente, bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
@@ -69,8 +74,10 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const QString& segno, 
     for (; statoisam == 0; statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr)) {
         passo();
         if (!documentosospeso(bufxxr, p.aperto) || bufxxr.riservato43 == segno) continue;
+        const bool copiato = anteriore && bufxxr.riservato43.isEmpty() && copiaanteriore(hcorrente, bufxxr);
+        if (!copiato && !porta) continue;
         if (!presi.insert(chiave).second) continue;
-        portati.push_back({chiave, bufxxr});
+        (copiato ? riconosciuti : portati).push_back({chiave, bufxxr});
     }
     // Only the end of the key ends a walk that found everything.
     if (statoisam == 1) return true;
@@ -269,18 +276,28 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // A record open both as a confirmation and as a supplier order is
     // carried once, with the confirmations.
     std::set<QString> presi;
-    std::vector<Portato> portaticonferme, portatiordini;
+    std::vector<Portato> portaticonferme, portatiordini, riconosciuti;
+    // Carried by the earlier version: what it carried is recognised first,
+    // whichever kinds this run is asked for.
+    const bool anteriore = riportoanteriore(bufctr, true);
+    const recesercizio esercizio = bufctr;
     bool fatto =
-        (!conferme || raccoglitipo(archivi.precedente, passaggioconferme, segno, presi, portaticonferme, passo)) &&
-        (!ordini || raccoglitipo(archivi.precedente, passaggioordini, segno, presi, portatiordini, passo)) &&
+        ((!conferme && !anteriore) ||
+         raccoglitipo(archivi.precedente, passaggioconferme, segno, presi, conferme, portaticonferme, passo,
+                      archivi.corrente, anteriore, riconosciuti)) &&
+        ((!ordini && !anteriore) ||
+         raccoglitipo(archivi.precedente, passaggioordini, segno, presi, ordini, portatiordini, passo,
+                      archivi.corrente, anteriore, riconosciuti)) &&
         trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, nuovi) &&
         trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, nuovi) &&
         segnatrasferiti(archivi.precedente, portaticonferme, segno, passaggioconferme.lettura) &&
-        segnatrasferiti(archivi.precedente, portatiordini, segno, passaggioordini.lettura);
+        segnatrasferiti(archivi.precedente, portatiordini, segno, passaggioordini.lettura) &&
+        segnatrasferiti(archivi.precedente, riconosciuti, segno, passaggioconferme.lettura);
     if (fatto) {
-        bufctw = bufctr;
+        bufctw = esercizio;
         // "Run at least once", as before the runs could be repeated.
         bufctw.documentitrasferiti = QStringLiteral("n");
+        riconoscimentofatto(bufctw, true);
         identitaanno(bufctw) = identita;
         statoisam = VmxPut(hct, recordesercizio, bufctw, 2);
         erroriarchivi(4, 2, posizionescritturaesercizio);
