@@ -557,8 +557,7 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         bufctw = bufctr;
         // "Run at least once", as before the runs could be repeated.
         bufctw.scadenzetrasferite = QStringLiteral("n");
-        riconoscimentofatto(bufctw, false);
-        identitaanno(bufctw) = identita;
+        impostaidentita(bufctw, false, identita);
         statoisam = VmxPut(hct, uno, bufctw, 2);
         erroriarchivi(4, 2, 1085);
         fatto = statoisam == 0;

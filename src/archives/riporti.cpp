@@ -135,14 +135,17 @@ QString rataportata(bool fornitori, const QString& intestatario, const QString& 
 
 }  // namespace
 
+QString identitaanno(const recesercizio& ct) { return ct.riservato6.section(u'|', 0, 0); }
+
 bool riportoanteriore(const recesercizio& ct, bool documenti) {
     if ((documenti ? ct.documentitrasferiti : ct.scadenzetrasferite) != QLatin1String("n")) return false;
-    return identitaanno(ct).isEmpty() || ct.riservato1.contains(documenti ? u'd' : u's');
+    return identitaanno(ct).isEmpty() || ct.riservato6.section(u'|', 1).contains(documenti ? u'd' : u's');
 }
 
-void riconoscimentofatto(recesercizio& ct, bool documenti) {
-    if (identitaanno(ct).isEmpty() && riportoanteriore(ct, !documenti)) ct.riservato1 += documenti ? u's' : u'd';
-    ct.riservato1.remove(documenti ? u'd' : u's');
+void impostaidentita(recesercizio& ct, bool documenti, const QString& identita) {
+    QString dariconoscere;
+    if (riportoanteriore(ct, !documenti)) dariconoscere = documenti ? QStringLiteral("s") : QStringLiteral("d");
+    ct.riservato6 = dariconoscere.isEmpty() ? identita : identita + u'|' + dariconoscere;
 }
 
 bool copiaanteriore(qint32 h, const recscadenzacliente& r) { return scadenzaanteriore(h, r, false); }

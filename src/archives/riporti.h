@@ -28,9 +28,9 @@ QString annosuccessivo();
 QString segnoriporto(const QString& anno, const QString& identita);
 
 // The identity of the working year's instance (its "ct" record "1", field
-// `riservato6`), "" until a carry-over into it first ran. `ct` is the record.
-inline const QString& identitaanno(const recesercizio& ct) { return ct.riservato6; }
-inline QString& identitaanno(recesercizio& ct) { return ct.riservato6; }
+// `riservato6`, before any "|"), "" until a carry-over into it first ran.
+// `ct` is the record.
+QString identitaanno(const recesercizio& ct);
 // A new identity, for the first carry-over into a year.
 QString nuovaidentita();
 
@@ -55,18 +55,17 @@ QString annoriporto(const QString& segno);
 // unmarked items were carried, and marks them in its own transaction with
 // what it carries, so from then on everything is known by the mark on the
 // item. The identity is shared by both carry-overs: the first run that gives
-// one to such a year records in `riservato1` the other kind, when that was
-// run too, as still to be recognised ("s" deadlines, "d" documents), and
+// one to such a year records after it, past a "|", the other kind when that
+// was run too, as still to be recognised ("s" deadlines, "d" documents), and
 // that kind's next run takes it away.
 //
 // Whether the items the carry-over of kind `documenti` (else deadlines)
 // carried into the year of record "1" `ct` are known only by the earlier
 // rule.
 bool riportoanteriore(const recesercizio& ct, bool documenti);
-// What a run of kind `documenti` writes into `ct` (still holding the
-// identity read) besides its run mark and identity: the kinds left to be
-// recognised.
-void riconoscimentofatto(recesercizio& ct, bool documenti);
+// The identity `identita` a run of kind `documenti` writes into `ct` (as
+// read), with the other kind when it is left to be recognised.
+void impostaidentita(recesercizio& ct, bool documenti, const QString& identita);
 // The earlier rule: whether the archive open as `h` (the next year's "sd",
 // "sf" or "xx") holds the copy of `r` or of the confirmation or supplier
 // order of `d`.

@@ -234,26 +234,38 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         }
         ~Blocchi() { rilascia(); }
     } blocchi;
-    const auto rinuncia = [&blocchi](qint16 archivio, qint16 posizione) {
+    //
+    // Against the deadline carry-over, which takes "ct" record "1" first and
+    // then the previous year's deadlines and this year's deadline counters:
+    // no posting that holds one of those counters waits for counter "xx"
+    // (an issue takes "xx" first, a registration never takes it), so the
+    // two runs never wait for each other in a ring. A lock held past the
+    // wait all the same (a posting kept open, a run at another workstation)
+    // is said in words, naming the year, and nothing is written.
+    const auto rinuncia = [&blocchi, &rifiuto](qint16 archivio, qint16 posizione, const QString& anno) {
         blocchi.rilascia();
+        if (statoisam == 3) {
+            if (rifiuto) *rifiuto = testodocumentiinuso(anno);
+            return E::inuso;
+        }
         erroriarchivi(5, archivio, posizione);
         return E::fallito;
     };
     statoisam = bloccarecord(hpr, contatorexx);
-    if (statoisam != 0) return rinuncia(4, primo.contatore);
+    if (statoisam != 0) return rinuncia(4, primo.contatore, annolavoro);
     blocchi.xx = true;
     statoisam = bloccarecord(hct, recordesercizio);
-    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio);
+    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio, annolavoro);
     blocchi.ct = true;
     if (archivi.prprecedente) {
         statoisam = bloccarecord(archivi.prprecedente, contatorexx);
-        if (statoisam != 0) return rinuncia(4, primo.contatore);
+        if (statoisam != 0) return rinuncia(4, primo.contatore, annoprecedente);
         blocchi.xxprecedente = archivi.prprecedente;
     }
     QString trovata, chiave;
     statoisam = VmxGet(hct, 0, 1, recordesercizio, trovata, chiave, bufctr);
     // Never a mark written over the other fields from a stale buffer.
-    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio);
+    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio, annolavoro);
     // The mark each carried document gets in the previous year: a later run
     // carries only what is not marked so.
     const QString identita = identitaanno(bufctr).isEmpty() ? nuovaidentita() : identitaanno(bufctr);
@@ -297,8 +309,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         bufctw = esercizio;
         // "Run at least once", as before the runs could be repeated.
         bufctw.documentitrasferiti = QStringLiteral("n");
-        riconoscimentofatto(bufctw, true);
-        identitaanno(bufctw) = identita;
+        impostaidentita(bufctw, true, identita);
         statoisam = VmxPut(hct, recordesercizio, bufctw, 2);
         erroriarchivi(4, 2, posizionescritturaesercizio);
         fatto = statoisam == 0;
@@ -316,6 +327,11 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     if (rinumerati) *rinumerati = std::move(nuovi);
     if (trasferiti) *trasferiti = qint64(portaticonferme.size() + portatiordini.size());
     return E::trasferito;
+}
+
+QString testodocumentiinuso(const QString& anno) {
+    return QStringLiteral("I documenti dell'anno ") + anno +
+           QStringLiteral(" sono in uso in un'altra postazione: riprovare tra poco");
 }
 
 QString rigarinumerazione(const Rinumerazione& r) {
@@ -401,7 +417,8 @@ void TRADOCS::Command1_Click() {
     case EsitoTrasferimentoDocumenti::annoassente:
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"), QStringLiteral("Errore"));
         break;
-    case EsitoTrasferimentoDocumenti::fuoriordine: controlli::rifiuto(rifiuto, QStringLiteral("Errore")); break;
+    case EsitoTrasferimentoDocumenti::fuoriordine:
+    case EsitoTrasferimentoDocumenti::inuso: controlli::rifiuto(rifiuto, QStringLiteral("Errore")); break;
     case EsitoTrasferimentoDocumenti::trasferito: {
         // What this run carried: a run repeated carries only what is new.
         QStringList righe{trasferiti == 0 ? QStringLiteral("Nessun nuovo documento da trasferire")

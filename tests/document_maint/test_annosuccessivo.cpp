@@ -568,8 +568,9 @@ TEST_F(AnnoSuccessivo, UnAnnoRiportatoDallaVersionePrecedente) {
     EXPECT_EQ(conferme, QStringList({"00005", "00006"}));
     const auto esercizio = tutti<recesercizio>("ct");
     ASSERT_EQ(esercizio.size(), 1u);
-    EXPECT_FALSE(esercizio[0].record.riservato6.isEmpty());
-    EXPECT_EQ(esercizio[0].record.riservato1, "");
+    // An identity given, nothing left to recognise.
+    EXPECT_EQ(esercizio[0].record.riservato6.size(), 36);
+    EXPECT_EQ(identitaanno(esercizio[0].record), esercizio[0].record.riservato6);
 
     // Every open item of 2003 lives in exactly one year: each one is marked
     // as carried, by its own mark.
