@@ -135,7 +135,7 @@ QString rataportata(bool fornitori, const QString& intestatario, const QString& 
 
 }  // namespace
 
-QString identitaanno(const recesercizio& ct) { return ct.riservato6.section(u'|', 0, 0); }
+const QString identitaanno(const recesercizio& ct) { return ct.riservato6.section(u'|', 0, 0); }
 
 bool riportoanteriore(const recesercizio& ct, bool documenti) {
     if ((documenti ? ct.documentitrasferiti : ct.scadenzetrasferite) != QLatin1String("n")) return false;

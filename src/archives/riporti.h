@@ -29,8 +29,9 @@ QString segnoriporto(const QString& anno, const QString& identita);
 
 // The identity of the working year's instance (its "ct" record "1", field
 // `riservato6`, before any "|"), "" until a carry-over into it first ran.
-// `ct` is the record.
-QString identitaanno(const recesercizio& ct);
+// `ct` is the record. Read only (const: an assignment to it would be lost);
+// the runs write it by impostaidentita.
+const QString identitaanno(const recesercizio& ct);
 // A new identity, for the first carry-over into a year.
 QString nuovaidentita();
 
