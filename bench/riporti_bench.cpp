@@ -120,7 +120,7 @@ bool prepara2004(int conferme, int scadenze) {
     bool ok = crea(false);
     ok = ok && banco::riempi<recesercizio>("ct", 1, 10, [](int, recesercizio& e) {
         e.scadenzetrasferite = e.documentitrasferiti = QStringLiteral("n");
-        identitaanno(e) = nuovaidentita();
+        e.riservato6 = nuovaidentita();
         return QStringLiteral("1");
     });
     ok = ok && banco::riempi<recdocumento>("xx", conferme, 5000, [](int i, recdocumento& d) {

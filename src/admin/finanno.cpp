@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -320,8 +321,13 @@ void scadenzeineuro(std::vector<R>& scadenze) {
 // at once would make every lock of the file slow. False after a reported
 // failure; false with `statoisam` 3 and no report when a lock of the
 // archive stayed held elsewhere past the wait (the caller says so in words).
+//
+// With `anteriore` (riportoanteriore) the previous year was carried by the
+// earlier version: an unpaid deadline without the mark whose copy the
+// working year holds by that version's rule (copiaanteriore) is only
+// marked, not carried again.
 template <class R>
-bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, const QString& segno,
+bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, const QString& segno, bool anteriore,
               std::vector<R>& aperte, std::vector<std::pair<QString, R>>& originali,
               const std::function<void()>& passo) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
@@ -332,8 +338,10 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     const quint32 versione = VmxVersione(hprecedente);
     std::vector<QString> chiavi;
     R r;
-    auto aperta = [&r, &aperte, &originali](const QString& chiave) {
+    const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
+    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente](const QString& chiave) {
         originali.emplace_back(chiave, r);
+        if (anteriore && r.riservato10.isEmpty() && copiaanteriore(hcorrente, r)) return;
         R scritto;
         copiascadenza(r, scritto);
         // The mark of the document that wrote it names that year's
@@ -474,6 +482,8 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     // carries only what is not marked so.
     const QString identita = identitaanno(bufctr).isEmpty() ? nuovaidentita() : identitaanno(bufctr);
     const QString segno = segnoriporto(annolavoro, identita);
+    // Carried by the earlier version: what it carried is recognised first.
+    const bool anteriore = riportoanteriore(bufctr, false);
 
     Clessidra clessidra;
 
@@ -523,8 +533,8 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     ui::avanza(avanzamento, 0, totale);
     // A posting of the previous year holding a deadline is waited for; one
     // held past the wait stops the run before anything is written.
-    if (!raccogli(hsdprec, 17, 2221, segno, clienti, clientiprecedenti, passo) ||
-        !raccogli(hsfprec, 19, 2226, segno, fornitori, fornitoriprecedenti, passo))
+    if (!raccogli(hsdprec, 17, 2221, segno, anteriore, clienti, clientiprecedenti, passo) ||
+        !raccogli(hsfprec, 19, 2226, segno, anteriore, fornitori, fornitoriprecedenti, passo))
         return statoisam == 3 ? inuso(annoprecedente, rifiuto) : EsitoTrasferimento::fallito;
 
     // The counters' locks before the transaction, as every posting takes
@@ -564,7 +574,7 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         bufctw = bufctr;
         // "Run at least once", as before the runs could be repeated.
         bufctw.scadenzetrasferite = QStringLiteral("n");
-        identitaanno(bufctw) = identita;
+        impostaidentita(bufctw, false, identita);
         statoisam = VmxPut(hct, uno, bufctw, 2);
         erroriarchivi(4, 2, 1085);
         fatto = statoisam == 0;

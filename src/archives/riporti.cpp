@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <type_traits>
+
 namespace {
 
 // An archive of the company read under a handle of its own, closed at the
@@ -28,8 +30,87 @@ struct StatoConservato {
     ~StatoConservato() { statoisam = stato; }
 };
 
+// The year after the working year when its record "1" says that the items
+// of kind `documenti` it received are known only by the earlier rule; ""
+// otherwise (no next year, or the marks hold).
+QString annoanteriore(bool documenti) {
+    bool numero = false;
+    const int anno = annolavoro.toInt(&numero);
+    if (!numero || codazienda.isEmpty()) return {};
+    const QString successivo = QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
+    const ArchivioAnno ct(QStringLiteral("ct"), successivo);
+    if (!ct.handle) return {};
+    QString letta, chiave;
+    recesercizio e;
+    if (VmxGet(ct.handle, 0, 1, QStringLiteral("1"), letta, chiave, e) != 0) return {};
+    return riportoanteriore(e, documenti) ? successivo : QString();
+}
+
+// The earlier rule for a deadline, on the next year's archive `h`: one of
+// the party (key 3) with the same invoice and due date, or, for an unpaid
+// one of a numbered invoice (or any one when `fattura`: the invoice is
+// asked about), any of the same invoice.
+template <class R>
+bool scadenzaanteriore(qint32 h, const R& r, bool fattura) {
+    if (!h || r.intestatario.isEmpty()) return false;
+    const bool numerata = !r.numerofattura.trimmed().isEmpty() && !r.datafattura.trimmed().isEmpty();
+    const bool ognirata = numerata && (fattura || r.datapagamento.isEmpty());
+    QString letta, chiave;
+    R c;
+    qint16 stato = VmxGet(h, 3, 1, r.intestatario, letta, chiave, c);
+    while (stato == 0 && c.intestatario == r.intestatario) {
+        if (c.numerofattura == r.numerofattura && c.datafattura == r.datafattura &&
+            (ognirata || c.datascadenza == r.datascadenza))
+            return true;
+        stato = VmxGet(h, 3, 2, QString(), letta, chiave, c);
+    }
+    return false;
+}
+
+// The earlier rule for a deadline of the working year without a mark.
+template <class R>
+QString scadenzaanteriore(const R& r, bool fattura) {
+    const StatoConservato conservato;
+    const QString anno = annoanteriore(false);
+    if (anno.isEmpty()) return {};
+    const bool fornitori = std::is_same_v<R, recscadenzafornitore>;
+    const ArchivioAnno a(fornitori ? QStringLiteral("sf") : QStringLiteral("sd"), anno);
+    return scadenzaanteriore(a.handle, r, fattura) ? anno : QString();
+}
+
+// The stage of kind `tipo` of `d` still open: a confirmation neither
+// delivered nor invoiced, a supplier order whose goods never came in.
+bool stadioaperto(const recdocumento& d, size_t tipo) {
+    if (tipo == 2) return d.numero[4].isEmpty() && d.numero[6].isEmpty();
+    return d.numero[11].isEmpty();
+}
+
+// The earlier rule for stage `tipo` of `d` on the next year's "xx" `h`: a
+// chain under its number with the same date and party, or, for a stage
+// still open, one under any number with the same date, party and first line
+// (the transfer renumbered a copy whose number the year held). A stage dated
+// in the old year can only have come there by the transfer.
+bool stadioanteriore(qint32 h, const recdocumento& d, size_t tipo) {
+    QString letta, chiave;
+    recdocumento c;
+    const QString& numero = d.numero[tipo];
+    qint16 stato = VmxGet(h, qint16(tipo), 1, numero, letta, chiave, c);
+    while (stato == 0 && c.numero[tipo] == numero) {
+        if (c.data[tipo] == d.data[tipo] && c.intestatario == d.intestatario) return true;
+        stato = VmxGet(h, qint16(tipo), 2, QString(), letta, chiave, c);
+    }
+    if (!stadioaperto(d, tipo)) return false;
+    VmxBOF(h, qint16(tipo));
+    while (VmxGet(h, qint16(tipo), 2, QString(), letta, chiave, c) == 0)
+        if (!c.numero[tipo].isEmpty() && c.data[tipo] == d.data[tipo] && c.intestatario == d.intestatario &&
+            c.codice[1] == d.codice[1] && c.descrizione[1] == d.descrizione[1])
+            return true;
+    return false;
+}
+
 // Whether an instalment of the invoice among the working year's deadlines
-// of the party `intestatario` (key 3) carries a mark still standing.
+// of the party `intestatario` (key 3) carries a mark still standing, or,
+// in a year carried by the earlier version, has a copy in the next year.
 template <class R>
 QString rataportata(bool fornitori, const QString& intestatario, const QString& numerofattura,
                     const QString& datafattura) {
@@ -45,10 +126,52 @@ QString rataportata(bool fornitori, const QString& intestatario, const QString& 
             if (const QString anno = annoriporto(r.riservato10); !anno.isEmpty()) return anno;
         stato = VmxGet(a.handle, 3, 2, QString(), letta, chiave, r);
     }
-    return {};
+    R fattura;
+    fattura.intestatario = intestatario;
+    fattura.numerofattura = numerofattura;
+    fattura.datafattura = datafattura;
+    return scadenzaanteriore(fattura, true);
 }
 
 }  // namespace
+
+const QString identitaanno(const recesercizio& ct) { return ct.riservato6.section(u'|', 0, 0); }
+
+bool riportoanteriore(const recesercizio& ct, bool documenti) {
+    if ((documenti ? ct.documentitrasferiti : ct.scadenzetrasferite) != QLatin1String("n")) return false;
+    return identitaanno(ct).isEmpty() || ct.riservato6.section(u'|', 1).contains(documenti ? u'd' : u's');
+}
+
+void impostaidentita(recesercizio& ct, bool documenti, const QString& identita) {
+    QString dariconoscere;
+    if (riportoanteriore(ct, !documenti)) dariconoscere = documenti ? QStringLiteral("s") : QStringLiteral("d");
+    ct.riservato6 = dariconoscere.isEmpty() ? identita : identita + u'|' + dariconoscere;
+}
+
+bool copiaanteriore(qint32 h, const recscadenzacliente& r) { return scadenzaanteriore(h, r, false); }
+bool copiaanteriore(qint32 h, const recscadenzafornitore& r) { return scadenzaanteriore(h, r, false); }
+bool copiaanteriore(qint32 h, const recdocumento& d) {
+    if (!h) return false;
+    return (!d.numero[2].isEmpty() && stadioanteriore(h, d, 2)) ||
+           (!d.numero[10].isEmpty() && stadioanteriore(h, d, 10));
+}
+
+QString scadenzariportata(const recscadenzacliente& r) {
+    return r.riservato10.isEmpty() ? scadenzaanteriore(r, false) : annoriporto(r.riservato10);
+}
+QString scadenzariportata(const recscadenzafornitore& r) {
+    return r.riservato10.isEmpty() ? scadenzaanteriore(r, false) : annoriporto(r.riservato10);
+}
+
+QString documentotrasferito(const recdocumento& d) {
+    if (!d.riservato43.isEmpty()) return annoriporto(d.riservato43);
+    if (d.numero[2].isEmpty() && d.numero[10].isEmpty()) return {};
+    const StatoConservato conservato;
+    const QString anno = annoanteriore(true);
+    if (anno.isEmpty()) return {};
+    const ArchivioAnno a(QStringLiteral("xx"), anno);
+    return copiaanteriore(a.handle, d) ? anno : QString();
+}
 
 QString annosuccessivo() {
     const StatoConservato conservato;

@@ -28,9 +28,10 @@ QString annosuccessivo();
 QString segnoriporto(const QString& anno, const QString& identita);
 
 // The identity of the working year's instance (its "ct" record "1", field
-// `riservato6`), "" until a carry-over into it first ran. `ct` is the record.
-inline const QString& identitaanno(const recesercizio& ct) { return ct.riservato6; }
-inline QString& identitaanno(recesercizio& ct) { return ct.riservato6; }
+// `riservato6`, before any "|"), "" until a carry-over into it first ran.
+// `ct` is the record. Read only (const: an assignment to it would be lost);
+// the runs write it by impostaidentita.
+const QString identitaanno(const recesercizio& ct);
 // A new identity, for the first carry-over into a year.
 QString nuovaidentita();
 
@@ -40,12 +41,43 @@ QString nuovaidentita();
 // opened again since). An item without a mark costs no read.
 QString annoriporto(const QString& segno);
 
+// Years carried by an earlier version of the program. That version wrote
+// the year's run marks ("n") but no identity and no mark on the items it
+// carried: the old year knew them only by finding their copy in the next
+// year (same party, invoice number and date and due date for a deadline, or
+// any instalment of the same numbered invoice for an unpaid one; for an
+// order confirmation or supplier order the same number, date and party, or
+// for an open one the same date, party and first line under any number).
+// The scheme kept for them: until the next run of that kind of carry-over
+// in the next year, the old year's refusals fall back on that rule for an
+// item without a mark (annoriporto, scadenzariportata, documentotrasferito
+// read the next year's record "1" to know it, the read a marked item costs
+// already); the run then recognises, once and by the same rule, which
+// unmarked items were carried, and marks them in its own transaction with
+// what it carries, so from then on everything is known by the mark on the
+// item. The identity is shared by both carry-overs: the first run that gives
+// one to such a year records after it, past a "|", the other kind when that
+// was run too, as still to be recognised ("s" deadlines, "d" documents), and
+// that kind's next run takes it away.
+//
+// Whether the items the carry-over of kind `documenti` (else deadlines)
+// carried into the year of record "1" `ct` are known only by the earlier
+// rule.
+bool riportoanteriore(const recesercizio& ct, bool documenti);
+// The identity `identita` a run of kind `documenti` writes into `ct` (as
+// read), with the other kind when it is left to be recognised.
+void impostaidentita(recesercizio& ct, bool documenti, const QString& identita);
+// The earlier rule: whether the archive open as `h` (the next year's "sd",
+// "sf" or "xx") holds the copy of `r` or of the confirmation or supplier
+// order of `d`.
+bool copiaanteriore(qint32 h, const recscadenzacliente& r);
+bool copiaanteriore(qint32 h, const recscadenzafornitore& r);
+bool copiaanteriore(qint32 h, const recdocumento& d);
+
 // The year where the deadline `r` (customer or supplier) now lives, "" when
 // it was not carried.
-template <class R>
-QString scadenzariportata(const R& r) {
-    return annoriporto(r.riservato10);
-}
+QString scadenzariportata(const recscadenzacliente& r);
+QString scadenzariportata(const recscadenzafornitore& r);
 
 // The year where an instalment of the invoice (party, number, date
 // yyyymmdd) now lives, "" when none was carried: read from the working
@@ -57,7 +89,7 @@ QString fatturariportata(bool fornitori, const QString& intestatario, const QStr
 // The year where the chain `d` now lives, "" when it was not transferred
 // (its open order confirmation or supplier order carried by the transfer of
 // open documents).
-inline QString documentotrasferito(const recdocumento& d) { return annoriporto(d.riservato43); }
+QString documentotrasferito(const recdocumento& d);
 
 // What the user meant to do with a carried item.
 enum class AzioneRiportata { pagamento, modifica, eliminazione, prosecuzione, revisione, annullamento };

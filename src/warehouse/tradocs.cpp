@@ -59,9 +59,14 @@ struct Portato {
 
 // The open records of kind `p` in the previous year's "xx" (`hprecedente`)
 // that no earlier run marked `segno` and this run does not carry already
-// (`presi`, keys), in the key's order.
+// (`presi`, keys), in the key's order. With `anteriore` (riportoanteriore,
+// the previous year carried by the earlier version) one without a mark whose
+// copy the working year's "xx" (`hcorrente`) holds by that version's rule
+// goes to `riconosciuti`, to be marked and not carried again; without
+// `porta` (a kind the run is not asked to carry) only those are taken.
 bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const QString& segno, std::set<QString>& presi,
-                  std::vector<Portato>& portati, const std::function<void()>& passo) {
+                  bool porta, std::vector<Portato>& portati, const std::function<void()>& passo,
+                  qint32 hcorrente, bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
@@ -69,8 +74,10 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const QString& segno, 
     for (; statoisam == 0; statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr)) {
         passo();
         if (!documentosospeso(bufxxr, p.aperto) || bufxxr.riservato43 == segno) continue;
+        const bool copiato = anteriore && bufxxr.riservato43.isEmpty() && copiaanteriore(hcorrente, bufxxr);
+        if (!copiato && !porta) continue;
         if (!presi.insert(chiave).second) continue;
-        portati.push_back({chiave, bufxxr});
+        (copiato ? riconosciuti : portati).push_back({chiave, bufxxr});
     }
     // Only the end of the key ends a walk that found everything.
     if (statoisam == 1) return true;
@@ -227,26 +234,38 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         }
         ~Blocchi() { rilascia(); }
     } blocchi;
-    const auto rinuncia = [&blocchi](qint16 archivio, qint16 posizione) {
+    //
+    // Against the deadline carry-over, which takes "ct" record "1" first and
+    // then the previous year's deadlines and this year's deadline counters:
+    // no posting that holds one of those counters waits for counter "xx"
+    // (an issue takes "xx" first, a registration never takes it), so the
+    // two runs never wait for each other in a ring. A lock held past the
+    // wait all the same (a posting kept open, a run at another workstation)
+    // is said in words, naming the year, and nothing is written.
+    const auto rinuncia = [&blocchi, &rifiuto](qint16 archivio, qint16 posizione, const QString& anno) {
         blocchi.rilascia();
+        if (statoisam == 3) {
+            if (rifiuto) *rifiuto = testodocumentiinuso(anno);
+            return E::inuso;
+        }
         erroriarchivi(5, archivio, posizione);
         return E::fallito;
     };
     statoisam = bloccarecord(hpr, contatorexx);
-    if (statoisam != 0) return rinuncia(4, primo.contatore);
+    if (statoisam != 0) return rinuncia(4, primo.contatore, annolavoro);
     blocchi.xx = true;
     statoisam = bloccarecord(hct, recordesercizio);
-    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio);
+    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio, annolavoro);
     blocchi.ct = true;
     if (archivi.prprecedente) {
         statoisam = bloccarecord(archivi.prprecedente, contatorexx);
-        if (statoisam != 0) return rinuncia(4, primo.contatore);
+        if (statoisam != 0) return rinuncia(4, primo.contatore, annoprecedente);
         blocchi.xxprecedente = archivi.prprecedente;
     }
     QString trovata, chiave;
     statoisam = VmxGet(hct, 0, 1, recordesercizio, trovata, chiave, bufctr);
     // Never a mark written over the other fields from a stale buffer.
-    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio);
+    if (statoisam != 0) return rinuncia(2, posizionelettureesercizio, annolavoro);
     // The mark each carried document gets in the previous year: a later run
     // carries only what is not marked so.
     const QString identita = identitaanno(bufctr).isEmpty() ? nuovaidentita() : identitaanno(bufctr);
@@ -269,19 +288,28 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // A record open both as a confirmation and as a supplier order is
     // carried once, with the confirmations.
     std::set<QString> presi;
-    std::vector<Portato> portaticonferme, portatiordini;
+    std::vector<Portato> portaticonferme, portatiordini, riconosciuti;
+    // Carried by the earlier version: what it carried is recognised first,
+    // whichever kinds this run is asked for.
+    const bool anteriore = riportoanteriore(bufctr, true);
+    const recesercizio esercizio = bufctr;
     bool fatto =
-        (!conferme || raccoglitipo(archivi.precedente, passaggioconferme, segno, presi, portaticonferme, passo)) &&
-        (!ordini || raccoglitipo(archivi.precedente, passaggioordini, segno, presi, portatiordini, passo)) &&
+        ((!conferme && !anteriore) ||
+         raccoglitipo(archivi.precedente, passaggioconferme, segno, presi, conferme, portaticonferme, passo,
+                      archivi.corrente, anteriore, riconosciuti)) &&
+        ((!ordini && !anteriore) ||
+         raccoglitipo(archivi.precedente, passaggioordini, segno, presi, ordini, portatiordini, passo,
+                      archivi.corrente, anteriore, riconosciuti)) &&
         trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, nuovi) &&
         trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, nuovi) &&
         segnatrasferiti(archivi.precedente, portaticonferme, segno, passaggioconferme.lettura) &&
-        segnatrasferiti(archivi.precedente, portatiordini, segno, passaggioordini.lettura);
+        segnatrasferiti(archivi.precedente, portatiordini, segno, passaggioordini.lettura) &&
+        segnatrasferiti(archivi.precedente, riconosciuti, segno, passaggioconferme.lettura);
     if (fatto) {
-        bufctw = bufctr;
+        bufctw = esercizio;
         // "Run at least once", as before the runs could be repeated.
         bufctw.documentitrasferiti = QStringLiteral("n");
-        identitaanno(bufctw) = identita;
+        impostaidentita(bufctw, true, identita);
         statoisam = VmxPut(hct, recordesercizio, bufctw, 2);
         erroriarchivi(4, 2, posizionescritturaesercizio);
         fatto = statoisam == 0;
@@ -299,6 +327,11 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     if (rinumerati) *rinumerati = std::move(nuovi);
     if (trasferiti) *trasferiti = qint64(portaticonferme.size() + portatiordini.size());
     return E::trasferito;
+}
+
+QString testodocumentiinuso(const QString& anno) {
+    return QStringLiteral("I documenti dell'anno ") + anno +
+           QStringLiteral(" sono in uso in un'altra postazione: riprovare tra poco");
 }
 
 QString rigarinumerazione(const Rinumerazione& r) {
@@ -384,7 +417,8 @@ void TRADOCS::Command1_Click() {
     case EsitoTrasferimentoDocumenti::annoassente:
         controlli::rifiuto(QStringLiteral("Archivi anno precedente non presenti"), QStringLiteral("Errore"));
         break;
-    case EsitoTrasferimentoDocumenti::fuoriordine: controlli::rifiuto(rifiuto, QStringLiteral("Errore")); break;
+    case EsitoTrasferimentoDocumenti::fuoriordine:
+    case EsitoTrasferimentoDocumenti::inuso: controlli::rifiuto(rifiuto, QStringLiteral("Errore")); break;
     case EsitoTrasferimentoDocumenti::trasferito: {
         // What this run carried: a run repeated carries only what is new.
         QStringList righe{trasferiti == 0 ? QStringLiteral("Nessun nuovo documento da trasferire")

@@ -27,7 +27,13 @@ enum class EsitoTrasferimentoDocumenti {
     annoassente,     // the previous year's "ct" does not open: nothing written
     fallito,         // reported; nothing written, the mark not set
     fuoriordine,     // a year before or after is out of order (ordineriporti): nothing written
+    inuso,           // a lock held at another workstation past the wait: said in words, nothing written
 };
+
+// "I documenti dell'anno 2003 sono in uso in un'altra postazione: riprovare
+// tra poco": a lock of the transfer on year `anno`'s archives held elsewhere
+// past the wait.
+QString testodocumentiinuso(const QString& anno);
 
 // A carried document whose number the working year already held.
 struct Rinumerazione {
@@ -68,6 +74,10 @@ struct Rinumerazione {
 // reported and leaves everything as it was; a crash leaves the years before
 // the run or after it. `avanzamento` hears the records of the previous "xx"
 // looked at out of those its walks go through.
+//
+// A lock held at another workstation past the wait (a posting of documents
+// of either year, or another run) ends the run with nothing written:
+// `rifiuto` (when given) gets testodocumentiinuso naming the year.
 //
 // Refused before anything is locked while the years are out of order
 // (ordineriporti): `rifiuto` (when given) gets the refusal's text; when the

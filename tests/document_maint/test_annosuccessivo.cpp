@@ -23,6 +23,7 @@
 #include "accounts/varforn.h"
 #include "accounts/varpc.h"
 #include "admin/finanno.h"
+#include "admin/trapa.h"
 #include "archives/riporti.h"
 #include "articles/agglist.h"
 #include "articles/annmag.h"
@@ -343,6 +344,45 @@ protected:
         rifiutatisottoilblocco();
     }
 
+    // 2003 as an earlier version of the program left it after carrying it
+    // into 2004: 2004's record "1" holds both run marks and no identity, and
+    // no item of 2003 holds a mark; the copies are in 2004.
+    void portatodallaversioneprecedente() {
+        for (auto l : tutti<recscadenzacliente>("sd")) {
+            l.record.riservato10.clear();
+            scrivi("sd", l.chiave, l.record);
+        }
+        for (auto l : tutti<recdocumento>("xx")) {
+            l.record.riservato43.clear();
+            scrivi("xx", l.chiave, l.record);
+        }
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("ct", "2004", "AB"), 0, 3, h, VmxPassword), 0);
+        QString trovata, chiave;
+        recesercizio e;
+        ASSERT_EQ(VmxGet(h, 0, 1, "1", trovata, chiave, e), 0);
+        ASSERT_EQ(e.scadenzetrasferite, "n");
+        ASSERT_EQ(e.documentitrasferiti, "n");
+        e.riservato6.clear();
+        ASSERT_EQ(VmxPut(h, "1", e, 2), 0);
+        VmxClose(h);
+        prima2003 = anno("2003");
+        prima2004 = anno("2004");
+    }
+
+    // "OK" of window `F` in the working year, closing with `testo` in a box
+    // titled `titolo`.
+    template <class F>
+    static void esegui(const char* titolo, const QString& testo) {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, titolo, testo);
+        F w;
+        w.show();
+        QTest::mouseClick(w.template findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 0);
+    }
+
     QStringList prima2003, prima2004;
 };
 
@@ -512,6 +552,112 @@ TEST_F(AnnoSuccessivo, UnaRegistrazioneTardivaPassaColRiportoSuccessivo) {
     r.verifica();
 }
 
+// A year carried by the earlier version, which marked nothing on the items:
+// before any further run 2003 still refuses what 2004 holds, naming 2004,
+// from every window; the next run of each carry-over recognises what was
+// carried, marks it and carries only what came since (an invoice's two
+// instalments, a confirmation), once each; the third run carries nothing.
+TEST_F(AnnoSuccessivo, UnAnnoRiportatoDallaVersionePrecedente) {
+    ASSERT_NO_FATAL_FAILURE(portatodallaversioneprecedente());
+    {
+        SCOPED_TRACE("prima di un nuovo riporto");
+        rifiutatidallefinestre();
+    }
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(rate.size(), 2u);
+    EXPECT_EQ(scadenzariportata(rate[0].record), "");
+    EXPECT_EQ(scadenzariportata(rate[1].record), "2004");
+    EXPECT_EQ(fatturariportata(false, "00001", "00012", "20031110"), "2004");
+    EXPECT_EQ(documentotrasferito(documento(2, 5).second), "2004");
+    EXPECT_EQ(documentotrasferito(documento(6, 12).second), "");
+
+    // Posted in 2003 after the earlier version's runs.
+    std::optional<RisponditoreScriptato> r(std::in_place);
+    Emissione fattura = emissione(opzionefattura, "13", "Rossi Mario");
+    fattura.data = "20/11/2003";
+    riga(fattura, 1, "A1", 1, 100);
+    slot(fattura, 1, 100, 20);
+    fattura.editor.totalemerce = 100;
+    fattura.editor.totalefattura = 120;
+    ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    Emissione conferma = emissione(2, "6", "Rossi Mario");
+    conferma.data = "20/11/2003";
+    riga(conferma, 1, "B2", 1, 10);
+    slot(conferma, 1, 10, 2);
+    conferma.editor.totalemerce = 10;
+    conferma.editor.totalefattura = 12;
+    ASSERT_EQ(registradocumento(conferma, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_EQ(tutti<recscadenzacliente>("sd").size(), 4u);
+    r->verifica();
+    r.reset();
+
+    // The deadlines first: the documents stay known by the earlier rule
+    // until their own run.
+    scegli("2004");
+    esegui<Trapa>("Trasferimento scadenzari", "Scadenze riportate: 2");
+    scegli("2003");
+    EXPECT_EQ(documentotrasferito(documento(2, 5).second), "2004");
+    EXPECT_EQ(documentotrasferito(documento(2, 6).second), "");
+    scegli("2004");
+    esegui<TRADOCS>("Trasferimento documenti sospesi", "Documenti trasferiti: 1");
+
+    QStringList in2004;
+    for (const auto& l : tutti<recscadenzacliente>("sd"))
+        in2004 << l.record.numerofattura + " " + l.record.datascadenza + " " + QString::number(l.record.importo);
+    EXPECT_EQ(in2004.size(), 3);
+    EXPECT_EQ(in2004.filter(QRegularExpression("^00012 ")).size(), 1);
+    EXPECT_EQ(in2004.filter(QRegularExpression("^00013 ")).size(), 2);
+    QStringList conferme;
+    for (const auto& l : tutti<recdocumento>("xx")) conferme << l.record.numero[2];
+    EXPECT_EQ(conferme, QStringList({"00005", "00006"}));
+    const auto esercizio = tutti<recesercizio>("ct");
+    ASSERT_EQ(esercizio.size(), 1u);
+    // An identity given, nothing left to recognise.
+    EXPECT_EQ(esercizio[0].record.riservato6.size(), 36);
+    EXPECT_EQ(identitaanno(esercizio[0].record), esercizio[0].record.riservato6);
+
+    // Every open item of 2003 lives in exactly one year: each one is marked
+    // as carried, by its own mark.
+    scegli("2003");
+    for (const auto& l : tutti<recscadenzacliente>("sd")) {
+        SCOPED_TRACE((l.record.numerofattura + " " + l.record.datascadenza).toStdString());
+        EXPECT_EQ(scadenzariportata(l.record), l.record.datapagamento.isEmpty() ? "2004" : "");
+        EXPECT_EQ(l.record.riservato10.isEmpty(), !l.record.datapagamento.isEmpty());
+    }
+    for (const int n : {5, 6}) {
+        const recdocumento d = documento(2, n).second;
+        EXPECT_EQ(documentotrasferito(d), "2004");
+        EXPECT_FALSE(d.riservato43.isEmpty());
+    }
+    {
+        RisponditoreScriptato rifiuto;
+        rifiuto.atteso(ui::esclamazione, "Errore",
+                       QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: annullarlo nel 2004"));
+        EXPECT_EQ(annulladocumento(2, 6), EsitoAnnullamento::riportato);
+        rifiuto.verifica();
+    }
+
+    // A third run: nothing.
+    scegli("2004");
+    esegui<Trapa>("Trasferimento scadenzari", "Nessuna nuova scadenza da riportare");
+    esegui<TRADOCS>("Trasferimento documenti sospesi", "Nessun nuovo documento da trasferire");
+    EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 3u);
+    EXPECT_EQ(tutti<recdocumento>("xx").size(), 2u);
+    scegli("2003");
+    prima2003 = anno("2003");
+    prima2004 = anno("2004");
+    // Paying any of them in 2003 is refused.
+    RisponditoreScriptato rifiuti;
+    for (const auto& l : tutti<recscadenzacliente>("sd")) {
+        if (!l.record.datapagamento.isEmpty()) continue;
+        rifiuti.atteso(ui::esclamazione, "Errore",
+                       QString::fromUtf8("La scadenza è stata riportata nell'anno 2004: registrare il pagamento nel 2004"));
+        EXPECT_EQ(pagascadenza(false, l.chiave, "20031125"), EsitoPagamento::riportata);
+    }
+    rifiuti.verifica();
+    nulladinuovo();
+}
+
 // A movement typed in 2003 and a delivery note issued in 2003: the warning
 // first; "Annulla" stores nothing, "OK" stores in 2003 only.
 TEST_F(AnnoSuccessivo, AltrePostazioniAvvisate) {
@@ -603,8 +749,26 @@ TEST_F(AnnoSuccessivo, LAvvisoDiceComePassaAlNuovoAnno) {
         QTest::mouseClick(w.Command1, Qt::LeftButton);
         r.verifica();
     };
-    emetti(2, avvisodocumenti, ui::rannulla);
+    // An invoice to a customer with a payment condition leaves deadlines.
+    // Its article has a VAT code: a line without one adds nothing to the
+    // invoice's total, and an invoice of total zero is refused with a beep
+    // before any warning.
+    recarticolo c3 = articolo("C3");
+    c3.codiceiva = "20";
+    scrivi("ma", "C3", c3);
+    prima2003 = anno("2003");
+    emetti(opzionefattura, avvisoscadenze, ui::rannulla);
     nulladinuovo();
+    emetti(opzionefattura, avvisoscadenze, ui::rok);
+    EXPECT_EQ(anno("2004"), prima2004);
+    QStringList rate;
+    for (const auto& l : tutti<recscadenzacliente>("sd"))
+        if (l.record.numerofattura != "00012") rate << l.record.numerofattura + " " + l.record.datafattura;
+    EXPECT_EQ(rate, QStringList({"00013 20031120", "00013 20031120"}));
+    const QStringList dopofattura = anno("2003");
+    emetti(2, avvisodocumenti, ui::rannulla);
+    EXPECT_EQ(anno("2003"), dopofattura);
+    EXPECT_EQ(anno("2004"), prima2004);
     emetti(2, avvisodocumenti, ui::rok);
     EXPECT_EQ(anno("2004"), prima2004);
     scegli("2004");

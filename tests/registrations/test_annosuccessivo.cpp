@@ -41,7 +41,7 @@ protected:
         if (!riporta) return;
         recesercizio e;
         e.scadenzetrasferite = "n";
-        identitaanno(e) = "prova";
+        e.riservato6 = "prova";
         qint32 h = 0, vecchio = 0;
         ASSERT_EQ(VmxOpen(nomearchivio("ct", "2026", "AB"), 0, 3, h, VmxPassword), 0);
         ASSERT_EQ(VmxPut(h, "1", e, 0), 0);

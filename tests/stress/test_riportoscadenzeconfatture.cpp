@@ -153,7 +153,7 @@ protected:
             }
         recesercizio e = marca();
         e.scadenzetrasferite.clear();
-        identitaanno(e).clear();
+        e.riservato6.clear();
         EXPECT_EQ(VmxPut(hct, "1", e, 2), 0);
         ASSERT_EQ(VmxCommitTrans(), 0);
         VmxClose(h);

@@ -22,6 +22,13 @@ namespace {
 
 class Trasferimento : public TrasferimentoProva {
 protected:
+    // 2002's "xx" as stored, record by record.
+    QStringList documentiprecedenti() {
+        QStringList s;
+        for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB")))
+            s << l.chiave + "|" + QString::fromLatin1(codifica(l.record).dati.toHex());
+        return s;
+    }
     // 2002's confirmation 5 committed 3 of A1 when 2003 was opened, and was
     // delivered in 2002 afterwards.
     void consegnatadopoapertura() {
@@ -289,19 +296,59 @@ TEST_F(Trasferimento, ChiaveOccupataNonPerdeDocumenti) {
 
 // Counter "xx" locked by another workstation beyond the wait: reported,
 // nothing written, no mark.
-TEST_F(Trasferimento, ContatoreBloccato) {
+TEST_F(Trasferimento, UnBloccoTenutoOltreLAttesaLoDiceENonScriveNulla) {
     annoprecedente();
-    qint32 h = 0;
-    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, h, VmxPassword), 0);
-    ASSERT_EQ(VmxLock(h, "xx"), 0);
-    attesablocco = 30;
-    RisponditoreScriptato r;
-    r.atteso(ui::esclamazione, errorearchivi, rapporto(3, "lettura dati", "progressivi", 2305));
+    // 2002's counters: its postings of documents take "xx" there.
+    const VoceCatalogo& v = *vocecatalogo("pr");
+    ASSERT_EQ(VmxCreate(nomearchivio("pr", "2002", "AB"), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica), 0);
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("pr", "2002", "AB"), 0, 3, h, VmxPassword), 0);
+        recprogressivo c;
+        c.valore = 200;
+        ASSERT_EQ(VmxPut(h, "xx", c, 1), 0);
+        VmxClose(h);
+    }
+    struct Caso {
+        QString archivio, chiave, testo;
+    };
+    const Caso casi[] = {
+        {nomearchivio("pr"), "xx",
+         QString::fromUtf8("I documenti dell'anno 2003 sono in uso in un'altra postazione: riprovare tra poco")},
+        {nomearchivio("ct"), "1",
+         QString::fromUtf8("I documenti dell'anno 2003 sono in uso in un'altra postazione: riprovare tra poco")},
+        {nomearchivio("pr", "2002", "AB"), "xx",
+         QString::fromUtf8("I documenti dell'anno 2002 sono in uso in un'altra postazione: riprovare tra poco")},
+    };
     const auto prima = archivi();
-    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::fallito);
+    const QStringList vecchi = documentiprecedenti();
+    const int attesa = attesablocco;
+    attesablocco = 30;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.archivio + " " + c.chiave).toStdString());
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(c.archivio, 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxLock(h, c.chiave), 0);
+        {
+            RisponditoreScriptato r;
+            r.atteso(ui::esclamazione, "Errore", c.testo);
+            TRADOCS w;
+            w.show();
+            QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
+            r.verifica();
+            EXPECT_EQ(r.beeps, 1);
+            EXPECT_FALSE(w.isVisible());
+        }
+        VmxClose(h);
+        EXPECT_EQ(archivi(), prima);
+        EXPECT_EQ(documentiprecedenti(), vecchi);
+    }
+    attesablocco = attesa;
+    RisponditoreScriptato r;
+    EXPECT_EQ(trasferiscidocumenti("2002", true, true), EsitoTrasferimentoDocumenti::trasferito);
     r.verifica();
-    VmxClose(h);
-    EXPECT_EQ(archivi(), prima);
+    EXPECT_EQ(marcatore().documentitrasferiti, "n");
+    EXPECT_NE(documentiprecedenti(), vecchi);
 }
 
 // 2002's confirmations 1 and 2, and 2003's own confirmation 1: 2002's 1
