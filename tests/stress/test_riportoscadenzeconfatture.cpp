@@ -20,6 +20,7 @@
 #include "archives/scadenze.h"
 #include "documents/tipi.h"
 #include "support/risponditore.h"
+#include "stress/esitipostazioni.h"
 #include "stress/figliprova.h"
 
 namespace riportoconfatture {
@@ -39,7 +40,6 @@ bool richiesto(int fd) {
 }
 
 // A box that shows an archive status and a call site instead of words.
-bool statonudo(const QString& testo) { return testo.contains(QStringLiteral("Posizione:")); }
 
 // A deadline as the two years both hold it: invoice number and due date.
 template <class R>
@@ -103,42 +103,7 @@ protected:
         });
     }
 
-    // Every invoice a workstation's `esiti` lists stored in year `anno`, or
-    // refused in words; how many were stored.
-    static int verificafatture(const QString& anno, const QString& esiti) {
-        std::set<QString> emesse;
-        for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", anno, "AB")))
-            if (!l.record.numero[6].isEmpty()) emesse.insert(QString::number(l.record.numero[6].toInt()));
-        QFile f(esiti);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        int registrate = 0;
-        for (const QString& riga : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
-            const QStringList campi = riga.split('\t');
-            EXPECT_EQ(campi.size(), 4) << riga.toStdString();
-            if (campi.size() != 4) continue;
-            if (campi[1] == "s") {
-                ++registrate;
-                EXPECT_TRUE(emesse.count(campi[0])) << anno.toStdString() << " " << riga.toStdString();
-            } else {
-                EXPECT_FALSE(emesse.count(campi[0])) << anno.toStdString() << " " << riga.toStdString();
-                EXPECT_FALSE(campi[3].isEmpty()) << anno.toStdString() << " " << riga.toStdString();
-                EXPECT_FALSE(statonudo(campi[3])) << anno.toStdString() << " " << riga.toStdString();
-            }
-        }
-        return registrate;
-    }
 
-    // The working year `anno` chosen: the shared handles on its archives.
-    static void scegli(const QString& anno) {
-        for (qint32* h : {&hpc, &hpr, &hct}) {
-            VmxClose(*h);
-            *h = 0;
-        }
-        annolavoro = anno;
-        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
-        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
-        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
-    }
 
     // 2004 as before any carry-over: none of the deadlines of 2003 (its own
     // invoices' stay), its mark unset, and a new identity, so the marks the
@@ -205,7 +170,7 @@ TEST_F(RiportoConFatture, OgniRiportoPortaTutteLeScadenzeApertePrimaOLoDiceEOgni
     ASSERT_EQ(read(avviata[0], &c, 1), 1);
 
     // This workstation in 2004: the carry-over, again and again.
-    ASSERT_NO_FATAL_FAILURE(scegli("2004"));
+    ASSERT_NO_FATAL_FAILURE(sceglianno("2004"));
     int riportati = 0, rifiutati = 0;
     for (int giro = 0; giro < riporti && !HasFatalFailure(); ++giro) {
         SCOPED_TRACE(giro);
@@ -248,10 +213,10 @@ TEST_F(RiportoConFatture, OgniRiportoPortaTutteLeScadenzeApertePrimaOLoDiceEOgni
     EXPECT_GT(riportati, 0);
 
     // Every invoice of the other workstations stored, or refused in words.
-    const int registrate2003 = verificafatture("2003", esiti2003), registrate2004 = verificafatture("2004", esiti2004);
+    const int registrate2003 = verificaesiti("2003", 6, esiti2003), registrate2004 = verificaesiti("2004", 6, esiti2004);
     EXPECT_GT(registrate2003, 0);
     EXPECT_GT(registrate2004, 0);
-    ASSERT_NO_FATAL_FAILURE(scegli("2003"));
+    ASSERT_NO_FATAL_FAILURE(sceglianno("2003"));
     riapri();
 }
 
@@ -274,7 +239,7 @@ TEST_F(RiportoConFatture, UnaScadenzaTenutaOltreLAttesaLoDiceENonPortaNulla) {
     });
     char c = 0;
     ASSERT_EQ(read(presa[0], &c, 1), 1);
-    ASSERT_NO_FATAL_FAILURE(scegli("2004"));
+    ASSERT_NO_FATAL_FAILURE(sceglianno("2004"));
     const int attesa = attesablocco;
     attesablocco = 300;
     {
@@ -301,6 +266,6 @@ TEST_F(RiportoConFatture, UnaScadenzaTenutaOltreLAttesaLoDiceENonPortaNulla) {
     EXPECT_EQ(riportate.size(), 20u);
     EXPECT_EQ(riportate, aperte2003());
     EXPECT_EQ(marca().scadenzetrasferite, "n");
-    ASSERT_NO_FATAL_FAILURE(scegli("2003"));
+    ASSERT_NO_FATAL_FAILURE(sceglianno("2003"));
     riapri();
 }

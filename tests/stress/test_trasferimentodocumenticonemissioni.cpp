@@ -15,6 +15,7 @@
 #include "admin/finanno.h"
 #include "archives/riporti.h"
 #include "documents/tipi.h"
+#include "stress/esitipostazioni.h"
 #include "stress/figliprova.h"
 #include "support/risponditore.h"
 #include "warehouse/tradocs.h"
@@ -33,7 +34,6 @@ bool richiesto(int fd) {
     return poll(&p, 1, 0) > 0;
 }
 
-bool statonudo(const QString& testo) { return testo.contains(QStringLiteral("Posizione:")); }
 
 class TrasferimentoConEmissioni : public FigliProva {
 protected:
@@ -91,42 +91,7 @@ protected:
         });
     }
 
-    // Every document of kind `tipo` a workstation's `esiti` lists stored in
-    // year `anno`, or refused in words; how many were stored.
-    static int verifica(const QString& anno, size_t tipo, const QString& esiti) {
-        std::set<QString> emessi;
-        for (const auto& l : ::tutti<recdocumento>(nomearchivio("xx", anno, "AB")))
-            if (!l.record.numero[tipo].isEmpty() && l.record.data[tipo].startsWith(anno))
-                emessi.insert(QString::number(l.record.numero[tipo].toInt()));
-        QFile f(esiti);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        int registrati = 0;
-        for (const QString& riga : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
-            const QStringList campi = riga.split('\t');
-            EXPECT_EQ(campi.size(), 4) << riga.toStdString();
-            if (campi.size() != 4) continue;
-            if (campi[1] == "s") {
-                ++registrati;
-                EXPECT_TRUE(emessi.count(campi[0])) << anno.toStdString() << " " << riga.toStdString();
-            } else {
-                EXPECT_FALSE(emessi.count(campi[0])) << anno.toStdString() << " " << riga.toStdString();
-                EXPECT_FALSE(campi[3].isEmpty()) << anno.toStdString() << " " << riga.toStdString();
-                EXPECT_FALSE(statonudo(campi[3])) << anno.toStdString() << " " << riga.toStdString();
-            }
-        }
-        return registrati;
-    }
 
-    static void scegli(const QString& anno) {
-        for (qint32* h : {&hpc, &hpr, &hct}) {
-            VmxClose(*h);
-            *h = 0;
-        }
-        annolavoro = anno;
-        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
-        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
-        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
-    }
 
     // 2004 as before any transfer: none of 2003's confirmations, its mark
     // unset, no identity, so the marks the last run left in 2003 name
@@ -191,7 +156,7 @@ TEST_F(TrasferimentoConEmissioni, OgniTrasferimentoPortaTuttoOLoDiceEOgniDocumen
     ASSERT_EQ(read(avviata[0], &c, 1), 1);
     ASSERT_EQ(read(avviata[0], &c, 1), 1);
 
-    ASSERT_NO_FATAL_FAILURE(scegli("2004"));
+    ASSERT_NO_FATAL_FAILURE(sceglianno("2004"));
     int trasferiti = 0, rifiutati = 0;
     for (int giro = 0; giro < trasferimenti && !HasFatalFailure(); ++giro) {
         SCOPED_TRACE(giro);
@@ -233,8 +198,8 @@ TEST_F(TrasferimentoConEmissioni, OgniTrasferimentoPortaTuttoOLoDiceEOgniDocumen
     RecordProperty("rifiutati", rifiutati);
     EXPECT_GT(trasferiti, 0);
 
-    EXPECT_GT(verifica("2003", 2, esiti2003), 0);
-    EXPECT_GT(verifica("2004", 6, esiti2004), 0);
-    ASSERT_NO_FATAL_FAILURE(scegli("2003"));
+    EXPECT_GT(verificaesiti("2003", 2, esiti2003), 0);
+    EXPECT_GT(verificaesiti("2004", 6, esiti2004), 0);
+    ASSERT_NO_FATAL_FAILURE(sceglianno("2003"));
     riapri();
 }
