@@ -480,7 +480,7 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     }
     // The mark each carried deadline gets in the previous year: a later run
     // carries only what is not marked so.
-    const QString identita = identitaanno(bufctr).isEmpty() ? nuovaidentita() : identitaanno(bufctr);
+    const QString identita = identitadelriporto(bufctr);
     const QString segno = segnoriporto(annolavoro, identita);
     // Carried by the earlier version: what it carried is recognised first.
     const bool anteriore = riportoanteriore(bufctr, false);

@@ -30,19 +30,32 @@ struct StatoConservato {
     ~StatoConservato() { statoisam = stato; }
 };
 
+// The year after the working year, four digits; "" without a working
+// company and year.
+QString annodopo() {
+    bool numero = false;
+    const int anno = annolavoro.toInt(&numero);
+    if (!numero || codazienda.isEmpty()) return {};
+    return QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
+}
+
+// Record "1" of year `anno`'s "ct" in `e`: the read's status, or -1 when
+// the archive does not open (the year is gone).
+qint16 leggiesercizio(const QString& anno, recesercizio& e) {
+    const ArchivioAnno ct(QStringLiteral("ct"), anno);
+    if (!ct.handle) return -1;
+    QString letta, chiave;
+    return VmxGet(ct.handle, 0, 1, QStringLiteral("1"), letta, chiave, e);
+}
+
 // The year after the working year when its record "1" says that the items
 // of kind `documenti` it received are known only by the earlier rule; ""
 // otherwise (no next year, or the marks hold).
 QString annoanteriore(bool documenti) {
-    bool numero = false;
-    const int anno = annolavoro.toInt(&numero);
-    if (!numero || codazienda.isEmpty()) return {};
-    const QString successivo = QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
-    const ArchivioAnno ct(QStringLiteral("ct"), successivo);
-    if (!ct.handle) return {};
-    QString letta, chiave;
+    const QString successivo = annodopo();
+    if (successivo.isEmpty()) return {};
     recesercizio e;
-    if (VmxGet(ct.handle, 0, 1, QStringLiteral("1"), letta, chiave, e) != 0) return {};
+    if (leggiesercizio(successivo, e) != 0) return {};
     return riportoanteriore(e, documenti) ? successivo : QString();
 }
 
@@ -175,10 +188,8 @@ QString documentotrasferito(const recdocumento& d) {
 
 QString annosuccessivo() {
     const StatoConservato conservato;
-    bool numero = false;
-    const int anno = annolavoro.toInt(&numero);
-    if (!numero || codazienda.isEmpty()) return {};
-    const QString successivo = QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
+    const QString successivo = annodopo();
+    if (successivo.isEmpty()) return {};
     return esisteanno(successivo, codazienda) ? successivo : QString();
 }
 
@@ -186,21 +197,22 @@ QString segnoriporto(const QString& anno, const QString& identita) { return anno
 
 QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
+QString identitadelriporto(const recesercizio& ct) {
+    const QString identita = identitaanno(ct);
+    return identita.isEmpty() ? nuovaidentita() : identita;
+}
+
 QString annoriporto(const QString& segno) {
     if (segno.isEmpty()) return {};
     const StatoConservato conservato;
-    bool numero = false;
-    const int anno = annolavoro.toInt(&numero);
-    if (!numero || codazienda.isEmpty()) return {};
-    const QString successivo = QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
-    if (!segno.startsWith(successivo + QLatin1Char(' '))) return {};
-    // The next year gone: what it held is acted on here again.
-    const ArchivioAnno ct(QStringLiteral("ct"), successivo);
-    if (!ct.handle) return {};
-    QString letta, chiave;
+    const QString successivo = annodopo();
+    if (successivo.isEmpty() || !segno.startsWith(successivo + QLatin1Char(' '))) return {};
     recesercizio e;
+    const qint16 stato = leggiesercizio(successivo, e);
+    // The next year gone: what it held is acted on here again.
+    if (stato == -1) return {};
     // A marker that cannot be read does not free what the year may hold.
-    if (VmxGet(ct.handle, 0, 1, QStringLiteral("1"), letta, chiave, e) != 0) return successivo;
+    if (stato != 0) return successivo;
     return !identitaanno(e).isEmpty() && segno == segnoriporto(successivo, identitaanno(e)) ? successivo : QString();
 }
 

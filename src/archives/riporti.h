@@ -34,6 +34,9 @@ QString segnoriporto(const QString& anno, const QString& identita);
 const QString identitaanno(const recesercizio& ct);
 // A new identity, for the first carry-over into a year.
 QString nuovaidentita();
+// The identity a carry-over into the year of record `ct` marks its items
+// with: the year's own, or a new one at its first run.
+QString identitadelriporto(const recesercizio& ct);
 
 // The year the item marked `segno` now lives in: the working year's next
 // year when the mark names it and that year is still the instance that

@@ -268,7 +268,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     if (statoisam != 0) return rinuncia(2, posizionelettureesercizio, annolavoro);
     // The mark each carried document gets in the previous year: a later run
     // carries only what is not marked so.
-    const QString identita = identitaanno(bufctr).isEmpty() ? nuovaidentita() : identitaanno(bufctr);
+    const QString identita = identitadelriporto(bufctr);
     const QString segno = segnoriporto(annolavoro, identita);
 
     Clessidra clessidra;
