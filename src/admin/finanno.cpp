@@ -308,10 +308,22 @@ void scadenzeineuro(std::vector<R>& scadenze) {
     }
 }
 
+// An unpaid deadline of the previous year the run marks, under its key
+// there: carried (`copia`, its place among the deadlines written), or its
+// mark set already (a copy found in the working year).
+template <class R>
+struct DaSegnare {
+    QString chiave;
+    R r;
+    std::ptrdiff_t copia = -1;
+};
+
 // The unpaid deadlines of the previous year's archive `hprecedente` not yet
-// carried into this instance of the working year (their mark is not
-// `segno`), in its key order, as the carry-over writes them (`aperte`), and
-// each as it stands there under its key (`originali`), to be marked. The archive's
+// carried into the working year (their mark names no run of it that record
+// "1" `ct` holds), in its key order, as the carry-over of run `corsa`
+// writes them, each with its origin (`aperte`), and each as it stands there
+// under its key (`originali`), to be marked. One whose copy the working
+// year holds already (`copie`, copieriportate) is only marked. The archive's
 // carry-over lock (chiaveriporto) is taken first and held to the end of the
 // run, so a payment that takes a deadline lock meanwhile is refused
 // (bloccascadenza); one that held a lock before is waited for, deadline by
@@ -327,9 +339,9 @@ void scadenzeineuro(std::vector<R>& scadenze) {
 // working year holds by that version's rule (copiaanteriore) is only
 // marked, not carried again.
 template <class R>
-bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, const QString& segno, bool anteriore,
-              std::vector<R>& aperte, std::vector<std::pair<QString, R>>& originali,
-              const std::function<void()>& passo) {
+bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, const recesercizio& ct,
+              const QString& corsa, bool anteriore, const std::map<QString, CopiaRiportata>& copie,
+              std::vector<R>& aperte, std::vector<DaSegnare<R>>& originali, const std::function<void()>& passo) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
     if (statoisam != 0) {
         if (statoisam != 3) erroriarchivi(5, archivio, posizionelettura);
@@ -339,15 +351,28 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     std::vector<QString> chiavi;
     R r;
     const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
-    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente](const QString& chiave) {
-        originali.emplace_back(chiave, r);
-        if (anteriore && r.riservato10.isEmpty() && copiaanteriore(hcorrente, r)) return;
+    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa](const QString& chiave) {
+        // Its copy is here already (the previous year restored from before
+        // the run that carried it, say): only marked, never carried twice.
+        const QString impronta = improntariporto(r);
+        if (const auto c = copie.find(chiave); c != copie.end() && c->second.impronta == impronta) {
+            originali.push_back({chiave, r, -1});
+            impostasegno(originali.back().r.riservato10, segnoriporto(annolavoro, c->second.corsa, c->second.chiave));
+            return;
+        }
+        if (anteriore && segnodi(r.riservato10).isEmpty() && copiaanteriore(hcorrente, r)) {
+            originali.push_back({chiave, r, -1});
+            impostasegno(originali.back().r.riservato10, segnoriporto(annolavoro, corsa));
+            return;
+        }
         R scritto;
         copiascadenza(r, scritto);
         // The mark of the document that wrote it names that year's
         // registration: carried as it is, it never passes for one of the new
         // year's documents.
         scritto.riservato9 = r.riservato9;
+        impostaorigine(scritto.riservato10, origineriporto(chiave, impronta, corsa));
+        originali.push_back({chiave, r, std::ptrdiff_t(aperte.size())});
         aperte.push_back(std::move(scritto));
     };
     bool leggibili = true;
@@ -357,8 +382,8 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         if (!decodifica(dati, r, &R::datapagamento)) return leggibili = false;
         if (!r.datapagamento.isEmpty()) return true;
         if (!decodifica(dati, r)) return leggibili = false;
-        // Carried by an earlier run: it lives in the working year already.
-        if (r.riservato10 == segno) return true;
+        // Carried by an earlier run this year holds: it lives here already.
+        if (segnovalido(segnodi(r.riservato10), annolavoro, ct)) return true;
         chiavi.push_back(QString::fromUtf8(primaria));
         aperta(chiavi.back());
         return true;
@@ -392,7 +417,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString& chiave, QByteArrayView dati) {
         if (!decodifica(dati, r))
             leggibili = false;
-        else if (r.datapagamento.isEmpty() && r.riservato10 != segno)
+        else if (r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, ct))
             aperta(chiave);
     });
     if (statoisam == 0 && !leggibili) statoisam = 7;
@@ -408,21 +433,25 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
 // (inseriscinumerati, inside the caller's transaction); with `converti`, in
 // euro by scadenzeineuro. False after a reported failure.
 //
-// Each deadline carried is marked `segno` in the previous year's archive
-// (`hprecedente`, in the same transaction): the old year knows from the
+// Each deadline carried is marked in the previous year's archive with run
+// `corsa` and the key of its copy (`hprecedente`, in the same transaction),
+// and so is each one found here already: the old year knows from the
 // deadline itself that it lives here now, and a later run passes it over. A
 // failed mark is reported as a read of that archive at `posizionelettura`.
 template <class R>
 bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* contatore,
                      const PosizioniNumerazione& posizioni, bool converti, qint32 hprecedente,
-                     std::vector<std::pair<QString, R>>& originali, const QString& segno, qint16 posizionelettura) {
+                     std::vector<DaSegnare<R>>& originali, const QString& corsa, qint16 posizionelettura) {
     if (converti) scadenzeineuro(aperte);
     std::vector<VmxRecord> records;
     records.reserve(aperte.size());
     for (const R& s : aperte) records.push_back(codifica(s));
-    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni)) return false;
-    for (auto& [chiave, r] : originali) {
-        r.riservato10 = segno;
+    std::vector<QString> copie;
+    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie)) return false;
+    for (auto& [chiave, r, copia] : originali) {
+        // The mark names the copy too: an item carried on from there is
+        // followed to the year where it lives.
+        if (copia >= 0) impostasegno(r.riservato10, segnoriporto(annolavoro, corsa, copie[size_t(copia)]));
         statoisam = VmxPut(hprecedente, chiave, r, 2);
         if (statoisam != 0) {
             erroriarchivi(4, posizioni.archivio, posizionelettura);
@@ -478,10 +507,12 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
         erroriarchivi(5, 2, 1077);
         return EsitoTrasferimento::fallito;
     }
-    // The mark each carried deadline gets in the previous year: a later run
-    // carries only what is not marked so.
-    const QString identita = identitadelriporto(bufctr);
-    const QString segno = segnoriporto(annolavoro, identita);
+    // The run's id, in the mark each carried deadline gets in the previous
+    // year: a later run carries only what is not marked by a run this year
+    // holds.
+    const recesercizio esercizio = bufctr;
+    recesercizio scritto = bufctr;
+    const QString corsa = nuovacorsa(scritto, false);
     // Carried by the earlier version: what it carried is recognised first.
     const bool anteriore = riportoanteriore(bufctr, false);
 
@@ -524,8 +555,16 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
 
     std::vector<recscadenzacliente> clienti;
     std::vector<recscadenzafornitore> fornitori;
-    std::vector<std::pair<QString, recscadenzacliente>> clientiprecedenti;
-    std::vector<std::pair<QString, recscadenzafornitore>> fornitoriprecedenti;
+    std::vector<DaSegnare<recscadenzacliente>> clientiprecedenti;
+    std::vector<DaSegnare<recscadenzafornitore>> fornitoriprecedenti;
+    // The copies this year holds already, by the key of their originals.
+    std::map<QString, CopiaRiportata> copieclienti, copiefornitori;
+    statoisam = copieriportate(hsd, QStringLiteral("sd"), copieclienti);
+    erroriarchivi(5, 17, 2224);
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+    statoisam = copieriportate(hsf, QStringLiteral("sf"), copiefornitori);
+    erroriarchivi(5, 19, 2229);
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
     // The walks over the previous year are the run's length: its progress.
     const qint64 totale = avanzamento ? quantirecord(hsdprec) + quantirecord(hsfprec) : 0;
     qint64 fatti = 0;
@@ -533,8 +572,9 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     ui::avanza(avanzamento, 0, totale);
     // A posting of the previous year holding a deadline is waited for; one
     // held past the wait stops the run before anything is written.
-    if (!raccogli(hsdprec, 17, 2221, segno, anteriore, clienti, clientiprecedenti, passo) ||
-        !raccogli(hsfprec, 19, 2226, segno, anteriore, fornitori, fornitoriprecedenti, passo))
+    if (!raccogli(hsdprec, 17, 2221, esercizio, corsa, anteriore, copieclienti, clienti, clientiprecedenti, passo) ||
+        !raccogli(hsfprec, 19, 2226, esercizio, corsa, anteriore, copiefornitori, fornitori, fornitoriprecedenti,
+                  passo))
         return statoisam == 3 ? inuso(annoprecedente, rifiuto) : EsitoTrasferimento::fallito;
 
     // The counters' locks before the transaction, as every posting takes
@@ -567,14 +607,14 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     erroriarchivi(4, 2, 1085);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
     bool fatto = trasferiscimeta(hsd, clienti, "scaclird", {2222, 2223, 17, 2224}, converti, hsdprec,
-                                 clientiprecedenti, segno, 2221) &&
+                                 clientiprecedenti, corsa, 2221) &&
                  trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti, hsfprec,
-                                 fornitoriprecedenti, segno, 2226);
+                                 fornitoriprecedenti, corsa, 2226);
     if (fatto) {
-        bufctw = bufctr;
+        // The year records the run with what it carried.
+        bufctw = scritto;
         // "Run at least once", as before the runs could be repeated.
         bufctw.scadenzetrasferite = QStringLiteral("n");
-        impostaidentita(bufctw, false, identita);
         statoisam = VmxPut(hct, uno, bufctw, 2);
         erroriarchivi(4, 2, 1085);
         fatto = statoisam == 0;

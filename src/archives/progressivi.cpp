@@ -117,7 +117,7 @@ QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxReco
 }
 
 bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
-                       const PosizioniNumerazione& posizioni) {
+                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi) {
     statoisam = bloccarecord(hpr, contatore);
     if (statoisam != 0) {
         erroriarchivi(5, 4, posizioni.lettura);
@@ -145,6 +145,7 @@ bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vecto
             erroriarchivi(4, posizioni.archivio, posizioni.inserimento);
             return false;
         }
+        if (chiavi) chiavi->push_back(chiaveotto(valore));
     }
     bufprr.valore = valore;
     copiaprogressivo();

@@ -82,9 +82,9 @@ QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxReco
 // in use (a counter behind its archive) makes the run go on after the
 // archive's last number, a bounded number of times. False after a reported
 // failure (the positions of inseriscinumerato); what was written stays to
-// the caller's rollback.
+// the caller's rollback. `chiavi` (when given) gets the key of each record.
 bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
-                       const PosizioniNumerazione& posizioni);
+                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi = nullptr);
 
 // Appends `bufmmw` (its article code trimmed) to "mm" under the next value
 // of counter "mm". `appoggio` gets the key written, or "" when nothing could

@@ -4,6 +4,7 @@
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 
+#include <QCryptographicHash>
 #include <QUuid>
 
 #include <type_traits>
@@ -135,8 +136,10 @@ QString rataportata(bool fornitori, const QString& intestatario, const QString& 
     R r;
     qint16 stato = VmxGet(a.handle, 3, 1, intestatario, letta, chiave, r);
     while (stato == 0 && r.intestatario == intestatario) {
-        if (r.numerofattura == numerofattura && r.datafattura == datafattura && !r.riservato10.isEmpty())
-            if (const QString anno = annoriporto(r.riservato10); !anno.isEmpty()) return anno;
+        if (r.numerofattura == numerofattura && r.datafattura == datafattura && !segnodi(r.riservato10).isEmpty())
+            if (const QString anno = annoriporto(r.riservato10, fornitori ? QStringLiteral("sf") : QStringLiteral("sd"));
+                !anno.isEmpty())
+                return anno;
         stato = VmxGet(a.handle, 3, 2, QString(), letta, chiave, r);
     }
     R fattura;
@@ -155,10 +158,33 @@ bool riportoanteriore(const recesercizio& ct, bool documenti) {
     return identitaanno(ct).isEmpty() || ct.riservato6.section(u'|', 1).contains(documenti ? u'd' : u's');
 }
 
-void impostaidentita(recesercizio& ct, bool documenti, const QString& identita) {
+QStringList riportidellanno(const recesercizio& ct) {
+    QStringList corse{identitaanno(ct)};
+    corse += ct.riservato3.split(u' ', Qt::SkipEmptyParts);
+    corse.removeAll(QString());
+    return corse;
+}
+
+QString nuovacorsa(recesercizio& ct, bool documenti) {
+    const QString corsa = nuovaidentita();
     QString dariconoscere;
     if (riportoanteriore(ct, !documenti)) dariconoscere = documenti ? QStringLiteral("s") : QStringLiteral("d");
-    ct.riservato6 = dariconoscere.isEmpty() ? identita : identita + u'|' + dariconoscere;
+    // The year's first run gives it its identity; the later ones are
+    // listed after it.
+    const QString identita = identitaanno(ct);
+    if (identita.isEmpty())
+        ct.riservato6 = dariconoscere.isEmpty() ? corsa : corsa + u'|' + dariconoscere;
+    else {
+        ct.riservato6 = dariconoscere.isEmpty() ? identita : identita + u'|' + dariconoscere;
+        ct.riservato3 = ct.riservato3.isEmpty() ? corsa : ct.riservato3 + u' ' + corsa;
+    }
+    return corsa;
+}
+
+bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct) {
+    if (segno.section(u' ', 0, 0) != anno) return false;
+    const QString corsa = segno.section(u' ', 1, 1);
+    return !corsa.isEmpty() && riportidellanno(ct).contains(corsa);
 }
 
 bool copiaanteriore(qint32 h, const recscadenzacliente& r) { return scadenzaanteriore(h, r, false); }
@@ -170,14 +196,16 @@ bool copiaanteriore(qint32 h, const recdocumento& d) {
 }
 
 QString scadenzariportata(const recscadenzacliente& r) {
-    return r.riservato10.isEmpty() ? scadenzaanteriore(r, false) : annoriporto(r.riservato10);
+    return segnodi(r.riservato10).isEmpty() ? scadenzaanteriore(r, false)
+                                            : annoriporto(r.riservato10, QStringLiteral("sd"));
 }
 QString scadenzariportata(const recscadenzafornitore& r) {
-    return r.riservato10.isEmpty() ? scadenzaanteriore(r, false) : annoriporto(r.riservato10);
+    return segnodi(r.riservato10).isEmpty() ? scadenzaanteriore(r, false)
+                                            : annoriporto(r.riservato10, QStringLiteral("sf"));
 }
 
 QString documentotrasferito(const recdocumento& d) {
-    if (!d.riservato43.isEmpty()) return annoriporto(d.riservato43);
+    if (!segnodi(d.riservato43).isEmpty()) return annoriporto(d.riservato43, QStringLiteral("xx"));
     if (d.numero[2].isEmpty() && d.numero[10].isEmpty()) return {};
     const StatoConservato conservato;
     const QString anno = annoanteriore(true);
@@ -193,27 +221,143 @@ QString annosuccessivo() {
     return esisteanno(successivo, codazienda) ? successivo : QString();
 }
 
-QString segnoriporto(const QString& anno, const QString& identita) { return anno + QLatin1Char(' ') + identita; }
+QString segnoriporto(const QString& anno, const QString& corsa, const QString& copia) {
+    QString segno = anno + QLatin1Char(' ') + corsa;
+    if (!copia.isEmpty()) segno += QLatin1Char(' ') + copia;
+    return segno;
+}
+
+QString origineriporto(const QString& chiave, const QString& impronta, const QString& corsa) {
+    return chiave + QLatin1Char(' ') + impronta + QLatin1Char(' ') + corsa;
+}
+
+QString segnodi(const QString& campo) { return campo.section(u'|', 0, 0); }
+QString originedi(const QString& campo) { return campo.section(u'|', 1); }
+
+void impostasegno(QString& campo, const QString& segno) {
+    const QString origine = originedi(campo);
+    campo = origine.isEmpty() ? segno : segno + u'|' + origine;
+}
+
+void impostaorigine(QString& campo, const QString& origine) {
+    const QString segno = segnodi(campo);
+    campo = origine.isEmpty() ? segno : segno + u'|' + origine;
+}
+
+namespace {
+QString impronta(const QStringList& parti) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parti.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+}
+}  // namespace
+
+QString improntariporto(const recscadenzacliente& r) {
+    return impronta({r.intestatario, r.numerofattura, r.datafattura});
+}
+QString improntariporto(const recscadenzafornitore& r) {
+    return impronta({r.intestatario, r.numerofattura, r.datafattura});
+}
+QString improntariporto(const recdocumento& d) {
+    return impronta({d.intestatario, d.numero[2], d.data[2], d.numero[10], d.data[10]});
+}
 
 QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-QString identitadelriporto(const recesercizio& ct) {
-    const QString identita = identitaanno(ct);
-    return identita.isEmpty() ? nuovaidentita() : identita;
+namespace {
+
+// The carry field of the record under `chiave` in year `anno`'s archive
+// `codice`; false when it cannot be read.
+bool campodellacopia(const QString& codice, const QString& anno, const QString& chiave, QString& campo) {
+    const ArchivioAnno a(codice, anno);
+    if (!a.handle) return false;
+    QString letta, primaria;
+    if (codice == QLatin1String("xx")) {
+        recdocumento d;
+        if (VmxGet(a.handle, 0, 1, chiave, letta, primaria, d) != 0) return false;
+        campo = d.riservato43;
+    } else if (codice == QLatin1String("sf")) {
+        recscadenzafornitore r;
+        if (VmxGet(a.handle, 0, 1, chiave, letta, primaria, r) != 0) return false;
+        campo = r.riservato10;
+    } else {
+        recscadenzacliente r;
+        if (VmxGet(a.handle, 0, 1, chiave, letta, primaria, r) != 0) return false;
+        campo = r.riservato10;
+    }
+    return true;
 }
 
-QString annoriporto(const QString& segno) {
+// The year after `anno` when the item of year `anno` whose carry field is
+// `campo` was carried there by a run that year holds, followed on to the
+// years after it; "" otherwise.
+QString annodelriporto(const QString& campo, const QString& anno, const QString& codice) {
+    const QString segno = segnodi(campo);
     if (segno.isEmpty()) return {};
-    const StatoConservato conservato;
-    const QString successivo = annodopo();
-    if (successivo.isEmpty() || !segno.startsWith(successivo + QLatin1Char(' '))) return {};
+    bool numero = false;
+    const int a = anno.toInt(&numero);
+    if (!numero) return {};
+    const QString successivo = QStringLiteral("%1").arg(a + 1, 4, 10, QLatin1Char('0'));
+    if (segno.section(u' ', 0, 0) != successivo) return {};
     recesercizio e;
     const qint16 stato = leggiesercizio(successivo, e);
     // The next year gone: what it held is acted on here again.
     if (stato == -1) return {};
     // A marker that cannot be read does not free what the year may hold.
     if (stato != 0) return successivo;
-    return !identitaanno(e).isEmpty() && segno == segnoriporto(successivo, identitaanno(e)) ? successivo : QString();
+    if (!segnovalido(segno, successivo, e)) return {};
+    // Carried on from there: the copy's own mark says where it went.
+    const QString copia = segno.section(u' ', 2, 2);
+    QString campocopia;
+    if (copia.isEmpty() || !campodellacopia(codice, successivo, copia, campocopia)) return successivo;
+    const QString oltre = annodelriporto(campocopia, successivo, codice);
+    return oltre.isEmpty() ? successivo : oltre;
+}
+
+}  // namespace
+
+qint16 copieriportate(qint32 h, const QString& codice, std::map<QString, CopiaRiportata>& copie) {
+    bool leggibili = true;
+    QString campo;
+    const auto copia = [&copie, &campo](QByteArrayView primaria) {
+        const QString origine = originedi(campo);
+        if (origine.isEmpty()) return;
+        copie[origine.section(u' ', 0, 0)] = {QString::fromUtf8(primaria), origine.section(u' ', 1, 1),
+                                              origine.section(u' ', 2, 2)};
+    };
+    // Only the carry field of each record is decoded.
+    qint16 stato = 0;
+    if (codice == QLatin1String("xx")) {
+        recdocumento d;
+        stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
+            if (!decodifica(dati, d, &recdocumento::riservato43)) return leggibili = false;
+            campo = d.riservato43;
+            copia(primaria);
+            return true;
+        });
+    } else if (codice == QLatin1String("sf")) {
+        recscadenzafornitore r;
+        stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
+            if (!decodifica(dati, r, &recscadenzafornitore::riservato10)) return leggibili = false;
+            campo = r.riservato10;
+            copia(primaria);
+            return true;
+        });
+    } else {
+        recscadenzacliente r;
+        stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
+            if (!decodifica(dati, r, &recscadenzacliente::riservato10)) return leggibili = false;
+            campo = r.riservato10;
+            copia(primaria);
+            return true;
+        });
+    }
+    return stato == 0 && !leggibili ? qint16(7) : stato;
+}
+
+QString annoriporto(const QString& campo, const QString& codice) {
+    if (segnodi(campo).isEmpty() || codazienda.isEmpty()) return {};
+    const StatoConservato conservato;
+    return annodelriporto(campo, annolavoro, codice);
 }
 
 QString fatturariportata(bool fornitori, const QString& intestatario, const QString& numerofattura,

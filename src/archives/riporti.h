@@ -8,41 +8,83 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 #include "archives/tracciati.h"
 
 // The year after `annolavoro` (four digits) when the working company's
 // archives of that year exist, "" otherwise.
 QString annosuccessivo();
 
-// The mark a carry-over writes on each item of the old year it carries, in
-// its own transaction: the year it carried it into and that year's identity
-// (identitaanno). The old year reads it from the item itself, never by
-// looking for a copy in the next year: whatever the copy becomes there
-// (another party, continued, cancelled, deleted), the item stays carried.
-// The year alone would not do: a next year deleted and opened again is
-// another instance, which has received nothing. Its identity is given by
-// its first carry-over run (the opening writes the marker empty), so the
-// marks the deleted instance left never count for it, and deleting the
-// next year frees them all. Customer and supplier deadlines hold the mark
-// in `riservato10`, documents in `riservato43`.
-QString segnoriporto(const QString& anno, const QString& identita);
+// What an item knows of the carry-overs, in one field (customer and
+// supplier deadlines `riservato10`, documents `riservato43`): before a "|"
+// where it went, the mark a run writes on each item of the old year it
+// carries, in its own transaction (segnoriporto: the year it carried it
+// into, the run, the key of its copy there); after it where it came from,
+// on the copy the run writes (origineriporto: the old item's key there, a
+// fingerprint of the old item, the run). The old year reads the mark on the
+// item itself, never by looking for a copy in the next year: whatever the
+// copy becomes there (another party, continued, cancelled, deleted), the
+// item stays carried, as long as the next year holds the run that carried
+// it. Each run has an id of its own, kept in the next year's "ct" record
+// "1" (riportidellanno): a next year deleted and opened again holds none of
+// the runs of the deleted instance, and a next year restored to an earlier
+// moment none of the runs made since, so exactly what it no longer holds is
+// free again. The origin lets a restore, and every run, recognise an item
+// whose copy the next year holds, whatever the old year's records say.
+QString segnoriporto(const QString& anno, const QString& corsa, const QString& copia = {});
+QString origineriporto(const QString& chiave, const QString& impronta, const QString& corsa);
+// The parts of such a field, and the field with one part set.
+QString segnodi(const QString& campo);
+QString originedi(const QString& campo);
+void impostasegno(QString& campo, const QString& segno);
+void impostaorigine(QString& campo, const QString& origine);
+// What an item of the old year is known by against a reused key: the party
+// and its invoice (deadlines), the party and the numbers and dates of its
+// confirmation and supplier order (documents).
+QString improntariporto(const recscadenzacliente& r);
+QString improntariporto(const recscadenzafornitore& r);
+QString improntariporto(const recdocumento& d);
 
 // The identity of the working year's instance (its "ct" record "1", field
-// `riservato6`, before any "|"), "" until a carry-over into it first ran.
-// `ct` is the record. Read only (const: an assignment to it would be lost);
-// the runs write it by impostaidentita.
+// `riservato6`, before any "|"), "" until a carry-over into it first ran:
+// the first run's id. `ct` is the record. Read only (const: an assignment
+// to it would be lost); the runs write it by nuovacorsa.
 const QString identitaanno(const recesercizio& ct);
-// A new identity, for the first carry-over into a year.
+// A new id.
 QString nuovaidentita();
-// The identity a carry-over into the year of record `ct` marks its items
-// with: the year's own, or a new one at its first run.
-QString identitadelriporto(const recesercizio& ct);
+// The runs of the carry-overs the year of record `ct` holds: its identity
+// (the first run, and every run of the version that gave the year one id)
+// and those after it (`riservato3`).
+QStringList riportidellanno(const recesercizio& ct);
+// Whether the mark `segno` names year `anno` and a run the year of record
+// `ct` holds.
+bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct);
+// A new run of kind `documenti` into the year of record `ct`: its id,
+// recorded in `ct` (the identity at the year's first run; riportoanteriore
+// for that kind cleared) to be written with what it carries.
+QString nuovacorsa(recesercizio& ct, bool documenti);
 
-// The year the item marked `segno` now lives in: the working year's next
-// year when the mark names it and that year is still the instance that
-// carried it; "" otherwise (never carried, or the next year deleted, maybe
-// opened again since). An item without a mark costs no read.
-QString annoriporto(const QString& segno);
+// A copy the working year holds of an item of the year before it: the key
+// of the copy, the fingerprint of the original and the run that wrote it.
+struct CopiaRiportata {
+    QString chiave;
+    QString impronta;
+    QString corsa;
+};
+// Every copy of an item of the year before that the open archive `h`
+// ("sd", "sf" or "xx", by `codice`) holds, by the key of its original
+// there; the walk's status (0 when whole).
+qint16 copieriportate(qint32 h, const QString& codice, std::map<QString, CopiaRiportata>& copie);
+
+// The year the item whose carry field is `campo`, an item of archive
+// `codice` ("sd", "sf", "xx") of the working year, now lives in: "" when it
+// was never carried or the next year no longer holds the run that carried
+// it (deleted, maybe opened again since, or restored to an earlier moment).
+// Carried on from there, it is followed year by year to the last that holds
+// it; the years after the next are read only for an item carried. An item
+// without a mark costs no read.
+QString annoriporto(const QString& campo, const QString& codice);
 
 // Years carried by an earlier version of the program. That version wrote
 // the year's run marks ("n") but no identity and no mark on the items it
@@ -67,9 +109,6 @@ QString annoriporto(const QString& segno);
 // carried into the year of record "1" `ct` are known only by the earlier
 // rule.
 bool riportoanteriore(const recesercizio& ct, bool documenti);
-// The identity `identita` a run of kind `documenti` writes into `ct` (as
-// read), with the other kind when it is left to be recognised.
-void impostaidentita(recesercizio& ct, bool documenti, const QString& identita);
 // The earlier rule: whether the archive open as `h` (the next year's "sd",
 // "sf" or "xx") holds the copy of `r` or of the confirmation or supplier
 // order of `d`.

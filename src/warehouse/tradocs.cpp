@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <map>
 #include <set>
 
 #include "admin/finanno.h"
@@ -51,10 +52,12 @@ qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero, const std::set<
     return numero <= posta::numeromassimo ? numero : 0;
 }
 
-// An open record of the previous year the run carries, under its key there.
+// An open record of the previous year the run carries, under its key there,
+// and the key its copy takes in the working year.
 struct Portato {
     QString chiave;
     recdocumento documento;
+    QString copia;
 };
 
 // The open records of kind `p` in the previous year's "xx" (`hprecedente`)
@@ -64,20 +67,35 @@ struct Portato {
 // copy the working year's "xx" (`hcorrente`) holds by that version's rule
 // goes to `riconosciuti`, to be marked and not carried again; without
 // `porta` (a kind the run is not asked to carry) only those are taken.
-bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const QString& segno, std::set<QString>& presi,
-                  bool porta, std::vector<Portato>& portati, const std::function<void()>& passo,
-                  qint32 hcorrente, bool anteriore, std::vector<Portato>& riconosciuti) {
+bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct, const QString& corsa,
+                  const std::map<QString, CopiaRiportata>& copie, std::set<QString>& presi, bool porta,
+                  std::vector<Portato>& portati, const std::function<void()>& passo, qint32 hcorrente,
+                  bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
     if (statoisam == 1) statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr);
     for (; statoisam == 0; statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr)) {
         passo();
-        if (!documentosospeso(bufxxr, p.aperto) || bufxxr.riservato43 == segno) continue;
-        const bool copiato = anteriore && bufxxr.riservato43.isEmpty() && copiaanteriore(hcorrente, bufxxr);
-        if (!copiato && !porta) continue;
+        // Carried by an earlier run this year holds: it lives here already.
+        if (!documentosospeso(bufxxr, p.aperto) || segnovalido(segnodi(bufxxr.riservato43), annolavoro, ct))
+            continue;
+        // Its copy is here already (the previous year restored from before
+        // the run that carried it, say): only marked, never carried twice.
+        const auto c = copie.find(chiave);
+        QString segno;
+        if (c != copie.end() && c->second.impronta == improntariporto(bufxxr))
+            segno = segnoriporto(annolavoro, c->second.corsa, c->second.chiave);
+        else if (anteriore && segnodi(bufxxr.riservato43).isEmpty() && copiaanteriore(hcorrente, bufxxr))
+            segno = segnoriporto(annolavoro, corsa);
+        if (segno.isEmpty() && !porta) continue;
         if (!presi.insert(chiave).second) continue;
-        (copiato ? riconosciuti : portati).push_back({chiave, bufxxr});
+        if (segno.isEmpty()) {
+            portati.push_back({chiave, bufxxr, {}});
+            continue;
+        }
+        riconosciuti.push_back({chiave, bufxxr, {}});
+        impostasegno(riconosciuti.back().documento.riservato43, segno);
     }
     // Only the end of the key ends a walk that found everything.
     if (statoisam == 1) return true;
@@ -91,17 +109,19 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const QString& segno, 
 // `converti`. A copy whose number the working year holds takes the first
 // one held neither there nor by another copy of the run; the others keep
 // theirs. False after a report.
-bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, const std::vector<Portato>& portati, bool converti,
-                     std::vector<Rinumerazione>& rinumerati) {
+bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>& portati, bool converti,
+                     const QString& corsa, std::vector<Rinumerazione>& rinumerati) {
     const auto k = size_t(p.chiave);
     std::set<qint32> numeri;
     for (const Portato& d : portati) numeri.insert(d.documento.numero[k].toInt());
-    for (const Portato& d : portati) {
+    for (Portato& d : portati) {
         bufxxr = d.documento;
         bufxxw = recdocumento{};
         copiadocumento();
-        // The copy is the working year's own: no mark of a carry-over.
+        // The copy is the working year's own: no mark of a carry-over, only
+        // where it came from.
         bufxxw.riservato43.clear();
+        impostaorigine(bufxxw.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa));
         if (converti) documentoineuro(bufxxw);
         // Two documents of one kind with one number could not be told apart
         // by the windows that look a document up by its number.
@@ -121,6 +141,7 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, const std::vector<Por
         if (!prendiprogressivo(contatorexx, p.contatore, qint16(p.contatore + 1), valore)) return false;
         iddocumento = chiaveotto(valore);
         if (!scrivixx(hcorrente)) return false;
+        d.copia = iddocumento;
         // An id already in use was passed: the counter follows the one written.
         if (iddocumento.toInt() != valore) {
             bufprw = bufprr;
@@ -135,12 +156,13 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, const std::vector<Por
     return true;
 }
 
-// Each record carried marked `segno` in the previous year's "xx"
-// (`hprecedente`), in the run's transaction: the old year knows from the
-// document itself that it lives in the working year now.
-bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& segno, qint16 posizione) {
+// Each record carried marked in the previous year's "xx" (`hprecedente`)
+// with run `corsa` and the key of its copy, in the run's transaction, and
+// each one recognised (no copy: its mark is set already): the old year
+// knows from the document itself that it lives in the working year now.
+bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& corsa, qint16 posizione) {
     for (Portato& d : portati) {
-        d.documento.riservato43 = segno;
+        if (!d.copia.isEmpty()) impostasegno(d.documento.riservato43, segnoriporto(annolavoro, corsa, d.copia));
         statoisam = VmxPut(hprecedente, d.chiave, d.documento, 2);
         if (statoisam != 0) {
             erroriarchivi(4, 12, posizione);
@@ -266,10 +288,12 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     statoisam = VmxGet(hct, 0, 1, recordesercizio, trovata, chiave, bufctr);
     // Never a mark written over the other fields from a stale buffer.
     if (statoisam != 0) return rinuncia(2, posizionelettureesercizio, annolavoro);
-    // The mark each carried document gets in the previous year: a later run
-    // carries only what is not marked so.
-    const QString identita = identitadelriporto(bufctr);
-    const QString segno = segnoriporto(annolavoro, identita);
+    // The run's id, in the mark each carried document gets in the previous
+    // year: a later run carries only what is not marked by a run this year
+    // holds.
+    const recesercizio esercizio = bufctr;
+    recesercizio scritto = bufctr;
+    const QString corsa = nuovacorsa(scritto, true);
 
     Clessidra clessidra;
     std::vector<qint32> transazione{hpr, archivi.corrente, hct, hma};
@@ -292,24 +316,33 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // Carried by the earlier version: what it carried is recognised first,
     // whichever kinds this run is asked for.
     const bool anteriore = riportoanteriore(bufctr, true);
-    const recesercizio esercizio = bufctr;
+    // The copies this year holds already, by the key of their originals:
+    // whatever the previous year's records say, those are never carried
+    // twice.
+    std::map<QString, CopiaRiportata> copie;
+    const bool cerca = conferme || ordini || anteriore;
+    if (cerca) {
+        statoisam = copieriportate(archivi.corrente, QStringLiteral("xx"), copie);
+        erroriarchivi(5, 12, 37);
+    }
     bool fatto =
+        (!cerca || statoisam == 0) &&
         ((!conferme && !anteriore) ||
-         raccoglitipo(archivi.precedente, passaggioconferme, segno, presi, conferme, portaticonferme, passo,
-                      archivi.corrente, anteriore, riconosciuti)) &&
+         raccoglitipo(archivi.precedente, passaggioconferme, esercizio, corsa, copie, presi, conferme,
+                      portaticonferme, passo, archivi.corrente, anteriore, riconosciuti)) &&
         ((!ordini && !anteriore) ||
-         raccoglitipo(archivi.precedente, passaggioordini, segno, presi, ordini, portatiordini, passo,
-                      archivi.corrente, anteriore, riconosciuti)) &&
-        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, nuovi) &&
-        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, nuovi) &&
-        segnatrasferiti(archivi.precedente, portaticonferme, segno, passaggioconferme.lettura) &&
-        segnatrasferiti(archivi.precedente, portatiordini, segno, passaggioordini.lettura) &&
-        segnatrasferiti(archivi.precedente, riconosciuti, segno, passaggioconferme.lettura);
+         raccoglitipo(archivi.precedente, passaggioordini, esercizio, corsa, copie, presi, ordini, portatiordini,
+                      passo, archivi.corrente, anteriore, riconosciuti)) &&
+        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, corsa, nuovi) &&
+        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, corsa, nuovi) &&
+        segnatrasferiti(archivi.precedente, portaticonferme, corsa, passaggioconferme.lettura) &&
+        segnatrasferiti(archivi.precedente, portatiordini, corsa, passaggioordini.lettura) &&
+        segnatrasferiti(archivi.precedente, riconosciuti, corsa, passaggioconferme.lettura);
     if (fatto) {
-        bufctw = esercizio;
+        // The year records the run with what it carried.
+        bufctw = scritto;
         // "Run at least once", as before the runs could be repeated.
         bufctw.documentitrasferiti = QStringLiteral("n");
-        impostaidentita(bufctw, true, identita);
         statoisam = VmxPut(hct, recordesercizio, bufctw, 2);
         erroriarchivi(4, 2, posizionescritturaesercizio);
         fatto = statoisam == 0;

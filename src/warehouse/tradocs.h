@@ -47,11 +47,13 @@ struct Rinumerazione {
 // open supplier orders (key 10, when `ordini`) of year `annoprecedente`'s
 // "xx" that no earlier run carried into this instance of the working year
 // whole into the working year's "xx", each under the next value of counter
-// "xx"; marks each record carried in the previous year's "xx" (field
-// `riservato43`, segnoriporto: the working year and its identity, given to
-// the year by its first run of either carry-over), and marks
-// `documentitrasferiti` "n" in "ct" record "1" (the other fields as read) as
-// run at least once, also when neither is asked. `trasferiti` (when given)
+// "xx", each copy recording where it came from (origineriporto); marks each
+// record carried in the previous year's "xx" (field `riservato43`,
+// segnoriporto: the working year, the run's id and the copy's key), and each
+// one whose copy the working year holds already (never carried twice);
+// records the run in "ct" record "1" (nuovacorsa) and marks
+// `documentitrasferiti` "n" there (the other fields as read) as run at least
+// once, also when neither is asked. `trasferiti` (when given)
 // gets how many were copied.
 //
 // With `converti`, each copy's prices, amounts, VAT slots and totals are
