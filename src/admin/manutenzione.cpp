@@ -1,5 +1,7 @@
 #include "admin/manutenzione.h"
 
+#include "admin/accordoanni.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -289,6 +291,20 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         }
     }
 
+    // The years the backup brings back, and their neighbours in the folder,
+    // which stay: those must be sound and free, since the restore ends by
+    // bringing the years to agree on what the carry-overs carried.
+    QStringList restituiti;
+    for (const QString& voce : vocizip(filezip))
+        if (const QString nome = archivio(voce); !nome.isEmpty() && !lasciate.contains(voce) && !daunire.contains(voce))
+            restituiti << nome;
+    const std::vector<EsercizioAzienda> anni = annidegliarchivi(restituiti);
+    if (const QString rifiuto = rifiutoaccordo(cartella, annivicini(cartella, anni)); !rifiuto.isEmpty()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = rifiuto;
+        return esito;
+    }
+
     {
         Estrazione e;
         e.destinazione = destinazione;
@@ -329,6 +345,17 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         esito.mantenuti.clear();
         return esito;
     }
+    // Each open item open in exactly one year, whatever moment each year
+    // came back from. Not agreed, the restore is not ended: its mark stays
+    // and the restore run again agrees them.
+    std::vector<AccordoAnni> accordi;
+    if (QString rifiuto; !accordaanni(cartella, anni, accordi, rifiuto)) {
+        esito.codice = codicezip::scrittura;
+        esito.rifiuto = rifiuto;
+        esito.mantenuti.clear();
+        return esito;
+    }
+    esito.mantenuti << righeaccordo(accordi);
     if (!lasciati.isEmpty()) {
         QStringList nomi;
         for (const auto& [codice, nome] : nomicomuni())

@@ -3,6 +3,8 @@
 // from every window that acts on it, with the year where it now lives; any
 // other posting there is first told that the next year will not follow it.
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "accounts/varforn.h"
 #include "accounts/varpc.h"
 #include "admin/finanno.h"
+#include "admin/manutenzione.h"
 #include "admin/trapa.h"
 #include "archives/riporti.h"
 #include "articles/agglist.h"
@@ -1173,4 +1176,221 @@ TEST_F(AnnoSuccessivo, PianoDeiContiAvvisato) {
     EXPECT_EQ(anno("2003"), dopo);
     EXPECT_EQ(anno("2004"), prima2004);
     azzeraregistro();
+}
+
+// ---- a restore of one year, the other left as it is --------------------------
+
+namespace {
+
+class RipristinoAnni : public AnnoSuccessivo {
+protected:
+    // A backup of year `a` of the company, as "Backup archivi" writes it.
+    QString salva(const QString& nome, const QString& a) {
+        const QString zip = zips.filePath(nome + ".zip");
+        EXPECT_EQ(salvaarchivi(zip, vocibackup(mascherebackup(a, "AB", false)), {}, commentobackup(a, "AB", false)),
+                  codicezip::fatto);
+        return zip;
+    }
+    // "Ripristino archivi" of `zip` in the original position: the lines of
+    // its closing message after "Ripristino effettuato" and the line of the
+    // installation archives left as they are.
+    QStringList ripristina(const QString& zip) {
+        VmxClose(hpc);
+        VmxClose(hpr);
+        VmxClose(hct);
+        hpc = hpr = hct = 0;
+        const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+        EXPECT_EQ(esito.codice, codicezip::fatto) << esito.rifiuto.toStdString();
+        EXPECT_EQ(esito.inuso, QStringList());
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        QStringList righe = esito.mantenuti;
+        righe.removeIf([](const QString& r) { return r.startsWith("Archivi comuni"); });
+        scegli("2003");
+        return righe;
+    }
+    // 2003 as it was before the carry-overs ran: no item marked.
+    void comeprimadeiriporti() {
+        for (auto l : tutti<recscadenzacliente>("sd")) {
+            impostasegno(l.record.riservato10, QString());
+            scrivi("sd", l.chiave, l.record);
+        }
+        for (auto l : tutti<recdocumento>("xx")) {
+            impostasegno(l.record.riservato43, QString());
+            scrivi("xx", l.chiave, l.record);
+        }
+    }
+    // Runs of both carry-overs in 2004: how many each carried.
+    std::pair<qint64, qint64> riporta() {
+        scegli("2004");
+        qint64 riportate = -1, trasferiti = -1;
+        EXPECT_EQ(trasferiscescadenze("2003", false, nullptr, {}, &riportate), EsitoTrasferimento::trasferito);
+        EXPECT_EQ(trasferiscidocumenti("2003", true, true, nullptr, false, nullptr, {}, &trasferiti),
+                  EsitoTrasferimentoDocumenti::trasferito);
+        scegli("2003");
+        return {riportate, trasferiti};
+    }
+    // The unpaid deadlines of year `a` (amount and due date) and its
+    // confirmations, each as it lives there; and the quantity of B2 that
+    // 2004 holds committed.
+    static QStringList aperte(const QString& a) {
+        QStringList voci;
+        for (const auto& l : ::tutti<recscadenzacliente>(dirdati + a + "ABsd"))
+            if (l.record.datapagamento.isEmpty()) voci << "rata " + QString::number(l.record.importo, 'f', 2);
+        for (const auto& l : ::tutti<recdocumento>(dirdati + a + "ABxx"))
+            if (!l.record.numero[2].isEmpty()) voci << "conferma " + l.record.numero[2];
+        return voci;
+    }
+    static double impegnatob2() {
+        for (const auto& l : ::tutti<recarticolo>(dirdati + QStringLiteral("2004ABma")))
+            if (l.record.codice.trimmed() == "B2") return l.record.impegnato;
+        return -1;
+    }
+    // In 2003 each carried item refused naming 2004, or acted on when
+    // `liberi`.
+    void in2003(bool liberi) {
+        const auto rate = tutti<recscadenzacliente>("sd");
+        const auto [k5, conferma5] = documento(2, 5);
+        EXPECT_EQ(scadenzariportata(rate[1].record), liberi ? "" : "2004");
+        EXPECT_EQ(documentotrasferito(conferma5), liberi ? "" : "2004");
+        if (liberi) return;
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("La scadenza è stata riportata nell'anno 2004: registrare il pagamento nel 2004"));
+        EXPECT_EQ(pagascadenza(false, rate[1].chiave, "20031230"), EsitoPagamento::riportata);
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: proseguirlo nel 2004"));
+        Seguito s = bolladellaconferma5("20/11/2003");
+        EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    QTemporaryDir zips;
+};
+
+const QString riconosciute2004[] = {
+    QString::fromUtf8("Scadenze del 2003 riconosciute come già riportate nel 2004: 1"),
+    QString::fromUtf8("Documenti del 2003 riconosciuti come già trasferiti nel 2004: 1")};
+
+}  // namespace
+
+// 2003 restored from a backup made before the carry-overs, after the
+// instalment was paid in 2004: the restore recognises both items as living
+// in 2004 and says so; 2003 refuses them, and the runs repeated carry
+// nothing. The instalment stays paid once, the confirmation and B2's
+// commitment once.
+TEST_F(RipristinoAnni, IlVecchioAnnoDaPrimaDeiRiportiRiconosceLeCopie) {
+    const auto sd = tutti<recscadenzacliente>("sd");
+    const auto xx = tutti<recdocumento>("xx");
+    comeprimadeiriporti();
+    const QString zip = salva("2003-prima", "2003");
+    // 2003 back as the runs left it, then the backup of before them restored.
+    for (const auto& l : sd) scrivi("sd", l.chiave, l.record);
+    for (const auto& l : xx) scrivi("xx", l.chiave, l.record);
+    in2003(false);
+    scegli("2004");
+    {
+        RisponditoreScriptato r;
+        const auto copie = tutti<recscadenzacliente>("sd");
+        ASSERT_EQ(copie.size(), 1u);
+        EXPECT_EQ(pagascadenza(false, copie[0].chiave, "20040210"), EsitoPagamento::pagata);
+        r.verifica();
+    }
+    scegli("2003");
+    EXPECT_EQ(ripristina(zip), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
+    in2003(false);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
+    EXPECT_EQ(impegnatob2(), 2);
+    // Restored again: the same agreement, nothing more to say.
+    const auto dopo = anno("2003");
+    EXPECT_EQ(ripristina(zip), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
+    EXPECT_EQ(anno("2003"), dopo);
+}
+
+// The runs alone, without a restore: 2003's marks lost, the copies 2004
+// holds are recognised, marked, and never carried twice.
+TEST_F(RipristinoAnni, UnRiportoRipetutoNonPortaDueVolteCiòCheLAnnoHaGià) {
+    comeprimadeiriporti();
+    in2003(true);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+    in2003(false);
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(impegnatob2(), 2);
+}
+
+// 2004 restored from a backup taken between its two runs: the confirmation
+// the later run carried is open again in 2003, the restore says to run the
+// transfer again, which carries it once; the deadline stays carried.
+TEST_F(RipristinoAnni, IlNuovoAnnoDaTraDueRiportiRiapreCiòCheNonHaPiù) {
+    for (const QString& f : VmxArchivi(dirdati, "2004AB*")) ASSERT_EQ(VmxKill(f), 0);
+    ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+    scegli("2004");
+    qint64 riportate = 0, trasferiti = 0;
+    ASSERT_EQ(trasferiscescadenze("2003", false, nullptr, {}, &riportate), EsitoTrasferimento::trasferito);
+    const QString zip = salva("2004-tra", "2004");
+    ASSERT_EQ(trasferiscidocumenti("2003", true, true, nullptr, false, nullptr, {}, &trasferiti),
+              EsitoTrasferimentoDocumenti::trasferito);
+    scegli("2003");
+    in2003(false);
+    EXPECT_EQ(ripristina(zip),
+              QStringList({QString::fromUtf8("Documenti del 2003 di nuovo aperti nel 2003: 1; trasferirli eseguendo di "
+                                             "nuovo Trasferimento documenti nel 2004")}));
+    const auto rate = tutti<recscadenzacliente>("sd");
+    EXPECT_EQ(scadenzariportata(rate[1].record), "2004");
+    EXPECT_EQ(documentotrasferito(documento(2, 5).second), "");
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00"}));
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(1)));
+    in2003(false);
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(impegnatob2(), 2);
+}
+
+// 2004 deleted, opened and carried into again, then its backup from before
+// the deletion restored: 2003's marks name runs of the new instance, the
+// restored 2004 holds the copies of the old one; the restore recognises them.
+TEST_F(RipristinoAnni, UnAnnoSuccessivoDiUnAltraIstanzaRiconosceLeSueCopie) {
+    const QString zip = salva("2004-vecchio", "2004");
+    for (const QString& f : VmxArchivi(dirdati, "2004AB*")) ASSERT_EQ(VmxKill(f), 0);
+    ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
+    EXPECT_EQ(ripristina(zip), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
+    in2003(false);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(impegnatob2(), 2);
+}
+
+// A neighbouring year that cannot be read, or whose carry-over lock another
+// workstation holds: the restore refuses in words and replaces nothing.
+TEST_F(RipristinoAnni, UnAnnoVicinoIlleggibileOInUsoFermaIlRipristino) {
+    const QString zip = salva("2003", "2003");
+    const auto prima = anno("2003");
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("ct", "2004", "AB"), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxLock(h, "1"), 0);
+        VmxClose(hpc);
+        VmxClose(hpr);
+        VmxClose(hct);
+        hpc = hpr = hct = 0;
+        const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+        EXPECT_NE(esito.codice, codicezip::fatto);
+        EXPECT_EQ(esito.rifiuto,
+                  QString::fromUtf8("Gli archivi dell'anno 2004 sono in uso in un'altra postazione: il ripristino "
+                                    "non è stato effettuato"));
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        VmxUnlock(h, "1");
+        VmxClose(h);
+    }
+    {
+        QFile f(nomearchivio("sd", "2004", "AB") + ".isd");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(0);
+        f.write(QByteArray(100, '\x5a'));
+    }
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    EXPECT_EQ(esito.rifiuto,
+              QString::fromUtf8("L'archivio 2004ABsd dell'anno 2004 non si legge: gli anni non si possono accordare e "
+                                "il ripristino non è stato effettuato"));
+    scegli("2003");
+    EXPECT_EQ(anno("2003"), prima);
 }
