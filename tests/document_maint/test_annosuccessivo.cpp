@@ -1394,3 +1394,50 @@ TEST_F(RipristinoAnni, UnAnnoVicinoIlleggibileOInUsoFermaIlRipristino) {
     scegli("2003");
     EXPECT_EQ(anno("2003"), prima);
 }
+
+// Carried on from 2004 into 2005: 2003 refuses each item naming 2005, where
+// it lives; with 2005's copy deleted there (a deadline), still 2005; with
+// 2005 gone, 2004 again.
+TEST_F(AnnoSuccessivo, UnaVoceRiportataOltreNominaLAnnoDoveVive) {
+    scegli("2004");
+    ASSERT_EQ(aprinuovoanno("2005", false), EsitoNuovoAnno::aperto);
+    scegli("2005");
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(trasferiscescadenze("2004", false), EsitoTrasferimento::trasferito);
+        ASSERT_EQ(trasferiscidocumenti("2004", true, true), EsitoTrasferimentoDocumenti::trasferito);
+        r.verifica();
+    }
+    scegli("2003");
+    const auto rate = tutti<recscadenzacliente>("sd");
+    const auto refusals = [&](const QString& a) {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("La scadenza è stata riportata nell'anno %1: registrare il pagamento nel %1").arg(a));
+        EXPECT_EQ(pagascadenza(false, rate[1].chiave, "20031230"), EsitoPagamento::riportata);
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("Il documento è stato trasferito nell'anno %1: proseguirlo nel %1").arg(a));
+        Seguito s = bolladellaconferma5("20/11/2003");
+        EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("La scadenza della fattura è stata riportata nell'anno %1: correggere la fattura "
+                                   "nel %1 con una nota di credito")
+                     .arg(a));
+        EXPECT_EQ(annulladocumento(8, 12), EsitoAnnullamento::riportato);
+        r.verifica();
+    };
+    refusals("2005");
+    // From 2004, too.
+    scegli("2004");
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("Il documento è stato trasferito nell'anno 2005: annullarlo nel 2005"));
+        EXPECT_EQ(annulladocumento(2, 5), EsitoAnnullamento::riportato);
+        r.verifica();
+    }
+    scegli("2003");
+    for (const QString& f : VmxArchivi(dirdati, "2005AB*")) ASSERT_EQ(VmxKill(f), 0);
+    refusals("2004");
+    EXPECT_EQ(anno("2003"), prima2003);
+}
