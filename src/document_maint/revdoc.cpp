@@ -163,10 +163,14 @@ void REVDOC::mostradocumento(const recdocumento& d) {
     }
     // The slots the document was issued with, so that each line keeps its
     // code's rate; a code added to the table since takes a free slot.
-    e_.editor.iva = slotrevisione(posta::slotdocumento(d), leggitabellaiva(2550));
+    const std::array<SlotIva, 25> memorizzati = posta::slotdocumento(d);
+    e_.editor.iva = slotrevisione(memorizzati, leggitabellaiva(2550));
     // The lines keep the amounts they were stored with (one converted from
     // lire is not its converted price multiplied again); only a line changed
-    // here is valued again.
+    // here is valued again. So do the slots' taxable amounts (one converted
+    // from lire is not its converted lines less the cash discount again):
+    // only a slot whose lines or discount change is computed again.
+    ricordaimponibili(e_.editor, memorizzati, d.scontocassa);
     totalidallerighe();
     visual();
     double totale = 0;

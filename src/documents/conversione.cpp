@@ -5,8 +5,6 @@
 
 #include "archives/archivi.h"
 #include "archives/denaro.h"
-#include "documents/editor.h"
-#include "documents/posta.h"
 
 void documentoineuro(recdocumento& d) {
     // What was agreed in lire is what the euro copy is worth: every amount
@@ -30,30 +28,25 @@ void documentoineuro(recdocumento& d) {
         for (size_t k = 0; k < righe.size(); ++k) d.importo[righe[k]] = euro[k];
     }
 
-    // The goods total, each slot's taxable amount and its VAT are what the
-    // program makes of the converted lines, by the very computation a
-    // revision makes when it loads the document: so a revision in the new
-    // year with nothing changed stores what it loaded, and the confirmation
-    // and the invoice it becomes show one figure. Without a cash discount
-    // the taxable amount is the slot's lire amount converted (its lines add
-    // up to it). The VAT on it may stand a cent from the lire VAT converted:
-    // 15.000 lire at 10 % are 7,75 with 1.500 lire of VAT, 0,77, while 10 %
-    // of 7,75 is 0,775, 0,78. The lire figure is what the old year computed
-    // on lire; a euro document charges VAT on the taxable amount it shows,
-    // and keeping 0,77 would have the revision, or the invoice's own
-    // computation, turn it into 0,78 with nothing changed. So would a
-    // taxable amount net of a cash discount (9.800 lire, 5,06, are 5,16 less
-    // 2 %, which euro cuts to 5,05). Orders and confirmations, the documents
-    // carried, have prices without VAT.
-    EditorDocumento e;
-    e.righe = posta::righedocumento(d);
-    e.iva = posta::slotdocumento(d);
-    totalidallerighe(e, d.scontocassa, false, true);
-    d.totalemerce = e.totalemerce;
+    // The goods total is the sum of the lines as they show. Each slot's
+    // taxable amount is its own lire figure converted to the cent, whatever
+    // cash discount or charge made it: 9.800 lire (10.000 less 2 %) are
+    // 5,06, though the converted 5,16 less 2 % would be cut to 5,05. Its VAT
+    // is the VAT on it, as the invoice made from the order charges it: 15.000
+    // lire at 10 % are 7,75, and 10 % of 7,75 is 0,78, though the 1.500 lire
+    // of VAT alone would be 0,77. The revision keeps a taxable amount so
+    // stored while its lines and discount stay (ricordaimponibili).
+    Importo merce;
+    for (size_t i = 1; i <= 100; ++i) merce = merce + Importo::dadouble(d.importo[i]);
+    d.totalemerce = merce.adouble();
     for (size_t j = 0; j < 25; ++j) {
-        d.ivaimponibile[j] = e.iva[j].imponibile.adouble();
-        d.ivaimposta[j] = e.iva[j].imposta.adouble();
+        lireineuro(d.ivaimponibile[j]);
+        // Orders and confirmations, the documents carried, have prices
+        // without VAT.
+        d.ivaimposta[j] = d.ivaimponibile[j] == 0 ? 0 : ivasuimponibile(d.ivaimponibile[j], d.ivaaliquota[j], true);
     }
+    // The cash discount is a percentage and stays; the additional amounts
+    // are each their own lire figure converted.
     for (double* a : {&d.importoaggiuntivo1, &d.importoaggiuntivo2, &d.importoaggiuntivo3, &d.importoaggiuntivo4})
         lireineuro(*a);
 }

@@ -7,9 +7,9 @@
 // amounts of the lines of each VAT code with lireineuroinparti, so that they
 // add up to their lire sum converted to the cent, each within a cent of its
 // own conversion, none computed again from the converted prices; the goods
-// total, each VAT slot's taxable amount (net of the cash discount) and VAT
-// then from those lines as totalidallerighe computes them for an order, so
-// that a revision with nothing changed stores them as they are; the
-// additional amounts each its own lire figure with lireineuro. Codes, rates,
-// quantities and percentages stay.
+// total the sum of those lines; each VAT slot's taxable amount its own lire
+// figure with lireineuro, whatever cash discount or charge made it, and its
+// VAT the VAT on that amount; the additional amounts each its own lire
+// figure with lireineuro. Codes, rates, quantities and percentages (the
+// cash discount among them) stay.
 void documentoineuro(recdocumento& d);

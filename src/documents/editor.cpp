@@ -36,17 +36,31 @@ void totalemerce(EditorDocumento& d) {
     d.totalemerce = totale.adouble();
 }
 
+// The amounts of the lines of VAT code `codice`.
+Importo mercedelcodice(const EditorDocumento& d, const QString& codice) {
+    Importo merce;
+    for (int i = 1; i <= righe; ++i)
+        if (d.righe[i].codiceiva == codice) merce = merce + fisso(d.righe[i].importo);
+    return merce;
+}
+
 // Each slot gathers the amounts of the lines of its VAT code, less the
-// cash discount; in euro the taxable amount is cut to the cent.
-void imponibiliiva(EditorDocumento& d, int scontocassa, bool ineuro) {
-    for (SlotIva& slot : d.iva) {
+// cash discount; in euro the taxable amount is cut to the cent. With
+// `caricati`, a slot whose loaded taxable amount still stands on what it
+// stood on keeps it.
+void imponibiliiva(EditorDocumento& d, int scontocassa, bool ineuro, bool caricati) {
+    for (size_t j = 0; j < d.iva.size(); ++j) {
+        SlotIva& slot = d.iva[j];
         slot.imponibile = {};
         slot.imposta = {};
         if (slot.codice.isEmpty()) continue;
-        for (int i = 1; i <= righe; ++i)
-            if (d.righe[i].codiceiva == slot.codice) slot.imponibile = slot.imponibile + fisso(d.righe[i].importo);
-        if (slot.imponibile != Importo{})
-            slot.imponibile = fisso(::scontocassa(slot.imponibile.adouble(), scontocassa, ineuro).netto);
+        const Importo merce = mercedelcodice(d, slot.codice);
+        const ImponibileCaricato& c = d.caricati[j];
+        if (caricati && c.codice == slot.codice && c.aliquota == slot.aliquota && c.merce == merce &&
+            c.scontocassa == scontocassa)
+            slot.imponibile = c.imponibile;
+        else if (merce != Importo{})
+            slot.imponibile = fisso(::scontocassa(merce.adouble(), scontocassa, ineuro).netto);
     }
 }
 
@@ -62,7 +76,7 @@ void totalidocumento(EditorDocumento& d) {
 }
 
 void ivaperslot(EditorDocumento& d, int scontocassa, bool ineuro) {
-    imponibiliiva(d, scontocassa, ineuro);
+    imponibiliiva(d, scontocassa, ineuro, true);
     for (SlotIva& slot : d.iva)
         if (slot.imponibile != Importo{})
             slot.imposta = fisso(ivasuimponibile(slot.imponibile.adouble(), slot.aliquota.adouble(), ineuro));
@@ -99,7 +113,7 @@ bool totalidallerighe(EditorDocumento& d, int scontocassa, bool corrispettivo, b
     }
     // The prices include VAT: each slot's gross amount splits into the net
     // and the VAT it holds.
-    imponibiliiva(d, scontocassa, ineuro);
+    imponibiliiva(d, scontocassa, ineuro, false);
     for (SlotIva& slot : d.iva) {
         if (slot.imponibile == Importo{}) continue;
         const Scorporo s = scorporoiva(slot.imponibile.adouble(), slot.aliquota.adouble(), ineuro);
@@ -108,6 +122,19 @@ bool totalidallerighe(EditorDocumento& d, int scontocassa, bool corrispettivo, b
     }
     totalidocumento(d);
     return importiammessi(d);
+}
+
+void ricordaimponibili(EditorDocumento& d, const std::array<SlotIva, 25>& documento, int scontocassa) {
+    for (size_t j = 0; j < d.iva.size(); ++j) {
+        d.caricati[j] = {};
+        const SlotIva& slot = d.iva[j];
+        if (slot.codice.isEmpty()) continue;
+        const auto tenuto = std::find_if(documento.begin(), documento.end(),
+                                         [&slot](const SlotIva& s) { return s.codice == slot.codice; });
+        if (tenuto == documento.end()) continue;
+        d.caricati[j] = {slot.codice, tenuto->aliquota, mercedelcodice(d, slot.codice), scontocassa,
+                         tenuto->imponibile};
+    }
 }
 
 bool calcola1(EditorDocumento& d, int scontocassa, bool ineuro) {
@@ -170,6 +197,7 @@ void ordinacodice(EditorDocumento& d) {
 
 void azzeraeditor(EditorDocumento& d) {
     for (int i = 1; i <= righe; ++i) d.righe[i] = RigaDocumento{};
+    d.caricati = {};
     for (SlotIva& slot : d.iva) {
         slot.imponibile = {};
         slot.imposta = {};

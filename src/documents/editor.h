@@ -30,9 +30,24 @@ struct SlotIva {
     Importo imposta;
 };
 
+// A slot's taxable amount as the stored document being revised holds it,
+// with what it stood on: the code and rate, the amount of the slot's lines
+// and the cash discount. A document carried from lire into euro holds each
+// slot's lire taxable amount converted, which its converted lines less the
+// cash discount need not make again (9.800 lire, 5,06, are 5,16 less 2 %,
+// which euro cuts to 5,05).
+struct ImponibileCaricato {
+    QString codice;         // "" nothing kept
+    Importo aliquota;
+    Importo merce;
+    int scontocassa = 0;
+    Importo imponibile;
+};
+
 struct EditorDocumento {
     std::array<RigaDocumento, 101> righe;   // lines 1-100; element 0 unused
     std::array<SlotIva, 25> iva;            // slots 0-24
+    std::array<ImponibileCaricato, 25> caricati;  // by slot; none in an issue
     double totalemerce = 0;
     double totaleimponibile = 0;
     double totaleimposta = 0;
@@ -63,6 +78,13 @@ bool calcolarigacorrispettivo(EditorDocumento& d, int n, int scontocassa, bool i
 // converted from lire keeps its converted amount, not its converted price
 // multiplied again).
 bool totalidallerighe(EditorDocumento& d, int scontocassa, bool corrispettivo, bool ineuro);
+// Each slot of `d` whose code the stored document's slots `documento` hold
+// keeps the taxable amount stored there while its rate, the amount of its
+// lines (as they stand in `d` now) and the cash discount `scontocassa` stay
+// as loaded: a revision with nothing changed stores what it loaded, and a
+// change to a slot's lines or to the discount computes that slot again.
+// The VAT is always the VAT on the taxable amount. Receipts compute theirs.
+void ricordaimponibili(EditorDocumento& d, const std::array<SlotIva, 25>& documento, int scontocassa);
 // The VAT slots and the document total again after a cash-discount change.
 bool calcola1(EditorDocumento& d, int scontocassa, bool ineuro);
 // Whether money holds every amount of the document: each line's, each
@@ -75,7 +97,8 @@ int rigaimportofuori(const EditorDocumento& d);
 // Lines sorted by code in byte order, stable, empty lines last;
 // `idmovimento` stays where it is.
 void ordinacodice(EditorDocumento& d);
-// Lines emptied, slot amounts 0 (codes and rates stay); totals untouched.
+// Lines emptied, slot amounts 0 (codes and rates stay), no taxable amount
+// kept; totals untouched.
 void azzeraeditor(EditorDocumento& d);
 // The slots of a document from the VAT code table: each slot's code and rate
 // (an empty code: a free slot, rate 0), amounts 0.

@@ -13,6 +13,8 @@
 
 #include <optional>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "articles/articoliprova.h"
 #include "document_maint/revisioneprova.h"
@@ -245,6 +247,73 @@ TEST_F(Revdoc, UnaConfermaConvertitaRegistrataSenzaCambiRestaComeEra) {
     const recdocumento dopo = documento(2, 1).second;
     EXPECT_EQ(campidiversi(dopo, convertito), QStringList());
     EXPECT_EQ(differenze(prima.ma, archivi().ma), QStringList());
+}
+
+// A confirmation carried from lire and converted holds each VAT code's lire
+// taxable amount converted, which its converted lines less the cash
+// discount, or without the charges it bore, need not make again. Loaded and
+// registered with nothing changed, every field of the record is the one
+// stored before: A1 1 × 10.000 lire at 20 %, cash discount 2 %, taxable
+// 9.800 lire, 5,06 (5,16 less 2 % is cut to 5,05), VAT 1,01, total 6,07;
+// A1 2 × 25.000 at 20 % and B2 1 × 30.000 at 10 %, the taxable amounts
+// 55.000 and 32.000 lire with charges of 5.000 and 2.000: lines 25,82 and
+// 15,49, taxable 28,41 and 16,53, VAT 5,68 and 1,65, total 52,27; at five
+// price decimals A1 2 × 26.702 at 20 %, cash discount 2 %, taxable 52.336
+// lire, 27,03 (27,58 less 2 % is cut to 27,02), VAT 5,41, total 32,44.
+TEST_F(Revdoc, UnImponibileConvertitoRegistratoSenzaCambiResta) {
+    struct Caso {
+        qint16 decimali, scontocassa;
+        std::vector<std::tuple<const char*, double, double, const char*>> righe;
+        double imponibile20lire, imponibile10lire, aggiuntivo1lire, aggiuntivo2lire;
+        double imponibile20, imponibile10, totale;
+        const char* mostrato;
+    };
+    const Caso casi[] = {
+        {2, 2, {{"A1", 1, 10000, "20"}}, 9800, 0, 0, 0, 5.06, 0, 6.07, "6,07"},
+        {2, 0, {{"A1", 2, 25000, "20"}, {"B2", 1, 30000, "10"}}, 55000, 32000, 5000, 2000, 28.41, 16.53, 52.27,
+         "52,27"},
+        {5, 2, {{"A1", 2, 26702, "20"}}, 52336, 0, 0, 0, 27.03, 0, 32.44, "32,44"},
+    };
+    const qint16 decimaliprima = bufparamr.decimaliprezzo;
+    int numero = 0;
+    for (const Caso& c : casi) {
+        ++numero;
+        SCOPED_TRACE(numero);
+        bufparamr.decimaliprezzo = c.decimali;
+        Emissione e = emissione(2, QString::number(numero), "Rossi Mario");
+        e.data = "15/03/2003";
+        int i = 0;
+        for (const auto& [codice, quantita, prezzo, iva] : c.righe) riga(e, ++i, codice, quantita, prezzo, iva);
+        e.scontocassa = c.scontocassa;
+        e.spedizione.causale = "Vendita";
+        ASSERT_TRUE(totalidallerighe(e.editor, c.scontocassa, false, false));
+        ASSERT_EQ(registradocumento(e, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        auto [chiave, convertito] = documento(2, numero);
+        // The lire figures as the year kept in lire left them.
+        convertito.ivaimponibile[1] = c.imponibile20lire;
+        convertito.ivaimponibile[2] = c.imponibile10lire;
+        convertito.importoaggiuntivo1 = c.aggiuntivo1lire;
+        convertito.importoaggiuntivo2 = c.aggiuntivo2lire;
+        documentoineuro(convertito);
+        scrivi("xx", chiave, convertito);
+        EXPECT_EQ(convertito.ivaimponibile[1], c.imponibile20);
+        EXPECT_EQ(convertito.ivaimponibile[2], c.imponibile10);
+        const Archivi prima = archivi();
+
+        RisponditoreScriptato r;
+        REVDOC w;
+        attiva(w);
+        carica(w, 2, QString::number(numero));
+        EXPECT_EQ(w.Label12->text(), c.mostrato);
+        EXPECT_DOUBLE_EQ(w.documento().totalefattura, c.totale);
+        w.Command1->click();
+        r.verifica();
+        EXPECT_EQ(r.beeps, 0);
+        const recdocumento dopo = documento(2, numero).second;
+        EXPECT_EQ(campidiversi(dopo, convertito), QStringList());
+        EXPECT_EQ(differenze(prima.ma, archivi().ma), QStringList());
+    }
+    bufparamr.decimaliprezzo = decimaliprima;
 }
 
 // The document changed by another workstation since the window loaded it:

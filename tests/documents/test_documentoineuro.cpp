@@ -125,8 +125,8 @@ TEST(DocumentoInEuro, OgniImportoEIlSuoImportoInLireConvertito) {
 
 // Percentages and the cash discount stay as they are; so does a text line;
 // an amount typed without quantity or price and the additional amounts are
-// each their lire figure converted; the slots net of the cash discount are
-// what euro makes of the converted lines, as a revision computes them.
+// each their lire figure converted; so is each slot's taxable amount net of
+// the cash discount, its VAT the VAT on it.
 TEST(DocumentoInEuro, ScontiTestoEImportoDigitato) {
     recdocumento d = inlire({{"B2", 3, 1000, -10, 2700, "20"},
                              {"*", 0, 0, 0, 0, ""},
@@ -153,12 +153,13 @@ TEST(DocumentoInEuro, ScontiTestoEImportoDigitato) {
     // The sum of the lines as they show (12.700 lire alone would be 6,56).
     EXPECT_EQ(d.totalemerce, 6.55);
     EXPECT_EQ(d.scontocassa, 2);
-    // 5,16 less 2 % (0,1032) is 5,0568, cut to 5,05 (9.800 lire alone would
-    // be 5,06); VAT 10 % 0,505, 0,51. 1,39 less 2 % is 1,3622, 1,36 (2.646
-    // lire alone 1,37); VAT 20 % 0,272, 0,27.
-    EXPECT_EQ(d.ivaimponibile[1], 5.05);
+    // Each slot's taxable amount its lire figure converted: 9.800 lire are
+    // 5,06 (5,16 less 2 % would be cut to 5,05), VAT 10 % 0,506, 0,51;
+    // 2.646 lire are 1,37 (1,39 less 2 % would be 1,36), VAT 20 % 0,274,
+    // 0,27.
+    EXPECT_EQ(d.ivaimponibile[1], 5.06);
     EXPECT_EQ(d.ivaimposta[1], 0.51);
-    EXPECT_EQ(d.ivaimponibile[2], 1.36);
+    EXPECT_EQ(d.ivaimponibile[2], 1.37);
     EXPECT_EQ(d.ivaimposta[2], 0.27);
     EXPECT_EQ(d.importoaggiuntivo2, 51.65);
     EXPECT_EQ(d.importoaggiuntivo1, 0);

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include "support/stampaqstring.h"
 
 namespace {
@@ -239,4 +241,62 @@ TEST(Editor, SlotDiRevisioneDalDocumentoEDallaTabella) {
             visti << QStringLiteral("%1:%2@%3 %4").arg(s).arg(slot[s].codice).arg(slot[s].aliquota.adouble()).arg(
                          slot[s].imponibile.adouble());
     EXPECT_EQ(visti, QStringList({"0:4@4 0", "1:20@20 0", "2:10@10 0", "3:22@22 0"}));
+}
+
+// A stored document being revised: at 20 % a line of 5,16 whose slot holds
+// 5,06 (10.000 lire less 2 %, 9.800 lire, converted), at 10 % one of 10,00
+// whose slot holds 9,80, cash discount 2 %. Each slot keeps what it holds
+// while its lines and the discount stay as loaded; a change to its lines or
+// to the discount computes it again (5,16 less 2 % is 5,0568, cut to 5,05),
+// the VAT always on the taxable amount. A receipt and an emptied editor keep
+// nothing.
+TEST(Editor, ImponibiliCaricatiTenutiFinoAUnCambio) {
+    EditorDocumento d;
+    d.iva[1] = {"20", Importo::dadouble(20), {}, {}};
+    d.iva[2] = {"10", Importo::dadouble(10), {}, {}};
+    const auto carica = [&d] {
+        d.righe[1] = {"A1", "Primo", 1, 5.16, 0, 0, 0, 5.16, "20", ""};
+        d.righe[2] = {"B2", "Secondo", 1, 10, 0, 0, 0, 10, "10", ""};
+    };
+    carica();
+    std::array<SlotIva, 25> memorizzati = d.iva;
+    memorizzati[1].imponibile = Importo::dadouble(5.06);
+    memorizzati[1].imposta = Importo::dadouble(1.01);
+    memorizzati[2].imponibile = Importo::dadouble(9.80);
+    memorizzati[2].imposta = Importo::dadouble(0.98);
+    ricordaimponibili(d, memorizzati, 2);
+
+    struct Passo {
+        const char* nome;
+        std::function<void()> fai;
+        double imponibile20, imposta20, imponibile10, imposta10;
+    };
+    const Passo passi[] = {
+        {"nulla cambiato", [&] { totalidallerighe(d, 2, false, ineuro); }, 5.06, 1.01, 9.80, 0.98},
+        // 20,00 less 2 %: 19,60, VAT 1,96; the other slot stays.
+        {"riga al 10 % cambiata", [&] { d.righe[2].quantita = 2; calcolariga(d, 2, 2, false, ineuro); },
+         5.06, 1.01, 19.60, 1.96},
+        {"riga riportata com'era", [&] { d.righe[2].quantita = 1; calcolariga(d, 2, 2, false, ineuro); },
+         5.06, 1.01, 9.80, 0.98},
+        // 5,16 less 3 % is 5,0052, 5,00; 10,00 less 3 % 9,70.
+        {"sconto cassa 3 %", [&] { calcola1(d, 3, ineuro); }, 5.00, 1.00, 9.70, 0.97},
+        {"sconto cassa di nuovo 2 %", [&] { calcola1(d, 2, ineuro); }, 5.06, 1.01, 9.80, 0.98},
+        // 6,00 less 2 % is 5,88, VAT 1,176, 1,18.
+        {"riga al 20 % cambiata", [&] { d.righe[1].prezzo = 6; calcolariga(d, 1, 2, false, ineuro); },
+         5.88, 1.18, 9.80, 0.98},
+        // A receipt splits its gross amounts less the discount: 5,05 at
+        // 20 % is 4,21 and 0,84 (5,06 would be 4,22), 9,80 at 10 % 8,91
+        // and 0,89.
+        {"corrispettivo", [&] { carica(); totalidallerighe(d, 2, true, ineuro); }, 4.21, 0.84, 8.91, 0.89},
+        {"editor svuotato", [&] { azzeraeditor(d); carica(); totalidallerighe(d, 2, false, ineuro); },
+         5.05, 1.01, 9.80, 0.98},
+    };
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.nome);
+        p.fai();
+        EXPECT_EQ(d.iva[1].imponibile.adouble(), p.imponibile20);
+        EXPECT_EQ(d.iva[1].imposta.adouble(), p.imposta20);
+        EXPECT_EQ(d.iva[2].imponibile.adouble(), p.imponibile10);
+        EXPECT_EQ(d.iva[2].imposta.adouble(), p.imposta10);
+    }
 }

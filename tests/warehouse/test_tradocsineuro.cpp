@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "documents/seguito.h"
@@ -87,6 +89,22 @@ protected:
         const auto xx = tutti<recdocumento>("xx");
         if (xx.size() != 2u) ADD_FAILURE() << "copie: " << xx.size();
         return xx.size() == 2u ? xx[1].record : recdocumento{};
+    }
+
+    // The next stage `emissione` (a Seguito's kind to issue) of number
+    // `numero`, dated 20/03/2003, continued from the document of kind
+    // option `precedente` and number `numeroprecedente`, with no box.
+    static void prosegui(qint16 precedente, int numeroprecedente, qint16 emissione, int numero) {
+        RisponditoreScriptato r;
+        Seguito s;
+        s.precedente = precedente;
+        s.numeroprecedente = QString::number(numeroprecedente);
+        s.emissione = emissione;
+        s.numero = QString::number(numero);
+        s.data = "20/03/2003";
+        s.spedizioneattiva = false;
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
     }
 
     recdocumento conferma, ordine;
@@ -259,16 +277,7 @@ TEST_F(TrasferimentoInEuro, UnaConfermaDiPiuRigheConvertitaSiFatturaConISuoiImpo
     EXPECT_EQ(c.ivaimponibile[1], 77.47);
     EXPECT_EQ(c.ivaimposta[1], 15.49);
 
-    RisponditoreScriptato r;
-    Seguito s;
-    s.precedente = 2;
-    s.numeroprecedente = "5";
-    s.emissione = 6;
-    s.numero = "1";
-    s.data = "20/03/2003";
-    s.spedizioneattiva = false;
-    ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
-    r.verifica();
+    prosegui(2, 5, 6, 1);
 
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 2u);
@@ -289,4 +298,136 @@ TEST_F(TrasferimentoInEuro, UnaConfermaDiPiuRigheConvertitaSiFatturaConISuoiImpo
     std::vector<double> rate;
     for (const auto& d : tutti<recscadenzacliente>("sd")) rate.push_back(d.record.importo);
     EXPECT_EQ(rate, std::vector<double>({46.48, 46.48}));
+}
+
+// Each VAT code's taxable amount of the copy is its lire taxable amount
+// converted to the cent, whatever cash discount or charges made it, the VAT
+// the VAT on it; the lines split the code's converted goods; the charges are
+// their lire figures converted. A delivery note continued from the copy,
+// and the deferred invoice continued from that, carry the same amounts
+// into the record, the VAT register and the deadlines.
+// - A1 1 × 10.000 at 20 %, cash discount 2 %: discount 200, taxable 9.800
+//   lire. The line and the goods 5,16; taxable 5,06 (9.800 / 1936,27 =
+//   5,0613; 5,16 less 2 % would be cut to 5,05), VAT 1,012, 1,01; total 6,07.
+// - A1 2 × 25.000 = 50.000 at 20 % and B2 1 × 30.000 at 10 %, charges of
+//   5.000 and 2.000 lire in the taxable amounts: 55.000 and 32.000 lire.
+//   Prices 12,91 and 15,49, lines 25,82 and 15,49, goods 41,31; charges 2,58
+//   and 1,03; taxable 28,41 (28,4051; the line and the charge make 28,40),
+//   VAT 5,682, 5,68; taxable 16,53 (16,5266; 16,52), VAT 1,653, 1,65; total
+//   52,27.
+// - At five price decimals A1 2 × 26.702 = 53.404 at 20 %, cash discount
+//   2 %: discount 1.068, taxable 52.336 lire. Price 13,79043 (13,790432),
+//   the line and the goods 27,58 (27,5809); taxable 27,03 (27,0293; 27,58
+//   less 2 % would be cut to 27,02), VAT 5,406, 5,41; total 32,44.
+TEST_F(TrasferimentoInEuro, OgniImponibileEIlSuoImponibileInLireConvertito) {
+    struct Riga {
+        const char* codice;
+        double quantita, prezzolire;
+        const char* iva;
+    };
+    struct Caso {
+        const char* nome;
+        qint16 decimali, scontocassa;
+        std::vector<Riga> righe;
+        double imponibile20lire, imponibile10lire, aggiuntivo1lire, aggiuntivo2lire;
+        std::vector<double> prezzi, importi;
+        double merce, imponibile20, imposta20, imponibile10, imposta10, aggiuntivo1, aggiuntivo2, totale;
+    };
+    const Caso casi[] = {
+        {"sconto cassa", 2, 2, {{"A1", 1, 10000, "20"}}, 9800, 0, 0, 0, {5.16}, {5.16},
+         5.16, 5.06, 1.01, 0, 0, 0, 0, 6.07},
+        {"spese e due aliquote", 2, 0, {{"A1", 2, 25000, "20"}, {"B2", 1, 30000, "10"}}, 55000, 32000, 5000, 2000,
+         {12.91, 15.49}, {25.82, 15.49}, 41.31, 28.41, 5.68, 16.53, 1.65, 2.58, 1.03, 52.27},
+        {"cinque decimali", 5, 2, {{"A1", 2, 26702, "20"}}, 52336, 0, 0, 0, {13.79043}, {27.58},
+         27.58, 27.03, 5.41, 0, 0, 0, 0, 32.44},
+    };
+    // The figures of a record, in one line.
+    const auto cifre = [](const recdocumento& d) {
+        QStringList c;
+        for (size_t i = 1; i <= 3; ++i) c << QString::number(d.prezzo[i]) << QString::number(d.importo[i]);
+        for (size_t j = 1; j <= 2; ++j)
+            c << QString::number(d.ivaimponibile[j]) << QString::number(d.ivaimposta[j]);
+        c << QString::number(d.totalemerce) << QString::number(d.scontocassa) << QString::number(d.importoaggiuntivo1)
+          << QString::number(d.importoaggiuntivo2);
+        return c.join(' ');
+    };
+    const qint16 decimaliprima = bufparamr.decimaliprezzo;
+    int numero = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        daccapo();
+        archiviprecedenti();
+        conferma = documento({{2, QString("%1").arg(numero, 5, 10, QChar('0')), "20021210"}}, "00001");
+        conferma.totalemerce = 0;
+        for (size_t i = 0; i < c.righe.size(); ++i) {
+            const Riga& r = c.righe[i];
+            conferma.codice[i + 1] = r.codice;
+            conferma.descrizione[i + 1] = QString("Riga ") + r.codice;
+            conferma.quantita[i + 1] = r.quantita;
+            conferma.prezzo[i + 1] = r.prezzolire;
+            conferma.importo[i + 1] = r.quantita * r.prezzolire;
+            conferma.codiceiva[i + 1] = r.iva;
+            conferma.totalemerce += r.quantita * r.prezzolire;
+        }
+        conferma.scontocassa = c.scontocassa;
+        conferma.importoaggiuntivo1 = c.aggiuntivo1lire;
+        conferma.importoaggiuntivo2 = c.aggiuntivo2lire;
+        conferma.ivacodice[1] = "20";
+        conferma.ivaaliquota[1] = 20;
+        conferma.ivaimponibile[1] = c.imponibile20lire;
+        conferma.ivaimposta[1] = std::round(c.imponibile20lire * 0.2);
+        conferma.ivacodice[2] = "10";
+        conferma.ivaaliquota[2] = 10;
+        conferma.ivaimponibile[2] = c.imponibile10lire;
+        conferma.ivaimposta[2] = std::round(c.imponibile10lire * 0.1);
+        precedente("00000100", conferma);
+        const recdocumento d = copia(c.decimali);
+        for (size_t i = 0; i < c.righe.size(); ++i) {
+            EXPECT_EQ(d.prezzo[i + 1], c.prezzi[i]) << i + 1;
+            EXPECT_EQ(d.importo[i + 1], c.importi[i]) << i + 1;
+            EXPECT_EQ(d.quantita[i + 1], c.righe[i].quantita) << i + 1;
+        }
+        EXPECT_EQ(d.totalemerce, c.merce);
+        EXPECT_EQ(d.scontocassa, c.scontocassa);
+        EXPECT_EQ(d.ivaimponibile[1], c.imponibile20);
+        EXPECT_EQ(d.ivaimposta[1], c.imposta20);
+        EXPECT_EQ(d.ivaimponibile[2], c.imponibile10);
+        EXPECT_EQ(d.ivaimposta[2], c.imposta10);
+        EXPECT_EQ(d.importoaggiuntivo1, c.aggiuntivo1);
+        EXPECT_EQ(d.importoaggiuntivo2, c.aggiuntivo2);
+        Importo totale;
+        for (size_t j = 0; j < 25; ++j)
+            totale = totale + Importo::dadouble(d.ivaimponibile[j]) + Importo::dadouble(d.ivaimposta[j]);
+        EXPECT_EQ(totale.adouble(), c.totale);
+
+        // The delivery note, then the deferred invoice, each of number
+        // `seguito` (the working year holds delivery note 1).
+        const int seguito = 10 + numero;
+        for (auto [precedente, emissione] : {std::pair<qint16, qint16>{2, 4}, {5, 5}}) {
+            prosegui(precedente, precedente == 2 ? numero : seguito, emissione, seguito);
+            const auto xx = tutti<recdocumento>("xx");
+            ASSERT_EQ(xx.size(), 2u);
+            EXPECT_EQ(cifre(xx[1].record), cifre(d));
+        }
+        const recdocumento fattura = tutti<recdocumento>("xx")[1].record;
+        EXPECT_EQ(fattura.numero[4].toInt(), seguito);
+        EXPECT_EQ(fattura.numero[6].toInt(), seguito);
+        QStringList registro;
+        for (const auto& l : tutti<recivavendite>("iv"))
+            if (l.record.numerodocumento.toInt() == seguito)
+                registro << l.record.codiceiva + ": " + QString::number(l.record.imponibile) + " " +
+                                QString::number(l.record.imposta);
+        QStringList attese{"20: " + QString::number(c.imponibile20) + " " + QString::number(c.imposta20)};
+        if (c.imponibile10 != 0)
+            attese << "10: " + QString::number(c.imponibile10) + " " + QString::number(c.imposta10);
+        registro.sort();
+        attese.sort();
+        EXPECT_EQ(registro, attese);
+        Importo rate;
+        for (const auto& l : tutti<recscadenzacliente>("sd"))
+            if (l.record.numerofattura.toInt() == seguito) rate = rate + Importo::dadouble(l.record.importo);
+        EXPECT_EQ(rate.adouble(), c.totale);
+    }
+    bufparamr.decimaliprezzo = decimaliprima;
 }
