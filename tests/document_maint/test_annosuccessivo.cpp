@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "accounts/varcli.h"
 #include "accounts/varforn.h"
 #include "accounts/varpc.h"
+#include "admin/back1.h"
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
 #include "admin/trapa.h"
@@ -1352,7 +1354,23 @@ TEST_F(RipristinoAnni, UnAnnoSuccessivoDiUnAltraIstanzaRiconosceLeSueCopie) {
     for (const QString& f : VmxArchivi(dirdati, "2004AB*")) ASSERT_EQ(VmxKill(f), 0);
     ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
     EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
-    EXPECT_EQ(ripristina(zip), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
+    {
+        // Through the window: its closing box says what it brought to agree.
+        VmxClose(hpc);
+        VmxClose(hpr);
+        VmxClose(hct);
+        hpc = hpr = hct = 0;
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko",
+                 QString::fromUtf8("Ripristino effettuato\nArchivi comuni a tutte le aziende lasciati come sono: "
+                                   "codici iva, condizioni di pagamento\n") +
+                     riconosciute2004[0] + "\n" + riconosciute2004[1]);
+        Back2 w;
+        w.findChild<QLineEdit*>("text1")->setText(zip);
+        QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        r.verifica();
+        scegli("2003");
+    }
     in2003(false);
     EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
     EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
