@@ -2,7 +2,12 @@
 // open documents transferred: what was carried is refused in the old year,
 // from every window that acts on it, with the year where it now lives; any
 // other posting there is first told that the next year will not follow it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -48,6 +53,7 @@
 #include "documents/predoc.h"
 #include "documents/tipi.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/isam/guasti.h"
 #include "platform/controls/campotesto.h"
 #include "shell/mdiform1.h"
 #include "support/comuni.h"
@@ -1458,4 +1464,89 @@ TEST_F(AnnoSuccessivo, UnaVoceRiportataOltreNominaLAnnoDoveVive) {
     for (const QString& f : VmxArchivi(dirdati, "2005AB*")) ASSERT_EQ(VmxKill(f), 0);
     refusals("2004");
     EXPECT_EQ(anno("2003"), prima2003);
+}
+
+// The restore killed at each of its writes, then at the commit of the
+// agreement: the years are as before it, or agreed; a restore stopped before
+// it ended is known, and run again agrees them. A failed commit is told in
+// words and leaves the restore to be run again.
+TEST_F(RipristinoAnni, UnRipristinoInterrottoLasciaGliAnniPrimaODopoOppureDaRipetere) {
+    const auto sd = tutti<recscadenzacliente>("sd");
+    const auto xx = tutti<recdocumento>("xx");
+    comeprimadeiriporti();
+    const QString zip = salva("2003-prima", "2003");
+    const auto senzasegni = anno("2003");
+    for (const auto& l : sd) scrivi("sd", l.chiave, l.record);
+    for (const auto& l : xx) scrivi("xx", l.chiave, l.record);
+    VmxClose(hpc);
+    VmxClose(hpr);
+    VmxClose(hct);
+    hpc = hpr = hct = 0;
+    // The company's 2003 files as before the restore, put back before each try.
+    const QString copia = zips.filePath("prima/");
+    ASSERT_TRUE(QDir().mkpath(copia));
+    const auto file2003 = [](const QString& cartella) {
+        return QDir(cartella).entryList({"2003AB*"}, QDir::Files | QDir::Hidden);
+    };
+    for (const QString& f : file2003(dirdati)) ASSERT_TRUE(QFile::copy(dirdati + f, copia + f));
+    const auto rimetti = [&] {
+        for (const QString& f : file2003(dirdati)) QFile::remove(dirdati + f);
+        for (const QString& f : file2003(copia)) QFile::copy(copia + f, dirdati + f);
+        QFile::remove(segnoripristino(dirdati));
+    };
+    const auto prima = anno("2003");
+    ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+    // Agreed, 2003 holds again exactly the marks the runs had written.
+    const auto accordato = anno("2003");
+    ASSERT_EQ(accordato, prima);
+
+    static int limite = 0, scritture = 0;
+    bool finito = false;
+    int interrotti = 0;
+    for (int k = 1; !finito && k < 40; ++k) {
+        SCOPED_TRACE(k);
+        rimetti();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            limite = k;
+            scritture = 0;
+            VmxDopoScrittura([] {
+                if (++scritture == limite) kill(getpid(), SIGKILL);
+            });
+            _exit(ripristinaarchivi(zip, dirdati).codice == codicezip::fatto ? 0 : 1);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        finito = WIFEXITED(stato);
+        if (finito) EXPECT_EQ(WEXITSTATUS(stato), 0);
+        const auto dopo = anno("2003");
+        if (!ripristinointerrotto(dirdati)) {
+            EXPECT_TRUE(finito);
+            EXPECT_EQ(dopo, accordato);
+            continue;
+        }
+        EXPECT_FALSE(finito);
+        ++interrotti;
+        // Never part of the agreement: 2003 as before, or as the backup.
+        EXPECT_TRUE(dopo == prima || dopo == senzasegni);
+        // Run again: the years agreed as by a restore that was never stopped.
+        ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        EXPECT_EQ(anno("2003"), accordato);
+    }
+    EXPECT_TRUE(finito);
+    // The agreement writes 2003's deadline and confirmation: killed after each.
+    EXPECT_GE(interrotti, 2);
+
+    // The agreement's commit fails: said, the restore left to be run again.
+    rimetti();
+    VmxArmaGuasto(nomearchivio("sd", "2003", "AB"), VmxChiamata::commit, 1, 14);
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    VmxDisarmaGuasti();
+    EXPECT_EQ(esito.rifiuto, "Gli anni non si sono potuti accordare: eseguire di nuovo il ripristino");
+    EXPECT_TRUE(ripristinointerrotto(dirdati));
+    ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+    EXPECT_EQ(anno("2003"), accordato);
+    scegli("2003");
+    in2003(false);
 }
