@@ -1550,3 +1550,72 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoLasciaGliAnniPrimaODopoOppureDaRipe
     scegli("2003");
     in2003(false);
 }
+
+// 2004 restored from its backup taken before a late invoice of 2003 was
+// carried by a further run: the invoice's two instalments are open again in
+// 2003, the restore says to run the carry-over again, which carries them
+// once; the customer then owes in 2004 what is unpaid of both invoices.
+TEST_F(RipristinoAnni, UnaFatturaTardivaTornaApertaSeIlNuovoAnnoNonLaHaPiù) {
+    const QString zip = salva("2004-prima-della-13", "2004");
+    {
+        RisponditoreScriptato r;
+        Emissione fattura = emissione(opzionefattura, "13", "Rossi Mario");
+        fattura.data = "20/11/2003";
+        riga(fattura, 1, "A1", 1, 100);
+        slot(fattura, 1, 100, 20);
+        fattura.editor.totalemerce = 100;
+        fattura.editor.totalefattura = 120;
+        ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    const auto tredici = [this](const QString& atteso) {
+        for (const auto& l : tutti<recscadenzacliente>("sd"))
+            if (l.record.numerofattura == "00013") EXPECT_EQ(scadenzariportata(l.record), atteso);
+    };
+    tredici("2004");
+    EXPECT_EQ(ripristina(zip),
+              QStringList({QString::fromUtf8("Scadenze del 2003 di nuovo aperte nel 2003: 2; riportarle eseguendo di "
+                                             "nuovo Trasferimento scadenzario nel 2004")}));
+    tredici("");
+    in2003(false);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    tredici("2004");
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "rata 60.00", "rata 60.00", "conferma 00005"}));
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+}
+
+// The whole folder's backup restored into a new folder, and the company's
+// two years restored one after the other into another: the same years, in
+// agreement as they were, nothing to say.
+TEST_F(RipristinoAnni, TuttaLaCartellaOGliAnniUnoDopoLAltroDannoLoStessoAccordo) {
+    const QString tutto = zips.filePath("tutto.zip");
+    ASSERT_EQ(salvaarchivi(tutto, vocibackup(mascherebackup("2003", "AB", true)), {},
+                           commentobackup("2003", "AB", true)),
+              codicezip::fatto);
+    const QString z2003 = salva("2003", "2003"), z2004 = salva("2004", "2004");
+    const auto in = [](const QString& cartella, const QString& a) {
+        const QString salvata = dirdati;
+        dirdati = cartella;
+        const QStringList s = anno(a);
+        dirdati = salvata;
+        return s;
+    };
+    const QString a = zips.filePath("a/"), b = zips.filePath("b/");
+    ASSERT_TRUE(QDir().mkpath(a));
+    ASSERT_TRUE(QDir().mkpath(b));
+    const auto ripristinain = [](const QString& zip, const QString& cartella) {
+        const EsitoRipristino e = ripristinaarchivi(zip, cartella);
+        EXPECT_EQ(e.codice, codicezip::fatto) << e.rifiuto.toStdString();
+        QStringList righe = e.mantenuti;
+        righe.removeIf([](const QString& r) { return r.startsWith("Archivi comuni"); });
+        return righe;
+    };
+    EXPECT_EQ(ripristinain(tutto, a), QStringList());
+    EXPECT_EQ(ripristinain(z2003, b), QStringList());
+    EXPECT_EQ(ripristinain(z2004, b), QStringList());
+    for (const char* anno : {"2003", "2004"}) {
+        EXPECT_EQ(in(a, anno), in(dirdati, anno)) << anno;
+        EXPECT_EQ(in(b, anno), in(dirdati, anno)) << anno;
+    }
+}
