@@ -22,6 +22,11 @@ inline const QString agente = QStringLiteral("ag");
 inline const QString mastroclienti = QStringLiteral("00001");
 inline const QString mastrofornitori = QStringLiteral("00002");
 
+// The lock of the chart's names, taken on "pc" under a code no entry bears:
+// a writer of a name holds it from its look-up that no other entry bears the
+// name to its write, so that two workstations never both find a name free.
+inline const QString bloccanomi = QStringLiteral("00000");
+
 // Codes below this are predefined entries that cannot be deleted.
 constexpr int primocodicelibero = 50;
 // Codes have five digits: the counter never goes past this.

@@ -14,12 +14,11 @@
 #include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
+#include "accounts/variazioneconto.h"
 #include "admin/usoarchivicomuni.h"
-#include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
 #include "archives/riporti.h"
-#include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -164,78 +163,57 @@ void VariazioneParte::Command1_Click() {
     // its name borne by another entry (only the party itself passes). Asked
     // before the warning, so that a refused save asks nothing first, and
     // again under the lock at the write.
-    recconto letto;
-    const auto rifiutato = [&] {
-        QString chiave, primaria;
-        statoisam = VmxGet(hpc, 0, 1, codicecaricato, chiave, primaria, letto);
-        return statoisam != 0 || codifica(letto).dati != codifica(caricato_).dati ||
-               nomedialtri(nome, codicecaricato);
-    };
+    const recconto caricato = caricato_;
+    const Variazione v{codicecaricato, nome,
+                       [&caricato](const recconto& ora) { return codifica(ora).dati == codifica(caricato).dati; }};
     // Its box, once any lock is given back; what was typed stays.
-    const auto rifiuta = [&] {
-        if (statoisam != 0) {
-            erroriarchivi(4, 1, regole_.riscrittura);
-        } else if (codifica(letto).dati != codifica(caricato_).dati) {
-            // The box asks for the party to be loaded again: its name, typed
-            // again, now loads it.
-            superato_ = true;
-            controlli::rifiuto(testomodificato(regole_.soggetto));
-        } else {
-            controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+    const auto rifiuta = [&](RifiutoVariazione r) {
+        // The box asks for the party to be loaded again: its name, typed
+        // again, now loads it.
+        if (r == RifiutoVariazione::modificata || r == RifiutoVariazione::eliminata) superato_ = true;
+        mostrarifiutovariazione(r, regole_.soggetto);
+        if (r == RifiutoVariazione::nomeregistrato) {
             SSTab1->setCurrentIndex(0);
             SSTab1->text1->setFocus();
         }
     };
-    if (rifiutato()) {
-        rifiuta();
+    if (const RifiutoVariazione r = controllavariazione(v, regole_.riscrittura); r != RifiutoVariazione::nessuno) {
+        rifiuta(r);
         return;
     }
     // A next year opened already carried the party as it stood: told before
     // the lock is taken.
     if (!confermaavvisi(avvisoannoaperto())) return;
-    // The stored record, read again under its lock: what the window does not
-    // show is kept from it, never from whatever another window left in the
-    // buffer.
-    statoisam = bloccarecord(hpc, codicecaricato);
-    // The lock given back, the status of what was done under it kept.
-    const auto sblocca = [this] {
-        const qint16 stato = statoisam;
-        VmxUnlock(hpc, codicecaricato);
-        statoisam = stato;
-    };
-    if (statoisam != 0) {
-        erroriarchivi(5, 1, regole_.riscrittura);
-        return;
-    }
-    if (rifiutato()) {
-        sblocca();
-        rifiuta();
-        return;
-    }
-    bufpcr = letto;
-    compila(letto);
-    bufpcw.descrizione = nome;
-    bufpcw.pagamento = pagamentodascrivere();
     // A condition the party did not name before is held until the party is
     // stored: never a party naming a condition deleted meanwhile.
     std::optional<CondizioneTenuta> condizione;
-    if (bufpcw.pagamento != letto.pagamento) condizione.emplace(bufpcw.pagamento);
-    if (condizione && !condizione->valida()) {
-        sblocca();
+    const RifiutoVariazione r = scrivivariazione(
+        v,
+        [&](const recconto& ora, recconto& scritto) {
+            // What the window does not show is kept from the stored record,
+            // never from whatever another window left in the buffer.
+            bufpcr = ora;
+            compila(ora);
+            bufpcw.pagamento = pagamentodascrivere();
+            if (bufpcw.pagamento != ora.pagamento) condizione.emplace(bufpcw.pagamento);
+            scritto = bufpcw;
+            return !condizione || condizione->valida();
+        },
+        regole_.riscrittura, [&] {
+            // Given back with the party's lock: the condition's reason is
+            // told after.
+            if (condizione && condizione->valida()) condizione.reset();
+        });
+    if (condizione) {
         // What was typed stays, to be saved with another condition.
         condizione->avvisa();
         return;
     }
-    statoisam = VmxPut(hpc, codicecaricato, bufpcw, 2);
-    if (statoisam != 0) {
-        sblocca();
-        // What was typed stays, to be saved again.
-        erroriarchivi(4, 1, regole_.riscrittura);
+    if (r != RifiutoVariazione::nessuno) {
+        // A failure was reported; what was typed stays, to be saved again.
+        rifiuta(r);
         return;
     }
-    statoisam = VmxFlush(hpc);
-    sblocca();
-    erroriarchivi(4, 1, qint16(regole_.riscrittura + 1));
 
     SSTab1->svuota();
     svuotaaltro();

@@ -9,6 +9,7 @@
 #include "accounts/camponome.h"
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
+#include "accounts/variazioneconto.h"
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
 #include "archives/riporti.h"
@@ -70,6 +71,8 @@ void VARPC::text7_LostFocus() {
     QString codice;
     if (cercanome(text7->text(), &codice)) {
         codice_ = codice;
+        nometrovato_ = bufpcr.descrizione;
+        soggetto_ = soggettoconto(bufpcr.tipo);
         return;
     }
     ui::beep();
@@ -94,28 +97,40 @@ void VARPC::Command1_Click() {
         return;
     }
     // The key tells cases apart: a case-only change can still meet another
-    // entry's name, so the look-up runs always and only the entry itself passes.
-    if (nomedialtri(nuovo, codice_)) {
-        controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
-        text1->setFocus();
+    // entry's name, so the look-up runs always and only the entry itself
+    // passes. The entry is stored over only while it bears the name it was
+    // found under: a name given to it elsewhere meanwhile is never undone
+    // in silence. Its other fields are taken as they stand at the write.
+    const QString trovato = nometrovato_;
+    const Variazione v{codice_, nuovo, [&trovato](const recconto& ora) { return ora.descrizione == trovato; }};
+    const auto rifiuta = [&](RifiutoVariazione r) {
+        mostrarifiutovariazione(r, soggetto_);
+        // The name typed stays, to be stored once the entry is found again.
+        if (r != RifiutoVariazione::altro) text1->setFocus();
+    };
+    if (const RifiutoVariazione r = controllavariazione(v, 199); r != RifiutoVariazione::nessuno) {
+        rifiuta(r);
         return;
     }
     // A next year opened already carried the entry under its old name.
     if (!confermaavvisi(avvisoannoaperto())) return;
-    QString chiave, primaria;
-    statoisam = VmxGet(hpc, 0, 1, codice_, chiave, primaria, bufpcr);
-    if (statoisam != 0) {
-        // Never rewrite from what the buffer held before.
-        erroriarchivi(5, 1, 199);
+    recconto registrato;
+    const RifiutoVariazione r = scrivivariazione(
+        v,
+        [](const recconto& ora, recconto& scritto) {
+            bufpcr = ora;
+            azzerascritturaconto();
+            copiaconto();
+            scritto = bufpcw;
+            return true;
+        },
+        199, {}, &registrato);
+    if (r != RifiutoVariazione::nessuno) {
+        rifiuta(r);
         return;
     }
-    azzerascritturaconto();
-    copiaconto();
-    bufpcw.descrizione = nuovo;
-    statoisam = VmxPut(hpc, codice_, bufpcw, 2);
-    erroriarchivi(4, 1, 199);
-    statoisam = VmxFlush(hpc);
-    erroriarchivi(4, 1, 200);
+    // A rename again without a new choice goes on from the name stored.
+    nometrovato_ = registrato.descrizione;
     text1->clear();
     text7->clear();
     text7->setEnabled(true);

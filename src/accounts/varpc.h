@@ -31,5 +31,9 @@ private slots:
     void Command3_Click();
 
 private:
-    QString codice_;  // code of the entry last found through text7
+    // The entry last found through text7: its code, its name as found (or
+    // as stored here since), and how a refusal names it.
+    QString codice_;
+    QString nometrovato_;
+    QString soggetto_;
 };

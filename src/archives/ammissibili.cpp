@@ -47,10 +47,11 @@ bool numeroammesso(const QString& testo, int cifre, qint64 minimo) {
 QString testodatanonvalida() { return QStringLiteral("La data inserita non è valida"); }
 
 QString testonumerononvalido() { return QStringLiteral("Il numero inserito non è valido"); }
-QString testomodificato(const QString& soggetto) {
-    return soggetto + QStringLiteral(" è stato modificato da un'altra postazione: caricarlo di nuovo");
+QString testomodificato(const QString& soggetto, const QString& azione) {
+    return soggetto + QStringLiteral(" è stato modificato da un'altra postazione: ") + azione;
+}
+QString testoeliminato(const QString& soggetto) {
+    return soggetto + QStringLiteral(" è stato eliminato da un'altra postazione");
 }
 QString testodocumentomodificato() { return testomodificato(QStringLiteral("Il documento")); }
-QString testodocumentoeliminato() {
-    return QStringLiteral("Il documento è stato eliminato da un'altra postazione");
-}
+QString testodocumentoeliminato() { return testoeliminato(QStringLiteral("Il documento")); }

@@ -23,8 +23,13 @@ QString testonumerononvalido();
 // since the window loaded it.
 QString testodocumentomodificato();
 // The same for another record: "Il cliente" ... "è stato modificato da
-// un'altra postazione: caricarlo di nuovo".
-QString testomodificato(const QString& soggetto);
+// un'altra postazione: caricarlo di nuovo". A record the window does not
+// load but has the user choose says what to do: `azione` "sceglierlo di
+// nuovo".
+QString testomodificato(const QString& soggetto, const QString& azione = QStringLiteral("caricarlo di nuovo"));
+// A record another workstation deleted since the window found it: "Il
+// cliente" ... "è stato eliminato da un'altra postazione".
+QString testoeliminato(const QString& soggetto);
 // A revision whose document another workstation deleted (or whose stage it
 // cancelled) since the window loaded it: "Il documento è stato eliminato da
 // un'altra postazione".

@@ -39,15 +39,19 @@ bool stessorecord(const std::optional<R>& a, const std::optional<R>& b) {
 // hands it to `cambia`. That makes `record` what is to be stored (none: the
 // record removed) and gives true, or gives false to refuse: nothing is
 // written and `record` holds what the archive holds. The write is flushed and
-// the lock given back before a failure is reported. Returns 0 when stored,
+// the lock given back before a failure is reported; `rilascia`, when given,
+// runs then too (also when the lock was never granted), before any report:
+// what the caller holds beside the record goes back there. Returns 0 when stored,
 // `recordcambiato` when refused, or the status of the call that failed
 // (`statoisam` too).
 template <Tracciato R>
 qint16 riscrivisottoblocco(qint32 handle, const QString& chiave, std::optional<R>& record,
-                           const std::function<bool(std::optional<R>&)>& cambia, const PosizioniRiscrittura& p) {
+                           const std::function<bool(std::optional<R>&)>& cambia, const PosizioniRiscrittura& p,
+                           const std::function<void()>& rilascia = {}) {
     qint16 stato = bloccarecord(handle, chiave);
     if (stato != 0) {
         // The store could not begin.
+        if (rilascia) rilascia();
         statoisam = stato;
         erroriarchivi(4, p.archivio, p.scrittura);
         return stato;
@@ -78,6 +82,7 @@ qint16 riscrivisottoblocco(qint32 handle, const QString& chiave, std::optional<R
         posizione = p.lettura;
     }
     VmxUnlock(handle, chiave);
+    if (rilascia) rilascia();
     statoisam = stato;
     if (stato != 0 && stato != recordcambiato) erroriarchivi(operazione, p.archivio, posizione);
     statoisam = stato;

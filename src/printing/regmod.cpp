@@ -452,7 +452,7 @@ void REGMOD::rifiutamodulo(const std::optional<recmodulo>& trovato) {
     if (!trovato) {
         caricato_.reset();
         nomecaricato_.clear();
-        controlli::rifiuto(QStringLiteral("Il modulo è stato eliminato da un'altra postazione"));
+        controlli::rifiuto(testoeliminato(QStringLiteral("Il modulo")));
         return;
     }
     controlli::rifiuto(testomodificato(QStringLiteral("Il modulo")));

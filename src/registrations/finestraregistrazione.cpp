@@ -104,6 +104,7 @@ Immissione FinestraRegistrazione::immissione() const {
     r.numero = text2->text();
     r.datadocumento = text3->testo();
     r.intestatario = text5->text();
+    r.codiceintestatario = codiceintestatario_;
     r.totale = text6->text();
     r.valoretotale = text6->valore();
     leggirighe(r);
@@ -210,7 +211,7 @@ void FinestraRegistrazione::text3_LostFocus() {
 
 void FinestraRegistrazione::text5_LostFocus() {
     puliscistato();
-    if (intestatarioammesso(tipo_, text5->text())) return;
+    if (intestatarioammesso(tipo_, text5->text(), &codiceintestatario_)) return;
     ui::beep();
     text5->setFocus();
 }
@@ -256,6 +257,7 @@ void FinestraRegistrazione::registrata(const Registrazione&) {
 void FinestraRegistrazione::svuota() {
     propostadata_.clear();
     for (controlli::CampoTesto* c : {text2, text5}) c->clear();
+    codiceintestatario_.clear();
     if (text7) text7->clear();
     text3->impostamaschera(QString());
     text3->clear();

@@ -54,6 +54,9 @@ protected:
     // The registration date the number's leave put last into the document
     // date: a date still showing it is a proposal, any other one was typed.
     QString propostadata_;
+    // The party whose name text5 showed when it was last taken (left, or
+    // loaded): its code, "" none.
+    QString codiceintestatario_;
 
 protected slots:
     virtual void Command1_Click();

@@ -29,6 +29,7 @@ void CorpoRevisione::carica(const FatturaRevisione& f) {
         text3->impostatesto(f.datadocumento);
         text2->setText(f.numero);
         text5->setText(f.cliente);
+        codiceintestatario_ = f.cliente.isEmpty() ? QString() : f.intestatario;
     }
     // As stored: an unchanged registration balances.
     caricarighe(f.righe);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "accounts/variazioneconto.h"
 #include "archives/ammissibili.h"
 #include "archives/avvisi.h"
 #include "archives/archivi.h"
@@ -153,11 +154,14 @@ bool propostadatadocumento(const QString& data, const QString& proposta) {
     return mascheravuota(data) || (!proposta.isEmpty() && data == proposta);
 }
 
-bool intestatarioammesso(const Tipo& t, const QString& nome) {
+bool intestatarioammesso(const Tipo& t, const QString& nome, QString* codice) {
+    if (codice) codice->clear();
     if (nome.isEmpty()) return true;
-    QString codice;
+    QString trovato;
     recconto c;
-    return leggiconto(nome, codice, c) == 0 && c.tipo == t.tipoconto;
+    if (leggiconto(nome, trovato, c) != 0 || c.tipo != t.tipoconto) return false;
+    if (codice) *codice = trovato;
+    return true;
 }
 
 bool contoammesso(const QString& nome) {
@@ -360,6 +364,22 @@ Esito ricontrollarighe(const Tipo& t, const Immissione& r) {
     return {};
 }
 
+// The party the field took (`r.codiceintestatario`, "" not known) and the
+// party its name names now, of the window's kind (`trovato`, "" none): given
+// another name or deleted at another workstation since, told in words, the
+// focus on the party to choose again. Passed when they are the one party, or
+// when a party is found and the field's is not known.
+Esito intestatariocambiato(const Tipo& t, const Immissione& r, const QString& trovato) {
+    if (!trovato.isEmpty() && (r.codiceintestatario.isEmpty() || trovato == r.codiceintestatario)) return {};
+    const QString soggetto = soggettoconto(t.tipoconto);
+    QString chiave, primaria;
+    recconto c;
+    const bool eliminato =
+        !r.codiceintestatario.isEmpty() && VmxGet(hpc, 0, 1, r.codiceintestatario, chiave, primaria, c) == 1;
+    return rifiuto(eliminato ? testoeliminato(soggetto) : testomodificato(soggetto, QStringLiteral("sceglierlo di nuovo")),
+                   Fuoco::intestatario);
+}
+
 }  // namespace
 
 Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
@@ -402,7 +422,12 @@ Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso) {
     // never typed is refused, not taken as today's.
     if (!controlladataanno(r.datareg)) return silenzioso(Fuoco::datareg, -1, false);
     if (!escedatadocumento(r.datadocumento, r.datareg)) return silenzioso(Fuoco::datadocumento, -1, false);
-    if (!intestatarioammesso(t, r.intestatario)) return silenzioso(Fuoco::intestatario, -1, true);
+    // The party's own check beeps alone; a party the field took, changed
+    // elsewhere since, is told in words.
+    QString intestatario;
+    const bool ammesso = intestatarioammesso(t, r.intestatario, &intestatario);
+    if (!ammesso && r.codiceintestatario.isEmpty()) return silenzioso(Fuoco::intestatario, -1, true);
+    if (const Esito e = intestatariocambiato(t, r, intestatario); !e.superato) return e;
     return ricontrollarighe(t, r);
 }
 
@@ -712,6 +737,14 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     // Everything read before any lock: the party, the accounts, the rates.
     recconto conto;
     statoisam = registrocorrispettivi(t) ? 0 : leggiconto(r.intestatario, w.testata.intestatario, conto);
+    if (!registrocorrispettivi(t) && (statoisam == 0 || statoisam == 1)) {
+        // The party renamed or deleted elsewhere while the user was asked.
+        const qint16 stato = statoisam;
+        esito.rifiuto =
+            intestatariocambiato(t, r, stato == 0 && conto.tipo == t.tipoconto ? w.testata.intestatario : QString());
+        statoisam = stato;
+        if (!esito.rifiuto.superato) return esito;
+    }
     if (statoisam != 0) {
         erroriarchivi(5, 1, p.intestatario);
         return esito;

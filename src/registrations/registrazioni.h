@@ -89,6 +89,10 @@ struct Immissione {
     QString numero;          // text2
     QString datadocumento;   // text3
     QString intestatario;    // text5, the party's name
+    // The code of the party that name named when the field took it ("": not
+    // known): another name given to it, or its deletion, at another
+    // workstation since is then told in words.
+    QString codiceintestatario;
     QString descrizione;     // text4 (takings)
     QString totale;          // text6 as typed
     double valoretotale = 0;
@@ -123,8 +127,9 @@ bool escedatadocumento(QString& data, const QString& datareg);
 // still holds `proposta`, the date proposed last. A date typed stays.
 bool propostadatadocumento(const QString& data, const QString& proposta);
 // Leaving the party or an account field: empty, or the exact name of an
-// account of the window's party type (of type "cc"). False: beep only.
-bool intestatarioammesso(const Tipo& t, const QString& nome);
+// account of the window's party type (of type "cc"). False: beep only. The
+// party's code into `codice`, when given ("" for an empty name).
+bool intestatarioammesso(const Tipo& t, const QString& nome, QString* codice = nullptr);
 bool contoammesso(const QString& nome);
 // A non-empty VAT code the window takes: in "civa", and deductible on sales.
 bool codiceammesso(const Tipo& t, const QString& codice);
@@ -211,7 +216,9 @@ Esito controllaimporti(const Immissione& r);
 // register, the total, the amounts (controllaimporti), the balance, the rows
 // (the takings: the amounts, then the rows); then the field checks again,
 // in tab order (dates, party, each account and VAT code); an empty
-// registration date is refused there, not made today's.
+// registration date is refused there, not made today's. The party the
+// field took (`codiceintestatario`) renamed or deleted since is refused in
+// words, as registra refuses it.
 // `numregescluso` as numeroregistrato.
 Esito controlla(const Tipo& t, Immissione& r, const QString& numregescluso = {});
 
@@ -273,7 +280,10 @@ Esito aliquotacambiata(const QString& codice, int riga);
 // its digits or below 1 (a purchase's may be empty, or 0), a protocol beyond
 // five digits or below 1 ("Il numero inserito non è valido"), an amount
 // money cannot hold (controllaimporti). Then the party, the accounts and
-// the rates read (a row's rate other than the one its VAT was computed at
+// the rates read (a party its name no longer names, renamed or deleted at
+// another workstation while the user was asked, is refused in words: "Il
+// cliente è stato modificato da un'altra postazione: sceglierlo di nuovo",
+// or "... è stato eliminato da un'altra postazione"; a row's rate other than the one its VAT was computed at
 // is refused: aliquotacambiata, nothing written), the locks taken, the document number (the protocol)
 // checked again under the lock, after a replaced registration changed or
 // gone since it was loaded is refused (caricatacambiata), then in one transaction the replaced rows

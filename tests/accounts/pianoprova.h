@@ -48,6 +48,17 @@ public:
 
     int quante() { return int(tutti<recconto>("pc").size()); }
 
+    // The chart as `prima` held it: the same entries, field by field.
+    void pianoinvariato(const std::vector<Letto<recconto>>& prima) {
+        const auto dopo = tutti<recconto>("pc");
+        ASSERT_EQ(dopo.size(), prima.size());
+        for (size_t i = 0; i < dopo.size(); ++i) {
+            EXPECT_EQ(dopo[i].chiave, prima[i].chiave);
+            EXPECT_TRUE(codifica(dopo[i].record).dati == codifica(prima[i].record).dati)
+                << dopo[i].chiave.toStdString();
+        }
+    }
+
     // The payment conditions "Rimessa diretta a vista" (1) and "Bonifico 30
     // gg" (2).
     void condizioniprova() {

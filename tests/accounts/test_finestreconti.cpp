@@ -287,18 +287,20 @@ TEST_F(ContiProva, EliminaSenzaNomeChiude) {
 
 TEST_F(ContiProva, VariazioneDiUnaVoceSparita) {
     // Found on leaving the field, deleted meanwhile by another workstation:
-    // the read by code fails and nothing is rewritten from the old buffer.
+    // said in words, nothing rewritten from the old buffer, the name typed
+    // kept.
     RisponditoreScriptato r;
     VARPC w;
     digita(w, "text7", "Vendite merci");
     esci(w.text7);
     ASSERT_EQ(VmxDelete(hpc, "00052"), 0);
     digita(w, "text1", "Merci");
-    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(1, "lettura dati", "piano conti", 199));
+    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("Il conto è stato eliminato da un'altra postazione"));
     clicca(w, "Command1");
     r.verifica();
     EXPECT_EQ(quante(), 5);
     EXPECT_FALSE(cercanome("Merci"));
+    EXPECT_EQ(w.text1->text(), "Merci");
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/controls/camporicco.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/spin.h"
+#include "platform/isam/guasti.h"
 #include "support/risponditore.h"
 
 namespace {
@@ -502,23 +503,45 @@ TEST_F(VariazioneProva, ListinoFuoriDallaLista) {
     EXPECT_EQ(leggi("00056")->listino, 3);
 }
 
-// A rewrite that fails keeps everything typed, the destinations included.
+// A rewrite that fails, or is refused because the party was deleted at
+// another workstation meanwhile, keeps everything typed, the destinations
+// included. The deletion is said in words: nothing is damaged.
 TEST_F(VariazioneProva, RiscritturaFallitaTieneIDati) {
-    RisponditoreScriptato r;
-    VARCLI w;
-    carica(w, "Rossi");
-    digita(w.SSTab1->text3, "Via Nuova");
-    w.destinazioni->Spin->impostavalore(7);
-    digita(w.destinazioni->text23, "Asti");
-    // Deleted meanwhile on another workstation.
-    ASSERT_EQ(VmxDelete(hpc, "00054"), 0);
-    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", erroreregistrazione(1, 1152));
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
-    r.verifica();
-    EXPECT_TRUE(w.SSTab1->isEnabled());
-    EXPECT_EQ(w.SSTab1->text3->text(), "Via Nuova");
-    EXPECT_EQ(w.destinazioni->text23->text(), "Asti");
-    EXPECT_EQ(w.destinazioni->text21->text(), "Deposito sette");
+    const struct {
+        bool eliminato;
+        const char* titolo;
+        QString testo;
+    } casi[] = {
+        {false, "Errore durante operazione sugli archivi", erroreregistrazione(7, 1152)},
+        {true, "Errore", QString::fromUtf8("Il cliente è stato eliminato da un'altra postazione")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.eliminato);
+        RisponditoreScriptato r;
+        VARCLI w;
+        carica(w, "Rossi");
+        digita(w.SSTab1->text3, "Via Nuova");
+        w.destinazioni->Spin->impostavalore(7);
+        digita(w.destinazioni->text23, "Asti");
+        const recconto prima = *leggi("00054");
+        if (c.eliminato) ASSERT_EQ(VmxDelete(hpc, "00054"), 0);
+        else VmxArmaGuasto(nomearchivio("pc"), VmxChiamata::put, 1, 7);
+        r.atteso(ui::esclamazione, c.titolo, c.testo);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_TRUE(w.SSTab1->isEnabled());
+        EXPECT_EQ(w.SSTab1->text3->text(), "Via Nuova");
+        EXPECT_EQ(w.destinazioni->text23->text(), "Asti");
+        EXPECT_EQ(w.destinazioni->text21->text(), "Deposito sette");
+        // Nothing written: the party as it was, or still gone.
+        if (c.eliminato) {
+            EXPECT_FALSE(leggi("00054"));
+            ASSERT_EQ(VmxPut(hpc, "00054", prima, 1), 0);
+        } else {
+            EXPECT_TRUE(stessorecord(*leggi("00054"), prima));
+        }
+    }
 }
 
 // A condition chosen in the change and deleted at another workstation

@@ -133,10 +133,7 @@ TEST_F(NomeCaricato, UnAltroNomeVersoIlComandoRifiutato) {
                 comanda(c, w->Command1, w->text17);
                 r.verifica();
                 EXPECT_EQ(r.beeps, 1);
-                const auto dopo = tutti<recconto>("pc");
-                ASSERT_EQ(dopo.size(), prima.size());
-                for (size_t i = 0; i < dopo.size(); ++i)
-                    EXPECT_TRUE(stessorecord(dopo[i].record, prima[i].record)) << dopo[i].chiave.toStdString();
+                pianoinvariato(prima);
                 EXPECT_TRUE(w->text17->hasFocus());
                 EXPECT_EQ(w->text17->text(), QString::fromUtf8(nome));
                 EXPECT_TRUE(w->SSTab1->isEnabled());

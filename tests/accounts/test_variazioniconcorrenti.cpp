@@ -1,5 +1,8 @@
-// A customer or supplier change saved over a copy another workstation has
-// changed since it was loaded: refused, nothing written, what was typed kept.
+// A change of the chart (an account renamed, a customer or supplier changed)
+// saved over an entry another workstation has changed since it was found:
+// refused in words, nothing written, what was typed kept. A name taken by
+// another entry meanwhile, even while the warning of the next year stands,
+// is refused at the write: no two entries bear one name.
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -7,6 +10,8 @@
 #include "accounts/parti.h"
 #include "accounts/varcli.h"
 #include "accounts/varforn.h"
+#include "accounts/varpc.h"
+#include "accounts/variazioneconto.h"
 #include "pianoprova.h"
 #include "platform/controls/campotesto.h"
 #include "stress/figli.h"
@@ -31,6 +36,9 @@ public:
         recconto f = voce("00058", "Forniture Beta", "f");
         f.telefono = "02 222";
         ASSERT_EQ(VmxPut(hpc, "00058", f, 0), 0);
+        voce("00003", "RICAVI", "m", {}, "r");
+        voce("00070", "RICAVI VENDITE", "cc", "00003", "r");
+        voce("00071", "COSTI ACQUISTI", "cc", "00003", "r");
         scriviprogressivo("conto", 60);
         registraaccounts();
     }
@@ -95,12 +103,7 @@ TEST_F(VariazioniConcorrenti, SuUnaCopiaSuperataRifiutataPoiRicaricataRegistra) 
         r.atteso(ui::esclamazione, "Errore", c.testo);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         r.verifica();
-        const auto dopo = tutti<recconto>("pc");
-        ASSERT_EQ(dopo.size(), prima.size());
-        for (size_t i = 0; i < dopo.size(); ++i) {
-            EXPECT_EQ(dopo[i].chiave, prima[i].chiave);
-            EXPECT_TRUE(stessorecord(dopo[i].record, prima[i].record)) << dopo[i].chiave.toStdString();
-        }
+        pianoinvariato(prima);
         EXPECT_EQ(leggi(c.codice)->descrizione, c.nuovo);
         EXPECT_EQ(leggi("00061")->descrizione, c.vecchio);
         // The window keeps what was typed.
@@ -229,5 +232,252 @@ TEST_F(VariazioniConcorrenti, IlNomeDigitatoDiNuovoDopoIlRifiutoRicarica) {
                 EXPECT_TRUE(stessorecord(dopo[i].record, prima[i].record)) << dopo[i].chiave.toStdString();
             }
         }
+    }
+}
+
+namespace {
+
+// A change window of the chart as a user works in it: the entry found by its
+// name, a new name typed, "&Registra".
+enum class FinestraCambio { conti, clienti, fornitori };
+
+class Cambio {
+public:
+    explicit Cambio(FinestraCambio f) {
+        if (f == FinestraCambio::conti) conti_ = std::make_unique<VARPC>();
+        else if (f == FinestraCambio::clienti) parte_ = std::make_unique<VARCLI>();
+        else parte_ = std::make_unique<varforn>();
+    }
+    void trova(const QString& nome) {
+        controlli::CampoTesto* campo = conti_ ? conti_->text7 : parte_->text17;
+        digita(campo, nome);
+        esci(campo);
+    }
+    void rinomina(const QString& nuovo) {
+        digita(nomenuovo(), nuovo);
+        QTest::mouseClick(conti_ ? conti_->Command1 : parte_->Command1, Qt::LeftButton);
+    }
+    QString digitato() { return nomenuovo()->text(); }
+
+private:
+    controlli::CampoTesto* nomenuovo() { return conti_ ? conti_->text1 : parte_->SSTab1->text1; }
+    std::unique_ptr<VARPC> conti_;
+    std::unique_ptr<VariazioneParte> parte_;
+};
+
+// The other workstation renames through its window: 0 when the entry
+// `codice` bears the name then.
+int rinominaaltrove(FinestraCambio f, const QString& codice, const QString& vecchio, const QString& nuovo) {
+    Cambio w(f);
+    w.trova(vecchio);
+    w.rinomina(nuovo);
+    QString trovato;
+    return cercanome(nuovo, &trovato) && trovato == codice ? 0 : 1;
+}
+
+// The names of the chart, each once: false when two entries share one.
+bool nomiunici(const std::vector<Letto<recconto>>& voci) {
+    QStringList nomi;
+    for (const auto& l : voci) nomi << l.record.descrizione;
+    return nomi.removeDuplicates() == 0;
+}
+
+const QString avviso2004 = QString::fromUtf8(
+    "L'anno 2004 è già stato aperto: le giacenze iniziali e i riporti del 2004 non seguiranno questa modifica");
+
+}  // namespace
+
+// Both workstations found the entry; the other one renames it first, in
+// whichever window: this one's save is refused in words and the first name
+// stands. Found again under that name, the entry takes this one's name.
+TEST_F(VariazioniConcorrenti, LaSecondaRinominaRifiutataLaPrimaResta) {
+    struct Caso {
+        FinestraCambio qui, altrove;
+        const char* codice;
+        const char* vecchio;
+        const char* primo;    // the other workstation's name
+        const char* secondo;  // this one's
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {FinestraCambio::conti, FinestraCambio::conti, "00070", "RICAVI VENDITE", "RICAVI PRODOTTI", "RICAVI MERCI",
+         "Il conto è stato modificato da un'altra postazione: caricarlo di nuovo"},
+        {FinestraCambio::conti, FinestraCambio::clienti, "00057", "Bianchi", "Bianchi Spa", "Bianchi Srl",
+         "Il cliente è stato modificato da un'altra postazione: caricarlo di nuovo"},
+        {FinestraCambio::clienti, FinestraCambio::conti, "00057", "Bianchi", "Bianchi Spa", "Bianchi Srl",
+         "Il cliente è stato modificato da un'altra postazione: caricarlo di nuovo"},
+        {FinestraCambio::conti, FinestraCambio::fornitori, "00058", "Forniture Beta", "Beta Spa", "Beta Srl",
+         "Il fornitore è stato modificato da un'altra postazione: caricarlo di nuovo"},
+        {FinestraCambio::fornitori, FinestraCambio::conti, "00058", "Forniture Beta", "Beta Spa", "Beta Srl",
+         "Il fornitore è stato modificato da un'altra postazione: caricarlo di nuovo"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.codice) + " " + std::to_string(int(c.qui)) + "/" + std::to_string(int(c.altrove)));
+        RisponditoreScriptato r;
+        const recconto inizio = *leggi(c.codice);
+        Cambio w(c.qui);
+        w.trova(c.vecchio);
+        const int stato = figlio(0, [&] { return rinominaaltrove(c.altrove, c.codice, c.vecchio, c.primo); });
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 0);
+        const auto prima = tutti<recconto>("pc");
+
+        r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.testo));
+        w.rinomina(c.secondo);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        pianoinvariato(prima);
+        EXPECT_EQ(leggi(c.codice)->descrizione, c.primo);
+        EXPECT_EQ(w.digitato(), c.secondo);
+
+        // Found again as it is now, it takes this name.
+        w.trova(c.primo);
+        w.rinomina(c.secondo);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(leggi(c.codice)->descrizione, c.secondo);
+        EXPECT_TRUE(nomiunici(tutti<recconto>("pc")));
+
+        // The next case starts from the same chart.
+        ASSERT_EQ(VmxPut(hpc, c.codice, inizio, 2), 0);
+    }
+}
+
+// The next year opened, the save waits on its warning; meanwhile the other
+// workstation gives another entry the name typed here, renames this entry,
+// or deletes it. The answer OK writes nothing: the refusal is said in words,
+// one entry bears the name, and a deleted entry never comes back.
+TEST_F(VariazioniConcorrenti, DuranteLAvvisoDellAnnoNuovo) {
+    {
+        const VoceCatalogo& v = *vocecatalogo("ct");
+        ASSERT_EQ(VmxCreate(nomearchivio("ct", "2004", codazienda), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica),
+                  0);
+    }
+    enum class Altrove { prendeilnome, rinomina, elimina };
+    struct Finestre {
+        FinestraCambio finestra;
+        const char* codice;
+        const char* vecchio;
+        const char* soggetto;
+    };
+    const Finestre finestre[] = {
+        {FinestraCambio::conti, "00070", "RICAVI VENDITE", "Il conto"},
+        {FinestraCambio::conti, "00057", "Bianchi", "Il cliente"},
+        {FinestraCambio::clienti, "00057", "Bianchi", "Il cliente"},
+        {FinestraCambio::fornitori, "00058", "Forniture Beta", "Il fornitore"},
+    };
+    for (const Finestre& f : finestre)
+        for (const Altrove a : {Altrove::prendeilnome, Altrove::rinomina, Altrove::elimina}) {
+            SCOPED_TRACE(std::string(f.codice) + " " + std::to_string(int(f.finestra)) + " " +
+                         std::to_string(int(a)));
+            const QString nuovo = "VENDITE 2025";
+            const QString soggetto = f.soggetto;
+            const recconto inizio = *leggi(f.codice), costi = *leggi("00071");
+            RisponditoreInAttesa r(QStringLiteral("L'anno 2004"));
+            Cambio w(f.finestra);
+            w.trova(f.vecchio);
+            std::vector<Letto<recconto>> prima;
+            r.intanto = [&] {
+                const int stato = figlio(0, [&]() -> int {
+                    switch (a) {
+                    case Altrove::prendeilnome:
+                        return rinominaaltrove(FinestraCambio::conti, "00071", "COSTI ACQUISTI", nuovo);
+                    case Altrove::rinomina:
+                        return rinominaaltrove(FinestraCambio::conti, f.codice, f.vecchio, "ALTRO NOME");
+                    case Altrove::elimina: return VmxDelete(hpc, f.codice) == 0 ? 0 : 1;
+                    }
+                    return 1;
+                });
+                EXPECT_TRUE(WIFEXITED(stato));
+                EXPECT_EQ(WEXITSTATUS(stato), 0);
+                prima = tutti<recconto>("pc");
+            };
+            r.atteso(ui::esclamazione, "ATTENZIONE", avviso2004);
+            switch (a) {
+            case Altrove::prendeilnome: r.atteso(ui::esclamazione, "Errore", "Descrizione già registrata"); break;
+            case Altrove::rinomina:
+                r.atteso(ui::esclamazione, "Errore",
+                         soggetto + QString::fromUtf8(" è stato modificato da un'altra postazione: caricarlo di nuovo"));
+                break;
+            case Altrove::elimina: r.atteso(ui::esclamazione, "Errore",
+                         soggetto + QString::fromUtf8(" è stato eliminato da un'altra postazione"));
+                break;
+            }
+            w.rinomina(nuovo);
+            r.verifica();
+            pianoinvariato(prima);
+            EXPECT_TRUE(nomiunici(prima));
+            EXPECT_EQ(a == Altrove::elimina, !leggi(f.codice));
+            EXPECT_EQ(w.digitato(), nuovo);
+
+            // The next case starts from the same chart.
+            ASSERT_EQ(VmxPut(hpc, f.codice, inizio, 0), 0);
+            ASSERT_EQ(VmxPut(hpc, "00071", costi, 0), 0);
+        }
+}
+
+// Two entries given one name at the same moment: the first workstation holds
+// its write open while the second renames another entry to that name. The
+// second waits for the names, is given up (a lock held past the wait) or
+// refused, never stored; one entry bears the name.
+TEST_F(VariazioniConcorrenti, DueVociRinominateInsiemeNonPrendonoUnNome) {
+    for (const FinestraCambio altrove : {FinestraCambio::conti, FinestraCambio::clienti}) {
+        SCOPED_TRACE(int(altrove));
+        const QString codice = altrove == FinestraCambio::conti ? "00071" : "00057";
+        const QString vecchio = altrove == FinestraCambio::conti ? "COSTI ACQUISTI" : "Bianchi";
+        aturno(
+            [](const std::function<void()>& attendi) {
+                const Variazione v{"00070", "UN NOME", [](const recconto& ora) { return ora.descrizione == "RICAVI VENDITE"; }};
+                const RifiutoVariazione r = scrivivariazione(
+                    v,
+                    [&](const recconto& ora, recconto& scritto) {
+                        scritto = ora;
+                        attendi();
+                        return true;
+                    },
+                    199);
+                return r == RifiutoVariazione::nessuno ? 0 : 1;
+            },
+            [altrove, codice, vecchio] {
+                attesablocco = 300;
+                // Not stored: its window says why.
+                return rinominaaltrove(altrove, codice, vecchio, "UN NOME") == 1 ? 0 : 1;
+            });
+        EXPECT_EQ(leggi("00070")->descrizione, "UN NOME");
+        EXPECT_EQ(leggi(codice)->descrizione, vecchio);
+        EXPECT_TRUE(nomiunici(tutti<recconto>("pc")));
+        recconto r = *leggi("00070");
+        r.descrizione = "RICAVI VENDITE";
+        ASSERT_EQ(VmxPut(hpc, "00070", r, 2), 0);
+    }
+}
+
+// The renaming workstation killed after its write: the entry bears the new
+// name, the rest as it was, and the locks died with the workstation: this one
+// renames the entry at once.
+TEST_F(VariazioniConcorrenti, UnaPostazioneUccisaNonLasciaBlocchi) {
+    for (const FinestraCambio f : {FinestraCambio::conti, FinestraCambio::clienti, FinestraCambio::fornitori}) {
+        SCOPED_TRACE(int(f));
+        const QString codice = f == FinestraCambio::fornitori ? "00058" : "00057";
+        const QString vecchio = f == FinestraCambio::fornitori ? "Forniture Beta" : "Bianchi";
+        const recconto prima = *leggi(codice);
+        const int stato = figlio(1, [&] {
+            rinominaaltrove(f, codice, vecchio, "NOME NUOVO");
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(stato));
+        EXPECT_EQ(leggi(codice)->descrizione, "NOME NUOVO");
+        EXPECT_EQ(leggi(codice)->telefono, prima.telefono);
+        EXPECT_EQ(leggi(codice)->tipo, prima.tipo);
+
+        RisponditoreScriptato r;
+        attesablocco = 300;
+        Cambio w(f);
+        w.trova("NOME NUOVO");
+        w.rinomina(vecchio);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 0);
+        EXPECT_EQ(leggi(codice)->descrizione, vecchio);
+        EXPECT_EQ(leggi(codice)->telefono, prima.telefono);
     }
 }

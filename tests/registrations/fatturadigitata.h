@@ -28,3 +28,24 @@ inline void compila(FinestraRegistrazione& w, const QString& numero = "7", const
     esci(w.codiva[1]);
 }
 
+// An invoice of one row registered on 10/02/2025: number `numero` of
+// 05/02/2025 (protocol 41 for purchases) to `parte`, 1.000,00 on `conto` at
+// code "22", total 1.220,00, every exit run.
+inline void compilaunariga(FinestraRegistrazione& w, const QString& numero, const QString& parte,
+                           const QString& conto) {
+    w.text1->impostatesto("10/02/2025");
+    if (w.text7) w.text7->setText("41");
+    w.text2->setText(numero);
+    esci(w.text2);
+    entra(w.text3);
+    w.text3->impostatesto("05/02/2025");
+    esci(w.text3);
+    w.text5->setText(parte);
+    esci(w.text5);
+    w.text6->setText("1.220,00");
+    w.controp[0]->setText(conto);
+    esci(w.controp[0]);
+    w.imponibile[0]->setText("1.000,00");
+    w.codiva[0]->setText("22");
+    esci(w.codiva[0]);
+}

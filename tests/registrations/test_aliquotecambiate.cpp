@@ -13,6 +13,7 @@
 #include "registrations/mcfa.h"
 #include "registrations/mccv.h"
 #include "registrations/mcfv.h"
+#include "fatturadigitata.h"
 #include "registrazioniprova.h"
 #include "stress/figli.h"
 #include "support/comuni.h"
@@ -55,21 +56,7 @@ TEST_F(AliquoteCambiate, RegistrazioneRifiutataFinoAlCodiceRiconfermato) {
         SCOPED_TRACE(c.nome);
         RisponditoreScriptato r;
         std::unique_ptr<FinestraRegistrazione> w(c.finestra());
-        w->text1->impostatesto("10/02/2025");
-        if (w->text7) w->text7->setText("41");
-        w->text2->setText(c.numero);
-        esci(w->text2);
-        entra(w->text3);
-        w->text3->impostatesto("05/02/2025");
-        esci(w->text3);
-        w->text5->setText(c.parte);
-        esci(w->text5);
-        w->text6->setText("1.220,00");
-        w->controp[0]->setText(c.conto);
-        esci(w->controp[0]);
-        w->imponibile[0]->setText("1.000,00");
-        w->codiva[0]->setText("22");
-        esci(w->codiva[0]);
+        compilaunariga(*w, c.numero, c.parte, c.conto);
         ASSERT_EQ(w->importoiva[0]->text(), "220,00");
 
         // Meanwhile code "22" becomes 21 % on another workstation.

@@ -225,20 +225,27 @@ TEST_F(FinestreVendita, IlNumeroPrendeSoloCifre) {
 }
 
 // Fields left when they were right, the archives changed before "&Registra":
-// the same beep and focus as leaving them, nothing written.
+// the same beep and focus as leaving them, nothing written. The customer the
+// field took, renamed or deleted since, is also told in words: what to do
+// is not to type it better but to choose it again.
 TEST_F(FinestreVendita, RegistraRicontrollaICampiGiaLasciati) {
     struct Caso {
         const char* nome;
         std::function<void()> cambia;
         std::function<QWidget*(FinestraRegistrazione&)> fuoco;
+        const char* messaggio;
     };
     const Caso casi[] = {
         {"cliente rinominato", [] { conto("00061", "CARTOLERIA NERI SRL", "c", "30-60 gg"); },
-         [](FinestraRegistrazione& w) -> QWidget* { return w.text5; }},
+         [](FinestraRegistrazione& w) -> QWidget* { return w.text5; },
+         "Il cliente è stato modificato da un'altra postazione: sceglierlo di nuovo"},
+        {"cliente eliminato", [] { ASSERT_EQ(VmxDelete(hpc, "00061"), 0); },
+         [](FinestraRegistrazione& w) -> QWidget* { return w.text5; },
+         "Il cliente è stato eliminato da un'altra postazione"},
         {"conto fatto mastro", [] { conto("00070", "RICAVI VENDITE", "m", ""); },
-         [](FinestraRegistrazione& w) -> QWidget* { return w.controp[0]; }},
+         [](FinestraRegistrazione& w) -> QWidget* { return w.controp[0]; }, nullptr},
         {"codice tolto", [] { scrivi("civa", "02", reccodiceiva{}); },
-         [](FinestraRegistrazione& w) -> QWidget* { return w.codiva[1]; }},
+         [](FinestraRegistrazione& w) -> QWidget* { return w.codiva[1]; }, nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -248,7 +255,9 @@ TEST_F(FinestreVendita, RegistraRicontrollaICampiGiaLasciati) {
         compila(w);
         c.cambia();
         const int beeps = risposte.beeps;
+        if (c.messaggio) risposte.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.messaggio));
         w.Command1->click();
+        risposte.verifica();
         EXPECT_EQ(risposte.beeps - beeps, 1);
         EXPECT_EQ(QApplication::focusWidget(), c.fuoco(w));
         EXPECT_EQ(stato(), prima);

@@ -10,7 +10,9 @@
 #include <QImage>
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -71,4 +73,20 @@ private:
     std::deque<std::optional<ui::Carattere>> caratteri_;
     std::deque<bool> stampanti_;
     bool verificato_ = false;
+};
+
+// The person leaves the box whose text begins with `inizio` on screen while
+// `intanto` runs (another workstation at work meanwhile), once, then answers
+// it as scripted.
+class RisponditoreInAttesa : public RisponditoreScriptato {
+public:
+    explicit RisponditoreInAttesa(const QString& inizio) : inizio_(inizio) {}
+    std::function<void()> intanto;
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        if (intanto && m.testo.startsWith(inizio_)) std::exchange(intanto, {})();
+        return RisponditoreScriptato::messaggio(m);
+    }
+
+private:
+    QString inizio_;
 };
