@@ -265,26 +265,25 @@ QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBrac
 
 namespace {
 
+// The carry field `campo` of the record under `chiave` of the open archive
+// `h`; false when it cannot be read.
+template <class R>
+bool campodi(qint32 h, QString R::*campo, const QString& chiave, QString& letto) {
+    R r;
+    QString trovata, primaria;
+    if (VmxGet(h, 0, 1, chiave, trovata, primaria, r) != 0) return false;
+    letto = r.*campo;
+    return true;
+}
+
 // The carry field of the record under `chiave` in year `anno`'s archive
 // `codice`; false when it cannot be read.
 bool campodellacopia(const QString& codice, const QString& anno, const QString& chiave, QString& campo) {
     const ArchivioAnno a(codice, anno);
     if (!a.handle) return false;
-    QString letta, primaria;
-    if (codice == QLatin1String("xx")) {
-        recdocumento d;
-        if (VmxGet(a.handle, 0, 1, chiave, letta, primaria, d) != 0) return false;
-        campo = d.riservato43;
-    } else if (codice == QLatin1String("sf")) {
-        recscadenzafornitore r;
-        if (VmxGet(a.handle, 0, 1, chiave, letta, primaria, r) != 0) return false;
-        campo = r.riservato10;
-    } else {
-        recscadenzacliente r;
-        if (VmxGet(a.handle, 0, 1, chiave, letta, primaria, r) != 0) return false;
-        campo = r.riservato10;
-    }
-    return true;
+    if (codice == QLatin1String("xx")) return campodi(a.handle, &recdocumento::riservato43, chiave, campo);
+    if (codice == QLatin1String("sf")) return campodi(a.handle, &recscadenzafornitore::riservato10, chiave, campo);
+    return campodi(a.handle, &recscadenzacliente::riservato10, chiave, campo);
 }
 
 // The year after `anno` when the item of year `anno` whose carry field is
@@ -315,43 +314,32 @@ QString annodelriporto(const QString& campo, const QString& anno, const QString&
 
 }  // namespace
 
-qint16 copieriportate(qint32 h, const QString& codice, std::map<QString, CopiaRiportata>& copie) {
+namespace {
+
+// Every copy of an item of the year before that the open archive `h` of
+// records R holds, by the key of its original there: only the carry field
+// `campo` of each record is decoded.
+template <class R>
+qint16 copiedi(qint32 h, QString R::*campo, std::map<QString, CopiaRiportata>& copie) {
     bool leggibili = true;
-    QString campo;
-    const auto copia = [&copie, &campo](QByteArrayView primaria) {
-        const QString origine = originedi(campo);
-        if (origine.isEmpty()) return;
-        copie[origine.section(u' ', 0, 0)] = {QString::fromUtf8(primaria), origine.section(u' ', 1, 1),
-                                              origine.section(u' ', 2, 2)};
-    };
-    // Only the carry field of each record is decoded.
-    qint16 stato = 0;
-    if (codice == QLatin1String("xx")) {
-        recdocumento d;
-        stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
-            if (!decodifica(dati, d, &recdocumento::riservato43)) return leggibili = false;
-            campo = d.riservato43;
-            copia(primaria);
-            return true;
-        });
-    } else if (codice == QLatin1String("sf")) {
-        recscadenzafornitore r;
-        stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
-            if (!decodifica(dati, r, &recscadenzafornitore::riservato10)) return leggibili = false;
-            campo = r.riservato10;
-            copia(primaria);
-            return true;
-        });
-    } else {
-        recscadenzacliente r;
-        stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
-            if (!decodifica(dati, r, &recscadenzacliente::riservato10)) return leggibili = false;
-            campo = r.riservato10;
-            copia(primaria);
-            return true;
-        });
-    }
+    R r;
+    const qint16 stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
+        if (!decodifica(dati, r, campo)) return leggibili = false;
+        const QString origine = originedi(r.*campo);
+        if (!origine.isEmpty())
+            copie[origine.section(u' ', 0, 0)] = {QString::fromUtf8(primaria), origine.section(u' ', 1, 1),
+                                                  origine.section(u' ', 2, 2)};
+        return true;
+    });
     return stato == 0 && !leggibili ? qint16(7) : stato;
+}
+
+}  // namespace
+
+qint16 copieriportate(qint32 h, const QString& codice, std::map<QString, CopiaRiportata>& copie) {
+    if (codice == QLatin1String("xx")) return copiedi(h, &recdocumento::riservato43, copie);
+    if (codice == QLatin1String("sf")) return copiedi(h, &recscadenzafornitore::riservato10, copie);
+    return copiedi(h, &recscadenzacliente::riservato10, copie);
 }
 
 QString annoriporto(const QString& campo, const QString& codice) {

@@ -309,6 +309,18 @@ protected:
     nulladinuovo();
 }
 
+    // Invoice 13 of 20/11/2003, issued after the carry-overs ran: A1 1 x
+    // 100,00 + VAT 20 % = 120,00 in two instalments.
+    void fattura13() {
+        Emissione fattura = emissione(opzionefattura, "13", "Rossi Mario");
+        fattura.data = "20/11/2003";
+        riga(fattura, 1, "A1", 1, 100);
+        slot(fattura, 1, 100, 20);
+        fattura.editor.totalemerce = 100;
+        fattura.editor.totalefattura = 120;
+        ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    }
+
     // Delivery note 1 of confirmation 5, dated `data`.
     static Seguito bolladellaconferma5(const QString& data) {
         Seguito s;
@@ -509,13 +521,7 @@ TEST_F(AnnoSuccessivo, LAnnoSuccessivoEliminatoLiberaTutto) {
 // nothing.
 TEST_F(AnnoSuccessivo, UnaRegistrazioneTardivaPassaColRiportoSuccessivo) {
     RisponditoreScriptato r;
-    Emissione fattura = emissione(opzionefattura, "13", "Rossi Mario");
-    fattura.data = "20/11/2003";
-    riga(fattura, 1, "A1", 1, 100);
-    slot(fattura, 1, 100, 20);
-    fattura.editor.totalemerce = 100;
-    fattura.editor.totalefattura = 120;
-    ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_NO_FATAL_FAILURE(fattura13());
     Emissione conferma = emissione(2, "6", "Rossi Mario");
     conferma.data = "20/11/2003";
     riga(conferma, 1, "B2", 1, 10);
@@ -1199,14 +1205,19 @@ protected:
                   codicezip::fatto);
         return zip;
     }
-    // "Ripristino archivi" of `zip` in the original position: the lines of
-    // its closing message after "Ripristino effettuato" and the line of the
-    // installation archives left as they are.
-    QStringList ripristina(const QString& zip) {
+    // The shared handles on the working year closed, as the restore window
+    // closes them.
+    static void chiudi() {
         VmxClose(hpc);
         VmxClose(hpr);
         VmxClose(hct);
         hpc = hpr = hct = 0;
+    }
+    // "Ripristino archivi" of `zip` in the original position: the lines of
+    // its closing message after "Ripristino effettuato" and the line of the
+    // installation archives left as they are.
+    QStringList ripristina(const QString& zip) {
+        chiudi();
         const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
         EXPECT_EQ(esito.codice, codicezip::fatto) << esito.rifiuto.toStdString();
         EXPECT_EQ(esito.inuso, QStringList());
@@ -1362,10 +1373,7 @@ TEST_F(RipristinoAnni, UnAnnoSuccessivoDiUnAltraIstanzaRiconosceLeSueCopie) {
     EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
     {
         // Through the window: its closing box says what it brought to agree.
-        VmxClose(hpc);
-        VmxClose(hpr);
-        VmxClose(hct);
-        hpc = hpr = hct = 0;
+        chiudi();
         RisponditoreScriptato r;
         r.atteso(ui::informazione, "Vesko",
                  QString::fromUtf8("Ripristino effettuato\nArchivi comuni a tutte le aziende lasciati come sono: "
@@ -1392,10 +1400,7 @@ TEST_F(RipristinoAnni, UnAnnoVicinoIlleggibileOInUsoFermaIlRipristino) {
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nomearchivio("ct", "2004", "AB"), 0, 3, h, VmxPassword), 0);
         ASSERT_EQ(VmxLock(h, "1"), 0);
-        VmxClose(hpc);
-        VmxClose(hpr);
-        VmxClose(hct);
-        hpc = hpr = hct = 0;
+        chiudi();
         const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
         EXPECT_NE(esito.codice, codicezip::fatto);
         EXPECT_EQ(esito.rifiuto,
@@ -1478,10 +1483,7 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoLasciaGliAnniPrimaODopoOppureDaRipe
     const auto senzasegni = anno("2003");
     for (const auto& l : sd) scrivi("sd", l.chiave, l.record);
     for (const auto& l : xx) scrivi("xx", l.chiave, l.record);
-    VmxClose(hpc);
-    VmxClose(hpr);
-    VmxClose(hct);
-    hpc = hpr = hct = 0;
+    chiudi();
     // The company's 2003 files as before the restore, put back before each try.
     const QString copia = zips.filePath("prima/");
     ASSERT_TRUE(QDir().mkpath(copia));
@@ -1559,13 +1561,7 @@ TEST_F(RipristinoAnni, UnaFatturaTardivaTornaApertaSeIlNuovoAnnoNonLaHaPiù) {
     const QString zip = salva("2004-prima-della-13", "2004");
     {
         RisponditoreScriptato r;
-        Emissione fattura = emissione(opzionefattura, "13", "Rossi Mario");
-        fattura.data = "20/11/2003";
-        riga(fattura, 1, "A1", 1, 100);
-        slot(fattura, 1, 100, 20);
-        fattura.editor.totalemerce = 100;
-        fattura.editor.totalefattura = 120;
-        ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        ASSERT_NO_FATAL_FAILURE(fattura13());
         r.verifica();
     }
     EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
