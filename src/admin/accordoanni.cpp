@@ -82,8 +82,10 @@ QString accorda(const QString& campo, const QString& chiave, const QString& impr
     const bool valido = segnovalido(segno, nuovo, ct);
     QString nuovocampo = campo;
     if (const auto c = copie.find(chiave); c != copie.end() && c->second.impronta == impronta) {
-        if (valido) return campo;
-        impostasegno(nuovocampo, segnoriporto(nuovo, c->second.corsa, c->second.chiave));
+        // A year that lists no run knows its copies by the earlier rule.
+        const QString corsa = corsadellacopia(c->second, ct, identitaanno(ct));
+        if (valido || corsa.isEmpty()) return campo;
+        impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->second.chiave));
         riconosciuto = true;
         return nuovocampo;
     }

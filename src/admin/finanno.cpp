@@ -351,13 +351,14 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     std::vector<QString> chiavi;
     R r;
     const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
-    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa](const QString& chiave) {
+    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa, &ct](const QString& chiave) {
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         const QString impronta = improntariporto(r);
         if (const auto c = copie.find(chiave); c != copie.end() && c->second.impronta == impronta) {
             originali.push_back({chiave, r, -1});
-            impostasegno(originali.back().r.riservato10, segnoriporto(annolavoro, c->second.corsa, c->second.chiave));
+            impostasegno(originali.back().r.riservato10,
+                         segnoriporto(annolavoro, corsadellacopia(c->second, ct, corsa), c->second.chiave));
             return;
         }
         if (anteriore && segnodi(r.riservato10).isEmpty() && copiaanteriore(hcorrente, r)) {

@@ -181,6 +181,10 @@ QString nuovacorsa(recesercizio& ct, bool documenti) {
     return corsa;
 }
 
+QString corsadellacopia(const CopiaRiportata& copia, const recesercizio& ct, const QString& ripiego) {
+    return riportidellanno(ct).contains(copia.corsa) ? copia.corsa : ripiego;
+}
+
 bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct) {
     if (segno.section(u' ', 0, 0) != anno) return false;
     const QString corsa = segno.section(u' ', 1, 1);

@@ -46,25 +46,6 @@ QString improntariporto(const recscadenzacliente& r);
 QString improntariporto(const recscadenzafornitore& r);
 QString improntariporto(const recdocumento& d);
 
-// The identity of the working year's instance (its "ct" record "1", field
-// `riservato6`, before any "|"), "" until a carry-over into it first ran:
-// the first run's id. `ct` is the record. Read only (const: an assignment
-// to it would be lost); the runs write it by nuovacorsa.
-const QString identitaanno(const recesercizio& ct);
-// A new id.
-QString nuovaidentita();
-// The runs of the carry-overs the year of record `ct` holds: its identity
-// (the first run, and every run of the version that gave the year one id)
-// and those after it (`riservato3`).
-QStringList riportidellanno(const recesercizio& ct);
-// Whether the mark `segno` names year `anno` and a run the year of record
-// `ct` holds.
-bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct);
-// A new run of kind `documenti` into the year of record `ct`: its id,
-// recorded in `ct` (the identity at the year's first run; riportoanteriore
-// for that kind cleared) to be written with what it carries.
-QString nuovacorsa(recesercizio& ct, bool documenti);
-
 // A copy the working year holds of an item of the year before it: the key
 // of the copy, the fingerprint of the original and the run that wrote it.
 struct CopiaRiportata {
@@ -76,6 +57,30 @@ struct CopiaRiportata {
 // ("sd", "sf" or "xx", by `codice`) holds, by the key of its original
 // there; the walk's status (0 when whole).
 qint16 copieriportate(qint32 h, const QString& codice, std::map<QString, CopiaRiportata>& copie);
+
+// The identity of the working year's instance (its "ct" record "1", field
+// `riservato6`, before any "|"), "" until a carry-over into it first ran:
+// the first run's id. `ct` is the record. Read only (const: an assignment
+// to it would be lost); the runs write it by nuovacorsa.
+const QString identitaanno(const recesercizio& ct);
+// A new id.
+QString nuovaidentita();
+// The runs of the carry-overs the year of record `ct` holds: its identity
+// (the first run, and every run of the version that gave the year one id)
+// and those after it (`riservato3`).
+QStringList riportidellanno(const recesercizio& ct);
+// The run a copy found in the year of record `ct` is marked with on its
+// original: the copy's own run while the year holds it, `ripiego` otherwise
+// (a copy whose run the year's record no longer lists).
+QString corsadellacopia(const CopiaRiportata& copia, const recesercizio& ct, const QString& ripiego);
+// Whether the mark `segno` names year `anno` and a run the year of record
+// `ct` holds.
+bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct);
+// A new run of kind `documenti` into the year of record `ct`: its id,
+// recorded in `ct` (the identity at the year's first run; riportoanteriore
+// for that kind cleared) to be written with what it carries.
+QString nuovacorsa(recesercizio& ct, bool documenti);
+
 
 // The year the item whose carry field is `campo`, an item of archive
 // `codice` ("sd", "sf", "xx") of the working year, now lives in: "" when it

@@ -85,7 +85,7 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         const auto c = copie.find(chiave);
         QString segno;
         if (c != copie.end() && c->second.impronta == improntariporto(bufxxr))
-            segno = segnoriporto(annolavoro, c->second.corsa, c->second.chiave);
+            segno = segnoriporto(annolavoro, corsadellacopia(c->second, ct, corsa), c->second.chiave);
         else if (anteriore && segnodi(bufxxr.riservato43).isEmpty() && copiaanteriore(hcorrente, bufxxr))
             segno = segnoriporto(annolavoro, corsa);
         if (segno.isEmpty() && !porta) continue;

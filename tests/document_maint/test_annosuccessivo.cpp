@@ -122,24 +122,12 @@ protected:
         RisponditoreScriptato r;
         // Invoice 12 of 10/11/2003: A1 3 x 10,00 + VAT 20 % = 36,00 in two
         // instalments of 18,00, the first paid.
-        Emissione fattura = emissione(opzionefattura, "12", "Rossi Mario");
-        fattura.data = "10/11/2003";
-        riga(fattura, 1, "A1", 3, 10);
-        slot(fattura, 1, 30, 6);
-        fattura.editor.totalemerce = 30;
-        fattura.editor.totalefattura = 36;
-        ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        ASSERT_NO_FATAL_FAILURE(registra(opzionefattura, "12", "10/11/2003", "A1", 3, 10, 30, 6, 36));
         const auto rate = tutti<recscadenzacliente>("sd");
         ASSERT_EQ(rate.size(), 2u);
         ASSERT_EQ(pagascadenza(false, rate[0].chiave, "20031115"), EsitoPagamento::pagata);
         // Order confirmation 5: B2 2 x 15,25, left open.
-        Emissione conferma = emissione(2, "5", "Rossi Mario");
-        conferma.data = "10/11/2003";
-        riga(conferma, 1, "B2", 2, 15.25);
-        slot(conferma, 1, 30.5, 6.1);
-        conferma.editor.totalemerce = 30.5;
-        conferma.editor.totalefattura = 36.6;
-        ASSERT_EQ(registradocumento(conferma, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        ASSERT_NO_FATAL_FAILURE(registra(2, "5", "10/11/2003", "B2", 2, 15.25, 30.5, 6.1, 36.6));
 
         // 2004 opened from it, the deadlines carried and the open documents
         // transferred there; then 2003 chosen again.
@@ -311,14 +299,19 @@ protected:
 
     // Invoice 13 of 20/11/2003, issued after the carry-overs ran: A1 1 x
     // 100,00 + VAT 20 % = 120,00 in two instalments.
-    void fattura13() {
-        Emissione fattura = emissione(opzionefattura, "13", "Rossi Mario");
-        fattura.data = "20/11/2003";
-        riga(fattura, 1, "A1", 1, 100);
-        slot(fattura, 1, 100, 20);
-        fattura.editor.totalemerce = 100;
-        fattura.editor.totalefattura = 120;
-        ASSERT_EQ(registradocumento(fattura, [] { return false; }).esito, EsitoRegistrazione::registrato);
+    void fattura13() { registra(opzionefattura, "13", "20/11/2003", "A1", 1, 100, 100, 20, 120); }
+
+    // Document `numero` of kind `tipo` to Rossi Mario, dated `data`: one
+    // line of `codice`, `quantita` x `prezzo`, its goods, VAT and total.
+    void registra(int tipo, const char* numero, const QString& data, const char* codice, double quantita,
+                  double prezzo, double merce, double iva, double totale) {
+        Emissione e = emissione(tipo, numero, "Rossi Mario");
+        e.data = data;
+        riga(e, 1, codice, quantita, prezzo);
+        slot(e, 1, merce, iva);
+        e.editor.totalemerce = merce;
+        e.editor.totalefattura = totale;
+        ASSERT_EQ(registradocumento(e, [] { return false; }).esito, EsitoRegistrazione::registrato);
     }
 
     // Delivery note 1 of confirmation 5, dated `data`.
