@@ -1421,47 +1421,62 @@ TEST_F(RipristinoAnni, UnAnnoVicinoIlleggibileOInUsoFermaIlRipristino) {
 // it lives; with 2005's copy deleted there (a deadline), still 2005; with
 // 2005 gone, 2004 again.
 TEST_F(AnnoSuccessivo, UnaVoceRiportataOltreNominaLAnnoDoveVive) {
-    scegli("2004");
-    ASSERT_EQ(aprinuovoanno("2005", false), EsitoNuovoAnno::aperto);
-    scegli("2005");
-    {
-        RisponditoreScriptato r;
-        ASSERT_EQ(trasferiscescadenze("2004", false), EsitoTrasferimento::trasferito);
-        ASSERT_EQ(trasferiscidocumenti("2004", true, true), EsitoTrasferimentoDocumenti::trasferito);
-        r.verifica();
+    for (const bool pagatanel2004 : {false, true}) {
+        SCOPED_TRACE(pagatanel2004 ? "rata pagata nel 2004" : "tutto riportato");
+        for (const QString& f : VmxArchivi(dirdati, "2005AB*")) ASSERT_EQ(VmxKill(f), 0);
+        scegli("2004");
+        // With 2005 gone, 2004's copy of the instalment is its own again: paid
+        // there, the next carry-over leaves it in 2004.
+        if (pagatanel2004) {
+            RisponditoreScriptato r;
+            const auto copie = tutti<recscadenzacliente>("sd");
+            ASSERT_EQ(copie.size(), 1u);
+            ASSERT_EQ(pagascadenza(false, copie[0].chiave, "20040210"), EsitoPagamento::pagata);
+            r.verifica();
+        }
+        ASSERT_EQ(aprinuovoanno("2005", false), EsitoNuovoAnno::aperto);
+        scegli("2005");
+        {
+            RisponditoreScriptato r;
+            ASSERT_EQ(trasferiscescadenze("2004", false), EsitoTrasferimento::trasferito);
+            ASSERT_EQ(trasferiscidocumenti("2004", true, true), EsitoTrasferimentoDocumenti::trasferito);
+            r.verifica();
+        }
+        scegli("2003");
+        const auto rate = tutti<recscadenzacliente>("sd");
+        // The instalment paid in 2004 stayed there; the rest lives in 2005.
+        const auto rifiuti = [&](const QString& scadenza, const QString& documenti) {
+            RisponditoreScriptato r;
+            r.atteso(ui::esclamazione, "Errore",
+                     QString::fromUtf8("La scadenza è stata riportata nell'anno %1: registrare il pagamento nel %1")
+                         .arg(scadenza));
+            EXPECT_EQ(pagascadenza(false, rate[1].chiave, "20031230"), EsitoPagamento::riportata);
+            r.atteso(ui::esclamazione, "Errore",
+                     QString::fromUtf8("Il documento è stato trasferito nell'anno %1: proseguirlo nel %1").arg(documenti));
+            Seguito s = bolladellaconferma5("20/11/2003");
+            EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+            r.atteso(ui::esclamazione, "Errore",
+                     QString::fromUtf8("La scadenza della fattura è stata riportata nell'anno %1: correggere la "
+                                       "fattura nel %1 con una nota di credito")
+                         .arg(scadenza));
+            EXPECT_EQ(annulladocumento(8, 12), EsitoAnnullamento::riportato);
+            r.verifica();
+        };
+        rifiuti(pagatanel2004 ? "2004" : "2005", "2005");
+        // From 2004, too.
+        scegli("2004");
+        {
+            RisponditoreScriptato r;
+            r.atteso(ui::esclamazione, "Errore",
+                     QString::fromUtf8("Il documento è stato trasferito nell'anno 2005: annullarlo nel 2005"));
+            EXPECT_EQ(annulladocumento(2, 5), EsitoAnnullamento::riportato);
+            r.verifica();
+        }
+        scegli("2003");
+        for (const QString& f : VmxArchivi(dirdati, "2005AB*")) ASSERT_EQ(VmxKill(f), 0);
+        rifiuti("2004", "2004");
+        EXPECT_EQ(anno("2003"), prima2003);
     }
-    scegli("2003");
-    const auto rate = tutti<recscadenzacliente>("sd");
-    const auto refusals = [&](const QString& a) {
-        RisponditoreScriptato r;
-        r.atteso(ui::esclamazione, "Errore",
-                 QString::fromUtf8("La scadenza è stata riportata nell'anno %1: registrare il pagamento nel %1").arg(a));
-        EXPECT_EQ(pagascadenza(false, rate[1].chiave, "20031230"), EsitoPagamento::riportata);
-        r.atteso(ui::esclamazione, "Errore",
-                 QString::fromUtf8("Il documento è stato trasferito nell'anno %1: proseguirlo nel %1").arg(a));
-        Seguito s = bolladellaconferma5("20/11/2003");
-        EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
-        r.atteso(ui::esclamazione, "Errore",
-                 QString::fromUtf8("La scadenza della fattura è stata riportata nell'anno %1: correggere la fattura "
-                                   "nel %1 con una nota di credito")
-                     .arg(a));
-        EXPECT_EQ(annulladocumento(8, 12), EsitoAnnullamento::riportato);
-        r.verifica();
-    };
-    refusals("2005");
-    // From 2004, too.
-    scegli("2004");
-    {
-        RisponditoreScriptato r;
-        r.atteso(ui::esclamazione, "Errore",
-                 QString::fromUtf8("Il documento è stato trasferito nell'anno 2005: annullarlo nel 2005"));
-        EXPECT_EQ(annulladocumento(2, 5), EsitoAnnullamento::riportato);
-        r.verifica();
-    }
-    scegli("2003");
-    for (const QString& f : VmxArchivi(dirdati, "2005AB*")) ASSERT_EQ(VmxKill(f), 0);
-    refusals("2004");
-    EXPECT_EQ(anno("2003"), prima2003);
 }
 
 // The restore killed at each of its writes, then at the commit of the
