@@ -181,6 +181,12 @@ QString nuovacorsa(recesercizio& ct, bool documenti) {
     return corsa;
 }
 
+bool segnatodallacorsa(const QString& campo, const QString& corsa) {
+    return !corsa.isEmpty() && segnodi(campo).section(u' ', 1, 1) == corsa;
+}
+
+void senzacorsa(recesercizio& ct, const recesercizio& letto) { ct.riservato3 = letto.riservato3; }
+
 bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct) {
     if (segno.section(u' ', 0, 0) != anno) return false;
     const QString corsa = segno.section(u' ', 1, 1);
