@@ -19,15 +19,17 @@
 // progress box shown), against the raw copy: the same rows read from the
 // year's ".isd" files, the articles' fields set by the opening's rules, the
 // unpaid deadlines numbered from 1, the open documents (confirmations by
-// number, then orders by number) numbered from 1, and written with SQLite
+// number, then orders by number) numbered from 1, each copy decoded, given
+// where it came from (its original's key and fingerprint and the run, the
+// one our last run recorded) and encoded again, and written with SQLite
 // alone into empty archives of the same kind, one transaction for each, with
 // the layer's journal and sync settings. The raw carry-over and transfer
 // also rewrite each carried row of the previous year in the same transaction
-// (a commit over both files), decoded, marked and encoded again, as a
-// carry-over marks where it went; VESKO_BENCH_SEGNI=0 leaves that out. The
-// previous year's deadlines and documents are put back as prepared before
-// each run, ours and raw, so a run that marks what it carried finds them
-// unmarked again.
+// (a commit over both files), decoded, marked with the run and the key of
+// its copy and encoded again, as a carry-over marks where it went;
+// VESKO_BENCH_SEGNI=0 leaves that out. The previous year's deadlines and
+// documents are put back as prepared before each run, ours and raw, so a
+// run that marks what it carried finds them unmarked again.
 // Prints:
 //   opening_records_equal <0|1>     the opening's chart and articles are the
 //                                   raw copy's, row by row (goal 1)
@@ -68,6 +70,7 @@
 #include "admin/trapa.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "banco.h"
 #include "documents/docsosp.h"
@@ -365,18 +368,29 @@ bool ripristina(const QString& codice) {
     return QFile::copy(dirdati + QStringLiteral("grezzo/origine") + codice + ".isd", nome + ".isd");
 }
 
+// The run whose marks the raw copies write: the one our last run recorded
+// in the new year (its first, the year's record put back empty before each
+// run), so that the rows agree; read before the raw run, untimed.
+QString corsagrezza;
+
+bool leggicorsa() {
+    recesercizio e;
+    QString trovata, chiave;
+    if (VmxGet(hct, 0, 1, QStringLiteral("1"), trovata, chiave, e) != 0) return false;
+    corsagrezza = identitaanno(e);
+    return !corsagrezza.isEmpty();
+}
+
 bool preparagrezzoriporto() {
-    return vuoto(QStringLiteral("sd"), grezzo(QStringLiteral("sd"))) &&
+    return leggicorsa() && vuoto(QStringLiteral("sd"), grezzo(QStringLiteral("sd"))) &&
            vuoto(QStringLiteral("sf"), grezzo(QStringLiteral("sf"))) && ripristina(QStringLiteral("sd")) &&
            ripristina(QStringLiteral("sf"));
 }
 
-// The mark a carry-over leaves on what it carried in the previous year.
-const QString segnoriporto = QStringLiteral("2002 9f1c3e52-7a41-4d0e-b6a8-2c5d0f6e8b13");
-
-// The unpaid deadlines, numbered from 1 in each archive, each unmarked in
-// the copy and (with segni()) marked as carried in the old year, each
-// archive in one transaction over both files.
+// The unpaid deadlines, numbered from 1 in each archive, each copy recording
+// where it came from and (with segni()) each marked as carried in the old
+// year, with the run and the key of its copy, each archive in one
+// transaction over both files.
 template <class R>
 bool riportogrezzo(const QString& codice) {
     Grezzo g(grezzo(codice), {dirdati + "2001AB" + codice});
@@ -388,13 +402,15 @@ bool riportogrezzo(const QString& codice) {
     std::vector<std::pair<QByteArray, QByteArray>> segnati;
     g.copia("s1.r", "main.r", [&](QByteArray& chiave, QByteArray& record) {
         if (!decodifica(QByteArrayView(record), r) || !r.datapagamento.isEmpty()) return false;
+        const QByteArray copia = QByteArray::number(++numero).rightJustified(8, '0');
         if (segna) {
-            r.riservato10 = segnoriporto;
+            r.riservato10 = segnoriporto(QStringLiteral("2002"), corsagrezza, QString::fromLatin1(copia));
             segnati.emplace_back(chiave, codifica(r).dati);
-            r.riservato10.clear();
         }
+        r.riservato10.clear();
+        impostaorigine(r.riservato10, origineriporto(QString::fromLatin1(chiave), improntariporto(r), corsagrezza));
         record = codifica(r).dati;
-        chiave = QByteArray::number(++numero).rightJustified(8, '0');
+        chiave = copia;
         return true;
     });
     g.segna("s1.r", segnati);
@@ -407,12 +423,14 @@ bool riportigrezzi() {
 }
 
 bool preparagrezzotrasferimento() {
-    return vuoto(QStringLiteral("xx"), grezzo(QStringLiteral("xx"))) && ripristina(QStringLiteral("xx"));
+    return leggicorsa() && vuoto(QStringLiteral("xx"), grezzo(QStringLiteral("xx"))) &&
+           ripristina(QStringLiteral("xx"));
 }
 
 // The open documents, the confirmations in the order of their numbers, then
-// the orders, numbered from 1, in one transaction of the new archive (and of
-// the previous year's, with the marks).
+// the orders, numbered from 1, each copy recording where it came from, in
+// one transaction of the new archive (and of the previous year's, with the
+// marks).
 bool trasferimentogrezzo() {
     Grezzo g(grezzo(QStringLiteral("xx")), {dirdati + "2001ABxx"});
     const bool segna = segni();
@@ -422,13 +440,19 @@ bool trasferimentogrezzo() {
     for (const auto& [chiave, aperto] : {std::pair{2, sospesiconferme}, std::pair{10, sospesiordini}}) {
         const QByteArray k = "k" + QByteArray::number(chiave);
         g.copia("s1.r", "main.r", [&](QByteArray& primaria, QByteArray& record) {
-            if (!decodifica(QByteArrayView(record), d, &recdocumento::numero) || !documentosospeso(d, aperto))
+            if (!decodifica(QByteArrayView(record), d, &recdocumento::numero) || !documentosospeso(d, aperto) ||
+                !decodifica(QByteArrayView(record), d))
                 return false;
-            if (segna && decodifica(QByteArrayView(record), d)) {
-                d.riservato43 = segnoriporto;
+            const QByteArray copia = QByteArray::number(++numero).rightJustified(8, '0');
+            if (segna) {
+                d.riservato43 = segnoriporto(QStringLiteral("2002"), corsagrezza, QString::fromLatin1(copia));
                 segnati.emplace_back(primaria, codifica(d).dati);
             }
-            primaria = QByteArray::number(++numero).rightJustified(8, '0');
+            d.riservato43.clear();
+            impostaorigine(d.riservato43,
+                           origineriporto(QString::fromLatin1(primaria), improntariporto(d), corsagrezza));
+            record = codifica(d).dati;
+            primaria = copia;
             return true;
         }, "WHERE " + k + " >= '0' ORDER BY " + k + ", pk");
     }

@@ -216,7 +216,8 @@ bool riportatarifiutata(const banco::Nessuno& nessuno) {
     if (!letto || VmxOpen(nomearchivio(QStringLiteral("sd")), 0, 3, h, VmxPassword) != 0) return false;
     const QString chiave = chiaveotto(scadenze2003);
     bool ok = VmxGet(h, 0, 1, chiave, t, k, s) == 0;
-    s.riservato10 = segnoriporto(QStringLiteral("2004"), identitaanno(e));
+    // Carried by the year's first run into 2004's deadline 1.
+    impostasegno(s.riservato10, segnoriporto(QStringLiteral("2004"), identitaanno(e), chiaveotto(1)));
     ok = ok && VmxPut(h, chiave, s, 2) == 0;
     VmxClose(h);
     const int prima = nessuno.messaggi;

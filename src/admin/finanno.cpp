@@ -612,8 +612,13 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
                  trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti, hsfprec,
                                  fornitoriprecedenti, corsa, 2226);
     if (fatto) {
-        // The year records the run with what it carried.
+        // The year records the run with what it carried; one that marked
+        // nothing leaves the year's runs as they were.
         bufctw = scritto;
+        const auto segnata = [&corsa](const auto& d) { return segnatodallacorsa(d.r.riservato10, corsa); };
+        if (std::none_of(clientiprecedenti.begin(), clientiprecedenti.end(), segnata) &&
+            std::none_of(fornitoriprecedenti.begin(), fornitoriprecedenti.end(), segnata))
+            senzacorsa(bufctw, esercizio);
         // "Run at least once", as before the runs could be repeated.
         bufctw.scadenzetrasferite = QStringLiteral("n");
         statoisam = VmxPut(hct, uno, bufctw, 2);

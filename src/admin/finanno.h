@@ -54,13 +54,15 @@ enum class EsitoTrasferimento {
 
 // Carries every unpaid deadline of year `annoprecedente` that no earlier run
 // carried into this instance of the working year into its "sd" and "sf"
-// under new numbers, amounts converted from lire when `converti`, marks each
-// one carried in the previous year (segnoriporto: the working year and its
-// identity, given to the year by its first run), and marks "ct" record "1"
-// as run at least once: deadlines, counters and marks in one transaction,
-// under the lock of that record, so a failure leaves the counters as they
-// were and nothing marked. It may run again at any time: a deadline
-// registered in the old year after a run is carried by the next one, once.
+// under new numbers, amounts converted from lire when `converti`, each copy
+// recording where it came from (origineriporto), marks each one carried in
+// the previous year (segnoriporto: the working year, the run's id and the
+// copy's key), records the run in "ct" record "1" when it marked anything
+// with it (nuovacorsa) and marks that record as run at least once:
+// deadlines, counters and marks in one transaction, under the lock of that
+// record, so a failure leaves the counters as they were and nothing marked.
+// It may run again at any time: a deadline registered in the old year after
+// a run is carried by the next one, once.
 // `riportate` (when given) gets how many were carried. A deadline paid in
 // the old year before the commit is not carried; a payment there while it
 // runs is refused in words (bloccascadenza). Refused first while the years

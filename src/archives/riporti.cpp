@@ -185,6 +185,12 @@ QString corsadellacopia(const CopiaRiportata& copia, const recesercizio& ct, con
     return riportidellanno(ct).contains(copia.corsa) ? copia.corsa : ripiego;
 }
 
+bool segnatodallacorsa(const QString& campo, const QString& corsa) {
+    return !corsa.isEmpty() && segnodi(campo).section(u' ', 1, 1) == corsa;
+}
+
+void senzacorsa(recesercizio& ct, const recesercizio& letto) { ct.riservato3 = letto.riservato3; }
+
 bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct) {
     if (segno.section(u' ', 0, 0) != anno) return false;
     const QString corsa = segno.section(u' ', 1, 1);

@@ -80,6 +80,14 @@ bool segnovalido(const QString& segno, const QString& anno, const recesercizio& 
 // recorded in `ct` (the identity at the year's first run; riportoanteriore
 // for that kind cleared) to be written with what it carries.
 QString nuovacorsa(recesercizio& ct, bool documenti);
+// Whether the carry field `campo` bears a mark of run `corsa`.
+bool segnatodallacorsa(const QString& campo, const QString& corsa);
+// A run that marked no item with its id leaves no trace of it: `ct`, as
+// nuovacorsa left it from the record `letto`, lists again the runs `letto`
+// listed (an identity the run gave the year stays, the year's own), so a
+// run with nothing new writes nothing and the record does not grow with
+// each run.
+void senzacorsa(recesercizio& ct, const recesercizio& letto);
 
 
 // The year the item whose carry field is `campo`, an item of archive

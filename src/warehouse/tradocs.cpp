@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -339,8 +340,13 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         segnatrasferiti(archivi.precedente, portatiordini, corsa, passaggioordini.lettura) &&
         segnatrasferiti(archivi.precedente, riconosciuti, corsa, passaggioconferme.lettura);
     if (fatto) {
-        // The year records the run with what it carried.
+        // The year records the run with what it carried; one that marked
+        // nothing leaves the year's runs as they were.
         bufctw = scritto;
+        const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.documento.riservato43, corsa); };
+        if (portaticonferme.empty() && portatiordini.empty() &&
+            std::none_of(riconosciuti.begin(), riconosciuti.end(), segnato))
+            senzacorsa(bufctw, esercizio);
         // "Run at least once", as before the runs could be repeated.
         bufctw.documentitrasferiti = QStringLiteral("n");
         statoisam = VmxPut(hct, recordesercizio, bufctw, 2);

@@ -51,10 +51,10 @@ struct Rinumerazione {
 // record carried in the previous year's "xx" (field `riservato43`,
 // segnoriporto: the working year, the run's id and the copy's key), and each
 // one whose copy the working year holds already (never carried twice);
-// records the run in "ct" record "1" (nuovacorsa) and marks
-// `documentitrasferiti` "n" there (the other fields as read) as run at least
-// once, also when neither is asked. `trasferiti` (when given)
-// gets how many were copied.
+// records the run in "ct" record "1" when it marked anything with it
+// (nuovacorsa) and marks `documentitrasferiti` "n" there (the other fields
+// as read) as run at least once, also when neither is asked. `trasferiti`
+// (when given) gets how many were copied.
 //
 // With `converti`, each copy's prices, amounts, VAT slots and totals are
 // turned from lire to euro (documentoineuro) before it is written: the

@@ -12,6 +12,7 @@
 #include "admin/apanno.h"
 #include "admin/finanno.h"
 #include "admin/trapa.h"
+#include "archives/riporti.h"
 #include "manutenzioneprova.h"
 #include "support/osservatore.h"
 
@@ -114,6 +115,25 @@ public:
         for (const auto& l : tutti<R>(archivio)) r.push_back(l.chiave.toUtf8() + codifica(l.record).dati);
         return r;
     }
+
+    // The carried deadlines of `archivio`, each as stored but for the run
+    // its origin names, which must be the one run the year holds: two runs
+    // from the same start differ in that alone.
+    template <class R>
+    static std::vector<QByteArray> riportate(const QString& archivio) {
+        recesercizio e;
+        QString t, k;
+        EXPECT_EQ(VmxGet(hct, 0, 1, "1", t, k, e), 0);
+        EXPECT_EQ(riportidellanno(e), QStringList({e.riservato6}));
+        std::vector<QByteArray> r;
+        for (auto l : tutti<R>(archivio)) {
+            const QString origine = originedi(l.record.riservato10);
+            EXPECT_EQ(origine.section(' ', 2), e.riservato6) << l.chiave.toStdString();
+            impostaorigine(l.record.riservato10, origine.section(' ', 0, 1));
+            r.push_back(l.chiave.toUtf8() + codifica(l.record).dati);
+        }
+        return r;
+    }
 };
 
 }  // namespace
@@ -140,8 +160,8 @@ TEST_F(Lunghe, IlTrasferimentoContaOgniScadenzaEScriveLoStesso) {
     Ascolto a;
     ASSERT_EQ(trasferiscescadenze("2002", true, nullptr, a.avanzamento()), EsitoTrasferimento::trasferito);
     a.verifica(60);
-    const auto sd = righe<recscadenzacliente>(nomearchivio("sd"));
-    const auto sf = righe<recscadenzafornitore>(nomearchivio("sf"));
+    const auto sd = riportate<recscadenzacliente>(nomearchivio("sd"));
+    const auto sf = riportate<recscadenzafornitore>(nomearchivio("sf"));
     ASSERT_EQ(sd.size(), 20u);
     ASSERT_EQ(sf.size(), 20u);
     // Again without anyone listening, from the same start.
@@ -153,8 +173,8 @@ TEST_F(Lunghe, IlTrasferimentoContaOgniScadenzaEScriveLoStesso) {
     // another instance of it.
     ASSERT_EQ(VmxPut(hct, "1", recesercizio{}, 0), 0);
     ASSERT_EQ(trasferiscescadenze("2002", true), EsitoTrasferimento::trasferito);
-    EXPECT_EQ(righe<recscadenzacliente>(nomearchivio("sd")), sd);
-    EXPECT_EQ(righe<recscadenzafornitore>(nomearchivio("sf")), sf);
+    EXPECT_EQ(riportate<recscadenzacliente>(nomearchivio("sd")), sd);
+    EXPECT_EQ(riportate<recscadenzafornitore>(nomearchivio("sf")), sf);
 }
 
 // The windows: the events are served in the middle of the run, the count

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "platform/isam/guasti.h"
 #include "installazioneprova.h"
 #include "support/risponditore.h"
@@ -293,24 +294,37 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
             EXPECT_EQ(clienti[0].chiave, "00000001");
             EXPECT_DOUBLE_EQ(clienti[0].record.importo, c.importo);
             EXPECT_EQ(clienti[0].record.riservato9, "200200000012");
-            EXPECT_EQ(clienti[0].record.riservato10, "");
         }
         recesercizio letto;
         QString t, k;
         ASSERT_EQ(VmxGet(hct, 0, 1, "1", t, k, letto), 0);
         EXPECT_EQ(letto.scadenzetrasferite, c.segno);
-        // The old year's deadline carried knows it, by the year and its
-        // identity; the paid one is left as it was.
+        // The copy knows only where it came from: the old deadline's key and
+        // fingerprint, and the run, the year's first (its identity).
+        if (c.clienti) {
+            QString origine;
+            impostaorigine(origine, origineriporto("00000001", improntariporto(aperta), letto.riservato6));
+            EXPECT_EQ(clienti[0].record.riservato10, origine);
+        }
+        // The old year's deadline carried knows it, by the year, the run and
+        // the key of its copy; the paid one is left as it was.
         const auto vecchie = tutti<recscadenzacliente>(dirdati + "2002ABsd");
         ASSERT_EQ(vecchie.size(), 2u);
-        EXPECT_EQ(vecchie[0].record.riservato10, c.clienti ? "2003 " + letto.riservato6 : QString("x"));
+        EXPECT_EQ(vecchie[0].record.riservato10,
+                  c.clienti ? segnoriporto("2003", letto.riservato6, "00000001") : QString("x"));
         EXPECT_EQ(vecchie[1].record.riservato10, "");
         if (c.clienti) {
             EXPECT_EQ(letto.riservato6.size(), 36);
-            // A second run finds nothing left to carry.
+            EXPECT_EQ(letto.riservato3, "");
+            EXPECT_TRUE(segnovalido(segnodi(vecchie[0].record.riservato10), "2003", letto));
+            // A second run finds nothing left to carry, and leaves no trace:
+            // the year's record as the first left it.
             EXPECT_EQ(trasferiscescadenze("2002", c.converti, nullptr, {}, &riportate), c.esito);
             EXPECT_EQ(riportate, 0);
             EXPECT_EQ(tutti<recscadenzacliente>(nomearchivio("sd")).size(), c.clienti);
+            recesercizio ancora;
+            ASSERT_EQ(VmxGet(hct, 0, 1, "1", t, k, ancora), 0);
+            EXPECT_EQ(codifica(ancora).dati, codifica(letto).dati);
         }
     }
 }

@@ -361,16 +361,24 @@ protected:
     }
 
     // 2003 as an earlier version of the program left it after carrying it
-    // into 2004: 2004's record "1" holds both run marks and no identity, and
-    // no item of 2003 holds a mark; the copies are in 2004.
+    // into 2004: 2004's record "1" holds both run marks and no run, no item
+    // of 2003 holds a mark, and the copies in 2004 do not say where they
+    // came from.
     void portatodallaversioneprecedente() {
-        for (auto l : tutti<recscadenzacliente>("sd")) {
-            l.record.riservato10.clear();
-            scrivi("sd", l.chiave, l.record);
-        }
-        for (auto l : tutti<recdocumento>("xx")) {
-            l.record.riservato43.clear();
-            scrivi("xx", l.chiave, l.record);
+        for (const char* a : {"2003", "2004"}) {
+            qint32 h = 0;
+            ASSERT_EQ(VmxOpen(nomearchivio("sd", a, "AB"), 0, 3, h, VmxPassword), 0);
+            for (auto l : ::tutti<recscadenzacliente>(nomearchivio("sd", a, "AB"))) {
+                l.record.riservato10.clear();
+                ASSERT_EQ(VmxPut(h, l.chiave, l.record, 2), 0);
+            }
+            VmxClose(h);
+            ASSERT_EQ(VmxOpen(nomearchivio("xx", a, "AB"), 0, 3, h, VmxPassword), 0);
+            for (auto l : ::tutti<recdocumento>(nomearchivio("xx", a, "AB"))) {
+                l.record.riservato43.clear();
+                ASSERT_EQ(VmxPut(h, l.chiave, l.record, 2), 0);
+            }
+            VmxClose(h);
         }
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nomearchivio("ct", "2004", "AB"), 0, 3, h, VmxPassword), 0);
@@ -380,6 +388,7 @@ protected:
         ASSERT_EQ(e.scadenzetrasferite, "n");
         ASSERT_EQ(e.documentitrasferiti, "n");
         e.riservato6.clear();
+        e.riservato3.clear();
         ASSERT_EQ(VmxPut(h, "1", e, 2), 0);
         VmxClose(h);
         prima2003 = anno("2003");
@@ -627,17 +636,20 @@ TEST_F(AnnoSuccessivo, UnAnnoRiportatoDallaVersionePrecedente) {
     EXPECT_EQ(identitaanno(esercizio[0].record), esercizio[0].record.riservato6);
 
     // Every open item of 2003 lives in exactly one year: each one is marked
-    // as carried, by its own mark.
+    // as carried, by its own mark, naming 2004 and a run 2004 holds.
     scegli("2003");
     for (const auto& l : tutti<recscadenzacliente>("sd")) {
         SCOPED_TRACE((l.record.numerofattura + " " + l.record.datascadenza).toStdString());
         EXPECT_EQ(scadenzariportata(l.record), l.record.datapagamento.isEmpty() ? "2004" : "");
-        EXPECT_EQ(l.record.riservato10.isEmpty(), !l.record.datapagamento.isEmpty());
+        EXPECT_EQ(segnodi(l.record.riservato10).isEmpty(), !l.record.datapagamento.isEmpty());
+        if (l.record.datapagamento.isEmpty()) {
+            EXPECT_TRUE(segnovalido(segnodi(l.record.riservato10), "2004", esercizio[0].record));
+        }
     }
     for (const int n : {5, 6}) {
         const recdocumento d = documento(2, n).second;
         EXPECT_EQ(documentotrasferito(d), "2004");
-        EXPECT_FALSE(d.riservato43.isEmpty());
+        EXPECT_TRUE(segnovalido(segnodi(d.riservato43), "2004", esercizio[0].record));
     }
     {
         RisponditoreScriptato rifiuto;

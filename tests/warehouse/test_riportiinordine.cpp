@@ -12,6 +12,7 @@
 #include "admin/installazioneprova.h"
 #include "admin/ordineriporti.h"
 #include "admin/trapa.h"
+#include "archives/riporti.h"
 #include "platform/isam/guasti.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
@@ -114,13 +115,13 @@ protected:
     static QStringList soloqui(const QString& a) {
         QStringList voci;
         for (const auto& l : tutti<recscadenzacliente>(dirdati + a + "ABsd"))
-            if (l.record.datapagamento.isEmpty() && l.record.riservato10.isEmpty())
+            if (l.record.datapagamento.isEmpty() && segnodi(l.record.riservato10).isEmpty())
                 voci << "cliente " + l.record.numerofattura + " " + l.record.datascadenza;
         for (const auto& l : tutti<recscadenzafornitore>(dirdati + a + "ABsf"))
-            if (l.record.datapagamento.isEmpty() && l.record.riservato10.isEmpty())
+            if (l.record.datapagamento.isEmpty() && segnodi(l.record.riservato10).isEmpty())
                 voci << "fornitore " + l.record.numerofattura + " " + l.record.datascadenza;
         for (const auto& l : tutti<recdocumento>(dirdati + a + "ABxx"))
-            if (l.record.riservato43.isEmpty())
+            if (segnodi(l.record.riservato43).isEmpty())
                 voci << (l.record.numero[2].isEmpty() ? "ordine " + l.record.numero[10]
                                                       : "conferma " + l.record.numero[2]);
         voci.sort();

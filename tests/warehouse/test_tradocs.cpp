@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <map>
+
 #include "archives/riporti.h"
 #include "articles/articoliprova.h"
 #include "documents/registra.h"
@@ -43,10 +45,11 @@ protected:
 }  // namespace
 
 // Counter at 41: the open confirmations in number order, then the open
-// order, under 42, 43 and 44, each record whole; the counter at 44; the mark
-// set beside the other fields, the year given its identity; in the previous
-// year each record carried marked with the year and that identity, nothing
-// else changed.
+// order, under 42, 43 and 44, each record whole but for where it came from;
+// the counter at 44; the mark set beside the other fields, the run listed
+// after the runs the year held; in the previous year each record carried
+// marked with the year, that run and the key of its copy, nothing else
+// changed.
 TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     RisponditoreScriptato r;
     annoprecedente();
@@ -63,24 +66,32 @@ TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     ASSERT_EQ(xx.size(), 4u);
     EXPECT_EQ(xx[0].chiave, "00000041");
     EXPECT_EQ(xx[1].chiave, "00000042");
-    EXPECT_EQ(campidiversi(xx[1].record, conferma2), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, copiadi(conferma2, "00000101")), QStringList());
     EXPECT_EQ(xx[2].chiave, "00000043");
-    EXPECT_EQ(campidiversi(xx[2].record, conferma8), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, copiadi(conferma8, "00000100")), QStringList());
     EXPECT_EQ(xx[3].chiave, "00000044");
-    EXPECT_EQ(campidiversi(xx[3].record, ordine6), QStringList());
+    EXPECT_EQ(campidiversi(xx[3].record, copiadi(ordine6, "00000104")), QStringList());
     EXPECT_EQ(progressivo("xx"), 44);
+    // The fixture's "f": the identity the year already had, and "c" the run
+    // it held after it; this run a new one after them.
+    const QString corsa = ultimacorsa();
+    EXPECT_EQ(corsa.size(), 36);
     recesercizio atteso = esercizio;
     atteso.documentitrasferiti = "n";
-    // The fixture's "f": the identity the year already had.
+    atteso.riservato3 = "c " + corsa;
     EXPECT_EQ(campidiversi(marcatore(), atteso), QStringList());
-    const QString segno = segnoriporto("2003", "f");
+    // Keys 100, 101 and 104: confirmations 8 and 2, order 6, each naming
+    // its copy.
+    const std::map<QString, QString> copie = {
+        {"00000100", "00000043"}, {"00000101", "00000042"}, {"00000104", "00000044"}};
     const auto dopo = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     ASSERT_EQ(dopo.size(), prima.size());
     for (size_t i = 0; i < dopo.size(); ++i) {
         recdocumento atteso = prima[i].record;
-        // Keys 100, 101 and 104: confirmations 8 and 2, order 6.
-        if (dopo[i].chiave == "00000100" || dopo[i].chiave == "00000101" || dopo[i].chiave == "00000104")
-            atteso.riservato43 = segno;
+        if (const auto c = copie.find(dopo[i].chiave); c != copie.end()) {
+            atteso.riservato43 = segnoriporto("2003", corsa, c->second);
+            EXPECT_TRUE(segnovalido(segnodi(dopo[i].record.riservato43), "2003", marcatore()));
+        }
         EXPECT_EQ(campidiversi(dopo[i].record, atteso), QStringList()) << dopo[i].chiave.toStdString();
     }
     EXPECT_TRUE(xxlibero());
@@ -100,7 +111,7 @@ TEST_F(Trasferimento, SoloOrdiniONiente) {
     EXPECT_EQ(trasferiscidocumenti("2002", false, true), EsitoTrasferimentoDocumenti::trasferito);
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 2u);
-    EXPECT_EQ(campidiversi(xx[1].record, ordine6), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, copiadi(ordine6, "00000104")), QStringList());
     EXPECT_EQ(marcatore().documentitrasferiti, "n");
 
     scrivi("ct", "1", esercizio);
@@ -181,11 +192,11 @@ TEST_F(Trasferimento, UnNumeroGiaPresoPassaAlPrimoLibero) {
     }
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 6u);
-    recdocumento atteso = conferma5;
+    recdocumento atteso = copiadi(conferma5, "00000100");
     atteso.numero[2] = "00007";
     EXPECT_EQ(campidiversi(xx[3].record, atteso), QStringList());
-    EXPECT_EQ(campidiversi(xx[4].record, conferma6), QStringList());
-    atteso = ordine1;
+    EXPECT_EQ(campidiversi(xx[4].record, copiadi(conferma6, "00000101")), QStringList());
+    atteso = copiadi(ordine1, "00000102");
     atteso.numero[10] = "00002";
     EXPECT_EQ(campidiversi(xx[5].record, atteso), QStringList());
     // One document of a kind for each number.
@@ -288,9 +299,9 @@ TEST_F(Trasferimento, ChiaveOccupataNonPerdeDocumenti) {
     ASSERT_EQ(xx.size(), 5u);
     EXPECT_EQ(xx[1].record.numero[4], "00002");
     EXPECT_EQ(xx[2].chiave, "00000043");
-    EXPECT_EQ(campidiversi(xx[2].record, conferma2), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, copiadi(conferma2, "00000101")), QStringList());
     EXPECT_EQ(xx[4].chiave, "00000045");
-    EXPECT_EQ(campidiversi(xx[4].record, ordine6), QStringList());
+    EXPECT_EQ(campidiversi(xx[4].record, copiadi(ordine6, "00000104")), QStringList());
     EXPECT_EQ(progressivo("xx"), 45);
 }
 
@@ -459,11 +470,11 @@ TEST_F(Trasferimento, LAvanzamentoContaOgniDocumentoGuardato) {
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 4u);
     EXPECT_EQ(xx[1].chiave, "00000042");
-    EXPECT_EQ(campidiversi(xx[1].record, conferma2), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, copiadi(conferma2, "00000101")), QStringList());
     EXPECT_EQ(xx[2].chiave, "00000043");
-    EXPECT_EQ(campidiversi(xx[2].record, conferma8), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, copiadi(conferma8, "00000100")), QStringList());
     EXPECT_EQ(xx[3].chiave, "00000044");
-    EXPECT_EQ(campidiversi(xx[3].record, ordine6), QStringList());
+    EXPECT_EQ(campidiversi(xx[3].record, copiadi(ordine6, "00000104")), QStringList());
     EXPECT_EQ(progressivo("xx"), 44);
 }
 

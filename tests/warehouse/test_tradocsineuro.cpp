@@ -128,7 +128,7 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 3u);
     const recdocumento& c = xx[1].record;
-    EXPECT_EQ(campidiversi(c, conferma),
+    EXPECT_EQ(campidiversi(c, copiadi(conferma, "00000100")),
               QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
     EXPECT_EQ(c.prezzo[1], 7.75);
     EXPECT_EQ(c.quantita[1], 2);
@@ -137,7 +137,7 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     EXPECT_EQ(c.ivaimponibile[0], 15.49);
     EXPECT_EQ(c.ivaimposta[0], 1.55);
     const recdocumento& o = xx[2].record;
-    EXPECT_EQ(campidiversi(o, ordine),
+    EXPECT_EQ(campidiversi(o, copiadi(ordine, "00000101")),
               QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
     EXPECT_EQ(o.prezzo[1], 1.29);
     EXPECT_EQ(o.importo[1], 5.16);
@@ -146,9 +146,11 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     EXPECT_EQ(o.ivaimposta[0], 1.03);
     const auto dopo = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
     ASSERT_EQ(dopo.size(), prima.size());
-    // But for the mark of each record carried.
-    for (size_t i = 0; i < dopo.size(); ++i)
+    // But for the mark of each record carried, naming its copy.
+    for (size_t i = 0; i < dopo.size(); ++i) {
         EXPECT_EQ(campidiversi(dopo[i].record, prima[i].record), QStringList({"riservato43"}));
+        EXPECT_EQ(dopo[i].record.riservato43, segnoriporto("2003", ultimacorsa(), xx[i + 1].chiave));
+    }
 }
 
 // Unticked: the copies are the records whole, as before.
@@ -160,8 +162,8 @@ TEST_F(TrasferimentoInEuro, SenzaConvertireLeCopieRestanoIntere) {
     r.verifica();
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 3u);
-    EXPECT_EQ(campidiversi(xx[1].record, conferma), QStringList());
-    EXPECT_EQ(campidiversi(xx[2].record, ordine), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, copiadi(conferma, "00000100")), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, copiadi(ordine, "00000101")), QStringList());
 }
 
 // Prices keep the decimals prices have in the new year; the lines and the
@@ -188,7 +190,7 @@ TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
         daccapo();
         confermaduealiquote();
         const recdocumento d = copia(c.decimali);
-        EXPECT_EQ(campidiversi(d, conferma),
+        EXPECT_EQ(campidiversi(d, copiadi(conferma, "00000100")),
                   QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
         EXPECT_EQ(d.prezzo[1], c.prezzo1);
         EXPECT_EQ(d.prezzo[2], c.prezzo2);

@@ -62,8 +62,19 @@ protected:
                << s.segno.toStdString() << '"';
         }
     };
+    // The archives as stored, but for the ids of the runs since the
+    // fixture's, each put as its place among them: two runs from the same
+    // start differ in those alone.
     Stato fotografia() {
-        return {archivi(), quantita(), tutti<recdocumento>("xx").size(), marcatore().documentitrasferiti};
+        std::vector<QByteArray> a = archivi();
+        const QStringList proprie = riportidellanno(esercizio);
+        int n = 0;
+        for (const QString& corsa : riportidellanno(marcatore())) {
+            if (proprie.contains(corsa)) continue;
+            const QByteArray posto = QByteArray("corsa ").append(QByteArray::number(++n)).leftJustified(corsa.size(), '-');
+            for (QByteArray& b : a) b.replace(corsa.toUtf8(), posto);
+        }
+        return {a, quantita(), tutti<recdocumento>("xx").size(), marcatore().documentitrasferiti};
     }
 
     // The transfer with "Converti in Euro" in a child process, killed after

@@ -46,30 +46,39 @@ protected:
         VmxClose(h);
     }
 
+    // The key in the working year of the copy of the original under key
+    // 100 + `i`, of `n`: the confirmations (even) in number order under 42
+    // on, then the orders (odd).
+    static QString chiavecopia(int i, int n) { return chiaveotto(42 + (i % 2 == 0 ? i / 2 : (n + 1) / 2 + i / 2)); }
+
     // The copies in the working year, after its own document 41: the
     // confirmations in number order, then the orders, under 42 on, each once
-    // and whole (in euro, its prices, amounts and totals converted: the five
-    // lines of 30.000 lire (15,49 each alone) a split of the 150.000 lire of
-    // their slot, 77,47, so 15,50, 15,50, 15,49, 15,49, 15,49; the goods
-    // 77,47; VAT on it 15,49, as the 30.000 lire of VAT).
+    // and whole but for where it came from (in euro, its prices, amounts and
+    // totals converted: the five lines of 30.000 lire (15,49 each alone) a
+    // split of the 150.000 lire of their slot, 77,47, so 15,50, 15,50, 15,49,
+    // 15,49, 15,49; the goods 77,47; VAT on it 15,49, as the 30.000 lire of
+    // VAT).
     void copieunavolta(int n, bool euro) {
         const auto xx = tutti<recdocumento>("xx");
         ASSERT_EQ(xx.size(), size_t(n) + 1);
         EXPECT_EQ(xx[0].chiave, "00000041");
-        std::vector<const recdocumento*> attesi;
-        for (size_t i = 0; i < originali.size(); i += 2) attesi.push_back(&originali[i]);
-        for (size_t i = 1; i < originali.size(); i += 2) attesi.push_back(&originali[i]);
+        const QString corsa = ultimacorsa();
+        std::vector<recdocumento> attesi;
+        for (size_t i = 0; i < originali.size(); i += 2)
+            attesi.push_back(copiadi(originali[i], chiaveotto(qint32(100 + i)), corsa));
+        for (size_t i = 1; i < originali.size(); i += 2)
+            attesi.push_back(copiadi(originali[i], chiaveotto(qint32(100 + i)), corsa));
         const QStringList convertiti = {"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"};
         int diversi = 0;
         for (size_t i = 0; i < attesi.size(); ++i) {
             const recdocumento& c = xx[i + 1].record;
             const bool uguale = xx[i + 1].chiave == chiaveotto(qint32(42 + i)) &&
-                                (euro ? campidiversi(c, *attesi[i]) == convertiti && c.prezzo[1] == 7.75 &&
+                                (euro ? campidiversi(c, attesi[i]) == convertiti && c.prezzo[1] == 7.75 &&
                                             c.prezzo[5] == 7.75 && c.importo[1] == 15.50 && c.importo[2] == 15.50 &&
                                             c.importo[3] == 15.49 && c.importo[5] == 15.49 &&
                                             c.totalemerce == 77.47 && c.ivaimponibile[1] == 77.47 &&
                                             c.ivaimposta[1] == 15.49
-                                      : codifica(c).dati == codifica(*attesi[i]).dati);
+                                      : codifica(c).dati == codifica(attesi[i]).dati);
             if (!uguale && ++diversi <= 3) ADD_FAILURE() << "copy " << i << " under " << xx[i + 1].chiave.toStdString();
         }
         EXPECT_EQ(diversi, 0);
@@ -124,12 +133,15 @@ TEST_F(TrasferimentoMolti, OgniDocumentoApertoPassaUnaVolta) {
             copieunavolta(n, euro);
             const auto dopo = ::tutti<recdocumento>(nomearchivio("xx", "2002", "AB"));
             ASSERT_EQ(dopo.size(), precedente.size());
-            // But for the mark of each one carried.
+            // But for the mark of each one carried, naming the run and its
+            // copy.
+            const QString corsa = ultimacorsa();
             size_t segnati = 0;
             for (size_t i = 0; i < dopo.size(); ++i) {
                 const QStringList diversi = campidiversi(dopo[i].record, precedente[i].record);
                 if (diversi.isEmpty()) continue;
                 ASSERT_EQ(diversi, QStringList({"riservato43"}));
+                ASSERT_EQ(dopo[i].record.riservato43, segnoriporto("2003", corsa, chiavecopia(int(i), n)));
                 ++segnati;
             }
             EXPECT_EQ(segnati, size_t(n));

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "archives/riporti.h"
 #include "documents/documentiprova.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
@@ -188,6 +189,26 @@ protected:
     }
 
     recesercizio marcatore() { return tutti<recesercizio>("ct").at(0).record; }
+
+    // The working year's latest run of the carry-overs.
+    QString ultimacorsa() {
+        const QStringList corse = riportidellanno(marcatore());
+        return corse.isEmpty() ? QString() : corse.last();
+    }
+
+    // The copy the transfer writes of `originale`, under key `chiave` in
+    // 2002: the record whole, knowing only where it came from, by the
+    // working year's latest run.
+    recdocumento copiadi(const recdocumento& originale, const QString& chiave) {
+        return copiadi(originale, chiave, ultimacorsa());
+    }
+    // The same, by run `corsa`.
+    static recdocumento copiadi(const recdocumento& originale, const QString& chiave, const QString& corsa) {
+        recdocumento c = originale;
+        c.riservato43.clear();
+        impostaorigine(c.riservato43, origineriporto(chiave, improntariporto(originale), corsa));
+        return c;
+    }
 
     // Every archive the transfer may write, and the previous year's "xx".
     std::vector<QByteArray> archivi() {
