@@ -1540,7 +1540,9 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoLasciaGliAnniPrimaODopoOppureDaRipe
         int stato = 0;
         ASSERT_EQ(waitpid(pid, &stato, 0), pid);
         finito = WIFEXITED(stato);
-        if (finito) EXPECT_EQ(WEXITSTATUS(stato), 0);
+        if (finito) {
+            EXPECT_EQ(WEXITSTATUS(stato), 0);
+        }
         const auto dopo = anno("2003");
         if (!ripristinointerrotto(dirdati)) {
             EXPECT_TRUE(finito);
@@ -1587,7 +1589,9 @@ TEST_F(RipristinoAnni, UnaFatturaTardivaTornaApertaSeIlNuovoAnnoNonLaHaPiù) {
     EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
     const auto tredici = [this](const QString& atteso) {
         for (const auto& l : tutti<recscadenzacliente>("sd"))
-            if (l.record.numerofattura == "00013") EXPECT_EQ(scadenzariportata(l.record), atteso);
+            if (l.record.numerofattura == "00013") {
+                EXPECT_EQ(scadenzariportata(l.record), atteso);
+            }
     };
     tredici("2004");
     EXPECT_EQ(ripristina(zip),
