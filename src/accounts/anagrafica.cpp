@@ -261,16 +261,20 @@ bool AnagraficaNote::accettanuovo() {
     // access key, nor before another workstation: repeat it here, before any
     // number is taken.
     if (cercanome(nomedascrivere(text1->text()))) {
-        // The click that left the name field has had its box there.
-        if (!rifiutatouscendo_) controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
-        rifiutatouscendo_ = false;
-        setCurrentIndex(0);
-        text1->setFocus();
+        rifiutanome();
         return false;
     }
     rifiutatouscendo_ = false;
     if (pagamentoselezionato().isEmpty()) pagamentopredefinito();
     return true;
+}
+
+void AnagraficaNote::rifiutanome() {
+    // The click that left the name field has had its box there.
+    if (!rifiutatouscendo_) controlli::rifiuto(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+    rifiutatouscendo_ = false;
+    setCurrentIndex(0);
+    text1->setFocus();
 }
 
 void componiregistrazione(QWidget* finestra, AnagraficaNote* tab, QPushButton*& Command1, QPushButton*& Command2) {

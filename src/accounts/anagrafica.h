@@ -49,6 +49,9 @@ public:
     // entry of the chart bears, and the default condition when none is
     // chosen. False, with its message, when the name does not pass.
     bool accettanuovo();
+    // The name found borne by an entry: "Già registrato" (once for a click
+    // that left the field with it), the first tab, the focus in the name.
+    void rifiutanome();
     // Empties every text field, the discounts and the notes.
     void svuota();
 

@@ -6,6 +6,21 @@
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 
+bool sottobloccanomi(qint16 posizione, const std::function<void()>& scrivi, const std::function<void()>& rilascia) {
+    // Declared first, ended last: after the lock and what the caller holds.
+    const ui::Trattieni trattenuti;
+    statoisam = bloccarecord(hpc, bloccanomi);
+    if (statoisam != 0) {
+        if (rilascia) rilascia();
+        erroriarchivi(4, 1, posizione);
+        return false;
+    }
+    scrivi();
+    VmxUnlock(hpc, bloccanomi);
+    if (rilascia) rilascia();
+    return true;
+}
+
 Collocazione collocazione(const QString& tipo, const QString& codice, const QString& classe, const recconto& mastro) {
     if (tipo == tipoconto::mastro) return {codice, classe, codice + QStringLiteral("00000")};
     if (tipo == tipoconto::conto) return {mastro.mastro, mastro.classe, mastro.mastro + codice};
@@ -49,4 +64,40 @@ QString nuovocodiceconto(qint16 posizionelettura, qint16 posizionescrittura) {
                       ui::esclamazione, QStringLiteral("Errore"));
     }
     return {};
+}
+
+NuovaVoce inseriscinuovavoce(const PosizioniNuovaVoce& posizioni, int tentativi,
+                             const std::function<Collocazione(const QString& codice)>& colloca,
+                             const std::function<bool()>& prepara, const std::function<void()>& rilascia) {
+    NuovaVoce esito;
+    sottobloccanomi(
+        posizioni.inserimento,
+        [&] {
+            // Another workstation may have given the name meanwhile, to a
+            // new entry or by a rename: both write it under this lock.
+            if (nomedialtri(bufpcw.descrizione, QString())) {
+                esito.nomeregistrato = true;
+                return;
+            }
+            if (prepara && !prepara()) return;
+            for (int i = 0; i < tentativi; ++i) {
+                const QString codice = nuovocodiceconto(posizioni.lettura, posizioni.scrittura);
+                if (codice.isEmpty()) return;  // reported
+                const Collocazione c = colloca(codice);
+                bufpcw.mastro = c.mastro;
+                bufpcw.classe = c.classe;
+                bufpcw.ordinamento = c.ordinamento;
+                statoisam = VmxPut(hpc, codice, bufpcw, 1);
+                if (statoisam == 2) continue;
+                erroriarchivi(4, 1, posizioni.inserimento);
+                if (statoisam != 0) return;
+                statoisam = VmxFlush(hpc);
+                erroriarchivi(4, 1, posizioni.flush);
+                esito.codice = codice;
+                return;
+            }
+            erroriarchivi(4, 1, posizioni.inserimento);
+        },
+        rilascia);
+    return esito;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "archives/tracciati.h"
 
 namespace tipoconto {
@@ -26,6 +28,16 @@ inline const QString mastrofornitori = QStringLiteral("00002");
 // a writer of a name holds it from its look-up that no other entry bears the
 // name to its write, so that two workstations never both find a name free.
 inline const QString bloccanomi = QStringLiteral("00000");
+
+// Runs `scrivi` holding the lock of the chart's names, gives it back, then
+// runs `rilascia` (when given): what the caller holds beside it goes back
+// there. Every box and beep raised meanwhile (the reports of the steps
+// `scrivi` calls) is held back and comes after both, so no workstation
+// waits for the names on a person reading a box. A lock not granted: `scrivi`
+// does not run, `rilascia` does, the failure is reported (operation 4,
+// archive 1, `posizione`) and false is returned.
+bool sottobloccanomi(qint16 posizione, const std::function<void()>& scrivi,
+                     const std::function<void()>& rilascia = {});
 
 // Codes below this are predefined entries that cannot be deleted.
 constexpr int primocodicelibero = 50;
@@ -66,3 +78,32 @@ bool nomedialtri(const QString& nome, const QString& codice);
 // "Raggiunto il numero massimo di codici del piano dei conti" (title
 // "Errore"). Returns the five-digit code, or "" when no code was taken.
 QString nuovocodiceconto(qint16 posizionelettura, qint16 posizionescrittura);
+
+// Where the store of a new entry reports its failures: the counter's read
+// and write (archive 4), the insert and the flush of "pc" (operation 4,
+// archive 1; the lock of the names not granted is reported at the insert's).
+struct PosizioniNuovaVoce {
+    qint16 lettura;
+    qint16 scrittura;
+    qint16 inserimento;
+    qint16 flush;
+};
+
+struct NuovaVoce {
+    QString codice;               // "" when nothing was written
+    bool nomeregistrato = false;  // the name borne by an entry at the write
+};
+
+// Inserts `bufpcw`, filled but for its place, as a new entry. Under the lock
+// of the chart's names its name is looked up again, whatever was asked
+// since the window's own look-up: borne by an entry, nothing is taken or
+// written. Then `prepara` (when given; false: nothing written, the caller
+// tells why once this returns), the next code of counter "conto", the place
+// `colloca` gives for it, the insert; a code already in the archive (a
+// counter behind it) takes the next, up to `tentativi` codes in all, then the
+// insert is reported. `rilascia` as for sottobloccanomi. Every failure is
+// reported, every box after the locks are given back.
+NuovaVoce inseriscinuovavoce(const PosizioniNuovaVoce& posizioni, int tentativi,
+                             const std::function<Collocazione(const QString& codice)>& colloca,
+                             const std::function<bool()>& prepara = {},
+                             const std::function<void()>& rilascia = {});

@@ -40,14 +40,18 @@ RCLIENTE::RCLIENTE(QWidget* parent) : QWidget(parent) {
 void RCLIENTE::Command1_Click() {
     if (!SSTab1->accettanuovo()) return;
     // A next year opened already will not have the new party; told before
-    // the counter's lock is taken.
+    // any lock is taken.
     if (!confermaavvisi(avvisoannoaperto())) return;  // what was typed stays
     azzerascritturaconto();
     SSTab1->registra(bufpcw);
     bufpcw.mastro = mastroclienti;
     bufpcw.tipo = tipoconto::cliente;
     destinazioni->registra(bufpcw);
-    if (inseriscinuovaparte(tipoconto::cliente).isEmpty()) return;  // what was typed stays
+    // The name is looked up again at the write: the warning may have stood
+    // while another workstation gave it.
+    const NuovaVoce esito = inseriscinuovaparte(tipoconto::cliente);
+    if (esito.nomeregistrato) SSTab1->rifiutanome();
+    if (esito.codice.isEmpty()) return;  // what was typed stays
 
     SSTab1->svuota();
     destinazioni->svuota();

@@ -31,13 +31,17 @@ regforn::regforn(QWidget* parent) : QWidget(parent) {
 void regforn::Command1_Click() {
     if (!SSTab1->accettanuovo()) return;
     // A next year opened already will not have the new party; told before
-    // the counter's lock is taken.
+    // any lock is taken.
     if (!confermaavvisi(avvisoannoaperto())) return;  // what was typed stays
     azzerascritturaconto();
     SSTab1->registraanagrafica(bufpcw);
     bufpcw.mastro = mastrofornitori;
     bufpcw.tipo = tipoconto::fornitore;
-    if (inseriscinuovaparte(tipoconto::fornitore).isEmpty()) return;  // what was typed stays
+    // The name is looked up again at the write: the warning may have stood
+    // while another workstation gave it.
+    const NuovaVoce esito = inseriscinuovaparte(tipoconto::fornitore);
+    if (esito.nomeregistrato) SSTab1->rifiutanome();
+    if (esito.codice.isEmpty()) return;  // what was typed stays
 
     SSTab1->svuota();
     SSTab1->setCurrentIndex(0);

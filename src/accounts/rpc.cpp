@@ -153,24 +153,23 @@ void RPC::Command1_Click() {
         mastro = bufpcr;
     }
     // A next year opened already carried the chart as it stood: told before
-    // the counter's lock is taken.
+    // any lock is taken.
     if (!confermaavvisi(avvisoannoaperto())) return;
-    const QString codice = nuovocodiceconto(189, 190);
-    if (codice.isEmpty()) return;
 
     azzerascritturaconto();
     bufpcw.descrizione = nome;
     bufpcw.tipo = conto ? tipoconto::conto : tipoconto::mastro;
-    const Collocazione c = collocazione(bufpcw.tipo, codice, Option5->isChecked() ? QStringLiteral("c") : QStringLiteral("r"),
-                                        mastro);
-    bufpcw.mastro = c.mastro;
-    bufpcw.classe = c.classe;
-    bufpcw.ordinamento = c.ordinamento;
-    statoisam = VmxPut(hpc, codice, bufpcw, 1);
-    erroriarchivi(4, 1, 194);
-    if (statoisam != 0) return;
-    statoisam = VmxFlush(hpc);
-    erroriarchivi(4, 1, 195);
+    const QString classe = Option5->isChecked() ? QStringLiteral("c") : QStringLiteral("r");
+    // The name is looked up again at the write: the warning may have stood
+    // while another workstation gave it. One code, no second attempt.
+    const NuovaVoce esito = inseriscinuovavoce({189, 190, 194, 195}, 1, [&](const QString& codice) {
+        return collocazione(bufpcw.tipo, codice, classe, mastro);
+    });
+    if (esito.nomeregistrato) {
+        controlli::rifiuto(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+        return;
+    }
+    if (esito.codice.isEmpty()) return;
     if (!conto) List1->addItem(nome);
     text1->clear();
     text1->setFocus();

@@ -41,36 +41,33 @@ RifiutoVariazione scrivivariazione(const Variazione& v,
     // Each entry's own lock keeps two saves of one entry apart; two entries
     // renamed at once to one name are kept apart only by a lock every writer
     // of a name holds from its look-up of the name to its write.
-    statoisam = bloccarecord(hpc, bloccanomi);
-    if (statoisam != 0) {
-        if (rilascia) rilascia();
-        erroriarchivi(4, 1, posizione);
-        return RifiutoVariazione::altro;
-    }
-    RifiutoVariazione esito = RifiutoVariazione::nessuno;
-    std::optional<recconto> record;
-    const qint16 stato = riscrivisottoblocco<recconto>(
-        hpc, v.codice, record,
-        [&](std::optional<recconto>& r) {
-            esito = rifiuto(v, r);
-            if (esito != RifiutoVariazione::nessuno) return false;
-            recconto scritto;
-            if (!compila(*r, scritto)) {
-                esito = RifiutoVariazione::altro;
-                return false;
-            }
-            scritto.descrizione = v.nome;
-            r = scritto;
-            return true;
-        },
-        {1, posizione, posizione, 0},
+    RifiutoVariazione esito = RifiutoVariazione::altro;
+    qint16 stato = 0;
+    const bool bloccati = sottobloccanomi(
+        posizione,
         [&] {
-            VmxUnlock(hpc, bloccanomi);
-            if (rilascia) rilascia();
-        });
-    statoisam = stato == recordcambiato ? 0 : stato;
-    if (stato != 0 && stato != recordcambiato) return RifiutoVariazione::altro;
-    if (stato == 0 && registrato) *registrato = *record;
+            esito = RifiutoVariazione::nessuno;
+            std::optional<recconto> record;
+            stato = riscrivisottoblocco<recconto>(
+                hpc, v.codice, record,
+                [&](std::optional<recconto>& r) {
+                    esito = rifiuto(v, r);
+                    if (esito != RifiutoVariazione::nessuno) return false;
+                    recconto scritto;
+                    if (!compila(*r, scritto)) {
+                        esito = RifiutoVariazione::altro;
+                        return false;
+                    }
+                    scritto.descrizione = v.nome;
+                    r = scritto;
+                    return true;
+                },
+                {1, posizione, posizione, 0});
+            if (stato != 0 && stato != recordcambiato) esito = RifiutoVariazione::altro;
+            if (stato == 0 && registrato) *registrato = *record;
+        },
+        rilascia);
+    if (bloccati) statoisam = stato == recordcambiato ? 0 : stato;
     return esito;
 }
 

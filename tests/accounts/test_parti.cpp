@@ -37,7 +37,7 @@ TEST_F(PartiProva, CodiceDalContatoreSaltandoQuelliUsati) {
         bufpcw = recconto{};
         bufpcw.descrizione = "Neri";
         bufpcw.tipo = c.tipo;
-        EXPECT_EQ(inseriscinuovaparte(c.tipo), c.codice);
+        EXPECT_EQ(inseriscinuovaparte(c.tipo).codice, c.codice);
         r.verifica();
         EXPECT_EQ(progressivo("conto"), c.contatoredopo);
         if (QString(c.codice).isEmpty()) {
@@ -58,7 +58,7 @@ TEST_F(PartiProva, UnArchivioChiusoNonScriveNullaEDiceDove) {
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
              rapporto(4, "registrazione dati", "piano conti", 1152));
     bufpcw = recconto{};
-    EXPECT_EQ(inseriscinuovaparte(tipoconto::cliente), "");
+    EXPECT_EQ(inseriscinuovaparte(tipoconto::cliente).codice, "");
     r.verifica();
     ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
     EXPECT_EQ(quante(), 0);

@@ -2,12 +2,17 @@
 // saved over an entry another workstation has changed since it was found:
 // refused in words, nothing written, what was typed kept. A name taken by
 // another entry meanwhile, even while the warning of the next year stands,
-// is refused at the write: no two entries bear one name.
+// is refused at the write, by a change as by the registration of a new
+// entry: no two entries bear one name.
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include "accounts/anagrafica.h"
 #include "accounts/parti.h"
+#include "accounts/rcliente.h"
+#include "accounts/regforn.h"
+#include "accounts/rpc.h"
 #include "accounts/varcli.h"
 #include "accounts/varforn.h"
 #include "accounts/varpc.h"
@@ -48,6 +53,12 @@ public:
         hciva = 0;
         PianoProva::TearDown();
     }
+    // The year 2004 opened already: a save of the chart warns first.
+    void apriannonuovo() {
+        const VoceCatalogo& v = *vocecatalogo("ct");
+        ASSERT_EQ(VmxCreate(nomearchivio("ct", "2004", codazienda), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica),
+                  0);
+    }
 };
 
 using VariazioniConcorrenti = Figli<Postazioni>;
@@ -64,7 +75,7 @@ int rinominaeregistra(const QString& codice, const QString& vecchio, const QStri
     bufpcw.descrizione = vecchio;
     bufpcw.tipo = tipo;
     bufpcw.mastro = tipo == tipoconto::cliente ? "00001" : "00002";
-    return inseriscinuovaparte(tipo) == "00061" ? 0 : 5;
+    return inseriscinuovaparte(tipo).codice == "00061" ? 0 : 5;
 }
 
 }  // namespace
@@ -132,19 +143,22 @@ TEST_F(VariazioniConcorrenti, SuUnaCopiaSuperataRifiutataPoiRicaricataRegistra) 
 }
 
 // The name is looked up as the chart stands at "&Registra": another entry
-// registered meanwhile under the loaded name stops the change, which
-// would make two entries with one name.
+// written meanwhile under the loaded name stops the change, which would
+// keep two entries with one name. (A registration refuses that name now;
+// the entry goes straight into the archive, as a chart written before
+// names were kept apart holds it.)
 TEST_F(VariazioniConcorrenti, NomeDiUnAltroRegistratoNelFrattempoRifiutato) {
     RisponditoreScriptato r;
     VARCLI w;
     digita(w.text17, "Bianchi");
     esci(w.text17);
     const int stato = figlio(0, [] {
-        azzerascritturaconto();
-        bufpcw.descrizione = "Bianchi";
-        bufpcw.tipo = "c";
-        bufpcw.mastro = "00001";
-        return inseriscinuovaparte("c") == "00061" ? 0 : 1;
+        recconto c;
+        c.descrizione = "Bianchi";
+        c.tipo = tipoconto::cliente;
+        c.mastro = mastroclienti;
+        c.ordinamento = collocazione(c.tipo, "00061").ordinamento;
+        return VmxPut(hpc, "00061", c, 1) == 0 && VmxFlush(hpc) == 0 ? 0 : 1;
     });
     ASSERT_TRUE(WIFEXITED(stato));
     ASSERT_EQ(WEXITSTATUS(stato), 0);
@@ -348,11 +362,7 @@ TEST_F(VariazioniConcorrenti, LaSecondaRinominaRifiutataLaPrimaResta) {
 // or deletes it. The answer OK writes nothing: the refusal is said in words,
 // one entry bears the name, and a deleted entry never comes back.
 TEST_F(VariazioniConcorrenti, DuranteLAvvisoDellAnnoNuovo) {
-    {
-        const VoceCatalogo& v = *vocecatalogo("ct");
-        ASSERT_EQ(VmxCreate(nomearchivio("ct", "2004", codazienda), v.lunghezzachiave, v.opzioni, 0, 0, v.specifica),
-                  0);
-    }
+    apriannonuovo();
     enum class Altrove { prendeilnome, rinomina, elimina };
     struct Finestre {
         FinestraCambio finestra;
@@ -480,4 +490,170 @@ TEST_F(VariazioniConcorrenti, UnaPostazioneUccisaNonLasciaBlocchi) {
         EXPECT_EQ(leggi(codice)->descrizione, vecchio);
         EXPECT_EQ(leggi(codice)->telefono, prima.telefono);
     }
+}
+
+namespace {
+
+// A registration window of a new entry as a user works in it: the name
+// typed (an account under the mastro "RICAVI"), "&Registra".
+enum class FinestraNuova { conti, clienti, fornitori };
+
+class Nuova {
+public:
+    explicit Nuova(FinestraNuova f) {
+        if (f == FinestraNuova::conti) {
+            conti_ = std::make_unique<RPC>();
+            const auto mastri = conti_->List1->findItems("RICAVI", Qt::MatchExactly);
+            if (mastri.size() == 1) conti_->List1->setCurrentItem(mastri[0]);
+        } else if (f == FinestraNuova::clienti) {
+            clienti_ = std::make_unique<RCLIENTE>();
+        } else {
+            fornitori_ = std::make_unique<regforn>();
+        }
+    }
+    void registra(const QString& nome) {
+        digita(nome_(), nome);
+        QTest::mouseClick(conti_ ? conti_->Command1 : clienti_ ? clienti_->Command1 : fornitori_->Command1,
+                          Qt::LeftButton);
+    }
+    QString digitato() { return nome_()->text(); }
+
+private:
+    controlli::CampoTesto* nome_() {
+        return conti_ ? conti_->text1 : clienti_ ? clienti_->SSTab1->text1 : fornitori_->SSTab1->text1;
+    }
+    std::unique_ptr<RPC> conti_;
+    std::unique_ptr<RCLIENTE> clienti_;
+    std::unique_ptr<regforn> fornitori_;
+};
+
+// A window's refusal of a name an entry bears.
+const char* nomepreso(FinestraNuova f) {
+    return f == FinestraNuova::conti ? "Descrizione già registrata" : "Già registrato";
+}
+
+}  // namespace
+
+// The next year opened, a registration waits on its warning; meanwhile the
+// other workstation gives the name typed here to an entry, by a rename or by
+// registering a new one. The answer OK writes nothing and takes no code:
+// the name is refused as the window refuses it, what was typed stays, one
+// entry bears the name.
+TEST_F(VariazioniConcorrenti, RegistrazioneDuranteLAvvisoDellAnnoNuovo) {
+    apriannonuovo();
+    enum class Altrove { rinomina, registra };
+    for (const FinestraNuova f : {FinestraNuova::conti, FinestraNuova::clienti, FinestraNuova::fornitori})
+        for (const Altrove a : {Altrove::rinomina, Altrove::registra}) {
+            SCOPED_TRACE(std::to_string(int(f)) + " " + std::to_string(int(a)));
+            const QString nome = "NOME CONTESO";
+            const recconto costi = *leggi("00071");
+            RisponditoreInAttesa r(QStringLiteral("L'anno 2004"));
+            Nuova w(f);
+            std::vector<Letto<recconto>> prima;
+            qint32 contatore = -1;
+            r.intanto = [&] {
+                const int stato = figlio(0, [&]() -> int {
+                    if (a == Altrove::rinomina)
+                        return rinominaaltrove(FinestraCambio::conti, "00071", "COSTI ACQUISTI", nome);
+                    azzerascritturaconto();
+                    bufpcw.descrizione = nome;
+                    bufpcw.tipo = tipoconto::cliente;
+                    bufpcw.mastro = mastroclienti;
+                    return inseriscinuovaparte(tipoconto::cliente).codice == "00061" ? 0 : 1;
+                });
+                EXPECT_TRUE(WIFEXITED(stato));
+                EXPECT_EQ(WEXITSTATUS(stato), 0);
+                prima = tutti<recconto>("pc");
+                contatore = progressivo("conto");
+            };
+            r.atteso(ui::esclamazione, "ATTENZIONE", avviso2004);
+            r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(nomepreso(f)));
+            w.registra(nome);
+            r.verifica();
+            pianoinvariato(prima);
+            EXPECT_EQ(progressivo("conto"), contatore);
+            EXPECT_EQ(contatore, a == Altrove::registra ? 61 : 60);
+            EXPECT_TRUE(nomiunici(prima));
+            EXPECT_EQ(w.digitato(), nome);
+
+            // The next case starts from the same chart.
+            ASSERT_EQ(VmxPut(hpc, "00071", costi, 0), 0);
+            if (a == Altrove::registra) {
+                ASSERT_EQ(VmxDelete(hpc, "00061"), 0);
+            }
+            scriviprogressivo("conto", 60);
+        }
+}
+
+namespace {
+
+// Notes, at every box and beep, whether another handle sees the lock of the
+// chart's names or of counter "conto" held.
+class TestimoneBlocchi : public RisponditoreScriptato {
+public:
+    TestimoneBlocchi(qint32 pc, qint32 pr) : pc_(pc), pr_(pr) {}
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        nota();
+        return RisponditoreScriptato::messaggio(m);
+    }
+    void beep() override {
+        nota();
+        RisponditoreScriptato::beep();
+    }
+    int conbloccoinmano = 0;
+    int visti = 0;
+
+private:
+    void nota() {
+        ++visti;
+        if (VmxProvaLock(pc_, bloccanomi) != 0 || VmxProvaLock(pr_, "conto") != 0) ++conbloccoinmano;
+    }
+    qint32 pc_, pr_;
+};
+
+}  // namespace
+
+// The number step under the lock of the names reports its own failures:
+// its boxes come once every lock is given back, nothing is written, and
+// what was typed stays. A plain registration then stores the entry.
+TEST_F(VariazioniConcorrenti, IBoxDelNumeroDopoIBlocchi) {
+    qint32 pc = 0, pr = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, pc, VmxPassword), 0);
+    ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, pr, VmxPassword), 0);
+    const QString lettura = QString::fromUtf8("Errore:  1\rOperazione: lettura dati\rArchivio: progressivi\rPosizione: ");
+    const struct {
+        FinestraNuova finestra;
+        const char* posizione;
+    } finestre[] = {{FinestraNuova::conti, " 189"}, {FinestraNuova::clienti, " 1150"}, {FinestraNuova::fornitori, " 1150"}};
+    for (const auto& f : finestre)
+        for (const bool manca : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(f.finestra)) + (manca ? " senza contatore" : " al massimo"));
+            if (manca) {
+                ASSERT_EQ(VmxDelete(hpr, "conto"), 0);
+            } else {
+                scriviprogressivo("conto", 99999);
+            }
+            const auto prima = tutti<recconto>("pc");
+            TestimoneBlocchi r(pc, pr);
+            Nuova w(f.finestra);
+            if (manca) {
+                r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", lettura + f.posizione);
+            } else {
+                r.atteso(ui::esclamazione, "Errore", "Raggiunto il numero massimo di codici del piano dei conti");
+            }
+            w.registra("Verdi");
+            r.verifica();
+            EXPECT_GT(r.visti, 1);
+            EXPECT_EQ(r.conbloccoinmano, 0);
+            pianoinvariato(prima);
+            EXPECT_EQ(w.digitato(), "Verdi");
+
+            scriviprogressivo("conto", 60);
+            w.registra("Verdi");
+            r.verifica();
+            EXPECT_EQ(leggi("00061")->descrizione, "Verdi");
+            ASSERT_EQ(VmxDelete(hpc, "00061"), 0);
+        }
+    VmxClose(pc);
+    VmxClose(pr);
 }

@@ -1,6 +1,7 @@
 // Boxes raised inside a transaction of the archives wait for its end: a
 // failed posting reports after the rollback, with no lock held while the box
-// is on screen; a question inside a transaction is an error.
+// is on screen; a question inside a transaction is an error. A write that
+// holds locks outside a transaction holds its boxes back alike.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +171,38 @@ TEST_F(Trattenuta, DomandaInTransazioneFallisceIlTest) {
     EXPECT_EQ(numero, QString("12"));
     EXPECT_EQ(r.intransazione, std::vector<bool>{true});
     ASSERT_EQ(VmxRollbackTrans(), 0);
+}
+
+// Held outside a transaction while a Trattieni lives: shown in their order
+// once the last one ends, not when a transaction inside it ends. A question
+// meanwhile is an error, shown at once.
+TEST_F(Trattenuta, FuoriTransazioneDopoLUltimoTrattieni) {
+    Testimone r;
+    r.atteso(ui::domanda, "Conferma", "Continuare?", ui::rsi);
+    r.atteso(ui::esclamazione, "Errore", "uno");
+    r.atteso(ui::esclamazione, "Errore", "due");
+    {
+        const ui::Trattieni esterno;
+        {
+            const ui::Trattieni interno;
+            EXPECT_EQ(ui::messaggio("uno", ui::ok, ui::esclamazione, "Errore"), ui::rok);
+            ui::beep();
+        }
+        ASSERT_EQ(VmxBeginTrans({hsdp}), 0);
+        ui::messaggio("due", ui::ok, ui::esclamazione, "Errore");
+        ASSERT_EQ(VmxRollbackTrans(), 0);
+        EXPECT_TRUE(r.ricevuti.empty());
+        EXPECT_EQ(r.beeps, 0);
+        ui::Risposta risposta = ui::rannulla;
+        EXPECT_NONFATAL_FAILURE(risposta = ui::messaggio("Continuare?", ui::sino, ui::domanda, "Conferma"),
+                                "domanda durante una transazione degli archivi");
+        EXPECT_EQ(risposta, ui::rsi);
+        EXPECT_EQ(r.ricevuti.size(), 1u);
+    }
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    ASSERT_EQ(r.ricevuti.size(), 3u);
+    EXPECT_EQ(r.ricevuti[1].testo, QString("uno"));
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(AperturaConRegistrazioni, IlContoDelNuovoAnnoNonRestaDietroAiCodiciRiport
             bufpcw.descrizione = QString("Nuovo %1").arg(registrati.size() + 1);
             bufpcw.tipo = tipoconto::cliente;
             bufpcw.mastro = mastroclienti;
-            registrati << inseriscinuovaparte(tipoconto::cliente);
+            registrati << inseriscinuovaparte(tipoconto::cliente).codice;
             ASSERT_EQ(write(risposta[1], &c, 1), 1);
         }
         r.verifica();

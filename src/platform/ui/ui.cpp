@@ -28,9 +28,14 @@ QMessageBox::Icon iconaqt(Icona i) {
 
 struct Bottone { QString testo; Risposta r; };
 
-// What came inside a transaction, to be shown after it: a box, or a beep
-// (no box).
+// What came inside a transaction, or while a Trattieni lived, to be shown
+// after: a box, or a beep (no box).
 std::deque<std::optional<Messaggio>> trattenuti;
+// The Trattieni alive.
+int trattenimenti = 0;
+
+// Whether a box with OK alone is held back now: a lock is held.
+bool datrattenere() { return VmxInTrans() || trattenimenti > 0; }
 
 std::vector<Bottone> bottoni(Pulsanti p) {
     switch (p) {
@@ -72,10 +77,11 @@ namespace {
 Risposta mostra(const Messaggio& m);
 void suonabeep();
 
-// Run by the archive layer after each transaction: what it held back, in
-// order. One at a time from the front, as a box may start a transaction.
+// Run by the archive layer after each transaction, and as the last
+// Trattieni ends: what was held back, in order. One at a time from the
+// front, as a box may start a transaction.
 void mostratrattenuti() {
-    while (!trattenuti.empty() && !VmxInTrans()) {
+    while (!trattenuti.empty() && !datrattenere()) {
         std::optional<Messaggio> m = std::move(trattenuti.front());
         trattenuti.pop_front();
         if (m) mostra(*m);
@@ -131,7 +137,7 @@ void suonabeep() {
 Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,
                    int predefinito) {
     Messaggio m{icona, titolo, testo, pulsanti, predefinito};
-    if (VmxInTrans() && pulsanti == ok) {
+    if (datrattenere() && pulsanti == ok) {
         trattieni(std::move(m));
         return rok;
     }
@@ -140,12 +146,18 @@ Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const Q
 }
 
 void beep() {
-    if (VmxInTrans()) return trattieni(std::nullopt);
+    if (datrattenere()) return trattieni(std::nullopt);
     suonabeep();
 }
 
+Trattieni::Trattieni() { ++trattenimenti; }
+
+Trattieni::~Trattieni() {
+    if (--trattenimenti == 0) mostratrattenuti();
+}
+
 void domandaintransazione(const QString& cosa) {
-    if (!VmxInTrans()) return;
+    if (!datrattenere()) return;
     qWarning("Domanda durante una transazione degli archivi: %s", qUtf8Printable(cosa));
     if (risponditore) risponditore->domandaintransazione(cosa);
 }

@@ -157,6 +157,20 @@ Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const Q
                    int predefinito = 1);
 void beep();
 
+// For a write that holds record locks outside a transaction of the archives
+// (a lock kept across several archives and steps that report their own
+// failures): while one lives, boxes with the OK button alone and beeps are
+// held back as inside a transaction, and come in their order once the last
+// one has ended and no transaction is open. The caller gives its locks back
+// before it ends. A question meanwhile is told as inside a transaction.
+class Trattieni {
+public:
+    Trattieni();
+    ~Trattieni();
+    Trattieni(const Trattieni&) = delete;
+    Trattieni& operator=(const Trattieni&) = delete;
+};
+
 // The input box: the text typed, or an empty text when the user cancels (the
 // classic input box cannot tell the two apart; annullato can).
 QString inputbox(const QString& richiesta, const QString& titolo = {}, const QString& predefinito = {},
@@ -209,7 +223,8 @@ QUrl indirizzoguida(const QString& file, const QString& argomento);
 void parlaitaliano();
 
 // Called by every question before it is asked: inside a transaction of the
-// archives it warns (qWarning) and tells the responder; outside it, nothing.
+// archives, or while a Trattieni lives, it warns (qWarning) and tells the
+// responder; otherwise nothing.
 void domandaintransazione(const QString& cosa);
 
 // nullptr restores the real dialogs.
