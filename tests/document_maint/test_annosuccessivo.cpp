@@ -314,6 +314,15 @@ protected:
         ASSERT_EQ(registradocumento(e, [] { return false; }).esito, EsitoRegistrazione::registrato);
     }
 
+    // The cancellation of confirmation `numero` refused: it lives in `anno`.
+    static void annullamentorifiutato(int numero, const QString& anno) {
+        RisponditoreScriptato r;
+        r.atteso(ui::esclamazione, "Errore",
+                 QString::fromUtf8("Il documento è stato trasferito nell'anno %1: annullarlo nel %1").arg(anno));
+        EXPECT_EQ(annulladocumento(2, numero), EsitoAnnullamento::riportato);
+        r.verifica();
+    }
+
     // Delivery note 1 of confirmation 5, dated `data`.
     static Seguito bolladellaconferma5(const QString& data) {
         Seguito s;
@@ -651,13 +660,7 @@ TEST_F(AnnoSuccessivo, UnAnnoRiportatoDallaVersionePrecedente) {
         EXPECT_EQ(documentotrasferito(d), "2004");
         EXPECT_TRUE(segnovalido(segnodi(d.riservato43), "2004", esercizio[0].record));
     }
-    {
-        RisponditoreScriptato rifiuto;
-        rifiuto.atteso(ui::esclamazione, "Errore",
-                       QString::fromUtf8("Il documento è stato trasferito nell'anno 2004: annullarlo nel 2004"));
-        EXPECT_EQ(annulladocumento(2, 6), EsitoAnnullamento::riportato);
-        rifiuto.verifica();
-    }
+    annullamentorifiutato(6, "2004");
 
     // A third run: nothing.
     scegli("2004");
@@ -1477,13 +1480,7 @@ TEST_F(AnnoSuccessivo, UnaVoceRiportataOltreNominaLAnnoDoveVive) {
         rifiuti(pagatanel2004 ? "2004" : "2005", "2005");
         // From 2004, too.
         scegli("2004");
-        {
-            RisponditoreScriptato r;
-            r.atteso(ui::esclamazione, "Errore",
-                     QString::fromUtf8("Il documento è stato trasferito nell'anno 2005: annullarlo nel 2005"));
-            EXPECT_EQ(annulladocumento(2, 5), EsitoAnnullamento::riportato);
-            r.verifica();
-        }
+        annullamentorifiutato(5, "2005");
         scegli("2003");
         for (const QString& f : VmxArchivi(dirdati, "2005AB*")) ASSERT_EQ(VmxKill(f), 0);
         rifiuti("2004", "2004");
