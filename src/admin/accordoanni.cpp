@@ -18,10 +18,6 @@
 
 namespace {
 
-QString annovicino(const QString& anno, int passo) {
-    return QStringLiteral("%1").arg(anno.toInt() + passo, 4, 10, QLatin1Char('0'));
-}
-
 bool esiste(const EsercizioAzienda& a) { return archiviopresente(nomearchivio(QStringLiteral("ct"), a.second, a.first)); }
 
 // The archives of the agreement, each open once under its name; closed at
@@ -81,11 +77,11 @@ QString accorda(const QString& campo, const QString& chiave, const QString& impr
     const QString segno = segnodi(campo);
     const bool valido = segnovalido(segno, nuovo, ct);
     QString nuovocampo = campo;
-    if (const auto c = copie.find(chiave); c != copie.end() && c->second.impronta == impronta) {
+    if (const CopiaRiportata* c = copiadi(copie, chiave, impronta)) {
         // A year that lists no run knows its copies by the earlier rule.
-        const QString corsa = corsadellacopia(c->second, ct, identitaanno(ct));
+        const QString corsa = corsadellacopia(*c, ct, identitaanno(ct));
         if (valido || corsa.isEmpty()) return campo;
-        impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->second.chiave));
+        impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->chiave));
         riconosciuto = true;
         return nuovocampo;
     }
@@ -96,8 +92,8 @@ QString accorda(const QString& campo, const QString& chiave, const QString& impr
     return nuovocampo;
 }
 
-// The old items of one archive (`codice` "sd", "sf" or "xx", open as `h`)
-// whose carry field the agreement changes, into `scritti`; how many it opens
+// The old items of one archive of records R, open as `h`, whose carry
+// field `campo` the agreement changes, into `scritti`; how many it opens
 // again and recognises. The walk's status.
 template <class R>
 qint16 accordaarchivio(qint32 h, QString R::*campo, const QString& nuovo, const recesercizio& ct,
@@ -215,12 +211,12 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
                 rifiuto = danneggiato(nomearchivio(QString::fromLatin1(codice), anno.second, anno.first), anno.second);
                 return false;
             }
-        for (const auto& [h, chiave, anno] :
-             {std::tuple{ct, QStringLiteral("1"), nuovo}, std::tuple{sdv, chiaveriporto, vecchio},
-              std::tuple{sfv, chiaveriporto, vecchio}, std::tuple{prv, QStringLiteral("xx"), vecchio}})
+        for (const auto& [h, codice, chiave, anno] :
+             {std::tuple{ct, "ct", QStringLiteral("1"), nuovo}, std::tuple{sdv, "sd", chiaveriporto, vecchio},
+              std::tuple{sfv, "sf", chiaveriporto, vecchio}, std::tuple{prv, "pr", QStringLiteral("xx"), vecchio}})
             if (const qint16 stato = bloccati.blocca(h, chiave); stato != 0) {
                 rifiuto = stato == 3 ? testoannoinuso(anno.second)
-                                     : danneggiato(nomearchivio(QStringLiteral("ct"), anno.second, anno.first),
+                                     : danneggiato(nomearchivio(QString::fromLatin1(codice), anno.second, anno.first),
                                                    anno.second);
                 return false;
             }
@@ -233,25 +229,25 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         }
         std::map<QString, CopiaRiportata> copiesd, copiesf, copiexx;
         AccordoAnni esito{vecchio.first, vecchio.second, nuovo.second};
-        const auto leggi = [&](qint16 stato, qint32, const char* codice, const EsercizioAzienda& anno) {
+        const auto leggi = [&](qint16 stato, const char* codice, const EsercizioAzienda& anno) {
             if (stato == 0) return true;
             rifiuto = danneggiato(nomearchivio(QString::fromLatin1(codice), anno.second, anno.first), anno.second);
             return false;
         };
-        if (!leggi(copieriportate(sdn, QStringLiteral("sd"), copiesd), sdn, "sd", nuovo) ||
-            !leggi(copieriportate(sfn, QStringLiteral("sf"), copiesf), sfn, "sf", nuovo) ||
-            !leggi(copieriportate(xxn, QStringLiteral("xx"), copiexx), xxn, "xx", nuovo) ||
+        if (!leggi(copieriportate(sdn, QStringLiteral("sd"), copiesd), "sd", nuovo) ||
+            !leggi(copieriportate(sfn, QStringLiteral("sf"), copiesf), "sf", nuovo) ||
+            !leggi(copieriportate(xxn, QStringLiteral("xx"), copiexx), "xx", nuovo) ||
             !leggi(accordaarchivio<recscadenzacliente>(sdv, &recscadenzacliente::riservato10, nuovo.second, esercizio,
                                                        copiesd, scritti, esito.scadenzeriaperte,
                                                        esito.scadenzericonosciute),
-                   sdv, "sd", vecchio) ||
+                   "sd", vecchio) ||
             !leggi(accordaarchivio<recscadenzafornitore>(sfv, &recscadenzafornitore::riservato10, nuovo.second,
                                                          esercizio, copiesf, scritti, esito.scadenzeriaperte,
                                                          esito.scadenzericonosciute),
-                   sfv, "sf", vecchio) ||
+                   "sf", vecchio) ||
             !leggi(accordaarchivio<recdocumento>(xxv, &recdocumento::riservato43, nuovo.second, esercizio, copiexx,
                                                  scritti, esito.documentiriaperti, esito.documentiriconosciuti),
-                   xxv, "xx", vecchio))
+                   "xx", vecchio))
             return false;
         for (const qint32 h : {sdv, sfv, xxv})
             if (std::find(transazione.begin(), transazione.end(), h) == transazione.end()) transazione.push_back(h);

@@ -355,10 +355,10 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         const QString impronta = improntariporto(r);
-        if (const auto c = copie.find(chiave); c != copie.end() && c->second.impronta == impronta) {
+        if (const CopiaRiportata* c = copiadi(copie, chiave, impronta)) {
             originali.push_back({chiave, r, -1});
             impostasegno(originali.back().r.riservato10,
-                         segnoriporto(annolavoro, corsadellacopia(c->second, ct, corsa), c->second.chiave));
+                         segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave));
             return;
         }
         if (anteriore && segnodi(r.riservato10).isEmpty() && copiaanteriore(hcorrente, r)) {

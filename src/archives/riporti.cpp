@@ -33,12 +33,7 @@ struct StatoConservato {
 
 // The year after the working year, four digits; "" without a working
 // company and year.
-QString annodopo() {
-    bool numero = false;
-    const int anno = annolavoro.toInt(&numero);
-    if (!numero || codazienda.isEmpty()) return {};
-    return QStringLiteral("%1").arg(anno + 1, 4, 10, QLatin1Char('0'));
-}
+QString annodopo() { return codazienda.isEmpty() ? QString() : annovicino(annolavoro, 1); }
 
 // Record "1" of year `anno`'s "ct" in `e`: the read's status, or -1 when
 // the archive does not open (the year is gone).
@@ -181,6 +176,12 @@ QString nuovacorsa(recesercizio& ct, bool documenti) {
     return corsa;
 }
 
+const CopiaRiportata* copiadi(const std::map<QString, CopiaRiportata>& copie, const QString& chiave,
+                              const QString& impronta) {
+    const auto c = copie.find(chiave);
+    return c != copie.end() && c->second.impronta == impronta ? &c->second : nullptr;
+}
+
 QString corsadellacopia(const CopiaRiportata& copia, const recesercizio& ct, const QString& ripiego) {
     return riportidellanno(ct).contains(copia.corsa) ? copia.corsa : ripiego;
 }
@@ -229,6 +230,12 @@ QString annosuccessivo() {
     const QString successivo = annodopo();
     if (successivo.isEmpty()) return {};
     return esisteanno(successivo, codazienda) ? successivo : QString();
+}
+
+QString annovicino(const QString& anno, int passo) {
+    bool numero = false;
+    const int a = anno.toInt(&numero);
+    return numero ? QStringLiteral("%1").arg(a + passo, 4, 10, QLatin1Char('0')) : QString();
 }
 
 QString segnoriporto(const QString& anno, const QString& corsa, const QString& copia) {
@@ -302,11 +309,8 @@ bool campodellacopia(const QString& codice, const QString& anno, const QString& 
 QString annodelriporto(const QString& campo, const QString& anno, const QString& codice) {
     const QString segno = segnodi(campo);
     if (segno.isEmpty()) return {};
-    bool numero = false;
-    const int a = anno.toInt(&numero);
-    if (!numero) return {};
-    const QString successivo = QStringLiteral("%1").arg(a + 1, 4, 10, QLatin1Char('0'));
-    if (segno.section(u' ', 0, 0) != successivo) return {};
+    const QString successivo = annovicino(anno, 1);
+    if (successivo.isEmpty() || segno.section(u' ', 0, 0) != successivo) return {};
     recesercizio e;
     const qint16 stato = leggiesercizio(successivo, e);
     // The next year gone: what it held is acted on here again.

@@ -16,6 +16,10 @@
 // archives of that year exist, "" otherwise.
 QString annosuccessivo();
 
+// The year `passo` years from `anno`, four digits; "" when `anno` is no
+// year.
+QString annovicino(const QString& anno, int passo);
+
 // What an item knows of the carry-overs, in one field (customer and
 // supplier deadlines `riservato10`, documents `riservato43`): before a "|"
 // where it went, the mark a run writes on each item of the old year it
@@ -69,6 +73,10 @@ QString nuovaidentita();
 // (the first run, and every run of the version that gave the year one id)
 // and those after it (`riservato3`).
 QStringList riportidellanno(const recesercizio& ct);
+// The copy among `copie` of the old item under `chiave` whose fingerprint
+// is `impronta`; none when the key was given to another item since.
+const CopiaRiportata* copiadi(const std::map<QString, CopiaRiportata>& copie, const QString& chiave,
+                              const QString& impronta);
 // The run a copy found in the year of record `ct` is marked with on its
 // original: the copy's own run while the year holds it, `ripiego` otherwise
 // (a copy whose run the year's record no longer lists).

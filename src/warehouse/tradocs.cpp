@@ -83,10 +83,9 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
             continue;
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
-        const auto c = copie.find(chiave);
         QString segno;
-        if (c != copie.end() && c->second.impronta == improntariporto(bufxxr))
-            segno = segnoriporto(annolavoro, corsadellacopia(c->second, ct, corsa), c->second.chiave);
+        if (const CopiaRiportata* c = copiadi(copie, chiave, improntariporto(bufxxr)))
+            segno = segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave);
         else if (anteriore && segnodi(bufxxr.riservato43).isEmpty() && copiaanteriore(hcorrente, bufxxr))
             segno = segnoriporto(annolavoro, corsa);
         if (segno.isEmpty() && !porta) continue;
@@ -437,7 +436,7 @@ TRADOCS::TRADOCS(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, &TRADOCS::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &TRADOCS::Command2_Click);
 
-    appoggio2 = QStringLiteral("%1").arg(annolavoro.toInt() - 1, 4, 10, QLatin1Char('0'));
+    appoggio2 = annovicino(annolavoro, -1);
     Label4->setText(appoggio2);
     controlli::centra(this, 2);
 }
