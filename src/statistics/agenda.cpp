@@ -239,9 +239,17 @@ void AGENDA::CSCmdBtn2_Click() {
     // The record found is in `bufggr`.
     letta_ = bufggr;
     mostranota(true, trovata->testortf);
+    // Where the plain text has it. A note pasted before pastes were cleaned
+    // may hold in its plain text characters its RTF dropped: the word is
+    // then selected where the note shows it.
+    qsizetype inizio = trovata->posizione;
+    const QString mostrato = RichTextBox1->testo();
+    if (QStringView(mostrato).mid(inizio, cercato.size()).compare(cercato, Qt::CaseInsensitive) != 0)
+        inizio = mostrato.indexOf(cercato, 0, Qt::CaseInsensitive);
+    if (inizio < 0) return;
     QTextCursor c(RichTextBox1->document());
-    c.setPosition(int(trovata->posizione));
-    c.setPosition(int(trovata->posizione + cercato.size()), QTextCursor::KeepAnchor);
+    c.setPosition(int(inizio));
+    c.setPosition(int(inizio + cercato.size()), QTextCursor::KeepAnchor);
     RichTextBox1->setTextCursor(c);
 }
 

@@ -1,8 +1,11 @@
 #include "platform/controls/camporicco.h"
 
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextOption>
+#include <QTextDocument>
 #include <optional>
 
 #include "platform/controls/rtf.h"
@@ -10,19 +13,104 @@
 
 namespace controlli {
 
+namespace {
+// A run of letters longer than this, with no blank, is no word: the field
+// breaks every line anywhere while its note holds one (see aacapo).
+constexpr int parolalunga = 1000;
+
+bool haparolalunga(QStringView testo) {
+    int corsa = 0;
+    for (QChar c : testo) {
+        corsa = c.isSpace() ? 0 : corsa + 1;
+        if (corsa > parolalunga) return true;
+    }
+    return false;
+}
+}  // namespace
+
 CampoRicco::CampoRicco(QWidget* parent) : QTextEdit(parent) {
+    // Every document of the field is its own, so that a load replacing it
+    // never deletes the one whose change is still being told (a load made
+    // in answer to a key).
+    auto* d = new QTextDocument(this);
+    d->setDefaultFont(document()->defaultFont());
+    setDocument(d);
     connect(this, &QTextEdit::textChanged, this, &CampoRicco::cambiato);
+    seguidocumento();
+}
+
+void CampoRicco::seguidocumento() {
+    connect(document(), &QTextDocument::contentsChange, this, &CampoRicco::contenutocambiato);
+}
+
+// Lines broken at word boundaries look for a boundary to the end of the
+// word before breaking a longer word anywhere, line after line: a word of
+// 200.000 letters takes seconds to lay out, and each key typed in it a
+// third of a second. Broken anywhere, the same text is laid out at once;
+// normal words are broken anywhere too, but only in such a note.
+void CampoRicco::aacapo(QTextOption::WrapMode modo) {
+    if (modo == wordWrapMode()) return;
+    setWordWrapMode(modo);
+}
+
+void CampoRicco::contenutocambiato(int da, int /*tolti*/, int aggiunti) {
+    // Told before the change is laid out: the mode is set in time for it.
+    const QTextDocument* d = document();
+    if (wordWrapMode() == QTextOption::WrapAnywhere) {
+        if (d->isEmpty()) aacapo(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return;
+    }
+    const QTextBlock fine = d->findBlock(da + aggiunti);
+    for (QTextBlock b = d->findBlock(da); b.isValid(); b = b.next()) {
+        if (b.length() > parolalunga && haparolalunga(b.text())) {
+            aacapo(QTextOption::WrapAnywhere);
+            return;
+        }
+        if (b == fine) break;
+    }
 }
 
 QString CampoRicco::testortf() const { return rtfdadocumento(*document()); }
 
 void CampoRicco::impostatestortf(const QString& rtf) {
+    // Read into a document apart and shown in one step: built in the field,
+    // a note of many paragraphs is laid out again after each of them. The
+    // load is no edit of the user's: nothing of it is undone.
+    auto* nuovo = new QTextDocument(this);
+    QTextDocument* vecchio = document();
+    nuovo->setDefaultFont(vecchio->defaultFont());
+    nuovo->setDocumentMargin(vecchio->documentMargin());
+    nuovo->setUndoRedoEnabled(false);
+    documentodartf(rtf, *nuovo);
+    nuovo->setUndoRedoEnabled(true);
     // One change for the whole load, as the windows expect of a load.
     {
         const QSignalBlocker blocco(this);
-        documentodartf(rtf, *document());
+        const auto modo = haparolalunga(nuovo->toPlainText()) ? QTextOption::WrapAnywhere
+                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        // A change of the mode lays the document out again: the old note,
+        // going, is emptied first, and the new one is laid out once.
+        if (modo != wordWrapMode()) {
+            vecchio->clear();
+            aacapo(modo);
+        }
+        nuovo->setDefaultTextOption(vecchio->defaultTextOption());
+        disconnect(vecchio, &QTextDocument::contentsChange, this, &CampoRicco::contenutocambiato);
+        setDocument(nuovo);
+        seguidocumento();
     }
+    vecchio->deleteLater();
     emit textChanged();
+}
+
+void CampoRicco::incolla(const QString& testo) {
+    QTextCursor c = textCursor();
+    c.insertText(testoincollabile(testo));
+    setTextCursor(c);
+}
+
+void CampoRicco::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText()) incolla(source->text());
 }
 
 namespace {

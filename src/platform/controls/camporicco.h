@@ -20,6 +20,9 @@ public:
     QString testortf() const;
     void impostatestortf(const QString& rtf);
     QString testo() const { return toPlainText(); }
+    // Pastes at the caret, over the selection, the text as the note can hold
+    // it (testoincollabile): one change.
+    void incolla(const QString& testo);
 
     // The selection's font: each property on which the selection is uniform
     // takes its value there, the others keep the value of `precedente`.
@@ -37,6 +40,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The platform's paste and drop bring their text as the edit menu's does.
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void seguidocumento();
+    void contenutocambiato(int da, int tolti, int aggiunti);
+    void aacapo(QTextOption::WrapMode modo);
 };
 
 }  // namespace controlli

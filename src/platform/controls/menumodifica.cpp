@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "platform/controls/camporicco.h"
 #include "platform/ui/ui.h"
 
 namespace controlli {
@@ -82,7 +83,13 @@ public:
         copia_ = aggiungi(QStringLiteral("popcopia"), QStringLiteral("Copia"),
                           [this] { ui::impostaappunti(selezione(campo_)); });
         incolla_ = aggiungi(QStringLiteral("popincolla"), QStringLiteral("Incolla"),
-                            [this] { sostituisci(campo_, ui::appunti()); });
+                            [this] {
+                                // A note takes the text as its rich text can hold it.
+                                if (auto* nota = qobject_cast<CampoRicco*>(campo_.data());
+                                    nota && !nota->isReadOnly())
+                                    nota->incolla(ui::appunti());
+                                else sostituisci(campo_, ui::appunti());
+                            });
         menu_->addSeparator();
         aggiungi(QStringLiteral("popseleziona"), QStringLiteral("Seleziona tutto"), [this] { selezionatutto(campo_); });
     }

@@ -381,6 +381,37 @@ QString rtfdadocumento(const QTextDocument& documento) {
     return out;
 }
 
+QString testoincollabile(const QString& testo) {
+    QString out;
+    out.reserve(testo.size());
+    const qsizetype n = testo.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = testo[i];
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && testo[i + 1].isLowSurrogate()) {
+            out += c;
+            out += testo[++i];
+        } else if (c.isSurrogate()) {
+            // half of a letter: no letter at all
+        } else if (u == '\r') {
+            if (i + 1 < n && testo[i + 1] == '\n') ++i;
+            out += '\n';
+        } else if (u == '\n' || u == '\f' || u == 0x85) {
+            out += '\n';
+        } else if (u == '\v') {
+            out += QChar(QChar::LineSeparator);
+        } else if (u == '\t' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator) {
+            out += c;
+        } else if (c.category() == QChar::Other_Control || u == 0xfeff || u == QChar::ObjectReplacementCharacter ||
+                   u == 0xfdd0 || u == 0xfdd1) {
+            // not kept by the note's RTF, or a mark of the document's own
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void documentodartf(const QString& rtf, QTextDocument& documento) {
     documento.clear();
     if (!rtf.trimmed().startsWith(QStringLiteral("{\\rtf"))) {

@@ -15,4 +15,11 @@ QString rtfdadocumento(const QTextDocument& documento);
 // text that is not RTF at all is taken as plain text.
 void documentodartf(const QString& rtf, QTextDocument& documento);
 
+// A text to paste in a note, as the note can hold it: line breaks of every
+// kind as the note keeps them (CR LF, CR, NEL and form feed end a paragraph,
+// a vertical tab breaks the line), tabs kept, every other control character,
+// byte-order mark, object mark and lone surrogate dropped. What a note holds
+// then reads back from its RTF as the same text.
+QString testoincollabile(const QString& testo);
+
 }  // namespace controlli
