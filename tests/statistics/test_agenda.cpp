@@ -19,6 +19,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/pulsantecomando.h"
+#include "platform/controls/rtf.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/isam.h"
 #include "statistics/agenda.h"
@@ -535,3 +536,138 @@ TEST_F(AgendaProva, ITestiUnitiNonSiPerdono) {
 
 }  // namespace
 
+
+// ---- long notes and pasted text ---------------------------------------------
+
+namespace {
+
+// Pasted through the edit menu the note's right click opens.
+void incollaconmenu(AGENDA* w, RisponditoreScriptato& r, const QString& testo) {
+    r.testoappunti = testo;
+    QTest::mouseClick(w->RichTextBox1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QMenu* pop1 = controlli::menumodifica();
+    ASSERT_TRUE(pop1->isVisible());
+    pop1->findChild<QAction*>("popincolla")->trigger();
+    pop1->hide();
+}
+
+// The day's two stored texts say the same: the plain text is what the RTF
+// reads as.
+void concordi(const recagenda& n) {
+    QTextDocument letto;
+    controlli::documentodartf(n.testortf, letto);
+    EXPECT_EQ(letto.toPlainText(), n.testo);
+}
+
+// A text pasted with characters the note's RTF cannot hold keeps, in both
+// stored texts, the same text, and a search from the day before selects
+// exactly the word sought.
+TEST_F(AgendaProva, UnTestoIncollatoConCaratteriDiControlloResta) {
+    const QDate giorno(2024, 6, 1);
+    const QString bom = QString(QChar(0xfeff)), surrogato = QString(QChar(0xd800));
+    const struct {
+        const char* caso;
+        QString incollato;
+        QString tenuto;
+    } casi[] = {
+        {"campanello ed escape", QStringLiteral("allarme\a\x1b[1m\x1b[31mrosso PAROLA fine\x1b[0m"),
+         "allarme[1m[31mrosso PAROLA fine[0m"},
+        {"nul", QStringLiteral("rosso") + QChar(0) + " PAROLA fine", "rosso PAROLA fine"},
+        {"cr", "uno\rdue\r\nrosso PAROLA fine", "uno\ndue\nrosso PAROLA fine"},
+        {"salto pagina", "uno\fdue\frosso PAROLA fine", "uno\ndue\nrosso PAROLA fine"},
+        {"tabulazione verticale", "uno\vdue\vrosso PAROLA fine", "uno\ndue\nrosso PAROLA fine"},
+        {"byte-order mark", bom + "rosso" + bom + " PAROLA fine", "rosso PAROLA fine"},
+        {"surrogato solo", "ros" + surrogato + "so PAROLA" + surrogato + " fine", "rosso PAROLA fine"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        togli(giorno);
+        RisponditoreScriptato r;
+        apri();
+        w->CSCalendar1->setSelectedDate(giorno);
+        incollaconmenu(w, r, c.incollato);
+        EXPECT_EQ(w->RichTextBox1->testo(), c.tenuto);
+        w->close();
+        EXPECT_EQ(nota(giorno).testo, c.tenuto);
+        concordi(nota(giorno));
+        delete w.data();
+
+        apri();
+        w->CSCalendar1->setSelectedDate(giorno.addDays(-1));
+        cerca("PAROLA");
+        EXPECT_EQ(w->CSCalendar1->data(), giorno);
+        EXPECT_EQ(w->RichTextBox1->testo(), c.tenuto);
+        EXPECT_EQ(selezione(), "PAROLA");
+        w->close();
+        delete w.data();
+    }
+}
+
+// A note stored before pastes were cleaned, its plain text holding what its
+// RTF dropped: the search selects the word where the note shows it.
+TEST_F(AgendaProva, LaRicercaSelezionaLaParolaDoveLaNotaLaMostra) {
+    const QDate giorno(2024, 6, 1);
+    scrivi(chiavegiorno(numerogiorno(giorno)), QStringLiteral("allarme\a\x1b rosso PAROLA fine"),
+           rtfdi("allarme rosso PAROLA fine"));
+    RisponditoreScriptato r;
+    apri();
+    w->CSCalendar1->setSelectedDate(giorno.addDays(-1));
+    cerca("parola");
+    EXPECT_EQ(w->CSCalendar1->data(), giorno);
+    EXPECT_EQ(selezione(), "PAROLA");
+}
+
+// Twenty thousand lines pasted, the day left and shown again, keys typed:
+// the note is shown and stored whole, its two texts alike at each step.
+TEST_F(AgendaProva, UnaNotaDiVentimilaRigheIncollataMostrataEDigitata) {
+    const QDate giorno(2024, 6, 15);
+    QString righe;
+    for (int i = 1; i <= 20000; ++i) righe += QStringLiteral("%1riga %2\tda fare").arg(i > 1 ? "\r\n" : "").arg(i);
+    const QString tenuto = QString(righe).replace("\r\n", "\n");
+    RisponditoreScriptato r;
+    apri();
+    w->CSCalendar1->setSelectedDate(giorno);
+    incollaconmenu(w, r, righe);
+    EXPECT_EQ(nota(giorno).testo, tenuto);
+    concordi(nota(giorno));
+
+    w->CSCalendar1->setSelectedDate(giorno.addDays(1));
+    EXPECT_TRUE(w->RichTextBox1->testo().isEmpty());
+    w->CSCalendar1->setSelectedDate(giorno);
+    EXPECT_EQ(w->RichTextBox1->testo(), tenuto);
+    EXPECT_EQ(w->RichTextBox1->document()->blockCount(), 20000);
+
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->RichTextBox1, " ok");
+    QTextCursor c = w->RichTextBox1->textCursor();
+    c.setPosition(0);
+    w->RichTextBox1->setTextCursor(c);
+    QTest::keyClick(w->RichTextBox1, Qt::Key_Return);
+    QTest::keyClick(w->RichTextBox1, Qt::Key_Up);
+    QTest::keyClicks(w->RichTextBox1, "prima");
+    EXPECT_EQ(nota(giorno).testo, "prima\n" + tenuto + " ok");
+    concordi(nota(giorno));
+    w->close();
+    EXPECT_EQ(nota(giorno).testo, "prima\n" + tenuto + " ok");
+}
+
+// A stored note of letters without a blank is shown whole, its lines
+// broken anywhere, and takes keys; the next day's note breaks at words.
+TEST_F(AgendaProva, UnaNotaSenzaSpaziVieneMostrataIntera) {
+    const QString lettere(200000, 'x');
+    scrivi(oggi, lettere);
+    scrivi(oggi.addDays(1), "parole normali");
+    RisponditoreScriptato r;
+    apri();
+    EXPECT_EQ(w->RichTextBox1->testo(), lettere);
+    EXPECT_EQ(w->RichTextBox1->wordWrapMode(), QTextOption::WrapAnywhere);
+    digita("y");
+    EXPECT_EQ(nota(oggi).testo.size(), 200001);
+    concordi(nota(oggi));
+    w->CSCalendar1->setSelectedDate(oggi.addDays(1));
+    EXPECT_EQ(w->RichTextBox1->testo(), "parole normali");
+    EXPECT_EQ(w->RichTextBox1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+}  // namespace

@@ -40,6 +40,7 @@ CampoRicco::CampoRicco(QWidget* parent) : QTextEdit(parent) {
 }
 
 void CampoRicco::seguidocumento() {
+    scrittore_.azzera();
     connect(document(), &QTextDocument::contentsChange, this, &CampoRicco::contenutocambiato);
 }
 
@@ -53,9 +54,10 @@ void CampoRicco::aacapo(QTextOption::WrapMode modo) {
     setWordWrapMode(modo);
 }
 
-void CampoRicco::contenutocambiato(int da, int /*tolti*/, int aggiunti) {
-    // Told before the change is laid out: the mode is set in time for it.
+void CampoRicco::contenutocambiato(int da, int tolti, int aggiunti) {
     const QTextDocument* d = document();
+    scrittore_.cambiato(*d, da, tolti, aggiunti);
+    // Told before the change is laid out: the mode is set in time for it.
     if (wordWrapMode() == QTextOption::WrapAnywhere) {
         if (d->isEmpty()) aacapo(QTextOption::WrapAtWordBoundaryOrAnywhere);
         return;
@@ -70,7 +72,7 @@ void CampoRicco::contenutocambiato(int da, int /*tolti*/, int aggiunti) {
     }
 }
 
-QString CampoRicco::testortf() const { return rtfdadocumento(*document()); }
+QString CampoRicco::testortf() const { return scrittore_.rtf(*document()); }
 
 void CampoRicco::impostatestortf(const QString& rtf) {
     // Read into a document apart and shown in one step: built in the field,

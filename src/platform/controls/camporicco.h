@@ -5,6 +5,7 @@
 // events as signals.
 #include <QTextEdit>
 
+#include "platform/controls/rtf.h"
 #include "platform/ui/ui.h"
 
 namespace controlli {
@@ -47,6 +48,8 @@ private:
     void seguidocumento();
     void contenutocambiato(int da, int tolti, int aggiunti);
     void aacapo(QTextOption::WrapMode modo);
+
+    mutable ScrittoreRtf scrittore_;  // follows the document shown
 };
 
 }  // namespace controlli

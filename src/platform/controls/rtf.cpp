@@ -342,44 +342,91 @@ private:
 
 }  // namespace
 
-QString rtfdadocumento(const QTextDocument& documento) {
-    QList<QString> font;
-    QList<QString> colori;  // "\\redR\\greenG\\blueB"
+// One paragraph's text and formats, the alignment first; fonts and colours
+// by their number in the tables, which take the new ones at their end.
+QString ScrittoreRtf::paragrafo(const QTextBlock& b) {
     QString corpo;
-    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next()) {
-        const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        corpo += QStringLiteral("\\pard");
-        corpo += a & Qt::AlignHCenter ? QStringLiteral("\\qc")
-                 : a & Qt::AlignRight ? QStringLiteral("\\qr")
-                 : a & Qt::AlignJustify ? QStringLiteral("\\qj")
-                                        : QStringLiteral("\\ql");
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            if (!fr.isValid()) continue;
-            const QTextCharFormat cf = fr.charFormat();
-            const QFont f = cf.font().resolve(documento.defaultFont());
-            corpo += QStringLiteral("{\\f%1").arg(indice(font, f.family()));
-            if (f.pointSizeF() > 0) corpo += QStringLiteral("\\fs%1").arg(qRound(f.pointSizeF() * 2));
-            if (f.bold()) corpo += QStringLiteral("\\b");
-            if (f.italic()) corpo += QStringLiteral("\\i");
-            if (f.underline()) corpo += QStringLiteral("\\ul");
-            if (f.strikeOut()) corpo += QStringLiteral("\\strike");
-            if (cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground().style() != Qt::NoBrush) {
-                const QColor c = cf.foreground().color();
-                corpo += QStringLiteral("\\cf%1").arg(
-                    1 + indice(colori, QStringLiteral("\\red%1\\green%2\\blue%3").arg(c.red()).arg(c.green()).arg(c.blue())));
-            }
-            corpo += ' ' + testortf(fr.text()) + '}';
+    const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    corpo += QStringLiteral("\\pard");
+    corpo += a & Qt::AlignHCenter ? QStringLiteral("\\qc")
+             : a & Qt::AlignRight ? QStringLiteral("\\qr")
+             : a & Qt::AlignJustify ? QStringLiteral("\\qj")
+                                    : QStringLiteral("\\ql");
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fr = it.fragment();
+        if (!fr.isValid()) continue;
+        const QTextCharFormat cf = fr.charFormat();
+        const QFont f = cf.font().resolve(predefinito_);
+        corpo += QStringLiteral("{\\f%1").arg(indice(font_, f.family()));
+        if (f.pointSizeF() > 0) corpo += QStringLiteral("\\fs%1").arg(qRound(f.pointSizeF() * 2));
+        if (f.bold()) corpo += QStringLiteral("\\b");
+        if (f.italic()) corpo += QStringLiteral("\\i");
+        if (f.underline()) corpo += QStringLiteral("\\ul");
+        if (f.strikeOut()) corpo += QStringLiteral("\\strike");
+        if (cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground().style() != Qt::NoBrush) {
+            const QColor c = cf.foreground().color();
+            corpo += QStringLiteral("\\cf%1").arg(
+                1 + indice(colori_, QStringLiteral("\\red%1\\green%2\\blue%3").arg(c.red()).arg(c.green()).arg(c.blue())));
         }
-        if (b.next().isValid()) corpo += QStringLiteral("\\par\r\n");
+        corpo += ' ' + testortf(fr.text()) + '}';
+    }
+    return corpo;
+}
+
+void ScrittoreRtf::azzera() {
+    pronto_ = false;
+    font_.clear();
+    colori_.clear();
+    paragrafi_.clear();
+}
+
+void ScrittoreRtf::cambiato(const QTextDocument& documento, int da, int /*tolti*/, int aggiunti) {
+    if (!pronto_) return;
+    // The paragraphs from the one holding `da` to the one holding the end of
+    // what came in are new; those before are as they were, and so are those
+    // after, moved by the paragraphs the change added or took away.
+    const int quanti = documento.blockCount();
+    const int primo = documento.findBlock(da).blockNumber();
+    int ultimo = documento.findBlock(da + aggiunti).blockNumber();
+    if (ultimo < 0) ultimo = quanti - 1;
+    const int ultimoprima = ultimo - (quanti - int(paragrafi_.size()));
+    if (primo < 0 || ultimo < primo || ultimoprima < primo || ultimoprima >= int(paragrafi_.size())) {
+        azzera();
+        return;
+    }
+    paragrafi_.erase(paragrafi_.begin() + primo, paragrafi_.begin() + ultimoprima + 1);
+    paragrafi_.insert(paragrafi_.begin() + primo, std::size_t(ultimo - primo + 1), std::nullopt);
+}
+
+QString ScrittoreRtf::rtf(const QTextDocument& documento) {
+    if (!pronto_ || predefinito_ != documento.defaultFont() || int(paragrafi_.size()) != documento.blockCount()) {
+        azzera();
+        predefinito_ = documento.defaultFont();
+        paragrafi_.assign(std::size_t(documento.blockCount()), std::nullopt);
+        pronto_ = true;
+    }
+    qsizetype lunghezza = 0;
+    int n = 0;
+    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next(), ++n) {
+        auto& p = paragrafi_[std::size_t(n)];
+        if (!p) p = paragrafo(b);
+        lunghezza += p->size() + 7;
     }
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
-    for (int i = 0; i < font.size(); ++i) out += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(testortf(font[i]));
+    for (int i = 0; i < font_.size(); ++i) out += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(testortf(font_[i]));
     out += QStringLiteral("}\r\n{\\colortbl ;");
-    for (const auto& c : colori) out += c + ';';
-    out += QStringLiteral("}\r\n") + corpo + QStringLiteral("}\r\n");
+    for (const auto& c : colori_) out += c + ';';
+    out += QStringLiteral("}\r\n");
+    out.reserve(out.size() + lunghezza + 3);
+    for (std::size_t i = 0; i < paragrafi_.size(); ++i) {
+        out += *paragrafi_[i];
+        if (i + 1 < paragrafi_.size()) out += QStringLiteral("\\par\r\n");
+    }
+    out += QStringLiteral("}\r\n");
     return out;
 }
+
+QString rtfdadocumento(const QTextDocument& documento) { return ScrittoreRtf().rtf(documento); }
 
 QString testoincollabile(const QString& testo) {
     QString out;
