@@ -90,6 +90,7 @@ void CampoRicco::impostatestortf(const QString& rtf) {
         const QSignalBlocker blocco(this);
         const auto modo = haparolalunga(nuovo->toPlainText()) ? QTextOption::WrapAnywhere
                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        disconnect(vecchio, &QTextDocument::contentsChange, this, &CampoRicco::contenutocambiato);
         // A change of the mode lays the document out again: the old note,
         // going, is emptied first, and the new one is laid out once.
         if (modo != wordWrapMode()) {
@@ -97,7 +98,6 @@ void CampoRicco::impostatestortf(const QString& rtf) {
             aacapo(modo);
         }
         nuovo->setDefaultTextOption(vecchio->defaultTextOption());
-        disconnect(vecchio, &QTextDocument::contentsChange, this, &CampoRicco::contenutocambiato);
         setDocument(nuovo);
         seguidocumento();
     }
