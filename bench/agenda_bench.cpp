@@ -21,16 +21,16 @@
 //   megabyte_show_ratio <x>  the same, a megabyte (goal <= 1,5)
 //   unbroken_show_ratio <x>  the same, 200.000 letters (a document not shown
 //                            lays out nothing, and this one line is all)
-//   unbroken_show_paste_ratio <x>  its show over its paste (goal <= 1)
+//   unbroken_show_paste_ratio <x>  its show over its paste (goal: about 1)
 //   megabyte_key_ratio <x>   a key over the write, in the megabyte note
 //   unbroken_key_ratio <x>   the same, in the 200.000 letters pasted
 // Each show is the minimum of 3 runs, each key the mean of 20 keys; the
 // seconds (the goals: a show of 20.000 lines within 0,5 s, a key within
 // 0,1 s) go to the error output. The data live in a new folder beside the
 // program, removed at the end whatever happens.
-// Usage: agenda_bench. With VESKO_BENCH_RIGHE=n (see banco.h) n lines and
-// n*45 characters, each step once, untimed, and only the two agreement
-// figures printed.
+// Usage: agenda_bench. With VESKO_BENCH_RIGHE=n (see banco.h) n lines in
+// place of 20.000 and of 23.000 and 10n letters in place of 200.000, each
+// step once, untimed, and only the two agreement figures printed.
 #include <QApplication>
 #include <QMenu>
 #include <QTextDocument>
