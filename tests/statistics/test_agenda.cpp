@@ -622,7 +622,8 @@ TEST_F(AgendaProva, LaRicercaSelezionaLaParolaDoveLaNotaLaMostra) {
 TEST_F(AgendaProva, UnaNotaDiVentimilaRigheIncollataMostrataEDigitata) {
     const QDate giorno(2024, 6, 15);
     QString righe;
-    for (int i = 1; i <= 20000; ++i) righe += QStringLiteral("%1riga %2\tda fare").arg(i > 1 ? "\r\n" : "").arg(i);
+    // Copied as lines are, each with its line break.
+    for (int i = 1; i <= 20000; ++i) righe += QStringLiteral("riga %1\tda fare\r\n").arg(i);
     const QString tenuto = QString(righe).replace("\r\n", "\n");
     RisponditoreScriptato r;
     apri();
@@ -635,7 +636,7 @@ TEST_F(AgendaProva, UnaNotaDiVentimilaRigheIncollataMostrataEDigitata) {
     EXPECT_TRUE(w->RichTextBox1->testo().isEmpty());
     w->CSCalendar1->setSelectedDate(giorno);
     EXPECT_EQ(w->RichTextBox1->testo(), tenuto);
-    EXPECT_EQ(w->RichTextBox1->document()->blockCount(), 20000);
+    EXPECT_EQ(w->RichTextBox1->document()->blockCount(), 20001);
 
     w->RichTextBox1->setFocus();
     w->RichTextBox1->moveCursor(QTextCursor::End);

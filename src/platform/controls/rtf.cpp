@@ -418,9 +418,13 @@ QString ScrittoreRtf::rtf(const QTextDocument& documento) {
     for (const auto& c : colori_) out += c + ';';
     out += QStringLiteral("}\r\n");
     out.reserve(out.size() + lunghezza + 3);
-    for (std::size_t i = 0; i < paragrafi_.size(); ++i) {
-        out += *paragrafi_[i];
-        if (i + 1 < paragrafi_.size()) out += QStringLiteral("\\par\r\n");
+    // Every paragraph closed by its mark, the last one too, as word
+    // processors write it: the reader takes the last mark as the end of the
+    // document, so that an empty last paragraph (a note ending with a line
+    // break) comes back as it was.
+    for (const auto& p : paragrafi_) {
+        out += *p;
+        out += QStringLiteral("\\par\r\n");
     }
     out += QStringLiteral("}\r\n");
     return out;

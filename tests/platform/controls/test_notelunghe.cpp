@@ -103,6 +103,8 @@ TEST(NoteLunghe, IlTestoIncollatoVienePulito) {
         {"salto pagina e fine riga", QStringLiteral("uno\fdue") + QChar(0x85) + "tre", "uno\ndue\ntre"},
         {"tabulazione verticale", "uno\vdue", "uno" + ls + "due"},
         {"tabulazione", "a\tb", "a\tb"},
+        {"a capo in fondo", "uno\r\ndue\r\n", "uno\ndue\n"},
+        {"righe vuote in fondo", "uno\n\n\n", "uno\n\n\n"},
         {"byte-order mark", QChar(0xfeff) + QStringLiteral("inizio") + QChar(0xfeff), "inizio"},
         {"surrogato solo", "a" + surrogato + "b" + QChar(0xdc00), "ab"},
         {"coppia di surrogati", "a" + coppia + "b", "a" + coppia + "b"},
