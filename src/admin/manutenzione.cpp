@@ -371,10 +371,6 @@ bool nomedatiarchivio(const QString& nome) {
            !nome.chopped(4).contains(QLatin1Char('.'));
 }
 
-}  // namespace
-
-namespace {
-
 // The folder of the company register, which every backup holds; else that
 // of its first archive. False when the zip holds no archive.
 bool cartellasalvata(const QString& filezip, QString& prefisso) {
