@@ -360,23 +360,13 @@ TEST_F(LavoriConcorrenti, DuranteUnaManutenzioneRipristinoEBackupSonoRifiutati) 
 
 namespace lavori {
 
-// Every box shown, each answered OK.
-class Testi : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        visti << m.testo;
-        return ui::rok;
-    }
-    void beep() override {}
-    QStringList visti;
-};
-
 // What B's loop tells A: how many backups it made, which said "Operazione
 // effettuata".
 struct CicloBackup {
     static constexpr int massimo = 4000;
     std::atomic<bool> pronto{false};
     std::atomic<bool> basta{false};
+    std::atomic<int> iniziati{0};
     std::atomic<int> fatti{0};
     std::atomic<bool> riuscito[massimo];
 };
@@ -393,10 +383,10 @@ QMap<QString, QByteArray> contenuto(const QString& zip, const QString& cartella)
 
 }  // namespace lavori
 
-// B backs up company AB in a tight loop through its window while A restores,
-// through its own, in turn the backups of two moments of AB: every backup of B
-// that says "Operazione effettuata" holds one moment whole, and each restore
-// of A is done or refused in words.
+// B backs up company AB in a tight loop through its window while A restores in
+// turn the backups of two moments of AB: every backup of B that says
+// "Operazione effettuata" holds one moment whole, and each restore of A is
+// done or refused in words.
 TEST_F(LavoriConcorrenti, BackupInCicloMentreSiRipristinaTieneUnSoloMomento) {
     using namespace lavori;
     // The second moment differs from the first in the accounts, the counters
@@ -434,6 +424,7 @@ TEST_F(LavoriConcorrenti, BackupInCicloMentreSiRipristinaTieneUnSoloMomento) {
         int i = 0;
         for (; !ciclo->basta && i < CicloBackup::massimo; ++i) {
             muta.ultimo.clear();
+            ciclo->iniziati = i + 1;
             scrivi(w, "text1", dir.filePath("b%1").arg(i));
             QTest::mouseClick(ok, Qt::LeftButton);
             ciclo->riuscito[i] = muta.ultimo == "Operazione effettuata";
@@ -444,22 +435,21 @@ TEST_F(LavoriConcorrenti, BackupInCicloMentreSiRipristinaTieneUnSoloMomento) {
     while (!ciclo->pronto) QTest::qWait(1);
 
     int fatti = 0;
-    // At least 50 restores, and on until B has made at least 50 backups.
-    int giro = 0;
-    for (; (giro < 50 || ciclo->fatti < 50) && giro < 2000; ++giro) {
+    // 50 restores, each begun once B has begun one more backup: each
+    // contends with a backup of B.
+    for (int giro = 0; giro < 50; ++giro) {
         SCOPED_TRACE(giro);
-        Testi a;
-        ui::installarisponditore(&a);
-        {
-            Back2 w;
-            scrivi(w, "text1", giro % 2 ? zip : secondo);
-            QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
-        }
-        ui::installarisponditore(nullptr);
-        if (a.visti == QStringList{ripristinoconcomuni}) {
+        const int iniziati = ciclo->iniziati;
+        for (int attesa = 0; ciclo->iniziati == iniziati && attesa < 2000; ++attesa) usleep(1000);
+        // The restore "Ripristino archivi" runs, its archives put in place
+        // a little apart, so that B's backups fall among them.
+        EventiZip eventi;
+        eventi.sostituzione = [](int) { usleep(2000); };
+        const EsitoRipristino esito = ripristinaarchivi(giro % 2 ? zip : secondo, dirdati, eventi);
+        if (esito.codice == codicezip::fatto) {
             ++fatti;
         } else {
-            EXPECT_EQ(a.visti, QStringList({backupincorso, "Il ripristino non è stato effettuato"}));
+            EXPECT_EQ(esito.rifiuto, backupincorso);
         }
     }
     ciclo->basta = true;
