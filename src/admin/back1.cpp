@@ -216,14 +216,18 @@ void Back1::Command1_Click() {
         a.barra = ProgressBar1;
         inbackup = &a;
         qint16 esito = 0;
+        QString rifiuto;
         {
             Clessidra clessidra;
             SoloAnnulla solo(this, Command2);
             esito = salvaarchivi(filebackup(text1->text()), voci, a.eventi(),
-                                 commentobackup(Combo2->currentText(), codice, Check3->isChecked()));
+                                 commentobackup(Combo2->currentText(), codice, Check3->isChecked()), &rifiuto);
         }
         inbackup = nullptr;
-        if (esito != codicezip::fatto) mostramessaggio(testomessaggiobackup(esito, 0));
+        if (!rifiuto.isEmpty())
+            mostramessaggio(rifiuto);
+        else if (esito != codicezip::fatto)
+            mostramessaggio(testomessaggiobackup(esito, 0));
         esitofinale(esito == codicezip::fatto, QStringLiteral("Operazione effettuata"),
                     "Il backup non è stato effettuato");
     }
@@ -314,6 +318,16 @@ void Back2::Command2_Click() {
         text2->setFocus();
         return;
     }
+    // A backup of another data folder (another computer, another user) goes
+    // over the folder in use only when the user says so; the same folder
+    // reached under another path is its own.
+    if (!alternativa) {
+        const QString origine = cartellabackup(text1->text());
+        if (!origine.isEmpty() && !stessacartellafisica(origine, dirdati) &&
+            ui::messaggio(testoaltracartella(origine, dirdati), ui::okannulla, ui::domanda,
+                          QStringLiteral("Ripristino archivi")) != ui::rok)
+            return;
+    }
     {
         // At start-up after an interrupted restore nothing is open yet.
         std::optional<CinqueChiusi> chiusi;
@@ -347,7 +361,7 @@ void Back2::Command2_Click() {
         esitofinale(esito.codice == codicezip::fatto, righe.join(QLatin1Char('\n')),
                     "Il ripristino non è stato effettuato");
         // Stopped part-way: the archives are a mix until it is run again.
-        if (!alternativa) archiviusabili(dirdati);
+        if (!alternativa && ripristinointerrotto(dirdati)) archiviusabili(dirdati);
     }
     ProgressBar1->setValue(0);
     accept();

@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 #include "admin/archiviazienda.h"
 #include "admin/dialoghi.h"
+#include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -168,6 +170,10 @@ void Cancella::Command1_Click() {
         reject();
         return;
     }
+    // Not while a backup, a restore or a maintenance run works on the folder
+    // at another workstation.
+    std::optional<LavoroArchivi> lavoro;
+    if (!manutenzioneconcessa(lavoro)) return;
     const bool fatto = senzaanni ? cancellaresti(nome, codice) : cancellaanno(nome, codice, anno, Combo2->count() <= 1);
     if (!fatto) {
         controlli::rifiuto(senzaanni ? testoaziendainuso(nome) : testoannoinuso(nome, anno));

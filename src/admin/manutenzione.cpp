@@ -16,7 +16,13 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "admin/archivicomuni.h"
 #include "admin/registroaziende.h"
@@ -56,6 +62,149 @@ void apricinque(const PosizioniCinque& p) {
         const Cinque& c = cinque()[i];
         apriarchivio(nomearchivio(QString::fromLatin1(c.codice)), *c.handle, c.numero, p.apertura[i]);
     }
+}
+
+// ---- the works that exclude each other ------------------------------------
+//
+// One file of the folder, "lavoriarchivi.lck", and byte-range locks on it
+// (open-file-description locks: they hold between processes and between
+// machines sharing the folder, and die with their process):
+// - byte 0, the gate: taken exclusive by a restore or a maintenance run
+//   that waits, and shared for an instant by a backup on its way in, so that
+//   backups coming one after the other never keep a restore out;
+// - byte 1, the archives: shared by each backup, exclusive for a restore or
+//   a maintenance run, for the whole work;
+// - bytes 2, 3, 4: shared by a backup, a restore, a maintenance run while it
+//   waits or works, so that a refusal names what runs, and the mark of a
+//   restore tells one running from one that stopped.
+
+namespace {
+
+constexpr off_t kPorta = 0;
+constexpr off_t kArchivi = 1;
+off_t bytedellavoro(Lavoro l) { return 2 + off_t(l); }
+// How long a work waits for those of the other workstations.
+constexpr auto kAttesaLavori = std::chrono::seconds(2);
+
+QByteArray filelavori(const QString& cartella) {
+    return QFile::encodeName(QDir(cartella).absoluteFilePath(QStringLiteral("lavoriarchivi.lck")));
+}
+
+bool blocca(int fd, short tipo, off_t byte) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// True when another open of the file holds a lock on `byte`.
+bool tenuto(int fd, off_t byte) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    while (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
+        if (errno != EINTR) return false;
+    return fl.l_type != F_UNLCK;
+}
+
+}  // namespace
+
+LavoroArchivi::LavoroArchivi(const QString& cartella, Lavoro lavoro)
+    : file_(filelavori(cartella)), solo_(lavoro != Lavoro::backup) {
+    const auto limite = std::chrono::steady_clock::now() + kAttesaLavori;
+    for (;;) {
+        fd_ = ::open(file_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // A folder where no file can be made (missing, read-only): no work
+        // can write there, and each one's own failure tells.
+        if (fd_ < 0) return;
+        bool preso = blocca(fd_, F_RDLCK, bytedellavoro(lavoro));
+        for (bool porta = false; preso;) {
+            if (solo_) {
+                // The gate held keeps new backups out while the running ones
+                // end.
+                porta = porta || blocca(fd_, F_WRLCK, kPorta);
+                if (porta && blocca(fd_, F_WRLCK, kArchivi)) break;
+            } else if (blocca(fd_, F_RDLCK, kPorta)) {
+                const bool dentro = blocca(fd_, F_RDLCK, kArchivi);
+                blocca(fd_, F_UNLCK, kPorta);
+                if (dentro) break;
+            }
+            if (std::chrono::steady_clock::now() > limite)
+                preso = false;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!preso) break;
+        // Granted on the file the folder has: a restore or a maintenance
+        // run that ended meanwhile removed the one this open found.
+        struct stat aperto, ora;
+        if (::fstat(fd_, &aperto) == 0 && ::stat(file_.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
+            aperto.st_ino == ora.st_ino)
+            return;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // Named by what another workstation runs: a restore first, the work that
+    // changes the most.
+    Lavoro altro = solo_ ? Lavoro::backup : Lavoro::ripristino;
+    for (Lavoro l : {Lavoro::ripristino, Lavoro::manutenzione, Lavoro::backup}) {
+        if (tenuto(fd_, bytedellavoro(l))) {
+            altro = l;
+            break;
+        }
+    }
+    rifiuto_ = testolavoroincorso(altro);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+LavoroArchivi::~LavoroArchivi() {
+    if (fd_ < 0) return;
+    // Held alone, the work leaves the folder as it found it: no file of its
+    // own (a folder a restore filled holds the archives only). An open
+    // waiting on the file removed finds it so once granted, and opens again.
+    if (solo_) ::unlink(file_.constData());
+    ::close(fd_);
+}
+
+QString testolavoroincorso(Lavoro altro) {
+    switch (altro) {
+    case Lavoro::backup:
+        return QStringLiteral("Un backup degli archivi è in corso in un'altra postazione: riprovare quando è finito");
+    case Lavoro::ripristino:
+        return QStringLiteral(
+            "Un ripristino degli archivi è in corso in un'altra postazione: riprovare quando è finito");
+    case Lavoro::manutenzione:
+    default:
+        return QStringLiteral("Una verifica, ricostruzione, riparazione o cancellazione di archivi è in corso in "
+                              "un'altra postazione: riprovare quando è finita");
+    }
+}
+
+bool ripristinoincorso(const QString& cartella) {
+    const int fd = ::open(filelavori(cartella).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool incorso = tenuto(fd, bytedellavoro(Lavoro::ripristino));
+    ::close(fd);
+    return incorso;
+}
+
+bool manutenzioneconcessa(std::optional<LavoroArchivi>& lavoro) {
+    lavoro.emplace(dirdati, Lavoro::manutenzione);
+    if (lavoro->preso()) return true;
+    ui::beep();
+    ui::messaggio(lavoro->rifiuto(), ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
+    lavoro.reset();
+    return false;
 }
 
 Clessidra::Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -128,7 +277,13 @@ QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
 }  // namespace
 
 qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
-                    const QString& commento) {
+                    const QString& commento, QString* rifiuto) {
+    // No restore and no maintenance replaces an archive under the copy.
+    const LavoroArchivi lavoro(dirdati, Lavoro::backup);
+    if (!lavoro.preso()) {
+        if (rifiuto) *rifiuto = lavoro.rifiuto();
+        return codicezip::altro;
+    }
     // Super-journals of postings killed before they used them.
     VmxPulisciCartella(QDir::cleanPath(dirdati));
     // What a backup killed mid-way left behind.
@@ -207,22 +362,85 @@ bool archiviocomune(const QString& file) {
 
 }  // namespace
 
+namespace {
+
+// The name of an archive's data file as the backup stores it: no dot but
+// that of ".isd".
+bool nomedatiarchivio(const QString& nome) {
+    return nome.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive) && nome.size() > 4 &&
+           !nome.chopped(4).contains(QLatin1Char('.'));
+}
+
+// The folder of the company register, which every backup holds; else that
+// of its first archive. False when the zip holds no archive.
+bool cartellasalvata(const QString& filezip, QString& prefisso) {
+    bool trovato = false;
+    for (const QString& voce : vocizip(filezip)) {
+        const qsizetype barra = voce.lastIndexOf(QLatin1Char('/'));
+        const QString nome = voce.mid(barra + 1);
+        if (!nomedatiarchivio(nome)) continue;
+        const QString cartella = voce.left(barra + 1);
+        if (nome.compare(QStringLiteral("dataz.isd"), Qt::CaseInsensitive) == 0) {
+            prefisso = cartella;
+            return true;
+        }
+        if (!trovato) prefisso = cartella;
+        trovato = true;
+    }
+    return trovato;
+}
+
+}  // namespace
+
+QString prefissobackup(const QString& filezip) {
+    QString prefisso;
+    cartellasalvata(filezip, prefisso);
+    return prefisso;
+}
+
+QString cartellabackup(const QString& filezip) {
+    QString prefisso;
+    return cartellasalvata(filezip, prefisso) ? QLatin1Char('/') + prefisso : QString();
+}
+
+bool stessacartellafisica(const QString& a, const QString& b) {
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return QDir::cleanPath(a) == QDir::cleanPath(b);
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString testoaltracartella(const QString& origine, const QString& inuso) {
+    return QStringLiteral("Il backup viene dalla cartella dei dati ") + origine +
+           QStringLiteral(": ripristinarlo nella cartella in uso ") + inuso + QLatin1Char('?');
+}
+
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
                                  bool comuni) {
+    EsitoRipristino esito;
+    // Held to the end: a backup, another restore or a maintenance run at
+    // another workstation waits for it, or this one for them and then
+    // replaces nothing. Its life also tells the mark of this restore from
+    // that of one that stopped.
+    const LavoroArchivi lavoro(destinazione, Lavoro::ripristino);
+    if (!lavoro.preso()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = lavoro.rifiuto();
+        return esito;
+    }
     VmxPulisciCartella(QDir::cleanPath(destinazione));
     pulisciavanzi(destinazione, "ripristino");
-    QString prefisso = nomevoce(dirdati) + QLatin1Char('/');
-    if (prefisso == QLatin1String("/")) prefisso.clear();  // a data directory at the root
+    // The archives of the data folder the backup was made from, under
+    // whatever path that folder had there.
+    const QString prefisso = prefissobackup(filezip);
     // Only archives, as the backup writes them: "<name>.isd" directly in the
     // data directory, the name without dots. A journal or a lock file from
     // a zip would damage or unlock an archive; anything else is no archive.
     const auto archivio = [prefisso](const QString& voce) -> QString {
         if (!voce.startsWith(prefisso)) return {};
         const QString resto = voce.mid(prefisso.size());
-        if (!resto.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive)) return {};
-        const QString nome = resto.chopped(4);
-        if (nome.isEmpty() || nome.contains(QLatin1Char('.')) || nome.contains(QLatin1Char('/'))) return {};
-        return nome + QStringLiteral(".isd");
+        if (resto.contains(QLatin1Char('/')) || !nomedatiarchivio(resto)) return {};
+        return resto.chopped(4) + QStringLiteral(".isd");
     };
     const QString cartella = QDir(destinazione).absolutePath() + QLatin1Char('/');
     const auto valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
@@ -246,7 +464,6 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
             if (!comuni && nome == QLatin1String("dataz.isd")) registro = voce;
         }
     }
-    EsitoRipristino esito;
     const auto fallito = [&esito](const EsitoEstrazione& e) {
         static_cast<EsitoEstrazione&>(esito) = e;
         return esito;
@@ -371,20 +588,41 @@ QString segnoripristino(const QString& cartella) {
     return QDir(cartella).absolutePath() + QStringLiteral("/ripristino.interrotto");
 }
 
-bool ripristinointerrotto(const QString& cartella) { return QFileInfo::exists(segnoripristino(cartella)); }
+bool ripristinointerrotto(const QString& cartella) {
+    // The mark looked at again after the lock: a restore that ended whole
+    // meanwhile has taken it away.
+    const QString segno = segnoripristino(cartella);
+    return QFileInfo::exists(segno) && !ripristinoincorso(cartella) && QFileInfo::exists(segno);
+}
 
 QString testoripristinointerrotto() {
     return QStringLiteral("Il ripristino degli archivi è stato interrotto: eseguirlo di nuovo");
 }
 
+namespace {
+
+void diripristinoincorso() {
+    ui::messaggio(testolavoroincorso(Lavoro::ripristino), ui::ok, ui::esclamazione,
+                  QStringLiteral("Ripristino archivi"));
+}
+
+}  // namespace
+
 bool archiviavvio() {
     if (archiviusabili(dirdati)) return true;
+    // A restore at work elsewhere: the program goes on, and the company
+    // choice is refused until it has ended.
+    if (!ripristinointerrotto(dirdati)) return true;
     // Nothing is open yet: the restore runs again here, or the program ends.
     mostrafinestra(QStringLiteral("BACK2"), Schema::modale, 0);
     return !ripristinointerrotto(dirdati);
 }
 
 bool archiviusabili(const QString& cartella) {
+    if (ripristinoincorso(cartella)) {
+        diripristinoincorso();
+        return false;
+    }
     if (!ripristinointerrotto(cartella)) return true;
     ui::messaggio(testoripristinointerrotto(), ui::ok, ui::critico, QStringLiteral("Ripristino archivi"));
     return false;

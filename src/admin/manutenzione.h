@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/zip/archiviozip.h"
@@ -47,6 +48,38 @@ public:
     Clessidra& operator=(const Clessidra&) = delete;
 };
 
+// The works on a folder's archives that exclude each other across
+// workstations: backups run together, a restore or a maintenance run
+// (verification, index rebuild, repair, deletion of a year or a company)
+// runs alone. Held from construction to the end of the scope, through an
+// advisory lock on a file of the folder that dies with its process.
+enum class Lavoro { backup, ripristino, manutenzione };
+
+class LavoroArchivi {
+public:
+    // Waits a short while for the works of other workstations to end; not
+    // granted then, rifiuto() names what runs elsewhere.
+    LavoroArchivi(const QString& cartella, Lavoro lavoro);
+    ~LavoroArchivi();
+    LavoroArchivi(const LavoroArchivi&) = delete;
+    LavoroArchivi& operator=(const LavoroArchivi&) = delete;
+    bool preso() const { return rifiuto_.isEmpty(); }
+    const QString& rifiuto() const { return rifiuto_; }
+
+private:
+    QByteArray file_;
+    bool solo_ = false;
+    int fd_ = -1;
+    QString rifiuto_;
+};
+
+// The refusal of a work while `altro` runs at another workstation.
+QString testolavoroincorso(Lavoro altro);
+// True while a restore into `cartella` runs, at any workstation.
+bool ripristinoincorso(const QString& cartella);
+// A maintenance window's refusal, told to the user; true when granted.
+bool manutenzioneconcessa(std::optional<LavoroArchivi>& lavoro);
+
 // The file-name masks of a backup of company `codice` and year `anno`, in
 // their order, or the one mask of every archive of the directory.
 QStringList mascherebackup(const QString& anno, const QString& codice, bool tutti);
@@ -60,8 +93,10 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere);
 // one snapshot (a posting another workstation writes meanwhile is in it
 // whole or not at all), then zipped, with `commento` (commentobackup) as
 // the zip's comment. A code of codicezip.
+// While a restore or a maintenance runs at another workstation nothing is
+// written: `rifiuto`, when given, receives the words (codicezip::altro).
 qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {},
-                    const QString& commento = {});
+                    const QString& commento = {}, QString* rifiuto = nullptr);
 
 // The comment of a backup, which tells the restore what it holds: every
 // archive of the folder, or the archives of company `codice` and year `anno`.
@@ -106,17 +141,35 @@ struct EsitoRipristino : EsitoEstrazione {
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {},
                                  bool comuni = false);
 
-// The mark of a restore into `cartella` begun and not ended whole.
+// The data folder a backup was made from, as its entries store it: the
+// folder of its company register ("" for a folder at the root). The restore
+// takes the archives stored directly under it, whatever path the folder has
+// where the backup is restored.
+QString prefissobackup(const QString& filezip);
+// The same, as a path ("/" and the stored folder); empty when the zip holds
+// no archive.
+QString cartellabackup(const QString& filezip);
+// True when the two paths reach the same folder on the disk, a link
+// included (stessacartella of the shell compares the paths as written).
+bool stessacartellafisica(const QString& a, const QString& b);
+// The question before a backup of another data folder is restored into the
+// folder in use.
+QString testoaltracartella(const QString& origine, const QString& inuso);
+
+// The mark of a restore into `cartella` begun and not ended whole: while a
+// restore runs there it is that restore's, and only once none runs does it
+// tell one that stopped.
 QString segnoripristino(const QString& cartella);
 bool ripristinointerrotto(const QString& cartella);
 QString testoripristinointerrotto();
-// False, after telling the user, while a restore into `cartella` is
-// interrupted: its archives are a mix of the backup's and the old ones and
-// must not be used until the restore is run again.
+// False, after telling the user, while a restore into `cartella` runs at a
+// workstation, or is interrupted: its archives are a mix of the backup's and
+// the old ones and must not be used until the restore is run again.
 bool archiviusabili(const QString& cartella);
 // Start-up's look at the data directory before any archive is opened: with
 // a restore interrupted there, the user is told and "Ripristino archivi" is
-// offered at once; true when the archives can be used.
+// offered at once; with one running at another workstation the user is told
+// and the program goes on. True when the program can go on.
 bool archiviavvio();
 
 // A path as the backup stores it: below the root, without the leading "/".

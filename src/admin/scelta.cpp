@@ -82,6 +82,13 @@ void Scelta::Combo1_LostFocus() { elencaanni(1295); }
 
 void Scelta::elencaanni(qint16 posizione) {
     if (Combo1->currentText().isEmpty()) return;
+    // The archives a restore at another workstation is replacing would each
+    // keep the look-up waiting: no year is listed until it ends, and OK says
+    // why.
+    if (ripristinoincorso(dirdati)) {
+        Combo2->clear();
+        return;
+    }
     riempianni(Combo2, Combo1->currentText(), posizione, QString::number(ui::oggi().year()));
 }
 
@@ -90,8 +97,9 @@ void Scelta::archivinonaperti() {
 }
 
 void Scelta::Command1_Click() {
-    if (Combo1->currentIndex() < 0 || Combo2->currentIndex() < 0) return;
+    if (Combo1->currentIndex() < 0) return;
     if (!archiviusabili(dirdati)) return;
+    if (Combo2->currentIndex() < 0) return;
     const QString anno = Combo2->currentText();
     QString codice;
     if (!cercaazienda(Combo1->currentText(), codice) || !esisteanno(anno, codice)) {

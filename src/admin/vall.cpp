@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 #include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
@@ -114,6 +115,10 @@ Vall::Vall(Tipo tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
 
 void Vall::Command1_Click() {
     List1->clear();
+    // Not while a backup, a restore or another maintenance run works on the
+    // folder at another workstation.
+    std::optional<LavoroArchivi> lavoro;
+    if (!manutenzioneconcessa(lavoro)) return;
     {
         Clessidra clessidra;
         CinqueChiusi chiusi(posizioniverifica);
@@ -197,6 +202,8 @@ void Vall3::Command1_Click() {
     d.cartellainiziale = dirdati;
     text1->setText(ui::dialogofile(d));
     const QString archivio = text1->text();
+    std::optional<LavoroArchivi> lavoro;
+    if (!manutenzioneconcessa(lavoro)) return;
     CinqueChiusi chiusi(posizioniverifica);
     QString messaggio;
     {
@@ -214,10 +221,12 @@ void Vall3::Command2_Click() {
     QString messaggio;
     qint16 stato = 0;
     {
-        CinqueChiusi chiusi(posizioniverifica);
         const QListWidgetItem* scelta = List1->currentItem();
         const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
         if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
+        std::optional<LavoroArchivi> lavoro;
+        if (!manutenzioneconcessa(lavoro)) return;
+        CinqueChiusi chiusi(posizioniverifica);
         {
             ui::Progresso progresso(this, QStringLiteral("Riparazione dell'archivio in corso"));
             const ServiziDurante servizi([&] { progresso.avanza(0, 1); });

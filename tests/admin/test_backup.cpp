@@ -922,3 +922,137 @@ TEST_F(ManutenzioneProva, SenzaPostoNellaTabellaDelBackupLaTabellaIvaRestaComEra
     EXPECT_EQ(codici.size(), slotiva);
     EXPECT_EQ(codici.at(11), "QN");
 }
+
+namespace {
+
+// A backup of company AB made in another data folder (another computer, or
+// another user): the archives of this folder copied there, account 00051
+// named `nome` there, and the backup written from it. Gives the other
+// folder, as "rr" would name it.
+QString backupdialtracartella(const QString& altra, const QString& zip, const QString& nome) {
+    QDir().mkpath(altra);
+    for (const QString& f : QDir(dirdati).entryList({"*.isd"}, QDir::Files)) QFile::copy(dirdati + f, altra + "/" + f);
+    const QString qui = dirdati;
+    dirdati = altra + "/";
+    qint32 h = 0;
+    recconto c;
+    c.descrizione = nome;
+    c.tipo = "cc";
+    EXPECT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, h, VmxPassword), 0);
+    EXPECT_EQ(VmxPut(h, "00051", c, 0), 0);
+    VmxClose(h);
+    EXPECT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false)), {}, commentobackup("2003", "AB", false)),
+              codicezip::fatto);
+    dirdati = qui;
+    EXPECT_EQ(prefissobackup(zip), nomevoce(altra) + "/");
+    return altra + "/";
+}
+
+}  // namespace
+
+// A backup of another data folder over the folder in use: the question names
+// both folders; Annulla leaves everything and the window open, OK restores
+// the backup's archives into the folder in use.
+TEST_F(ManutenzioneProva, UnBackupDiUnAltraCartellaChiedePrimaDiSostituire) {
+    scriviconto("00051", "Cassa di qui");
+    const QString zip = dir.filePath("altrove.zip");
+    const QString altra = backupdialtracartella(dir.path() + "-altro-computer", zip, "Cassa dell'altro computer");
+    const QString domanda = "Il backup viene dalla cartella dei dati " + altra +
+                            ": ripristinarlo nella cartella in uso " + dirdati + "?";
+    RisponditoreScriptato r;
+    Back2 w;
+    scrivi(w, "text1", zip);
+    r.atteso(ui::domanda, "Ripristino archivi", domanda, ui::rannulla);
+    clic(w, "Command2");
+    r.verifica();
+    EXPECT_EQ(r.beeps, 0);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa di qui"}));
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+
+    r.atteso(ui::domanda, "Ripristino archivi", domanda, ui::rok);
+    r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
+    clic(w, "Command2");
+    r.verifica();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    cinqueaperti();
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa dell'altro computer"}));
+    QDir(altra).removeRecursively();
+}
+
+// The same backup into an alternative directory: no question, its archives
+// straight into the directory.
+TEST_F(ManutenzioneProva, UnBackupDiUnAltraCartellaInUnaDirectoryAlternativa) {
+    const QString zip = dir.filePath("altrove.zip");
+    const QString altra = backupdialtracartella(dir.path() + "-altro-utente", zip, "Cassa dell'altro utente");
+    const QString nuova = dir.filePath("nuova");
+    QDir().mkpath(nuova);
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+    Back2 w;
+    scrivi(w, "text1", zip);
+    clic(w, "Option2");
+    scrivi(w, "text2", nuova);
+    clic(w, "Command2");
+    r.verifica();
+    cinqueaperti();
+    EXPECT_EQ(QDir(nuova).entryList(QDir::Files).size(), 18);
+    dirdati = nuova + "/";
+    EXPECT_EQ(nomiconti(), QStringList({"00051 Cassa dell'altro utente"}));
+    dirdati = dir.path() + "/";
+    QDir(altra).removeRecursively();
+}
+
+// The data folder reached through a link is the folder the backup came
+// from: restored there without a question, and the other way round.
+TEST_F(ManutenzioneProva, LaCartellaRaggiuntaDaUnCollegamentoELaPosizioneOriginale) {
+    const QString reale = dirdati;
+    const QString collegamento = dir.path() + "-collegamento";
+    ASSERT_TRUE(QFile::link(dir.path(), collegamento));
+    for (const bool dalcollegamento : {false, true}) {
+        SCOPED_TRACE(dalcollegamento);
+        dirdati = dalcollegamento ? collegamento + "/" : reale;
+        scriviconto("00051", "Salvata");
+        const QString zip = dir.filePath(dalcollegamento ? "dalcollegamento.zip" : "dallareale.zip");
+        ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false)), {},
+                               commentobackup("2003", "AB", false)),
+                  codicezip::fatto);
+        scriviconto("00051", "Cambiata");
+        // The other workstation, which reaches the folder the other way.
+        dirdati = dalcollegamento ? reale : collegamento + "/";
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
+        Back2 w;
+        scrivi(w, "text1", zip);
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+        EXPECT_EQ(nomiconti(), QStringList({"00051 Salvata"}));
+    }
+    dirdati = reale;
+    cinqueaperti();
+    QFile::remove(collegamento);
+}
+
+// Entries that are no archives are listed, and only they: the archives of
+// the backup's folder come back under any path.
+TEST(Backup, LaCartellaDelBackupEQuellaDelRegistro) {
+    QTemporaryDir d;
+    const QString zip = d.filePath("b.zip");
+    std::vector<VoceZip> voci;
+    QFile f(d.filePath("x"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    for (const char* n : {"casa/a/dati/2003ABpc.isd", "casa/a/dati/dataz.isd", "casa/a/dati/sotto/dataz.isd"})
+        voci.push_back({f.fileName(), n});
+    ASSERT_EQ(scrivizip(zip, voci), codicezip::fatto);
+    EXPECT_EQ(prefissobackup(zip), "casa/a/dati/");
+    EXPECT_EQ(cartellabackup(zip), "/casa/a/dati/");
+    ASSERT_EQ(scrivizip(zip, {{f.fileName(), "dati/2003ABpc.isd"}, {f.fileName(), "note.txt"}}), codicezip::fatto);
+    EXPECT_EQ(cartellabackup(zip), "/dati/");
+    ASSERT_EQ(scrivizip(zip, {{f.fileName(), "note.txt"}}), codicezip::fatto);
+    EXPECT_EQ(cartellabackup(zip), "");
+    ASSERT_EQ(scrivizip(zip, {{f.fileName(), "dataz.isd"}}), codicezip::fatto);
+    EXPECT_EQ(cartellabackup(zip), "/");
+}

@@ -8,6 +8,7 @@
 #include "admin/apriaz.h"
 #include "admin/cancella.h"
 #include "admin/finanno.h"
+#include "admin/manutenzione.h"
 #include "admin/regdati.h"
 #include "altrapostazione.h"
 #include "cancellazioneprova.h"
@@ -268,6 +269,48 @@ TEST_F(CancellazioneProva, UnAnnoPoiLUltimo) {
     EXPECT_EQ(s.attiva, 0);
     EXPECT_EQ(elencoaziende(), QStringList({"Azienda di prova"}));
     correnteintatta();
+}
+
+// While another workstation makes a backup or a restore of the folder, the
+// deletion of a year or of a company, confirmed, is refused in words and
+// removes nothing; once that work ended it removes.
+TEST_F(CancellazioneProva, DuranteUnBackupOUnRipristinoAltroveNonCancellaNulla) {
+    const struct {
+        Lavoro lavoro;
+        const char* testo;
+    } casi[] = {
+        {Lavoro::backup, "Un backup degli archivi è in corso in un'altra postazione: riprovare quando è finito"},
+        {Lavoro::ripristino,
+         "Un ripristino degli archivi è in corso in un'altra postazione: riprovare quando è finito"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        AltraPostazione altra(
+            [&c] {
+                static std::optional<LavoroArchivi> lavoro;
+                lavoro.emplace(dirdati, c.lavoro);
+                return lavoro->preso();
+            },
+            [] { return 0; });
+        ASSERT_TRUE(altra.pronta());
+        RisponditoreScriptato r;
+        risposta = "si";
+        Cancella w;
+        scegli(w, "Azienda AAAAAAAAA", "2002");
+        r.atteso(ui::esclamazione, "Vesko", c.testo);
+        ok(w);
+        r.verifica();
+        EXPECT_EQ(r.beeps, 1);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_EQ(annidisponibili("AC"), QStringList({"2002", "2003"}));
+        EXPECT_EQ(altra.termina(), 0);
+    }
+    RisponditoreScriptato r;
+    Cancella w;
+    scegli(w, "Azienda AAAAAAAAA", "2002");
+    ok(w);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2003"}));
 }
 
 TEST_F(CancellazioneProva, AziendaSparitaDopoLaSceltaNonCancellaNulla) {

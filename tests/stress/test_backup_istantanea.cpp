@@ -122,9 +122,10 @@ TEST(BackupIstantanea, OgniBackupTieneLeRegistrazioniIntereMentreSiRegistra) {
 }
 
 // A restore killed mid-way leaves its temporaries beside the targets; the
-// next restore into that directory removes them, but never those of a
-// restore still running in another process.
-TEST(BackupIstantanea, IlRipristinoSuccessivoTogliGliAvanziDeiProcessiMorti) {
+// next restore into that directory removes them. While that one runs, a
+// further one is refused in words and touches nothing, its temporaries
+// included; the next once none runs removes them.
+TEST(BackupIstantanea, UnRipristinoInCorsoRifiutaIlSecondoEIlSuccessivoTogliGliAvanzi) {
     QTemporaryDir dir;
     dirdati = dir.filePath("dati") + "/";
     QDir().mkpath(dirdati);
@@ -181,7 +182,10 @@ TEST(BackupIstantanea, IlRipristinoSuccessivoTogliGliAvanziDeiProcessiMorti) {
     for (const QString& f : dimorto) divivo.removeAll(f);
     ASSERT_EQ(divivo.size(), 2);
 
-    EXPECT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+    const EsitoRipristino rifiutato = ripristinaarchivi(zip, dirdati);
+    EXPECT_EQ(rifiutato.codice, codicezip::altro);
+    EXPECT_EQ(rifiutato.rifiuto,
+              "Un ripristino degli archivi è in corso in un'altra postazione: riprovare quando è finito");
     EXPECT_EQ(avanzi(), divivo);
     kill(vivo, SIGKILL);
     attendi(vivo);

@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "admin/back1.h"
 #include "admin/installazioneprova.h"
 #include "admin/manutenzioneprova.h"
 #include "admin/manutenzione.h"
@@ -153,6 +155,44 @@ TEST_F(RipristinoInterrotto, OgniUccisioneLasciaPrimaOBackupOppureIlMessaggio) {
     EXPECT_EQ(k - 2, int(backup.keys().filter(QRegularExpression("^[^ ]+$")).size()) + 1);
     EXPECT_EQ(messaggi, k - 2);
     riporta(copia, dirdati);
+    riapri();
+}
+
+// A restore killed at a workstation that reaches the folder by one path is
+// completed with the same backup at a workstation that reaches it through a
+// link: there it is the original position, no question asked.
+TEST_F(RipristinoInterrotto, InterrottoSottoUnPercorsoCompletatoSottoUnAltro) {
+    using namespace ripristinoucciso;
+    const QString zip = dir.filePath("backup.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", true)), {}, commentobackup("2003", "AB", true)),
+              codicezip::fatto);
+    const auto backup = archivi(dirdati);
+    recconto c;
+    c.descrizione = "Dopo il backup";
+    c.tipo = "cc";
+    ASSERT_EQ(VmxPut(hpc, "00099", c, 1), 0);
+    chiudi();
+    ASSERT_FALSE(uccidiripristino(zip, 3));
+    ASSERT_TRUE(ripristinointerrotto(dirdati));
+
+    const QString reale = dirdati;
+    const QString collegamento = dir.path() + "-collegamento";
+    ASSERT_TRUE(QFile::link(dir.path(), collegamento));
+    dirdati = collegamento + "/";
+    EXPECT_TRUE(ripristinointerrotto(dirdati));
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", "Ripristino effettuato");
+        Back2 w;
+        w.findChild<QLineEdit*>("text1")->setText(zip);
+        QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        r.verifica();
+    }
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+    EXPECT_TRUE(archivi(dirdati) == backup);
+    dirdati = reale;
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+    QFile::remove(collegamento);
     riapri();
 }
 

@@ -351,7 +351,8 @@ qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, q
 // "<cartella>/<file name>.isd", all as they were at one instant: a
 // transaction of another process is in every copy or in none. Writers are
 // held off only briefly (they wait, as for any reader); 15 when the
-// archives stayed busy beyond the wait.
+// archives stayed busy beyond the wait, or when a file was replaced under
+// the copy (its name gives another file than the one copied).
 qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella);
 // 0 when `file` is a sound archive data file (SQLite's checks pass and its
 // description reads), 14 when it is not, or an OS status.

@@ -15,6 +15,13 @@
 // The counter is read through SQLite's own file handle inside the read
 // transaction: opening and closing the data file apart would drop this
 // process's locks on it, SQLite's included.
+//
+// A connection keeps reading the file it opened even after the name was
+// given to another one (a restore, a repair): its counter then never moves.
+// So the check also compares the file each name has at that instant with
+// the one each connection was opened on; a file replaced fails the snapshot
+// (15) rather than mixing the old file with the new ones.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -42,7 +49,24 @@ struct Sorgente {
     sqlite3* db = nullptr;
     quint32 contatore = 0;  // the change counter of what was copied
     bool letto = false;     // a read transaction is open
+    dev_t dev = 0;          // the file the connection was opened on
+    ino_t ino = 0;
 };
+
+bool identita(const QString& file, dev_t& dev, ino_t& ino) {
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return false;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    return true;
+}
+
+// True while the name still gives the file the connection was opened on.
+bool stessofile(const Sorgente& s) {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    return identita(s.file, dev, ino) && dev == s.dev && ino == s.ino;
+}
 
 bool leggicontatore(sqlite3* db, quint32& contatore) {
     sqlite3_file* f = nullptr;
@@ -164,6 +188,9 @@ qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartell
         s.file = f;
         s.copia = cartella + QLatin1Char('/') + QFileInfo(f).fileName();
         qint16 stato = 0;
+        // Taken before the open: a file put in place in between is one the
+        // check finds changed, never one taken for the file the copy read.
+        if (!identita(f, s.dev, s.ino)) return 13;
         s.db = apridb(f, false, stato);
         if (!s.db) return stato;
         // Never wait inside SQLite: the waits here are ours, with no lock held.
@@ -176,6 +203,7 @@ qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartell
         if (qint16 stato = ist.prenditutti()) return stato;
         std::vector<Sorgente*> cambiati;
         for (auto& s : ist.sorgenti) {
+            if (!stessofile(s)) return 15;
             quint32 ora = 0;
             if (!leggicontatore(s.db, ora)) return 13;
             if (ora != s.contatore) cambiati.push_back(&s);
