@@ -59,6 +59,28 @@ struct Bloccati {
     }
 };
 
+// How far the agreement got, reported now and then: records of the pairs
+// read, then records rewritten, each under the words of its pair.
+struct Passi {
+    const AvanzamentoAccordo& avanzamento;
+    QString testo;
+    qint64 fatti = 0, totale = 0;
+    void riporta() const {
+        if (avanzamento) avanzamento(testo, std::min(fatti, totale), totale);
+    }
+    // `quanti` steps more; reported every so many.
+    void avanza(qint64 quanti = 1) {
+        const qint64 prima = fatti;
+        fatti += quanti;
+        if (prima / 512 != fatti / 512 || fatti >= totale) riporta();
+    }
+    void fase(qint64 quanti) {
+        fatti = 0;
+        totale = quanti;
+        riporta();
+    }
+};
+
 // An old item rewritten by the agreement, under its key.
 struct Riscritto {
     qint32 handle;
@@ -98,10 +120,11 @@ QString accorda(const QString& campo, const QString& chiave, const QString& impr
 template <class R>
 qint16 accordaarchivio(qint32 h, QString R::*campo, const QString& nuovo, const recesercizio& ct,
                        const std::map<QString, CopiaRiportata>& copie, std::vector<Riscritto>& scritti,
-                       qint64& riaperti, qint64& riconosciuti) {
+                       qint64& riaperti, qint64& riconosciuti, Passi& passi) {
     R r;
     bool leggibili = true;
     const qint16 stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
+        passi.avanza();
         if (!decodifica(dati, r)) return leggibili = false;
         const QString chiave = QString::fromUtf8(primaria);
         bool riaperto = false, riconosciuto = false;
@@ -174,8 +197,12 @@ QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzien
     return {};
 }
 
+QString testoaccordo(const QString& vecchio, const QString& nuovo) {
+    return QStringLiteral("Accordo degli anni %1 e %2 in corso…").arg(vecchio, nuovo);
+}
+
 bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, std::vector<AccordoAnni>& esiti,
-                 QString& rifiuto) {
+                 QString& rifiuto, const AvanzamentoAccordo& avanzamento) {
     const CartellaDati qui(cartella);
     esiti.clear();
     // Every pair of a year and the next that holds a restored year.
@@ -191,6 +218,19 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
     Aperti aperti;
     Bloccati bloccati;
     std::vector<Riscritto> scritti;
+    // The records to read, for the report: an archive that does not open is
+    // told below.
+    Passi passi{avanzamento, testoaccordo(coppie.begin()->first.second, coppie.begin()->second.second)};
+    qint64 daleggere = 0;
+    for (const auto& [vecchio, nuovo] : coppie)
+        for (const EsercizioAzienda& a : {vecchio, nuovo})
+            for (const char* codice : {"sd", "sf", "xx"})
+                if (qint64 n = 0; aperti.apri(QString::fromLatin1(codice), a) > 0 &&
+                                  VmxQuanti(aperti.apri(QString::fromLatin1(codice), a), n) == 0)
+                    daleggere += n;
+    passi.fase(daleggere);
+    // Where the rewritten records of each pair begin, for the report.
+    std::vector<std::pair<std::size_t, QString>> coppiascritti;
     // The old years' archives, in the order of the pairs: three a year.
     std::vector<qint32> transazione;
     for (const auto& [vecchio, nuovo] : coppie) {
@@ -220,6 +260,9 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
                                                    anno.second);
                 return false;
             }
+        passi.testo = testoaccordo(vecchio.second, nuovo.second);
+        passi.riporta();
+        coppiascritti.emplace_back(scritti.size(), passi.testo);
         recesercizio esercizio;
         QString trovata, chiave;
         const qint16 letto = VmxGet(ct, 0, 1, QStringLiteral("1"), trovata, chiave, esercizio);
@@ -230,6 +273,10 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         std::map<QString, CopiaRiportata> copiesd, copiesf, copiexx;
         AccordoAnni esito{vecchio.first, vecchio.second, nuovo.second};
         const auto leggi = [&](qint16 stato, const char* codice, const EsercizioAzienda& anno) {
+            // The next year's copies are read whole, each archive counted
+            // at its end.
+            if (stato == 0 && anno == nuovo)
+                if (qint64 n = 0; VmxQuanti(aperti.apri(QString::fromLatin1(codice), anno), n) == 0) passi.avanza(n);
             if (stato == 0) return true;
             rifiuto = danneggiato(nomearchivio(QString::fromLatin1(codice), anno.second, anno.first), anno.second);
             return false;
@@ -239,14 +286,14 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             !leggi(copieriportate(xxn, QStringLiteral("xx"), copiexx), "xx", nuovo) ||
             !leggi(accordaarchivio<recscadenzacliente>(sdv, &recscadenzacliente::riservato10, nuovo.second, esercizio,
                                                        copiesd, scritti, esito.scadenzeriaperte,
-                                                       esito.scadenzericonosciute),
+                                                       esito.scadenzericonosciute, passi),
                    "sd", vecchio) ||
             !leggi(accordaarchivio<recscadenzafornitore>(sfv, &recscadenzafornitore::riservato10, nuovo.second,
                                                          esercizio, copiesf, scritti, esito.scadenzeriaperte,
-                                                         esito.scadenzericonosciute),
+                                                         esito.scadenzericonosciute, passi),
                    "sf", vecchio) ||
             !leggi(accordaarchivio<recdocumento>(xxv, &recdocumento::riservato43, nuovo.second, esercizio, copiexx,
-                                                 scritti, esito.documentiriaperti, esito.documentiriconosciuti),
+                                                 scritti, esito.documentiriaperti, esito.documentiriconosciuti, passi),
                    "xx", vecchio))
             return false;
         for (const qint32 h : {sdv, sfv, xxv})
@@ -260,15 +307,20 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
     // at a time. A stop leaves the years as the restore left them, or some
     // agreed: the restore, not yet ended, is run again and finishes it.
     const std::vector<qint32>& archivi = transazione;
+    passi.fase(qint64(scritti.size()));
     for (std::size_t inizio = 0; inizio < archivi.size(); inizio += 9) {
         const std::vector<qint32> parte(archivi.begin() + qsizetype(inizio),
                                         archivi.begin() + qsizetype(std::min(archivi.size(), inizio + 9)));
         statoisam = VmxBeginTrans(parte);
         bool fatto = statoisam == 0;
         const bool iniziata = fatto;
-        for (const Riscritto& s : scritti) {
+        auto coppia = coppiascritti.begin();
+        for (std::size_t i = 0; i < scritti.size(); ++i) {
             if (!fatto) break;
+            const Riscritto& s = scritti[i];
             if (std::find(parte.begin(), parte.end(), s.handle) == parte.end()) continue;
+            for (; coppia != coppiascritti.end() && coppia->first <= i; ++coppia) passi.testo = coppia->second;
+            passi.avanza();
             statoisam = VmxPut(s.handle, s.chiave, s.record, 2);
             fatto = statoisam == 0;
         }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,15 @@ struct AccordoAnni {
     qint64 scadenzericonosciute = 0, documentiriconosciuti = 0;
 };
 
+// What the agreement reports as it goes: the words of the pair of years it
+// is at (testoaccordo), and `fatti` of `totale` steps of what it is doing:
+// records of the pairs read, then records rewritten. Called often enough
+// for a window to be served at its own pace.
+using AvanzamentoAccordo = std::function<void(const QString& testo, qint64 fatti, qint64 totale)>;
+
+// "Accordo degli anni 2003 e 2004 in corso…".
+QString testoaccordo(const QString& vecchio, const QString& nuovo);
+
 // Brings every pair of neighbouring years that holds one of `anni` in
 // folder `cartella` to agree, in one transaction: an item of the old year
 // whose copy the next year holds is marked as carried there by the run that
@@ -52,7 +62,7 @@ struct AccordoAnni {
 // False with `rifiuto` in words when an archive cannot be read or a lock
 // stays held elsewhere past the wait: nothing written.
 bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, std::vector<AccordoAnni>& esiti,
-                 QString& rifiuto);
+                 QString& rifiuto, const AvanzamentoAccordo& avanzamento = {});
 
 // The lines of the restore's closing message for `esiti`.
 QStringList righeaccordo(const std::vector<AccordoAnni>& esiti);

@@ -41,6 +41,8 @@ QProgressBar* barra(QWidget* padre) {
 // then so that the bar moves and "&Annulla" can stop it.
 struct Avanzamento {
     QProgressBar* barra = nullptr;
+    // The words of a run that follows the zip work, under the bar.
+    QLabel* dicitura = nullptr;
     bool annullato = false;
     QElapsedTimer tempo;
 
@@ -54,6 +56,15 @@ struct Avanzamento {
                     servi();
                     return annullato;
                 }};
+    }
+    // The agreement of the years that ends a restore: its words, the bar
+    // from the start again.
+    AvanzamentoAccordo accordo() {
+        return [this](const QString& testo, qint64 fatti, qint64 totale) {
+            if (dicitura->text() != testo) dicitura->setText(testo);
+            barra->setValue(totale > 0 ? int(fatti * 100 / totale) : 100);
+            servi();
+        };
     }
     void servi() {
         if (tempo.elapsed() < ui::Progresso::intervallo()) return;
@@ -254,6 +265,10 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     Check1 = new QCheckBox(QStringLiteral("Ripristina anche gli archivi comuni a tutte le aziende"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     ProgressBar1 = barra(this);
+    Label3 = etichetta(this, QStringLiteral("Label3"), QString());
+    Label3->setAlignment(Qt::AlignCenter);
+    // Its line kept while empty: the window does not grow when it speaks.
+    Label3->setMinimumHeight(Label3->fontMetrics().height());
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
     Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
     // No default button: Enter after typing the file name neither browses nor restores.
@@ -269,6 +284,7 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     g->addWidget(text2, 5, 0, 1, 2);
     g->addWidget(Check1, 6, 0, 1, 2);
     g->addWidget(ProgressBar1, 7, 0, 1, 2);
+    g->addWidget(Label3, 8, 0, 1, 2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(controlli::rigapulsanti(Command2, Command3));
@@ -320,14 +336,16 @@ void Back2::Command2_Click() {
         if (hdataz != 0) chiusi.emplace(posizionibackup);
         Avanzamento a;
         a.barra = ProgressBar1;
+        a.dicitura = Label3;
         inripristino = &a;
         EsitoRipristino esito;
         {
             Clessidra clessidra;
             SoloAnnulla solo(this, Command3);
             esito = ripristinaarchivi(text1->text(), alternativa ? text2->text() : dirdati, a.eventi(),
-                                      Check1->isChecked());
+                                      Check1->isChecked(), a.accordo());
         }
+        Label3->clear();
         inripristino = nullptr;
         mostramessaggio(testomessaggioripristino(esito.codice, esito.sottocodice));
         mostramessaggio(esito.rifiuto);

@@ -208,7 +208,7 @@ bool archiviocomune(const QString& file) {
 }  // namespace
 
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
-                                 bool comuni) {
+                                 bool comuni, const AvanzamentoAccordo& accordo) {
     VmxPulisciCartella(QDir::cleanPath(destinazione));
     pulisciavanzi(destinazione, "ripristino");
     QString prefisso = nomevoce(dirdati) + QLatin1Char('/');
@@ -349,7 +349,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     // came back from. Not agreed, the restore is not ended: its mark stays
     // and the restore run again agrees them.
     std::vector<AccordoAnni> accordi;
-    if (QString rifiuto; !accordaanni(cartella, anni, accordi, rifiuto)) {
+    if (QString rifiuto; !accordaanni(cartella, anni, accordi, rifiuto, accordo)) {
         esito.codice = codicezip::scrittura;
         esito.rifiuto = rifiuto;
         esito.mantenuti.clear();

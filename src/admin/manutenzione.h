@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "admin/accordoanni.h"
 #include "platform/zip/archiviozip.h"
 
 // Report positions of the five archives, in the order "dataz", "civa", "ct",
@@ -103,8 +104,10 @@ struct EsitoRipristino : EsitoEstrazione {
 // The archives are replaced one by one: a mark in `destinazione`
 // (segnoripristino), on the disk before the first is replaced, stays until a
 // restore there ends whole, so that one stopped part-way is known.
+// The restore ends by bringing the years to agree (accordaanni), which
+// reports to `accordo` as it goes.
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {},
-                                 bool comuni = false);
+                                 bool comuni = false, const AvanzamentoAccordo& accordo = {});
 
 // The mark of a restore into `cartella` begun and not ended whole.
 QString segnoripristino(const QString& cartella);
