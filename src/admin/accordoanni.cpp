@@ -434,15 +434,23 @@ QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzien
 
 namespace {
 
-// The pairs of a year and the next that hold one of `anni` and whose old
-// year exists, with the next year's existence; in year order.
+// The pairs of a year and the next that hold one of `anni`, and those after
+// them up to the company's last year: a copy taken out of a year takes the
+// ground from under the copy it was carried on into, which the next pair
+// judges. Each with its old year existing (and, with `nuovoesistente`, its
+// next year); in year order.
 std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vector<EsercizioAzienda>& anni,
                                                                   bool nuovoesistente) {
     std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppie;
     for (const auto& [azienda, anno] : anni) {
-        const EsercizioAzienda a{azienda, anno}, prima{azienda, annovicino(anno, -1)}, dopo{azienda, annovicino(anno, 1)};
-        for (const auto& [v, n] : {std::pair{prima, a}, std::pair{a, dopo}})
-            if (esiste(v) && (!nuovoesistente || esiste(n))) coppie.insert({v, n});
+        const EsercizioAzienda a{azienda, anno}, prima{azienda, annovicino(anno, -1)};
+        if (esiste(prima) && (!nuovoesistente || esiste(a))) coppie.insert({prima, a});
+        for (EsercizioAzienda v = a; esiste(v);) {
+            const EsercizioAzienda n{azienda, annovicino(v.second, 1)};
+            if (n.second.isEmpty() || (nuovoesistente && !esiste(n))) break;
+            coppie.insert({v, n});
+            v = n;
+        }
     }
     return coppie;
 }

@@ -1867,3 +1867,32 @@ TEST_F(RipristinoAnni, IlNuovoAnnoRipristinatoDaSoloDiceCiòCheTornaRiportato) {
     in2003(false);
     EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
 }
+
+// Invoice 13 carried into 2004 and on into 2005, then the 2003 backup from
+// before it restored: its copies leave 2004, and the copies of those leave
+// 2005, where they had no ground left either.
+TEST_F(RipristinoAnni, LeCopieRiportateOltreEsconoConLaLoroOrigine) {
+    const QString zip = salva("2003-prima-della-13", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_NO_FATAL_FAILURE(fattura13());
+        r.verifica();
+    }
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    scegli("2004");
+    ASSERT_EQ(aprinuovoanno("2005", false), EsitoNuovoAnno::aperto);
+    scegli("2005");
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(trasferiscescadenze("2004", false), EsitoTrasferimento::trasferito);
+        ASSERT_EQ(trasferiscidocumenti("2004", true, true), EsitoTrasferimentoDocumenti::trasferito);
+        r.verifica();
+    }
+    scegli("2003");
+    EXPECT_EQ(aperte("2005"), QStringList({"rata 18.00", "rata 60.00", "rata 60.00", "conferma 00005"}));
+    EXPECT_EQ(ripristina(zip),
+              QStringList({QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2"),
+                           QString::fromUtf8("Scadenze riportate dal 2004 tolte dal 2005 perché non presenti nel 2004: 2")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(aperte("2005"), QStringList({"rata 18.00", "conferma 00005"}));
+}
