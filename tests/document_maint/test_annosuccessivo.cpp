@@ -1896,3 +1896,40 @@ TEST_F(RipristinoAnni, LeCopieRiportateOltreEsconoConLaLoroOrigine) {
     EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
     EXPECT_EQ(aperte("2005"), QStringList({"rata 18.00", "conferma 00005"}));
 }
+
+// Confirmation 5's copy delivered in 2004 (delivery note 1 of 2004), 2004
+// saved and deleted, the confirmation delivered in 2003 too: restored, the
+// copy acted on stays, and the two deliveries are named in words.
+TEST_F(RipristinoAnni, UnaConfermaProseguitaInEntrambiGliAnniVieneNominata) {
+    scegli("2004");
+    {
+        RisponditoreScriptato r;
+        Seguito s = bolladellaconferma5("20/01/2004");
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    scegli("2003");
+    const QString zip = salva("2004-consegnata", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    {
+        RisponditoreScriptato r;
+        Seguito s = bolladellaconferma5("20/11/2003");
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    chiudi();
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    scegli("2003");
+    ASSERT_EQ(esito.codice, codicezip::fatto);
+    EXPECT_EQ(esito.mantenuti.mid(1),
+              QStringList({riconosciute2004[0],
+                           QString::fromUtf8("Voci in contraddizione tra il 2003 e il 2004: 1; sono elencate nella "
+                                             "stampa che segue")}));
+    EXPECT_EQ(esito.contraddizioni,
+              QStringList({QString::fromUtf8("Conferma ordine n. 5 del 10/11/2003 di Rossi Mario, 36,60: nel 2003 "
+                                             "proseguito, nel 2004 proseguito; da correggere con Annullamento "
+                                             "documento nel 2004")}));
+    const auto nel2004 = ::tutti<recdocumento>(dirdati + "2004ABxx");
+    ASSERT_EQ(nel2004.size(), 1u);
+    EXPECT_EQ(nel2004[0].record.numero[4], "00001");
+}
