@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <tuple>
 #include <type_traits>
 
@@ -101,12 +103,23 @@ struct Genere<recscadenzacliente> {
     static constexpr QString recscadenzacliente::*campo = &recscadenzacliente::riservato10;
     static constexpr bool documento = false;
     static bool aperta(const recscadenzacliente& r) { return r.datapagamento.isEmpty(); }
+    // Only what the carry field, the fingerprint and `aperta` read.
+    static bool leggistato(QByteArrayView dati, recscadenzacliente& r) {
+        using S = recscadenzacliente;
+        return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
+                          &S::datapagamento, &S::riservato10);
+    }
 };
 template <>
 struct Genere<recscadenzafornitore> {
     static constexpr QString recscadenzafornitore::*campo = &recscadenzafornitore::riservato10;
     static constexpr bool documento = false;
     static bool aperta(const recscadenzafornitore& r) { return r.datapagamento.isEmpty(); }
+    static bool leggistato(QByteArrayView dati, recscadenzafornitore& r) {
+        using S = recscadenzafornitore;
+        return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
+                          &S::datapagamento, &S::riservato10);
+    }
 };
 // A document is open as long as a stage the transfer carries is: a
 // confirmation neither delivered nor invoiced, a supplier order whose goods
@@ -120,6 +133,10 @@ struct Genere<recdocumento> {
     static constexpr QString recdocumento::*campo = &recdocumento::riservato43;
     static constexpr bool documento = true;
     static bool aperta(const recdocumento& d) { return confermaaperta(d) || ordineaperto(d); }
+    static bool leggistato(QByteArrayView dati, recdocumento& d) {
+        return decodifica(dati, d, &recdocumento::intestatario, &recdocumento::numero, &recdocumento::data,
+                          &recdocumento::riservato43);
+    }
 };
 
 // The original `o` still open in each stage its copy `c` carries.
@@ -281,9 +298,11 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         g.passi.avanza();
         R r;
         if (!decodifica(dati, r)) return leggibili = false;
-        originali.emplace(QString::fromUtf8(primaria), std::move(r));
+        // In key order, as the walk gives them.
+        originali.emplace_hint(originali.end(), QString::fromUtf8(primaria), std::move(r));
         return true;
     });
+    if (qint64 n = 0; stato == 0 && leggibili && VmxQuanti(hn, n) == 0) copie.reserve(size_t(n));
     if (stato == 0 && leggibili) {
         fallito = nuovo;
         stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
@@ -301,14 +320,16 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     if (stato != 0) return stato;
 
     // The new carry field of each old item the agreement changes.
-    std::map<QString, QString> campi;
+    std::unordered_map<QString, QString> campi;
     const auto campo = [&](const QString& chiave) -> QString {
         const auto c = campi.find(chiave);
         return c != campi.end() ? c->second : originali.at(chiave).*G::campo;
     };
     // Items whose mark a copy standing in the next year keeps.
-    std::set<QString> tenuti;
+    std::unordered_set<QString> tenuti;
     const QString identita = identitaanno(ct);
+    // The runs the next year holds, read once for every item.
+    const QStringList corse = riportidellanno(ct);
     std::vector<std::pair<const CopiaLetta<R>*, QString>> dariconoscere;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
@@ -361,9 +382,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     for (const auto& [c, chiave] : dariconoscere) {
         tenuti.insert(chiave);
         QString nuovocampo = campo(chiave);
-        if (segnovalido(segnodi(nuovocampo), nuovo, ct)) continue;
+        if (segnovalido(segnodi(nuovocampo), nuovo, corse)) continue;
         // A year that lists no run knows its copies by the earlier rule.
-        const QString corsa = corsadellacopia(c->origine, ct, identita);
+        const QString corsa = corsadellacopia(c->origine, corse, identita);
         if (corsa.isEmpty()) continue;
         impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->chiave));
         campi[chiave] = nuovocampo;
@@ -373,11 +394,11 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         const QString segno = segnodi(nuovocampo);
         // Carried by a run the next year no longer holds: open here again.
         if (!segno.isEmpty() && !tenuti.count(chiave) && segno.section(u' ', 0, 0) == nuovo &&
-            !segnovalido(segno, nuovo, ct)) {
+            !segnovalido(segno, nuovo, corse)) {
             impostasegno(nuovocampo, QString());
             campi[chiave] = nuovocampo;
         }
-        const bool riportata = segnovalido(segnodi(nuovocampo), nuovo, ct);
+        const bool riportata = segnovalido(segnodi(nuovocampo), nuovo, corse);
         const bool aperta = !riportata && G::aperta(r);
         if (aperta) daportare = true;
         const auto p = g.prima.find(radice + chiave + QLatin1Char(' ') + improntariporto(r));
@@ -484,10 +505,11 @@ std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vect
 template <class R>
 void statodi(qint32 h, const QString& radice, const QString& nuovo, const recesercizio* ct, StatoRiporti& stato) {
     if (h <= 0) return;
+    const QStringList corse = ct ? riportidellanno(*ct) : QStringList();
+    R r;
     VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
-        R r;
-        if (!decodifica(dati, r)) return true;
-        const bool riportata = ct && segnovalido(segnodi(r.*Genere<R>::campo), nuovo, *ct);
+        if (!Genere<R>::leggistato(dati, r)) return true;
+        const bool riportata = ct && segnovalido(segnodi(r.*Genere<R>::campo), nuovo, corse);
         if (riportata || Genere<R>::aperta(r))
             stato[radice + QString::fromUtf8(primaria) + QLatin1Char(' ') + improntariporto(r)] = riportata;
         return true;

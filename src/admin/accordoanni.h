@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzien
 // one, as it was), carried or open, by "azienda anno codice chiave
 // impronta"; true when it was carried. Items closed and never carried are
 // not kept.
-using StatoRiporti = std::map<QString, bool>;
+using StatoRiporti = std::unordered_map<QString, bool>;
 // The carry state of the items of the pairs of years `anni` of folder
 // `cartella` will be agreed in, read before the restore replaces anything.
 // An archive that does not read holds nothing here.

@@ -187,7 +187,11 @@ const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave
 }
 
 QString corsadellacopia(const CopiaRiportata& copia, const recesercizio& ct, const QString& ripiego) {
-    return riportidellanno(ct).contains(copia.corsa) ? copia.corsa : ripiego;
+    return corsadellacopia(copia, riportidellanno(ct), ripiego);
+}
+
+QString corsadellacopia(const CopiaRiportata& copia, const QStringList& corse, const QString& ripiego) {
+    return corse.contains(copia.corsa) ? copia.corsa : ripiego;
 }
 
 bool segnatodallacorsa(const QString& campo, const QString& corsa) {
@@ -197,9 +201,13 @@ bool segnatodallacorsa(const QString& campo, const QString& corsa) {
 void senzacorsa(recesercizio& ct, const recesercizio& letto) { ct.riservato3 = letto.riservato3; }
 
 bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct) {
+    return segnovalido(segno, anno, riportidellanno(ct));
+}
+
+bool segnovalido(const QString& segno, const QString& anno, const QStringList& corse) {
     if (segno.section(u' ', 0, 0) != anno) return false;
     const QString corsa = segno.section(u' ', 1, 1);
-    return !corsa.isEmpty() && riportidellanno(ct).contains(corsa);
+    return !corsa.isEmpty() && corse.contains(corsa);
 }
 
 bool copiaanteriore(qint32 h, const recscadenzacliente& r) { return scadenzaanteriore(h, r, false); }

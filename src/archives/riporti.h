@@ -122,9 +122,14 @@ const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave
 // original: the copy's own run while the year holds it, `ripiego` otherwise
 // (a copy whose run the year's record no longer lists).
 QString corsadellacopia(const CopiaRiportata& copia, const recesercizio& ct, const QString& ripiego);
+// The same against the runs `corse` that year holds (riportidellanno).
+QString corsadellacopia(const CopiaRiportata& copia, const QStringList& corse, const QString& ripiego);
 // Whether the mark `segno` names year `anno` and a run the year of record
 // `ct` holds.
 bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct);
+// The same against the runs `corse` that year holds (riportidellanno), read
+// once for a walk of many items.
+bool segnovalido(const QString& segno, const QString& anno, const QStringList& corse);
 // A new run of kind `documenti` into the year of record `ct`: its id,
 // recorded in `ct` (the identity at the year's first run; riportoanteriore
 // for that kind cleared) to be written with what it carries.
