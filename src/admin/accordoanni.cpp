@@ -77,34 +77,30 @@ struct Genere;
 template <>
 struct Genere<recscadenzacliente> {
     static constexpr QString recscadenzacliente::*campo = &recscadenzacliente::riservato10;
-    static constexpr bool documento = false;
     static bool aperta(const recscadenzacliente& r) { return r.datapagamento.isEmpty(); }
 };
 template <>
 struct Genere<recscadenzafornitore> {
     static constexpr QString recscadenzafornitore::*campo = &recscadenzafornitore::riservato10;
-    static constexpr bool documento = false;
     static bool aperta(const recscadenzafornitore& r) { return r.datapagamento.isEmpty(); }
 };
 // A document is open as long as a stage the transfer carries is: a
 // confirmation neither delivered nor invoiced, a supplier order whose goods
 // never came in.
-bool confermaaperta(const recdocumento& d) {
-    return !d.numero[2].isEmpty() && d.numero[4].isEmpty() && d.numero[6].isEmpty();
-}
-bool ordineaperto(const recdocumento& d) { return !d.numero[10].isEmpty() && d.numero[11].isEmpty(); }
+bool confermaaperta(const recdocumento& d) { return !d.numero[2].isEmpty() && stadioaperto(d, 2); }
+bool ordineaperto(const recdocumento& d) { return !d.numero[10].isEmpty() && stadioaperto(d, 10); }
 template <>
 struct Genere<recdocumento> {
     static constexpr QString recdocumento::*campo = &recdocumento::riservato43;
-    static constexpr bool documento = true;
     static bool aperta(const recdocumento& d) { return confermaaperta(d) || ordineaperto(d); }
 };
 
 // The original `o` still open in each stage its copy `c` carries.
-bool apertacomecopia(const recscadenzacliente& o, const recscadenzacliente&) { return o.datapagamento.isEmpty(); }
-bool apertacomecopia(const recscadenzafornitore& o, const recscadenzafornitore&) {
+template <class R>
+bool apertacomecopia(const R& o, const R&) {
     return o.datapagamento.isEmpty();
 }
+template <>
 bool apertacomecopia(const recdocumento& o, const recdocumento& c) {
     return (c.numero[2].isEmpty() || confermaaperta(o)) && (c.numero[10].isEmpty() || ordineaperto(o));
 }
@@ -126,11 +122,17 @@ struct CopiaLetta {
 // The copy `c` taken out: what its lines committed or ordered in the next
 // year given back on that year's articles (`ma`), as the cancellation of
 // the confirmation or the supplier order gives it back; articles locked.
+// A line of an article: a code that is neither empty nor a text line's
+// "*" or "**".
+bool rigadiarticolo(const QString& codice) {
+    return !codice.isEmpty() && codice != QLatin1String("*") && codice != QLatin1String("**");
+}
+
 bool restituisci(qint32 ma, const recdocumento& c) {
     const bool conferma = confermaaperta(c), ordine = ordineaperto(c);
     for (size_t i = 1; i < c.codice.size(); ++i) {
         const QString& codice = c.codice[i];
-        if (codice.isEmpty() || codice == QLatin1String("*") || codice == QLatin1String("**")) continue;
+        if (!rigadiarticolo(codice)) continue;
         recarticolo a;
         QString trovata, chiave;
         const qint16 stato = VmxGet(ma, 0, 1, codice, trovata, chiave, a);
@@ -150,8 +152,7 @@ std::vector<QString> articolidi(const std::vector<recdocumento>& copie) {
     std::set<QString> codici;
     for (const recdocumento& c : copie)
         for (size_t i = 1; i < c.codice.size(); ++i)
-            if (!c.codice[i].isEmpty() && c.codice[i] != QLatin1String("*") && c.codice[i] != QLatin1String("**"))
-                codici.insert(c.codice[i]);
+            if (rigadiarticolo(c.codice[i])) codici.insert(c.codice[i]);
     return {codici.begin(), codici.end()};
 }
 
@@ -394,11 +395,15 @@ std::vector<EsercizioAzienda> annidegliarchivi(const QStringList& nomi) {
 std::vector<EsercizioAzienda> annivicini(const QString& cartella, const std::vector<EsercizioAzienda>& anni) {
     const CartellaDati qui(cartella);
     std::set<EsercizioAzienda> vicini;
-    for (const auto& [azienda, anno] : anni)
-        for (const int passo : {-1, 1}) {
-            const EsercizioAzienda v{azienda, annovicino(anno, passo)};
-            if (std::find(anni.begin(), anni.end(), v) == anni.end() && esiste(v)) vicini.insert(v);
-        }
+    const auto vicino = [&](const EsercizioAzienda& v) {
+        if (std::find(anni.begin(), anni.end(), v) == anni.end()) vicini.insert(v);
+    };
+    for (const auto& [azienda, anno] : anni) {
+        if (const EsercizioAzienda prima{azienda, annovicino(anno, -1)}; esiste(prima)) vicino(prima);
+        for (EsercizioAzienda v{azienda, annovicino(anno, 1)}; !v.second.isEmpty() && esiste(v);
+             v.second = annovicino(v.second, 1))
+            vicino(v);
+    }
     return {vicini.begin(), vicini.end()};
 }
 

@@ -1933,3 +1933,28 @@ TEST_F(RipristinoAnni, UnaConfermaProseguitaInEntrambiGliAnniVieneNominata) {
     ASSERT_EQ(nel2004.size(), 1u);
     EXPECT_EQ(nel2004[0].record.numero[4], "00001");
 }
+
+// Invoice 13 carried into 2004, the 2003 backup from before it restored,
+// and the agreement's commit fails on 2004's deadlines: said, nothing of it
+// written (both copies still in 2004), the restore left to be run again;
+// run again, it takes them out.
+TEST_F(RipristinoAnni, UnAccordoNonRiuscitoNonTogliNullaEDaRipetere) {
+    const QString zip = salva("2003-prima-della-13", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_NO_FATAL_FAILURE(fattura13());
+        r.verifica();
+    }
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    const auto prima2004 = anno("2004");
+    chiudi();
+    VmxArmaGuasto(nomearchivio("sd", "2004", "AB"), VmxChiamata::commit, 1, 14);
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    VmxDisarmaGuasti();
+    EXPECT_EQ(esito.rifiuto, "Gli anni non si sono potuti accordare: eseguire di nuovo il ripristino");
+    EXPECT_TRUE(ripristinointerrotto(dirdati));
+    EXPECT_EQ(anno("2004"), prima2004);
+    EXPECT_EQ(ripristina(zip), QStringList({QString::fromUtf8(
+                                   "Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+}
