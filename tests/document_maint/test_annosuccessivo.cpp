@@ -1958,3 +1958,74 @@ TEST_F(RipristinoAnni, UnAccordoNonRiuscitoNonTogliNullaEDaRipetere) {
                                    "Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2")}));
     EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
 }
+
+// The restore that takes confirmation 5's copy out of 2004 (its original
+// delivered in the restored 2003) killed at each of its writes: 2004 holds
+// the copy with B2's commitment, or neither, never one without the other;
+// a restore stopped is run again and ends as one never stopped.
+TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    {
+        RisponditoreScriptato r;
+        Seguito s = bolladellaconferma5("20/11/2003");
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    const QString zip = salva("2003-consegnata", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(annulladocumento(4, 1), EsitoAnnullamento::annullato);
+        r.verifica();
+    }
+    ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
+    chiudi();
+    // The company's files as before the restore, put back before each try.
+    const QString copia = zips.filePath("prima/");
+    ASSERT_TRUE(QDir().mkpath(copia));
+    const auto file = [](const QString& cartella) {
+        return QDir(cartella).entryList({"2003AB*", "2004AB*"}, QDir::Files | QDir::Hidden);
+    };
+    for (const QString& f : file(dirdati)) ASSERT_TRUE(QFile::copy(dirdati + f, copia + f));
+    const auto rimetti = [&] {
+        for (const QString& f : file(dirdati)) QFile::remove(dirdati + f);
+        for (const QString& f : file(copia)) QFile::copy(copia + f, dirdati + f);
+        QFile::remove(segnoripristino(dirdati));
+    };
+    const auto stato2004 = [] { return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()); };
+    const QString prima = stato2004(), accordato = "rata 18.00 B2 0";
+    ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2");
+
+    static int limite = 0, scritture = 0;
+    bool finito = false;
+    int interrotti = 0;
+    for (int k = 1; !finito && k < 60; ++k) {
+        SCOPED_TRACE(k);
+        rimetti();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            limite = k;
+            scritture = 0;
+            VmxDopoScrittura([] {
+                if (++scritture == limite) kill(getpid(), SIGKILL);
+            });
+            _exit(ripristinaarchivi(zip, dirdati).codice == codicezip::fatto ? 0 : 1);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        finito = WIFEXITED(stato);
+        const QString dopo = stato2004();
+        if (!ripristinointerrotto(dirdati)) {
+            EXPECT_TRUE(finito);
+            EXPECT_EQ(dopo, accordato);
+            continue;
+        }
+        ++interrotti;
+        EXPECT_TRUE(dopo == prima || dopo == accordato) << dopo.toStdString();
+        ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        EXPECT_EQ(stato2004(), accordato);
+    }
+    EXPECT_TRUE(finito);
+    EXPECT_GE(interrotti, 2);
+}
