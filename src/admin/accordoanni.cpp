@@ -108,7 +108,9 @@ bool apertacomecopia(const recdocumento& o, const recdocumento& c) {
 // What the old year holds of a copy's original, and what the next year
 // made of the copy.
 enum class Originale { aperto, chiuso, cambiato, assente };
-enum class Copia { intatta, chiusa, toccata };
+// A copy written by an earlier version bears no fingerprint of its own:
+// whether it was acted on is not known, so it is never taken out.
+enum class Copia { intatta, chiusa, toccata, anteriore };
 
 // A copy of the next year with what it records of its origin.
 template <class R>
@@ -181,8 +183,9 @@ QString contraddizione(const R& c, const R* o, Originale stato, Copia copia, con
     case Originale::cambiato: vecchio = QStringLiteral("modificata dopo il riporto"); break;
     default: vecchio = QStringLiteral("non presente"); break;
     }
-    const QString nuovo = copia == Copia::chiusa ? QStringLiteral("pagata il ") + data(c.datapagamento)
-                                                 : QStringLiteral("aperta e modificata");
+    const QString nuovo = copia == Copia::chiusa     ? QStringLiteral("pagata il ") + data(c.datapagamento)
+                          : copia == Copia::toccata ? QStringLiteral("aperta e modificata")
+                                                    : QStringLiteral("aperta");
     return (fornitori ? QStringLiteral("Scadenza del fornitore ") : QStringLiteral("Scadenza del cliente ")) +
            nomeparte(pc, c.intestatario) + QStringLiteral(", fattura n. ") + numero(c.numerofattura) +
            QStringLiteral(" del ") + data(c.datafattura) + QStringLiteral(", ") + importomostrato(c.importo, euro == 1) +
@@ -199,7 +202,9 @@ QString contraddizione(const recdocumento& c, const recdocumento*, Originale sta
     case Originale::cambiato: vecchio = QStringLiteral("modificato dopo il trasferimento"); break;
     default: vecchio = QStringLiteral("non presente"); break;
     }
-    const QString nuovo = copia == Copia::chiusa ? QStringLiteral("proseguito") : QStringLiteral("aperto e modificato");
+    const QString nuovo = copia == Copia::chiusa     ? QStringLiteral("proseguito")
+                          : copia == Copia::toccata ? QStringLiteral("aperto e modificato")
+                                                    : QStringLiteral("aperto");
     double totale = 0;
     for (size_t i = 0; i < c.ivaimponibile.size(); ++i) totale += c.ivaimponibile[i] + c.ivaimposta[i];
     return (tipo == 2 ? QStringLiteral("Conferma ordine n. ") : QStringLiteral("Ordine a fornitore n. ")) +
@@ -299,10 +304,13 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                         : !c.origine.riportato.isEmpty() && improntavoce(o->second) != c.origine.riportato
                             ? Originale::cambiato
                             : Originale::aperto;
-        const Copia copia = !c.origine.scritta.isEmpty() && improntacopia(c.r) == c.origine.scritta ? Copia::intatta
-                            : !G::aperta(c.r)                                                      ? Copia::chiusa
-                                                                                                   : Copia::toccata;
-        if (originale == Originale::aperto || (copia == Copia::toccata && originale == Originale::cambiato)) {
+        const bool sigillata = !c.origine.scritta.isEmpty();
+        const Copia copia = sigillata && improntacopia(c.r) == c.origine.scritta ? Copia::intatta
+                            : !G::aperta(c.r)                                   ? Copia::chiusa
+                            : sigillata                                         ? Copia::toccata
+                                                                                : Copia::anteriore;
+        const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
+        if (originale == Originale::aperto || (aperta && originale == Originale::cambiato)) {
             // The copy stands for its original: carried.
             dariconoscere.emplace_back(&c, o->first);
             continue;

@@ -2029,3 +2029,37 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
     EXPECT_TRUE(finito);
     EXPECT_GE(interrotti, 2);
 }
+
+// The instalment's copy as an earlier version wrote it (its origin without
+// fingerprints): still found as the instalment's copy, but never taken out,
+// since whether it was acted on is not known. Paid in 2003 while 2004 was
+// gone, it is named.
+TEST_F(RipristinoAnni, UnaCopiaDellaVersionePrecedenteNonSiToglieMaSiNomina) {
+    const auto rate = tutti<recscadenzacliente>("sd");
+    {
+        const QString nome = nomearchivio("sd", "2004", "AB");
+        auto copie = ::tutti<recscadenzacliente>(nome);
+        ASSERT_EQ(copie.size(), 1u);
+        recscadenzacliente copia = copie[0].record;
+        const QString origine = originedi(copia.riservato10);
+        impostaorigine(copia.riservato10, origineriporto(origine.section(' ', 0, 0), improntaanteriore(rate[1].record),
+                                                         origine.section(' ', 2, 2)));
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxPut(h, copie[0].chiave, copia, 2), 0);
+        VmxClose(h);
+    }
+    const QString zip = salva("2004-anteriore", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    ASSERT_NO_FATAL_FAILURE(paga(rate[1].chiave, "20031221"));
+    chiudi();
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    scegli("2003");
+    ASSERT_EQ(esito.codice, codicezip::fatto);
+    EXPECT_EQ(esito.contraddizioni,
+              QStringList({QString::fromUtf8("Scadenza del cliente Rossi Mario, fattura n. 12 del 10/11/2003, 18,00 al ") +
+                           formattadata(chiaveadata(rate[1].record.datascadenza)) +
+                           QString::fromUtf8(": nel 2003 pagata il 21/12/2003, nel 2004 aperta; da correggere con "
+                                             "Variazione scadenzario nel 2004")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+}
