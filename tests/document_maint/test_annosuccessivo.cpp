@@ -2063,3 +2063,26 @@ TEST_F(RipristinoAnni, UnaCopiaDellaVersionePrecedenteNonSiToglieMaSiNomina) {
                                              "Variazione scadenzario nel 2004")}));
     EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
 }
+
+// 2004 saved and deleted; in 2003 the carried instalment of 18,00 changed to
+// 20,00 with its due date kept. 2004 restored: its untouched copy of 18,00
+// no longer stands for the instalment and leaves 2004; the instalment, open
+// again, is carried as it now is by the run the box names.
+TEST_F(RipristinoAnni, UnaRataCambiataNelVecchioAnnoRipassaComeOra) {
+    const QString zip = salva("2004", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    const auto rate = tutti<recscadenzacliente>("sd");
+    {
+        RisponditoreScriptato r;
+        const QString riga = scansionescadenze("01/01/2003", {false, Filtro::nessuno, 10, Coda::variazione}).at(1);
+        ASSERT_EQ(variascadenza(false, riga, 20, rate[1].record.datascadenza), EsitoVariazione::variata);
+        r.verifica();
+    }
+    EXPECT_EQ(ripristina(zip),
+              QStringList({riconosciute2004[1],
+                           QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché modificate nel 2003: 1"),
+                           eseguirescadenzario}));
+    EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 20.00", "conferma 00005"}));
+}
