@@ -1292,7 +1292,68 @@ protected:
         EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
         r.verifica();
     }
+    // The company's files `maschere` of the folder kept aside, to be put
+    // back (rimettifile) before each try of a restore.
+    void conservafile(const QStringList& maschere) {
+        conservate = maschere;
+        const QString copia = zips.filePath("prima/");
+        ASSERT_TRUE(QDir().mkpath(copia));
+        for (const QString& f : QDir(dirdati).entryList(maschere, QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(dirdati + f, copia + f));
+    }
+    void rimettifile() {
+        const QString copia = zips.filePath("prima/");
+        for (const QString& f : QDir(dirdati).entryList(conservate, QDir::Files | QDir::Hidden))
+            QFile::remove(dirdati + f);
+        for (const QString& f : QDir(copia).entryList(conservate, QDir::Files | QDir::Hidden))
+            QFile::copy(copia + f, dirdati + f);
+        QFile::remove(segnoripristino(dirdati));
+    }
+    // "Ripristino archivi" of `zip` killed at its first write, then at its
+    // second, and so on until one runs whole, the kept files put back before
+    // each: `dopo(true)` judges the folder a stopped one left, `dopo(false)`
+    // the folder after one that ran whole, or after a stopped one run again.
+    // How many were stopped.
+    int uccisoaogniscrittura(const QString& zip, const std::function<void(bool fermato)>& dopo) {
+        static int limite = 0, scritture = 0;
+        bool finito = false;
+        int interrotti = 0;
+        for (int k = 1; !finito && k < 60; ++k) {
+            SCOPED_TRACE(k);
+            rimettifile();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                limite = k;
+                scritture = 0;
+                VmxDopoScrittura([] {
+                    if (++scritture == limite) kill(getpid(), SIGKILL);
+                });
+                _exit(ripristinaarchivi(zip, dirdati).codice == codicezip::fatto ? 0 : 1);
+            }
+            int stato = 0;
+            EXPECT_EQ(waitpid(pid, &stato, 0), pid);
+            finito = WIFEXITED(stato);
+            if (finito) {
+                EXPECT_EQ(WEXITSTATUS(stato), 0);
+            }
+            if (!ripristinointerrotto(dirdati)) {
+                EXPECT_TRUE(finito);
+                dopo(false);
+                continue;
+            }
+            EXPECT_FALSE(finito);
+            ++interrotti;
+            dopo(true);
+            // Run again: the years agreed as by a restore never stopped.
+            EXPECT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+            EXPECT_FALSE(ripristinointerrotto(dirdati));
+            dopo(false);
+        }
+        EXPECT_TRUE(finito);
+        return interrotti;
+    }
     QTemporaryDir zips;
+    QStringList conservate;
 };
 
 const QString riconosciute2004[] = {
@@ -1506,65 +1567,27 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoLasciaGliAnniPrimaODopoOppureDaRipe
     for (const auto& l : xx) scrivi("xx", l.chiave, l.record);
     chiudi();
     // The company's 2003 files as before the restore, put back before each try.
-    const QString copia = zips.filePath("prima/");
-    ASSERT_TRUE(QDir().mkpath(copia));
-    const auto file2003 = [](const QString& cartella) {
-        return QDir(cartella).entryList({"2003AB*"}, QDir::Files | QDir::Hidden);
-    };
-    for (const QString& f : file2003(dirdati)) ASSERT_TRUE(QFile::copy(dirdati + f, copia + f));
-    const auto rimetti = [&] {
-        for (const QString& f : file2003(dirdati)) QFile::remove(dirdati + f);
-        for (const QString& f : file2003(copia)) QFile::copy(copia + f, dirdati + f);
-        QFile::remove(segnoripristino(dirdati));
-    };
+    ASSERT_NO_FATAL_FAILURE(conservafile({"2003AB*"}));
     const auto prima = anno("2003");
     ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
     // Agreed, 2003 holds again exactly the marks the runs had written.
     const auto accordato = anno("2003");
     ASSERT_EQ(accordato, prima);
 
-    static int limite = 0, scritture = 0;
-    bool finito = false;
-    int interrotti = 0;
-    for (int k = 1; !finito && k < 40; ++k) {
-        SCOPED_TRACE(k);
-        rimetti();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            limite = k;
-            scritture = 0;
-            VmxDopoScrittura([] {
-                if (++scritture == limite) kill(getpid(), SIGKILL);
-            });
-            _exit(ripristinaarchivi(zip, dirdati).codice == codicezip::fatto ? 0 : 1);
-        }
-        int stato = 0;
-        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
-        finito = WIFEXITED(stato);
-        if (finito) {
-            EXPECT_EQ(WEXITSTATUS(stato), 0);
-        }
+    const int interrotti = uccisoaogniscrittura(zip, [&](bool fermato) {
         const auto dopo = anno("2003");
-        if (!ripristinointerrotto(dirdati)) {
-            EXPECT_TRUE(finito);
-            EXPECT_EQ(dopo, accordato);
-            continue;
-        }
-        EXPECT_FALSE(finito);
-        ++interrotti;
         // Never part of the agreement: 2003 as before, or as the backup.
-        EXPECT_TRUE(dopo == prima || dopo == senzasegni);
-        // Run again: the years agreed as by a restore that was never stopped.
-        ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
-        EXPECT_FALSE(ripristinointerrotto(dirdati));
-        EXPECT_EQ(anno("2003"), accordato);
-    }
-    EXPECT_TRUE(finito);
+        if (fermato) {
+            EXPECT_TRUE(dopo == prima || dopo == senzasegni);
+        } else {
+            EXPECT_EQ(dopo, accordato);
+        }
+    });
     // The agreement writes 2003's deadline and confirmation: killed after each.
     EXPECT_GE(interrotti, 2);
 
     // The agreement's commit fails: said, the restore left to be run again.
-    rimetti();
+    rimettifile();
     VmxArmaGuasto(nomearchivio("sd", "2003", "AB"), VmxChiamata::commit, 1, 14);
     const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
     VmxDisarmaGuasti();
@@ -1980,53 +2003,18 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
     ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
     EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
     chiudi();
-    // The company's files as before the restore, put back before each try.
-    const QString copia = zips.filePath("prima/");
-    ASSERT_TRUE(QDir().mkpath(copia));
-    const auto file = [](const QString& cartella) {
-        return QDir(cartella).entryList({"2003AB*", "2004AB*"}, QDir::Files | QDir::Hidden);
-    };
-    for (const QString& f : file(dirdati)) ASSERT_TRUE(QFile::copy(dirdati + f, copia + f));
-    const auto rimetti = [&] {
-        for (const QString& f : file(dirdati)) QFile::remove(dirdati + f);
-        for (const QString& f : file(copia)) QFile::copy(copia + f, dirdati + f);
-        QFile::remove(segnoripristino(dirdati));
-    };
+    ASSERT_NO_FATAL_FAILURE(conservafile({"2003AB*", "2004AB*"}));
     const auto stato2004 = [] { return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()); };
     const QString prima = stato2004(), accordato = "rata 18.00 B2 0";
     ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2");
-
-    static int limite = 0, scritture = 0;
-    bool finito = false;
-    int interrotti = 0;
-    for (int k = 1; !finito && k < 60; ++k) {
-        SCOPED_TRACE(k);
-        rimetti();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            limite = k;
-            scritture = 0;
-            VmxDopoScrittura([] {
-                if (++scritture == limite) kill(getpid(), SIGKILL);
-            });
-            _exit(ripristinaarchivi(zip, dirdati).codice == codicezip::fatto ? 0 : 1);
-        }
-        int stato = 0;
-        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
-        finito = WIFEXITED(stato);
+    const int interrotti = uccisoaogniscrittura(zip, [&](bool fermato) {
         const QString dopo = stato2004();
-        if (!ripristinointerrotto(dirdati)) {
-            EXPECT_TRUE(finito);
+        if (fermato) {
+            EXPECT_TRUE(dopo == prima || dopo == accordato) << dopo.toStdString();
+        } else {
             EXPECT_EQ(dopo, accordato);
-            continue;
         }
-        ++interrotti;
-        EXPECT_TRUE(dopo == prima || dopo == accordato) << dopo.toStdString();
-        ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
-        EXPECT_FALSE(ripristinointerrotto(dirdati));
-        EXPECT_EQ(stato2004(), accordato);
-    }
-    EXPECT_TRUE(finito);
+    });
     EXPECT_GE(interrotti, 2);
 }
 
