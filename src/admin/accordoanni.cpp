@@ -81,6 +81,12 @@ struct Passi {
         fatti += quanti;
         if (prima / 512 != fatti / 512 || fatti >= totale) riporta();
     }
+    // Between the reads and the writes, the items judged: the same figures
+    // told again every so many, so the window is served meanwhile.
+    qint64 giudicati = 0;
+    void giudica() {
+        if (++giudicati % 512 == 0) riporta();
+    }
     void fase(qint64 quanti) {
         fatti = 0;
         totale = quanti;
@@ -340,6 +346,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
     for (const CopiaLetta<R>& c : copie) {
+        g.passi.giudica();
         const auto o = originali.find(c.originale);
         const bool accoppiata =
             o != originali.end() &&
@@ -389,6 +396,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         if (originale == Originale::cambiato) dariconoscere.emplace_back(&c, o->first);
     }
     for (const auto& [c, chiave] : dariconoscere) {
+        g.passi.giudica();
         tenuti.insert(chiave);
         QString nuovocampo = campo(chiave);
         if (segnovalido(segnodi(nuovocampo), nuovo, corse)) continue;
@@ -399,6 +407,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         campi[chiave] = nuovocampo;
     }
     for (auto& [chiave, r] : originali) {
+        g.passi.giudica();
         QString nuovocampo = campo(chiave);
         const QString segno = segnodi(nuovocampo);
         // Carried by a run the next year no longer holds: open here again.
