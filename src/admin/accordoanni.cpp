@@ -342,6 +342,13 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const QString identita = identitaanno(ct);
     // The runs the next year holds, read once for every item.
     const QStringList corse = riportidellanno(ct);
+    // Each original's fingerprint, made once for its copy and its count.
+    std::unordered_map<const R*, QString> impronte;
+    const auto improntadi = [&impronte](const R& r) -> const QString& {
+        const auto [i, nuova] = impronte.try_emplace(&r);
+        if (nuova) i->second = improntariporto(r);
+        return i->second;
+    };
     std::vector<std::pair<const CopiaLetta<R>*, QString>> dariconoscere;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
@@ -350,7 +357,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         const auto o = originali.find(c.originale);
         const bool accoppiata =
             o != originali.end() &&
-            c.origine.impronta == (c.origine.riportato.isEmpty() ? improntaanteriore(o->second) : improntariporto(o->second));
+            c.origine.impronta == (c.origine.riportato.isEmpty() ? improntaanteriore(o->second) : improntadi(o->second));
         Originale originale = Originale::assente;
         if (accoppiata)
             originale = !apertacomecopia(o->second, c.r) ? Originale::chiuso
@@ -406,6 +413,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->chiave));
         campi[chiave] = nuovocampo;
     }
+    g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (auto& [chiave, r] : originali) {
         g.passi.giudica();
         QString nuovocampo = campo(chiave);
@@ -419,7 +427,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         const bool riportata = segnovalido(segnodi(nuovocampo), nuovo, corse);
         const bool aperta = !riportata && G::aperta(r);
         if (aperta) daportare = true;
-        const auto p = g.prima.find(radice + chiave + QLatin1Char(' ') + improntariporto(r));
+        const auto p = g.prima.find(radice + chiave + QLatin1Char(' ') + improntadi(r));
         if (p != g.prima.end()) {
             if (p->second && aperta) ++riapertequi;
             if (!p->second && riportata) ++conti.riconosciuti;
