@@ -72,6 +72,7 @@
 #include "archives/progressivi.h"
 #include "archives/riporti.h"
 #include "archives/variabili.h"
+#include "annogrande.h"
 #include "banco.h"
 #include "documents/docsosp.h"
 #include "documents/tipi.h"
@@ -84,160 +85,19 @@ namespace {
 constexpr const char* programma = "fineanno_bench";
 constexpr int giri = 3;
 
-struct Misura {
-    int articoli = 0, conti = 0, clienti = 0, fornitori = 0, documenti = 0;
-};
-
-// Of the documents, two in three are open: a confirmation, a supplier order,
-// then one closed (a confirmation invoiced) in turn.
-Misura dimensioni(int righe) {
-    return {righe, std::max(1, int(qint64(righe) * 11002 / 100000)), righe, std::max(1, righe * 12 / 100),
-            std::max(3, righe * 105 / 1000)};
-}
+using namespace annogrande;
 
 // Whether the raw runs rewrite each carried row of the previous year.
 bool segni() { return qEnvironmentVariable("VESKO_BENCH_SEGNI") != QLatin1String("0"); }
 
-// ---- the year 2001 ---------------------------------------------------------------
-
-QString cinque(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
-
-template <class R>
-bool scrivi(const QString& codice, int quanti, const std::function<QString(int, R&)>& crea) {
-    return banco::riempi<R>(codice, quanti, 20000, crea);
-}
-
-QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 9, 10, QLatin1Char('0')); }
-
-// Document i (from 1) of the year: its stages and its five lines, each of
-// article `articolo(i, r)`, r quantity.
-int articolodiriga(int i, int r, int articoli) { return int((qint64(i) * 5 + r) * 7919 % articoli) + 1; }
-
-recdocumento documento(int i, int articoli) {
-    recdocumento d;
-    const int tipo = i % 3;  // 1 open confirmation, 2 open order, 0 confirmation invoiced
-    const QString numero = numerocinque((i + 2) / 3);
-    const QString data = QStringLiteral("2001%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
-                                                                                              QLatin1Char('0'));
-    if (tipo == 2) {
-        d.numero[10] = numero;
-        d.data[10] = data;
-        d.intestatario = cinque(1001 + i % 10000);
-    } else {
-        d.numero[2] = numero;
-        d.data[2] = data;
-        d.intestatario = cinque(1001 + i % 10000);
-        if (tipo == 0) {
-            d.numero[6] = numero;
-            d.data[6] = data;
-        }
-    }
-    d.riservato28 = QStringLiteral("      ");
-    for (int r = 1; r <= 5; ++r) {
-        const auto k = size_t(r);
-        d.codice[k] = codicearticolo(articolodiriga(i, r, articoli));
-        d.descrizione[k] = QStringLiteral("Riga %1 del documento %2").arg(r).arg(i);
-        d.quantita[k] = r;
-        d.prezzo[k] = 15000;
-        d.importo[k] = 15000.0 * r;
-        d.codiceiva[k] = QStringLiteral("20");
-    }
-    d.totalemerce = 225000;
-    d.ivacodice[1] = QStringLiteral("20");
-    d.ivaaliquota[1] = 20;
-    d.ivaimponibile[1] = 225000;
-    d.ivaimposta[1] = 45000;
-    return d;
-}
-
 bool preparaanno(const Misura& m) {
     annolavoro = QStringLiteral("2001");
-    // The articles' committed and ordered quantities are those of the open
-    // documents, as the year's own postings left them.
-    std::vector<double> impegnato(size_t(m.articoli) + 1), ordinato(size_t(m.articoli) + 1);
-    for (int i = 1; i <= m.documenti; ++i)
-        for (int r = 1; r <= 5; ++r) {
-            if (i % 3 == 0) continue;
-            (i % 3 == 1 ? impegnato : ordinato)[size_t(articolodiriga(i, r, m.articoli))] += r;
-        }
-    creaannoazienda(pianonuovoanno(137), annolavoro, codazienda, [](const PassoCreazione& p) {
-        std::fprintf(stderr, "%s: creazione fallita (%d, %d, %d)\n", programma, p.operazione, p.archivio,
-                     p.posizione);
-    });
-    bool ok = scrivi<recconto>(QStringLiteral("pc"), m.conti, [](int i, recconto& c) {
-        const QString codice = cinque(i);
-        c.tipo = i <= 100 ? QStringLiteral("m") : i <= 1000 ? QStringLiteral("cc") : QStringLiteral("c");
-        c.classe = QStringLiteral("r");
-        c.mastro = i <= 100 ? codice : cinque(1 + i % 100);
-        c.descrizione = QStringLiteral("Cliente numero %1 Srl").arg(i);
-        c.indirizzo = QStringLiteral("Via Roma %1").arg(i % 200);
-        c.citta = QStringLiteral("Milano");
-        c.ordinamento = c.mastro + codice;
-        return codice;
-    });
-    ok = ok && scrivi<recarticolo>(QStringLiteral("ma"), m.articoli, [&](int i, recarticolo& a) {
-        a.codice = codicearticolo(i);
-        a.codicefornitore = QStringLiteral("F%1").arg((qint64(i) * 7919) % 100003, 8, 10, QLatin1Char('0'));
-        a.descrizione = QStringLiteral("ARTICOLO DI PROVA %1").arg((qint64(i) * 104729) % 99991);
-        a.categoria = QStringLiteral("CAT%1").arg(i % 40);
-        a.codiceiva = QStringLiteral("20");
-        a.unitamisura = QStringLiteral("PZ");
-        a.esistenzainiziale = i % 50;
-        a.carico = i % 30;
-        a.valorecarico = a.carico * 1000;
-        a.scarico = i % 20;
-        a.valorescarico = a.scarico * 1500;
-        a.esistenza = a.esistenzainiziale + a.carico - a.scarico;
-        a.impegnato = impegnato[size_t(i)];
-        a.ordinato = ordinato[size_t(i)];
-        a.disponibilita = a.esistenza - a.impegnato + a.ordinato;
-        a.ultimoprezzoacquisto = 1000 + i % 9000;
-        a.ultimadataacquisto = QStringLiteral("20011015");
-        a.ultimadatavendita = QStringLiteral("20011120");
-        for (int l = 1; l <= 50; ++l) a.listino[size_t(l)] = 1500 + l * 10 + i % 100;
-        return a.codice;
-    });
-    auto scadenza = [](int i, auto& s, int pagata) {
-        s.numerofattura = QString::number(1 + i / 2);
-        s.datafattura = QStringLiteral("2001%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
-                                                                                                 QLatin1Char('0'));
-        s.intestatario = cinque(1001 + i % 10000);
-        s.importo = 100000 + (i % 1000) * 1370;
-        s.datascadenza = QStringLiteral("2002%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
-                                                                                                  QLatin1Char('0'));
-        if (i % pagata == 0) s.datapagamento = s.datascadenza;
-        s.chiaveconto = s.intestatario + s.datascadenza;
-        s.tipo = i % 3 ? QStringLiteral("rd") : QStringLiteral("rb");
-        s.riservato9 = QStringLiteral("2001%1").arg(i, 8, 10, QLatin1Char('0'));
-        return chiaveotto(i);
-    };
-    ok = ok && scrivi<recscadenzacliente>(QStringLiteral("sd"), m.clienti,
-                                         [&](int i, recscadenzacliente& s) { return scadenza(i, s, 10); });
-    ok = ok && scrivi<recscadenzafornitore>(QStringLiteral("sf"), m.fornitori,
-                                           [&](int i, recscadenzafornitore& s) { return scadenza(i, s, 6); });
-    ok = ok && scrivi<recdocumento>(QStringLiteral("xx"), m.documenti, [&](int i, recdocumento& d) {
-        d = documento(i, m.articoli);
-        return chiaveotto(i);
-    });
+    bool ok = riempianno(m, programma);
     // The previous year's archives the carry-overs read, kept as they are now.
     for (const char* codice : {"sd", "sf", "xx"})
         ok = ok && QFile::copy(nomearchivio(QString::fromLatin1(codice)) + ".isd",
                                dirdati + QStringLiteral("grezzo/origine") + codice + ".isd");
     return ok;
-}
-
-bool apriannocorrente(const QString& anno) {
-    annolavoro = anno;
-    for (auto [codice, h] : {std::pair{"ct", &hct}, {"pc", &hpc}, {"pr", &hpr}})
-        if (VmxOpen(nomearchivio(QString::fromLatin1(codice)), 0, 3, *h, VmxPassword) != 0) return false;
-    return true;
-}
-
-void chiudiannocorrente() {
-    for (qint32* h : {&hct, &hpc, &hpr}) {
-        VmxClose(*h);
-        *h = 0;
-    }
 }
 
 // Empty archives of the catalogue's kind `codice` under `nome`, any old one
@@ -407,8 +267,11 @@ bool riportogrezzo(const QString& codice) {
             r.riservato10 = segnoriporto(QStringLiteral("2002"), corsagrezza, QString::fromLatin1(copia));
             segnati.emplace_back(chiave, codifica(r).dati);
         }
+        const QString voce = improntavoce(r);
         r.riservato10.clear();
-        impostaorigine(r.riservato10, origineriporto(QString::fromLatin1(chiave), improntariporto(r), corsagrezza));
+        impostaorigine(r.riservato10,
+                       origineriporto(QString::fromLatin1(chiave), improntariporto(r), corsagrezza, voce));
+        suggellacopia(r);
         record = codifica(r).dati;
         chiave = copia;
         return true;
@@ -448,9 +311,11 @@ bool trasferimentogrezzo() {
                 d.riservato43 = segnoriporto(QStringLiteral("2002"), corsagrezza, QString::fromLatin1(copia));
                 segnati.emplace_back(primaria, codifica(d).dati);
             }
+            const QString voce = improntavoce(d);
             d.riservato43.clear();
             impostaorigine(d.riservato43,
-                           origineriporto(QString::fromLatin1(primaria), improntariporto(d), corsagrezza));
+                           origineriporto(QString::fromLatin1(primaria), improntariporto(d), corsagrezza, voce));
+            suggellacopia(d);
             record = codifica(d).dati;
             primaria = copia;
             return true;

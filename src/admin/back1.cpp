@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "admin/accordoanni.h"
 #include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
@@ -26,6 +27,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "platform/zip/archiviozip.h"
+#include "printing/documento.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ QProgressBar* barra(QWidget* padre) {
 // then so that the bar moves and "&Annulla" can stop it.
 struct Avanzamento {
     QProgressBar* barra = nullptr;
+    // The words of a run that follows the zip work, under the bar.
+    QLabel* dicitura = nullptr;
     bool annullato = false;
     QElapsedTimer tempo;
 
@@ -54,6 +58,15 @@ struct Avanzamento {
                     servi();
                     return annullato;
                 }};
+    }
+    // The agreement of the years that ends a restore: its words, the bar
+    // from the start again.
+    AvanzamentoAccordo accordo() {
+        return [this](const QString& testo, qint64 fatti, qint64 totale) {
+            if (dicitura->text() != testo) dicitura->setText(testo);
+            barra->setValue(totale > 0 ? int(fatti * 100 / totale) : 100);
+            servi();
+        };
     }
     void servi() {
         if (tempo.elapsed() < ui::Progresso::intervallo()) return;
@@ -258,6 +271,10 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     Check1 = new QCheckBox(QStringLiteral("Ripristina anche gli archivi comuni a tutte le aziende"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     ProgressBar1 = barra(this);
+    Label3 = etichetta(this, QStringLiteral("Label3"), QString());
+    Label3->setAlignment(Qt::AlignCenter);
+    // Its line kept while empty: the window does not grow when it speaks.
+    Label3->setMinimumHeight(Label3->fontMetrics().height());
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("OK"));
     Command3 = controlli::pulsante(this, QStringLiteral("Command3"), QStringLiteral("&Annulla"));
     // No default button: Enter after typing the file name neither browses nor restores.
@@ -273,6 +290,7 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     g->addWidget(text2, 5, 0, 1, 2);
     g->addWidget(Check1, 6, 0, 1, 2);
     g->addWidget(ProgressBar1, 7, 0, 1, 2);
+    g->addWidget(Label3, 8, 0, 1, 2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(controlli::rigapulsanti(Command2, Command3));
@@ -334,14 +352,16 @@ void Back2::Command2_Click() {
         if (hdataz != 0) chiusi.emplace(posizionibackup);
         Avanzamento a;
         a.barra = ProgressBar1;
+        a.dicitura = Label3;
         inripristino = &a;
         EsitoRipristino esito;
         {
             Clessidra clessidra;
             SoloAnnulla solo(this, Command3);
             esito = ripristinaarchivi(text1->text(), alternativa ? text2->text() : dirdati, a.eventi(),
-                                      Check1->isChecked());
+                                      Check1->isChecked(), a.accordo());
         }
+        Label3->clear();
         inripristino = nullptr;
         mostramessaggio(testomessaggioripristino(esito.codice, esito.sottocodice));
         mostramessaggio(esito.rifiuto);
@@ -360,6 +380,10 @@ void Back2::Command2_Click() {
         const QStringList righe = QStringList{QStringLiteral("Ripristino effettuato")} + esito.mantenuti;
         esitofinale(esito.codice == codicezip::fatto, righe.join(QLatin1Char('\n')),
                     "Il ripristino non è stato effettuato");
+        // The items the years contradict each other on stay readable once
+        // the box is closed: in the preview, to be printed.
+        if (!esito.contraddizioni.isEmpty())
+            stampapagine(paginecontraddizioni(esito.contraddizioni, righepagina), true);
         // Stopped part-way: the archives are a mix until it is run again.
         if (!alternativa && ripristinointerrotto(dirdati)) archiviusabili(dirdati);
     }

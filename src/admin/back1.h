@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -53,6 +54,7 @@ private:
     QRadioButton* Option2;
     QCheckBox* Check1;
     QProgressBar* ProgressBar1;
+    QLabel* Label3;
     QPushButton* Command1;
     QPushButton* Command2;
     QPushButton* Command3;

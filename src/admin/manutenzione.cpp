@@ -207,8 +207,14 @@ bool manutenzioneconcessa(std::optional<LavoroArchivi>& lavoro) {
     return false;
 }
 
-Clessidra::Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-Clessidra::~Clessidra() { QApplication::restoreOverrideCursor(); }
+// A program without windows (a tool, a benchmark) has no pointer to change.
+static bool conpuntatore() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+Clessidra::Clessidra() {
+    if (conpuntatore()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+Clessidra::~Clessidra() {
+    if (conpuntatore()) QApplication::restoreOverrideCursor();
+}
 
 QStringList mascherebackup(const QString& anno, const QString& codice, bool tutti) {
     if (tutti) return {QStringLiteral("*.IS?")};
@@ -416,7 +422,7 @@ QString testoaltracartella(const QString& origine, const QString& inuso) {
 }
 
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
-                                 bool comuni) {
+                                 bool comuni, const AvanzamentoAccordo& accordo) {
     EsitoRipristino esito;
     // Held to the end: a backup, another restore or a maintenance run at
     // another workstation waits for it, or this one for them and then
@@ -522,6 +528,9 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         return esito;
     }
 
+    // What was carried and what was open before anything is replaced: the
+    // agreement tells what it changed against it.
+    const StatoRiporti prima = statoriporti(cartella, anni);
     {
         Estrazione e;
         e.destinazione = destinazione;
@@ -566,13 +575,14 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     // came back from. Not agreed, the restore is not ended: its mark stays
     // and the restore run again agrees them.
     std::vector<AccordoAnni> accordi;
-    if (QString rifiuto; !accordaanni(cartella, anni, accordi, rifiuto)) {
+    if (QString rifiuto; !accordaanni(cartella, anni, prima, accordi, rifiuto, accordo)) {
         esito.codice = codicezip::scrittura;
         esito.rifiuto = rifiuto;
         esito.mantenuti.clear();
         return esito;
     }
     esito.mantenuti << righeaccordo(accordi);
+    esito.contraddizioni = contraddizioniaccordo(accordi);
     if (!lasciati.isEmpty()) {
         QStringList nomi;
         for (const auto& [codice, nome] : nomicomuni())

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "admin/accordoanni.h"
 #include "platform/zip/archiviozip.h"
 
 // Report positions of the five archives, in the order "dataz", "civa", "ct",
@@ -116,6 +117,9 @@ ContenutoBackup contenutobackup(const QString& filezip);
 struct EsitoRipristino : EsitoEstrazione {
     QStringList mantenuti;
     QString rifiuto;  // why nothing was restored, when the folder forbids it
+    // The items the years contradict each other on after the agreement
+    // (contraddizioniaccordo), each in words: printed after the closing box.
+    QStringList contraddizioni;
 };
 
 // Restores into `destinazione` the archives of `filezip`: the entries
@@ -138,8 +142,10 @@ struct EsitoRipristino : EsitoEstrazione {
 // The archives are replaced one by one: a mark in `destinazione`
 // (segnoripristino), on the disk before the first is replaced, stays until a
 // restore there ends whole, so that one stopped part-way is known.
+// The restore ends by bringing the years to agree (accordaanni), which
+// reports to `accordo` as it goes.
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {},
-                                 bool comuni = false);
+                                 bool comuni = false, const AvanzamentoAccordo& accordo = {});
 
 // The data folder a backup was made from, as its entries store it: the
 // folder of its company register ("" for a folder at the root). The restore

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
@@ -621,6 +623,44 @@ TEST_F(ManutenzioneProva, DuranteIlRipristinoAgisceSoloAnnulla) {
         cinqueaperti();
         EXPECT_EQ(nomiconti(), QStringList({annulla ? "00051 Cassa cambiata" : "00051 Cassa"}));
     }
+}
+
+// The restore ends by bringing the year to agree with the years beside it:
+// meanwhile the window says so under its bar, pair by pair, and is served
+// as it goes; once over, the words go.
+TEST_F(ManutenzioneProva, LAccordoDegliAnniSiLeggeNellaFinestraDelRipristino) {
+    scriviconto("00051", "Cassa");
+    OgniPasso ognipasso;
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2002", "AB"), 0);
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2004", "AB"), 0);
+    const QString zip = dir.filePath("bk.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AB", false)), {},
+                           commentobackup("2003", "AB", false)),
+              codicezip::fatto);
+    RisponditoreScriptato r;
+    r.atteso(ui::informazione, "Vesko", ripristinoconcomuni);
+    Back2 w;
+    mostraattiva(w);
+    w.findChild<QLineEdit*>("text1")->setText(zip);
+    auto* parole = w.findChild<QLabel*>("Label3");
+    ASSERT_NE(parole, nullptr);
+    EXPECT_EQ(parole->text(), "");
+    // What the words under the bar said each time the run served the
+    // events, once each in their order.
+    QStringList dette;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (dette.isEmpty() || dette.back() != parole->text()) dette << parole->text();
+    });
+    t.start(0);
+    clic(w, "Command2");
+    t.stop();
+    r.verifica();
+    EXPECT_EQ(dette, QStringList({"", QString::fromUtf8("Accordo degli anni 2002 e 2003 in corso…"),
+                                  QString::fromUtf8("Accordo degli anni 2003 e 2004 in corso…")}));
+    EXPECT_EQ(parole->text(), "");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    cinqueaperti();
 }
 
 namespace {

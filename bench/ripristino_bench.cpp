@@ -1,0 +1,280 @@
+// Benchmark of the restore of one year of a large shop that has carried its
+// year into the next, the agreement of the years included, against what it
+// cannot do without in the same run: the extraction of the same backup by
+// the program's own zip reader and a raw SQLite read of every row of the
+// carried archives (customer and supplier deadlines, documents) of both
+// years. The shop: 2003 as annogrande.h builds it (at full size 100,000
+// open deadlines and 7,000 open documents), 2003 backed up, 2004 opened and
+// backed up, both carry-overs run into 2004 and 2004 backed up again, all
+// through the program's own calls. Timed:
+//   old  "Ripristino archivi" of the 2003 backup from before the
+//        carry-overs (ripristinaarchivi): every open item of 2003 found
+//        carried by its copy in 2004
+//   new  "Ripristino archivi" of the 2004 backup from just after its
+//        opening: every carried item of 2003 open again there
+// each against the extraction of the same backup into a folder of its own
+// plus the raw read. The two restores take turns with the restore of 2004
+// after the carry-overs (untimed), which brings the years back to where
+// the restore of 2003 starts from. Prints:
+//   old_restore_deadlines_carried <n>  2003's deadlines marked as carried by
+//                                      a run 2004 holds, after the restore
+//                                      of 2003 (all the open ones)
+//   old_restore_documents_carried <n>  the same for the documents
+//   new_restore_deadlines_open <n>     2003's unpaid deadlines open and
+//                                      uncarried after the restore of 2004,
+//                                      none of them copied in 2004
+//   new_restore_documents_open <n>     the same for the open documents
+//   old_restore_ratio <x>              ours over extraction and raw read
+//                                      (goal <= 1.5)
+//   new_restore_ratio <x>              the same (goal <= 1.5)
+//   old_restore_longest_pause <s>      the longest stretch, in seconds, of
+//                                      the agreement (from its first report
+//                                      to the restore's end) with no report
+//                                      to the window (goal <= 2)
+//   new_restore_longest_pause <s>      the same
+// Each time is the minimum of 3 turns after one untimed turn. The data live
+// in a new folder beside the program (the commits' syncs are part of the
+// cost), removed at the end whatever happens. The seconds go to the error
+// output.
+// Usage: ripristino_bench (from any directory). With VESKO_BENCH_RIGHE=n
+// (see banco.h) a 2003 of n articles and n customer deadlines, the rest in
+// the same shares: each step once, untimed, and only the counts printed.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "admin/finanno.h"
+#include "admin/manutenzione.h"
+#include "annogrande.h"
+#include "archives/riporti.h"
+#include "banco.h"
+#include "documents/docsosp.h"
+#include "platform/zip/archiviozip.h"
+#include "warehouse/tradocs.h"
+
+namespace {
+
+constexpr const char* programma = "ripristino_bench";
+constexpr int giri = 3;
+
+const QString vecchio = QStringLiteral("2003"), nuovo = QStringLiteral("2004");
+
+bool backup(const QString& anno, const QString& zip) {
+    return salvaarchivi(zip, vocibackup(mascherebackup(anno, codazienda, false)), {},
+                        commentobackup(anno, codazienda, false)) == codicezip::fatto;
+}
+
+// The shop: 2003 built and backed up, 2004 opened and backed up, both
+// carry-overs run and 2004 backed up again; no archive left open.
+bool preparanegozio(const annogrande::Misura& m, const QString& zip2003, const QString& zip2004,
+                    const QString& zipriportato) {
+    annolavoro = vecchio;
+    if (!annogrande::riempianno(m, programma) || !backup(vecchio, zip2003) ||
+        !annogrande::apriannocorrente(vecchio))
+        return false;
+    bool ok = aprinuovoanno(nuovo, false) == EsitoNuovoAnno::aperto;
+    annogrande::chiudiannocorrente();
+    ok = ok && backup(nuovo, zip2004) && annogrande::apriannocorrente(nuovo);
+    ok = ok && trasferiscescadenze(vecchio, false) == EsitoTrasferimento::trasferito;
+    ok = ok && trasferiscidocumenti(vecchio, true, true) == EsitoTrasferimentoDocumenti::trasferito;
+    annogrande::chiudiannocorrente();
+    return ok && backup(nuovo, zipriportato);
+}
+
+// The longest stretch of the agreement, in seconds, with no report: from
+// its first report to the end of the restore, the longest while a window
+// would not be served.
+double pausa = 0;
+
+bool ripristina(const QString& zip) {
+    pausa = 0;
+    std::optional<banco::orologio::time_point> ultimo;
+    const auto segna = [&] {
+        const auto ora = banco::orologio::now();
+        if (ultimo) pausa = std::max(pausa, std::chrono::duration<double>(ora - *ultimo).count());
+        ultimo = ora;
+    };
+    const EsitoRipristino e =
+        ripristinaarchivi(zip, dirdati, {}, false, [&](const QString&, qint64, qint64) { segna(); });
+    if (ultimo) segna();
+    if (e.codice != codicezip::fatto)
+        std::fprintf(stderr, "%s: ripristino di %s: %d %d %s\n", programma, qPrintable(QFileInfo(zip).fileName()),
+                     e.codice, e.sottocodice, qPrintable(e.rifiuto));
+    return e.codice == codicezip::fatto;
+}
+
+// ---- what the restore cannot do without -------------------------------------------
+
+// The backup's archives extracted into `cartella`, emptied first.
+bool estrai(const QString& zip, const QString& cartella) {
+    if (!QDir(cartella).removeRecursively() || !QDir().mkpath(cartella)) return false;
+    Estrazione e;
+    e.destinazione = cartella;
+    e.nomefile = [](const QString& voce) { return voce.mid(voce.lastIndexOf(QLatin1Char('/')) + 1); };
+    return estraizip(zip, e).codice == codicezip::fatto;
+}
+
+// Every row of the carried archives of both years read with SQLite alone,
+// each key and record touched.
+bool letturagrezza() {
+    qint64 byte = 0;
+    bool ok = true;
+    for (const QString& anno : {vecchio, nuovo})
+        for (const char* codice : {"sd", "sf", "xx"}) {
+            sqlite3* db = nullptr;
+            const QByteArray file = (nomearchivio(QString::fromLatin1(codice), anno, codazienda) + ".isd").toUtf8();
+            sqlite3_stmt* st = nullptr;
+            ok = ok && sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "SELECT pk, dati FROM r", -1, &st, nullptr) == SQLITE_OK;
+            int passo = SQLITE_ROW;
+            while (ok && (passo = sqlite3_step(st)) == SQLITE_ROW)
+                byte += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1);
+            ok = ok && passo == SQLITE_DONE;
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+    return ok && byte > 0;
+}
+
+// ---- the counts ---------------------------------------------------------------------
+
+struct Conti {
+    qint64 riportate = 0;  // marked as carried by a run the next year holds
+    qint64 aperte = 0;     // open (unpaid, or an open document) and not carried
+};
+
+// The items of 2003's archive `codice` of records R, by their carry field
+// `campo`, against 2004's record "1" `ct`; `aperto` tells an open item.
+template <class R, class A>
+bool conta(const QString& codice, QString R::*campo, const recesercizio& ct, A aperto, Conti& c) {
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio(codice, vecchio, codazienda), 0, 3, h, VmxPassword) != 0) return false;
+    R r;
+    bool leggibili = true;
+    const qint16 stato = VmxScorri(h, [&](QByteArrayView, QByteArrayView dati) {
+        if (!decodifica(dati, r)) return leggibili = false;
+        if (segnovalido(segnodi(r.*campo), nuovo, ct))
+            ++c.riportate;
+        else if (aperto(r))
+            ++c.aperte;
+        return true;
+    });
+    VmxClose(h);
+    return stato == 0 && leggibili;
+}
+
+// How many records 2004's archive `codice` holds.
+qint64 quanti(const QString& codice) {
+    qint32 h = 0;
+    qint64 n = -1;
+    if (VmxOpen(nomearchivio(codice, nuovo, codazienda), 0, 3, h, VmxPassword) != 0) return -1;
+    if (VmxQuanti(h, n) != 0) n = -1;
+    VmxClose(h);
+    return n;
+}
+
+bool conti(Conti& scadenze, Conti& documenti) {
+    qint32 h = 0;
+    recesercizio ct;
+    QString trovata, chiave;
+    if (VmxOpen(nomearchivio(QStringLiteral("ct"), nuovo, codazienda), 0, 3, h, VmxPassword) != 0) return false;
+    const qint16 letto = VmxGet(h, 0, 1, QStringLiteral("1"), trovata, chiave, ct);
+    VmxClose(h);
+    const auto nonpagata = [](const auto& s) { return s.datapagamento.isEmpty(); };
+    const auto sospeso = [](const recdocumento& d) {
+        return documentosospeso(d, sospesiconferme) || documentosospeso(d, sospesiordini);
+    };
+    return (letto == 0 || letto == 1) &&
+           conta<recscadenzacliente>(QStringLiteral("sd"), &recscadenzacliente::riservato10, ct, nonpagata,
+                                     scadenze) &&
+           conta<recscadenzafornitore>(QStringLiteral("sf"), &recscadenzafornitore::riservato10, ct, nonpagata,
+                                       scadenze) &&
+           conta<recdocumento>(QStringLiteral("xx"), &recdocumento::riservato43, ct, sospeso, documenti);
+}
+
+// ---- the turns ----------------------------------------------------------------------
+
+struct Tempi {
+    double nostro = 1e300, base = 1e300;
+    double pausa = 0;  // the longest of the turns
+};
+
+int corpo(const QString& cartella) {
+    int argc = 1;
+    char nome[] = "ripristino_bench";
+    char* argv[] = {nome, nullptr};
+    QCoreApplication app(argc, argv);
+    codazienda = QStringLiteral("AB");
+    euro = 0;
+    banco::Nessuno nessuno(programma);
+    ui::installarisponditore(&nessuno);
+
+    const int verifica = banco::righeverifica();
+    const annogrande::Misura m = annogrande::dimensioni(verifica ? verifica : 100000);
+    dirdati = cartella + QStringLiteral("/dati/");
+    const QString estratti = cartella + QStringLiteral("/estratti");
+    const QString zip2003 = cartella + QStringLiteral("/2003.zip"), zip2004 = cartella + QStringLiteral("/2004.zip"),
+                  zipriportato = cartella + QStringLiteral("/2004riportato.zip");
+    QDir().mkpath(dirdati);
+    std::fprintf(stderr, "%s: preparazione di %d articoli, %d + %d scadenze, %d documenti...\n", programma,
+                 m.articoli, m.clienti, m.fornitori, m.documenti);
+    const auto inizio = banco::orologio::now();
+    bool ok = preparanegozio(m, zip2003, zip2004, zipriportato);
+    std::fprintf(stderr, "%s: dati pronti in %.1f s\n", programma,
+                 std::chrono::duration<double>(banco::orologio::now() - inizio).count());
+
+    // One untimed turn with the counts, then the timed ones.
+    Conti vecchiascadenze, vecchiadocumenti, nuovascadenze, nuovadocumenti;
+    qint64 copiedopo = -1;
+    Tempi tv, tn;
+    for (int giro = 0; ok && giro <= (verifica ? 0 : giri); ++giro) {
+        const double v = banco::misura([&] { return ripristina(zip2003); }, ok);
+        tv.pausa = std::max(tv.pausa, pausa);
+        if (giro == 0) ok = ok && conti(vecchiascadenze, vecchiadocumenti);
+        const double vb = banco::misura([&] { return estrai(zip2003, estratti) && letturagrezza(); }, ok);
+        const double n = banco::misura([&] { return ripristina(zip2004); }, ok);
+        tn.pausa = std::max(tn.pausa, pausa);
+        if (giro == 0) {
+            ok = ok && conti(nuovascadenze, nuovadocumenti);
+            copiedopo = quanti(QStringLiteral("sd")) + quanti(QStringLiteral("sf")) + quanti(QStringLiteral("xx"));
+        }
+        const double nb = banco::misura([&] { return estrai(zip2004, estratti) && letturagrezza(); }, ok);
+        // Back to the years as the carry-overs left them.
+        ok = ok && ripristina(zipriportato);
+        if (giro == 0) continue;
+        tv.nostro = std::min(tv.nostro, v);
+        tv.base = std::min(tv.base, vb);
+        tn.nostro = std::min(tn.nostro, n);
+        tn.base = std::min(tn.base, nb);
+    }
+    ui::installarisponditore(nullptr);
+    if (!ok || nessuno.messaggi != 0) {
+        std::fprintf(stderr, "%s: una misura non è riuscita\n", programma);
+        return 1;
+    }
+    std::printf("old_restore_deadlines_carried %lld\n", vecchiascadenze.riportate);
+    std::printf("old_restore_documents_carried %lld\n", vecchiadocumenti.riportate);
+    // Open deadlines copied in 2004 are none after its restore.
+    std::printf("new_restore_deadlines_open %lld\n", copiedopo == 0 ? nuovascadenze.aperte : -1);
+    std::printf("new_restore_documents_open %lld\n", copiedopo == 0 ? nuovadocumenti.aperte : -1);
+    if (verifica) return 0;
+    std::fprintf(stderr, "%s: ripristino del 2003 %.3f s, estrazione e lettura %.3f s\n", programma, tv.nostro,
+                 tv.base);
+    std::fprintf(stderr, "%s: ripristino del 2004 %.3f s, estrazione e lettura %.3f s\n", programma, tn.nostro,
+                 tn.base);
+    std::printf("old_restore_ratio %.2f\n", tv.nostro / tv.base);
+    std::printf("new_restore_ratio %.2f\n", tn.nostro / tn.base);
+    std::printf("old_restore_longest_pause %.2f\n", tv.pausa);
+    std::printf("new_restore_longest_pause %.2f\n", tn.pausa);
+    return 0;
+}
+
+}  // namespace
+
+int main() { return banco::inunacartella(programma, corpo); }
