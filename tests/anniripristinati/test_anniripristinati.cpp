@@ -29,6 +29,8 @@
 #include "document_maint/annullamento.h"
 #include "document_maint/revisioneprova.h"
 #include "documents/seguito.h"
+#include "registrations/registrazioni.h"
+#include "registrations/revisione.h"
 #include "documents/tipi.h"
 #include "vat_deadlines/scadenzari.h"
 #include "warehouse/tradocs.h"
@@ -488,6 +490,9 @@ protected:
         finestreestampe();
         scrivi("ct", "1", recesercizio{});
         scriviprogressivo("conto", 99);
+        // The counters of the registrations by hand.
+        scriviprogressivo("dati", 0);
+        scriviprogressivo("prot1", 0);
         scrivi("cpag", "02", condizioneprova("30 gg", 1, 1));
         conto("00004", "Verdi Anna", "c", "PD", "30 gg");
         // The fixture's year is 2002 here: its archives renamed.
@@ -686,6 +691,73 @@ protected:
               QString::number(int(r)));
     }
 
+    // An amount as typed: "1.230,45".
+    static QString battuto(qint64 centesimi) {
+        QString intero = QString::number(centesimi / 100);
+        for (int i = int(intero.size()) - 3; i > 0; i -= 3) intero.insert(i, u'.');
+        return intero + "," + QStringLiteral("%1").arg(centesimi % 100, 2, 10, QLatin1Char('0'));
+    }
+    // A sales invoice registration's one row on the revenue account, at VAT
+    // 20 %.
+    static void importi(registrazioni::Immissione& r, qint64 centesimi) {
+        const qint64 iva = (centesimi * 20 + 50) / 100;
+        r.totale = battuto(centesimi + iva);
+        r.valoretotale = (centesimi + iva) / 100.0;
+        r.righe = {};
+        r.righe[0] = {"Ricavi vendite", battuto(centesimi), "20", battuto(iva), centesimi / 100.0, iva / 100.0};
+    }
+    const registrazioni::Tipo& vendita() { return registrazioni::tipo(registrazioni::Genere::fatturavendita); }
+
+    // A sales invoice registered by hand, as "Fatture vendita" posts it.
+    void registrafattura(const QString& a) {
+        const QDate data = giorno(a);
+        registrazioni::Immissione r;
+        r.datareg = r.datadocumento = data.toString("dd/MM/yyyy");
+        r.numero = QString::number(numerodaproporre(6, progressivo("fv1")));
+        r.intestatario = tra(0, 1) ? "Rossi Mario" : "Verdi Anna";
+        importi(r, tra(1000, 200000));
+        const registrazioni::Esito c = registrazioni::controlla(vendita(), r);
+        registrazioni::Registrazione g;
+        if (c.superato) g = registrazioni::registra(vendita(), r);
+        if (g.registrata) registrate.insert(a + " " + g.numreg);
+        passa(a + " registra la fattura " + r.numero + " del " + r.datadocumento + " a " + r.intestatario + " di " +
+              r.totale + " -> " + (g.registrata ? "registrata " + g.numreg : "rifiutata: " + c.messaggio + g.rifiuto.messaggio));
+    }
+    // One of them revised to another amount, as its revision window does.
+    void rivediregistrazione(const QString& a) {
+        std::vector<QString> numreg;
+        for (const auto& l : ::tutti<recivavendite>(dirdati + a + azienda + "iv"))
+            if (registrate.count(a + " " + l.record.numreg) &&
+                std::find(numreg.begin(), numreg.end(), l.record.numreg) == numreg.end())
+                numreg.push_back(l.record.numreg);
+        if (numreg.empty()) return passa(a + " nessuna registrazione da rivedere");
+        const QString n = uno(numreg);
+        giorno(a);
+        const FatturaRevisione f = caricarevisionefattura(n);
+        if (!f.trovata) return passa(a + " registrazione " + n + " non trovata");
+        registrazioni::Immissione r;
+        r.datareg = f.datareg;
+        r.numero = f.numero;
+        r.datadocumento = f.datadocumento;
+        r.intestatario = f.cliente;
+        importi(r, tra(1000, 200000));
+        bool fatta = false;
+        QString rifiuto;
+        if (confermarevisione(vendita(), f, r)) {
+            const registrazioni::Esito c = registrazioni::controlla(vendita(), r, f.numreg);
+            rifiuto = c.messaggio;
+            if (c.superato) {
+                const registrazioni::Sostituita so = sostituita(f);
+                const registrazioni::Registrazione g = registrazioni::registra(vendita(), r, &so);
+                fatta = g.registrata;
+                rifiuto += g.rifiuto.messaggio;
+                if (fatta) registrate.insert(a + " " + g.numreg);
+            }
+        }
+        passa(a + " rivede la registrazione " + n + " (fattura " + f.numero + ") a " + r.totale + " -> " +
+              (fatta ? "registrata" : "rifiutata: " + rifiuto));
+    }
+
     void paga(const QString& a) {
         std::vector<Letto<recscadenzacliente>> aperte;
         for (const auto& l : ::tutti<recscadenzacliente>(dirdati + a + azienda + "sd"))
@@ -818,6 +890,7 @@ protected:
 
     Nominati nominati;
     Fatti fatti;
+    std::set<QString> registrate;  // "anno numreg" of the registrations made by hand
 
     bool guasto(const QString& testo) {
         if (!esito.riuscito) return false;
@@ -841,6 +914,7 @@ protected:
         giorni.clear();
         nominati = {};
         fatti = {};
+        registrate.clear();
         commesso.detti.clear();
         commesso.guasti.clear();
         zips = std::make_unique<QTemporaryDir>();
@@ -849,16 +923,18 @@ protected:
             const QStringList p = presenti();
             const QString a = p[tra(0, int(p.size()) - 1)];
             const int c = tra(0, 99);
-            if (c < 18) emetti(a);
+            if (c < 14) emetti(a);
+            else if (c < 19) registrafattura(a);
             else if (c < 30) prosegui(a);
-            else if (c < 37) revisiona(a);
-            else if (c < 44) annulla(a);
-            else if (c < 56) paga(a);
-            else if (c < 62) apri();
-            else if (c < 65) cancella();
-            else if (c < 72) riporta(p[tra(0, int(p.size()) - 1)], false);
-            else if (c < 79) riporta(p[tra(0, int(p.size()) - 1)], true);
-            else if (c < 89) salva();
+            else if (c < 36) revisiona(a);
+            else if (c < 39) rivediregistrazione(a);
+            else if (c < 46) annulla(a);
+            else if (c < 58) paga(a);
+            else if (c < 64) apri();
+            else if (c < 67) cancella();
+            else if (c < 74) riporta(p[tra(0, int(p.size()) - 1)], false);
+            else if (c < 81) riporta(p[tra(0, int(p.size()) - 1)], true);
+            else if (c < 91) salva();
             else ripristino();
             verifica();
         }
