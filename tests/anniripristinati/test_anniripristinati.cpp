@@ -659,7 +659,7 @@ protected:
         const auto r = registrarevisione(e, chiave, caricato(chiave), [] { return true; });
         for (const auto& l : documentidi(a))
             if (l.chiave == chiave) fatti.riviste.insert(a + " " + chiave + " " + anniripristinati::righe(l.record));
-        passa(a + " rivede " + tipidocumento()[size_t(tipo)].codice + " " + QString::number(numero) + ": totale " +
+        passa(a + " rivede " + tipidocumento()[size_t(tipo)].codice + " " + QString::number(numero) + " (" + chiave + "): totale " +
               importo(e.editor.totalefattura) + " -> " + QString::number(int(r.esito)));
     }
 
@@ -987,7 +987,9 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
         const unsigned seme = primo + unsigned(i);
         if (i > 0) daccapo();
         const Esito e = corsa(seme, passi);
-        if (std::getenv("VESKO_FD")) std::cout << "fd " << QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size() << "\n";
+        // With VESKO_STATO, every seed's steps and the years it ends with.
+        if (std::getenv("VESKO_STATO"))
+            std::cout << rapporto(seme, passi, e) << elencostato(leggistato(dirdati)).toStdString();
         ripristini += e.ripristini;
         if (!e.riuscito) {
             ++falliti;
