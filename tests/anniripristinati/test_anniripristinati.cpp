@@ -461,22 +461,22 @@ struct Backup {
 struct Esito {
     bool riuscito = true;
     QString guasto;      // the rule broken, with the step
+    std::set<QString> regole;  // every kind of rule broken
     QStringList passi;   // every step, as done
     int ripristini = 0;
 };
 
-// The person at the screen: every box answered as the shop would go on,
-// each one kept in the steps.
+// The person at the screen: every box answered as the shop would go on; a
+// failure of the archives kept, to fail the seed.
 class Commesso : public ui::Risponditore {
 public:
     ui::Risposta messaggio(const ui::Messaggio& m) override {
-        detti << m.titolo + ": " + m.testo;
         if (m.titolo == "Errore durante operazione sugli archivi") guasti << m.testo;
         if (m.pulsanti == ui::sino || m.pulsanti == ui::sinoannulla) return ui::rsi;
         return ui::rok;
     }
     void beep() override {}
-    QStringList detti, guasti;
+    QStringList guasti;
 };
 
 }  // namespace anniripristinati
@@ -864,7 +864,8 @@ protected:
         if (e.codice != codicezip::fatto) return guasto("il ripristino non è riuscito");
         const Stato dopo = leggistato(dirdati);
         if (const QStringList r = verificariquadro(prima, ingresso, dopo, righe); !r.isEmpty()) return guasto(r.join("\n  "));
-        nominati.righe = leggiriquadro(righe).altre;
+        // What a restore names stays named: the list is kept to be read again.
+        nominati.righe += leggiriquadro(righe).altre;
         static const QRegularExpression riporto(QStringLiteral("Trasferimento (scadenzario|documenti) nel (\\d{4})"));
         for (const QString& r : righe)
             for (auto i = riporto.globalMatch(r); i.hasNext();) {
@@ -884,7 +885,7 @@ protected:
                 passa("ripristino del " + a + " saltato: manca il " + annovicino(a, -1));
                 continue;
             }
-            if (!ripristina(a, zip) || !verifica()) return;
+            if ((!ripristina(a, zip) || !verifica()) && !tutte) return;
         }
     }
 
@@ -892,15 +893,25 @@ protected:
     Fatti fatti;
     std::set<QString> registrate;  // "anno numreg" of the registrations made by hand
 
+    // The first rule broken ends the seed; with `tutte` the seed goes on,
+    // and every kind of rule broken is counted once.
     bool guasto(const QString& testo) {
+        for (const QString& riga : testo.split(u'\n'))
+            if (!riga.startsWith("  ") && !riga.startsWith("anni:") && !riga.isEmpty())
+                esito.regole.insert(riga.trimmed().section(": ", 0, 0).replace(QRegularExpression("[0-9]+"), "#"));
         if (!esito.riuscito) return false;
         esito.riuscito = false;
         esito.guasto = "dopo il passo " + QString::number(passo) + ": " + testo;
         return false;
     }
+    bool tutte = false;
     bool verifica() {
-        if (!esito.riuscito) return false;
-        if (!commesso.guasti.isEmpty()) return guasto("errore degli archivi: " + commesso.guasti.join(" / "));
+        if (!esito.riuscito && !tutte) return false;
+        if (!commesso.guasti.isEmpty()) {
+            const QString g = commesso.guasti.join(" / ");
+            commesso.guasti.clear();
+            return guasto("errore degli archivi: " + g);
+        }
         const Stato s = leggistato(dirdati);
         const QStringList r = verifiche(s, nominati, fatti);
         return r.isEmpty() || guasto(r.join("\n  ") + "\nanni:\n" + elencostato(s));
@@ -915,11 +926,10 @@ protected:
         nominati = {};
         fatti = {};
         registrate.clear();
-        commesso.detti.clear();
         commesso.guasti.clear();
         zips = std::make_unique<QTemporaryDir>();
         ui::installarisponditore(&commesso);
-        for (passo = 1; passo <= passi && esito.riuscito; ++passo) {
+        for (passo = 1; passo <= passi && (esito.riuscito || tutte); ++passo) {
             const QStringList p = presenti();
             const QString a = p[tra(0, int(p.size()) - 1)];
             const int c = tra(0, 99);
@@ -981,6 +991,9 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
     const unsigned primo = std::getenv("VESKO_SEME") ? unsigned(std::atol(std::getenv("VESKO_SEME"))) : 1u;
     const int passi = std::getenv("VESKO_PASSI") ? std::atoi(std::getenv("VESKO_PASSI")) : 200;
     const int quanti = std::atoi(semi);
+    // VESKO_TUTTE: each seed runs to its end, every kind of rule it breaks
+    // counted.
+    tutte = std::getenv("VESKO_TUTTE") != nullptr;
     std::map<QString, int> perregola;
     int falliti = 0, ripristini = 0;
     for (int i = 0; i < quanti; ++i) {
@@ -993,9 +1006,7 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
         ripristini += e.ripristini;
         if (!e.riuscito) {
             ++falliti;
-            const QString regola =
-                e.guasto.section(": ", 1, 1).section(" (", 0, 0).section(QRegularExpression("[0-9]"), 0, 0);
-            ++perregola[regola];
+            for (const QString& r : e.regole) ++perregola[r];
             std::cout << rapporto(seme, passi, e) << std::flush;
         }
     }
