@@ -388,24 +388,19 @@ Riquadro leggiriquadro(const QStringList& righe) {
 }
 
 // What the restore changed for the user, by (year, kind) as the box counts
-// them: the items of an old year open or carried before the restore and
-// after it (`dopo`), matched by key and by what they are; before is, for a
-// year the restore replaced, the year as the backup holds it beside the
-// next year as the restore found it (`ingresso`, where the restored years
-// are as the backup holds them), and for a year it left in place, the year
-// beside the next year as the folder held it before the restore (`prima`):
-// a restore of the next year that makes an old item's mark valid again
-// recognises it, one that makes it name a run no longer held opens it
-// again. The copies the agreement took out of a next year are counted from
-// `ingresso` to `dopo`.
-std::map<std::pair<QString, QString>, qint64> cambiati(const Stato& prima, const Stato& ingresso, const Stato& dopo,
-                                                      const std::set<QString>& ripristinati) {
+// them: the items of an old year open or carried in the folder before the
+// restore (`prima`, each judged beside the next year as it was then) and
+// after it (`dopo`), matched by key and by what they are: a restore of the
+// next year that makes an old item's mark valid again recognises it, one
+// that makes it name a run no longer held opens it again, and an old year
+// restored as it already stood changes nothing. The copies the agreement
+// took out of a next year are counted from the years as the restore found
+// them (`ingresso`: the restored ones as the backup holds them) to `dopo`.
+std::map<std::pair<QString, QString>, qint64> cambiati(const Stato& prima, const Stato& ingresso, const Stato& dopo) {
     std::map<std::pair<QString, QString>, qint64> c;
     for (const QString& v : anni) {
         if (!presente(dopo, v)) continue;
-        const Stato& base = ripristinati.count(v) ? ingresso : prima;
-        if (presente(base, v)) {
-            const Stato& prima = base;
+        if (presente(prima, v)) {
             std::map<QString, const recscadenzacliente*> sdprima;
             std::map<QString, const recdocumento*> xxprima;
             for (const auto& l : prima.at(v).sd) sdprima[l.chiave + " " + rata(l.record)] = &l.record;
@@ -440,11 +435,10 @@ std::map<std::pair<QString, QString>, qint64> cambiati(const Stato& prima, const
     return c;
 }
 
-QStringList verificariquadro(const Stato& prima, const Stato& ingresso, const Stato& dopo,
-                             const std::set<QString>& ripristinati, const QStringList& righe) {
+QStringList verificariquadro(const Stato& prima, const Stato& ingresso, const Stato& dopo, const QStringList& righe) {
     QStringList rotte;
     const Riquadro q = leggiriquadro(righe);
-    const auto attesi = cambiati(prima, ingresso, dopo, ripristinati);
+    const auto attesi = cambiati(prima, ingresso, dopo);
     std::set<std::pair<QString, QString>> chiavi;
     for (const auto& [k, n] : attesi) chiavi.insert(k);
     for (const auto& [k, n] : q.conti) chiavi.insert(k);
@@ -851,7 +845,6 @@ protected:
         chiudi();
         const Stato prima = leggistato(dirdati);
         Stato ingresso = prima;
-        std::set<QString> ripristinati;
         {
             // The backup's own years, as the restore finds them before it
             // brings the years to agree: extracted where no year is beside them.
@@ -860,9 +853,7 @@ protected:
             EXPECT_EQ(e.codice, codicezip::fatto);
             for (const QString& a : anni) {
                 Anno x = leggianno(solo.path() + '/', a);
-                if (!x.presente) continue;
-                ingresso[a] = x;
-                ripristinati.insert(a);
+                if (x.presente) ingresso[a] = x;
             }
         }
         const EsitoRipristino e = ripristinaarchivi(zip, dirdati);
@@ -875,7 +866,7 @@ protected:
         scegli("2002");
         if (e.codice != codicezip::fatto) return guasto("il ripristino non è riuscito");
         const Stato dopo = leggistato(dirdati);
-        if (const QStringList r = verificariquadro(prima, ingresso, dopo, ripristinati, righe); !r.isEmpty()) return guasto(r.join("\n  "));
+        if (const QStringList r = verificariquadro(prima, ingresso, dopo, righe); !r.isEmpty()) return guasto(r.join("\n  "));
         // What a restore names stays named: the list is kept to be read again.
         nominati.righe += leggiriquadro(righe).altre;
         static const QRegularExpression riporto(QStringLiteral("Trasferimento (scadenzario|documenti) nel (\\d{4})"));
