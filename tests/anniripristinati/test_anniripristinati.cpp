@@ -360,12 +360,15 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
 // ---- what a restore's box says, and what the agreement changed --------------
 
 // The counts the closing box gives, by (year, kind): "sd riaperte",
-// "xx riaperti", "sd riconosciute", "xx riconosciuti", and, once the
-// agreement takes copies out, "sd tolte"/"xx tolti" by the next year. Lines
-// it does not know go to `altre`.
+// "xx riaperti", "sd riconosciute", "xx riconosciuti" by the old year, "sd
+// tolte", "xx tolti" (copies taken out, whatever the reason) by the next
+// year; the lines that name contradictions in `contraddizioni`; the
+// carry-overs to run, in their order, in `dafare` (year, "scadenzario" or
+// "documenti"). Lines it does not know go to `altre`.
 struct Riquadro {
     std::map<std::pair<QString, QString>, qint64> conti;
-    QStringList altre;
+    QStringList contraddizioni, altre;
+    std::vector<std::pair<QString, QString>> dafare;
 };
 
 Riquadro leggiriquadro(const QStringList& righe) {
@@ -374,16 +377,39 @@ Riquadro leggiriquadro(const QStringList& righe) {
     static const QRegularExpression riconosciute(
         QStringLiteral("^(Scadenze|Documenti) del (\\d{4}) riconosciut[ei] come già (?:riportate|trasferiti) nel "
                        "\\d{4}: (\\d+)"));
+    static const QRegularExpression tolte(
+        QStringLiteral("^(Scadenze|Documenti) (?:riportate|trasferiti) dal \\d{4} tolt[ei] dal (\\d{4}) perché .* nel "
+                       "\\d{4}: (\\d+)$"));
+    static const QRegularExpression contraddizione(QStringLiteral("^Voci in contraddizione tra il \\d{4} e il \\d{4}: "));
+    static const QRegularExpression ordine(QStringLiteral("^Da eseguire, in quest'ordine: (.*)$"));
+    static const QRegularExpression riporto(QStringLiteral("Trasferimento (scadenzario|documenti) nel (\\d{4})"));
     Riquadro q;
+    std::vector<std::pair<QString, QString>> detti;
     for (const QString& r : righe) {
-        if (const auto m = riaperte.match(r); m.hasMatch())
+        for (auto i = riporto.globalMatch(r); i.hasNext();) {
+            const auto m = i.next();
+            detti.push_back({m.captured(2), m.captured(1)});
+        }
+        if (const auto m = ordine.match(r); m.hasMatch()) {
+            q.dafare.clear();
+            for (auto i = riporto.globalMatch(m.captured(1)); i.hasNext();) {
+                const auto c = i.next();
+                q.dafare.push_back({c.captured(2), c.captured(1)});
+            }
+        } else if (const auto m = riaperte.match(r); m.hasMatch())
             q.conti[{m.captured(2), m.captured(1) == "Scadenze" ? "sd riaperte" : "xx riaperti"}] += m.captured(3).toLongLong();
-        else if (const auto m2 = riconosciute.match(r); m2.hasMatch())
-            q.conti[{m2.captured(2), m2.captured(1) == "Scadenze" ? "sd riconosciute" : "xx riconosciuti"}] +=
-                m2.captured(3).toLongLong();
+        else if (const auto m = riconosciute.match(r); m.hasMatch())
+            q.conti[{m.captured(2), m.captured(1) == "Scadenze" ? "sd riconosciute" : "xx riconosciuti"}] +=
+                m.captured(3).toLongLong();
+        else if (const auto m = tolte.match(r); m.hasMatch())
+            q.conti[{m.captured(2), m.captured(1) == "Scadenze" ? "sd tolte" : "xx tolti"}] += m.captured(3).toLongLong();
+        else if (contraddizione.match(r).hasMatch())
+            q.contraddizioni << r;
         else
             q.altre << r;
     }
+    // Without a line of its own for the order, the runs as the lines say them.
+    if (q.dafare.empty()) q.dafare = detti;
     return q;
 }
 
@@ -444,8 +470,6 @@ QStringList verificariquadro(const Stato& prima, const Stato& ingresso, const St
     for (const auto& [k, n] : q.conti) chiavi.insert(k);
     for (const auto& k : chiavi) {
         const qint64 atteso = attesi.count(k) ? attesi.at(k) : 0, detto = q.conti.count(k) ? q.conti.at(k) : 0;
-        // Copies taken out are told in lines of their own, read once known.
-        if ((k.second == "sd tolte" || k.second == "xx tolti") && !q.conti.count(k) && !q.altre.isEmpty()) continue;
         if (atteso != detto)
             rotte << "il riquadro dice " + QString::number(detto) + " per " + k.first + " " + k.second + ", cambiati " +
                          QString::number(atteso);
@@ -868,13 +892,9 @@ protected:
         const Stato dopo = leggistato(dirdati);
         if (const QStringList r = verificariquadro(prima, ingresso, dopo, righe); !r.isEmpty()) return guasto(r.join("\n  "));
         // What a restore names stays named: the list is kept to be read again.
-        nominati.righe += leggiriquadro(righe).altre;
-        static const QRegularExpression riporto(QStringLiteral("Trasferimento (scadenzario|documenti) nel (\\d{4})"));
-        for (const QString& r : righe)
-            for (auto i = riporto.globalMatch(r); i.hasNext();) {
-                const auto m = i.next();
-                riporta(m.captured(2), m.captured(1) == "documenti");
-            }
+        const Riquadro q = leggiriquadro(righe);
+        nominati.righe += q.altre;
+        for (const auto& [anno, riporto] : q.dafare) riporta(anno, riporto == "documenti");
         return true;
     }
     void ripristino() {
