@@ -407,8 +407,11 @@ bool riportogrezzo(const QString& codice) {
             r.riservato10 = segnoriporto(QStringLiteral("2002"), corsagrezza, QString::fromLatin1(copia));
             segnati.emplace_back(chiave, codifica(r).dati);
         }
+        const QString voce = improntavoce(r);
         r.riservato10.clear();
-        impostaorigine(r.riservato10, origineriporto(QString::fromLatin1(chiave), improntariporto(r), corsagrezza));
+        impostaorigine(r.riservato10,
+                       origineriporto(QString::fromLatin1(chiave), improntariporto(r), corsagrezza, voce));
+        suggellacopia(r);
         record = codifica(r).dati;
         chiave = copia;
         return true;
@@ -448,9 +451,11 @@ bool trasferimentogrezzo() {
                 d.riservato43 = segnoriporto(QStringLiteral("2002"), corsagrezza, QString::fromLatin1(copia));
                 segnati.emplace_back(primaria, codifica(d).dati);
             }
+            const QString voce = improntavoce(d);
             d.riservato43.clear();
             impostaorigine(d.riservato43,
-                           origineriporto(QString::fromLatin1(primaria), improntariporto(d), corsagrezza));
+                           origineriporto(QString::fromLatin1(primaria), improntariporto(d), corsagrezza, voce));
+            suggellacopia(d);
             record = codifica(d).dati;
             primaria = copia;
             return true;

@@ -7,14 +7,19 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <type_traits>
 
 #include "admin/archiviazienda.h"
 #include "archives/archivi.h"
+#include "archives/date.h"
+#include "archives/denaro.h"
+#include "archives/giacenze.h"
 #include "archives/progressivi.h"
 #include "archives/riporti.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
+#include "printing/pagine.h"
 
 namespace {
 
@@ -59,62 +64,315 @@ struct Bloccati {
     }
 };
 
-// An old item rewritten by the agreement, under its key.
+// A record rewritten or deleted by the agreement, under its key.
 struct Riscritto {
     qint32 handle;
     QString chiave;
     VmxRecord record;
 };
 
-// The new carry field of an old item with field `campo` and fingerprint
-// `impronta` under `chiave`, against the next year `nuovo` (its record "1"
-// `ct`, its copies `copie`); `campo` unchanged when it agrees. `riaperto`
-// and `riconosciuto` tell what changed.
-QString accorda(const QString& campo, const QString& chiave, const QString& impronta, const QString& nuovo,
-                const recesercizio& ct, const std::map<QString, CopiaRiportata>& copie, bool& riaperto,
-                bool& riconosciuto) {
-    riaperto = riconosciuto = false;
-    const QString segno = segnodi(campo);
-    const bool valido = segnovalido(segno, nuovo, ct);
-    QString nuovocampo = campo;
-    if (const CopiaRiportata* c = copiadi(copie, chiave, impronta)) {
-        // A year that lists no run knows its copies by the earlier rule.
-        const QString corsa = corsadellacopia(*c, ct, identitaanno(ct));
-        if (valido || corsa.isEmpty()) return campo;
-        impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->chiave));
-        riconosciuto = true;
-        return nuovocampo;
-    }
-    if (segno.isEmpty() || valido || segno.section(u' ', 0, 0) != nuovo) return campo;
-    // Carried by a run the next year no longer holds: open here again.
-    impostasegno(nuovocampo, QString());
-    riaperto = true;
-    return nuovocampo;
+// What the agreement reads and judges of each kind of carried item.
+template <class R>
+struct Genere;
+template <>
+struct Genere<recscadenzacliente> {
+    static constexpr QString recscadenzacliente::*campo = &recscadenzacliente::riservato10;
+    static constexpr bool documento = false;
+    static bool aperta(const recscadenzacliente& r) { return r.datapagamento.isEmpty(); }
+};
+template <>
+struct Genere<recscadenzafornitore> {
+    static constexpr QString recscadenzafornitore::*campo = &recscadenzafornitore::riservato10;
+    static constexpr bool documento = false;
+    static bool aperta(const recscadenzafornitore& r) { return r.datapagamento.isEmpty(); }
+};
+// A document is open as long as a stage the transfer carries is: a
+// confirmation neither delivered nor invoiced, a supplier order whose goods
+// never came in.
+bool confermaaperta(const recdocumento& d) {
+    return !d.numero[2].isEmpty() && d.numero[4].isEmpty() && d.numero[6].isEmpty();
+}
+bool ordineaperto(const recdocumento& d) { return !d.numero[10].isEmpty() && d.numero[11].isEmpty(); }
+template <>
+struct Genere<recdocumento> {
+    static constexpr QString recdocumento::*campo = &recdocumento::riservato43;
+    static constexpr bool documento = true;
+    static bool aperta(const recdocumento& d) { return confermaaperta(d) || ordineaperto(d); }
+};
+
+// The original `o` still open in each stage its copy `c` carries.
+bool apertacomecopia(const recscadenzacliente& o, const recscadenzacliente&) { return o.datapagamento.isEmpty(); }
+bool apertacomecopia(const recscadenzafornitore& o, const recscadenzafornitore&) {
+    return o.datapagamento.isEmpty();
+}
+bool apertacomecopia(const recdocumento& o, const recdocumento& c) {
+    return (c.numero[2].isEmpty() || confermaaperta(o)) && (c.numero[10].isEmpty() || ordineaperto(o));
 }
 
-// The old items of one archive of records R, open as `h`, whose carry
-// field `campo` the agreement changes, into `scritti`; how many it opens
-// again and recognises. The walk's status.
+// What the old year holds of a copy's original, and what the next year
+// made of the copy.
+enum class Originale { aperto, chiuso, cambiato, assente };
+enum class Copia { intatta, chiusa, toccata };
+
+// A copy of the next year with what it records of its origin.
 template <class R>
-qint16 accordaarchivio(qint32 h, QString R::*campo, const QString& nuovo, const recesercizio& ct,
-                       const std::map<QString, CopiaRiportata>& copie, std::vector<Riscritto>& scritti,
-                       qint64& riaperti, qint64& riconosciuti) {
+struct CopiaLetta {
+    QString chiave;
     R r;
+    QString originale;  // the key of its original in the old year
+    CopiaRiportata origine;
+};
+
+// The copy `c` taken out: what its lines committed or ordered in the next
+// year given back on that year's articles (`ma`), as the cancellation of
+// the confirmation or the supplier order gives it back; articles locked.
+bool restituisci(qint32 ma, const recdocumento& c) {
+    const bool conferma = confermaaperta(c), ordine = ordineaperto(c);
+    for (size_t i = 1; i < c.codice.size(); ++i) {
+        const QString& codice = c.codice[i];
+        if (codice.isEmpty() || codice == QLatin1String("*") || codice == QLatin1String("**")) continue;
+        recarticolo a;
+        QString trovata, chiave;
+        const qint16 stato = VmxGet(ma, 0, 1, codice, trovata, chiave, a);
+        // An article gone since: nothing of it to give back.
+        if (stato == 1) continue;
+        if (stato != 0) return false;
+        if (conferma) variaimpegnato(a, -c.quantita[i]);
+        if (ordine) variaordinato(a, -c.quantita[i]);
+        if (VmxPut(ma, codice, a, 2) != 0) return false;
+    }
+    return true;
+}
+
+// The articles of the lines of `copie`, each once, in code order: the
+// order every posting locks them in.
+std::vector<QString> articolidi(const std::vector<recdocumento>& copie) {
+    std::set<QString> codici;
+    for (const recdocumento& c : copie)
+        for (size_t i = 1; i < c.codice.size(); ++i)
+            if (!c.codice[i].isEmpty() && c.codice[i] != QLatin1String("*") && c.codice[i] != QLatin1String("**"))
+                codici.insert(c.codice[i]);
+    return {codici.begin(), codici.end()};
+}
+
+// The name of party `codice` in the chart open as `pc` (0: none), with the
+// code when it is not found.
+QString nomeparte(qint32 pc, const QString& codice) {
+    recconto conto;
+    QString trovata, chiave;
+    if (pc > 0 && VmxGet(pc, 0, 1, codice, trovata, chiave, conto) == 0 && !conto.descrizione.trimmed().isEmpty())
+        return conto.descrizione.trimmed();
+    return codice.trimmed();
+}
+
+QString data(const QString& chiave) { return formattadata(chiaveadata(chiave)); }
+QString numero(const QString& n) { return QString::number(n.toInt()); }
+
+// A contradiction in words: what it is, what each year holds, and where to
+// put it right.
+template <class R>
+QString contraddizione(const R& c, const R* o, Originale stato, Copia copia, const QString& v, const QString& n,
+                       qint32 pc) {
+    const bool fornitori = std::is_same_v<R, recscadenzafornitore>;
+    QString vecchio;
+    switch (stato) {
+    case Originale::chiuso: vecchio = QStringLiteral("pagata il ") + data(o->datapagamento); break;
+    case Originale::cambiato: vecchio = QStringLiteral("modificata dopo il riporto"); break;
+    default: vecchio = QStringLiteral("non presente"); break;
+    }
+    const QString nuovo = copia == Copia::chiusa ? QStringLiteral("pagata il ") + data(c.datapagamento)
+                                                 : QStringLiteral("aperta e modificata");
+    return (fornitori ? QStringLiteral("Scadenza del fornitore ") : QStringLiteral("Scadenza del cliente ")) +
+           nomeparte(pc, c.intestatario) + QStringLiteral(", fattura n. ") + numero(c.numerofattura) +
+           QStringLiteral(" del ") + data(c.datafattura) + QStringLiteral(", ") + importomostrato(c.importo, euro == 1) +
+           QStringLiteral(" al ") + data(c.datascadenza) + QStringLiteral(": nel ") + v + QLatin1Char(' ') + vecchio +
+           QStringLiteral(", nel ") + n + QLatin1Char(' ') + nuovo + QStringLiteral("; da correggere con Variazione scadenzario nel ") + n;
+}
+template <>
+QString contraddizione(const recdocumento& c, const recdocumento*, Originale stato, Copia copia, const QString& v,
+                       const QString& n, qint32 pc) {
+    const size_t tipo = c.numero[2].isEmpty() ? 10 : 2;
+    QString vecchio;
+    switch (stato) {
+    case Originale::chiuso: vecchio = QStringLiteral("proseguito"); break;
+    case Originale::cambiato: vecchio = QStringLiteral("modificato dopo il trasferimento"); break;
+    default: vecchio = QStringLiteral("non presente"); break;
+    }
+    const QString nuovo = copia == Copia::chiusa ? QStringLiteral("proseguito") : QStringLiteral("aperto e modificato");
+    double totale = 0;
+    for (size_t i = 0; i < c.ivaimponibile.size(); ++i) totale += c.ivaimponibile[i] + c.ivaimposta[i];
+    return (tipo == 2 ? QStringLiteral("Conferma ordine n. ") : QStringLiteral("Ordine a fornitore n. ")) +
+           numero(c.numero[tipo]) + QStringLiteral(" del ") + data(c.data[tipo]) + QStringLiteral(" di ") +
+           nomeparte(pc, c.intestatario) + QStringLiteral(", ") + importomostrato(totale, euro == 1) +
+           QStringLiteral(": nel ") + v + QLatin1Char(' ') + vecchio + QStringLiteral(", nel ") + n + QLatin1Char(' ') +
+           nuovo + QStringLiteral("; da correggere con Annullamento documento nel ") + n;
+}
+
+// The start of the keys of statoriporti for the items of archive `codice`
+// of year `vecchio`.
+QString radicedi(const EsercizioAzienda& vecchio, const char* codice) {
+    return vecchio.first + QLatin1Char(' ') + vecchio.second + QLatin1Char(' ') + QString::fromLatin1(codice) +
+           QLatin1Char(' ');
+}
+
+// A pair of years being agreed: the old year and the next, the next
+// year's record "1" and chart (for the names), the state before the
+// restore, and what the kinds of items gather: old records to rewrite,
+// copies to take out, contradictions.
+struct Giudizio {
+    EsercizioAzienda vecchio, nuovo;
+    const recesercizio& ct;
+    qint32 pc;
+    const StatoRiporti& prima;
+    std::vector<Riscritto>& vecchi;
+    std::vector<Riscritto>& tolte;
+    QStringList& contraddizioni;
+};
+// What one kind tells the user: items open again, recognised, copies taken
+// out by MotivoTolta, a carry-over to run again.
+struct Conti {
+    qint64& riaperti;
+    qint64& riconosciuti;
+    std::array<qint64, 3>& motivi;
+    bool& dariportare;
+};
+
+// One kind of item of a pair judged: the old year's archive `hv` of code
+// `codice`, the next year's `hn`. The copies to take out go to `g.tolte`,
+// their records to `tolti`. The walks' status, `fallito` the year whose
+// archive did not read.
+template <class R>
+qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, std::vector<R>& tolti, Conti conti,
+                   QString& fallito) {
+    using G = Genere<R>;
+    std::map<QString, R> originali;
+    std::vector<CopiaLetta<R>> copie;
     bool leggibili = true;
-    const qint16 stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
+    const QString& vecchio = g.vecchio.second;
+    const QString& nuovo = g.nuovo.second;
+    const recesercizio& ct = g.ct;
+    std::vector<Riscritto>& tolte = g.tolte;
+    const QString radice = radicedi(g.vecchio, codice);
+    fallito = vecchio;
+    qint16 stato = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
+        R r;
         if (!decodifica(dati, r)) return leggibili = false;
-        const QString chiave = QString::fromUtf8(primaria);
-        bool riaperto = false, riconosciuto = false;
-        const QString nuovocampo =
-            accorda(r.*campo, chiave, improntariporto(r), nuovo, ct, copie, riaperto, riconosciuto);
-        if (!riaperto && !riconosciuto) return true;
-        r.*campo = nuovocampo;
-        scritti.push_back({h, chiave, codifica(r)});
-        riaperti += riaperto ? 1 : 0;
-        riconosciuti += riconosciuto ? 1 : 0;
+        originali.emplace(QString::fromUtf8(primaria), std::move(r));
         return true;
     });
-    return stato == 0 && !leggibili ? qint16(7) : stato;
+    if (stato == 0 && leggibili) {
+        fallito = nuovo;
+        stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
+            R r;
+            if (!decodifica(dati, r)) return leggibili = false;
+            const QString origine = originedi(r.*G::campo);
+            if (origine.isEmpty()) return true;
+            const QString chiave = QString::fromUtf8(primaria);
+            copie.push_back({chiave, std::move(r), origine.section(u' ', 0, 0), copiariportata(chiave, origine)});
+            return true;
+        });
+    }
+    if (stato == 0 && !leggibili) stato = 7;
+    if (stato != 0) return stato;
+
+    // The new carry field of each old item the agreement changes.
+    std::map<QString, QString> campi;
+    const auto campo = [&](const QString& chiave) -> QString {
+        const auto c = campi.find(chiave);
+        return c != campi.end() ? c->second : originali.at(chiave).*G::campo;
+    };
+    // Items whose mark a copy standing in the next year keeps.
+    std::set<QString> tenuti;
+    const QString identita = identitaanno(ct);
+    std::vector<std::pair<const CopiaLetta<R>*, QString>> dariconoscere;
+    qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
+    bool daportare = false;
+    for (const CopiaLetta<R>& c : copie) {
+        const auto o = originali.find(c.originale);
+        const bool accoppiata =
+            o != originali.end() &&
+            c.origine.impronta == (c.origine.riportato.isEmpty() ? improntaanteriore(o->second) : improntariporto(o->second));
+        Originale originale = Originale::assente;
+        if (accoppiata)
+            originale = !apertacomecopia(o->second, c.r) ? Originale::chiuso
+                        : !c.origine.riportato.isEmpty() && improntavoce(o->second) != c.origine.riportato
+                            ? Originale::cambiato
+                            : Originale::aperto;
+        const Copia copia = !c.origine.scritta.isEmpty() && improntacopia(c.r) == c.origine.scritta ? Copia::intatta
+                            : !G::aperta(c.r)                                                      ? Copia::chiusa
+                                                                                                   : Copia::toccata;
+        if (originale == Originale::aperto || (copia == Copia::toccata && originale == Originale::cambiato)) {
+            // The copy stands for its original: carried.
+            dariconoscere.emplace_back(&c, o->first);
+            continue;
+        }
+        if (copia == Copia::intatta) {
+            tolte.push_back({hn, c.chiave, {}});
+            tolti.push_back(c.r);
+            ++tolta;
+            ++conti.motivi[size_t(originale == Originale::chiuso     ? MotivoTolta::chiusa
+                            : originale == Originale::cambiato ? MotivoTolta::cambiata
+                                                               : MotivoTolta::assente)];
+            // Its original, when its mark names the next year and this
+            // copy, is freed: the carry-over carries it as it now is.
+            if (accoppiata) {
+                const QString segno = segnodi(campo(o->first));
+                const QString chiavecopia = segno.section(u' ', 2, 2);
+                if (segno.section(u' ', 0, 0) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.chiave)) {
+                    QString nuovocampo = campo(o->first);
+                    impostasegno(nuovocampo, QString());
+                    campi[o->first] = nuovocampo;
+                }
+            }
+            continue;
+        }
+        // Acted on in its own year: a fact of the books, named where it
+        // contradicts its original. A changed original still open stays
+        // carried, never carried a second time.
+        g.contraddizioni << contraddizione(c.r, accoppiata ? &o->second : nullptr, originale, copia, vecchio, nuovo,
+                                           g.pc);
+        if (originale == Originale::cambiato) dariconoscere.emplace_back(&c, o->first);
+    }
+    for (const auto& [c, chiave] : dariconoscere) {
+        tenuti.insert(chiave);
+        QString nuovocampo = campo(chiave);
+        if (segnovalido(segnodi(nuovocampo), nuovo, ct)) continue;
+        // A year that lists no run knows its copies by the earlier rule.
+        const QString corsa = corsadellacopia(c->origine, ct, identita);
+        if (corsa.isEmpty()) continue;
+        impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->chiave));
+        campi[chiave] = nuovocampo;
+    }
+    for (auto& [chiave, r] : originali) {
+        QString nuovocampo = campo(chiave);
+        const QString segno = segnodi(nuovocampo);
+        // Carried by a run the next year no longer holds: open here again.
+        if (!segno.isEmpty() && !tenuti.count(chiave) && segno.section(u' ', 0, 0) == nuovo &&
+            !segnovalido(segno, nuovo, ct)) {
+            impostasegno(nuovocampo, QString());
+            campi[chiave] = nuovocampo;
+        }
+        const bool riportata = segnovalido(segnodi(nuovocampo), nuovo, ct);
+        const bool aperta = !riportata && G::aperta(r);
+        if (aperta) daportare = true;
+        const auto p = g.prima.find(radice + chiave + QLatin1Char(' ') + improntariporto(r));
+        if (p != g.prima.end()) {
+            if (p->second && aperta) ++riapertequi;
+            if (!p->second && riportata) ++conti.riconosciuti;
+        }
+        // Open and to carry now, and not so before the restore.
+        if (aperta && (p == g.prima.end() || p->second)) ++nuoveaperte;
+        if (nuovocampo != r.*G::campo) {
+            r.*G::campo = nuovocampo;
+            g.vecchi.push_back({hv, chiave, codifica(r)});
+        }
+    }
+    conti.riaperti += riapertequi;
+    // The run to make said only where something changed: items to carry
+    // that were not so before, or copies taken out (their originals, open,
+    // go again as they now are).
+    if (daportare && (nuoveaperte || tolta)) conti.dariportare = true;
+    return 0;
 }
 
 QString danneggiato(const QString& nome, const QString& anno) {
@@ -174,46 +432,116 @@ QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzien
     return {};
 }
 
-bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, std::vector<AccordoAnni>& esiti,
-                 QString& rifiuto) {
-    const CartellaDati qui(cartella);
-    esiti.clear();
-    // Every pair of a year and the next that holds a restored year.
+namespace {
+
+// The pairs of a year and the next that hold one of `anni`, and those after
+// them up to the company's last year: a copy taken out of a year takes the
+// ground from under the copy it was carried on into, which the next pair
+// judges. Each with its old year existing (and, with `nuovoesistente`, its
+// next year); in year order.
+std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vector<EsercizioAzienda>& anni,
+                                                                  bool nuovoesistente) {
     std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppie;
     for (const auto& [azienda, anno] : anni) {
-        const EsercizioAzienda a{azienda, anno}, prima{azienda, annovicino(anno, -1)}, dopo{azienda, annovicino(anno, 1)};
-        if (!esiste(a)) continue;
-        if (esiste(prima)) coppie.insert({prima, a});
-        if (esiste(dopo)) coppie.insert({a, dopo});
+        const EsercizioAzienda a{azienda, anno}, prima{azienda, annovicino(anno, -1)};
+        if (esiste(prima) && (!nuovoesistente || esiste(a))) coppie.insert({prima, a});
+        for (EsercizioAzienda v = a; esiste(v);) {
+            const EsercizioAzienda n{azienda, annovicino(v.second, 1)};
+            if (n.second.isEmpty() || (nuovoesistente && !esiste(n))) break;
+            coppie.insert({v, n});
+            v = n;
+        }
     }
+    return coppie;
+}
+
+// The items of archive `h` of the old year, carried or open, into `stato`.
+template <class R>
+void statodi(qint32 h, const QString& radice, const QString& nuovo, const recesercizio* ct, StatoRiporti& stato) {
+    if (h <= 0) return;
+    VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
+        R r;
+        if (!decodifica(dati, r)) return true;
+        const bool riportata = ct && segnovalido(segnodi(r.*Genere<R>::campo), nuovo, *ct);
+        if (riportata || Genere<R>::aperta(r))
+            stato[radice + QString::fromUtf8(primaria) + QLatin1Char(' ') + improntariporto(r)] = riportata;
+        return true;
+    });
+}
+
+}  // namespace
+
+StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni) {
+    const CartellaDati qui(cartella);
+    StatoRiporti stato;
+    const qint16 conservato = statoisam;
+    for (const auto& [vecchio, nuovo] : coppiedi(anni, false)) {
+        Aperti aperti;
+        recesercizio ct;
+        bool letto = false;
+        if (esiste(nuovo))
+            if (const qint32 h = aperti.apri(QStringLiteral("ct"), nuovo); h > 0) {
+                QString trovata, chiave;
+                letto = VmxGet(h, 0, 1, QStringLiteral("1"), trovata, chiave, ct) == 0;
+            }
+        // A next year gone or unread carries nothing.
+        const recesercizio* e = letto ? &ct : nullptr;
+        statodi<recscadenzacliente>(aperti.apri(QStringLiteral("sd"), vecchio, true), radicedi(vecchio, "sd"),
+                                    nuovo.second, e, stato);
+        statodi<recscadenzafornitore>(aperti.apri(QStringLiteral("sf"), vecchio, true), radicedi(vecchio, "sf"),
+                                      nuovo.second, e, stato);
+        statodi<recdocumento>(aperti.apri(QStringLiteral("xx"), vecchio, true), radicedi(vecchio, "xx"), nuovo.second,
+                              e, stato);
+    }
+    statoisam = conservato;
+    return stato;
+}
+
+bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, const StatoRiporti& prima,
+                 std::vector<AccordoAnni>& esiti, QString& rifiuto) {
+    const CartellaDati qui(cartella);
+    esiti.clear();
+    // Every pair of a year and the next that holds a restored year, the
+    // older first: what a pair takes out of a year is no longer there for
+    // the pair after it.
+    const auto coppie = coppiedi(anni, true);
     if (coppie.empty()) return true;
 
     Aperti aperti;
     Bloccati bloccati;
-    std::vector<Riscritto> scritti;
-    // The old years' archives, in the order of the pairs: three a year.
-    std::vector<qint32> transazione;
+    const auto fallita = [&esiti, &rifiuto] {
+        esiti.clear();
+        rifiuto = QStringLiteral("Gli anni non si sono potuti accordare: eseguire di nuovo il ripristino");
+        return false;
+    };
     for (const auto& [vecchio, nuovo] : coppie) {
         // The next year's runs frozen (its carry-overs take its record "1"
         // first), then the old year's archives as a carry-over from it takes
-        // them: no run and no posting of an old item goes meanwhile.
+        // them, then the next year's deadlines and documents as a carry-over
+        // from the next year takes them: no run and no posting of an old
+        // item or of a copy goes meanwhile.
         const qint32 ct = aperti.apri(QStringLiteral("ct"), nuovo);
         const qint32 sdv = aperti.apri(QStringLiteral("sd"), vecchio), sfv = aperti.apri(QStringLiteral("sf"), vecchio),
                      xxv = aperti.apri(QStringLiteral("xx"), vecchio);
         const qint32 prv = aperti.apri(QStringLiteral("pr"), vecchio, true);
         const qint32 sdn = aperti.apri(QStringLiteral("sd"), nuovo), sfn = aperti.apri(QStringLiteral("sf"), nuovo),
                      xxn = aperti.apri(QStringLiteral("xx"), nuovo);
+        const qint32 prn = aperti.apri(QStringLiteral("pr"), nuovo, true), man = aperti.apri(QStringLiteral("ma"), nuovo, true),
+                     pcn = aperti.apri(QStringLiteral("pc"), nuovo, true);
         for (const auto& [h, codice, anno] :
              {std::tuple{ct, "ct", nuovo}, std::tuple{sdv, "sd", vecchio}, std::tuple{sfv, "sf", vecchio},
               std::tuple{xxv, "xx", vecchio}, std::tuple{prv, "pr", vecchio}, std::tuple{sdn, "sd", nuovo},
-              std::tuple{sfn, "sf", nuovo}, std::tuple{xxn, "xx", nuovo}})
+              std::tuple{sfn, "sf", nuovo}, std::tuple{xxn, "xx", nuovo}, std::tuple{prn, "pr", nuovo},
+              std::tuple{man, "ma", nuovo}})
             if (h < 0) {
                 rifiuto = danneggiato(nomearchivio(QString::fromLatin1(codice), anno.second, anno.first), anno.second);
                 return false;
             }
         for (const auto& [h, codice, chiave, anno] :
              {std::tuple{ct, "ct", QStringLiteral("1"), nuovo}, std::tuple{sdv, "sd", chiaveriporto, vecchio},
-              std::tuple{sfv, "sf", chiaveriporto, vecchio}, std::tuple{prv, "pr", QStringLiteral("xx"), vecchio}})
+              std::tuple{sfv, "sf", chiaveriporto, vecchio}, std::tuple{prv, "pr", QStringLiteral("xx"), vecchio},
+              std::tuple{sdn, "sd", chiaveriporto, nuovo}, std::tuple{sfn, "sf", chiaveriporto, nuovo},
+              std::tuple{prn, "pr", QStringLiteral("xx"), nuovo}})
             if (const qint16 stato = bloccati.blocca(h, chiave); stato != 0) {
                 rifiuto = stato == 3 ? testoannoinuso(anno.second)
                                      : danneggiato(nomearchivio(QString::fromLatin1(codice), anno.second, anno.first),
@@ -227,64 +555,71 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             rifiuto = danneggiato(nomearchivio(QStringLiteral("ct"), nuovo.second, nuovo.first), nuovo.second);
             return false;
         }
-        std::map<QString, CopiaRiportata> copiesd, copiesf, copiexx;
-        AccordoAnni esito{vecchio.first, vecchio.second, nuovo.second};
-        const auto leggi = [&](qint16 stato, const char* codice, const EsercizioAzienda& anno) {
+        AccordoAnni esito;
+        esito.azienda = vecchio.first;
+        esito.vecchio = vecchio.second;
+        esito.nuovo = nuovo.second;
+        std::vector<Riscritto> vecchi, tolte;
+        std::vector<recscadenzacliente> clienti;
+        std::vector<recscadenzafornitore> fornitori;
+        std::vector<recdocumento> documenti;
+        const Giudizio g{vecchio, nuovo, esercizio, pcn, prima, vecchi, tolte, esito.contraddizioni};
+        const Conti scadenze{esito.scadenzeriaperte, esito.scadenzericonosciute, esito.scadenzetolte,
+                             esito.scadenzedariportare};
+        const Conti documentali{esito.documentiriaperti, esito.documentiriconosciuti, esito.documentitolti,
+                                esito.documentidatrasferire};
+        QString fallito;
+        const auto leggibile = [&](qint16 stato, const char* codice) {
             if (stato == 0) return true;
-            rifiuto = danneggiato(nomearchivio(QString::fromLatin1(codice), anno.second, anno.first), anno.second);
+            rifiuto = danneggiato(nomearchivio(QString::fromLatin1(codice), fallito, vecchio.first), fallito);
             return false;
         };
-        if (!leggi(copieriportate(sdn, QStringLiteral("sd"), copiesd), "sd", nuovo) ||
-            !leggi(copieriportate(sfn, QStringLiteral("sf"), copiesf), "sf", nuovo) ||
-            !leggi(copieriportate(xxn, QStringLiteral("xx"), copiexx), "xx", nuovo) ||
-            !leggi(accordaarchivio<recscadenzacliente>(sdv, &recscadenzacliente::riservato10, nuovo.second, esercizio,
-                                                       copiesd, scritti, esito.scadenzeriaperte,
-                                                       esito.scadenzericonosciute),
-                   "sd", vecchio) ||
-            !leggi(accordaarchivio<recscadenzafornitore>(sfv, &recscadenzafornitore::riservato10, nuovo.second,
-                                                         esercizio, copiesf, scritti, esito.scadenzeriaperte,
-                                                         esito.scadenzericonosciute),
-                   "sf", vecchio) ||
-            !leggi(accordaarchivio<recdocumento>(xxv, &recdocumento::riservato43, nuovo.second, esercizio, copiexx,
-                                                 scritti, esito.documentiriaperti, esito.documentiriconosciuti),
-                   "xx", vecchio))
+        if (!leggibile(accordatipo(g, sdv, sdn, "sd", clienti, scadenze, fallito), "sd") ||
+            !leggibile(accordatipo(g, sfv, sfn, "sf", fornitori, scadenze, fallito), "sf") ||
+            !leggibile(accordatipo(g, xxv, xxn, "xx", documenti, documentali, fallito), "xx"))
             return false;
-        for (const qint32 h : {sdv, sfv, xxv})
-            if (std::find(transazione.begin(), transazione.end(), h) == transazione.end()) transazione.push_back(h);
-        if (esito.scadenzeriaperte || esito.documentiriaperti || esito.scadenzericonosciute ||
-            esito.documentiriconosciuti)
-            esiti.push_back(esito);
-    }
-    if (scritti.empty()) return true;
-    // A transaction joins at most eleven archives: the old years go three
-    // at a time. A stop leaves the years as the restore left them, or some
-    // agreed: the restore, not yet ended, is run again and finishes it.
-    const std::vector<qint32>& archivi = transazione;
-    for (std::size_t inizio = 0; inizio < archivi.size(); inizio += 9) {
-        const std::vector<qint32> parte(archivi.begin() + qsizetype(inizio),
-                                        archivi.begin() + qsizetype(std::min(archivi.size(), inizio + 9)));
-        statoisam = VmxBeginTrans(parte);
-        bool fatto = statoisam == 0;
-        const bool iniziata = fatto;
-        for (const Riscritto& s : scritti) {
-            if (!fatto) break;
-            if (std::find(parte.begin(), parte.end(), s.handle) == parte.end()) continue;
-            statoisam = VmxPut(s.handle, s.chiave, s.record, 2);
-            fatto = statoisam == 0;
-        }
+        const bool cambiato = esito.scadenzeriaperte || esito.documentiriaperti || esito.scadenzericonosciute ||
+                              esito.documentiriconosciuti || !tolte.empty() || !esito.contraddizioni.isEmpty() ||
+                              esito.scadenzedariportare || esito.documentidatrasferire;
+        if (cambiato) esiti.push_back(esito);
+        if (vecchi.empty() && tolte.empty()) continue;
+        // The articles whose committed and ordered quantities the copies
+        // taken out give back, after the counter "xx" of the next year, in
+        // code order, as a posting of its documents takes them.
+        const std::vector<QString> articoli = man > 0 ? articolidi(documenti) : std::vector<QString>{};
+        for (const QString& codice : articoli)
+            if (const qint16 stato = bloccati.blocca(man, codice); stato != 0) {
+                esiti.clear();
+                rifiuto = stato == 3 ? testoannoinuso(nuovo.second)
+                                     : danneggiato(nomearchivio(QStringLiteral("ma"), nuovo.second, nuovo.first),
+                                                   nuovo.second);
+                return false;
+            }
+        // The old year's marks, the copies taken out of the next year and
+        // what they committed there: all or nothing, seven archives.
+        std::vector<qint32> transazione{sdv, sfv, xxv, sdn, sfn, xxn};
+        if (man > 0) transazione.push_back(man);
+        statoisam = VmxBeginTrans(transazione);
+        if (statoisam != 0) return fallita();
+        bool fatto = true;
+        for (const Riscritto& s : vecchi)
+            if (fatto) fatto = (statoisam = VmxPut(s.handle, s.chiave, s.record, 2)) == 0;
+        for (const Riscritto& s : tolte)
+            if (fatto) fatto = (statoisam = VmxDelete(s.handle, s.chiave)) == 0;
+        if (man > 0)
+            for (const recdocumento& d : documenti)
+                if (fatto) fatto = restituisci(man, d);
         if (fatto) fatto = (statoisam = VmxCommitTrans()) == 0;
-        else if (iniziata) VmxRollbackTrans();
-        if (!fatto) {
-            esiti.clear();
-            rifiuto = QStringLiteral("Gli anni non si sono potuti accordare: eseguire di nuovo il ripristino");
-            return false;
-        }
+        else VmxRollbackTrans();
+        if (!fatto) return fallita();
     }
     return true;
 }
 
 QStringList righeaccordo(const std::vector<AccordoAnni>& esiti) {
     QStringList righe;
+    // The runs to make, in the order the years pass their items on.
+    std::vector<std::pair<QString, QString>> dafare;
     for (const AccordoAnni& e : esiti) {
         const QString& v = e.vecchio;
         const QString& n = e.nuovo;
@@ -308,6 +643,46 @@ QStringList righeaccordo(const std::vector<AccordoAnni>& esiti) {
             righe << QStringLiteral("Documenti del %1 riconosciuti come già trasferiti nel %2: %3")
                          .arg(v, n)
                          .arg(e.documentiriconosciuti);
+        static const char* const scadenze[] = {"pagate", "modificate", "non presenti"};
+        static const char* const documenti[] = {"proseguiti", "modificati", "non presenti"};
+        for (size_t m = 0; m < 3; ++m)
+            if (e.scadenzetolte[m])
+                righe << QStringLiteral("Scadenze riportate dal %1 tolte dal %2 perché %3 nel %1: %4")
+                             .arg(v, n, QString::fromUtf8(scadenze[m]))
+                             .arg(e.scadenzetolte[m]);
+        for (size_t m = 0; m < 3; ++m)
+            if (e.documentitolti[m])
+                righe << QStringLiteral("Documenti trasferiti dal %1 tolti dal %2 perché %3 nel %1: %4")
+                             .arg(v, n, QString::fromUtf8(documenti[m]))
+                             .arg(e.documentitolti[m]);
+        if (!e.contraddizioni.isEmpty())
+            righe << QStringLiteral("Voci in contraddizione tra il %1 e il %2: %3; sono elencate nella stampa che segue")
+                         .arg(v, n)
+                         .arg(e.contraddizioni.size());
+        if (e.scadenzedariportare) dafare.emplace_back(QStringLiteral("Trasferimento scadenzario nel "), n);
+        if (e.documentidatrasferire) dafare.emplace_back(QStringLiteral("Trasferimento documenti nel "), n);
+    }
+    // One run is said by its own line; several, in their order.
+    if (dafare.size() > 1 || (dafare.size() == 1 && !righe.join(QLatin1Char('\n')).contains(dafare[0].first + dafare[0].second))) {
+        QStringList passi;
+        for (const auto& [corsa, anno] : dafare) passi << corsa + anno;
+        righe << QStringLiteral("Da eseguire, in quest'ordine: ") + passi.join(QStringLiteral(", "));
     }
     return righe;
 }
+
+QStringList contraddizioniaccordo(const std::vector<AccordoAnni>& esiti) {
+    QStringList voci;
+    for (const AccordoAnni& e : esiti) voci << e.contraddizioni;
+    return voci;
+}
+
+std::vector<QStringList> paginecontraddizioni(const QStringList& voci, int righepagina) {
+    stampa::Pagine pagine(righepagina > 0 ? righepagina : 65, [](int pagina) {
+        return QStringList{QStringLiteral("Ripristino archivi: voci in contraddizione tra gli anni - pagina %1").arg(pagina),
+                           QString()};
+    });
+    for (const QString& v : voci) pagine.riga(v);
+    return pagine.chiudi();
+}
+

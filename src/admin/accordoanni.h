@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -31,31 +33,65 @@ std::vector<EsercizioAzienda> annivicini(const QString& cartella, const std::vec
 // otherwise the refusal, in words naming the year.
 QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzienda>& vicini);
 
-// What the agreement of one old year with its next year changed.
+// What an agreement changed is told against the years as they were before
+// the restore: each item of a year next to a restored one (or of a restored
+// one, as it was), carried or open, by "azienda anno codice chiave
+// impronta"; true when it was carried. Items closed and never carried are
+// not kept.
+using StatoRiporti = std::map<QString, bool>;
+// The carry state of the items of the pairs of years `anni` of folder
+// `cartella` will be agreed in, read before the restore replaces anything.
+// An archive that does not read holds nothing here.
+StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni);
+
+// Why an untouched copy was taken out of the next year: its original paid
+// (a deadline) or continued (a document) in the old year, changed there
+// since it was carried, or not in the old year at all.
+enum class MotivoTolta { chiusa, cambiata, assente };
+
+// What the agreement of one old year with its next year changed for the
+// user, against the years before the restore (statoriporti).
 struct AccordoAnni {
     QString azienda;
     QString vecchio, nuovo;  // the two years
-    // Items of the old year whose mark names a run the next year no longer
-    // holds, with no copy there: open again in the old year, to be carried
-    // by running the carry-over again.
+    // Items of the old year carried before the restore and open now.
     qint64 scadenzeriaperte = 0, documentiriaperti = 0;
-    // Items of the old year whose copy the next year holds while their own
-    // record did not say so: recorded as carried there.
+    // Items of the old year open before the restore and carried now.
     qint64 scadenzericonosciute = 0, documentiriconosciuti = 0;
+    // Untouched copies taken out of the next year, by MotivoTolta.
+    std::array<qint64, 3> scadenzetolte{}, documentitolti{};
+    // The old year holds items to carry that the agreement made so (opened
+    // again, or a copy of theirs taken out): the carry-over to run again.
+    bool scadenzedariportare = false, documentidatrasferire = false;
+    // Copies acted on in the next year that contradict their original, each
+    // named in words.
+    QStringList contraddizioni;
 };
 
 // Brings every pair of neighbouring years that holds one of `anni` in
-// folder `cartella` to agree, in one transaction: an item of the old year
-// whose copy the next year holds is marked as carried there by the run that
-// wrote the copy; a mark naming a run the next year does not hold is taken
-// away. Run again, it changes nothing. `esiti` gets each pair that changed.
-// False with `rifiuto` in words when an archive cannot be read or a lock
-// stays held elsewhere past the wait: nothing written.
-bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, std::vector<AccordoAnni>& esiti,
-                 QString& rifiuto);
+// folder `cartella` to agree, from both sides, each pair in one
+// transaction, year by year. Each copy the next year holds is judged by the
+// origin it records: an untouched copy stands while its original in the old
+// year is open and as it was carried, and is then the original's mark;
+// otherwise it is taken out of the next year with the quantities it
+// committed or ordered there, and its original, still open, freed. A copy
+// acted on in its own year stays: its original is marked carried when open,
+// and the two are named when they contradict each other. A mark naming a run
+// the next year does not hold is taken away. Run again, it changes nothing.
+// `esiti` gets each pair that changed for the user against `prima`. False
+// with `rifiuto` in words when an archive cannot be read, a write fails or a
+// lock stays held elsewhere past the wait: the pairs agreed before stay,
+// the restore (not ended) is run again and completes the rest.
+bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, const StatoRiporti& prima,
+                 std::vector<AccordoAnni>& esiti, QString& rifiuto);
 
 // The lines of the restore's closing message for `esiti`.
 QStringList righeaccordo(const std::vector<AccordoAnni>& esiti);
+
+// Every contradiction of `esiti`, in order.
+QStringList contraddizioniaccordo(const std::vector<AccordoAnni>& esiti);
+// The print of the contradictions `voci`, `righepagina` lines a page.
+std::vector<QStringList> paginecontraddizioni(const QStringList& voci, int righepagina);
 
 // "Gli archivi dell'anno 2004 sono in uso in un'altra postazione: il
 // ripristino non è stato effettuato".

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "admin/accordoanni.h"
 #include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
@@ -26,6 +27,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "platform/zip/archiviozip.h"
+#include "printing/documento.h"
 
 namespace {
 
@@ -346,6 +348,10 @@ void Back2::Command2_Click() {
         const QStringList righe = QStringList{QStringLiteral("Ripristino effettuato")} + esito.mantenuti;
         esitofinale(esito.codice == codicezip::fatto, righe.join(QLatin1Char('\n')),
                     "Il ripristino non è stato effettuato");
+        // The items the years contradict each other on stay readable once
+        // the box is closed: in the preview, to be printed.
+        if (!esito.contraddizioni.isEmpty())
+            stampapagine(paginecontraddizioni(esito.contraddizioni, righepagina), true);
         // Stopped part-way: the archives are a mix until it is run again.
         if (!alternativa) archiviusabili(dirdati);
     }

@@ -340,7 +340,7 @@ struct DaSegnare {
 // marked, not carried again.
 template <class R>
 bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, const recesercizio& ct,
-              const QString& corsa, bool anteriore, const std::map<QString, CopiaRiportata>& copie,
+              const QString& corsa, bool anteriore, const CopieRiportate& copie,
               std::vector<R>& aperte, std::vector<DaSegnare<R>>& originali, const std::function<void()>& passo) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
     if (statoisam != 0) {
@@ -354,8 +354,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa, &ct](const QString& chiave) {
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
-        const QString impronta = improntariporto(r);
-        if (const CopiaRiportata* c = copiadi(copie, chiave, impronta)) {
+        if (const CopiaRiportata* c = copiadi(copie, chiave, r)) {
             originali.push_back({chiave, r, -1});
             impostasegno(originali.back().r.riservato10,
                          segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave));
@@ -372,7 +371,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         // registration: carried as it is, it never passes for one of the new
         // year's documents.
         scritto.riservato9 = r.riservato9;
-        impostaorigine(scritto.riservato10, origineriporto(chiave, impronta, corsa));
+        impostaorigine(scritto.riservato10, origineriporto(chiave, improntariporto(r), corsa, improntavoce(r)));
         originali.push_back({chiave, r, std::ptrdiff_t(aperte.size())});
         aperte.push_back(std::move(scritto));
     };
@@ -446,7 +445,12 @@ bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* conta
     if (converti) scadenzeineuro(aperte);
     std::vector<VmxRecord> records;
     records.reserve(aperte.size());
-    for (const R& s : aperte) records.push_back(codifica(s));
+    // Each copy as written, its own fingerprint in its origin: acted on in
+    // this year, it no longer matches.
+    for (R& s : aperte) {
+        suggellacopia(s);
+        records.push_back(codifica(s));
+    }
     std::vector<QString> copie;
     if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie)) return false;
     for (auto& [chiave, r, copia] : originali) {
@@ -559,7 +563,7 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     std::vector<DaSegnare<recscadenzacliente>> clientiprecedenti;
     std::vector<DaSegnare<recscadenzafornitore>> fornitoriprecedenti;
     // The copies this year holds already, by the key of their originals.
-    std::map<QString, CopiaRiportata> copieclienti, copiefornitori;
+    CopieRiportate copieclienti, copiefornitori;
     statoisam = copieriportate(hsd, QStringLiteral("sd"), copieclienti);
     erroriarchivi(5, 17, 2224);
     if (statoisam != 0) return EsitoTrasferimento::fallito;

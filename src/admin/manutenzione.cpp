@@ -305,6 +305,9 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         return esito;
     }
 
+    // What was carried and what was open before anything is replaced: the
+    // agreement tells what it changed against it.
+    const StatoRiporti prima = statoriporti(cartella, anni);
     {
         Estrazione e;
         e.destinazione = destinazione;
@@ -349,13 +352,14 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     // came back from. Not agreed, the restore is not ended: its mark stays
     // and the restore run again agrees them.
     std::vector<AccordoAnni> accordi;
-    if (QString rifiuto; !accordaanni(cartella, anni, accordi, rifiuto)) {
+    if (QString rifiuto; !accordaanni(cartella, anni, prima, accordi, rifiuto)) {
         esito.codice = codicezip::scrittura;
         esito.rifiuto = rifiuto;
         esito.mantenuti.clear();
         return esito;
     }
     esito.mantenuti << righeaccordo(accordi);
+    esito.contraddizioni = contraddizioniaccordo(accordi);
     if (!lasciati.isEmpty()) {
         QStringList nomi;
         for (const auto& [codice, nome] : nomicomuni())

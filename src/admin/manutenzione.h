@@ -81,6 +81,9 @@ ContenutoBackup contenutobackup(const QString& filezip);
 struct EsitoRipristino : EsitoEstrazione {
     QStringList mantenuti;
     QString rifiuto;  // why nothing was restored, when the folder forbids it
+    // The items the years contradict each other on after the agreement
+    // (contraddizioniaccordo), each in words: printed after the closing box.
+    QStringList contraddizioni;
 };
 
 // Restores into `destinazione` the archives of `filezip`: the entries

@@ -176,10 +176,14 @@ QString nuovacorsa(recesercizio& ct, bool documenti) {
     return corsa;
 }
 
-const CopiaRiportata* copiadi(const std::map<QString, CopiaRiportata>& copie, const QString& chiave,
-                              const QString& impronta) {
-    const auto c = copie.find(chiave);
-    return c != copie.end() && c->second.impronta == impronta ? &c->second : nullptr;
+const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const QString& impronta,
+                              const QString& anteriore) {
+    const auto [da, a] = copie.equal_range(chiave);
+    for (auto c = da; c != a; ++c)
+        // A copy of an earlier version knows its original by the earlier
+        // fingerprint, the same for every instalment of one invoice.
+        if (c->second.impronta == (c->second.riportato.isEmpty() ? anteriore : impronta)) return &c->second;
+    return nullptr;
 }
 
 QString corsadellacopia(const CopiaRiportata& copia, const recesercizio& ct, const QString& ripiego) {
@@ -244,8 +248,17 @@ QString segnoriporto(const QString& anno, const QString& corsa, const QString& c
     return segno;
 }
 
-QString origineriporto(const QString& chiave, const QString& impronta, const QString& corsa) {
-    return chiave + QLatin1Char(' ') + impronta + QLatin1Char(' ') + corsa;
+QString origineriporto(const QString& chiave, const QString& impronta, const QString& corsa,
+                       const QString& riportato) {
+    QString origine = chiave + QLatin1Char(' ') + impronta + QLatin1Char(' ') + corsa;
+    if (!riportato.isEmpty()) origine += QLatin1Char(' ') + riportato;
+    return origine;
+}
+
+CopiaRiportata copiariportata(const QString& chiave, const QString& origine) {
+    const QStringList parti = origine.split(u' ');
+    const auto parte = [&parti](qsizetype i) { return i < parti.size() ? parti[i] : QString(); };
+    return {chiave, parte(1), parte(2), parte(3), parte(4)};
 }
 
 QString segnodi(const QString& campo) { return campo.section(u'|', 0, 0); }
@@ -266,17 +279,63 @@ QString impronta(const QStringList& parti) {
     return QString::fromLatin1(
         QCryptographicHash::hash(parti.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
 }
+
+// Amounts and quantities as exact texts: the same double gives the same
+// fingerprint on every machine.
+QString cifra(double valore) { return QString::number(valore, 'g', 17); }
+
+template <class R>
+QString improntascadenza(const R& r) {
+    return impronta({r.intestatario, r.numerofattura, r.datafattura, r.datascadenza});
+}
+template <class R>
+QString voce(const R& r) {
+    return impronta({r.intestatario, r.numerofattura, r.datafattura, r.datascadenza, cifra(r.importo)});
+}
+template <class R>
+QString copia(R r, QString R::*campo) {
+    (r.*campo).clear();
+    return QString::fromLatin1(QCryptographicHash::hash(codifica(r).dati, QCryptographicHash::Sha1).toHex().left(10));
+}
+template <class R>
+void suggella(R& r, QString R::*campo) {
+    QStringList parti = originedi(r.*campo).split(u' ');
+    // The four parts the run gave it, then the copy's own fingerprint.
+    while (parti.size() < 4) parti << QString();
+    parti = parti.mid(0, 4);
+    parti << copia(r, campo);
+    impostaorigine(r.*campo, parti.join(u' '));
+}
 }  // namespace
 
-QString improntariporto(const recscadenzacliente& r) {
-    return impronta({r.intestatario, r.numerofattura, r.datafattura});
-}
-QString improntariporto(const recscadenzafornitore& r) {
-    return impronta({r.intestatario, r.numerofattura, r.datafattura});
-}
+QString improntariporto(const recscadenzacliente& r) { return improntascadenza(r); }
+QString improntariporto(const recscadenzafornitore& r) { return improntascadenza(r); }
 QString improntariporto(const recdocumento& d) {
     return impronta({d.intestatario, d.numero[2], d.data[2], d.numero[10], d.data[10]});
 }
+QString improntaanteriore(const recscadenzacliente& r) {
+    return impronta({r.intestatario, r.numerofattura, r.datafattura});
+}
+QString improntaanteriore(const recscadenzafornitore& r) {
+    return impronta({r.intestatario, r.numerofattura, r.datafattura});
+}
+QString improntaanteriore(const recdocumento& d) { return improntariporto(d); }
+QString improntavoce(const recscadenzacliente& r) { return voce(r); }
+QString improntavoce(const recscadenzafornitore& r) { return voce(r); }
+QString improntavoce(const recdocumento& d) {
+    QStringList parti{d.intestatario, d.numero[2], d.data[2], d.numero[10], d.data[10]};
+    for (size_t i = 1; i < d.codice.size(); ++i)
+        if (!d.codice[i].isEmpty() || !d.descrizione[i].isEmpty())
+            parti << QString::number(i) << d.codice[i] << d.descrizione[i] << cifra(d.quantita[i])
+                  << cifra(d.prezzo[i]);
+    return impronta(parti);
+}
+QString improntacopia(const recscadenzacliente& r) { return copia(r, &recscadenzacliente::riservato10); }
+QString improntacopia(const recscadenzafornitore& r) { return copia(r, &recscadenzafornitore::riservato10); }
+QString improntacopia(const recdocumento& d) { return copia(d, &recdocumento::riservato43); }
+void suggellacopia(recscadenzacliente& r) { suggella(r, &recscadenzacliente::riservato10); }
+void suggellacopia(recscadenzafornitore& r) { suggella(r, &recscadenzafornitore::riservato10); }
+void suggellacopia(recdocumento& d) { suggella(d, &recdocumento::riservato43); }
 
 QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -334,15 +393,14 @@ namespace {
 // records R holds, by the key of its original there: only the carry field
 // `campo` of each record is decoded.
 template <class R>
-qint16 copiedi(qint32 h, QString R::*campo, std::map<QString, CopiaRiportata>& copie) {
+qint16 copiedi(qint32 h, QString R::*campo, CopieRiportate& copie) {
     bool leggibili = true;
     R r;
     const qint16 stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
         if (!decodifica(dati, r, campo)) return leggibili = false;
         const QString origine = originedi(r.*campo);
         if (!origine.isEmpty())
-            copie[origine.section(u' ', 0, 0)] = {QString::fromUtf8(primaria), origine.section(u' ', 1, 1),
-                                                  origine.section(u' ', 2, 2)};
+            copie.emplace(origine.section(u' ', 0, 0), copiariportata(QString::fromUtf8(primaria), origine));
         return true;
     });
     return stato == 0 && !leggibili ? qint16(7) : stato;
@@ -350,7 +408,7 @@ qint16 copiedi(qint32 h, QString R::*campo, std::map<QString, CopiaRiportata>& c
 
 }  // namespace
 
-qint16 copieriportate(qint32 h, const QString& codice, std::map<QString, CopiaRiportata>& copie) {
+qint16 copieriportate(qint32 h, const QString& codice, CopieRiportate& copie) {
     if (codice == QLatin1String("xx")) return copiedi(h, &recdocumento::riservato43, copie);
     if (codice == QLatin1String("sf")) return copiedi(h, &recscadenzafornitore::riservato10, copie);
     return copiedi(h, &recscadenzacliente::riservato10, copie);

@@ -26,7 +26,9 @@ QString annovicino(const QString& anno, int passo);
 // carries, in its own transaction (segnoriporto: the year it carried it
 // into, the run, the key of its copy there); after it where it came from,
 // on the copy the run writes (origineriporto: the old item's key there, a
-// fingerprint of the old item, the run). The old year reads the mark on the
+// fingerprint of the old item, the run, then what the old item held as it
+// was carried and a fingerprint of the copy as written; a copy written by
+// an earlier version has only the first three). The old year reads the mark on the
 // item itself, never by looking for a copy in the next year: whatever the
 // copy becomes there (another party, continued, cancelled, deleted), the
 // item stays carried, as long as the next year holds the run that carried
@@ -37,30 +39,64 @@ QString annovicino(const QString& anno, int passo);
 // free again. The origin lets a restore, and every run, recognise an item
 // whose copy the next year holds, whatever the old year's records say.
 QString segnoriporto(const QString& anno, const QString& corsa, const QString& copia = {});
-QString origineriporto(const QString& chiave, const QString& impronta, const QString& corsa);
+QString origineriporto(const QString& chiave, const QString& impronta, const QString& corsa,
+                       const QString& riportato = {});
 // The parts of such a field, and the field with one part set.
 QString segnodi(const QString& campo);
 QString originedi(const QString& campo);
 void impostasegno(QString& campo, const QString& segno);
 void impostaorigine(QString& campo, const QString& origine);
-// What an item of the old year is known by against a reused key: the party
-// and its invoice (deadlines), the party and the numbers and dates of its
+// What an item of the old year is known by against a reused key: the party,
+// its invoice and the instalment's due date (deadlines: the instalments of
+// one invoice told apart), the party and the numbers and dates of its
 // confirmation and supplier order (documents).
 QString improntariporto(const recscadenzacliente& r);
 QString improntariporto(const recscadenzafornitore& r);
 QString improntariporto(const recdocumento& d);
+// The same as an earlier version wrote it on its copies: a deadline by its
+// party and invoice alone.
+QString improntaanteriore(const recscadenzacliente& r);
+QString improntaanteriore(const recscadenzafornitore& r);
+QString improntaanteriore(const recdocumento& d);
+// What an item of the old year holds that its copy stands for: party,
+// amount and due date of a deadline (with its invoice); the stages, numbers,
+// dates, party and lines of a document. A copy stands for its original only
+// while this is unchanged.
+QString improntavoce(const recscadenzacliente& r);
+QString improntavoce(const recscadenzafornitore& r);
+QString improntavoce(const recdocumento& d);
+// A fingerprint of the whole record bar its carry field: a copy whose
+// fingerprint is still the one its run wrote (suggellacopia) was never
+// acted on in its own year.
+QString improntacopia(const recscadenzacliente& r);
+QString improntacopia(const recscadenzafornitore& r);
+QString improntacopia(const recdocumento& d);
+// The copy's origin completed with the copy's fingerprint as it is written:
+// the last thing a run does to a copy before writing it.
+void suggellacopia(recscadenzacliente& r);
+void suggellacopia(recscadenzafornitore& r);
+void suggellacopia(recdocumento& d);
 
 // A copy the working year holds of an item of the year before it: the key
-// of the copy, the fingerprint of the original and the run that wrote it.
+// of the copy, the fingerprint of the original and the run that wrote it;
+// what the original held as carried and the copy's own fingerprint as
+// written ("" on a copy of an earlier version).
 struct CopiaRiportata {
     QString chiave;
     QString impronta;
     QString corsa;
+    QString riportato;
+    QString scritta;
 };
+// The copies by the key of their original. A key of the old year may have
+// been given to several items over its restores: every copy is kept.
+using CopieRiportate = std::multimap<QString, CopiaRiportata>;
+// The origin `origine` (originedi) of the copy under `chiave`.
+CopiaRiportata copiariportata(const QString& chiave, const QString& origine);
 // Every copy of an item of the year before that the open archive `h`
 // ("sd", "sf" or "xx", by `codice`) holds, by the key of its original
 // there; the walk's status (0 when whole).
-qint16 copieriportate(qint32 h, const QString& codice, std::map<QString, CopiaRiportata>& copie);
+qint16 copieriportate(qint32 h, const QString& codice, CopieRiportate& copie);
 
 // The identity of the working year's instance (its "ct" record "1", field
 // `riservato6`, before any "|"), "" until a carry-over into it first ran:
@@ -74,9 +110,14 @@ QString nuovaidentita();
 // and those after it (`riservato3`).
 QStringList riportidellanno(const recesercizio& ct);
 // The copy among `copie` of the old item under `chiave` whose fingerprint
-// is `impronta`; none when the key was given to another item since.
-const CopiaRiportata* copiadi(const std::map<QString, CopiaRiportata>& copie, const QString& chiave,
-                              const QString& impronta);
+// is `impronta` (`anteriore` on a copy of an earlier version); none when the
+// key was given to another item since.
+const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const QString& impronta,
+                              const QString& anteriore);
+template <class R>
+const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const R& r) {
+    return copiadi(copie, chiave, improntariporto(r), improntaanteriore(r));
+}
 // The run a copy found in the year of record `ct` is marked with on its
 // original: the copy's own run while the year holds it, `ripiego` otherwise
 // (a copy whose run the year's record no longer lists).

@@ -42,16 +42,6 @@ void dataseposteriore(QString& memorizzata, const QString& data) {
 
 }  // namespace
 
-void ricalcolaquantita(recarticolo& a) {
-    a.esistenza = sommaadecimali({a.esistenzainiziale, a.carico, a.resoclienti, -a.scarico, -a.resofornitori},
-                                 decimaliquantita);
-    ricalcoladisponibilita(a);
-}
-
-void ricalcoladisponibilita(recarticolo& a) {
-    a.disponibilita = sommaadecimali({a.esistenza, -a.impegnato, a.ordinato}, decimaliquantita);
-}
-
 bool postamovimento(recarticolo& a, const QString& tipo, double quantita, double valore, const QString& data) {
     Coppia c{};
     if (!coppia(tipo, c)) return false;
@@ -85,16 +75,6 @@ bool ripostamovimento(recarticolo& a, const QString& tipo, double quantita, doub
     varia(a, c, segno * quantita, segno * valore);
     ricalcolaquantita(a);
     return true;
-}
-
-void variaimpegnato(recarticolo& a, double quantita) {
-    a.impegnato = sommaadecimali({a.impegnato, quantita}, decimaliquantita);
-    ricalcolaquantita(a);
-}
-
-void variaordinato(recarticolo& a, double quantita) {
-    a.ordinato = sommaadecimali({a.ordinato, quantita}, decimaliquantita);
-    ricalcolaquantita(a);
 }
 
 qint16 cercaarticolo(const QString& codice, qint16 chiave) {

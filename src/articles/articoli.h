@@ -28,6 +28,7 @@
 
 #include <functional>
 
+#include "archives/giacenze.h"
 #include "archives/tracciati.h"
 
 // ---- postings --------------------------------------------------------------
@@ -56,18 +57,9 @@ bool annullamovimento(recarticolo& articolo, const QString& tipo, double quantit
 // loads. False (nothing changed) for any other kind.
 bool ripostamovimento(recarticolo& articolo, const QString& tipo, double quantita, double valore);
 
-// Raises (a negative quantity releases) the quantity committed to order
-// confirmations, or the quantity on order with suppliers; then the two
-// derived quantities are computed again.
-void variaimpegnato(recarticolo& articolo, double quantita);
-void variaordinato(recarticolo& articolo, double quantita);
-
-// esistenza = esistenzainiziale + carico + resoclienti - scarico - resofornitori,
-// then disponibilita = esistenza - impegnato + ordinato, in this order, each
-// exact at two decimals.
-void ricalcolaquantita(recarticolo& articolo);
-// The second of them alone: disponibilita = esistenza - impegnato + ordinato.
-void ricalcoladisponibilita(recarticolo& articolo);
+// The committed and ordered quantities and the two derived ones:
+// variaimpegnato, variaordinato, ricalcolaquantita, ricalcoladisponibilita
+// (archives/giacenze.h), which the agreement of the years uses too.
 
 // ---- reading -------------------------------------------------------------
 

@@ -69,7 +69,7 @@ struct Portato {
 // goes to `riconosciuti`, to be marked and not carried again; without
 // `porta` (a kind the run is not asked to carry) only those are taken.
 bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct, const QString& corsa,
-                  const std::map<QString, CopiaRiportata>& copie, std::set<QString>& presi, bool porta,
+                  const CopieRiportate& copie, std::set<QString>& presi, bool porta,
                   std::vector<Portato>& portati, const std::function<void()>& passo, qint32 hcorrente,
                   bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
@@ -84,7 +84,7 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         QString segno;
-        if (const CopiaRiportata* c = copiadi(copie, chiave, improntariporto(bufxxr)))
+        if (const CopiaRiportata* c = copiadi(copie, chiave, bufxxr))
             segno = segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave);
         else if (anteriore && segnodi(bufxxr.riservato43).isEmpty() && copiaanteriore(hcorrente, bufxxr))
             segno = segnoriporto(annolavoro, corsa);
@@ -121,7 +121,8 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
         // The copy is the working year's own: no mark of a carry-over, only
         // where it came from.
         bufxxw.riservato43.clear();
-        impostaorigine(bufxxw.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa));
+        impostaorigine(bufxxw.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa,
+                                                                   improntavoce(d.documento)));
         if (converti) documentoineuro(bufxxw);
         // Two documents of one kind with one number could not be told apart
         // by the windows that look a document up by its number.
@@ -137,6 +138,8 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
             // Reported where an issue reports its kind's counter.
             if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, bufxxw.data[k], 1261, 1262)) return false;
         }
+        // The copy as written, its own fingerprint in its origin.
+        suggellacopia(bufxxw);
         qint32 valore = 0;
         if (!prendiprogressivo(contatorexx, p.contatore, qint16(p.contatore + 1), valore)) return false;
         iddocumento = chiaveotto(valore);
@@ -319,7 +322,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // The copies this year holds already, by the key of their originals:
     // whatever the previous year's records say, those are never carried
     // twice.
-    std::map<QString, CopiaRiportata> copie;
+    CopieRiportate copie;
     const bool cerca = conferme || ordini || anteriore;
     if (cerca) {
         statoisam = copieriportate(archivi.corrente, QStringLiteral("xx"), copie);

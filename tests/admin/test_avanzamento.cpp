@@ -128,8 +128,8 @@ public:
         std::vector<QByteArray> r;
         for (auto l : tutti<R>(archivio)) {
             const QString origine = originedi(l.record.riservato10);
-            EXPECT_EQ(origine.section(' ', 2), e.riservato6) << l.chiave.toStdString();
-            impostaorigine(l.record.riservato10, origine.section(' ', 0, 1));
+            EXPECT_EQ(origine.section(' ', 2, 2), e.riservato6) << l.chiave.toStdString();
+            impostaorigine(l.record.riservato10, origine.section(' ', 0, 1) + ' ' + origine.section(' ', 3));
             r.push_back(l.chiave.toUtf8() + codifica(l.record).dati);
         }
         return r;

@@ -300,11 +300,16 @@ TEST_F(FineAnno, TrasferimentoDelleScadenze) {
         ASSERT_EQ(VmxGet(hct, 0, 1, "1", t, k, letto), 0);
         EXPECT_EQ(letto.scadenzetrasferite, c.segno);
         // The copy knows only where it came from: the old deadline's key and
-        // fingerprint, and the run, the year's first (its identity).
+        // fingerprint, the run, the year's first (its identity), what the
+        // deadline held as carried, and its own fingerprint as written.
         if (c.clienti) {
-            QString origine;
-            impostaorigine(origine, origineriporto("00000001", improntariporto(aperta), letto.riservato6));
-            EXPECT_EQ(clienti[0].record.riservato10, origine);
+            recscadenzacliente atteso = clienti[0].record;
+            atteso.riservato10.clear();
+            impostaorigine(atteso.riservato10, origineriporto("00000001", improntariporto(aperta), letto.riservato6,
+                                                              improntavoce(aperta)));
+            suggellacopia(atteso);
+            EXPECT_EQ(clienti[0].record.riservato10, atteso.riservato10);
+            EXPECT_EQ(originedi(atteso.riservato10).split(' ').size(), 5);
         }
         // The old year's deadline carried knows it, by the year, the run and
         // the key of its copy; the paid one is left as it was.

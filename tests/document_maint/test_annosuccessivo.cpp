@@ -31,6 +31,8 @@
 #include "accounts/varforn.h"
 #include "accounts/varpc.h"
 #include "admin/back1.h"
+#include "printing/antep.h"
+#include "platform/print/superficie.h"
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
 #include "admin/trapa.h"
@@ -1290,8 +1292,9 @@ const QString riconosciute2004[] = {
 
 // 2003 restored from a backup made before the carry-overs, after the
 // instalment was paid in 2004: the restore recognises both items as living
-// in 2004 and says so; 2003 refuses them, and the runs repeated carry
-// nothing. The instalment stays paid once, the confirmation and B2's
+// in 2004; carried before the restore and after it, nothing changed for the
+// user and the box says nothing. 2003 refuses them, and the runs repeated
+// carry nothing. The instalment stays paid once, the confirmation and B2's
 // commitment once.
 TEST_F(RipristinoAnni, IlVecchioAnnoDaPrimaDeiRiportiRiconosceLeCopie) {
     const auto sd = tutti<recscadenzacliente>("sd");
@@ -1311,15 +1314,16 @@ TEST_F(RipristinoAnni, IlVecchioAnnoDaPrimaDeiRiportiRiconosceLeCopie) {
         r.verifica();
     }
     scegli("2003");
-    EXPECT_EQ(ripristina(zip), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
+    const auto segnato = anno("2003");
+    EXPECT_EQ(ripristina(zip), QStringList());
+    EXPECT_EQ(anno("2003"), segnato);
     in2003(false);
     EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
     EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
     EXPECT_EQ(impegnatob2(), 2);
     // Restored again: the same agreement, nothing more to say.
-    const auto dopo = anno("2003");
-    EXPECT_EQ(ripristina(zip), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
-    EXPECT_EQ(anno("2003"), dopo);
+    EXPECT_EQ(ripristina(zip), QStringList());
+    EXPECT_EQ(anno("2003"), segnato);
 }
 
 // The runs alone, without a restore: 2003's marks lost, the copies 2004
@@ -1363,6 +1367,7 @@ TEST_F(RipristinoAnni, IlNuovoAnnoDaTraDueRiportiRiapreCiòCheNonHaPiù) {
 // 2004 deleted, opened and carried into again, then its backup from before
 // the deletion restored: 2003's marks name runs of the new instance, the
 // restored 2004 holds the copies of the old one; the restore recognises them.
+// Carried before the restore and after it: the box says nothing of them.
 TEST_F(RipristinoAnni, UnAnnoSuccessivoDiUnAltraIstanzaRiconosceLeSueCopie) {
     const QString zip = salva("2004-vecchio", "2004");
     for (const QString& f : VmxArchivi(dirdati, "2004AB*")) ASSERT_EQ(VmxKill(f), 0);
@@ -1374,8 +1379,7 @@ TEST_F(RipristinoAnni, UnAnnoSuccessivoDiUnAltraIstanzaRiconosceLeSueCopie) {
         RisponditoreScriptato r;
         r.atteso(ui::informazione, "Vesko",
                  QString::fromUtf8("Ripristino effettuato\nArchivi comuni a tutte le aziende lasciati come sono: "
-                                   "codici iva, condizioni di pagamento\n") +
-                     riconosciute2004[0] + "\n" + riconosciute2004[1]);
+                                   "codici iva, condizioni di pagamento"));
         Back2 w;
         w.findChild<QLineEdit*>("text1")->setText(zip);
         QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
@@ -1593,7 +1597,9 @@ TEST_F(RipristinoAnni, UnaFatturaTardivaTornaApertaSeIlNuovoAnnoNonLaHaPiù) {
 
 // The whole folder's backup restored into a new folder, and the company's
 // two years restored one after the other into another: the same years, in
-// agreement as they were, nothing to say.
+// agreement as they were. Only 2004 restored beside 2003 changes something
+// for the user: 2003's items, open there while it stood alone, are carried
+// again, and the box says so.
 TEST_F(RipristinoAnni, TuttaLaCartellaOGliAnniUnoDopoLAltroDannoLoStessoAccordo) {
     const QString tutto = zips.filePath("tutto.zip");
     ASSERT_EQ(salvaarchivi(tutto, vocibackup(mascherebackup("2003", "AB", true)), {},
@@ -1619,9 +1625,300 @@ TEST_F(RipristinoAnni, TuttaLaCartellaOGliAnniUnoDopoLAltroDannoLoStessoAccordo)
     };
     EXPECT_EQ(ripristinain(tutto, a), QStringList());
     EXPECT_EQ(ripristinain(z2003, b), QStringList());
-    EXPECT_EQ(ripristinain(z2004, b), QStringList());
+    EXPECT_EQ(ripristinain(z2004, b), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
     for (const char* anno : {"2003", "2004"}) {
         EXPECT_EQ(in(a, anno), in(dirdati, anno)) << anno;
         EXPECT_EQ(in(b, anno), in(dirdati, anno)) << anno;
     }
+}
+
+// ---- after a restore the years agree from both sides ----------------------
+
+namespace {
+
+// The next year 2004 deleted, as "Elimina anno" leaves the folder.
+void elimina2004() {
+    for (const QString& f : VmxArchivi(dirdati, "2004AB*")) ASSERT_EQ(VmxKill(f), 0);
+}
+
+// Instalment `chiave` of the working year paid on `data` (yyyymmdd).
+void paga(const QString& chiave, const QString& data) {
+    RisponditoreScriptato r;
+    ASSERT_EQ(pagascadenza(false, chiave, data), EsitoPagamento::pagata);
+    r.verifica();
+}
+
+const QString eseguirescadenzario =
+    QString::fromUtf8("Da eseguire, in quest'ordine: Trasferimento scadenzario nel 2004");
+
+}  // namespace
+
+// 2004 saved after the carry-overs, then deleted; in 2003, with no next
+// year, the carried instalment of 18,00 is paid on 21/12/2003. 2004
+// restored: its untouched copy is taken out, the customer no longer owes it
+// there; the instalment is paid in 2003 only, its mark gone, nothing to
+// carry.
+TEST_F(RipristinoAnni, UnaRataPagataNelVecchioAnnoEsceDalNuovo) {
+    const QString zip = salva("2004", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_NO_FATAL_FAILURE(paga(rate[1].chiave, "20031221"));
+    // The confirmation, open while 2003 stood alone, is carried again.
+    EXPECT_EQ(ripristina(zip),
+              QStringList({riconosciute2004[1],
+                           QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché pagate nel 2003: 1")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
+    EXPECT_EQ(aperte("2003"), QStringList({"conferma 00005"}));
+    const auto dopo = tutti<recscadenzacliente>("sd");
+    EXPECT_EQ(dopo[1].record.datapagamento, "20031221");
+    EXPECT_EQ(segnodi(dopo[1].record.riservato10), "");
+    EXPECT_EQ(documentotrasferito(documento(2, 5).second), "2004");
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
+    EXPECT_EQ(impegnatob2(), 2);
+}
+
+// The copy paid in 2004 on 10/02/2004, 2004 saved and deleted, the
+// instalment paid in 2003 too: restored, the copy acted on stays, and the
+// two payments are named, in the box and in the print that follows it.
+TEST_F(RipristinoAnni, UnaRataPagataInEntrambiGliAnniVieneNominata) {
+    scegli("2004");
+    const auto copie = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(copie.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(paga(copie[0].chiave, "20040210"));
+    scegli("2003");
+    const QString zip = salva("2004-pagata", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_NO_FATAL_FAILURE(paga(rate[1].chiave, "20031221"));
+    const QString scadenza = formattadata(chiaveadata(rate[1].record.datascadenza));
+    chiudi();
+    QStringList stampa;
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko",
+                 QString::fromUtf8("Ripristino effettuato\nArchivi comuni a tutte le aziende lasciati come sono: "
+                                   "codici iva, condizioni di pagamento\n") +
+                     riconosciute2004[1] +
+                     QString::fromUtf8("\nVoci in contraddizione tra il 2003 e il 2004: 1; sono elencate nella stampa "
+                                       "che segue"));
+        almodale([&stampa](QWidget* m) {
+            auto* a = qobject_cast<ANTEP*>(m);
+            ASSERT_NE(a, nullptr);
+            stampa = a->vsPrinter->documento().pagine.at(0);
+            m->close();
+        });
+        Back2 w;
+        w.findChild<QLineEdit*>("text1")->setText(zip);
+        QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        r.verifica();
+    }
+    scegli("2003");
+    EXPECT_EQ(stampa, QStringList({"Ripristino archivi: voci in contraddizione tra gli anni - pagina 1", "",
+                                   QString::fromUtf8("Scadenza del cliente Rossi Mario, fattura n. 12 del 10/11/2003, "
+                                                     "18,00 al ") +
+                                       scadenza +
+                                       QString::fromUtf8(": nel 2003 pagata il 21/12/2003, nel 2004 pagata il "
+                                                         "10/02/2004; da correggere con Variazione scadenzario nel "
+                                                         "2004")}));
+    const auto nel2004 = ::tutti<recscadenzacliente>(dirdati + "2004ABsd");
+    ASSERT_EQ(nel2004.size(), 1u);
+    EXPECT_EQ(nel2004[0].record.datapagamento, "20040210");
+}
+
+// 2004 deleted; confirmation 5 delivered by delivery note 1 and 2003 saved;
+// the note cancelled (the confirmation open again), 2004 opened and both
+// carry-overs run: B2 committed 2 in 2004. The 2003 backup restored: the
+// confirmation is delivered there, so its untouched copy leaves 2004 with
+// B2's commitment; the instalment, carried before and after, is not named.
+TEST_F(RipristinoAnni, UnaConfermaConsegnataNelVecchioAnnoEsceDalNuovoColSuoImpegno) {
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    {
+        RisponditoreScriptato r;
+        Seguito s = bolladellaconferma5("20/11/2003");
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    const QString zip = salva("2003-consegnata", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(annulladocumento(4, 1), EsitoAnnullamento::annullato);
+        r.verifica();
+    }
+    ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
+    EXPECT_EQ(impegnatob2(), 2);
+    EXPECT_EQ(ripristina(zip), QStringList({QString::fromUtf8(
+                                   "Documenti trasferiti dal 2003 tolti dal 2004 perché proseguiti nel 2003: 1")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00"}));
+    EXPECT_EQ(impegnatob2(), 0);
+    const auto rate = tutti<recscadenzacliente>("sd");
+    EXPECT_EQ(scadenzariportata(rate[1].record), "2004");
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00"}));
+}
+
+// 2003 saved before invoice 13 (120,00 in two instalments of 60,00), which
+// is then carried into 2004; the backup restored: the invoice is in no year,
+// so its two untouched copies leave 2004 and the customer owes only the
+// 18,00 of invoice 12 there.
+TEST_F(RipristinoAnni, LeCopieDiUnaFatturaCheIlVecchioAnnoNonHaEsconoDalNuovo) {
+    const QString zip = salva("2003-prima-della-13", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_NO_FATAL_FAILURE(fattura13());
+        r.verifica();
+    }
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "rata 60.00", "rata 60.00", "conferma 00005"}));
+    EXPECT_EQ(ripristina(zip), QStringList({QString::fromUtf8(
+                                   "Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+}
+
+// Invoice 13 registered (two instalments of 60,00) and 2003 saved; revised
+// to 240,00 (two of 120,00) and carried into 2004; the backup restored: the
+// copies of the revision leave 2004 (the revision wrote its instalments
+// anew, which the backup does not hold), 2003's instalments of 60,00 are still
+// to carry, and the box says which run carries them. Run, 2004 holds the
+// invoice once, as 2003 now holds it.
+TEST_F(RipristinoAnni, UnaFatturaRivistaDopoIlBackupNonRestaDueVolteNelNuovoAnno) {
+    {
+        RisponditoreScriptato r;
+        ASSERT_NO_FATAL_FAILURE(fattura13());
+        r.verifica();
+    }
+    const QString zip = salva("2003-con-la-13", "2003");
+    {
+        RisponditoreScriptato r;
+        QString chiave;
+        Emissione e = caricata(opzionefattura, 6, 13, &chiave);
+        riga(e, 1, "A1", 2, 100);
+        slot(e, 1, 200, 40);
+        e.editor.totalemerce = 200;
+        e.editor.totalefattura = 240;
+        ASSERT_EQ(registrarevisione(e, chiave, caricato(chiave), [] { return false; }).esito,
+                  EsitoRevisione::registrato);
+        r.verifica();
+    }
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "rata 120.00", "rata 120.00", "conferma 00005"}));
+    EXPECT_EQ(ripristina(zip),
+              QStringList({QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2"),
+                           eseguirescadenzario}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "rata 60.00", "rata 60.00", "conferma 00005"}));
+}
+
+// 2003 restored from a moment where invoice 12's instalments stood under
+// each other's keys, unmarked: the key of the carried instalment holds the
+// paid one. The copy is not taken for that instalment's: it has no original
+// there and leaves 2004; the open instalment, under the other key, is
+// carried once by the run the box names.
+TEST_F(RipristinoAnni, UnaChiaveRiusataNonAccoppiaLaCopiaDiUnAltraRata) {
+    const auto rate = tutti<recscadenzacliente>("sd");
+    recscadenzacliente aperta = rate[1].record;
+    impostasegno(aperta.riservato10, QString());
+    scrivi("sd", rate[1].chiave, rate[0].record);
+    scrivi("sd", rate[0].chiave, aperta);
+    const QString zip = salva("2003-scambiate", "2003");
+    EXPECT_EQ(ripristina(zip),
+              QStringList({QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 1"),
+                           eseguirescadenzario}));
+    EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+}
+
+// 2004 deleted (both items open in 2003 again), 2003 saved, a new empty
+// 2004 opened, the backup restored: the items were open before and are
+// open after, never carried into this 2004; the box says nothing, and the
+// runs carry them.
+TEST_F(RipristinoAnni, VociAperteEMaiRiportateNonSonoDiNuovoAperte) {
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    const QString zip = salva("2003-senza-2004", "2003");
+    ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(ripristina(zip), QStringList());
+    in2003(true);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
+    in2003(false);
+}
+
+// 2004 saved, then deleted (2003's items open again); the 2004 backup
+// restored alone makes them carried again: the box says so.
+TEST_F(RipristinoAnni, IlNuovoAnnoRipristinatoDaSoloDiceCiòCheTornaRiportato) {
+    const QString zip = salva("2004", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    in2003(true);
+    EXPECT_EQ(ripristina(zip), QStringList(std::begin(riconosciute2004), std::end(riconosciute2004)));
+    in2003(false);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+}
+
+// Invoice 13 carried into 2004 and on into 2005, then the 2003 backup from
+// before it restored: its copies leave 2004, and the copies of those leave
+// 2005, where they had no ground left either.
+TEST_F(RipristinoAnni, LeCopieRiportateOltreEsconoConLaLoroOrigine) {
+    const QString zip = salva("2003-prima-della-13", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_NO_FATAL_FAILURE(fattura13());
+        r.verifica();
+    }
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    scegli("2004");
+    ASSERT_EQ(aprinuovoanno("2005", false), EsitoNuovoAnno::aperto);
+    scegli("2005");
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(trasferiscescadenze("2004", false), EsitoTrasferimento::trasferito);
+        ASSERT_EQ(trasferiscidocumenti("2004", true, true), EsitoTrasferimentoDocumenti::trasferito);
+        r.verifica();
+    }
+    scegli("2003");
+    EXPECT_EQ(aperte("2005"), QStringList({"rata 18.00", "rata 60.00", "rata 60.00", "conferma 00005"}));
+    EXPECT_EQ(ripristina(zip),
+              QStringList({QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2"),
+                           QString::fromUtf8("Scadenze riportate dal 2004 tolte dal 2005 perché non presenti nel 2004: 2")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(aperte("2005"), QStringList({"rata 18.00", "conferma 00005"}));
+}
+
+// Confirmation 5's copy delivered in 2004 (delivery note 1 of 2004), 2004
+// saved and deleted, the confirmation delivered in 2003 too: restored, the
+// copy acted on stays, and the two deliveries are named in words.
+TEST_F(RipristinoAnni, UnaConfermaProseguitaInEntrambiGliAnniVieneNominata) {
+    scegli("2004");
+    {
+        RisponditoreScriptato r;
+        Seguito s = bolladellaconferma5("20/01/2004");
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    scegli("2003");
+    const QString zip = salva("2004-consegnata", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    {
+        RisponditoreScriptato r;
+        Seguito s = bolladellaconferma5("20/11/2003");
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    chiudi();
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    scegli("2003");
+    ASSERT_EQ(esito.codice, codicezip::fatto);
+    EXPECT_EQ(esito.mantenuti.mid(1),
+              QStringList({riconosciute2004[0],
+                           QString::fromUtf8("Voci in contraddizione tra il 2003 e il 2004: 1; sono elencate nella "
+                                             "stampa che segue")}));
+    EXPECT_EQ(esito.contraddizioni,
+              QStringList({QString::fromUtf8("Conferma ordine n. 5 del 10/11/2003 di Rossi Mario, 36,60: nel 2003 "
+                                             "proseguito, nel 2004 proseguito; da correggere con Annullamento "
+                                             "documento nel 2004")}));
+    const auto nel2004 = ::tutti<recdocumento>(dirdati + "2004ABxx");
+    ASSERT_EQ(nel2004.size(), 1u);
+    EXPECT_EQ(nel2004[0].record.numero[4], "00001");
 }

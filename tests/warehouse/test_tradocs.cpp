@@ -66,11 +66,11 @@ TEST_F(Trasferimento, CopieInteriSottoChiaviConsecutive) {
     ASSERT_EQ(xx.size(), 4u);
     EXPECT_EQ(xx[0].chiave, "00000041");
     EXPECT_EQ(xx[1].chiave, "00000042");
-    EXPECT_EQ(campidiversi(xx[1].record, copiadi(conferma2, "00000101")), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, suggellato(xx[1].record, copiadi(conferma2, "00000101"))), QStringList());
     EXPECT_EQ(xx[2].chiave, "00000043");
-    EXPECT_EQ(campidiversi(xx[2].record, copiadi(conferma8, "00000100")), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, suggellato(xx[2].record, copiadi(conferma8, "00000100"))), QStringList());
     EXPECT_EQ(xx[3].chiave, "00000044");
-    EXPECT_EQ(campidiversi(xx[3].record, copiadi(ordine6, "00000104")), QStringList());
+    EXPECT_EQ(campidiversi(xx[3].record, suggellato(xx[3].record, copiadi(ordine6, "00000104"))), QStringList());
     EXPECT_EQ(progressivo("xx"), 44);
     // The fixture's "f": the identity the year already had, and "c" the run
     // it held after it; this run a new one after them.
@@ -111,7 +111,7 @@ TEST_F(Trasferimento, SoloOrdiniONiente) {
     EXPECT_EQ(trasferiscidocumenti("2002", false, true), EsitoTrasferimentoDocumenti::trasferito);
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 2u);
-    EXPECT_EQ(campidiversi(xx[1].record, copiadi(ordine6, "00000104")), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, suggellato(xx[1].record, copiadi(ordine6, "00000104"))), QStringList());
     EXPECT_EQ(marcatore().documentitrasferiti, "n");
 
     scrivi("ct", "1", esercizio);
@@ -194,11 +194,11 @@ TEST_F(Trasferimento, UnNumeroGiaPresoPassaAlPrimoLibero) {
     ASSERT_EQ(xx.size(), 6u);
     recdocumento atteso = copiadi(conferma5, "00000100");
     atteso.numero[2] = "00007";
-    EXPECT_EQ(campidiversi(xx[3].record, atteso), QStringList());
-    EXPECT_EQ(campidiversi(xx[4].record, copiadi(conferma6, "00000101")), QStringList());
+    EXPECT_EQ(campidiversi(xx[3].record, suggellato(xx[3].record, atteso)), QStringList());
+    EXPECT_EQ(campidiversi(xx[4].record, suggellato(xx[4].record, copiadi(conferma6, "00000101"))), QStringList());
     atteso = copiadi(ordine1, "00000102");
     atteso.numero[10] = "00002";
-    EXPECT_EQ(campidiversi(xx[5].record, atteso), QStringList());
+    EXPECT_EQ(campidiversi(xx[5].record, suggellato(xx[5].record, atteso)), QStringList());
     // One document of a kind for each number.
     QStringList numeri;
     for (const auto& l : xx) numeri << l.record.numero[2] + "/" + l.record.numero[10];
@@ -299,9 +299,9 @@ TEST_F(Trasferimento, ChiaveOccupataNonPerdeDocumenti) {
     ASSERT_EQ(xx.size(), 5u);
     EXPECT_EQ(xx[1].record.numero[4], "00002");
     EXPECT_EQ(xx[2].chiave, "00000043");
-    EXPECT_EQ(campidiversi(xx[2].record, copiadi(conferma2, "00000101")), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, suggellato(xx[2].record, copiadi(conferma2, "00000101"))), QStringList());
     EXPECT_EQ(xx[4].chiave, "00000045");
-    EXPECT_EQ(campidiversi(xx[4].record, copiadi(ordine6, "00000104")), QStringList());
+    EXPECT_EQ(campidiversi(xx[4].record, suggellato(xx[4].record, copiadi(ordine6, "00000104"))), QStringList());
     EXPECT_EQ(progressivo("xx"), 45);
 }
 
@@ -470,11 +470,11 @@ TEST_F(Trasferimento, LAvanzamentoContaOgniDocumentoGuardato) {
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 4u);
     EXPECT_EQ(xx[1].chiave, "00000042");
-    EXPECT_EQ(campidiversi(xx[1].record, copiadi(conferma2, "00000101")), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, suggellato(xx[1].record, copiadi(conferma2, "00000101"))), QStringList());
     EXPECT_EQ(xx[2].chiave, "00000043");
-    EXPECT_EQ(campidiversi(xx[2].record, copiadi(conferma8, "00000100")), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, suggellato(xx[2].record, copiadi(conferma8, "00000100"))), QStringList());
     EXPECT_EQ(xx[3].chiave, "00000044");
-    EXPECT_EQ(campidiversi(xx[3].record, copiadi(ordine6, "00000104")), QStringList());
+    EXPECT_EQ(campidiversi(xx[3].record, suggellato(xx[3].record, copiadi(ordine6, "00000104"))), QStringList());
     EXPECT_EQ(progressivo("xx"), 44);
 }
 

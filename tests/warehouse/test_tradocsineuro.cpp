@@ -128,7 +128,7 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 3u);
     const recdocumento& c = xx[1].record;
-    EXPECT_EQ(campidiversi(c, copiadi(conferma, "00000100")),
+    EXPECT_EQ(campidiversi(c, suggellato(c, copiadi(conferma, "00000100"))),
               QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
     EXPECT_EQ(c.prezzo[1], 7.75);
     EXPECT_EQ(c.quantita[1], 2);
@@ -137,7 +137,7 @@ TEST_F(TrasferimentoInEuro, ConvertiInEuroConverteLeCopie) {
     EXPECT_EQ(c.ivaimponibile[0], 15.49);
     EXPECT_EQ(c.ivaimposta[0], 1.55);
     const recdocumento& o = xx[2].record;
-    EXPECT_EQ(campidiversi(o, copiadi(ordine, "00000101")),
+    EXPECT_EQ(campidiversi(o, suggellato(o, copiadi(ordine, "00000101"))),
               QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
     EXPECT_EQ(o.prezzo[1], 1.29);
     EXPECT_EQ(o.importo[1], 5.16);
@@ -162,8 +162,8 @@ TEST_F(TrasferimentoInEuro, SenzaConvertireLeCopieRestanoIntere) {
     r.verifica();
     const auto xx = tutti<recdocumento>("xx");
     ASSERT_EQ(xx.size(), 3u);
-    EXPECT_EQ(campidiversi(xx[1].record, copiadi(conferma, "00000100")), QStringList());
-    EXPECT_EQ(campidiversi(xx[2].record, copiadi(ordine, "00000101")), QStringList());
+    EXPECT_EQ(campidiversi(xx[1].record, suggellato(xx[1].record, copiadi(conferma, "00000100"))), QStringList());
+    EXPECT_EQ(campidiversi(xx[2].record, suggellato(xx[2].record, copiadi(ordine, "00000101"))), QStringList());
 }
 
 // Prices keep the decimals prices have in the new year; the lines and the
@@ -190,7 +190,7 @@ TEST_F(TrasferimentoInEuro, IPrezziConvertitiTengonoIDecimaliDelPrezzo) {
         daccapo();
         confermaduealiquote();
         const recdocumento d = copia(c.decimali);
-        EXPECT_EQ(campidiversi(d, copiadi(conferma, "00000100")),
+        EXPECT_EQ(campidiversi(d, suggellato(d, copiadi(conferma, "00000100"))),
                   QStringList({"prezzo", "importo", "totalemerce", "ivaimponibile", "ivaimposta"}));
         EXPECT_EQ(d.prezzo[1], c.prezzo1);
         EXPECT_EQ(d.prezzo[2], c.prezzo2);

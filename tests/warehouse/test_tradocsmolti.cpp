@@ -73,12 +73,12 @@ protected:
         for (size_t i = 0; i < attesi.size(); ++i) {
             const recdocumento& c = xx[i + 1].record;
             const bool uguale = xx[i + 1].chiave == chiaveotto(qint32(42 + i)) &&
-                                (euro ? campidiversi(c, attesi[i]) == convertiti && c.prezzo[1] == 7.75 &&
+                                (euro ? campidiversi(c, suggellato(c, attesi[i])) == convertiti && c.prezzo[1] == 7.75 &&
                                             c.prezzo[5] == 7.75 && c.importo[1] == 15.50 && c.importo[2] == 15.50 &&
                                             c.importo[3] == 15.49 && c.importo[5] == 15.49 &&
                                             c.totalemerce == 77.47 && c.ivaimponibile[1] == 77.47 &&
                                             c.ivaimposta[1] == 15.49
-                                      : codifica(c).dati == codifica(attesi[i]).dati);
+                                      : codifica(c).dati == codifica(suggellato(c, attesi[i])).dati);
             if (!uguale && ++diversi <= 3) ADD_FAILURE() << "copy " << i << " under " << xx[i + 1].chiave.toStdString();
         }
         EXPECT_EQ(diversi, 0);

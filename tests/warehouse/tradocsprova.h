@@ -206,8 +206,15 @@ protected:
     static recdocumento copiadi(const recdocumento& originale, const QString& chiave, const QString& corsa) {
         recdocumento c = originale;
         c.riservato43.clear();
-        impostaorigine(c.riservato43, origineriporto(chiave, improntariporto(originale), corsa));
+        impostaorigine(c.riservato43,
+                       origineriporto(chiave, improntariporto(originale), corsa, improntavoce(originale)));
         return c;
+    }
+    // `atteso` (a copiadi) with the seal the copy `c` written by the run
+    // must carry: the fingerprint of `c` itself as written.
+    static recdocumento suggellato(const recdocumento& c, recdocumento atteso) {
+        impostaorigine(atteso.riservato43, originedi(atteso.riservato43) + ' ' + improntacopia(c));
+        return atteso;
     }
 
     // Every archive the transfer may write, and the previous year's "xx".

@@ -1,0 +1,65 @@
+// What a copy carried into the next year records of its origin: the
+// instalments of one invoice told apart, a copy of an earlier version still
+// found, and a copy acted on in its own year known from one as written.
+#include <gtest/gtest.h>
+
+#include "archives/riporti.h"
+
+namespace {
+
+recscadenzacliente rata(const char* scadenza, double importo) {
+    recscadenzacliente r;
+    r.intestatario = "00001";
+    r.numerofattura = "00012";
+    r.datafattura = "20031110";
+    r.datascadenza = scadenza;
+    r.importo = importo;
+    return r;
+}
+
+}  // namespace
+
+// One key of the old year met by copies of two instalments of one invoice
+// (given to each at another moment): each instalment finds its own copy;
+// a copy written by an earlier version (three parts) is found by the
+// invoice alone.
+TEST(Riporti, LeRateDiUnaFatturaSiDistinguono) {
+    const recscadenzacliente prima = rata("20031210", 18), seconda = rata("20040110", 18);
+    CopieRiportate copie;
+    copie.emplace("00000002", copiariportata("00000007", origineriporto("00000002", improntariporto(seconda), "c1",
+                                                                        improntavoce(seconda))));
+    EXPECT_EQ(copiadi(copie, "00000002", prima), nullptr);
+    ASSERT_NE(copiadi(copie, "00000002", seconda), nullptr);
+    EXPECT_EQ(copiadi(copie, "00000002", seconda)->chiave, "00000007");
+    copie.emplace("00000002",
+                  copiariportata("00000009", origineriporto("00000002", improntaanteriore(prima), "c0")));
+    ASSERT_NE(copiadi(copie, "00000002", prima), nullptr);
+    EXPECT_EQ(copiadi(copie, "00000002", prima)->chiave, "00000009");
+    EXPECT_EQ(copiadi(copie, "00000002", seconda)->chiave, "00000007");
+    EXPECT_EQ(copiadi(copie, "00000003", seconda), nullptr);
+}
+
+// The copy's fingerprint as written: a mark of a further carry-over leaves
+// it untouched; a payment, a change of amount or of due date do not.
+TEST(Riporti, UnaCopiaToccataSiRiconosce) {
+    recscadenzacliente copia = rata("20040110", 18);
+    impostaorigine(copia.riservato10, origineriporto("00000002", improntariporto(copia), "c1", improntavoce(copia)));
+    suggellacopia(copia);
+    const CopiaRiportata c = copiariportata("00000007", originedi(copia.riservato10));
+    EXPECT_EQ(c.riportato, improntavoce(rata("20040110", 18)));
+    EXPECT_EQ(improntacopia(copia), c.scritta);
+    recscadenzacliente portata = copia;
+    impostasegno(portata.riservato10, segnoriporto("2005", "c9", "00000003"));
+    EXPECT_EQ(improntacopia(portata), c.scritta);
+    for (const auto& cambia : std::initializer_list<void (*)(recscadenzacliente&)>{
+             [](recscadenzacliente& r) { r.datapagamento = "20040210"; },
+             [](recscadenzacliente& r) { r.importo = 18.01; },
+             [](recscadenzacliente& r) { r.datascadenza = "20040111"; }}) {
+        recscadenzacliente toccata = copia;
+        cambia(toccata);
+        EXPECT_NE(improntacopia(toccata), c.scritta);
+    }
+    // What the original held as carried: its amount changed, it no longer
+    // stands for the copy.
+    EXPECT_NE(improntavoce(rata("20040110", 19)), c.riportato);
+}
