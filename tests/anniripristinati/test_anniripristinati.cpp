@@ -180,12 +180,15 @@ struct Fatti {
 // ---- the rules every state must keep -------------------------------------
 
 // What a restore named as a contradiction between two years: its lines,
-// an item excused when a line names its party and number.
+// an item excused when a line names its party, its number and its date
+// (yyyymmdd).
 struct Nominati {
     QStringList righe;
-    bool nomina(const QString& nome, const QString& numero) const {
+    bool nomina(const QString& nome, const QString& numero, const QString& data) const {
+        const QString documento = "n. " + QString::number(numero.toInt()) + " del " + data.mid(6, 2) + "/" +
+                                  data.mid(4, 2) + "/" + data.left(4);
         for (const QString& r : righe)
-            if (r.contains(nome) && r.contains(numero)) return true;
+            if (r.contains(nome) && r.contains(documento)) return true;
         return false;
     }
 };
@@ -235,17 +238,17 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
             aperte += x.stato == "aperta";
             if (x.stato != "riportata") vive[fattura(x.r.intestatario, x.r.numerofattura, x.r.datafattura)] += x.r.importo;
         }
-        const bool nominata = nominati.nomina(nomeparte(v[0].r.intestatario), QString::number(v[0].r.numerofattura.toInt()));
+        const bool nominata = nominati.nomina(nomeparte(v[0].r.intestatario), v[0].r.numerofattura, v[0].r.datafattura);
         const QString id = rata(v[0].r);
         if (aperte > 1) rotte << "rata aperta in più anni: " + id + " (" + elenco(v) + ")";
         if (pagate > 1 && !nominata) rotte << "rata pagata in più anni, non nominata: " + id + " (" + elenco(v) + ")";
         if (pagate >= 1 && aperte >= 1 && !nominata)
             rotte << "rata pagata in un anno e ancora dovuta in un altro: " + id + " (" + elenco(v) + ")";
-        if (radiceid.startsWith("orfano") && !nominata)
+        const QString senza = annovicino(radiceid.section(u' ', 1, 1), -1);
+        if (radiceid.startsWith("orfano") && presente(s, senza) && !nominata)
             for (const Voce& x : v)
-                if (x.stato == "aperta" && presente(s, annovicino(x.anno, -1)))
-                    rotte << "rata aperta senza originale nel " + annovicino(x.anno, -1) + ": " + id + " (" + elenco(v) +
-                                 ")";
+                if (x.stato == "aperta")
+                    rotte << "rata aperta senza originale nel " + senza + ": " + id + " (" + elenco(v) + ")";
         for (const Voce& x : v) {
             if (x.stato != "riportata") continue;
             const QString dopo = annovicino(x.anno, 1);
@@ -260,17 +263,21 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
     // Invoices: what is paid and open of each equals its total, and nothing
     // is owed on an invoice that no year holds.
     std::map<QString, double> fatture;
+    std::set<QString> nominate;  // invoices an instalment of which the restore named
     for (const QString& a : anni) {
         if (!presente(s, a)) continue;
-        for (const auto& l : s.at(a).iv)
-            fatture[fattura(l.record.intestatario, l.record.numerodocumento, l.record.datadocumento)] +=
-                l.record.imponibile + l.record.imposta;
+        for (const auto& l : s.at(a).iv) {
+            const recivavendite& r = l.record;
+            const QString f = fattura(r.intestatario, r.numerodocumento, r.datadocumento);
+            fatture[f] += r.imponibile + r.imposta;
+            if (nominati.nomina(nomeparte(r.intestatario), r.numerodocumento, f.section(u' ', -1))) nominate.insert(f);
+        }
     }
     for (const auto& [f, totale] : fatture) {
         // Only the customers with a payment condition have deadlines.
         if (!f.startsWith("00001 ") && !f.startsWith("00004 ")) continue;
         const double pagatoeaperto = vive.count(f) ? vive.at(f) : 0;
-        if (std::abs(pagatoeaperto - totale) > 0.004)
+        if (std::abs(pagatoeaperto - totale) > 0.004 && !nominate.count(f))
             rotte << "fattura " + f + " di " + importo(totale) + ": pagato e aperto negli anni " + importo(pagatoeaperto);
     }
     for (const auto& [radiceid, v] : rate) {
@@ -279,7 +286,7 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         const QString f = fattura(r.intestatario, r.numerofattura, r.datafattura);
         if (fatture.count(f)) continue;
         for (const Voce& x : v)
-            if (x.stato == "aperta" && !nominati.nomina(nomeparte(r.intestatario), QString::number(r.numerofattura.toInt())))
+            if (x.stato == "aperta" && !nominati.nomina(nomeparte(r.intestatario), r.numerofattura, r.datafattura))
                 rotte << "dovuto su una fattura che non è in nessun anno: " + id + " (" + elenco(v) + ")";
     }
     // Confirmations and supplier orders: each open or continued in one year
@@ -308,14 +315,15 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
             vivi += x.stato != "riportato";
             aperti += x.stato == "aperto";
         }
-        const QString numero = QString::number((v[0].r.numero[2].isEmpty() ? v[0].r.numero[10] : v[0].r.numero[2]).toInt());
-        const bool nominato = nominati.nomina(nomeparte(v[0].r.intestatario), numero);
+        const size_t k = v[0].r.numero[2].isEmpty() ? 10 : 2;
+        const bool nominato = nominati.nomina(nomeparte(v[0].r.intestatario), v[0].r.numero[k], v[0].r.data[k]);
         if (aperti > 1) rotte << "documento aperto in più anni: " + elencod(v);
         else if (vivi > 1 && !nominato) rotte << "documento proseguito in un anno e aperto o proseguito in un altro: " + elencod(v);
-        if (id.startsWith("orfano"))
+        // "orfano anno chiave": the first copy, whose year before lacks its original.
+        const QString senza = annovicino(id.section(u' ', 1, 1), -1);
+        if (id.startsWith("orfano") && presente(s, senza) && !nominato)
             for (const Documento& x : v)
-                if (x.stato == "aperto" && presente(s, annovicino(x.anno, -1)))
-                    rotte << "copia aperta di un documento che il " + annovicino(x.anno, -1) + " non ha: " + elencod(v);
+                if (x.stato == "aperto") rotte << "copia aperta di un documento che il " + senza + " non ha: " + elencod(v);
         for (const Documento& x : v) {
             if (x.stato != "riportato") continue;
             const QString dopo = annovicino(x.anno, 1);
@@ -885,7 +893,8 @@ protected:
         righe.removeIf([](const QString& r) { return r.startsWith("Archivi comuni"); });
         ++esito.ripristini;
         passa("ripristino di " + (anno.isEmpty() ? QString("cartella") : anno) + " -> " + QString::number(e.codice) +
-              (e.rifiuto.isEmpty() ? "" : " \"" + e.rifiuto + "\"") + (righe.isEmpty() ? "" : ": " + righe.join(" / ")));
+              (e.rifiuto.isEmpty() ? "" : " \"" + e.rifiuto + "\"") + (righe.isEmpty() ? "" : ": " + righe.join(" / ")) +
+              (e.contraddizioni.isEmpty() ? "" : "; nominate: " + e.contraddizioni.join(" / ")));
         EXPECT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
         scegli("2002");
         if (e.codice != codicezip::fatto) return guasto("il ripristino non è riuscito");
@@ -894,6 +903,7 @@ protected:
         // What a restore names stays named: the list is kept to be read again.
         const Riquadro q = leggiriquadro(righe);
         nominati.righe += q.altre;
+        nominati.righe += e.contraddizioni;
         for (const auto& [anno, riporto] : q.dafare) riporta(anno, riporto == "documenti");
         return true;
     }
