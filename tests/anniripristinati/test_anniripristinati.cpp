@@ -1008,13 +1008,17 @@ protected:
 
 class SemiFissi : public AnniRipristinati, public ::testing::WithParamInterface<unsigned> {};
 
-// A few seeds of a few steps, each a case of the suite.
+// A few seeds of 60 steps, each a case of the suite: seeds 8 and 15 broke
+// the agreement before the years were judged from both sides (a box that
+// opened again what was open, a copy left owed without its original).
 TEST_P(SemiFissi, GliAnniSiAccordano) {
     const unsigned seme = GetParam();
-    const Esito e = corsa(seme, 40);
-    EXPECT_TRUE(e.riuscito) << rapporto(seme, 40, e);
+    const Esito e = corsa(seme, 60);
+    EXPECT_TRUE(e.riuscito) << rapporto(seme, 60, e);
+    // Each restored something: the seeds are not idle.
+    EXPECT_GT(e.ripristini, 2);
 }
-INSTANTIATE_TEST_SUITE_P(AnniRipristinati, SemiFissi, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(AnniRipristinati, SemiFissi, ::testing::Values(4u, 5u, 8u, 13u, 15u));
 
 // VESKO_SEMI seeds from VESKO_SEME (1) of VESKO_PASSI steps (200); run by
 // hand. Without VESKO_SEMI it is passed over.
