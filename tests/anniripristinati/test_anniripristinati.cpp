@@ -501,17 +501,19 @@ struct Esito {
     int ripristini = 0;
 };
 
-// The person at the screen: every box answered as the shop would go on; a
-// failure of the archives kept, to fail the seed.
+// The person at the screen: every box answered as the shop would go on,
+// kept for the step's line; a failure of the archives kept, to fail the
+// seed.
 class Commesso : public ui::Risponditore {
 public:
     ui::Risposta messaggio(const ui::Messaggio& m) override {
+        detti << m.titolo + ": " + m.testo;
         if (m.titolo == "Errore durante operazione sugli archivi") guasti << m.testo;
         if (m.pulsanti == ui::sino || m.pulsanti == ui::sinoannulla) return ui::rsi;
         return ui::rok;
     }
     void beep() override {}
-    QStringList guasti;
+    QStringList detti, guasti;
 };
 
 }  // namespace anniripristinati
@@ -591,7 +593,11 @@ protected:
         ::oggi = g.toString("dd/MM/yyyy");
         return g;
     }
-    void passa(const QString& testo) { esito.passi << QString::number(passo) + ": " + testo; }
+    void passa(const QString& testo) {
+        esito.passi << QString::number(passo) + ": " + testo +
+                           (commesso.detti.isEmpty() ? "" : " {" + commesso.detti.join(" | ") + "}");
+        commesso.detti.clear();
+    }
 
     // A document of option `opzione`: one to three lines of the articles at
     // VAT 20 %.
@@ -960,6 +966,7 @@ protected:
         fatti = {};
         registrate.clear();
         commesso.guasti.clear();
+        commesso.detti.clear();
         zips = std::make_unique<QTemporaryDir>();
         ui::installarisponditore(&commesso);
         for (passo = 1; passo <= passi && (esito.riuscito || tutte); ++passo) {
