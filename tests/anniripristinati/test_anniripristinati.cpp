@@ -240,7 +240,7 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         }
         const bool nominata = nominati.nomina(nomeparte(v[0].r.intestatario), v[0].r.numerofattura, v[0].r.datafattura);
         const QString id = rata(v[0].r);
-        if (aperte > 1) rotte << "rata aperta in più anni: " + id + " (" + elenco(v) + ")";
+        if (aperte > 1 && !nominata) rotte << "rata aperta in più anni: " + id + " (" + elenco(v) + ")";
         if (pagate > 1 && !nominata) rotte << "rata pagata in più anni, non nominata: " + id + " (" + elenco(v) + ")";
         if (pagate >= 1 && aperte >= 1 && !nominata)
             rotte << "rata pagata in un anno e ancora dovuta in un altro: " + id + " (" + elenco(v) + ")";
@@ -317,7 +317,9 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         }
         const size_t k = v[0].r.numero[2].isEmpty() ? 10 : 2;
         const bool nominato = nominati.nomina(nomeparte(v[0].r.intestatario), v[0].r.numero[k], v[0].r.data[k]);
-        if (aperti > 1) rotte << "documento aperto in più anni: " + elencod(v);
+        // A named item is the user's to put right: its years may disagree
+        // meanwhile.
+        if (aperti > 1 && !nominato) rotte << "documento aperto in più anni: " + elencod(v);
         else if (vivi > 1 && !nominato) rotte << "documento proseguito in un anno e aperto o proseguito in un altro: " + elencod(v);
         // "orfano anno chiave": the first copy, whose year before lacks its original.
         const QString senza = annovicino(id.section(u' ', 1, 1), -1);
