@@ -77,34 +77,30 @@ struct Genere;
 template <>
 struct Genere<recscadenzacliente> {
     static constexpr QString recscadenzacliente::*campo = &recscadenzacliente::riservato10;
-    static constexpr bool documento = false;
     static bool aperta(const recscadenzacliente& r) { return r.datapagamento.isEmpty(); }
 };
 template <>
 struct Genere<recscadenzafornitore> {
     static constexpr QString recscadenzafornitore::*campo = &recscadenzafornitore::riservato10;
-    static constexpr bool documento = false;
     static bool aperta(const recscadenzafornitore& r) { return r.datapagamento.isEmpty(); }
 };
 // A document is open as long as a stage the transfer carries is: a
 // confirmation neither delivered nor invoiced, a supplier order whose goods
 // never came in.
-bool confermaaperta(const recdocumento& d) {
-    return !d.numero[2].isEmpty() && d.numero[4].isEmpty() && d.numero[6].isEmpty();
-}
-bool ordineaperto(const recdocumento& d) { return !d.numero[10].isEmpty() && d.numero[11].isEmpty(); }
+bool confermaaperta(const recdocumento& d) { return !d.numero[2].isEmpty() && stadioaperto(d, 2); }
+bool ordineaperto(const recdocumento& d) { return !d.numero[10].isEmpty() && stadioaperto(d, 10); }
 template <>
 struct Genere<recdocumento> {
     static constexpr QString recdocumento::*campo = &recdocumento::riservato43;
-    static constexpr bool documento = true;
     static bool aperta(const recdocumento& d) { return confermaaperta(d) || ordineaperto(d); }
 };
 
 // The original `o` still open in each stage its copy `c` carries.
-bool apertacomecopia(const recscadenzacliente& o, const recscadenzacliente&) { return o.datapagamento.isEmpty(); }
-bool apertacomecopia(const recscadenzafornitore& o, const recscadenzafornitore&) {
+template <class R>
+bool apertacomecopia(const R& o, const R&) {
     return o.datapagamento.isEmpty();
 }
+template <>
 bool apertacomecopia(const recdocumento& o, const recdocumento& c) {
     return (c.numero[2].isEmpty() || confermaaperta(o)) && (c.numero[10].isEmpty() || ordineaperto(o));
 }
@@ -112,7 +108,9 @@ bool apertacomecopia(const recdocumento& o, const recdocumento& c) {
 // What the old year holds of a copy's original, and what the next year
 // made of the copy.
 enum class Originale { aperto, chiuso, cambiato, assente };
-enum class Copia { intatta, chiusa, toccata };
+// A copy written by an earlier version bears no fingerprint of its own:
+// whether it was acted on is not known, so it is never taken out.
+enum class Copia { intatta, chiusa, toccata, anteriore };
 
 // A copy of the next year with what it records of its origin.
 template <class R>
@@ -126,11 +124,17 @@ struct CopiaLetta {
 // The copy `c` taken out: what its lines committed or ordered in the next
 // year given back on that year's articles (`ma`), as the cancellation of
 // the confirmation or the supplier order gives it back; articles locked.
+// A line of an article: a code that is neither empty nor a text line's
+// "*" or "**".
+bool rigadiarticolo(const QString& codice) {
+    return !codice.isEmpty() && codice != QLatin1String("*") && codice != QLatin1String("**");
+}
+
 bool restituisci(qint32 ma, const recdocumento& c) {
     const bool conferma = confermaaperta(c), ordine = ordineaperto(c);
     for (size_t i = 1; i < c.codice.size(); ++i) {
         const QString& codice = c.codice[i];
-        if (codice.isEmpty() || codice == QLatin1String("*") || codice == QLatin1String("**")) continue;
+        if (!rigadiarticolo(codice)) continue;
         recarticolo a;
         QString trovata, chiave;
         const qint16 stato = VmxGet(ma, 0, 1, codice, trovata, chiave, a);
@@ -150,8 +154,7 @@ std::vector<QString> articolidi(const std::vector<recdocumento>& copie) {
     std::set<QString> codici;
     for (const recdocumento& c : copie)
         for (size_t i = 1; i < c.codice.size(); ++i)
-            if (!c.codice[i].isEmpty() && c.codice[i] != QLatin1String("*") && c.codice[i] != QLatin1String("**"))
-                codici.insert(c.codice[i]);
+            if (rigadiarticolo(c.codice[i])) codici.insert(c.codice[i]);
     return {codici.begin(), codici.end()};
 }
 
@@ -180,8 +183,9 @@ QString contraddizione(const R& c, const R* o, Originale stato, Copia copia, con
     case Originale::cambiato: vecchio = QStringLiteral("modificata dopo il riporto"); break;
     default: vecchio = QStringLiteral("non presente"); break;
     }
-    const QString nuovo = copia == Copia::chiusa ? QStringLiteral("pagata il ") + data(c.datapagamento)
-                                                 : QStringLiteral("aperta e modificata");
+    const QString nuovo = copia == Copia::chiusa     ? QStringLiteral("pagata il ") + data(c.datapagamento)
+                          : copia == Copia::toccata ? QStringLiteral("aperta e modificata")
+                                                    : QStringLiteral("aperta");
     return (fornitori ? QStringLiteral("Scadenza del fornitore ") : QStringLiteral("Scadenza del cliente ")) +
            nomeparte(pc, c.intestatario) + QStringLiteral(", fattura n. ") + numero(c.numerofattura) +
            QStringLiteral(" del ") + data(c.datafattura) + QStringLiteral(", ") + importomostrato(c.importo, euro == 1) +
@@ -198,7 +202,9 @@ QString contraddizione(const recdocumento& c, const recdocumento*, Originale sta
     case Originale::cambiato: vecchio = QStringLiteral("modificato dopo il trasferimento"); break;
     default: vecchio = QStringLiteral("non presente"); break;
     }
-    const QString nuovo = copia == Copia::chiusa ? QStringLiteral("proseguito") : QStringLiteral("aperto e modificato");
+    const QString nuovo = copia == Copia::chiusa     ? QStringLiteral("proseguito")
+                          : copia == Copia::toccata ? QStringLiteral("aperto e modificato")
+                                                    : QStringLiteral("aperto");
     double totale = 0;
     for (size_t i = 0; i < c.ivaimponibile.size(); ++i) totale += c.ivaimponibile[i] + c.ivaimposta[i];
     return (tipo == 2 ? QStringLiteral("Conferma ordine n. ") : QStringLiteral("Ordine a fornitore n. ")) +
@@ -298,10 +304,13 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                         : !c.origine.riportato.isEmpty() && improntavoce(o->second) != c.origine.riportato
                             ? Originale::cambiato
                             : Originale::aperto;
-        const Copia copia = !c.origine.scritta.isEmpty() && improntacopia(c.r) == c.origine.scritta ? Copia::intatta
-                            : !G::aperta(c.r)                                                      ? Copia::chiusa
-                                                                                                   : Copia::toccata;
-        if (originale == Originale::aperto || (copia == Copia::toccata && originale == Originale::cambiato)) {
+        const bool sigillata = !c.origine.scritta.isEmpty();
+        const Copia copia = sigillata && improntacopia(c.r) == c.origine.scritta ? Copia::intatta
+                            : !G::aperta(c.r)                                   ? Copia::chiusa
+                            : sigillata                                         ? Copia::toccata
+                                                                                : Copia::anteriore;
+        const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
+        if (originale == Originale::aperto || (aperta && originale == Originale::cambiato)) {
             // The copy stands for its original: carried.
             dariconoscere.emplace_back(&c, o->first);
             continue;
@@ -394,11 +403,15 @@ std::vector<EsercizioAzienda> annidegliarchivi(const QStringList& nomi) {
 std::vector<EsercizioAzienda> annivicini(const QString& cartella, const std::vector<EsercizioAzienda>& anni) {
     const CartellaDati qui(cartella);
     std::set<EsercizioAzienda> vicini;
-    for (const auto& [azienda, anno] : anni)
-        for (const int passo : {-1, 1}) {
-            const EsercizioAzienda v{azienda, annovicino(anno, passo)};
-            if (std::find(anni.begin(), anni.end(), v) == anni.end() && esiste(v)) vicini.insert(v);
-        }
+    const auto vicino = [&](const EsercizioAzienda& v) {
+        if (std::find(anni.begin(), anni.end(), v) == anni.end()) vicini.insert(v);
+    };
+    for (const auto& [azienda, anno] : anni) {
+        if (const EsercizioAzienda prima{azienda, annovicino(anno, -1)}; esiste(prima)) vicino(prima);
+        for (EsercizioAzienda v{azienda, annovicino(anno, 1)}; !v.second.isEmpty() && esiste(v);
+             v.second = annovicino(v.second, 1))
+            vicino(v);
+    }
     return {vicini.begin(), vicini.end()};
 }
 

@@ -22,9 +22,9 @@ using EsercizioAzienda = std::pair<QString, QString>;
 // "2003ABct.isd"), in order, once each.
 std::vector<EsercizioAzienda> annidegliarchivi(const QStringList& nomi);
 
-// The years next to `anni` (the year before and the year after each) that
-// folder `cartella` holds and `anni` does not: what a restore of `anni`
-// leaves in place and must agree with.
+// The years next to `anni` (the year before each, and the years after it
+// up to the company's last) that folder `cartella` holds and `anni` does
+// not: what a restore of `anni` leaves in place and must agree with.
 std::vector<EsercizioAzienda> annivicini(const QString& cartella, const std::vector<EsercizioAzienda>& anni);
 
 // Whether the years `vicini` of folder `cartella` can be brought to agree

@@ -87,13 +87,6 @@ QString scadenzaanteriore(const R& r, bool fattura) {
     return scadenzaanteriore(a.handle, r, fattura) ? anno : QString();
 }
 
-// The stage of kind `tipo` of `d` still open: a confirmation neither
-// delivered nor invoiced, a supplier order whose goods never came in.
-bool stadioaperto(const recdocumento& d, size_t tipo) {
-    if (tipo == 2) return d.numero[4].isEmpty() && d.numero[6].isEmpty();
-    return d.numero[11].isEmpty();
-}
-
 // The earlier rule for stage `tipo` of `d` on the next year's "xx" `h`: a
 // chain under its number with the same date and party, or, for a stage
 // still open, one under any number with the same date, party and first line
@@ -145,6 +138,11 @@ QString rataportata(bool fornitori, const QString& intestatario, const QString& 
 }
 
 }  // namespace
+
+bool stadioaperto(const recdocumento& d, size_t tipo) {
+    if (tipo == 2) return d.numero[4].isEmpty() && d.numero[6].isEmpty();
+    return d.numero[11].isEmpty();
+}
 
 const QString identitaanno(const recesercizio& ct) { return ct.riservato6.section(u'|', 0, 0); }
 

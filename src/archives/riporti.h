@@ -46,6 +46,11 @@ QString segnodi(const QString& campo);
 QString originedi(const QString& campo);
 void impostasegno(QString& campo, const QString& segno);
 void impostaorigine(QString& campo, const QString& origine);
+// The stage of kind `tipo` (2 confirmation, 10 supplier order) of `d` still
+// open: a confirmation neither delivered nor invoiced, a supplier order
+// whose goods never came in.
+bool stadioaperto(const recdocumento& d, size_t tipo);
+
 // What an item of the old year is known by against a reused key: the party,
 // its invoice and the instalment's due date (deadlines: the instalments of
 // one invoice told apart), the party and the numbers and dates of its

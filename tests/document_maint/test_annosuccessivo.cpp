@@ -1281,7 +1281,68 @@ protected:
         EXPECT_NE(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
         r.verifica();
     }
+    // The company's files `maschere` of the folder kept aside, to be put
+    // back (rimettifile) before each try of a restore.
+    void conservafile(const QStringList& maschere) {
+        conservate = maschere;
+        const QString copia = zips.filePath("prima/");
+        ASSERT_TRUE(QDir().mkpath(copia));
+        for (const QString& f : QDir(dirdati).entryList(maschere, QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(dirdati + f, copia + f));
+    }
+    void rimettifile() {
+        const QString copia = zips.filePath("prima/");
+        for (const QString& f : QDir(dirdati).entryList(conservate, QDir::Files | QDir::Hidden))
+            QFile::remove(dirdati + f);
+        for (const QString& f : QDir(copia).entryList(conservate, QDir::Files | QDir::Hidden))
+            QFile::copy(copia + f, dirdati + f);
+        QFile::remove(segnoripristino(dirdati));
+    }
+    // "Ripristino archivi" of `zip` killed at its first write, then at its
+    // second, and so on until one runs whole, the kept files put back before
+    // each: `dopo(true)` judges the folder a stopped one left, `dopo(false)`
+    // the folder after one that ran whole, or after a stopped one run again.
+    // How many were stopped.
+    int uccisoaogniscrittura(const QString& zip, const std::function<void(bool fermato)>& dopo) {
+        static int limite = 0, scritture = 0;
+        bool finito = false;
+        int interrotti = 0;
+        for (int k = 1; !finito && k < 60; ++k) {
+            SCOPED_TRACE(k);
+            rimettifile();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                limite = k;
+                scritture = 0;
+                VmxDopoScrittura([] {
+                    if (++scritture == limite) kill(getpid(), SIGKILL);
+                });
+                _exit(ripristinaarchivi(zip, dirdati).codice == codicezip::fatto ? 0 : 1);
+            }
+            int stato = 0;
+            EXPECT_EQ(waitpid(pid, &stato, 0), pid);
+            finito = WIFEXITED(stato);
+            if (finito) {
+                EXPECT_EQ(WEXITSTATUS(stato), 0);
+            }
+            if (!ripristinointerrotto(dirdati)) {
+                EXPECT_TRUE(finito);
+                dopo(false);
+                continue;
+            }
+            EXPECT_FALSE(finito);
+            ++interrotti;
+            dopo(true);
+            // Run again: the years agreed as by a restore never stopped.
+            EXPECT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
+            EXPECT_FALSE(ripristinointerrotto(dirdati));
+            dopo(false);
+        }
+        EXPECT_TRUE(finito);
+        return interrotti;
+    }
     QTemporaryDir zips;
+    QStringList conservate;
 };
 
 const QString riconosciute2004[] = {
@@ -1495,65 +1556,27 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoLasciaGliAnniPrimaODopoOppureDaRipe
     for (const auto& l : xx) scrivi("xx", l.chiave, l.record);
     chiudi();
     // The company's 2003 files as before the restore, put back before each try.
-    const QString copia = zips.filePath("prima/");
-    ASSERT_TRUE(QDir().mkpath(copia));
-    const auto file2003 = [](const QString& cartella) {
-        return QDir(cartella).entryList({"2003AB*"}, QDir::Files | QDir::Hidden);
-    };
-    for (const QString& f : file2003(dirdati)) ASSERT_TRUE(QFile::copy(dirdati + f, copia + f));
-    const auto rimetti = [&] {
-        for (const QString& f : file2003(dirdati)) QFile::remove(dirdati + f);
-        for (const QString& f : file2003(copia)) QFile::copy(copia + f, dirdati + f);
-        QFile::remove(segnoripristino(dirdati));
-    };
+    ASSERT_NO_FATAL_FAILURE(conservafile({"2003AB*"}));
     const auto prima = anno("2003");
     ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
     // Agreed, 2003 holds again exactly the marks the runs had written.
     const auto accordato = anno("2003");
     ASSERT_EQ(accordato, prima);
 
-    static int limite = 0, scritture = 0;
-    bool finito = false;
-    int interrotti = 0;
-    for (int k = 1; !finito && k < 40; ++k) {
-        SCOPED_TRACE(k);
-        rimetti();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            limite = k;
-            scritture = 0;
-            VmxDopoScrittura([] {
-                if (++scritture == limite) kill(getpid(), SIGKILL);
-            });
-            _exit(ripristinaarchivi(zip, dirdati).codice == codicezip::fatto ? 0 : 1);
-        }
-        int stato = 0;
-        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
-        finito = WIFEXITED(stato);
-        if (finito) {
-            EXPECT_EQ(WEXITSTATUS(stato), 0);
-        }
+    const int interrotti = uccisoaogniscrittura(zip, [&](bool fermato) {
         const auto dopo = anno("2003");
-        if (!ripristinointerrotto(dirdati)) {
-            EXPECT_TRUE(finito);
-            EXPECT_EQ(dopo, accordato);
-            continue;
-        }
-        EXPECT_FALSE(finito);
-        ++interrotti;
         // Never part of the agreement: 2003 as before, or as the backup.
-        EXPECT_TRUE(dopo == prima || dopo == senzasegni);
-        // Run again: the years agreed as by a restore that was never stopped.
-        ASSERT_EQ(ripristinaarchivi(zip, dirdati).codice, codicezip::fatto);
-        EXPECT_FALSE(ripristinointerrotto(dirdati));
-        EXPECT_EQ(anno("2003"), accordato);
-    }
-    EXPECT_TRUE(finito);
+        if (fermato) {
+            EXPECT_TRUE(dopo == prima || dopo == senzasegni);
+        } else {
+            EXPECT_EQ(dopo, accordato);
+        }
+    });
     // The agreement writes 2003's deadline and confirmation: killed after each.
     EXPECT_GE(interrotti, 2);
 
     // The agreement's commit fails: said, the restore left to be run again.
-    rimetti();
+    rimettifile();
     VmxArmaGuasto(nomearchivio("sd", "2003", "AB"), VmxChiamata::commit, 1, 14);
     const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
     VmxDisarmaGuasti();
@@ -1921,4 +1944,122 @@ TEST_F(RipristinoAnni, UnaConfermaProseguitaInEntrambiGliAnniVieneNominata) {
     const auto nel2004 = ::tutti<recdocumento>(dirdati + "2004ABxx");
     ASSERT_EQ(nel2004.size(), 1u);
     EXPECT_EQ(nel2004[0].record.numero[4], "00001");
+}
+
+// Invoice 13 carried into 2004, the 2003 backup from before it restored,
+// and the agreement's commit fails on 2004's deadlines: said, nothing of it
+// written (both copies still in 2004), the restore left to be run again;
+// run again, it takes them out.
+TEST_F(RipristinoAnni, UnAccordoNonRiuscitoNonTogliNullaEDaRipetere) {
+    const QString zip = salva("2003-prima-della-13", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_NO_FATAL_FAILURE(fattura13());
+        r.verifica();
+    }
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(0)));
+    const auto prima2004 = anno("2004");
+    chiudi();
+    VmxArmaGuasto(nomearchivio("sd", "2004", "AB"), VmxChiamata::commit, 1, 14);
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    VmxDisarmaGuasti();
+    EXPECT_EQ(esito.rifiuto, "Gli anni non si sono potuti accordare: eseguire di nuovo il ripristino");
+    EXPECT_TRUE(ripristinointerrotto(dirdati));
+    EXPECT_EQ(anno("2004"), prima2004);
+    EXPECT_EQ(ripristina(zip), QStringList({QString::fromUtf8(
+                                   "Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+}
+
+// The restore that takes confirmation 5's copy out of 2004 (its original
+// delivered in the restored 2003) killed at each of its writes: 2004 holds
+// the copy with B2's commitment, or neither, never one without the other;
+// a restore stopped is run again and ends as one never stopped.
+TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    {
+        RisponditoreScriptato r;
+        Seguito s = bolladellaconferma5("20/11/2003");
+        ASSERT_EQ(registraseguito(s, [] { return false; }).esito, EsitoRegistrazione::registrato);
+        r.verifica();
+    }
+    const QString zip = salva("2003-consegnata", "2003");
+    {
+        RisponditoreScriptato r;
+        ASSERT_EQ(annulladocumento(4, 1), EsitoAnnullamento::annullato);
+        r.verifica();
+    }
+    ASSERT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
+    chiudi();
+    ASSERT_NO_FATAL_FAILURE(conservafile({"2003AB*", "2004AB*"}));
+    const auto stato2004 = [] { return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()); };
+    const QString prima = stato2004(), accordato = "rata 18.00 B2 0";
+    ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2");
+    const int interrotti = uccisoaogniscrittura(zip, [&](bool fermato) {
+        const QString dopo = stato2004();
+        if (fermato) {
+            EXPECT_TRUE(dopo == prima || dopo == accordato) << dopo.toStdString();
+        } else {
+            EXPECT_EQ(dopo, accordato);
+        }
+    });
+    EXPECT_GE(interrotti, 2);
+}
+
+// The instalment's copy as an earlier version wrote it (its origin without
+// fingerprints): still found as the instalment's copy, but never taken out,
+// since whether it was acted on is not known. Paid in 2003 while 2004 was
+// gone, it is named.
+TEST_F(RipristinoAnni, UnaCopiaDellaVersionePrecedenteNonSiToglieMaSiNomina) {
+    const auto rate = tutti<recscadenzacliente>("sd");
+    {
+        const QString nome = nomearchivio("sd", "2004", "AB");
+        auto copie = ::tutti<recscadenzacliente>(nome);
+        ASSERT_EQ(copie.size(), 1u);
+        recscadenzacliente copia = copie[0].record;
+        const QString origine = originedi(copia.riservato10);
+        impostaorigine(copia.riservato10, origineriporto(origine.section(' ', 0, 0), improntaanteriore(rate[1].record),
+                                                         origine.section(' ', 2, 2)));
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxPut(h, copie[0].chiave, copia, 2), 0);
+        VmxClose(h);
+    }
+    const QString zip = salva("2004-anteriore", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    ASSERT_NO_FATAL_FAILURE(paga(rate[1].chiave, "20031221"));
+    chiudi();
+    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+    scegli("2003");
+    ASSERT_EQ(esito.codice, codicezip::fatto);
+    EXPECT_EQ(esito.contraddizioni,
+              QStringList({QString::fromUtf8("Scadenza del cliente Rossi Mario, fattura n. 12 del 10/11/2003, 18,00 al ") +
+                           formattadata(chiaveadata(rate[1].record.datascadenza)) +
+                           QString::fromUtf8(": nel 2003 pagata il 21/12/2003, nel 2004 aperta; da correggere con "
+                                             "Variazione scadenzario nel 2004")}));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+}
+
+// 2004 saved and deleted; in 2003 the carried instalment of 18,00 changed to
+// 20,00 with its due date kept. 2004 restored: its untouched copy of 18,00
+// no longer stands for the instalment and leaves 2004; the instalment, open
+// again, is carried as it now is by the run the box names.
+TEST_F(RipristinoAnni, UnaRataCambiataNelVecchioAnnoRipassaComeOra) {
+    const QString zip = salva("2004", "2004");
+    ASSERT_NO_FATAL_FAILURE(elimina2004());
+    const auto rate = tutti<recscadenzacliente>("sd");
+    {
+        RisponditoreScriptato r;
+        const QString riga = scansionescadenze("01/01/2003", {false, Filtro::nessuno, 10, Coda::variazione}).at(1);
+        ASSERT_EQ(variascadenza(false, riga, 20, rate[1].record.datascadenza), EsitoVariazione::variata);
+        r.verifica();
+    }
+    EXPECT_EQ(ripristina(zip),
+              QStringList({riconosciute2004[1],
+                           QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché modificate nel 2003: 1"),
+                           eseguirescadenzario}));
+    EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
+    EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(0)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 20.00", "conferma 00005"}));
 }
