@@ -1061,3 +1061,34 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
     for (const auto& [r, n] : perregola) std::cout << "  " << n << " x " << r.toStdString() << "\n";
     EXPECT_EQ(falliti, 0);
 }
+
+// The first rule the seeds still break, as a case of its own (disabled
+// until the agreement keeps it): a supplier order carried into 2003, a
+// backup of 2002 taken then; 2002 restored from before the order, which
+// takes the copy out of 2003; then the later backup restored: the order
+// comes back marked carried by a run 2003 still lists, and 2003 holds no
+// copy of it. It must be open in 2002 again (and told so), or its copy be
+// there.
+TEST_F(AnniRipristinati, DISABLED_UnaVoceLaCuiCopiaFuToltaNonTornaRiportataSenzaCopia) {
+    ui::installarisponditore(&commesso);
+    zips = std::make_unique<QTemporaryDir>();
+    const auto salva2002 = [this](const QString& nome) {
+        const QString zip = zips->filePath(nome + ".zip");
+        EXPECT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2002", azienda, false)), {},
+                               commentobackup("2002", azienda, false)),
+                  codicezip::fatto);
+        return zip;
+    };
+    const QString prima = salva2002("prima");
+    Emissione e = nuovo(11, "1", "Fornitore Uno", giorno("2002"));
+    ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    scegli("2002");
+    ASSERT_EQ(aprinuovoanno("2003", false), EsitoNuovoAnno::aperto);
+    riporta("2003", true);
+    const QString dopo = salva2002("dopo");
+    ASSERT_TRUE(ripristina("2002", prima)) << esito.guasto.toStdString();
+    EXPECT_TRUE(esito.passi.join("\n").contains("tolti dal 2003")) << esito.passi.join("\n").toStdString();
+    ASSERT_TRUE(ripristina("2002", dopo)) << esito.guasto.toStdString();
+    EXPECT_TRUE(verifica()) << esito.guasto.toStdString() << "\n" << esito.passi.join("\n").toStdString();
+    ui::installarisponditore(nullptr);
+}
