@@ -128,6 +128,9 @@ const std::vector<Letto<R>>& archivio(const Anno& x) {
     else return x.xx;
 }
 bool stessarata(const recscadenzacliente& a, const recscadenzacliente& b) { return a.datascadenza == b.datascadenza; }
+// Whether an original is closed in its year: paid, or continued.
+bool chiuso(const recscadenzacliente& r) { return !r.datapagamento.isEmpty(); }
+bool chiuso(const recdocumento& d) { return proseguito(d); }
 bool stessarata(const recdocumento&, const recdocumento&) { return true; }
 
 // The item a record of year `a` (a deadline, or a confirmation or supplier
@@ -371,7 +374,7 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
 
 // The counts the closing box gives, by (year, kind): "sd riaperte",
 // "xx riaperti", "sd riconosciute", "xx riconosciuti" by the old year, "sd
-// tolte", "xx tolti" (copies taken out, whatever the reason) by the next
+// tolte perché <reason>", "xx tolti perché <reason>" (copies taken out) by the next
 // year; the lines that name contradictions in `contraddizioni`; the
 // carry-overs to run, in their order, in `dafare` (year, "scadenzario" or
 // "documenti"). Lines it does not know go to `altre`.
@@ -388,7 +391,7 @@ Riquadro leggiriquadro(const QStringList& righe) {
         QStringLiteral("^(Scadenze|Documenti) del (\\d{4}) riconosciut[ei] come già (?:riportate|trasferiti) nel "
                        "\\d{4}: (\\d+)"));
     static const QRegularExpression tolte(
-        QStringLiteral("^(Scadenze|Documenti) (?:riportate|trasferiti) dal \\d{4} tolt[ei] dal (\\d{4}) perché .* nel "
+        QStringLiteral("^(Scadenze|Documenti) (?:riportate|trasferiti) dal \\d{4} tolt[ei] dal (\\d{4}) perché (.*) nel "
                        "\\d{4}: (\\d+)$"));
     static const QRegularExpression contraddizione(QStringLiteral("^Voci in contraddizione tra il \\d{4} e il \\d{4}: "));
     static const QRegularExpression ordine(QStringLiteral("^Da eseguire, in quest'ordine: (.*)$"));
@@ -412,7 +415,8 @@ Riquadro leggiriquadro(const QStringList& righe) {
             q.conti[{m.captured(2), m.captured(1) == "Scadenze" ? "sd riconosciute" : "xx riconosciuti"}] +=
                 m.captured(3).toLongLong();
         else if (const auto m = tolte.match(r); m.hasMatch())
-            q.conti[{m.captured(2), m.captured(1) == "Scadenze" ? "sd tolte" : "xx tolti"}] += m.captured(3).toLongLong();
+            q.conti[{m.captured(2), (m.captured(1) == "Scadenze" ? "sd tolte perché " : "xx tolti perché ") +
+                                        m.captured(3)}] += m.captured(4).toLongLong();
         else if (contraddizione.match(r).hasMatch())
             q.contraddizioni << r;
         else
@@ -463,10 +467,21 @@ std::map<std::pair<QString, QString>, qint64> cambiati(const Stato& prima, const
         std::set<QString> sddopo, xxdopo;
         for (const auto& l : dopo.at(n).sd) sddopo.insert(l.chiave);
         for (const auto& l : dopo.at(n).xx) xxdopo.insert(l.chiave);
+        // Why, from the original after the agreement: not there, closed
+        // (paid, continued) or else changed since it was carried.
+        const auto motivo = [&](const auto& archivio, const auto& copia, const QString& chiusa, const QString& cambiata) {
+            const QString origine = originedi(campo(copia));
+            for (const auto& o : archivio)
+                if (o.chiave == origine.section(u' ', 0, 0) && improntariporto(o.record) == origine.section(u' ', 1, 1))
+                    return chiuso(o.record) ? chiusa : cambiata;
+            return QStringLiteral("non presenti");
+        };
         for (const auto& l : ingresso.at(n).sd)
-            if (!originedi(l.record.riservato10).isEmpty() && !sddopo.count(l.chiave)) ++c[{n, "sd tolte"}];
+            if (!originedi(l.record.riservato10).isEmpty() && !sddopo.count(l.chiave))
+                ++c[{n, "sd tolte perché " + motivo(dopo.at(v).sd, l.record, "pagate", "modificate")}];
         for (const auto& l : ingresso.at(n).xx)
-            if (!originedi(l.record.riservato43).isEmpty() && !xxdopo.count(l.chiave)) ++c[{n, "xx tolti"}];
+            if (!originedi(l.record.riservato43).isEmpty() && !xxdopo.count(l.chiave))
+                ++c[{n, "xx tolti perché " + motivo(dopo.at(v).xx, l.record, "proseguiti", "modificati")}];
     }
     return c;
 }
