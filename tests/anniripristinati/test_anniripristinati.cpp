@@ -1,11 +1,13 @@
 // A company worked at random over the years 2002, 2003 and 2004 from a
-// seed: documents issued, continued, revised and cancelled, instalments
-// paid, the newest year opened and deleted, both carry-overs run in any
+// seed: documents issued, continued, revised and cancelled, sales invoices
+// registered by hand and revised, instalments paid, the newest year opened
+// and deleted, both carry-overs run in any
 // order, backups of a year, of every year of the company one by one and of
 // the whole folder taken at random moments and restored later, each restore
 // followed by the carry-overs its box asks for. After every step the years
 // must agree with each other on every open item; after every restore the
-// box must say exactly what the agreement changed. A failure prints the
+// box must say exactly what the agreement changed, and what it names as a
+// contradiction is the user's to put right. A failure prints the
 // seed, the steps and the broken rule, so that a developer can replay it:
 // VESKO_SEME=<seed> VESKO_SEMI=1 VESKO_PASSI=<steps> runs that seed alone
 // (test AnniRipristinati.SemiDallAmbiente).
