@@ -697,8 +697,12 @@ protected:
         std::vector<std::tuple<qint16, int, qint32>> candidati;  // option, kind, number
         for (const auto& l : documentidi(a)) {
             const auto& n = l.record.numero;
-            if (!n[6].isEmpty()) candidati.push_back({opzionefattura, 6, n[6].toInt()});
-            else if (!n[2].isEmpty() && n[4].isEmpty()) candidati.push_back({2, 2, n[2].toInt()});
+            // The revision window loads an invoice under its option only when
+            // it is an accompanying one (caricarevisione): a deferred invoice
+            // is never revised there.
+            if (!n[6].isEmpty()) {
+                if (l.record.fatturaaccomp == 1) candidati.push_back({opzionefattura, 6, n[6].toInt()});
+            } else if (!n[2].isEmpty() && n[4].isEmpty()) candidati.push_back({2, 2, n[2].toInt()});
             else if (!n[10].isEmpty() && n[11].isEmpty()) candidati.push_back({11, 10, n[10].toInt()});
         }
         if (candidati.empty()) return passa(a + " nulla da rivedere");
