@@ -66,6 +66,18 @@ public:
     }
     std::map<QString, recdocumento> caricati;
 
+    // The company and year choice: the shared handles on the year's archives.
+    static void scegli(const QString& a) {
+        VmxClose(hpc);
+        VmxClose(hpr);
+        VmxClose(hct);
+        hpc = hpr = hct = 0;
+        annolavoro = a;
+        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
+    }
+
     // The records of a map as stored, whatever their keys; `numreg` of VAT
     // rows and the registration's mark of deadlines left out.
     template <Tracciato R>

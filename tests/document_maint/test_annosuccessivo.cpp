@@ -150,17 +150,6 @@ protected:
         RevisioneProva::TearDown();
     }
 
-    // The company and year choice: the shared handles on the year's archives.
-    static void scegli(const QString& a) {
-        VmxClose(hpc);
-        VmxClose(hpr);
-        VmxClose(hct);
-        annolavoro = a;
-        ASSERT_EQ(VmxOpen(nomearchivio("pc"), 0, 3, hpc, VmxPassword), 0);
-        ASSERT_EQ(VmxOpen(nomearchivio("pr"), 0, 3, hpr, VmxPassword), 0);
-        ASSERT_EQ(VmxOpen(nomearchivio("ct"), 0, 3, hct, VmxPassword), 0);
-    }
-
     // Nothing stored in either year since the set-up.
     void nulladinuovo() {
         EXPECT_EQ(anno("2003"), prima2003);
