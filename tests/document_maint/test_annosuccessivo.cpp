@@ -1984,8 +1984,8 @@ TEST_F(RipristinoAnni, UnAccordoNonRiuscitoNonTogliNullaEDaRipetere) {
 
 // The restore that takes confirmation 5's copy out of 2004 (its original
 // delivered in the restored 2003) killed at each of its writes: 2004 holds
-// the copy with B2's commitment, or neither, never one without the other;
-// a restore stopped is run again and ends as one never stopped.
+// the copy with B2's commitment, or neither with the copy on record as taken
+// out, never one without the others; a restore stopped is run again and ends as one never stopped.
 TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
     ASSERT_NO_FATAL_FAILURE(elimina2004());
     {
@@ -2004,9 +2004,18 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
     EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
     chiudi();
     ASSERT_NO_FATAL_FAILURE(conservafile({"2003AB*", "2004AB*"}));
-    const auto stato2004 = [] { return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()); };
-    const QString prima = stato2004(), accordato = "rata 18.00 B2 0";
-    ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2");
+    // The copy taken out is kept on record with it, or neither.
+    const auto tolte = [] {
+        for (const auto& l : ::tutti<recesercizio>(dirdati + QStringLiteral("2004ABct")))
+            if (l.chiave == chiavetolte) return copietolte(l.record).size();
+        return qsizetype(0);
+    };
+    const auto stato2004 = [&] {
+        return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()) + " tolte " +
+               QString::number(tolte());
+    };
+    const QString prima = stato2004(), accordato = "rata 18.00 B2 0 tolte 1";
+    ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2 tolte 0");
     const int interrotti = uccisoaogniscrittura(zip, [&](bool fermato) {
         const QString dopo = stato2004();
         if (fermato) {
