@@ -27,6 +27,11 @@
 //   old_restore_ratio <x>              ours over extraction and raw read
 //                                      (goal <= 1.5)
 //   new_restore_ratio <x>              the same (goal <= 1.5)
+//   old_restore_longest_pause <s>      the longest stretch, in seconds, of
+//                                      the agreement (from its first report
+//                                      to the restore's end) with no report
+//                                      to the window (goal <= 2)
+//   new_restore_longest_pause <s>      the same
 // Each time is the minimum of 3 turns after one untimed turn. The data live
 // in a new folder beside the program (the commits' syncs are part of the
 // cost), removed at the end whatever happens. The seconds go to the error
@@ -42,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
@@ -81,8 +87,22 @@ bool preparanegozio(const annogrande::Misura& m, const QString& zip2003, const Q
     return ok && backup(nuovo, zipriportato);
 }
 
+// The longest stretch of the agreement, in seconds, with no report: from
+// its first report to the end of the restore, the longest while a window
+// would not be served.
+double pausa = 0;
+
 bool ripristina(const QString& zip) {
-    const EsitoRipristino e = ripristinaarchivi(zip, dirdati);
+    pausa = 0;
+    std::optional<banco::orologio::time_point> ultimo;
+    const auto segna = [&] {
+        const auto ora = banco::orologio::now();
+        if (ultimo) pausa = std::max(pausa, std::chrono::duration<double>(ora - *ultimo).count());
+        ultimo = ora;
+    };
+    const EsitoRipristino e =
+        ripristinaarchivi(zip, dirdati, {}, false, [&](const QString&, qint64, qint64) { segna(); });
+    if (ultimo) segna();
     if (e.codice != codicezip::fatto)
         std::fprintf(stderr, "%s: ripristino di %s: %d %d %s\n", programma, qPrintable(QFileInfo(zip).fileName()),
                      e.codice, e.sottocodice, qPrintable(e.rifiuto));
@@ -182,6 +202,7 @@ bool conti(Conti& scadenze, Conti& documenti) {
 
 struct Tempi {
     double nostro = 1e300, base = 1e300;
+    double pausa = 0;  // the longest of the turns
 };
 
 int corpo(const QString& cartella) {
@@ -214,9 +235,11 @@ int corpo(const QString& cartella) {
     Tempi tv, tn;
     for (int giro = 0; ok && giro <= (verifica ? 0 : giri); ++giro) {
         const double v = banco::misura([&] { return ripristina(zip2003); }, ok);
+        tv.pausa = std::max(tv.pausa, pausa);
         if (giro == 0) ok = ok && conti(vecchiascadenze, vecchiadocumenti);
         const double vb = banco::misura([&] { return estrai(zip2003, estratti) && letturagrezza(); }, ok);
         const double n = banco::misura([&] { return ripristina(zip2004); }, ok);
+        tn.pausa = std::max(tn.pausa, pausa);
         if (giro == 0) {
             ok = ok && conti(nuovascadenze, nuovadocumenti);
             copiedopo = quanti(QStringLiteral("sd")) + quanti(QStringLiteral("sf")) + quanti(QStringLiteral("xx"));
@@ -247,6 +270,8 @@ int corpo(const QString& cartella) {
                  tn.base);
     std::printf("old_restore_ratio %.2f\n", tv.nostro / tv.base);
     std::printf("new_restore_ratio %.2f\n", tn.nostro / tn.base);
+    std::printf("old_restore_longest_pause %.2f\n", tv.pausa);
+    std::printf("new_restore_longest_pause %.2f\n", tn.pausa);
     return 0;
 }
 

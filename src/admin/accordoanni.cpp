@@ -81,6 +81,12 @@ struct Passi {
         fatti += quanti;
         if (prima / 512 != fatti / 512 || fatti >= totale) riporta();
     }
+    // Between the reads and the writes, the items judged: the same figures
+    // told again every so many, so the window is served meanwhile.
+    qint64 giudicati = 0;
+    void giudica() {
+        if (++giudicati % 512 == 0) riporta();
+    }
     void fase(qint64 quanti) {
         fatti = 0;
         totale = quanti;
@@ -341,14 +347,22 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const QString identita = identitaanno(ct);
     // The runs the next year holds, read once for every item.
     const QStringList corse = riportidellanno(ct);
+    // Each original's fingerprint, made once for its copy and its count.
+    std::unordered_map<const R*, QString> impronte;
+    const auto improntadi = [&impronte](const R& r) -> const QString& {
+        const auto [i, nuova] = impronte.try_emplace(&r);
+        if (nuova) i->second = improntariporto(r);
+        return i->second;
+    };
     std::vector<std::pair<const CopiaLetta<R>*, QString>> dariconoscere;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
     for (const CopiaLetta<R>& c : copie) {
+        g.passi.giudica();
         const auto o = originali.find(c.originale);
         const bool accoppiata =
             o != originali.end() &&
-            c.origine.impronta == (c.origine.riportato.isEmpty() ? improntaanteriore(o->second) : improntariporto(o->second));
+            c.origine.impronta == (c.origine.riportato.isEmpty() ? improntaanteriore(o->second) : improntadi(o->second));
         Originale originale = Originale::assente;
         if (accoppiata)
             originale = !apertacomecopia(o->second, c.r) ? Originale::chiuso
@@ -401,6 +415,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         if (originale == Originale::cambiato) dariconoscere.emplace_back(&c, o->first);
     }
     for (const auto& [c, chiave] : dariconoscere) {
+        g.passi.giudica();
         tenuti.insert(chiave);
         QString nuovocampo = campo(chiave);
         // A mark naming a copy taken out since is set to the copy that stands.
@@ -413,7 +428,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->chiave));
         campi[chiave] = nuovocampo;
     }
+    g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (auto& [chiave, r] : originali) {
+        g.passi.giudica();
         QString nuovocampo = campo(chiave);
         const QString segno = segnodi(nuovocampo);
         // Carried by a run the next year no longer holds, or by a copy an
@@ -427,7 +444,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         const bool riportata = segnovalido(segnodi(nuovocampo), nuovo, corse);
         const bool aperta = !riportata && G::aperta(r);
         if (aperta) daportare = true;
-        const auto p = g.prima.find(radice + chiave + QLatin1Char(' ') + improntariporto(r));
+        const auto p = g.prima.find(radice + chiave + QLatin1Char(' ') + improntadi(r));
         if (p != g.prima.end()) {
             if (p->second && aperta) ++riapertequi;
             if (!p->second && riportata) ++conti.riconosciuti;
