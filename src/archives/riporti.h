@@ -170,6 +170,8 @@ void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList&
 // whose line `tolte` holds.
 template <class Insieme>
 bool segnotolto(const Insieme& tolte, const QString& codice, const QString& segno) {
+    // Most years never had a copy taken out: no line to make.
+    if (tolte.empty()) return false;
     const QString copia = segno.section(u' ', 2, 2);
     return !copia.isEmpty() && tolte.count(copiatolta(codice, segno.section(u' ', 1, 1), copia));
 }
