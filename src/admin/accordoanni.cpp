@@ -279,6 +279,10 @@ struct Giudizio {
     std::vector<Riscritto>& tolte;
     QStringList& contraddizioni;
     Passi& passi;
+    // The copies earlier agreements took out of the next year (its record
+    // "t", copietolte), and the lines of those this one takes out.
+    const std::unordered_set<QString>& giatolte;
+    QStringList& nuovetolte;
 };
 // What one kind tells the user: items open again, recognised, copies taken
 // out by MotivoTolta, a carry-over to run again.
@@ -305,6 +309,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const recesercizio& ct = g.ct;
     std::vector<Riscritto>& tolte = g.tolte;
     const QString radice = radicedi(g.vecchio, codice);
+    const QString archivio = QString::fromLatin1(codice);
     fallito = vecchio;
     qint16 stato = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
         g.passi.avanza();
@@ -378,6 +383,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         if (copia == Copia::intatta) {
             tolte.push_back({hn, c.chiave, {}});
             tolti.push_back(c.r);
+            // Left on record in the next year: an old year restored later
+            // with its original marked as carried by this copy opens it.
+            g.nuovetolte << copiatolta(archivio, c.origine.corsa, c.chiave);
             ++tolta;
             ++conti.motivi[size_t(originale == Originale::chiuso     ? MotivoTolta::chiusa
                             : originale == Originale::cambiato ? MotivoTolta::cambiata
@@ -388,6 +396,10 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                 const QString segno = segnodi(campo(o->first));
                 const QString chiavecopia = segno.section(u' ', 2, 2);
                 if (segno.section(u' ', 0, 0) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.chiave)) {
+                    // Marked by another run than the copy records (one the
+                    // year did not list when it was marked): on record too.
+                    if (const QString corsa = segno.section(u' ', 1, 1); !chiavecopia.isEmpty() && corsa != c.origine.corsa)
+                        g.nuovetolte << copiatolta(archivio, corsa, c.chiave);
                     QString nuovocampo = campo(o->first);
                     impostasegno(nuovocampo, QString());
                     campi[o->first] = nuovocampo;
@@ -406,7 +418,10 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         g.passi.giudica();
         tenuti.insert(chiave);
         QString nuovocampo = campo(chiave);
-        if (segnovalido(segnodi(nuovocampo), nuovo, corse)) continue;
+        // A mark naming a copy taken out since is set to the copy that stands.
+        if (const QString segno = segnodi(nuovocampo);
+            segnovalido(segno, nuovo, corse) && !segnotolto(g.giatolte, archivio, segno))
+            continue;
         // A year that lists no run knows its copies by the earlier rule.
         const QString corsa = corsadellacopia(c->origine, corse, identita);
         if (corsa.isEmpty()) continue;
@@ -418,9 +433,11 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         g.passi.giudica();
         QString nuovocampo = campo(chiave);
         const QString segno = segnodi(nuovocampo);
-        // Carried by a run the next year no longer holds: open here again.
+        // Carried by a run the next year no longer holds, or by a copy an
+        // earlier agreement took out of it (when the old year, restored
+        // from another moment, did not hold this item): open here again.
         if (!segno.isEmpty() && !tenuti.count(chiave) && segno.section(u' ', 0, 0) == nuovo &&
-            !segnovalido(segno, nuovo, corse)) {
+            (!segnovalido(segno, nuovo, corse) || segnotolto(g.giatolte, archivio, segno))) {
             impostasegno(nuovocampo, QString());
             campi[chiave] = nuovocampo;
         }
@@ -649,6 +666,21 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             rifiuto = danneggiato(nomearchivio(QStringLiteral("ct"), nuovo.second, nuovo.first), nuovo.second);
             return false;
         }
+        // The copies taken out of the next year before: only the agreement
+        // writes them, under the lock of record "1" it holds.
+        recesercizio registrotolte;
+        const qint16 lettetolte = VmxGet(ct, 0, 1, chiavetolte, trovata, chiave, registrotolte);
+        if (lettetolte != 0 && lettetolte != 1) {
+            rifiuto = danneggiato(nomearchivio(QStringLiteral("ct"), nuovo.second, nuovo.first), nuovo.second);
+            return false;
+        }
+        // A seek past the last key finds none; one that lands elsewhere
+        // found no record "t" either.
+        const bool contolte = lettetolte == 0 && chiave == chiavetolte;
+        if (!contolte) registrotolte = {};
+        const QStringList righetolte = copietolte(registrotolte);
+        const std::unordered_set<QString> giatolte(righetolte.begin(), righetolte.end());
+        QStringList nuovetolte;
         AccordoAnni esito;
         esito.azienda = vecchio.first;
         esito.vecchio = vecchio.second;
@@ -657,7 +689,8 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         std::vector<recscadenzacliente> clienti;
         std::vector<recscadenzafornitore> fornitori;
         std::vector<recdocumento> documenti;
-        const Giudizio g{vecchio, nuovo, esercizio, pcn, prima, vecchi, tolte, esito.contraddizioni, passi};
+        const Giudizio g{vecchio, nuovo, esercizio, pcn,      prima,     vecchi,
+                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte};
         const Conti scadenze{esito.scadenzeriaperte, esito.scadenzericonosciute, esito.scadenzetolte,
                              esito.scadenzedariportare};
         const Conti documentali{esito.documentiriaperti, esito.documentiriconosciuti, esito.documentitolti,
@@ -689,10 +722,11 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
                                                    nuovo.second);
                 return false;
             }
-        // The old year's marks, the copies taken out of the next year and
-        // what they committed there: all or nothing, seven archives.
+        // The old year's marks, the copies taken out of the next year, what
+        // they committed there and their record: all or nothing.
         std::vector<qint32> transazione{sdv, sfv, xxv, sdn, sfn, xxn};
         if (man > 0) transazione.push_back(man);
+        if (!nuovetolte.isEmpty()) transazione.push_back(ct);
         statoisam = VmxBeginTrans(transazione);
         if (statoisam != 0) return fallita();
         // The writes reported apart, the read done: the bar from the start.
@@ -712,6 +746,10 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
                 if (fatto) fatto = restituisci(man, d);
                 passi.avanza();
             }
+        if (fatto && !nuovetolte.isEmpty()) {
+            aggiungitolte(registrotolte, nuovetolte, riportidellanno(esercizio));
+            fatto = (statoisam = VmxPut(ct, chiavetolte, codifica(registrotolte), 0)) == 0;
+        }
         if (fatto) fatto = (statoisam = VmxCommitTrans()) == 0;
         else VmxRollbackTrans();
         if (!fatto) return fallita();

@@ -5,6 +5,7 @@
 #include "platform/isam/isam.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QUuid>
 
 #include <type_traits>
@@ -197,6 +198,27 @@ bool segnatodallacorsa(const QString& campo, const QString& corsa) {
 }
 
 void senzacorsa(recesercizio& ct, const recesercizio& letto) { ct.riservato3 = letto.riservato3; }
+
+const QString chiavetolte = QStringLiteral("t");
+
+QString copiatolta(const QString& codice, const QString& corsa, const QString& copia) {
+    return codice + QLatin1Char(' ') + corsa + QLatin1Char(' ') + copia;
+}
+
+QStringList copietolte(const recesercizio& t) { return t.riservato1.split(u'\n', Qt::SkipEmptyParts); }
+
+void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList& corse) {
+    QStringList righe;
+    QSet<QString> viste;
+    const QSet<QString> tenute(corse.begin(), corse.end());
+    // A run the year no longer holds marks nothing it could judge.
+    for (const QString& r : copietolte(t) + nuove)
+        if (tenute.contains(r.section(u' ', 1, 1)) && !viste.contains(r)) {
+            viste.insert(r);
+            righe << r;
+        }
+    t.riservato1 = righe.join(u'\n');
+}
 
 bool segnovalido(const QString& segno, const QString& anno, const recesercizio& ct) {
     return segnovalido(segno, anno, riportidellanno(ct));

@@ -148,6 +148,34 @@ bool segnatodallacorsa(const QString& campo, const QString& corsa);
 // each run.
 void senzacorsa(recesercizio& ct, const recesercizio& letto);
 
+// The copies an agreement after a restore took out of the year (untouched
+// copies whose original the old year had paid, continued, changed or did
+// not hold): kept in the year's own "ct", record "t" (chiavetolte), field
+// `riservato1`, one a line, written in the transaction that takes them out.
+// The old year may be restored later from a moment its item was still
+// marked as carried by that copy: the mark names a run the year still
+// holds, but the copy is gone for good, so the item is open again there.
+// A copy the user deleted or cancelled in its own year leaves no line: its
+// original stays carried. The record follows the year's backups and
+// restores with the copies themselves; a year without it took nothing out.
+extern const QString chiavetolte;
+// The line of the copy under `copia` of archive `codice` ("sd", "sf",
+// "xx") that a mark naming run `corsa` carried.
+QString copiatolta(const QString& codice, const QString& corsa, const QString& copia);
+// The lines of record "t" `t`, and `t` with `nuove` added to them, those
+// of runs the year no longer holds (`corse`, riportidellanno) dropped.
+QStringList copietolte(const recesercizio& t);
+void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList& corse);
+// Whether the mark `segno` on an item of archive `codice` names a copy
+// whose line `tolte` holds.
+template <class Insieme>
+bool segnotolto(const Insieme& tolte, const QString& codice, const QString& segno) {
+    // Most years never had a copy taken out: no line to make.
+    if (tolte.empty()) return false;
+    const QString copia = segno.section(u' ', 2, 2);
+    return !copia.isEmpty() && tolte.count(copiatolta(codice, segno.section(u' ', 1, 1), copia));
+}
+
 
 // The year the item whose carry field is `campo`, an item of archive
 // `codice` ("sd", "sf", "xx") of the working year, now lives in: "" when it

@@ -3,6 +3,8 @@
 // found, and a copy acted on in its own year known from one as written.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "archives/riporti.h"
 
 namespace {
@@ -62,4 +64,22 @@ TEST(Riporti, UnaCopiaToccataSiRiconosce) {
     // What the original held as carried: its amount changed, it no longer
     // stands for the copy.
     EXPECT_NE(improntavoce(rata("20040110", 19)), c.riportato);
+}
+
+// The record of the copies taken out of a year: a mark names one only by its
+// archive, its run and the copy's key; lines of runs the year no longer
+// holds are dropped, each line kept once, and the record reads back.
+TEST(Riporti, LeCopieTolteSiRiconosconoDalSegno) {
+    recesercizio t;
+    aggiungitolte(t, {copiatolta("sd", "c1", "00000007"), copiatolta("xx", "c2", "00000004")}, {"c0", "c1", "c2"});
+    aggiungitolte(t, {copiatolta("sd", "c1", "00000007"), copiatolta("sf", "c3", "00000001")}, {"c1", "c3"});
+    EXPECT_EQ(copietolte(t), QStringList({"sd c1 00000007", "sf c3 00000001"}));
+    const QStringList righe = copietolte(t);
+    const std::set<QString> tolte(righe.begin(), righe.end());
+    EXPECT_TRUE(segnotolto(tolte, "sd", segnoriporto("2004", "c1", "00000007")));
+    EXPECT_FALSE(segnotolto(tolte, "sd", segnoriporto("2004", "c1", "00000008")));
+    EXPECT_FALSE(segnotolto(tolte, "sd", segnoriporto("2004", "c2", "00000007")));
+    EXPECT_FALSE(segnotolto(tolte, "sf", segnoriporto("2004", "c1", "00000007")));
+    EXPECT_FALSE(segnotolto(tolte, "sd", segnoriporto("2004", "c1")));
+    EXPECT_EQ(copietolte(recesercizio{}), QStringList());
 }

@@ -1973,8 +1973,8 @@ TEST_F(RipristinoAnni, UnAccordoNonRiuscitoNonTogliNullaEDaRipetere) {
 
 // The restore that takes confirmation 5's copy out of 2004 (its original
 // delivered in the restored 2003) killed at each of its writes: 2004 holds
-// the copy with B2's commitment, or neither, never one without the other;
-// a restore stopped is run again and ends as one never stopped.
+// the copy with B2's commitment, or neither with the copy on record as taken
+// out, never one without the others; a restore stopped is run again and ends as one never stopped.
 TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
     ASSERT_NO_FATAL_FAILURE(elimina2004());
     {
@@ -1993,9 +1993,18 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
     EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(1)));
     chiudi();
     ASSERT_NO_FATAL_FAILURE(conservafile({"2003AB*", "2004AB*"}));
-    const auto stato2004 = [] { return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()); };
-    const QString prima = stato2004(), accordato = "rata 18.00 B2 0";
-    ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2");
+    // The copy taken out is kept on record with it, or neither.
+    const auto tolte = [] {
+        for (const auto& l : ::tutti<recesercizio>(dirdati + QStringLiteral("2004ABct")))
+            if (l.chiave == chiavetolte) return copietolte(l.record).size();
+        return qsizetype(0);
+    };
+    const auto stato2004 = [&] {
+        return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()) + " tolte " +
+               QString::number(tolte());
+    };
+    const QString prima = stato2004(), accordato = "rata 18.00 B2 0 tolte 1";
+    ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2 tolte 0");
     const int interrotti = uccisoaogniscrittura(zip, [&](bool fermato) {
         const QString dopo = stato2004();
         if (fermato) {
@@ -2062,4 +2071,122 @@ TEST_F(RipristinoAnni, UnaRataCambiataNelVecchioAnnoRipassaComeOra) {
     EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
     EXPECT_EQ(riporta(), std::make_pair(qint64(1), qint64(0)));
     EXPECT_EQ(aperte("2004"), QStringList({"rata 20.00", "conferma 00005"}));
+}
+
+// ---- copies taken out, then their originals restored as carried --------------
+
+namespace {
+
+const QString tolte13e6[] = {
+    QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché non presenti nel 2003: 2"),
+    QString::fromUtf8("Documenti trasferiti dal 2003 tolti dal 2004 perché non presenti nel 2003: 1")};
+const QString eseguireentrambi = QString::fromUtf8(
+    "Da eseguire, in quest'ordine: Trasferimento scadenzario nel 2004, Trasferimento documenti nel 2004");
+
+class CopieTolte : public RipristinoAnni {
+protected:
+    // Invoice 13 (two instalments of 60,00) and confirmation 6 (B2 1 x
+    // 10,00) issued in 2003 and carried into 2004; `senza` the 2003 backup
+    // from before them, `con` the one after the runs, both items marked.
+    void SetUp() override {
+        RipristinoAnni::SetUp();
+        senza = salva("2003-senza-13-e-6", "2003");
+        {
+            RisponditoreScriptato r;
+            ASSERT_NO_FATAL_FAILURE(fattura13());
+            ASSERT_NO_FATAL_FAILURE(registra(2, "6", "20/11/2003", "B2", 1, 10, 10, 2, 12));
+            r.verifica();
+        }
+        ASSERT_EQ(riporta(), std::make_pair(qint64(2), qint64(1)));
+        con = salva("2003-con-13-e-6", "2003");
+    }
+    // Where 2003's instalments of invoice 13 and its confirmation 6 live.
+    void tredicie6(const QString& anno) {
+        for (const auto& l : tutti<recscadenzacliente>("sd"))
+            if (l.record.numerofattura == "00013") {
+                EXPECT_EQ(scadenzariportata(l.record), anno);
+            }
+        EXPECT_EQ(documentotrasferito(documento(2, 6).second), anno);
+    }
+    QString senza, con;
+};
+
+}  // namespace
+
+// The 2003 backup from before invoice 13 and confirmation 6 restored: their
+// copies leave 2004. Then the 2003 backup that holds them marked as carried
+// restored: the copies are gone for good, so both are open in 2003 again
+// (they were not in 2003 before this restore: to carry, not "di nuovo
+// aperti"), the box says which runs to make, and 2003 no longer refuses
+// them. The runs carry them once, B2 committed once for each confirmation.
+TEST_F(CopieTolte, LOriginaleRipristinatoSegnatoTornaAperto) {
+    EXPECT_EQ(ripristina(senza), QStringList(std::begin(tolte13e6), std::end(tolte13e6)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "conferma 00005"}));
+    EXPECT_EQ(impegnatob2(), 2);
+    EXPECT_EQ(ripristina(con), QStringList({eseguireentrambi}));
+    tredicie6("");
+    in2003(false);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(1)));
+    tredicie6("2004");
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "rata 60.00", "rata 60.00", "conferma 00005", "conferma 00006"}));
+    EXPECT_EQ(impegnatob2(), 3);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(0), qint64(0)));
+    // Restored once more: the same agreement, nothing more to say.
+    EXPECT_EQ(ripristina(con), QStringList());
+    tredicie6("2004");
+}
+
+// The record of the copies taken out follows 2004's backups: 2003 restored
+// with the items marked, 2004 restored from before the copies left (they
+// are recognised as carried), then 2004 from after they left: the items
+// carried before this restore are open again, and the box says so.
+TEST_F(CopieTolte, IlNuovoAnnoRipristinatoDopoLeCopieTolteRiapreGliOriginali) {
+    const QString copie = salva("2004-con-le-copie", "2004");
+    EXPECT_EQ(ripristina(senza), QStringList(std::begin(tolte13e6), std::end(tolte13e6)));
+    const QString tolte = salva("2004-senza-le-copie", "2004");
+    EXPECT_EQ(ripristina(con), QStringList({eseguireentrambi}));
+    EXPECT_EQ(ripristina(copie),
+              QStringList({QString::fromUtf8("Scadenze del 2003 riconosciute come già riportate nel 2004: 2"),
+                           QString::fromUtf8("Documenti del 2003 riconosciuti come già trasferiti nel 2004: 1")}));
+    tredicie6("2004");
+    EXPECT_EQ(impegnatob2(), 3);
+    EXPECT_EQ(ripristina(tolte),
+              QStringList({QString::fromUtf8("Scadenze del 2003 di nuovo aperte nel 2003: 2; riportarle eseguendo di "
+                                             "nuovo Trasferimento scadenzario nel 2004"),
+                           QString::fromUtf8("Documenti del 2003 di nuovo aperti nel 2003: 1; trasferirli eseguendo di "
+                                             "nuovo Trasferimento documenti nel 2004"),
+                           eseguireentrambi}));
+    tredicie6("");
+    EXPECT_EQ(impegnatob2(), 2);
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(1)));
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 18.00", "rata 60.00", "rata 60.00", "conferma 00005", "conferma 00006"}));
+    EXPECT_EQ(impegnatob2(), 3);
+}
+
+// Copies the user took away in 2004 are facts of its books, not taken out
+// by an agreement: the instalment's copy deleted and confirmation 5's copy
+// cancelled there, the 2003 backups restored as above: invoice 13 and
+// confirmation 6 are open again, the items whose copies the user took away
+// stay carried into 2004, refused in 2003, and no run carries them again.
+TEST_F(CopieTolte, UnaCopiaEliminataOAnnullataDallUtenteTieneLOriginaleRiportato) {
+    scegli("2004");
+    {
+        RisponditoreScriptato r;
+        for (const auto& l : tutti<recscadenzacliente>("sd"))
+            if (l.record.numerofattura == "00012") {
+                ASSERT_EQ(eliminascadenza(false, l.chiave), EsitoEliminazione::eliminata);
+            }
+        ASSERT_EQ(annulladocumento(2, 5), EsitoAnnullamento::annullato);
+        r.verifica();
+    }
+    scegli("2003");
+    EXPECT_EQ(ripristina(senza), QStringList(std::begin(tolte13e6), std::end(tolte13e6)));
+    EXPECT_EQ(ripristina(con), QStringList({eseguireentrambi}));
+    in2003(false);
+    tredicie6("");
+    EXPECT_EQ(riporta(), std::make_pair(qint64(2), qint64(1)));
+    tredicie6("2004");
+    in2003(false);
+    EXPECT_EQ(aperte("2004"), QStringList({"rata 60.00", "rata 60.00", "conferma 00006"}));
+    EXPECT_EQ(impegnatob2(), 1);
 }
