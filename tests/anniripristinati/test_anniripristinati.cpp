@@ -1083,14 +1083,13 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
     EXPECT_EQ(falliti, 0);
 }
 
-// The first rule the seeds still break, as a case of its own (disabled
-// until the agreement keeps it): a supplier order carried into 2003, a
-// backup of 2002 taken then; 2002 restored from before the order, which
-// takes the copy out of 2003; then the later backup restored: the order
-// comes back marked carried by a run 2003 still lists, and 2003 holds no
-// copy of it. It must be open in 2002 again (and told so), or its copy be
-// there.
-TEST_F(AnniRipristinati, DISABLED_UnaVoceLaCuiCopiaFuToltaNonTornaRiportataSenzaCopia) {
+// A rule the seeds once broke, as a case of its own: a supplier order
+// carried into 2003, a backup of 2002 taken then; 2002 restored from before
+// the order, which takes the copy out of 2003; then the later backup
+// restored: the order comes back marked carried by a run 2003 still lists,
+// while 2003 holds no copy of it. It must be open in 2002 again, to carry,
+// or its copy be there.
+TEST_F(AnniRipristinati, UnaVoceLaCuiCopiaFuToltaNonTornaRiportataSenzaCopia) {
     ui::installarisponditore(&commesso);
     zips = std::make_unique<QTemporaryDir>();
     const auto salva2002 = [this](const QString& nome) {
