@@ -164,6 +164,7 @@ struct CopiaLetta {
     R r;
     QString originale;  // the key of its original in the old year
     CopiaRiportata origine;
+    QString scritta;  // improntacopiascritta, when it bears one to match
 };
 
 // The copy `c` taken out: what its lines committed or ordered in the next
@@ -324,7 +325,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             const QString origine = originedi(r.*G::campo);
             if (origine.isEmpty()) return true;
             const QString chiave = QString::fromUtf8(primaria);
-            copie.push_back({chiave, std::move(r), origine.section(u' ', 0, 0), copiariportata(chiave, origine)});
+            CopiaRiportata letta = copiariportata(chiave, origine);
+            QString scritta = letta.scritta.isEmpty() ? QString() : improntacopiascritta<R>(dati);
+            copie.push_back({chiave, std::move(r), origine.section(u' ', 0, 0), std::move(letta), std::move(scritta)});
             return true;
         });
     }
@@ -365,7 +368,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                             ? Originale::cambiato
                             : Originale::aperto;
         const bool sigillata = !c.origine.scritta.isEmpty();
-        const Copia copia = sigillata && improntacopia(c.r) == c.origine.scritta ? Copia::intatta
+        const bool intatta =
+            sigillata && (c.scritta == c.origine.scritta || improntacopia(c.r) == c.origine.scritta);
+        const Copia copia = intatta                                             ? Copia::intatta
                             : !G::aperta(c.r)                                   ? Copia::chiusa
                             : sigillata                                         ? Copia::toccata
                                                                                 : Copia::anteriore;
