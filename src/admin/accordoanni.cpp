@@ -369,17 +369,20 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
 
     // The new carry field of each old item the agreement changes.
     std::unordered_map<QString, QString> campi;
+    campi.reserve(originali.size());
     const auto campo = [&](const QString& chiave) -> QString {
         const auto c = campi.find(chiave);
         return c != campi.end() ? c->second : originali.at(chiave).r.*G::campo;
     };
     // Items whose mark a copy standing in the next year keeps.
     std::unordered_set<QString> tenuti;
+    tenuti.reserve(copie.size());
     const QString identita = identitaanno(ct);
     // The runs the next year holds, read once for every item.
     const QStringList corse = riportidellanno(ct);
     // Each original's fingerprint, made once for its copy and its count.
     std::unordered_map<const R*, QString> impronte;
+    impronte.reserve(originali.size());
     const auto improntadi = [&impronte](const R& r) -> const QString& {
         const auto [i, nuova] = impronte.try_emplace(&r);
         if (nuova) i->second = improntariporto(r);
@@ -587,6 +590,8 @@ void statodi(qint32 h, const QString& radice, const QString& nuovo, const recese
     if (h <= 0) return;
     const QStringList corse = ct ? riportidellanno(*ct) : QStringList();
     R r;
+    // Room for every item at once: no rehash of the whole state as it grows.
+    if (qint64 n = 0; VmxQuanti(h, n) == 0) stato.reserve(stato.size() + size_t(n));
     VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
         if (!Genere<R>::leggistato(dati, r)) return true;
         const bool riportata = ct && segnovalido(segnodi(r.*Genere<R>::campo), nuovo, corse);
