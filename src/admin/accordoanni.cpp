@@ -114,13 +114,6 @@ struct Genere<recscadenzacliente> {
         return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
                           &S::datapagamento, &S::riservato10);
     }
-    // What the agreement judges an item by (its fingerprints as carried,
-    // whether open): the rest is read only where needed.
-    static bool leggivoce(QByteArrayView dati, recscadenzacliente& r) {
-        using S = recscadenzacliente;
-        return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
-                          &S::datapagamento, &S::riservato10, &S::importo);
-    }
 };
 template <>
 struct Genere<recscadenzafornitore> {
@@ -130,11 +123,6 @@ struct Genere<recscadenzafornitore> {
         using S = recscadenzafornitore;
         return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
                           &S::datapagamento, &S::riservato10);
-    }
-    static bool leggivoce(QByteArrayView dati, recscadenzafornitore& r) {
-        using S = recscadenzafornitore;
-        return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
-                          &S::datapagamento, &S::riservato10, &S::importo);
     }
 };
 // A document is open as long as a stage the transfer carries is: a
@@ -150,26 +138,7 @@ struct Genere<recdocumento> {
         return decodifica(dati, d, &recdocumento::intestatario, &recdocumento::numero, &recdocumento::data,
                           &recdocumento::riservato43);
     }
-    static bool leggivoce(QByteArrayView dati, recdocumento& d) { return leggistato(dati, d); }
 };
-
-// A record of the agreement: the fields it judges by decoded (leggivoce),
-// the record as stored kept for the rest, decoded whole only when needed
-// (intero): a document decoded whole is many times its stored size.
-template <class R>
-struct Letto {
-    R r;
-    QByteArray dati;
-    bool intero = false;
-};
-template <class R>
-const R& intero(Letto<R>& l) {
-    if (!l.intero) {
-        decodifica(QByteArrayView(l.dati), l.r);
-        l.intero = true;
-    }
-    return l.r;
-}
 
 // The original `o` still open in each stage its copy `c` carries.
 template <class R>
@@ -192,7 +161,7 @@ enum class Copia { intatta, chiusa, toccata, anteriore };
 template <class R>
 struct CopiaLetta {
     QString chiave;
-    Letto<R> r;
+    R r;
     QString originale;  // the key of its original in the old year
     CopiaRiportata origine;
     QString scritta;  // improntacopiascritta, when it bears one to match
@@ -329,7 +298,7 @@ template <class R>
 qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, std::vector<R>& tolti, Conti conti,
                    QString& fallito) {
     using G = Genere<R>;
-    std::map<QString, Letto<R>> originali;
+    std::map<QString, R> originali;
     std::vector<CopiaLetta<R>> copie;
     bool leggibili = true;
     const QString& vecchio = g.vecchio.second;
@@ -340,9 +309,8 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     fallito = vecchio;
     qint16 stato = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
         g.passi.avanza();
-        Letto<R> r;
-        if (!G::leggivoce(dati, r.r)) return leggibili = false;
-        r.dati = dati.toByteArray();
+        R r;
+        if (!decodifica(dati, r)) return leggibili = false;
         // In key order, as the walk gives them.
         originali.emplace_hint(originali.end(), QString::fromUtf8(primaria), std::move(r));
         return true;
@@ -352,11 +320,10 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         fallito = nuovo;
         stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
             g.passi.avanza();
-            Letto<R> r;
-            if (!G::leggivoce(dati, r.r)) return leggibili = false;
-            const QString origine = originedi(r.r.*G::campo);
+            R r;
+            if (!decodifica(dati, r)) return leggibili = false;
+            const QString origine = originedi(r.*G::campo);
             if (origine.isEmpty()) return true;
-            r.dati = dati.toByteArray();
             const QString chiave = QString::fromUtf8(primaria);
             CopiaRiportata letta = copiariportata(chiave, origine);
             QString scritta = letta.scritta.isEmpty() ? QString() : improntacopiascritta<R>(dati);
@@ -372,7 +339,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     campi.reserve(originali.size());
     const auto campo = [&](const QString& chiave) -> QString {
         const auto c = campi.find(chiave);
-        return c != campi.end() ? c->second : originali.at(chiave).r.*G::campo;
+        return c != campi.end() ? c->second : originali.at(chiave).*G::campo;
     };
     // Items whose mark a copy standing in the next year keeps.
     std::unordered_set<QString> tenuti;
@@ -391,26 +358,23 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     std::vector<std::pair<const CopiaLetta<R>*, QString>> dariconoscere;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
-    for (CopiaLetta<R>& c : copie) {
+    for (const CopiaLetta<R>& c : copie) {
         g.passi.giudica();
         const auto o = originali.find(c.originale);
         const bool accoppiata =
             o != originali.end() &&
-            c.origine.impronta ==
-                (c.origine.riportato.isEmpty() ? improntaanteriore(o->second.r) : improntadi(o->second.r));
+            c.origine.impronta == (c.origine.riportato.isEmpty() ? improntaanteriore(o->second) : improntadi(o->second));
         Originale originale = Originale::assente;
         if (accoppiata)
-            originale = !apertacomecopia(o->second.r, c.r.r) ? Originale::chiuso
-                        : !c.origine.riportato.isEmpty() &&
-                                improntavoce(std::is_same_v<R, recdocumento> ? intero(o->second) : o->second.r) !=
-                                    c.origine.riportato
+            originale = !apertacomecopia(o->second, c.r) ? Originale::chiuso
+                        : !c.origine.riportato.isEmpty() && improntavoce(o->second) != c.origine.riportato
                             ? Originale::cambiato
                             : Originale::aperto;
         const bool sigillata = !c.origine.scritta.isEmpty();
         const bool intatta =
-            sigillata && (c.scritta == c.origine.scritta || improntacopia(intero(c.r)) == c.origine.scritta);
+            sigillata && (c.scritta == c.origine.scritta || improntacopia(c.r) == c.origine.scritta);
         const Copia copia = intatta                                             ? Copia::intatta
-                            : !G::aperta(c.r.r)                                 ? Copia::chiusa
+                            : !G::aperta(c.r)                                   ? Copia::chiusa
                             : sigillata                                         ? Copia::toccata
                                                                                 : Copia::anteriore;
         const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
@@ -421,7 +385,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         }
         if (copia == Copia::intatta) {
             tolte.push_back({hn, c.chiave, {}});
-            tolti.push_back(intero(c.r));
+            tolti.push_back(c.r);
             ++tolta;
             ++conti.motivi[size_t(originale == Originale::chiuso     ? MotivoTolta::chiusa
                             : originale == Originale::cambiato ? MotivoTolta::cambiata
@@ -442,8 +406,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // Acted on in its own year: a fact of the books, named where it
         // contradicts its original. A changed original still open stays
         // carried, never carried a second time.
-        g.contraddizioni << contraddizione(intero(c.r), accoppiata ? &intero(o->second) : nullptr, originale, copia,
-                                           vecchio, nuovo,
+        g.contraddizioni << contraddizione(c.r, accoppiata ? &o->second : nullptr, originale, copia, vecchio, nuovo,
                                            g.pc);
         if (originale == Originale::cambiato) dariconoscere.emplace_back(&c, o->first);
     }
@@ -459,8 +422,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         campi[chiave] = nuovocampo;
     }
     g.vecchi.reserve(g.vecchi.size() + originali.size());
-    for (auto& [chiave, letto] : originali) {
-        const R& r = letto.r;
+    for (auto& [chiave, r] : originali) {
         g.passi.giudica();
         QString nuovocampo = campo(chiave);
         const QString segno = segnodi(nuovocampo);
@@ -481,15 +443,8 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // Open and to carry now, and not so before the restore.
         if (aperta && (p == g.prima.end() || p->second)) ++nuoveaperte;
         if (nuovocampo != r.*G::campo) {
-            // The record as stored with its new carry field, the rest of it
-            // never decoded.
-            Riscritto s{hv, chiave, {}};
-            if (!conilcampo<R, G::campo>(QByteArrayView(letto.dati), nuovocampo, s.record)) {
-                R intera = intero(letto);
-                intera.*G::campo = nuovocampo;
-                s.record = codifica(intera);
-            }
-            g.vecchi.push_back(std::move(s));
+            r.*G::campo = nuovocampo;
+            g.vecchi.push_back({hv, chiave, codifica(r)});
         }
     }
     conti.riaperti += riapertequi;

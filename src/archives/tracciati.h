@@ -1073,24 +1073,6 @@ bool postocampo(QByteArrayView dati, qsizetype& inizio, qsizetype& fine) {
     return true;
 }
 
-// The stored record `dati` with its string member `scelto` written as
-// `valore` and every other field as stored, into `out`: what codifica
-// writes of the record decoded with that value. False when the record does
-// not match R.
-template <Tracciato R, QString R::*scelto>
-bool conilcampo(QByteArrayView dati, const QString& valore, VmxRecord& out) {
-    qsizetype inizio = 0, fine = 0;
-    if (!postocampo<R, scelto>(dati, inizio, fine)) return false;
-    thread_local VmxScrittura w;
-    w.ricomincia();
-    w.testo(valore);
-    const QByteArray campo = w.record().dati;
-    out.dati.clear();
-    out.dati.reserve(dati.size() - (fine - inizio) + campo.size());
-    out.dati.append(dati.first(inizio)).append(campo).append(dati.sliced(fine));
-    return true;
-}
-
 template <Tracciato R>
 bool decodifica(const VmxRecord& rec, R& out) {
     return decodifica(QByteArrayView(rec.dati), out);

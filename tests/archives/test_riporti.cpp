@@ -77,14 +77,6 @@ TEST(Riporti, UnaCopiaToccataSiRiconosce) {
     d.quantita[1] = 8;
     EXPECT_NE(improntacopiascritta<recdocumento>(codifica(d).dati), copiariportata("1", originedi(d.riservato43)).scritta);
     EXPECT_EQ(improntacopiascritta<recdocumento>(codifica(copia).dati), QString());
-    // A carry field rewritten in the record as stored: what the record
-    // decoded and written with it would be.
-    VmxRecord riscritto;
-    ASSERT_TRUE((conilcampo<recdocumento, &recdocumento::riservato43>(codifica(d).dati, "2005 c9 00000003|x è",
-                                                                       riscritto)));
-    recdocumento atteso = d;
-    atteso.riservato43 = "2005 c9 00000003|x è";
-    EXPECT_EQ(riscritto.dati, codifica(atteso).dati);
     // What the original held as carried: its amount changed, it no longer
     // stands for the copy.
     EXPECT_NE(improntavoce(rata("20040110", 19)), c.riportato);
