@@ -164,6 +164,7 @@ struct CopiaLetta {
     R r;
     QString originale;  // the key of its original in the old year
     CopiaRiportata origine;
+    QString scritta;  // improntacopiascritta, when it bears one to match
 };
 
 // The copy `c` taken out: what its lines committed or ordered in the next
@@ -329,7 +330,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             const QString origine = originedi(r.*G::campo);
             if (origine.isEmpty()) return true;
             const QString chiave = QString::fromUtf8(primaria);
-            copie.push_back({chiave, std::move(r), origine.section(u' ', 0, 0), copiariportata(chiave, origine)});
+            CopiaRiportata letta = copiariportata(chiave, origine);
+            QString scritta = letta.scritta.isEmpty() ? QString() : improntacopiascritta<R>(dati);
+            copie.push_back({chiave, std::move(r), origine.section(u' ', 0, 0), std::move(letta), std::move(scritta)});
             return true;
         });
     }
@@ -338,17 +341,20 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
 
     // The new carry field of each old item the agreement changes.
     std::unordered_map<QString, QString> campi;
+    campi.reserve(originali.size());
     const auto campo = [&](const QString& chiave) -> QString {
         const auto c = campi.find(chiave);
         return c != campi.end() ? c->second : originali.at(chiave).*G::campo;
     };
     // Items whose mark a copy standing in the next year keeps.
     std::unordered_set<QString> tenuti;
+    tenuti.reserve(copie.size());
     const QString identita = identitaanno(ct);
     // The runs the next year holds, read once for every item.
     const QStringList corse = riportidellanno(ct);
     // Each original's fingerprint, made once for its copy and its count.
     std::unordered_map<const R*, QString> impronte;
+    impronte.reserve(originali.size());
     const auto improntadi = [&impronte](const R& r) -> const QString& {
         const auto [i, nuova] = impronte.try_emplace(&r);
         if (nuova) i->second = improntariporto(r);
@@ -370,7 +376,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                             ? Originale::cambiato
                             : Originale::aperto;
         const bool sigillata = !c.origine.scritta.isEmpty();
-        const Copia copia = sigillata && improntacopia(c.r) == c.origine.scritta ? Copia::intatta
+        const bool intatta =
+            sigillata && (c.scritta == c.origine.scritta || improntacopia(c.r) == c.origine.scritta);
+        const Copia copia = intatta                                             ? Copia::intatta
                             : !G::aperta(c.r)                                   ? Copia::chiusa
                             : sigillata                                         ? Copia::toccata
                                                                                 : Copia::anteriore;
@@ -554,6 +562,8 @@ void statodi(qint32 h, const QString& radice, const QString& nuovo, const recese
     if (h <= 0) return;
     const QStringList corse = ct ? riportidellanno(*ct) : QStringList();
     R r;
+    // Room for every item at once: no rehash of the whole state as it grows.
+    if (qint64 n = 0; VmxQuanti(h, n) == 0) stato.reserve(stato.size() + size_t(n));
     VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
         if (!Genere<R>::leggistato(dati, r)) return true;
         const bool riportata = ct && segnovalido(segnodi(r.*Genere<R>::campo), nuovo, corse);

@@ -325,6 +325,20 @@ QString copia(R r, QString R::*campo) {
     (r.*campo).clear();
     return QString::fromLatin1(QCryptographicHash::hash(codifica(r).dati, QCryptographicHash::Sha1).toHex().left(10));
 }
+// The same from the record as stored, its carry field's bytes read as
+// empty ones: no decoding, no copy.
+template <class R, QString R::*campo>
+QString copiascritta(QByteArrayView dati) {
+    qsizetype inizio = 0, fine = 0;
+    if (!postocampo<R, campo>(dati, inizio, fine)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(dati.first(inizio));
+    // The empty string as the writer writes it.
+    static constexpr char vuoto[] = {'$', '\0'};
+    h.addData(QByteArrayView(vuoto, 2));
+    h.addData(dati.sliced(fine));
+    return QString::fromLatin1(h.result().toHex().left(10));
+}
 template <class R>
 void suggella(R& r, QString R::*campo) {
     QStringList parti = originedi(r.*campo).split(u' ');
@@ -361,6 +375,18 @@ QString improntavoce(const recdocumento& d) {
 QString improntacopia(const recscadenzacliente& r) { return copia(r, &recscadenzacliente::riservato10); }
 QString improntacopia(const recscadenzafornitore& r) { return copia(r, &recscadenzafornitore::riservato10); }
 QString improntacopia(const recdocumento& d) { return copia(d, &recdocumento::riservato43); }
+template <>
+QString improntacopiascritta<recscadenzacliente>(QByteArrayView dati) {
+    return copiascritta<recscadenzacliente, &recscadenzacliente::riservato10>(dati);
+}
+template <>
+QString improntacopiascritta<recscadenzafornitore>(QByteArrayView dati) {
+    return copiascritta<recscadenzafornitore, &recscadenzafornitore::riservato10>(dati);
+}
+template <>
+QString improntacopiascritta<recdocumento>(QByteArrayView dati) {
+    return copiascritta<recdocumento, &recdocumento::riservato43>(dati);
+}
 void suggellacopia(recscadenzacliente& r) { suggella(r, &recscadenzacliente::riservato10); }
 void suggellacopia(recscadenzafornitore& r) { suggella(r, &recscadenzafornitore::riservato10); }
 void suggellacopia(recdocumento& d) { suggella(d, &recdocumento::riservato43); }

@@ -76,6 +76,20 @@ QString improntavoce(const recdocumento& d);
 QString improntacopia(const recscadenzacliente& r);
 QString improntacopia(const recscadenzafornitore& r);
 QString improntacopia(const recdocumento& d);
+// The same taken from the record as stored (`dati`, a record of type R),
+// without decoding it: where it equals the fingerprint the run wrote, so
+// does improntacopia of the record decoded (the stored bytes are then the
+// ones the run fingerprinted). Otherwise, or "" (a record that does not
+// read), improntacopia decides: a record stored by another writer may
+// differ in its bytes alone.
+template <class R>
+QString improntacopiascritta(QByteArrayView dati);
+template <>
+QString improntacopiascritta<recscadenzacliente>(QByteArrayView dati);
+template <>
+QString improntacopiascritta<recscadenzafornitore>(QByteArrayView dati);
+template <>
+QString improntacopiascritta<recdocumento>(QByteArrayView dati);
 // The copy's origin completed with the copy's fingerprint as it is written:
 // the last thing a run does to a copy before writing it.
 void suggellacopia(recscadenzacliente& r);

@@ -53,6 +53,9 @@ TEST(Riporti, UnaCopiaToccataSiRiconosce) {
     recscadenzacliente portata = copia;
     impostasegno(portata.riservato10, segnoriporto("2005", "c9", "00000003"));
     EXPECT_EQ(improntacopia(portata), c.scritta);
+    // Read from the stored record, the same fingerprint without decoding.
+    EXPECT_EQ(improntacopiascritta<recscadenzacliente>(codifica(copia).dati), c.scritta);
+    EXPECT_EQ(improntacopiascritta<recscadenzacliente>(codifica(portata).dati), c.scritta);
     for (const auto& cambia : std::initializer_list<void (*)(recscadenzacliente&)>{
              [](recscadenzacliente& r) { r.datapagamento = "20040210"; },
              [](recscadenzacliente& r) { r.importo = 18.01; },
@@ -60,7 +63,22 @@ TEST(Riporti, UnaCopiaToccataSiRiconosce) {
         recscadenzacliente toccata = copia;
         cambia(toccata);
         EXPECT_NE(improntacopia(toccata), c.scritta);
+        EXPECT_NE(improntacopiascritta<recscadenzacliente>(codifica(toccata).dati), c.scritta);
     }
+    // A document the same way, its carry field amid its others; a record
+    // of another type reads as none.
+    recdocumento d;
+    d.intestatario = "00001";
+    d.numero[2] = "00004";
+    d.codice[1] = "A18";
+    d.quantita[1] = 7;
+    impostaorigine(d.riservato43, origineriporto("00000002", improntariporto(d), "c1", improntavoce(d)));
+    suggellacopia(d);
+    EXPECT_EQ(improntacopiascritta<recdocumento>(codifica(d).dati), improntacopia(d));
+    EXPECT_EQ(improntacopiascritta<recdocumento>(codifica(d).dati), copiariportata("1", originedi(d.riservato43)).scritta);
+    d.quantita[1] = 8;
+    EXPECT_NE(improntacopiascritta<recdocumento>(codifica(d).dati), copiariportata("1", originedi(d.riservato43)).scritta);
+    EXPECT_EQ(improntacopiascritta<recdocumento>(codifica(copia).dati), QString());
     // What the original held as carried: its amount changed, it no longer
     // stands for the copy.
     EXPECT_NE(improntavoce(rata("20040110", 19)), c.riportato);
