@@ -1,10 +1,12 @@
 #include "admin/accordoanni.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -101,53 +103,132 @@ struct Riscritto {
     VmxRecord record;
 };
 
-// What the agreement reads and judges of each kind of carried item.
-template <class R>
-struct Genere;
-template <>
-struct Genere<recscadenzacliente> {
-    static constexpr QString recscadenzacliente::*campo = &recscadenzacliente::riservato10;
-    static bool aperta(const recscadenzacliente& r) { return r.datapagamento.isEmpty(); }
-    // Only what the carry field, the fingerprint and `aperta` read.
-    static bool leggistato(QByteArrayView dati, recscadenzacliente& r) {
-        using S = recscadenzacliente;
-        return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
-                          &S::datapagamento, &S::riservato10);
-    }
+// An item or a copy as the agreement reads it: what it is judged by, taken
+// from the record as stored, and the record as stored for the rest, decoded
+// whole only where needed (a document decoded whole is many times its
+// stored size).
+struct Voce {
+    QString chiave;
+    QByteArray dati;
+    QString campo;  // the carry field
+    qsizetype inizio = 0, fine = 0;  // where the carry field lies in `dati`
+    QString impronta;  // improntariporto (originals only)
+    QString voce;  // improntavoce, of an original read ahead without its record
+    bool aperta = false;
+    // Documents: the stages a copy carries (its confirmation, its supplier
+    // order), and each still open.
+    bool conferma = false, ordine = false, confermaaperta = false, ordineaperto = false;
 };
-template <>
-struct Genere<recscadenzafornitore> {
-    static constexpr QString recscadenzafornitore::*campo = &recscadenzafornitore::riservato10;
-    static bool aperta(const recscadenzafornitore& r) { return r.datapagamento.isEmpty(); }
-    static bool leggistato(QByteArrayView dati, recscadenzafornitore& r) {
-        using S = recscadenzafornitore;
-        return decodifica(dati, r, &S::intestatario, &S::numerofattura, &S::datafattura, &S::datascadenza,
-                          &S::datapagamento, &S::riservato10);
-    }
-};
+
 // A document is open as long as a stage the transfer carries is: a
 // confirmation neither delivered nor invoiced, a supplier order whose goods
 // never came in.
 bool confermaaperta(const recdocumento& d) { return !d.numero[2].isEmpty() && stadioaperto(d, 2); }
 bool ordineaperto(const recdocumento& d) { return !d.numero[10].isEmpty() && stadioaperto(d, 10); }
+
+// What the agreement reads and judges of each kind of carried item.
+template <class R>
+struct Scadenza {
+    static constexpr QString R::*campo = &R::riservato10;
+    static int numerocampo() {
+        static const int n = [] {
+            R r;
+            return ::numerocampo(r, &(r.*campo));
+        }();
+        return n;
+    }
+    static bool leggi(const RecordScritto<R>& s, Voce& v) {
+        static const int pagamento = [] {
+            R r;
+            return ::numerocampo(r, &r.datapagamento);
+        }();
+        v.aperta = s.vista(pagamento).isEmpty();
+        return true;
+    }
+    // The original `o` still open in each stage its copy carries.
+    static bool apertacomecopia(const Voce& o, const Voce&) { return o.aperta; }
+};
+template <class R>
+struct Genere;
+template <>
+struct Genere<recscadenzacliente> : Scadenza<recscadenzacliente> {};
+template <>
+struct Genere<recscadenzafornitore> : Scadenza<recscadenzafornitore> {};
 template <>
 struct Genere<recdocumento> {
     static constexpr QString recdocumento::*campo = &recdocumento::riservato43;
-    static bool aperta(const recdocumento& d) { return confermaaperta(d) || ordineaperto(d); }
-    static bool leggistato(QByteArrayView dati, recdocumento& d) {
-        return decodifica(dati, d, &recdocumento::intestatario, &recdocumento::numero, &recdocumento::data,
-                          &recdocumento::riservato43);
+    static int numerocampo() {
+        static const int n = [] {
+            recdocumento d;
+            return ::numerocampo(d, &d.riservato43);
+        }();
+        return n;
+    }
+    static bool leggi(const RecordScritto<recdocumento>& s, Voce& v) {
+        // numero(k) is field k - 1.
+        static const int numero1 = [] {
+            recdocumento d;
+            return ::numerocampo(d, &d.numero[1]);
+        }();
+        const auto presente = [&](int k) { return !s.vista(numero1 + k - 1).isEmpty(); };
+        v.conferma = presente(2);
+        v.ordine = presente(10);
+        v.confermaaperta = v.conferma && !presente(4) && !presente(6);
+        v.ordineaperto = v.ordine && !presente(11);
+        v.aperta = v.confermaaperta || v.ordineaperto;
+        return true;
+    }
+    static bool apertacomecopia(const Voce& o, const Voce& c) {
+        return (!c.conferma || o.confermaaperta) && (!c.ordine || o.ordineaperto);
     }
 };
 
-// The original `o` still open in each stage its copy `c` carries.
+// What Voce holds of the record under `primaria`, gone through as `s`;
+// the record itself kept with `tenere` (a read made ahead of the agreement
+// keeps none: the few records it needs whole are read again then).
 template <class R>
-bool apertacomecopia(const R& o, const R&) {
-    return o.datapagamento.isEmpty();
+bool leggivoce(QByteArrayView primaria, QByteArrayView dati, Voce& v, const RecordScritto<R>& s, bool tenere) {
+    using G = Genere<R>;
+    v.chiave = QString::fromUtf8(primaria);
+    if (tenere) v.dati = dati.toByteArray();
+    v.inizio = s.inizio(G::numerocampo());
+    v.fine = s.fine(G::numerocampo());
+    v.campo = s.testo(G::numerocampo());
+    return G::leggi(s, v);
 }
-template <>
-bool apertacomecopia(const recdocumento& o, const recdocumento& c) {
-    return (c.numero[2].isEmpty() || confermaaperta(o)) && (c.numero[10].isEmpty() || ordineaperto(o));
+
+// The whole record of a Voce of the archive open as `h`: the record kept,
+// or read again under its key (false when it is not there any more).
+template <class R>
+bool intero(const Voce& v, qint32 h, R& r) {
+    if (!v.dati.isEmpty()) return decodifica(QByteArrayView(v.dati), r);
+    QString trovata, chiave;
+    return VmxGet(h, 0, 1, v.chiave, trovata, chiave, r) == 0 && chiave == v.chiave;
+}
+template <class R>
+R intero(const Voce& v, qint32 h) {
+    R r;
+    intero(v, h, r);
+    return r;
+}
+
+// The record of `v` with its carry field `campo`, every other field as
+// stored: what codifica writes of the record decoded with that value.
+template <class R>
+VmxRecord conilcampo(const Voce& v, qint32 h, const QString& campo) {
+    if (v.dati.isEmpty()) {
+        R r = intero<R>(v, h);
+        r.*Genere<R>::campo = campo;
+        return codifica(r);
+    }
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    w.testo(campo);
+    const QByteArray scritto = w.record().dati;
+    VmxRecord r;
+    r.dati.reserve(v.dati.size() - (v.fine - v.inizio) + scritto.size());
+    r.dati.append(QByteArrayView(v.dati).first(v.inizio)).append(scritto).append(QByteArrayView(v.dati).sliced(v.fine));
+    return r;
 }
 
 // What the old year holds of a copy's original, and what the next year
@@ -158,14 +239,47 @@ enum class Originale { aperto, chiuso, cambiato, assente };
 enum class Copia { intatta, chiusa, toccata, anteriore };
 
 // A copy of the next year with what it records of its origin.
-template <class R>
 struct CopiaLetta {
-    QString chiave;
-    R r;
+    Voce v;
     QString originale;  // the key of its original in the old year
     CopiaRiportata origine;
     QString scritta;  // improntacopiascritta, when it bears one to match
 };
+
+// An item of the old year read from its record `dati` under `primaria`
+// into `v`: false when the record is no record of type R. Read ahead of the
+// agreement (`Uso::avanti`), its record is not kept: what the agreement
+// would take of it, its fingerprint of what it holds, is made now; read
+// for the state before the restore alone (`stato`), neither.
+enum class Uso { accordo, avanti, stato };
+template <class R>
+bool leggioriginale(QByteArrayView primaria, QByteArrayView dati, RecordScritto<R>& scritto, Voce& v,
+                    Uso uso = Uso::accordo) {
+    if (!scritto.leggi(dati) || !leggivoce(primaria, dati, v, scritto, uso == Uso::accordo)) return false;
+    v.impronta = improntariporto(scritto);
+    if (uso == Uso::avanti) v.voce = improntavoce(scritto);
+    return true;
+}
+
+// A record of the next year read: added to `copie` when it is a copy of an
+// item of the old year. False when the record is no record of type R.
+template <class R>
+bool leggicopia(QByteArrayView primaria, QByteArrayView dati, RecordScritto<R>& scritto,
+                std::vector<CopiaLetta>& copie) {
+    using G = Genere<R>;
+    if (!scritto.leggi(dati)) return false;
+    // Most records of the next year are no copies: only the carry field
+    // read of them.
+    const QString origine = originedi(scritto.testo(G::numerocampo()));
+    if (origine.isEmpty()) return true;
+    CopiaLetta c;
+    if (!leggivoce(primaria, dati, c.v, scritto, true)) return false;
+    c.origine = copiariportata(c.v.chiave, origine);
+    c.originale = origine.section(u' ', 0, 0);
+    if (!c.origine.scritta.isEmpty()) c.scritta = improntacopiascritta(scritto);
+    copie.push_back(std::move(c));
+    return true;
+}
 
 // The copy `c` taken out: what its lines committed or ordered in the next
 // year given back on that year's articles (`ma`), as the cancellation of
@@ -267,6 +381,33 @@ QString radicedi(const EsercizioAzienda& vecchio, const char* codice) {
            QLatin1Char(' ');
 }
 
+}  // namespace
+
+// What statoriporti read of an archive of a year the restore does not
+// replace: the items of an old year or the copies of a next year, with the
+// archive's commit counter then.
+struct LettureAnticipate {
+    struct Lettura {
+        quint32 versione = 0;
+        std::vector<Voce> originali;
+    };
+    // By "azienda anno codice " (radicedi).
+    std::map<QString, Lettura> originali;
+    // The read of `radice` among `letture` when the archive open as `h` was
+    // not written since, taken away; none otherwise.
+    std::optional<Lettura> prendi(std::map<QString, Lettura>& letture, const QString& radice, qint32 h) {
+        const auto i = letture.find(radice);
+        if (i == letture.end()) return std::nullopt;
+        std::optional<Lettura> l(std::move(i->second));
+        letture.erase(i);
+        const quint32 ora = VmxVersione(h);
+        if (ora == 0 || ora != l->versione) return std::nullopt;
+        return l;
+    }
+};
+
+namespace {
+
 // A pair of years being agreed: the old year and the next, the next
 // year's record "1" and chart (for the names), the state before the
 // restore, and what the kinds of items gather: old records to rewrite,
@@ -302,8 +443,10 @@ template <class R>
 qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, std::vector<R>& tolti, Conti conti,
                    QString& fallito) {
     using G = Genere<R>;
-    std::map<QString, R> originali;
-    std::vector<CopiaLetta<R>> copie;
+    // The old year's items in key order, as the walk gives them, and by key.
+    std::vector<Voce> originali;
+    std::unordered_map<QString, size_t> perchiave;
+    std::vector<CopiaLetta> copie;
     bool leggibili = true;
     const QString& vecchio = g.vecchio.second;
     const QString& nuovo = g.nuovo.second;
@@ -312,88 +455,99 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const QString radice = radicedi(g.vecchio, codice);
     const QString archivio = QString::fromLatin1(codice);
     fallito = vecchio;
-    qint16 stato = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
-        g.passi.avanza();
-        R r;
-        if (!decodifica(dati, r)) return leggibili = false;
-        // In key order, as the walk gives them.
-        originali.emplace_hint(originali.end(), QString::fromUtf8(primaria), std::move(r));
-        return true;
-    });
-    if (qint64 n = 0; stato == 0 && leggibili && VmxQuanti(hn, n) == 0) copie.reserve(size_t(n));
-    if (stato == 0 && leggibili) {
-        fallito = nuovo;
-        stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
+    RecordScritto<R> scritto;
+    if (qint64 n = 0; VmxQuanti(hv, n) == 0) {
+        originali.reserve(size_t(n));
+        perchiave.reserve(size_t(n));
+    }
+    // What the read before the restore kept of an archive nobody wrote
+    // since is taken as it is; the rest read now.
+    qint16 stato = 0;
+    if (auto l = g.prima.letture ? g.prima.letture->prendi(g.prima.letture->originali, radice, hv) : std::nullopt) {
+        g.passi.avanza(qint64(l->originali.size()));
+        originali = std::move(l->originali);
+        for (size_t i = 0; i < originali.size(); ++i) perchiave.emplace(originali[i].chiave, i);
+    } else {
+        stato = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
             g.passi.avanza();
-            R r;
-            if (!decodifica(dati, r)) return leggibili = false;
-            const QString origine = originedi(r.*G::campo);
-            if (origine.isEmpty()) return true;
-            const QString chiave = QString::fromUtf8(primaria);
-            CopiaRiportata letta = copiariportata(chiave, origine);
-            QString scritta = letta.scritta.isEmpty() ? QString() : improntacopiascritta<R>(dati);
-            copie.push_back({chiave, std::move(r), origine.section(u' ', 0, 0), std::move(letta), std::move(scritta)});
+            Voce v;
+            if (!leggioriginale(primaria, dati, scritto, v)) return leggibili = false;
+            perchiave.emplace(v.chiave, originali.size());
+            originali.push_back(std::move(v));
             return true;
         });
+    }
+    if (stato == 0 && leggibili) {
+        fallito = nuovo;
+        {
+            if (qint64 n = 0; VmxQuanti(hn, n) == 0) copie.reserve(size_t(n));
+            stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
+                g.passi.avanza();
+                return leggicopia(primaria, dati, scritto, copie) || (leggibili = false);
+            });
+        }
     }
     if (stato == 0 && !leggibili) stato = 7;
     if (stato != 0) return stato;
 
-    // The new carry field of each old item the agreement changes.
-    std::unordered_map<QString, QString> campi;
-    campi.reserve(originali.size());
-    const auto campo = [&](const QString& chiave) -> QString {
-        const auto c = campi.find(chiave);
-        return c != campi.end() ? c->second : originali.at(chiave).*G::campo;
-    };
+    // The new carry field of each old item the agreement changes, by its
+    // place among the originals.
+    std::vector<std::optional<QString>> campi(originali.size());
+    const auto campo = [&](size_t i) -> const QString& { return campi[i] ? *campi[i] : originali[i].campo; };
     // Items whose mark a copy standing in the next year keeps.
-    std::unordered_set<QString> tenuti;
-    tenuti.reserve(copie.size());
+    std::vector<bool> tenuti(originali.size());
     const QString identita = identitaanno(ct);
     // The runs the next year holds, read once for every item.
     const QStringList corse = riportidellanno(ct);
-    // Each original's fingerprint, made once for its copy and its count.
-    std::unordered_map<const R*, QString> impronte;
-    impronte.reserve(originali.size());
-    const auto improntadi = [&impronte](const R& r) -> const QString& {
-        const auto [i, nuova] = impronte.try_emplace(&r);
-        if (nuova) i->second = improntariporto(r);
-        return i->second;
-    };
-    std::vector<std::pair<const CopiaLetta<R>*, QString>> dariconoscere;
+    std::vector<std::pair<const CopiaLetta*, size_t>> dariconoscere;
+    dariconoscere.reserve(copie.size());
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
-    for (const CopiaLetta<R>& c : copie) {
+    for (const CopiaLetta& c : copie) {
         g.passi.giudica();
-        const auto o = originali.find(c.originale);
+        const auto trovato = perchiave.find(c.originale);
+        const size_t io = trovato != perchiave.end() ? trovato->second : originali.size();
+        const Voce* o = io < originali.size() ? &originali[io] : nullptr;
+        // The original's fingerprints of what it holds: from the record as
+        // stored, gone through again, or as the read ahead made them.
+        RecordScritto<R> letto;
+        const auto anteriore = [&](const Voce& v) {
+            if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
+            letto.leggi(QByteArrayView(v.dati));
+            return improntaanteriore(letto);
+        };
+        const auto voce = [&](const Voce& v) {
+            if (v.dati.isEmpty()) return v.voce;
+            letto.leggi(QByteArrayView(v.dati));
+            return improntavoce(letto);
+        };
         const bool accoppiata =
-            o != originali.end() &&
-            c.origine.impronta == (c.origine.riportato.isEmpty() ? improntaanteriore(o->second) : improntadi(o->second));
+            o && c.origine.impronta == (c.origine.riportato.isEmpty() ? anteriore(*o) : o->impronta);
         Originale originale = Originale::assente;
         if (accoppiata)
-            originale = !apertacomecopia(o->second, c.r) ? Originale::chiuso
-                        : !c.origine.riportato.isEmpty() && improntavoce(o->second) != c.origine.riportato
+            originale = !G::apertacomecopia(*o, c.v) ? Originale::chiuso
+                        : !c.origine.riportato.isEmpty() && voce(*o) != c.origine.riportato
                             ? Originale::cambiato
                             : Originale::aperto;
         const bool sigillata = !c.origine.scritta.isEmpty();
         const bool intatta =
-            sigillata && (c.scritta == c.origine.scritta || improntacopia(c.r) == c.origine.scritta);
+            sigillata && (c.scritta == c.origine.scritta || improntacopia(intero<R>(c.v, hn)) == c.origine.scritta);
         const Copia copia = intatta                                             ? Copia::intatta
-                            : !G::aperta(c.r)                                   ? Copia::chiusa
+                            : !c.v.aperta                                       ? Copia::chiusa
                             : sigillata                                         ? Copia::toccata
                                                                                 : Copia::anteriore;
         const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
         if (originale == Originale::aperto || (aperta && originale == Originale::cambiato)) {
             // The copy stands for its original: carried.
-            dariconoscere.emplace_back(&c, o->first);
+            dariconoscere.emplace_back(&c, io);
             continue;
         }
         if (copia == Copia::intatta) {
-            tolte.push_back({hn, c.chiave, {}});
-            tolti.push_back(c.r);
+            tolte.push_back({hn, c.v.chiave, {}});
+            tolti.push_back(intero<R>(c.v, hn));
             // Left on record in the next year: an old year restored later
             // with its original marked as carried by this copy opens it.
-            g.nuovetolte << copiatolta(archivio, c.origine.corsa, c.chiave);
+            g.nuovetolte << copiatolta(archivio, c.origine.corsa, c.v.chiave);
             ++tolta;
             ++conti.motivi[size_t(originale == Originale::chiuso     ? MotivoTolta::chiusa
                             : originale == Originale::cambiato ? MotivoTolta::cambiata
@@ -401,16 +555,16 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             // Its original, when its mark names the next year and this
             // copy, is freed: the carry-over carries it as it now is.
             if (accoppiata) {
-                const QString segno = segnodi(campo(o->first));
+                const QString segno = segnodi(campo(io));
                 const QString chiavecopia = segno.section(u' ', 2, 2);
-                if (segno.section(u' ', 0, 0) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.chiave)) {
+                if (segno.section(u' ', 0, 0) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.v.chiave)) {
                     // Marked by another run than the copy records (one the
                     // year did not list when it was marked): on record too.
                     if (const QString corsa = segno.section(u' ', 1, 1); !chiavecopia.isEmpty() && corsa != c.origine.corsa)
-                        g.nuovetolte << copiatolta(archivio, corsa, c.chiave);
-                    QString nuovocampo = campo(o->first);
+                        g.nuovetolte << copiatolta(archivio, corsa, c.v.chiave);
+                    QString nuovocampo = campo(io);
                     impostasegno(nuovocampo, QString());
-                    campi[o->first] = nuovocampo;
+                    campi[io] = nuovocampo;
                 }
             }
             continue;
@@ -418,14 +572,16 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // Acted on in its own year: a fact of the books, named where it
         // contradicts its original. A changed original still open stays
         // carried, never carried a second time.
-        g.contraddizioni << contraddizione(c.r, accoppiata ? &o->second : nullptr, originale, copia, vecchio, nuovo,
-                                           g.pc);
-        if (originale == Originale::cambiato) dariconoscere.emplace_back(&c, o->first);
+        const R copiaintera = intero<R>(c.v, hn);
+        const std::optional<R> originaleintero = accoppiata ? std::optional<R>(intero<R>(*o, hv)) : std::nullopt;
+        g.contraddizioni << contraddizione(copiaintera, originaleintero ? &*originaleintero : nullptr, originale,
+                                           copia, vecchio, nuovo, g.pc);
+        if (originale == Originale::cambiato) dariconoscere.emplace_back(&c, io);
     }
-    for (const auto& [c, chiave] : dariconoscere) {
+    for (const auto& [c, io] : dariconoscere) {
         g.passi.giudica();
-        tenuti.insert(chiave);
-        QString nuovocampo = campo(chiave);
+        tenuti[io] = true;
+        QString nuovocampo = campo(io);
         // A mark naming a copy taken out since is set to the copy that stands.
         if (const QString segno = segnodi(nuovocampo);
             segnovalido(segno, nuovo, corse) && !segnotolto(g.giatolte, archivio, segno))
@@ -433,36 +589,43 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // A year that lists no run knows its copies by the earlier rule.
         const QString corsa = corsadellacopia(c->origine, corse, identita);
         if (corsa.isEmpty()) continue;
-        impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->chiave));
-        campi[chiave] = nuovocampo;
+        impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->v.chiave));
+        campi[io] = nuovocampo;
     }
+    // The state of this archive's items before the restore.
+    const auto primaqui = g.prima.voci.find(radice);
+    const bool anteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
     g.vecchi.reserve(g.vecchi.size() + originali.size());
-    for (auto& [chiave, r] : originali) {
+    for (size_t i = 0; i < originali.size(); ++i) {
         g.passi.giudica();
-        QString nuovocampo = campo(chiave);
+        const Voce& r = originali[i];
+        QString nuovocampo = campo(i);
         const QString segno = segnodi(nuovocampo);
-        // Carried by a run the next year no longer holds, or by a copy an
-        // earlier agreement took out of it (when the old year, restored
-        // from another moment, did not hold this item): open here again.
-        if (!segno.isEmpty() && !tenuti.count(chiave) && segno.section(u' ', 0, 0) == nuovo &&
-            (!segnovalido(segno, nuovo, corse) || segnotolto(g.giatolte, archivio, segno))) {
+        // Carried by a copy an earlier agreement took out of the next year
+        // (when the old year, restored from another moment, did not hold
+        // this item): open here again. One carried by a run the next year no
+        // longer holds reads as open already; its mark is taken away only
+        // for the earlier rule, which passes over a marked item.
+        if (!segno.isEmpty() && !tenuti[i] && segno.section(u' ', 0, 0) == nuovo &&
+            (segnotolto(g.giatolte, archivio, segno) || (anteriore && !segnovalido(segno, nuovo, corse)))) {
             impostasegno(nuovocampo, QString());
-            campi[chiave] = nuovocampo;
+            campi[i] = nuovocampo;
         }
         const bool riportata = segnovalido(segnodi(nuovocampo), nuovo, corse);
-        const bool aperta = !riportata && G::aperta(r);
+        const bool aperta = !riportata && r.aperta;
         if (aperta) daportare = true;
-        const auto p = g.prima.find(radice + chiave + QLatin1Char(' ') + improntadi(r));
-        if (p != g.prima.end()) {
-            if (p->second && aperta) ++riapertequi;
-            if (!p->second && riportata) ++conti.riconosciuti;
+        // The same item before: under its key, with its fingerprint.
+        std::optional<bool> prima;
+        if (primaqui != g.prima.voci.end())
+            if (const auto p = primaqui->second.find(r.chiave); p != primaqui->second.end() && p->second.first == r.impronta)
+                prima = p->second.second;
+        if (prima) {
+            if (*prima && aperta) ++riapertequi;
+            if (!*prima && riportata) ++conti.riconosciuti;
         }
         // Open and to carry now, and not so before the restore.
-        if (aperta && (p == g.prima.end() || p->second)) ++nuoveaperte;
-        if (nuovocampo != r.*G::campo) {
-            r.*G::campo = nuovocampo;
-            g.vecchi.push_back({hv, chiave, codifica(r)});
-        }
+        if (aperta && (!prima || *prima)) ++nuoveaperte;
+        if (nuovocampo != r.campo) g.vecchi.push_back({hv, r.chiave, conilcampo<R>(r, hv, nuovocampo)});
     }
     conti.riaperti += riapertequi;
     // The run to make said only where something changed: items to carry
@@ -539,9 +702,10 @@ namespace {
 // them up to the company's last year: a copy taken out of a year takes the
 // ground from under the copy it was carried on into, which the next pair
 // judges. Each with its old year existing (and, with `nuovoesistente`, its
-// next year); in year order.
+// next year), as `esiste` tells; in year order.
+template <class Esiste>
 std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vector<EsercizioAzienda>& anni,
-                                                                  bool nuovoesistente) {
+                                                                  bool nuovoesistente, const Esiste& esiste) {
     std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppie;
     for (const auto& [azienda, anno] : anni) {
         const EsercizioAzienda a{azienda, anno}, prima{azienda, annovicino(anno, -1)};
@@ -555,49 +719,82 @@ std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vect
     }
     return coppie;
 }
+std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vector<EsercizioAzienda>& anni,
+                                                                  bool nuovoesistente) {
+    return coppiedi(anni, nuovoesistente, esiste);
+}
 
-// The items of archive `h` of the old year, carried or open, into `stato`.
+// The file of archive `codice` of year `a` in folder `cartella` (ending
+// with "/"), named without the run-wide data folder.
+QString filedi(const QString& cartella, const char* codice, const EsercizioAzienda& a) {
+    return cartella + a.second + a.first + QString::fromLatin1(codice) + QStringLiteral(".isd");
+}
+
+// The items of the old year's archive `codice` of records R, carried or
+// open, into `stato` under their radice; kept whole in `letture` when the
+// restore does not replace the year (`tenere`).
 template <class R>
-void statodi(qint32 h, const QString& radice, const QString& nuovo, const recesercizio* ct, StatoRiporti& stato) {
-    if (h <= 0) return;
+void statodi(const QString& cartella, const EsercizioAzienda& vecchio, const char* codice, const QString& nuovo,
+             const recesercizio* ct, bool tenere, StatoRiporti& stato) {
+    const QString file = filedi(cartella, codice, vecchio);
+    if (!QFileInfo::exists(file)) return;
+    const QString radice = radicedi(vecchio, codice);
     const QStringList corse = ct ? riportidellanno(*ct) : QStringList();
-    R r;
-    // Room for every item at once: no rehash of the whole state as it grows.
-    if (qint64 n = 0; VmxQuanti(h, n) == 0) stato.reserve(stato.size() + size_t(n));
-    VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
-        if (!Genere<R>::leggistato(dati, r)) return true;
-        const bool riportata = ct && segnovalido(segnodi(r.*Genere<R>::campo), nuovo, corse);
-        if (riportata || Genere<R>::aperta(r))
-            stato[radice + QString::fromUtf8(primaria) + QLatin1Char(' ') + improntariporto(r)] = riportata;
+    auto& qui = stato.voci[radice];
+    RecordScritto<R> scritto;
+    LettureAnticipate::Lettura letta;
+    Voce v;
+    bool leggibili = true;
+    const qint16 esito = VmxScorriFile(file, letta.versione, [&](QByteArrayView primaria, QByteArrayView dati) {
+        // A record that does not read holds nothing here, and the archive is
+        // read again by the agreement.
+        if (!leggioriginale(primaria, dati, scritto, v, tenere ? Uso::avanti : Uso::stato)) {
+            leggibili = false;
+            return true;
+        }
+        const bool riportata = ct && segnovalido(segnodi(v.campo), nuovo, corse);
+        if (riportata || v.aperta) qui[v.chiave] = {v.impronta, riportata};
+        if (tenere) letta.originali.push_back(std::move(v));
         return true;
     });
+    if (tenere && esito == 0 && leggibili) stato.letture->originali[radice] = std::move(letta);
 }
 
 }  // namespace
 
-StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni) {
-    const CartellaDati qui(cartella);
+StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni,
+                          const QStringList& sostituiti) {
     StatoRiporti stato;
-    const qint16 conservato = statoisam;
-    for (const auto& [vecchio, nuovo] : coppiedi(anni, false)) {
-        Aperti aperti;
+    stato.letture = std::make_shared<LettureAnticipate>();
+    const QString qui = QDir(cartella).absolutePath() + QLatin1Char('/');
+    const auto esistein = [&qui](const EsercizioAzienda& a) { return QFileInfo::exists(filedi(qui, "ct", a)); };
+    const auto restituito = [&anni](const EsercizioAzienda& a) {
+        return std::find(anni.begin(), anni.end(), a) != anni.end();
+    };
+    for (const auto& [vecchio, nuovo] : coppiedi(anni, false, esistein)) {
+        // A next year neither here nor brought back: no pair to agree.
+        if (!esistein(nuovo) && !restituito(nuovo)) continue;
+        // Record "1" of the next year: the runs it holds.
         recesercizio ct;
         bool letto = false;
-        if (esiste(nuovo))
-            if (const qint32 h = aperti.apri(QStringLiteral("ct"), nuovo); h > 0) {
-                QString trovata, chiave;
-                letto = VmxGet(h, 0, 1, QStringLiteral("1"), trovata, chiave, ct) == 0;
-            }
+        if (esistein(nuovo)) {
+            quint32 versione = 0;
+            VmxScorriFile(filedi(qui, "ct", nuovo), versione, [&](QByteArrayView primaria, QByteArrayView dati) {
+                if (primaria != QByteArrayView("1")) return true;
+                letto = decodifica(dati, ct);
+                return false;
+            });
+        }
         // A next year gone or unread carries nothing.
         const recesercizio* e = letto ? &ct : nullptr;
-        statodi<recscadenzacliente>(aperti.apri(QStringLiteral("sd"), vecchio, true), radicedi(vecchio, "sd"),
-                                    nuovo.second, e, stato);
-        statodi<recscadenzafornitore>(aperti.apri(QStringLiteral("sf"), vecchio, true), radicedi(vecchio, "sf"),
-                                      nuovo.second, e, stato);
-        statodi<recdocumento>(aperti.apri(QStringLiteral("xx"), vecchio, true), radicedi(vecchio, "xx"), nuovo.second,
-                              e, stato);
+        // What the restore leaves in place is kept for the agreement.
+        const auto tenere = [&](const char* codice) {
+            return !restituito(vecchio) && !sostituiti.contains(QFileInfo(filedi(qui, codice, vecchio)).fileName());
+        };
+        statodi<recscadenzacliente>(qui, vecchio, "sd", nuovo.second, e, tenere("sd"), stato);
+        statodi<recscadenzafornitore>(qui, vecchio, "sf", nuovo.second, e, tenere("sf"), stato);
+        statodi<recdocumento>(qui, vecchio, "xx", nuovo.second, e, tenere("xx"), stato);
     }
-    statoisam = conservato;
     return stato;
 }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,15 +37,27 @@ std::vector<EsercizioAzienda> annivicini(const QString& cartella, const std::vec
 QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzienda>& vicini);
 
 // What an agreement changed is told against the years as they were before
-// the restore: each item of a year next to a restored one (or of a restored
-// one, as it was), carried or open, by "azienda anno codice chiave
-// impronta"; true when it was carried. Items closed and never carried are
-// not kept.
-using StatoRiporti = std::unordered_map<QString, bool>;
+// the restore: the items of each archive of a year next to a restored one
+// (or of a restored one, as it was), under "azienda anno codice ", carried
+// or open, by their key: the item's fingerprint (improntariporto) and
+// whether it was carried. Items closed and never carried are not kept.
+// Read on a connection of its own (it may run on another thread while the
+// restore extracts the backup), it also keeps what it read of the years the
+// restore does not replace, for the agreement to take where nobody has
+// written since.
+struct LettureAnticipate;
+struct StatoRiporti {
+    std::unordered_map<QString, std::unordered_map<QString, std::pair<QString, bool>>> voci;
+    std::shared_ptr<LettureAnticipate> letture;
+};
 // The carry state of the items of the pairs of years `anni` of folder
 // `cartella` will be agreed in, read before the restore replaces anything.
-// An archive that does not read holds nothing here.
-StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni);
+// An archive that does not read holds nothing here. It uses nothing the
+// program's other calls share: it may run on a thread of its own.
+// `sostituiti`: the names of the archive files ("2003ABsd.isd") the restore
+// replaces, whose reads are not kept.
+StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni,
+                          const QStringList& sostituiti = {});
 
 // Why an untouched copy was taken out of the next year: its original paid
 // (a deadline) or continued (a document) in the old year, changed there
@@ -87,8 +100,13 @@ QString testoaccordo(const QString& vecchio, const QString& nuovo);
 // otherwise it is taken out of the next year with the quantities it
 // committed or ordered there, and its original, still open, freed. A copy
 // acted on in its own year stays: its original is marked carried when open,
-// and the two are named when they contradict each other. A mark naming a run
-// the next year does not hold is taken away. Run again, it changes nothing.
+// and the two are named when they contradict each other. A mark naming a
+// copy taken out is taken away. A mark naming a run the next year does not
+// hold already reads as open everywhere and is left as it is (at a large
+// shop a restore of the next year from before its runs would otherwise
+// rewrite every item of the old year), unless the next year knows its items
+// of that kind by the earlier rule (riportoanteriore), which looks only at
+// items without a mark. Run again, it changes nothing.
 // `esiti` gets each pair that changed for the user against `prima`. False
 // with `rifiuto` in words when an archive cannot be read, a write fails or a
 // lock stays held elsewhere past the wait: the pairs agreed before stay,

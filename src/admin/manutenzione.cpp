@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "admin/archivicomuni.h"
@@ -529,8 +530,15 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     }
 
     // What was carried and what was open before anything is replaced: the
-    // agreement tells what it changed against it.
-    const StatoRiporti prima = statoriporti(cartella, anni);
+    // agreement tells what it changed against it. Read on a thread of its
+    // own while the backup is extracted beside the archives, and waited for
+    // before the first is replaced.
+    std::future<StatoRiporti> lettura =
+        std::async(std::launch::async, [cartella, anni, restituiti] { return statoriporti(cartella, anni, restituiti); });
+    std::optional<StatoRiporti> prima;
+    const auto letto = [&] {
+        if (!prima) prima = lettura.get();
+    };
     {
         Estrazione e;
         e.destinazione = destinazione;
@@ -538,7 +546,10 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         // check to the end of the replacements: one opened in between would
         // be written in the file replaced.
         VmxRiservati riservati;
-        e.sostituibile = [&riservati](const QString& file) { return riservati.riserva(file) != 15; };
+        e.sostituibile = [&riservati, &letto](const QString& file) {
+            letto();
+            return riservati.riserva(file) != 15;
+        };
         e.nomefile = [&](const QString& voce) {
             return lasciate.contains(voce) || daunire.contains(voce) ? QString() : archivio(voce);
         };
@@ -546,9 +557,13 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         // The archives are replaced one by one: from the first to the last
         // the folder holds a mix, which the mark tells the program until a
         // restore ends whole.
-        e.primadisostituire = [&destinazione] { return scrivisegno(segnoripristino(destinazione)); };
+        e.primadisostituire = [&destinazione, &letto] {
+            letto();
+            return scrivisegno(segnoripristino(destinazione));
+        };
         static_cast<EsitoEstrazione&>(esito) = estraizip(filezip, e, eventi);
     }
+    letto();
     for (const QString& voce : lasciate) esito.scartate.removeAll(voce);
     for (const QString& voce : daunire) esito.scartate.removeAll(voce);
     // A journal left by a writer that crashed belongs to the file replaced:
@@ -575,7 +590,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     // came back from. Not agreed, the restore is not ended: its mark stays
     // and the restore run again agrees them.
     std::vector<AccordoAnni> accordi;
-    if (QString rifiuto; !accordaanni(cartella, anni, prima, accordi, rifiuto, accordo)) {
+    if (QString rifiuto; !accordaanni(cartella, anni, *prima, accordi, rifiuto, accordo)) {
         esito.codice = codicezip::scrittura;
         esito.rifiuto = rifiuto;
         esito.mantenuti.clear();

@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QUuid>
 
+#include <cstring>
 #include <type_traits>
+#include <unordered_map>
 
 namespace {
 
@@ -303,22 +305,60 @@ void impostaorigine(QString& campo, const QString& origine) {
 }
 
 namespace {
-QString impronta(const QStringList& parti) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(parti.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
-}
+// The parts of a fingerprint, each as UTF-8, joined by a unit separator
+// and hashed: the same for a part given decoded or as stored.
+class Impronta {
+public:
+    Impronta() { testo_.resize(0); }
+    Impronta& operator<<(QByteArrayView utf8) {
+        if (!primo_) testo_.append('\x1f');
+        primo_ = false;
+        testo_.append(utf8);
+        return *this;
+    }
+    Impronta& operator<<(const QString& s) {
+        if (s.isEmpty()) return *this << QByteArrayView();
+        return *this << QByteArrayView(s.toUtf8());
+    }
+    QString fine() const {
+        const QByteArray h = QCryptographicHash::hash(testo_, QCryptographicHash::Sha1);
+        static constexpr char cifre[] = "0123456789abcdef";
+        QString esadecimale(10, Qt::Uninitialized);
+        for (int i = 0; i < 5; ++i) {
+            esadecimale[2 * i] = QLatin1Char(cifre[(uchar(h[i]) >> 4) & 0xf]);
+            esadecimale[2 * i + 1] = QLatin1Char(cifre[uchar(h[i]) & 0xf]);
+        }
+        return esadecimale;
+    }
+
+private:
+    // One buffer for every fingerprint of a walk.
+    static thread_local QByteArray testo_;
+    bool primo_ = true;
+};
+thread_local QByteArray Impronta::testo_;
 
 // Amounts and quantities as exact texts: the same double gives the same
 // fingerprint on every machine.
-QString cifra(double valore) { return QString::number(valore, 'g', 17); }
+QString cifra(double valore) {
+    // The same few prices and quantities come back on line after line of a
+    // walk, and writing a double out exactly is slow: each written once.
+    thread_local std::unordered_map<quint64, QString> scritte;
+    quint64 bit = 0;
+    std::memcpy(&bit, &valore, sizeof bit);
+    if (const auto i = scritte.find(bit); i != scritte.end()) return i->second;
+    if (scritte.size() > 65536) scritte.clear();
+    return scritte.emplace(bit, QString::number(valore, 'g', 17)).first->second;
+}
 
 template <class R>
 QString improntascadenza(const R& r) {
-    return impronta({r.intestatario, r.numerofattura, r.datafattura, r.datascadenza});
+    return (Impronta() << r.intestatario << r.numerofattura << r.datafattura << r.datascadenza).fine();
 }
 template <class R>
 QString voce(const R& r) {
-    return impronta({r.intestatario, r.numerofattura, r.datafattura, r.datascadenza, cifra(r.importo)});
+    return (Impronta() << r.intestatario << r.numerofattura << r.datafattura << r.datascadenza << cifra(r.importo))
+        .fine();
 }
 template <class R>
 QString copia(R r, QString R::*campo) {
@@ -353,24 +393,25 @@ void suggella(R& r, QString R::*campo) {
 QString improntariporto(const recscadenzacliente& r) { return improntascadenza(r); }
 QString improntariporto(const recscadenzafornitore& r) { return improntascadenza(r); }
 QString improntariporto(const recdocumento& d) {
-    return impronta({d.intestatario, d.numero[2], d.data[2], d.numero[10], d.data[10]});
+    return (Impronta() << d.intestatario << d.numero[2] << d.data[2] << d.numero[10] << d.data[10]).fine();
 }
 QString improntaanteriore(const recscadenzacliente& r) {
-    return impronta({r.intestatario, r.numerofattura, r.datafattura});
+    return (Impronta() << r.intestatario << r.numerofattura << r.datafattura).fine();
 }
 QString improntaanteriore(const recscadenzafornitore& r) {
-    return impronta({r.intestatario, r.numerofattura, r.datafattura});
+    return (Impronta() << r.intestatario << r.numerofattura << r.datafattura).fine();
 }
 QString improntaanteriore(const recdocumento& d) { return improntariporto(d); }
 QString improntavoce(const recscadenzacliente& r) { return voce(r); }
 QString improntavoce(const recscadenzafornitore& r) { return voce(r); }
 QString improntavoce(const recdocumento& d) {
-    QStringList parti{d.intestatario, d.numero[2], d.data[2], d.numero[10], d.data[10]};
+    Impronta parti;
+    parti << d.intestatario << d.numero[2] << d.data[2] << d.numero[10] << d.data[10];
     for (size_t i = 1; i < d.codice.size(); ++i)
         if (!d.codice[i].isEmpty() || !d.descrizione[i].isEmpty())
             parti << QString::number(i) << d.codice[i] << d.descrizione[i] << cifra(d.quantita[i])
                   << cifra(d.prezzo[i]);
-    return impronta(parti);
+    return parti.fine();
 }
 QString improntacopia(const recscadenzacliente& r) { return copia(r, &recscadenzacliente::riservato10); }
 QString improntacopia(const recscadenzafornitore& r) { return copia(r, &recscadenzafornitore::riservato10); }
@@ -387,6 +428,136 @@ template <>
 QString improntacopiascritta<recdocumento>(QByteArrayView dati) {
     return copiascritta<recdocumento, &recdocumento::riservato43>(dati);
 }
+namespace {
+
+// The field numbers the fingerprints read, found once.
+template <class R>
+struct CampiScadenza {
+    static const CampiScadenza& n() {
+        static const CampiScadenza c = [] {
+            R r;
+            return CampiScadenza{numerocampo(r, &r.intestatario), numerocampo(r, &r.numerofattura),
+                                 numerocampo(r, &r.datafattura),  numerocampo(r, &r.datascadenza),
+                                 numerocampo(r, &r.importo),      numerocampo(r, &r.riservato10)};
+        }();
+        return c;
+    }
+    int intestatario, numerofattura, datafattura, datascadenza, importo, campo;
+};
+struct CampiDocumento {
+    static const CampiDocumento& n() {
+        static const CampiDocumento c = [] {
+            recdocumento d;
+            return CampiDocumento{numerocampo(d, &d.intestatario), numerocampo(d, &d.numero[1]),
+                                  numerocampo(d, &d.data[1]),      numerocampo(d, &d.codice),
+                                  numerocampo(d, &d.descrizione),  numerocampo(d, &d.quantita),
+                                  numerocampo(d, &d.prezzo),       numerocampo(d, &d.riservato43)};
+        }();
+        return c;
+    }
+    // numero(k) and data(k) are fields of their own, from k = 1.
+    int intestatario, numero1, data1, codice, descrizione, quantita, prezzo, campo;
+};
+
+double doppiodi(const VmxLettura& l) {
+    VmxLettura m = l;
+    double d = 0;
+    m.doppio(d);
+    return d;
+}
+
+template <class R>
+QString improntascadenzascritta(const RecordScritto<R>& r, bool conscadenza) {
+    const auto& n = CampiScadenza<R>::n();
+    Impronta i;
+    i << r.vista(n.intestatario) << r.vista(n.numerofattura) << r.vista(n.datafattura);
+    if (conscadenza) i << r.vista(n.datascadenza);
+    return i.fine();
+}
+template <class R>
+QString vocescritta(const RecordScritto<R>& r) {
+    const auto& n = CampiScadenza<R>::n();
+    return (Impronta() << r.vista(n.intestatario) << r.vista(n.numerofattura) << r.vista(n.datafattura)
+                       << r.vista(n.datascadenza) << cifra(doppiodi(r.lettore(n.importo))))
+        .fine();
+}
+void testatascritta(Impronta& i, const RecordScritto<recdocumento>& d) {
+    const auto& n = CampiDocumento::n();
+    i << d.vista(n.intestatario) << d.vista(n.numero1 + 1) << d.vista(n.data1 + 1) << d.vista(n.numero1 + 9)
+      << d.vista(n.data1 + 9);
+}
+// The record as stored with its carry field (field `campo`) read as empty,
+// hashed whole.
+template <class R>
+QString copiascrittain(const RecordScritto<R>& r, int campo) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const QByteArrayView dati = r.dati();
+    h.addData(dati.first(r.inizio(campo)));
+    static constexpr char vuoto[] = {'$', '\0'};
+    h.addData(QByteArrayView(vuoto, 2));
+    h.addData(dati.sliced(r.fine(campo)));
+    return QString::fromLatin1(h.result().toHex().left(10));
+}
+
+}  // namespace
+
+template <class R>
+QString improntariporto(const RecordScritto<R>& r) {
+    if constexpr (std::is_same_v<R, recdocumento>) {
+        Impronta i;
+        testatascritta(i, r);
+        return i.fine();
+    } else {
+        return improntascadenzascritta(r, true);
+    }
+}
+template <class R>
+QString improntaanteriore(const RecordScritto<R>& r) {
+    if constexpr (std::is_same_v<R, recdocumento>)
+        return improntariporto(r);
+    else
+        return improntascadenzascritta(r, false);
+}
+template <class R>
+QString improntavoce(const RecordScritto<R>& r) {
+    if constexpr (std::is_same_v<R, recdocumento>) {
+        const auto& n = CampiDocumento::n();
+        Impronta parti;
+        testatascritta(parti, r);
+        // The four series side by side, element 0 passed over.
+        VmxLettura codice = r.lettore(n.codice), descrizione = r.lettore(n.descrizione),
+                   quantita = r.lettore(n.quantita), prezzo = r.lettore(n.prezzo);
+        QByteArrayView c, s;
+        double q = 0, p = 0;
+        for (int i = 0; i < int(std::tuple_size_v<decltype(recdocumento::codice)>); ++i) {
+            codice.vista(c);
+            descrizione.vista(s);
+            quantita.doppio(q);
+            prezzo.doppio(p);
+            if (i > 0 && (!c.isEmpty() || !s.isEmpty()))
+                parti << QString::number(i) << c << s << cifra(q) << cifra(p);
+        }
+        return parti.fine();
+    } else {
+        return vocescritta(r);
+    }
+}
+template <class R>
+QString improntacopiascritta(const RecordScritto<R>& r) {
+    if constexpr (std::is_same_v<R, recdocumento>)
+        return copiascrittain(r, CampiDocumento::n().campo);
+    else
+        return copiascrittain(r, CampiScadenza<R>::n().campo);
+}
+#define VESKO_IMPRONTE_SCRITTE(R)                                    \
+    template QString improntariporto(const RecordScritto<R>&);       \
+    template QString improntaanteriore(const RecordScritto<R>&);     \
+    template QString improntavoce(const RecordScritto<R>&);          \
+    template QString improntacopiascritta(const RecordScritto<R>&);
+VESKO_IMPRONTE_SCRITTE(recscadenzacliente)
+VESKO_IMPRONTE_SCRITTE(recscadenzafornitore)
+VESKO_IMPRONTE_SCRITTE(recdocumento)
+#undef VESKO_IMPRONTE_SCRITTE
 void suggellacopia(recscadenzacliente& r) { suggella(r, &recscadenzacliente::riservato10); }
 void suggellacopia(recscadenzafornitore& r) { suggella(r, &recscadenzafornitore::riservato10); }
 void suggellacopia(recdocumento& d) { suggella(d, &recdocumento::riservato43); }

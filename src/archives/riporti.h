@@ -90,6 +90,17 @@ template <>
 QString improntacopiascritta<recscadenzafornitore>(QByteArrayView dati);
 template <>
 QString improntacopiascritta<recdocumento>(QByteArrayView dati);
+// The same fingerprints taken from a record as stored, nothing of it
+// decoded: equal to those of the record decoded.
+// For customer and supplier deadlines and documents.
+template <class R>
+QString improntariporto(const RecordScritto<R>& r);
+template <class R>
+QString improntaanteriore(const RecordScritto<R>& r);
+template <class R>
+QString improntavoce(const RecordScritto<R>& r);
+template <class R>
+QString improntacopiascritta(const RecordScritto<R>& r);
 // The copy's origin completed with the copy's fingerprint as it is written:
 // the last thing a run does to a copy before writing it.
 void suggellacopia(recscadenzacliente& r);

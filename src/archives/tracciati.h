@@ -1073,6 +1073,63 @@ bool postocampo(QByteArrayView dati, qsizetype& inizio, qsizetype& fine) {
     return true;
 }
 
+// The number (0-based) of the field of `r` stored at `indirizzo`: a member,
+// or an element of a series stored as a field of its own (numero(2) of a
+// document); -1 when none is.
+template <Tracciato R>
+int numerocampo(const R& r, const void* indirizzo) {
+    int n = 0, trovato = -1;
+    R::campi(
+        [&](const Campo&, const auto& valore) {
+            if (static_cast<const void*>(&valore) == indirizzo) trovato = n;
+            ++n;
+        },
+        r);
+    return trovato;
+}
+
+// A stored record of type R gone through once, each field found where it
+// lies: single fields are read as they are stored, the rest never decoded
+// (a document decoded whole is many times its stored size). The bytes are
+// not copied: they must outlive it.
+template <Tracciato R>
+class RecordScritto {
+public:
+    // False when `dati` is no record of type R.
+    bool leggi(QByteArrayView dati) {
+        const std::vector<VmxCampo>& campi = tracciati_dettaglio::campivmx<R>();
+        inizi_.resize(campi.size() + 1);
+        dati_ = dati;
+        VmxLettura l(dati);
+        if (!l.scorri(campi, inizi_.data())) return false;
+        inizi_[campi.size()] = l.posizione();
+        return true;
+    }
+    QByteArrayView dati() const { return dati_; }
+    // Where field `numero` (numerocampo) begins and where it ends.
+    qsizetype inizio(int numero) const { return inizi_[std::size_t(numero)]; }
+    qsizetype fine(int numero) const { return inizi_[std::size_t(numero) + 1]; }
+    // A reader placed at field `numero`, read on element by element.
+    VmxLettura lettore(int numero) const {
+        VmxLettura l(dati_);
+        l.riposiziona(inizio(numero));
+        return l;
+    }
+    // The UTF-8 bytes of the string field `numero`, uncopied.
+    QByteArrayView vista(int numero) const {
+        VmxLettura l = lettore(numero);
+        QByteArrayView v;
+        l.vista(v);
+        return v;
+    }
+    // The string field `numero` decoded.
+    QString testo(int numero) const { return QString::fromUtf8(vista(numero)); }
+
+private:
+    QByteArrayView dati_;
+    std::vector<qsizetype> inizi_;
+};
+
 template <Tracciato R>
 bool decodifica(const VmxRecord& rec, R& out) {
     return decodifica(QByteArrayView(rec.dati), out);

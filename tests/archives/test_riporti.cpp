@@ -41,6 +41,44 @@ TEST(Riporti, LeRateDiUnaFatturaSiDistinguono) {
     EXPECT_EQ(copiadi(copie, "00000003", seconda), nullptr);
 }
 
+// The fingerprints are stored on copies: the same values from one version
+// to the next, and the same taken from the record as stored as from the
+// record decoded (accents, a line far down, a price with no exact double).
+TEST(Riporti, ImpronteStabiliEUgualiDalRecordScritto) {
+    recscadenzacliente r = rata("20040110", 18.35);
+    r.intestatario = QString::fromUtf8("Città");
+    recdocumento d;
+    d.intestatario = "00001";
+    d.numero[2] = "00004";
+    d.data[2] = "20031201";
+    d.codice[1] = "A18";
+    d.descrizione[1] = QString::fromUtf8("Però");
+    d.quantita[1] = 7;
+    d.prezzo[1] = 0.1;
+    d.descrizione[40] = "x";
+    EXPECT_EQ(improntariporto(r), "5db7a28318");
+    EXPECT_EQ(improntaanteriore(r), "da2afa8707");
+    EXPECT_EQ(improntavoce(r), "34679ee962");
+    EXPECT_EQ(improntariporto(d), "15e298ecbd");
+    EXPECT_EQ(improntavoce(d), "beaecf33f3");
+    EXPECT_EQ(improntacopia(d), "4fe37ce9c6");
+    const VmxRecord sr = codifica(r), sd = codifica(d);
+    RecordScritto<recscadenzacliente> lr;
+    RecordScritto<recdocumento> ld;
+    ASSERT_TRUE(lr.leggi(QByteArrayView(sr.dati)));
+    ASSERT_TRUE(ld.leggi(QByteArrayView(sd.dati)));
+    EXPECT_EQ(improntariporto(lr), improntariporto(r));
+    EXPECT_EQ(improntaanteriore(lr), improntaanteriore(r));
+    EXPECT_EQ(improntavoce(lr), improntavoce(r));
+    EXPECT_EQ(improntacopiascritta(lr), improntacopia(r));
+    EXPECT_EQ(improntariporto(ld), improntariporto(d));
+    EXPECT_EQ(improntaanteriore(ld), improntaanteriore(d));
+    EXPECT_EQ(improntavoce(ld), improntavoce(d));
+    EXPECT_EQ(improntacopiascritta(ld), improntacopia(d));
+    // A record of another type reads as none.
+    EXPECT_FALSE(ld.leggi(QByteArrayView(sr.dati)));
+}
+
 // The copy's fingerprint as written: a mark of a further carry-over leaves
 // it untouched; a payment, a change of amount or of due date do not.
 TEST(Riporti, UnaCopiaToccataSiRiconosce) {

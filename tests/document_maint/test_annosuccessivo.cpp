@@ -1387,6 +1387,36 @@ TEST_F(RipristinoAnni, IlVecchioAnnoDaPrimaDeiRiportiRiconosceLeCopie) {
     EXPECT_EQ(anno("2003"), segnato);
 }
 
+// The restore reads the years it leaves in place while it extracts the
+// backup; the agreement takes that read only while nobody has written
+// there since. Taken, it judges as a read of its own would: nothing to
+// change. An instalment paid in 2003 meanwhile (another workstation) is
+// seen: its untouched copy leaves 2004.
+TEST_F(RipristinoAnni, LaLetturaDiPrimaValeSoloPerUnAnnoNonScrittoDopo) {
+    const std::vector<EsercizioAzienda> anni{{"AB", "2004"}};
+    chiudi();
+    std::vector<AccordoAnni> esiti;
+    QString rifiuto;
+    ASSERT_TRUE(accordaanni(dirdati, anni, statoriporti(dirdati, anni), esiti, rifiuto)) << rifiuto.toStdString();
+    EXPECT_EQ(righeaccordo(esiti), QStringList());
+    const StatoRiporti prima = statoriporti(dirdati, anni);
+    scegli("2003");
+    int pagate = 0;
+    for (auto l : tutti<recscadenzacliente>("sd"))
+        if (!segnodi(l.record.riservato10).isEmpty()) {
+            l.record.datapagamento = "20031220";
+            scrivi("sd", l.chiave, l.record);
+            ++pagate;
+        }
+    ASSERT_EQ(pagate, 1);
+    chiudi();
+    ASSERT_TRUE(accordaanni(dirdati, anni, prima, esiti, rifiuto)) << rifiuto.toStdString();
+    EXPECT_EQ(righeaccordo(esiti),
+              QStringList({QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché pagate nel 2003: 1")}));
+    scegli("2003");
+    EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
+}
+
 // The runs alone, without a restore: 2003's marks lost, the copies 2004
 // holds are recognised, marked, and never carried twice.
 TEST_F(RipristinoAnni, UnRiportoRipetutoNonPortaDueVolteCiòCheLAnnoHaGià) {
@@ -1725,6 +1755,12 @@ TEST_F(RipristinoAnni, UnaRataPagataInEntrambiGliAnniVieneNominata) {
                      riconosciute2004[1] +
                      QString::fromUtf8("\nVoci in contraddizione tra il 2003 e il 2004: 1; sono elencate nella stampa "
                                        "che segue"));
+        // The restore serves no event before the preview: the check below
+        // is for the preview, however long the restore takes.
+        struct SenzaEventi {
+            SenzaEventi() { ui::Progresso::impostaintervallo(1 << 30); }
+            ~SenzaEventi() { ui::Progresso::impostaintervallo(100); }
+        } senzaeventi;
         almodale([&stampa](QWidget* m) {
             auto* a = qobject_cast<ANTEP*>(m);
             ASSERT_NE(a, nullptr);

@@ -543,6 +543,51 @@ qint16 VmxScorri(qint32 handle, qint16 numerochiave,
     return finisci(a, st, rc);
 }
 
+qint16 VmxScorriFile(const QString& file, quint32& versione,
+                     const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
+    versione = 0;
+    qint16 stato = 0;
+    sqlite3* db = apridb(file, false, stato);
+    if (!db) return stato;
+    // On a local disk the pages are read in place, as a handle reads them.
+    if (!suarete(file)) sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    // One read transaction: the commit counter taken under the same shared
+    // lock as the records, so the two belong together.
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT pk, dati FROM r ORDER BY pk", -1, &st, nullptr);
+    bool primo = true;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (primo && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+            primo = false;
+            unsigned char b[4] = {};
+            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+            const bool letto = fd >= 0 && ::pread(fd, b, 4, 24) == 4;
+            if (fd >= 0) ::close(fd);
+            if (letto) versione = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+        }
+        if (rc != SQLITE_ROW) break;
+        const char* pk = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const int lpk = sqlite3_column_bytes(st, 0);
+        const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 1));
+        const int ldati = sqlite3_column_bytes(st, 1);
+        if (!ogni(QByteArrayView(pk ? pk : "", lpk), QByteArrayView(dati ? dati : "", ldati))) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        stato = statodasqlite(rc, db);
+        if (stato == 0) stato = 13;
+        versione = 0;
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return stato;
+}
+
 quint32 VmxVersione(qint32 handle) {
     Archivio* a = trova(handle);
     return a && a->intestazione ? versione(a) : 0;

@@ -181,6 +181,14 @@ quint32 VmxVersione(qint32 handle);
 // empty archive): a failure there ends the read with its status, the records
 // before it handed over. 0, or the status of a failed read.
 qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
+// The same for the archive file `file` (its ".isd"), read on a connection
+// of its own with no handle: a read made on another thread while this one
+// goes on (it uses nothing the calls of a handle share). `versione` gets
+// the file's commit counter as the read found it, the value VmxVersione
+// gives a handle of the archive while nobody has written since. 0, or the
+// status of an archive that does not open or read.
+qint16 VmxScorriFile(const QString& file, quint32& versione,
+                     const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
 // The same, each record with its value of key `numerochiave` as the key
 // orders it (cut to the key's length; the primary key for key 0). A report
 // that keeps some records of a whole archive in the order of a key sorts

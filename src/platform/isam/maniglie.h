@@ -158,6 +158,8 @@ Archivio* trova(qint32 h);
 void scritto(Archivio* a);
 bool suarete(const QString& file);
 const volatile unsigned char* mappaintestazione(const QString& percorso);
+// Whether `file` lies on a network file system (or cannot be told).
+bool suarete(const QString& file);
 void rilasciaintestazione(const QString& percorso);
 quint32 versione(Archivio* a);
 QByteArray colonna(int chiave);

@@ -104,6 +104,12 @@ qint16 VmxBeginTrans(const std::vector<qint32>& handles) {
         sqlite3_finalize(st);
         t->schemi[*it] = schema;
     }
+    // Room for every page a large transaction dirties (an attached archive
+    // would have SQLite's small default): pages spilled into the file
+    // before the commit cost a journal sync each time and a rewrite later.
+    for (const auto& [path, schema] : t->schemi)
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(t->db, "PRAGMA " + schema + ".cache_size=-131072", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(t->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         stato = statodasqlite(rc, t->db);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -473,6 +474,22 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
 
     std::vector<Temporaneo> temporanei;
     zip_uint64_t fatti = 0;
+    // Each file extracted is checked on a thread of its own while the next
+    // ones are extracted, the checks one after the other in entry order:
+    // the place of the first that fails, -1 when none does.
+    std::future<int> verifica;
+    const auto verifica_ = [&e](std::future<int> prima, size_t k, QString file, QString obiettivo) {
+        if (prima.valid())
+            if (const int fallita = prima.get(); fallita >= 0) return fallita;
+        return e.valido(file, obiettivo) ? -1 : int(k);
+    };
+    // Out of here, the checks are done: their files may go.
+    struct Attesa {
+        std::future<int>& f;
+        ~Attesa() {
+            if (f.valid()) f.wait();
+        }
+    } attesa{verifica};
     for (const auto& s : scelte) {
         Temporaneo t{std::make_unique<Temporanei>(s.obiettivo, "ripristino"), s.obiettivo};
         if (!t.presa->valido()) {
@@ -483,18 +500,21 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         const qint16 c = estraivoce(za.z, s.indice, t.file(), eventi, fatti, totale, discopieno);
         temporanei.push_back(std::move(t));
         if (c != codicezip::fatto) {
+            if (verifica.valid()) verifica.wait();
             rimuovi(temporanei);
             if (c == codicezip::lettura) return fallito(codicezip::altro, codicezip::nonleggibile);
             return fallito(c, discopieno ? codicezip::discopieno : 0);
         }
+        if (e.valido)
+            verifica = std::async(std::launch::async, verifica_, std::move(verifica), temporanei.size() - 1,
+                                  temporanei.back().file(), temporanei.back().obiettivo);
     }
-    for (size_t k = 0; k < temporanei.size(); ++k) {
-        if (e.valido && !e.valido(temporanei[k].file(), temporanei[k].obiettivo)) {
-            esito.danneggiate << scelte[k].nome;
+    if (verifica.valid())
+        if (const int k = verifica.get(); k >= 0) {
+            esito.danneggiate << scelte[size_t(k)].nome;
             rimuovi(temporanei);
             return fallito(codicezip::altro, codicezip::danneggiata);
         }
-    }
     for (const auto& t : temporanei)
         if (e.sostituibile && !e.sostituibile(t.obiettivo)) esito.inuso << t.obiettivo;
     if (!esito.inuso.isEmpty()) {
