@@ -537,7 +537,11 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         std::async(std::launch::async, [cartella, anni, restituiti] { return statoriporti(cartella, anni, restituiti); });
     std::optional<StatoRiporti> prima;
     const auto letto = [&] {
-        if (!prima) prima = lettura.get();
+        if (prima) return;
+        // The window served meanwhile, as the extraction serves it.
+        while (lettura.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            if (eventi.annulla) eventi.annulla();
+        prima = lettura.get();
     };
     {
         Estrazione e;
