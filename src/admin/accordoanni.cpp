@@ -383,9 +383,8 @@ QString radicedi(const EsercizioAzienda& vecchio, const char* codice) {
 
 }  // namespace
 
-// What statoriporti read of an archive of a year the restore does not
-// replace: the items of an old year or the copies of a next year, with the
-// archive's commit counter then.
+// What statoriporti read of the items of an old year the restore does not
+// replace, with the archive's commit counter then.
 struct LettureAnticipate {
     struct Lettura {
         quint32 versione = 0;
@@ -393,13 +392,13 @@ struct LettureAnticipate {
     };
     // By "azienda anno codice " (radicedi).
     std::map<QString, Lettura> originali;
-    // The read of `radice` among `letture` when the archive open as `h` was
-    // not written since, taken away; none otherwise.
-    std::optional<Lettura> prendi(std::map<QString, Lettura>& letture, const QString& radice, qint32 h) {
-        const auto i = letture.find(radice);
-        if (i == letture.end()) return std::nullopt;
+    // The read of `radice` when the archive open as `h` was not written
+    // since, taken away; none otherwise.
+    std::optional<Lettura> prendi(const QString& radice, qint32 h) {
+        const auto i = originali.find(radice);
+        if (i == originali.end()) return std::nullopt;
         std::optional<Lettura> l(std::move(i->second));
-        letture.erase(i);
+        originali.erase(i);
         const quint32 ora = VmxVersione(h);
         if (ora == 0 || ora != l->versione) return std::nullopt;
         return l;
@@ -463,7 +462,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     // What the read before the restore kept of an archive nobody wrote
     // since is taken as it is; the rest read now.
     qint16 stato = 0;
-    if (auto l = g.prima.letture ? g.prima.letture->prendi(g.prima.letture->originali, radice, hv) : std::nullopt) {
+    if (auto l = g.prima.letture ? g.prima.letture->prendi(radice, hv) : std::nullopt) {
         g.passi.avanza(qint64(l->originali.size()));
         originali = std::move(l->originali);
         for (size_t i = 0; i < originali.size(); ++i) perchiave.emplace(originali[i].chiave, i);
@@ -479,13 +478,11 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     }
     if (stato == 0 && leggibili) {
         fallito = nuovo;
-        {
-            if (qint64 n = 0; VmxQuanti(hn, n) == 0) copie.reserve(size_t(n));
-            stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
-                g.passi.avanza();
-                return leggicopia(primaria, dati, scritto, copie) || (leggibili = false);
-            });
-        }
+        if (qint64 n = 0; VmxQuanti(hn, n) == 0) copie.reserve(size_t(n));
+        stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
+            g.passi.avanza();
+            return leggicopia(primaria, dati, scritto, copie) || (leggibili = false);
+        });
     }
     if (stato == 0 && !leggibili) stato = 7;
     if (stato != 0) return stato;
@@ -501,6 +498,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const QStringList corse = riportidellanno(ct);
     std::vector<std::pair<const CopiaLetta*, size_t>> dariconoscere;
     dariconoscere.reserve(copie.size());
+    RecordScritto<R> letto;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
     for (const CopiaLetta& c : copie) {
@@ -510,7 +508,6 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         const Voce* o = io < originali.size() ? &originali[io] : nullptr;
         // The original's fingerprints of what it holds: from the record as
         // stored, gone through again, or as the read ahead made them.
-        RecordScritto<R> letto;
         const auto anteriore = [&](const Voce& v) {
             if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
             letto.leggi(QByteArrayView(v.dati));

@@ -91,13 +91,19 @@ QByteArray filelavori(const QString& cartella) {
     return QFile::encodeName(QDir(cartella).absoluteFilePath(QStringLiteral("lavoriarchivi.lck")));
 }
 
-bool blocca(int fd, short tipo, off_t byte) {
+// A lock of kind `tipo` on the one byte `byte`.
+struct flock sulbyte(short tipo, off_t byte) {
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
     fl.l_start = byte;
     fl.l_len = 1;
+    return fl;
+}
+
+bool blocca(int fd, short tipo, off_t byte) {
+    struct flock fl = sulbyte(tipo, byte);
     for (;;) {
         if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;
@@ -106,12 +112,7 @@ bool blocca(int fd, short tipo, off_t byte) {
 
 // True when another open of the file holds a lock on `byte`.
 bool tenuto(int fd, off_t byte) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
+    struct flock fl = sulbyte(F_WRLCK, byte);
     while (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
         if (errno != EINTR) return false;
     return fl.l_type != F_UNLCK;

@@ -365,20 +365,6 @@ QString copia(R r, QString R::*campo) {
     (r.*campo).clear();
     return QString::fromLatin1(QCryptographicHash::hash(codifica(r).dati, QCryptographicHash::Sha1).toHex().left(10));
 }
-// The same from the record as stored, its carry field's bytes read as
-// empty ones: no decoding, no copy.
-template <class R, QString R::*campo>
-QString copiascritta(QByteArrayView dati) {
-    qsizetype inizio = 0, fine = 0;
-    if (!postocampo<R, campo>(dati, inizio, fine)) return {};
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData(dati.first(inizio));
-    // The empty string as the writer writes it.
-    static constexpr char vuoto[] = {'$', '\0'};
-    h.addData(QByteArrayView(vuoto, 2));
-    h.addData(dati.sliced(fine));
-    return QString::fromLatin1(h.result().toHex().left(10));
-}
 template <class R>
 void suggella(R& r, QString R::*campo) {
     QStringList parti = originedi(r.*campo).split(u' ');
@@ -416,18 +402,7 @@ QString improntavoce(const recdocumento& d) {
 QString improntacopia(const recscadenzacliente& r) { return copia(r, &recscadenzacliente::riservato10); }
 QString improntacopia(const recscadenzafornitore& r) { return copia(r, &recscadenzafornitore::riservato10); }
 QString improntacopia(const recdocumento& d) { return copia(d, &recdocumento::riservato43); }
-template <>
-QString improntacopiascritta<recscadenzacliente>(QByteArrayView dati) {
-    return copiascritta<recscadenzacliente, &recscadenzacliente::riservato10>(dati);
-}
-template <>
-QString improntacopiascritta<recscadenzafornitore>(QByteArrayView dati) {
-    return copiascritta<recscadenzafornitore, &recscadenzafornitore::riservato10>(dati);
-}
-template <>
-QString improntacopiascritta<recdocumento>(QByteArrayView dati) {
-    return copiascritta<recdocumento, &recdocumento::riservato43>(dati);
-}
+
 namespace {
 
 // The field numbers the fingerprints read, found once.
@@ -548,6 +523,25 @@ QString improntacopiascritta(const RecordScritto<R>& r) {
         return copiascrittain(r, CampiDocumento::n().campo);
     else
         return copiascrittain(r, CampiScadenza<R>::n().campo);
+}
+namespace {
+template <class R>
+QString copiadadati(QByteArrayView dati) {
+    RecordScritto<R> r;
+    return r.leggi(dati) ? improntacopiascritta(r) : QString();
+}
+}  // namespace
+template <>
+QString improntacopiascritta<recscadenzacliente>(QByteArrayView dati) {
+    return copiadadati<recscadenzacliente>(dati);
+}
+template <>
+QString improntacopiascritta<recscadenzafornitore>(QByteArrayView dati) {
+    return copiadadati<recscadenzafornitore>(dati);
+}
+template <>
+QString improntacopiascritta<recdocumento>(QByteArrayView dati) {
+    return copiadadati<recdocumento>(dati);
 }
 #define VESKO_IMPRONTE_SCRITTE(R)                                    \
     template QString improntariporto(const RecordScritto<R>&);       \

@@ -1051,28 +1051,6 @@ bool decodifica(QByteArrayView dati, R& out, M R::*... scelti) {
     return true;
 }
 
-// Where the string member `scelto` of R lies in the stored record `dati`:
-// from `inizio` to `fine`. False when the record does not match R.
-template <Tracciato R, QString R::*scelto>
-bool postocampo(QByteArrayView dati, qsizetype& inizio, qsizetype& fine) {
-    using namespace tracciati_dettaglio;
-    const std::vector<VmxCampo>& campi = campivmx<R>();
-    // The field's number, found once on a record of its own.
-    static const int numero = [] {
-        int n = -1;
-        R r;
-        numericampi(r, &n, scelto);
-        return n;
-    }();
-    thread_local std::vector<qsizetype> inizi;
-    inizi.resize(campi.size());
-    VmxLettura l(dati);
-    if (numero < 0 || !l.scorri(campi, inizi.data())) return false;
-    inizio = inizi[std::size_t(numero)];
-    fine = std::size_t(numero) + 1 < campi.size() ? inizi[std::size_t(numero) + 1] : l.posizione();
-    return true;
-}
-
 // The number (0-based) of the field of `r` stored at `indirizzo`: a member,
 // or an element of a series stored as a field of its own (numero(2) of a
 // document); -1 when none is.
