@@ -231,6 +231,13 @@ VmxRecord conilcampo(const Voce& v, qint32 h, const QString& campo) {
     return r;
 }
 
+// The year a mark names, its first word, read in place: every item of a
+// year is looked at.
+QStringView annodelsegno(const QString& segno) {
+    const qsizetype spazio = segno.indexOf(u' ');
+    return spazio < 0 ? QStringView(segno) : QStringView(segno).first(spazio);
+}
+
 // What the old year holds of a copy's original, and what the next year
 // made of the copy.
 enum class Originale { aperto, chiuso, cambiato, assente };
@@ -603,7 +610,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // this item): open here again. One carried by a run the next year no
         // longer holds reads as open already; its mark is taken away only
         // for the earlier rule, which passes over a marked item.
-        if (!segno.isEmpty() && !tenuti[i] && segno.section(u' ', 0, 0) == nuovo &&
+        if (!segno.isEmpty() && !tenuti[i] && annodelsegno(segno) == nuovo &&
             (segnotolto(g.giatolte, archivio, segno) || (anteriore && !segnovalido(segno, nuovo, corse)))) {
             impostasegno(nuovocampo, QString());
             campi[i] = nuovocampo;
@@ -668,17 +675,29 @@ QString testoannoinuso(const QString& anno) {
            QStringLiteral(" sono in uso in un'altra postazione: il ripristino non è stato effettuato");
 }
 
+namespace {
+// The archives of a year the agreement reads and writes; "pr" may be
+// missing.
+constexpr std::array<const char*, 5> archiviaccordo{"ct", "sd", "sf", "xx", "pr"};
+// The file of archive `codice` of year `a` in folder `cartella` (ending
+// with "/"), named without the run-wide data folder.
+QString filedi(const QString& cartella, const char* codice, const EsercizioAzienda& a) {
+    return cartella + a.second + a.first + QString::fromLatin1(codice) + QStringLiteral(".isd");
+}
+
+}  // namespace
+
 QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzienda>& vicini) {
     const CartellaDati qui(cartella);
     for (const EsercizioAzienda& v : vicini) {
         Aperti aperti;
         Bloccati bloccati;
-        for (const char* codice : {"ct", "sd", "sf", "xx", "pr"}) {
+        for (const char* codice : archiviaccordo) {
             const QString c = QString::fromLatin1(codice);
             const QString nome = nomearchivio(c, v.second, v.first);
             const bool facoltativo = c == QLatin1String("pr");
             if (facoltativo && !archiviopresente(nome)) continue;
-            if (VmxVerificaCopia(nome + QStringLiteral(".isd")) != 0 || aperti.apri(c, v) <= 0)
+            if (aperti.apri(c, v) <= 0)
                 return danneggiato(nome, v.second);
         }
         // The locks the agreement takes on a year, as the year after or as
@@ -690,6 +709,17 @@ QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzien
             if (h > 0 && bloccati.blocca(h, chiave) != 0) return testoannoinuso(v.second);
         }
     }
+    return {};
+}
+
+QString verificaaccordo(const QString& cartella, const std::vector<EsercizioAzienda>& vicini) {
+    const QString qui = QDir(cartella).absolutePath() + QLatin1Char('/');
+    for (const EsercizioAzienda& v : vicini)
+        for (const char* codice : archiviaccordo) {
+            const QString file = filedi(qui, codice, v);
+            if (qstrcmp(codice, "pr") == 0 && !QFileInfo::exists(file)) continue;
+            if (VmxVerificaCopia(file) != 0) return danneggiato(file.chopped(4), v.second);
+        }
     return {};
 }
 
@@ -719,12 +749,6 @@ std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vect
 std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vector<EsercizioAzienda>& anni,
                                                                   bool nuovoesistente) {
     return coppiedi(anni, nuovoesistente, esiste);
-}
-
-// The file of archive `codice` of year `a` in folder `cartella` (ending
-// with "/"), named without the run-wide data folder.
-QString filedi(const QString& cartella, const char* codice, const EsercizioAzienda& a) {
-    return cartella + a.second + a.first + QString::fromLatin1(codice) + QStringLiteral(".isd");
 }
 
 // The items of the old year's archive `codice` of records R, carried or

@@ -31,10 +31,15 @@ std::vector<EsercizioAzienda> annidegliarchivi(const QStringList& nomi);
 std::vector<EsercizioAzienda> annivicini(const QString& cartella, const std::vector<EsercizioAzienda>& anni);
 
 // Whether the years `vicini` of folder `cartella` can be brought to agree
-// with a restore: their archives of the carry-overs sound, and none of the
+// with a restore: their archives of the carry-overs open, and none of the
 // locks the agreement takes held at another workstation. "" when they can;
 // otherwise the refusal, in words naming the year.
 QString rifiutoaccordo(const QString& cartella, const std::vector<EsercizioAzienda>& vicini);
+// Whether those archives are sound, every page read through: the refusal
+// naming the first that does not read, or "". It uses nothing the
+// program's other calls share: it may run on a thread of its own, while
+// the restore extracts the backup.
+QString verificaaccordo(const QString& cartella, const std::vector<EsercizioAzienda>& vicini);
 
 // What an agreement changed is told against the years as they were before
 // the restore: the items of each archive of a year next to a restored one

@@ -524,11 +524,17 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         if (const QString nome = archivio(voce); !nome.isEmpty() && !lasciate.contains(voce) && !daunire.contains(voce))
             restituiti << nome;
     const std::vector<EsercizioAzienda> anni = annidegliarchivi(restituiti);
-    if (const QString rifiuto = rifiutoaccordo(cartella, annivicini(cartella, anni)); !rifiuto.isEmpty()) {
+    const std::vector<EsercizioAzienda> vicini = annivicini(cartella, anni);
+    if (const QString rifiuto = rifiutoaccordo(cartella, vicini); !rifiuto.isEmpty()) {
         esito.codice = codicezip::altro;
         esito.rifiuto = rifiuto;
         return esito;
     }
+    // Their every page read meanwhile: a year that does not read stops the
+    // restore before anything is replaced.
+    std::future<QString> verifica =
+        std::async(std::launch::async, [cartella, vicini] { return verificaaccordo(cartella, vicini); });
+    QString illeggibile;
 
     // What was carried and what was open before anything is replaced: the
     // agreement tells what it changed against it. Read on a thread of its
@@ -540,8 +546,13 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     const auto letto = [&] {
         if (prima) return;
         // The window served meanwhile, as the extraction serves it.
-        while (lettura.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        constexpr std::future_status pronto = std::future_status::ready;
+        constexpr std::chrono::milliseconds passo(100);
+        while (verifica.wait_for(passo) != pronto)
             if (eventi.annulla) eventi.annulla();
+        while (lettura.wait_for(passo) != pronto)
+            if (eventi.annulla) eventi.annulla();
+        illeggibile = verifica.get();
         prima = lettura.get();
     };
     {
@@ -562,13 +573,19 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         // The archives are replaced one by one: from the first to the last
         // the folder holds a mix, which the mark tells the program until a
         // restore ends whole.
-        e.primadisostituire = [&destinazione, &letto] {
+        e.primadisostituire = [&destinazione, &letto, &illeggibile] {
             letto();
-            return scrivisegno(segnoripristino(destinazione));
+            return illeggibile.isEmpty() && scrivisegno(segnoripristino(destinazione));
         };
         static_cast<EsitoEstrazione&>(esito) = estraizip(filezip, e, eventi);
     }
     letto();
+    if (!illeggibile.isEmpty()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = illeggibile;
+        esito.estratte.clear();
+        return esito;
+    }
     for (const QString& voce : lasciate) esito.scartate.removeAll(voce);
     for (const QString& voce : daunire) esito.scartate.removeAll(voce);
     // A journal left by a writer that crashed belongs to the file replaced:

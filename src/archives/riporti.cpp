@@ -227,8 +227,14 @@ bool segnovalido(const QString& segno, const QString& anno, const recesercizio& 
 }
 
 bool segnovalido(const QString& segno, const QString& anno, const QStringList& corse) {
-    if (segno.section(u' ', 0, 0) != anno) return false;
-    const QString corsa = segno.section(u' ', 1, 1);
+    // Its first two words, read in place: every item of a year goes through
+    // here when years are agreed.
+    const QStringView s(segno);
+    const qsizetype spazio = s.indexOf(u' ');
+    if (spazio < 0 || s.first(spazio) != anno) return false;
+    const QStringView resto = s.sliced(spazio + 1);
+    const qsizetype fine = resto.indexOf(u' ');
+    const QStringView corsa = fine < 0 ? resto : resto.first(fine);
     return !corsa.isEmpty() && corse.contains(corsa);
 }
 
@@ -291,7 +297,10 @@ CopiaRiportata copiariportata(const QString& chiave, const QString& origine) {
     return {chiave, parte(1), parte(2), parte(3), parte(4)};
 }
 
-QString segnodi(const QString& campo) { return campo.section(u'|', 0, 0); }
+QString segnodi(const QString& campo) {
+    const qsizetype sbarra = campo.indexOf(u'|');
+    return sbarra < 0 ? campo : campo.first(sbarra);
+}
 QString originedi(const QString& campo) { return campo.section(u'|', 1); }
 
 void impostasegno(QString& campo, const QString& segno) {

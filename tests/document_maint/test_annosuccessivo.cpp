@@ -1488,32 +1488,41 @@ TEST_F(RipristinoAnni, UnAnnoSuccessivoDiUnAltraIstanzaRiconosceLeSueCopie) {
 TEST_F(RipristinoAnni, UnAnnoVicinoIlleggibileOInUsoFermaIlRipristino) {
     const QString zip = salva("2003", "2003");
     const auto prima = anno("2003");
+    const auto rifiutato = [&](const char* rifiuto) {
+        const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
+        EXPECT_NE(esito.codice, codicezip::fatto);
+        EXPECT_EQ(esito.rifiuto, QString::fromUtf8(rifiuto));
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        scegli("2003");
+        EXPECT_EQ(anno("2003"), prima);
+        chiudi();
+    };
     {
         qint32 h = 0;
         ASSERT_EQ(VmxOpen(nomearchivio("ct", "2004", "AB"), 0, 3, h, VmxPassword), 0);
         ASSERT_EQ(VmxLock(h, "1"), 0);
         chiudi();
-        const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
-        EXPECT_NE(esito.codice, codicezip::fatto);
-        EXPECT_EQ(esito.rifiuto,
-                  QString::fromUtf8("Gli archivi dell'anno 2004 sono in uso in un'altra postazione: il ripristino "
-                                    "non è stato effettuato"));
-        EXPECT_FALSE(ripristinointerrotto(dirdati));
+        rifiutato("Gli archivi dell'anno 2004 sono in uso in un'altra postazione: il ripristino non è stato "
+                  "effettuato");
         VmxUnlock(h, "1");
         VmxClose(h);
     }
-    {
-        QFile f(nomearchivio("sd", "2004", "AB") + ".isd");
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    // Damaged at its head (it does not open) or in a page of its records
+    // (it opens, and only a reading through finds it).
+    QFile f(nomearchivio("sd", "2004", "AB") + ".isd");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray sano = f.readAll();
+    ASSERT_GE(sano.size(), 3 * 4096);
+    for (const qint64 dove : {qint64(0), qint64(sano.size() - 4096)}) {
+        SCOPED_TRACE(dove);
         f.seek(0);
-        f.write(QByteArray(100, '\x5a'));
+        f.write(sano);
+        f.seek(dove);
+        f.write(QByteArray(dove ? 4096 : 100, '\x5a'));
+        f.flush();
+        rifiutato("L'archivio 2004ABsd dell'anno 2004 non si legge: gli anni non si possono accordare e il "
+                  "ripristino non è stato effettuato");
     }
-    const EsitoRipristino esito = ripristinaarchivi(zip, dirdati);
-    EXPECT_EQ(esito.rifiuto,
-              QString::fromUtf8("L'archivio 2004ABsd dell'anno 2004 non si legge: gli anni non si possono accordare e "
-                                "il ripristino non è stato effettuato"));
-    scegli("2003");
-    EXPECT_EQ(anno("2003"), prima);
 }
 
 // Carried on from 2004 into 2005: 2003 refuses each item naming 2005, where

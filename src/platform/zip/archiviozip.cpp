@@ -12,12 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <thread>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -472,24 +475,26 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
     }
     if (scelte.empty()) return fallito(codicezip::altro);
 
+    // The largest entries first: each file extracted is checked on a thread
+    // of its own while the next ones are extracted, and what is left to
+    // check once the last is out is the smallest. The targets are replaced
+    // in entry order all the same.
+    std::stable_sort(scelte.begin(), scelte.end(),
+                     [](const Scelta& a, const Scelta& b) { return a.dimensione > b.dimensione; });
     std::vector<Temporaneo> temporanei;
     zip_uint64_t fatti = 0;
-    // Each file extracted is checked on a thread of its own while the next
-    // ones are extracted, the checks one after the other in entry order:
-    // the place of the first that fails, -1 when none does.
-    std::future<int> verifica;
-    const auto verifica_ = [&e](std::future<int> prima, size_t k, QString file, QString obiettivo) {
-        if (prima.valid())
-            if (const int fallita = prima.get(); fallita >= 0) return fallita;
-        return e.valido(file, obiettivo) ? -1 : int(k);
-    };
+    // The checks run side by side, a few at once (`valido` is called from
+    // several threads): whether each file read sound, by its place.
+    std::vector<std::future<bool>> verifiche;
+    const size_t corsie = std::max(2u, std::thread::hardware_concurrency()) - 1;
     // Out of here, the checks are done: their files may go.
     struct Attesa {
-        std::future<int>& f;
+        std::vector<std::future<bool>>& f;
         ~Attesa() {
-            if (f.valid()) f.wait();
+            for (auto& v : f)
+                if (v.valid()) v.wait();
         }
-    } attesa{verifica};
+    } attesa{verifiche};
     for (const auto& s : scelte) {
         Temporaneo t{std::make_unique<Temporanei>(s.obiettivo, "ripristino"), s.obiettivo};
         if (!t.presa->valido()) {
@@ -500,21 +505,36 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         const qint16 c = estraivoce(za.z, s.indice, t.file(), eventi, fatti, totale, discopieno);
         temporanei.push_back(std::move(t));
         if (c != codicezip::fatto) {
-            if (verifica.valid()) verifica.wait();
+            for (auto& v : verifiche) v.wait();
             rimuovi(temporanei);
             if (c == codicezip::lettura) return fallito(codicezip::altro, codicezip::nonleggibile);
             return fallito(c, discopieno ? codicezip::discopieno : 0);
         }
-        if (e.valido)
-            verifica = std::async(std::launch::async, verifica_, std::move(verifica), temporanei.size() - 1,
-                                  temporanei.back().file(), temporanei.back().obiettivo);
-    }
-    if (verifica.valid())
-        if (const int k = verifica.get(); k >= 0) {
-            esito.danneggiate << scelte[size_t(k)].nome;
-            rimuovi(temporanei);
-            return fallito(codicezip::altro, codicezip::danneggiata);
+        if (e.valido) {
+            if (verifiche.size() >= corsie) verifiche[verifiche.size() - corsie].wait();
+            verifiche.push_back(std::async(std::launch::async, e.valido, temporanei.back().file(),
+                                           temporanei.back().obiettivo));
         }
+    }
+    // The first that failed, in entry order.
+    std::optional<size_t> guasta;
+    for (size_t k = 0; k < verifiche.size(); ++k)
+        if (!verifiche[k].get() && (!guasta || scelte[k].indice < scelte[*guasta].indice)) guasta = k;
+    if (guasta) {
+        esito.danneggiate << scelte[*guasta].nome;
+        rimuovi(temporanei);
+        return fallito(codicezip::altro, codicezip::danneggiata);
+    }
+    {
+        std::vector<size_t> ordine(temporanei.size());
+        for (size_t k = 0; k < ordine.size(); ++k) ordine[k] = k;
+        std::sort(ordine.begin(), ordine.end(),
+                  [&scelte](size_t a, size_t b) { return scelte[a].indice < scelte[b].indice; });
+        std::vector<Temporaneo> inordine;
+        inordine.reserve(temporanei.size());
+        for (size_t k : ordine) inordine.push_back(std::move(temporanei[k]));
+        temporanei = std::move(inordine);
+    }
     for (const auto& t : temporanei)
         if (e.sostituibile && !e.sostituibile(t.obiettivo)) esito.inuso << t.obiettivo;
     if (!esito.inuso.isEmpty()) {

@@ -7,6 +7,8 @@
 
 #include <zip.h>
 
+#include <mutex>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -228,7 +230,9 @@ TEST_F(ZipTest, EntriesAreNamedAndCheckedByTheCallbacksBeforeAnythingIsReplaced)
         return voce == "d/a.isd-journal" ? "../fuori" : "";
     };
     QStringList controllati;
+    std::mutex m;
     e.valido = [&](const QString& temporaneo, const QString& obiettivo) {
+        const std::lock_guard<std::mutex> l(m);
         controllati << QFileInfo(obiettivo).fileName();
         return leggi(temporaneo) != "nuovo b";
     };
@@ -237,6 +241,7 @@ TEST_F(ZipTest, EntriesAreNamedAndCheckedByTheCallbacksBeforeAnythingIsReplaced)
     EXPECT_EQ(r.sottocodice, codicezip::danneggiata);
     EXPECT_EQ(r.danneggiate, QStringList({"d/b.isd"}));
     EXPECT_EQ(r.scartate, QStringList({"d/a.isd-journal"}));
+    controllati.sort();
     EXPECT_EQ(controllati, QStringList({"a.isd", "b.isd"}));
     EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"a.isd"}));
     EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
