@@ -462,23 +462,18 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const QString archivio = QString::fromLatin1(codice);
     fallito = vecchio;
     RecordScritto<R> scritto;
-    if (qint64 n = 0; VmxQuanti(hv, n) == 0) {
-        originali.reserve(size_t(n));
-        perchiave.reserve(size_t(n));
-    }
+    if (qint64 n = 0; VmxQuanti(hv, n) == 0) originali.reserve(size_t(n));
     // What the read before the restore kept of an archive nobody wrote
     // since is taken as it is; the rest read now.
     qint16 stato = 0;
     if (auto l = g.prima.letture ? g.prima.letture->prendi(radice, hv) : std::nullopt) {
         g.passi.avanza(qint64(l->originali.size()));
         originali = std::move(l->originali);
-        for (size_t i = 0; i < originali.size(); ++i) perchiave.emplace(originali[i].chiave, i);
     } else {
         stato = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
             g.passi.avanza();
             Voce v;
             if (!leggioriginale(primaria, dati, scritto, v)) return leggibili = false;
-            perchiave.emplace(v.chiave, originali.size());
             originali.push_back(std::move(v));
             return true;
         });
@@ -493,6 +488,11 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     }
     if (stato == 0 && !leggibili) stato = 7;
     if (stato != 0) return stato;
+    // Looked up by the copies alone: a next year without copies needs none.
+    if (!copie.empty()) {
+        perchiave.reserve(originali.size());
+        for (size_t i = 0; i < originali.size(); ++i) perchiave.emplace(originali[i].chiave, i);
+    }
 
     // The new carry field of each old item the agreement changes, by its
     // place among the originals.
@@ -604,7 +604,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         g.passi.giudica();
         const Voce& r = originali[i];
         QString nuovocampo = campo(i);
-        const QString segno = segnodi(nuovocampo);
+        QString segno = segnodi(nuovocampo);
         // Carried by a copy an earlier agreement took out of the next year
         // (when the old year, restored from another moment, did not hold
         // this item): open here again. One carried by a run the next year no
@@ -614,8 +614,9 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             (segnotolto(g.giatolte, archivio, segno) || (anteriore && !segnovalido(segno, nuovo, corse)))) {
             impostasegno(nuovocampo, QString());
             campi[i] = nuovocampo;
+            segno.clear();
         }
-        const bool riportata = segnovalido(segnodi(nuovocampo), nuovo, corse);
+        const bool riportata = segnovalido(segno, nuovo, corse);
         const bool aperta = !riportata && r.aperta;
         if (aperta) daportare = true;
         // The same item before: under its key, with its fingerprint.

@@ -17,10 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
-#include <thread>
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -477,24 +475,28 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
 
     // The largest entries first: each file extracted is checked on a thread
     // of its own while the next ones are extracted, and what is left to
-    // check once the last is out is the smallest. The targets are replaced
-    // in entry order all the same.
+    // check once the last is out is the smallest. (Checks side by side were
+    // slower: they and the extraction contend for the same memory and disk.)
+    // The targets are replaced in entry order all the same.
     std::stable_sort(scelte.begin(), scelte.end(),
                      [](const Scelta& a, const Scelta& b) { return a.dimensione > b.dimensione; });
     std::vector<Temporaneo> temporanei;
     zip_uint64_t fatti = 0;
-    // The checks run side by side, a few at once (`valido` is called from
-    // several threads): whether each file read sound, by its place.
-    std::vector<std::future<bool>> verifiche;
-    const size_t corsie = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    // The checks go one after the other, in the order of extraction: the
+    // place of the first that fails, -1 when none does.
+    std::future<int> verifica;
+    const auto verifica_ = [&e](std::future<int> prima, size_t k, QString file, QString obiettivo) {
+        if (prima.valid())
+            if (const int fallita = prima.get(); fallita >= 0) return fallita;
+        return e.valido(file, obiettivo) ? -1 : int(k);
+    };
     // Out of here, the checks are done: their files may go.
     struct Attesa {
-        std::vector<std::future<bool>>& f;
+        std::future<int>& f;
         ~Attesa() {
-            for (auto& v : f)
-                if (v.valid()) v.wait();
+            if (f.valid()) f.wait();
         }
-    } attesa{verifiche};
+    } attesa{verifica};
     for (const auto& s : scelte) {
         Temporaneo t{std::make_unique<Temporanei>(s.obiettivo, "ripristino"), s.obiettivo};
         if (!t.presa->valido()) {
@@ -505,26 +507,21 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         const qint16 c = estraivoce(za.z, s.indice, t.file(), eventi, fatti, totale, discopieno);
         temporanei.push_back(std::move(t));
         if (c != codicezip::fatto) {
-            for (auto& v : verifiche) v.wait();
+            if (verifica.valid()) verifica.wait();
             rimuovi(temporanei);
             if (c == codicezip::lettura) return fallito(codicezip::altro, codicezip::nonleggibile);
             return fallito(c, discopieno ? codicezip::discopieno : 0);
         }
-        if (e.valido) {
-            if (verifiche.size() >= corsie) verifiche[verifiche.size() - corsie].wait();
-            verifiche.push_back(std::async(std::launch::async, e.valido, temporanei.back().file(),
-                                           temporanei.back().obiettivo));
+        if (e.valido)
+            verifica = std::async(std::launch::async, verifica_, std::move(verifica), temporanei.size() - 1,
+                                  temporanei.back().file(), temporanei.back().obiettivo);
+    }
+    if (verifica.valid())
+        if (const int k = verifica.get(); k >= 0) {
+            esito.danneggiate << scelte[size_t(k)].nome;
+            rimuovi(temporanei);
+            return fallito(codicezip::altro, codicezip::danneggiata);
         }
-    }
-    // The first that failed, in entry order.
-    std::optional<size_t> guasta;
-    for (size_t k = 0; k < verifiche.size(); ++k)
-        if (!verifiche[k].get() && (!guasta || scelte[k].indice < scelte[*guasta].indice)) guasta = k;
-    if (guasta) {
-        esito.danneggiate << scelte[*guasta].nome;
-        rimuovi(temporanei);
-        return fallito(codicezip::altro, codicezip::danneggiata);
-    }
     {
         std::vector<size_t> ordine(temporanei.size());
         for (size_t k = 0; k < ordine.size(); ++k) ordine[k] = k;

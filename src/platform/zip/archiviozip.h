@@ -84,7 +84,7 @@ struct Estrazione {
     std::function<QString(const QString& voce)> nomefile;
     // Asked for every extracted temporary before anything is replaced: false
     // stops the extraction (13, sub-code danneggiata) with nothing replaced.
-    // Called on threads of their own, several at once.
+    // Called on a thread of its own, one file at a time, largest first.
     std::function<bool(const QString& temporaneo, const QString& obiettivo)> valido;
     // Called once everything is extracted, checked and replaceable, right
     // before the first target is replaced: false stops the extraction

@@ -7,8 +7,6 @@
 
 #include <zip.h>
 
-#include <mutex>
-
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -230,9 +228,7 @@ TEST_F(ZipTest, EntriesAreNamedAndCheckedByTheCallbacksBeforeAnythingIsReplaced)
         return voce == "d/a.isd-journal" ? "../fuori" : "";
     };
     QStringList controllati;
-    std::mutex m;
     e.valido = [&](const QString& temporaneo, const QString& obiettivo) {
-        const std::lock_guard<std::mutex> l(m);
         controllati << QFileInfo(obiettivo).fileName();
         return leggi(temporaneo) != "nuovo b";
     };
@@ -241,7 +237,6 @@ TEST_F(ZipTest, EntriesAreNamedAndCheckedByTheCallbacksBeforeAnythingIsReplaced)
     EXPECT_EQ(r.sottocodice, codicezip::danneggiata);
     EXPECT_EQ(r.danneggiate, QStringList({"d/b.isd"}));
     EXPECT_EQ(r.scartate, QStringList({"d/a.isd-journal"}));
-    controllati.sort();
     EXPECT_EQ(controllati, QStringList({"a.isd", "b.isd"}));
     EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"a.isd"}));
     EXPECT_EQ(leggi(dest + "/a.isd"), "vecchio a");
@@ -252,6 +247,28 @@ TEST_F(ZipTest, EntriesAreNamedAndCheckedByTheCallbacksBeforeAnythingIsReplaced)
     EXPECT_EQ(leggi(dest + "/a.isd"), "nuovo a");
     EXPECT_EQ(leggi(dest + "/b.isd"), "nuovo b");
     EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList({"a.isd", "b.isd"}));
+}
+
+// The largest entries are extracted and checked first, so that the checks
+// left once the last entry is out are the shortest; the targets are still
+// replaced in entry order.
+TEST_F(ZipTest, TheLargestAreCheckedFirstAndTheTargetsReplacedInEntryOrder) {
+    zipgrezzo(zip, {{"a.isd", "a"}, {"b.isd", contenuto(3000, 1)}, {"c.isd", "cc"}, {"d.isd", contenuto(2000, 2)}});
+    Estrazione e{"", dest, {}, {}, {}};
+    e.nomefile = [](const QString& voce) { return voce; };
+    QStringList controllati;
+    e.valido = [&](const QString&, const QString& obiettivo) {
+        controllati << QFileInfo(obiettivo).fileName();
+        return true;
+    };
+    const EsitoEstrazione r = estraizip(zip, e);
+    ASSERT_EQ(r.codice, codicezip::fatto);
+    EXPECT_EQ(controllati, QStringList({"b.isd", "d.isd", "c.isd", "a.isd"}));
+    QStringList estratte;
+    for (const QString& f : r.estratte) estratte << QFileInfo(f).fileName();
+    EXPECT_EQ(estratte, QStringList({"a.isd", "b.isd", "c.isd", "d.isd"}));
+    EXPECT_EQ(leggi(dest + "/b.isd"), contenuto(3000, 1));
+    EXPECT_EQ(leggi(dest + "/c.isd"), "cc");
 }
 
 TEST_F(ZipTest, AFullDiskIsToldApart) {
