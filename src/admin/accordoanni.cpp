@@ -596,8 +596,21 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         impostasegno(nuovocampo, segnoriporto(nuovo, corsa, c->v.chiave));
         campi[io] = nuovocampo;
     }
-    // The state of this archive's items before the restore.
+    // The state of this archive's items before the restore, in key order as
+    // the originals are: each looked for where the last one found left off.
     const auto primaqui = g.prima.voci.find(radice);
+    const std::vector<StatoVoce> nessuna;
+    const std::vector<StatoVoce>& statoprima = primaqui != g.prima.voci.end() ? primaqui->second : nessuna;
+    size_t dove = 0;
+    const auto primadi = [&](const QString& chiave) -> const StatoVoce* {
+        if (dove < statoprima.size() && statoprima[dove].chiave == chiave) return &statoprima[dove++];
+        const auto i = std::lower_bound(statoprima.begin(), statoprima.end(), chiave,
+                                        [](const StatoVoce& s, const QString& k) { return s.chiave < k; });
+        dove = size_t(i - statoprima.begin());
+        if (i == statoprima.end() || i->chiave != chiave) return nullptr;
+        ++dove;
+        return &*i;
+    };
     const bool anteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
     g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (size_t i = 0; i < originali.size(); ++i) {
@@ -621,9 +634,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         if (aperta) daportare = true;
         // The same item before: under its key, with its fingerprint.
         std::optional<bool> prima;
-        if (primaqui != g.prima.voci.end())
-            if (const auto p = primaqui->second.find(r.chiave); p != primaqui->second.end() && p->second.first == r.impronta)
-                prima = p->second.second;
+        if (const StatoVoce* p = primadi(r.chiave); p && p->impronta == r.impronta) prima = p->riportata;
         if (prima) {
             if (*prima && aperta) ++riapertequi;
             if (!*prima && riportata) ++conti.riconosciuti;
@@ -775,10 +786,13 @@ void statodi(const QString& cartella, const EsercizioAzienda& vecchio, const cha
             return true;
         }
         const bool riportata = ct && segnovalido(segnodi(v.campo), nuovo, corse);
-        if (riportata || v.aperta) qui[v.chiave] = {v.impronta, riportata};
+        if (riportata || v.aperta) qui.push_back({v.chiave, v.impronta, riportata});
         if (tenere) letta.originali.push_back(std::move(v));
         return true;
     });
+    // The walk gives them in key order; sorted all the same, for the search.
+    const auto prima = [](const StatoVoce& a, const StatoVoce& b) { return a.chiave < b.chiave; };
+    if (!std::is_sorted(qui.begin(), qui.end(), prima)) std::sort(qui.begin(), qui.end(), prima);
     if (tenere && esito == 0 && leggibili) stato.letture->originali[radice] = std::move(letta);
 }
 

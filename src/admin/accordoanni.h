@@ -44,15 +44,20 @@ QString verificaaccordo(const QString& cartella, const std::vector<EsercizioAzie
 // What an agreement changed is told against the years as they were before
 // the restore: the items of each archive of a year next to a restored one
 // (or of a restored one, as it was), under "azienda anno codice ", carried
-// or open, by their key: the item's fingerprint (improntariporto) and
-// whether it was carried. Items closed and never carried are not kept.
+// or open, in key order: each with the item's fingerprint (improntariporto)
+// and whether it was carried. Items closed and never carried are not kept.
 // Read on a connection of its own (it may run on another thread while the
 // restore extracts the backup), it also keeps what it read of the years the
 // restore does not replace, for the agreement to take where nobody has
 // written since.
 struct LettureAnticipate;
+struct StatoVoce {
+    QString chiave;
+    QString impronta;
+    bool riportata = false;
+};
 struct StatoRiporti {
-    std::unordered_map<QString, std::unordered_map<QString, std::pair<QString, bool>>> voci;
+    std::unordered_map<QString, std::vector<StatoVoce>> voci;
     std::shared_ptr<LettureAnticipate> letture;
 };
 // The carry state of the items of the pairs of years `anni` of folder
