@@ -238,6 +238,29 @@ QStringView annodelsegno(const QString& segno) {
     return spazio < 0 ? QStringView(segno) : QStringView(segno).first(spazio);
 }
 
+// The items of a vector in key order (by member `chiave`), looked up one
+// after another: each search starts where the last one ended, so keys asked
+// in the vector's own order cost no search at all.
+template <class T>
+class InOrdine {
+public:
+    InOrdine(const std::vector<T>& voci, QString T::*chiave) : voci_(voci), chiave_(chiave) {}
+    // The item under `chiave`; null when there is none.
+    const T* trova(const QString& chiave) {
+        if (dove_ < voci_.size() && voci_[dove_].*chiave_ == chiave) return &voci_[dove_++];
+        const auto i = std::lower_bound(voci_.begin(), voci_.end(), chiave,
+                                        [this](const T& v, const QString& k) { return v.*chiave_ < k; });
+        dove_ = size_t(i - voci_.begin());
+        if (i == voci_.end() || (*i).*chiave_ != chiave) return nullptr;
+        return &voci_[dove_++];
+    }
+
+private:
+    const std::vector<T>& voci_;
+    QString T::*chiave_;
+    size_t dove_ = 0;
+};
+
 // What the old year holds of a copy's original, and what the next year
 // made of the copy.
 enum class Originale { aperto, chiuso, cambiato, assente };
@@ -488,11 +511,25 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     }
     if (stato == 0 && !leggibili) stato = 7;
     if (stato != 0) return stato;
-    // Looked up by the copies alone: a next year without copies needs none.
-    if (!copie.empty()) {
+    // Looked up by the copies, which a run wrote in the order of their
+    // originals: one after another where the walk's key order is that of
+    // the text, else by a table of every key (a next year without copies
+    // needs neither).
+    const bool inordine = std::is_sorted(originali.begin(), originali.end(),
+                                         [](const Voce& a, const Voce& b) { return a.chiave < b.chiave; });
+    if (!copie.empty() && !inordine) {
         perchiave.reserve(originali.size());
         for (size_t i = 0; i < originali.size(); ++i) perchiave.emplace(originali[i].chiave, i);
     }
+    InOrdine<Voce> inchiave(originali, &Voce::chiave);
+    const auto originaledi = [&](const QString& chiave) {
+        if (inordine) {
+            const Voce* v = inchiave.trova(chiave);
+            return v ? size_t(v - originali.data()) : originali.size();
+        }
+        const auto trovato = perchiave.find(chiave);
+        return trovato != perchiave.end() ? trovato->second : originali.size();
+    };
 
     // The new carry field of each old item the agreement changes, by its
     // place among the originals.
@@ -510,8 +547,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     bool daportare = false;
     for (const CopiaLetta& c : copie) {
         g.passi.giudica();
-        const auto trovato = perchiave.find(c.originale);
-        const size_t io = trovato != perchiave.end() ? trovato->second : originali.size();
+        const size_t io = originaledi(c.originale);
         const Voce* o = io < originali.size() ? &originali[io] : nullptr;
         // The original's fingerprints of what it holds: from the record as
         // stored, gone through again, or as the read ahead made them.
@@ -600,17 +636,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     // the originals are: each looked for where the last one found left off.
     const auto primaqui = g.prima.voci.find(radice);
     const std::vector<StatoVoce> nessuna;
-    const std::vector<StatoVoce>& statoprima = primaqui != g.prima.voci.end() ? primaqui->second : nessuna;
-    size_t dove = 0;
-    const auto primadi = [&](const QString& chiave) -> const StatoVoce* {
-        if (dove < statoprima.size() && statoprima[dove].chiave == chiave) return &statoprima[dove++];
-        const auto i = std::lower_bound(statoprima.begin(), statoprima.end(), chiave,
-                                        [](const StatoVoce& s, const QString& k) { return s.chiave < k; });
-        dove = size_t(i - statoprima.begin());
-        if (i == statoprima.end() || i->chiave != chiave) return nullptr;
-        ++dove;
-        return &*i;
-    };
+    InOrdine<StatoVoce> statoprima(primaqui != g.prima.voci.end() ? primaqui->second : nessuna, &StatoVoce::chiave);
     const bool anteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
     g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (size_t i = 0; i < originali.size(); ++i) {
@@ -634,7 +660,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         if (aperta) daportare = true;
         // The same item before: under its key, with its fingerprint.
         std::optional<bool> prima;
-        if (const StatoVoce* p = primadi(r.chiave); p && p->impronta == r.impronta) prima = p->riportata;
+        if (const StatoVoce* p = statoprima.trova(r.chiave); p && p->impronta == r.impronta) prima = p->riportata;
         if (prima) {
             if (*prima && aperta) ++riapertequi;
             if (!*prima && riportata) ++conti.riconosciuti;
