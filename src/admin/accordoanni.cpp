@@ -597,7 +597,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             if (accoppiata) {
                 const QString segno = segnodi(campo(io));
                 const QString chiavecopia = segno.section(u' ', 2, 2);
-                if (segno.section(u' ', 0, 0) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.v.chiave)) {
+                if (annodelsegno(segno) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.v.chiave)) {
                     // Marked by another run than the copy records (one the
                     // year did not list when it was marked): on record too.
                     if (const QString corsa = segno.section(u' ', 1, 1); !chiavecopia.isEmpty() && corsa != c.origine.corsa)

@@ -314,6 +314,17 @@ void impostaorigine(QString& campo, const QString& origine) {
 }
 
 namespace {
+// A fingerprint as it is written: the first ten hex digits of its hash.
+QString diecicifre(QByteArrayView hash) {
+    static constexpr char cifre[] = "0123456789abcdef";
+    QString esadecimale(10, Qt::Uninitialized);
+    for (int i = 0; i < 5; ++i) {
+        esadecimale[2 * i] = QLatin1Char(cifre[(uchar(hash[i]) >> 4) & 0xf]);
+        esadecimale[2 * i + 1] = QLatin1Char(cifre[uchar(hash[i]) & 0xf]);
+    }
+    return esadecimale;
+}
+
 // The parts of a fingerprint, each as UTF-8, joined by a unit separator
 // and hashed: the same for a part given decoded or as stored.
 class Impronta {
@@ -329,16 +340,7 @@ public:
         if (s.isEmpty()) return *this << QByteArrayView();
         return *this << QByteArrayView(s.toUtf8());
     }
-    QString fine() const {
-        const QByteArray h = QCryptographicHash::hash(testo_, QCryptographicHash::Sha1);
-        static constexpr char cifre[] = "0123456789abcdef";
-        QString esadecimale(10, Qt::Uninitialized);
-        for (int i = 0; i < 5; ++i) {
-            esadecimale[2 * i] = QLatin1Char(cifre[(uchar(h[i]) >> 4) & 0xf]);
-            esadecimale[2 * i + 1] = QLatin1Char(cifre[uchar(h[i]) & 0xf]);
-        }
-        return esadecimale;
-    }
+    QString fine() const { return diecicifre(QCryptographicHash::hash(testo_, QCryptographicHash::Sha1)); }
 
 private:
     // One buffer for every fingerprint of a walk.
@@ -372,7 +374,7 @@ QString voce(const R& r) {
 template <class R>
 QString copia(R r, QString R::*campo) {
     (r.*campo).clear();
-    return QString::fromLatin1(QCryptographicHash::hash(codifica(r).dati, QCryptographicHash::Sha1).toHex().left(10));
+    return diecicifre(QCryptographicHash::hash(codifica(r).dati, QCryptographicHash::Sha1));
 }
 template <class R>
 void suggella(R& r, QString R::*campo) {
@@ -480,7 +482,7 @@ QString copiascrittain(const RecordScritto<R>& r, int campo) {
     static constexpr char vuoto[] = {'$', '\0'};
     h.addData(QByteArrayView(vuoto, 2));
     h.addData(dati.sliced(r.fine(campo)));
-    return QString::fromLatin1(h.result().toHex().left(10));
+    return diecicifre(h.resultView());
 }
 
 }  // namespace

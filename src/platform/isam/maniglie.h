@@ -156,7 +156,6 @@ qint16 guastoscrittura(VmxChiamata c, const Archivio* a);
 extern void (*doposcrittura)();
 Archivio* trova(qint32 h);
 void scritto(Archivio* a);
-bool suarete(const QString& file);
 const volatile unsigned char* mappaintestazione(const QString& percorso);
 // Whether `file` lies on a network file system (or cannot be told).
 bool suarete(const QString& file);

@@ -340,6 +340,7 @@ QString sceltadi(zip_t* z, zip_uint64_t i, const QString& nome, const Estrazione
 struct Temporaneo {
     std::unique_ptr<Temporanei> presa;  // keeps other processes' cleaning away until the end
     QString obiettivo;
+    zip_uint64_t indice = 0;  // its entry's place in the zip
     const QString& file() const { return presa->nome(); }
 };
 
@@ -498,7 +499,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         }
     } attesa{verifica};
     for (const auto& s : scelte) {
-        Temporaneo t{std::make_unique<Temporanei>(s.obiettivo, "ripristino"), s.obiettivo};
+        Temporaneo t{std::make_unique<Temporanei>(s.obiettivo, "ripristino"), s.obiettivo, s.indice};
         if (!t.presa->valido()) {
             rimuovi(temporanei);
             return fallito(codicezip::scrittura);
@@ -522,16 +523,8 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
             rimuovi(temporanei);
             return fallito(codicezip::altro, codicezip::danneggiata);
         }
-    {
-        std::vector<size_t> ordine(temporanei.size());
-        for (size_t k = 0; k < ordine.size(); ++k) ordine[k] = k;
-        std::sort(ordine.begin(), ordine.end(),
-                  [&scelte](size_t a, size_t b) { return scelte[a].indice < scelte[b].indice; });
-        std::vector<Temporaneo> inordine;
-        inordine.reserve(temporanei.size());
-        for (size_t k : ordine) inordine.push_back(std::move(temporanei[k]));
-        temporanei = std::move(inordine);
-    }
+    std::sort(temporanei.begin(), temporanei.end(),
+              [](const Temporaneo& a, const Temporaneo& b) { return a.indice < b.indice; });
     for (const auto& t : temporanei)
         if (e.sostituibile && !e.sostituibile(t.obiettivo)) esito.inuso << t.obiettivo;
     if (!esito.inuso.isEmpty()) {
