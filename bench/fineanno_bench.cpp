@@ -74,6 +74,7 @@
 #include "archives/variabili.h"
 #include "annogrande.h"
 #include "banco.h"
+#include "grezzo.h"
 #include "documents/docsosp.h"
 #include "documents/tipi.h"
 #include "platform/isam/isam.h"
@@ -172,17 +173,7 @@ struct Grezzo {
     }
     // Each row `chiave` of table `tabella` rewritten with its record.
     void segna(const QByteArray& tabella, const std::vector<std::pair<QByteArray, QByteArray>>& righe) {
-        sqlite3_stmt* riscrivi = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, "UPDATE " + tabella + " SET dati = ?1 WHERE pk = ?2", -1, &riscrivi,
-                                      nullptr) == SQLITE_OK;
-        for (const auto& [chiave, dati] : righe) {
-            if (!ok) break;
-            sqlite3_bind_blob(riscrivi, 1, dati.constData(), int(dati.size()), SQLITE_STATIC);
-            sqlite3_bind_text(riscrivi, 2, chiave.constData(), int(chiave.size()), SQLITE_STATIC);
-            ok = sqlite3_step(riscrivi) == SQLITE_DONE && sqlite3_changes(db) == 1;
-            sqlite3_reset(riscrivi);
-        }
-        sqlite3_finalize(riscrivi);
+        ok = ok && banco::riscrivirighe(db, tabella, righe);
         if (!ok) std::fprintf(stderr, "%s: segni grezzi %s: %s\n", programma, tabella.constData(), sqlite3_errmsg(db));
     }
     bool concludi() {

@@ -26,6 +26,11 @@
 //   new_restore_documents_open <n>     the same for the open documents
 //   old_restore_ratio <x>              ours over extraction and raw read
 //                                      (goal <= 1.5)
+//   old_restore_floor_ratio <x>        the base plus a raw SQLite writing of
+//                                      the records the old restore's
+//                                      agreement changed (scritturagrezza),
+//                                      over the base: the least a restore
+//                                      writing as the archives do can reach
 //   new_restore_ratio <x>              the same (goal <= 1.5)
 //   old_restore_longest_pause <s>      the longest stretch, in seconds, of
 //                                      the agreement (from its first report
@@ -48,12 +53,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
 #include "annogrande.h"
 #include "archives/riporti.h"
 #include "banco.h"
+#include "grezzo.h"
 #include "documents/docsosp.h"
 #include "platform/zip/archiviozip.h"
 #include "warehouse/tradocs.h"
@@ -142,6 +150,51 @@ bool letturagrezza() {
     return ok && byte > 0;
 }
 
+// What the agreement of the old restore wrote, written with SQLite alone:
+// each record of 2003's carried archives that the restore (just run) left
+// other than the backup holds it, written over its copy extracted into
+// `cartella`, in one transaction an archive, journaled and synced as the
+// program's archives are. The records are gathered untimed; the seconds of
+// the writes and commits go to `secondi`. No agreement that marks the
+// items it recognises can write less: the base plus this is the least a
+// restore of the old year can take whose agreement writes into the
+// archives as every posting does.
+bool scritturagrezza(const QString& cartella, double& secondi) {
+    secondi = 0;
+    bool ok = true;
+    for (const char* codice : {"sd", "sf", "xx"}) {
+        const QString nome = nomearchivio(QString::fromLatin1(codice), vecchio, codazienda) + ".isd";
+        const QByteArray estratto = (cartella + QLatin1Char('/') + QFileInfo(nome).fileName()).toUtf8();
+        sqlite3* db = nullptr;
+        std::vector<std::pair<QByteArray, QByteArray>> scritti;
+        ok = ok && sqlite3_open_v2(estratto.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+             sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-131072",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+        {
+            sqlite3_stmt* in = nullptr;
+            const QByteArray attacca = "ATTACH DATABASE '" + nome.toUtf8().replace('\'', "''") + "' AS v";
+            ok = ok && sqlite3_exec(db, attacca.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "SELECT v.r.pk, v.r.dati FROM v.r JOIN main.r ON main.r.pk = v.r.pk "
+                                        "WHERE main.r.dati <> v.r.dati", -1, &in, nullptr) == SQLITE_OK;
+            int passo = SQLITE_ROW;
+            while (ok && (passo = sqlite3_step(in)) == SQLITE_ROW)
+                scritti.emplace_back(
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(in, 0)), sqlite3_column_bytes(in, 0)),
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(in, 1)), sqlite3_column_bytes(in, 1)));
+            ok = ok && passo == SQLITE_DONE;
+            sqlite3_finalize(in);
+            ok = ok && sqlite3_exec(db, "DETACH DATABASE v", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        const auto a = banco::orologio::now();
+        ok = ok && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+             banco::riscrivirighe(db, "r", scritti);
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        secondi += std::chrono::duration<double>(banco::orologio::now() - a).count();
+        sqlite3_close(db);
+    }
+    return ok;
+}
+
 // ---- the counts ---------------------------------------------------------------------
 
 struct Conti {
@@ -202,6 +255,7 @@ bool conti(Conti& scadenze, Conti& documenti) {
 
 struct Tempi {
     double nostro = 1e300, base = 1e300;
+    double minimo = 1e300;  // the base and the raw writes, the old restore
     double pausa = 0;  // the longest of the turns
 };
 
@@ -238,6 +292,8 @@ int corpo(const QString& cartella) {
         tv.pausa = std::max(tv.pausa, pausa);
         if (giro == 0) ok = ok && conti(vecchiascadenze, vecchiadocumenti);
         const double vb = banco::misura([&] { return estrai(zip2003, estratti) && letturagrezza(); }, ok);
+        double vs = 0;
+        ok = ok && scritturagrezza(estratti, vs);
         const double n = banco::misura([&] { return ripristina(zip2004); }, ok);
         tn.pausa = std::max(tn.pausa, pausa);
         if (giro == 0) {
@@ -250,6 +306,7 @@ int corpo(const QString& cartella) {
         if (giro == 0) continue;
         tv.nostro = std::min(tv.nostro, v);
         tv.base = std::min(tv.base, vb);
+        tv.minimo = std::min(tv.minimo, vb + vs);
         tn.nostro = std::min(tn.nostro, n);
         tn.base = std::min(tn.base, nb);
     }
@@ -266,9 +323,11 @@ int corpo(const QString& cartella) {
     if (verifica) return 0;
     std::fprintf(stderr, "%s: ripristino del 2003 %.3f s, estrazione e lettura %.3f s\n", programma, tv.nostro,
                  tv.base);
+    std::fprintf(stderr, "%s: estrazione, lettura e scrittura grezza del 2003 %.3f s\n", programma, tv.minimo);
     std::fprintf(stderr, "%s: ripristino del 2004 %.3f s, estrazione e lettura %.3f s\n", programma, tn.nostro,
                  tn.base);
     std::printf("old_restore_ratio %.2f\n", tv.nostro / tv.base);
+    std::printf("old_restore_floor_ratio %.2f\n", tv.minimo / tv.base);
     std::printf("new_restore_ratio %.2f\n", tn.nostro / tn.base);
     std::printf("old_restore_longest_pause %.2f\n", tv.pausa);
     std::printf("new_restore_longest_pause %.2f\n", tn.pausa);
