@@ -130,19 +130,9 @@ bool ordineaperto(const recdocumento& d) { return !d.numero[10].isEmpty() && sta
 template <class R>
 struct Scadenza {
     static constexpr QString R::*campo = &R::riservato10;
-    static int numerocampo() {
-        static const int n = [] {
-            R r;
-            return ::numerocampo(r, &(r.*campo));
-        }();
-        return n;
-    }
+    static int numerocampo() { return numerodelcampo<R, campo>(); }
     static bool leggi(const RecordScritto<R>& s, Voce& v) {
-        static const int pagamento = [] {
-            R r;
-            return ::numerocampo(r, &r.datapagamento);
-        }();
-        v.aperta = s.vista(pagamento).isEmpty();
+        v.aperta = s.vista(numerodelcampo<R, &R::datapagamento>()).isEmpty();
         return true;
     }
     // The original `o` still open in each stage its copy carries.
@@ -157,13 +147,7 @@ struct Genere<recscadenzafornitore> : Scadenza<recscadenzafornitore> {};
 template <>
 struct Genere<recdocumento> {
     static constexpr QString recdocumento::*campo = &recdocumento::riservato43;
-    static int numerocampo() {
-        static const int n = [] {
-            recdocumento d;
-            return ::numerocampo(d, &d.riservato43);
-        }();
-        return n;
-    }
+    static int numerocampo() { return numerodelcampo<recdocumento, campo>(); }
     static bool leggi(const RecordScritto<recdocumento>& s, Voce& v) {
         // numero(k) is field k - 1.
         static const int numero1 = [] {

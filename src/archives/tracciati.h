@@ -1066,6 +1066,16 @@ int numerocampo(const R& r, const void* indirizzo) {
     return trovato;
 }
 
+// numerocampo of the member `M` of R, found once.
+template <Tracciato R, auto M>
+int numerodelcampo() {
+    static const int n = [] {
+        R r;
+        return numerocampo(r, &(r.*M));
+    }();
+    return n;
+}
+
 // A stored record of type R gone through once, each field found where it
 // lies: single fields are read as they are stored, the rest never decoded
 // (a document decoded whole is many times its stored size). The bytes are

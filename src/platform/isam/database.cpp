@@ -89,6 +89,16 @@ int impostadb(sqlite3* db, const QString& file) {
     return rc;
 }
 
+bool leggicontatore(sqlite3* db, quint32& contatore) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return false;
+    unsigned char b[4];
+    if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK) return false;
+    contatore = quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+    return true;
+}
+
 sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
     sqlite3* db = nullptr;
     const QByteArray f = file.toUtf8();

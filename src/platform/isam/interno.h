@@ -19,6 +19,9 @@ qint16 statodaerrno(int e);
 
 // Opens an archive's data file with our pragmas; nullptr and a status on failure.
 sqlite3* apridb(const QString& file, bool scrittura, qint16& stato);
+// The file change counter (header bytes 24-27) of the main file of `db`,
+// read through the connection's own file: false when it does not read.
+bool leggicontatore(sqlite3* db, quint32& contatore);
 // The name of the SQLite file layer of the folder holding `file` (created on
 // first use, kept for the run): it names the folder's files to SQLite by their
 // file names alone, so that a journal written under one path of the folder is

@@ -561,11 +561,7 @@ qint16 VmxScorriFile(const QString& file, quint32& versione,
         rc = sqlite3_step(st);
         if (primo && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
             primo = false;
-            unsigned char b[4] = {};
-            const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-            const bool letto = fd >= 0 && ::pread(fd, b, 4, 24) == 4;
-            if (fd >= 0) ::close(fd);
-            if (letto) versione = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+            if (!leggicontatore(db, versione)) versione = 0;
         }
         if (rc != SQLITE_ROW) break;
         const char* pk = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));

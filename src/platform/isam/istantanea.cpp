@@ -68,16 +68,6 @@ bool stessofile(const Sorgente& s) {
     return identita(s.file, dev, ino) && dev == s.dev && ino == s.ino;
 }
 
-bool leggicontatore(sqlite3* db, quint32& contatore) {
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
-        return false;
-    unsigned char b[4];
-    if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK) return false;
-    contatore = quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-    return true;
-}
-
 // Opens a read transaction and takes the shared lock now, without waiting
 // (SQLITE_BUSY when a writer holds the file).
 int apriletture(Sorgente& s) {
