@@ -1,5 +1,6 @@
 // New company, company data and archive deletion, driven as a user would.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -311,6 +312,44 @@ TEST_F(CancellazioneProva, DuranteUnBackupOUnRipristinoAltroveNonCancellaNulla) 
     ok(w);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(annidisponibili("AC"), QStringList({"2003"}));
+}
+
+// A restore at work at the other workstation, half-way through replacing
+// AC's archives of 2003 (each held against every workstation): the deletion
+// of AC's 2002, from the choice of the company to OK, is refused in words
+// within the couple of seconds a work waits for another, before it looks at
+// any archive the restore holds; nothing is removed.
+TEST_F(CancellazioneProva, AccantoAUnRipristinoERifiutataSenzaAttendereGliArchivi) {
+    const QString zip = dir.filePath("ac.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AC", false)), {},
+                           commentobackup("2003", "AC", false)),
+              codicezip::fatto);
+    PostazioneSospesa ripristino([&zip](const std::function<void()>& fermati) {
+        EventiZip e;
+        bool fermato = false;
+        e.sostituzione = [&](int) {
+            if (!fermato && QFile::exists(segnoripristino(dirdati))) fermato = true, fermati();
+        };
+        return ripristinaarchivi(zip, dirdati, e).codice == codicezip::fatto ? 0 : 1;
+    });
+    ASSERT_TRUE(ripristino.ferma());
+    RisponditoreScriptato r;
+    risposta = "si";
+    QElapsedTimer tempo;
+    tempo.start();
+    Cancella w;
+    scegli(w, "Azienda AAAAAAAAA", "2002");
+    r.atteso(ui::esclamazione, "Vesko",
+             "Un ripristino degli archivi è in corso in un'altra postazione: riprovare quando è finito");
+    ok(w);
+    r.verifica();
+    // The archive layer would keep a look at a held archive waiting far
+    // longer.
+    EXPECT_LT(tempo.elapsed(), 4000);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(ripristino.riprendi(), 0);
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2002", "2003"}));
+    EXPECT_EQ(slot("AC").ragionesociale, "Azienda AAAAAAAAA");
 }
 
 TEST_F(CancellazioneProva, AziendaSparitaDopoLaSceltaNonCancellaNulla) {
