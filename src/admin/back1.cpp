@@ -187,7 +187,13 @@ void Back1::done(int r) {
 
 void Back1::Combo1_Click() {
     if (Combo1->currentText().isEmpty()) return;
-    riempianni(Combo2, Combo1->currentText(), 1294, QString::number(ui::oggi().year()));
+    // The archives a restore or a maintenance run at another workstation
+    // holds would each keep the look-up waiting: no year is listed while one
+    // works, and OK says why.
+    if (!ripristinoomanutenzione(dirdati).isEmpty())
+        Combo2->clear();
+    else
+        riempianni(Combo2, Combo1->currentText(), 1294, QString::number(ui::oggi().year()));
     text1->setText(propostabackup(Combo1->currentText(), Combo2->currentText()));
 }
 
@@ -203,7 +209,10 @@ void Back1::Check3_Click() {
 void Back1::Command1_Click() {
     if (inbackup) return;
     if (Combo1->currentText().isEmpty() || Combo2->currentText().isEmpty()) {
-        ui::beep();
+        if (const QString altrove = ripristinoomanutenzione(dirdati); !altrove.isEmpty())
+            controlli::rifiuto(altrove, QStringLiteral("Vesko"));
+        else
+            ui::beep();
         return;
     }
     if (text1->text().isEmpty()) {

@@ -138,7 +138,10 @@ struct EsitoRipristino : EsitoEstrazione {
 // is listed in `scartate`. Each is checked as a sound archive before anything
 // is replaced; a damaged one (in `danneggiate`), or an archive another
 // process has open, and nothing is replaced.
-// A backup of every archive restores them all. A company's backup restores
+// A backup of every archive restores them all; over a folder that also holds
+// archives of companies it does not bring, the register, the VAT table and
+// the payment conditions are merged as below, so that those companies stay
+// listed (`mantenuti` names them). A company's backup restores
 // that company's archives; the installation archives it carries (the
 // register, the VAT table, the payment conditions, the parameters, the
 // agenda) serve every company of the folder, so each comes back only where
