@@ -209,10 +209,17 @@ void Back1::Check3_Click() {
 void Back1::Command1_Click() {
     if (inbackup) return;
     if (Combo1->currentText().isEmpty() || Combo2->currentText().isEmpty()) {
-        if (const QString altrove = ripristinoomanutenzione(dirdati); !altrove.isEmpty())
-            controlli::rifiuto(altrove, QStringLiteral("Vesko"));
-        else
-            ui::beep();
+        // A list left empty while another workstation worked: the backup's
+        // own refusal says why.
+        if (Combo2->count() == 0 && !ripristinoomanutenzione(dirdati).isEmpty()) {
+            const LavoroArchivi lavoro(dirdati, Lavoro::backup);
+            if (!lavoro.preso()) {
+                mostramessaggio(lavoro.rifiuto());
+                esitofinale(false, {}, "Il backup non è stato effettuato");
+                return;
+            }
+        }
+        ui::beep();
         return;
     }
     if (text1->text().isEmpty()) {

@@ -372,6 +372,7 @@ TEST_F(CancellazioneProva, AccantoAUnRipristinoSonoRifiutatiSenzaAttendereGliArc
         emit c1->activated(c1->currentIndex());
         w.findChild<QLineEdit*>("text1")->setText(dir.filePath("durante"));
         r.atteso(ui::esclamazione, "Vesko", ripristinoaltrove);
+        r.atteso(ui::esclamazione, "Vesko", "Il backup non è stato effettuato");
         ok(w);
         r.verifica();
         EXPECT_LT(tempo.elapsed(), 4000);
