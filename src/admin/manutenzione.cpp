@@ -140,14 +140,19 @@ enum class Guasto { nessuno, noncreato, nonusabile };
 
 // The lock file opened for reading and writing; made when missing, readable
 // and writable by every user whatever the mask of the one who makes it, so
-// that a file left by one user's work never shuts out another's. A
-// directory or anything but a plain file in its place is no lock file.
+// that a file left by one user's work never shuts out another's (one an
+// older program left with its user's mask gets so at that user's next
+// work). A directory or anything but a plain file in its place is no lock
+// file.
 int aprifilelavori(const QByteArray& file, Guasto& guasto) {
     for (;;) {
         int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
             struct stat st;
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                if ((st.st_mode & 0666) != 0666 && st.st_uid == ::geteuid()) ::fchmod(fd, 0666);
+                return fd;
+            }
             ::close(fd);
             guasto = Guasto::nonusabile;
             return -1;

@@ -31,6 +31,15 @@ namespace lavoriarchivi {
 const QString testoripristino =
     "Un ripristino degli archivi è in corso in un'altra postazione: riprovare quando è finito";
 
+// The refusal of a lock file that is there but cannot be used.
+QString testofilenonusabile(const QString& file) {
+    return "Il file " + file +
+           ", che esclude le altre postazioni durante backup, ripristini e manutenzione degli archivi, non può essere "
+           "aperto in scrittura e bloccato: non è stato fatto nulla. Quando nessuna postazione lavora sugli archivi, "
+           "eliminarlo (anche se è una cartella) oppure renderlo leggibile e scrivibile da tutti gli utenti, poi "
+           "riprovare";
+}
+
 void scrivicampo(QWidget& w, const char* campo, const QString& testo) { w.findChild<QLineEdit*>(campo)->setText(testo); }
 
 // Every archive data file of `cartella` whose name holds `parte`, with its
@@ -169,12 +178,7 @@ using lavoriarchivi::LavoriArchivi;
 // other workstation.
 TEST_F(LavoriArchivi, UnFileDiBloccoGuastoNonLasciaLavorareSenzaEsclusione) {
     using namespace lavoriarchivi;
-    const QString nonusabile =
-        "Il file " + file() +
-        ", che esclude le altre postazioni durante backup, ripristini e manutenzione degli archivi, non può essere "
-        "aperto in scrittura e bloccato: non è stato fatto nulla. Quando nessuna postazione lavora sugli archivi, "
-        "eliminarlo (anche se è una cartella) oppure renderlo leggibile e scrivibile da tutti gli utenti, poi "
-        "riprovare";
+    const QString nonusabile = testofilenonusabile(file());
     enum class Guasto { cartella, nonscrivibile, rimosso };
     const struct {
         Guasto guasto;
@@ -251,7 +255,8 @@ TEST_F(LavoriArchivi, UnFileDiBloccoCheNonSiPuoCreareRifiutaIlLavoro) {
 
 // The lock file a plain user's backup makes, under a mask that leaves the
 // others nothing to write, is readable and writable by every user: another
-// user's backup and verification take it as their own.
+// user's backup and verification take it as their own. One an older program
+// left with its user's mask is made so by that user's next work.
 TEST_F(LavoriArchivi, IlFileDiBloccoDiUnUtenteServeAncheAgliAltri) {
     using namespace lavoriarchivi;
     if (geteuid() != 0) GTEST_SKIP() << "lavorare come altri utenti richiede l'amministratore";
@@ -271,6 +276,14 @@ TEST_F(LavoriArchivi, IlFileDiBloccoDiUnUtenteServeAncheAgliAltri) {
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_mode & 0777, 0666u);
     EXPECT_EQ(altrove(backup("secondo"), 65533), "Operazione effettuata");
+    // As an older program left it, with its user's mask: the other user is
+    // refused until the file's owner works again.
+    ASSERT_EQ(chmod(QFile::encodeName(file()).constData(), 0644), 0);
+    EXPECT_EQ(altrove(backup("rifiutato"), 65533), testofilenonusabile(file()) + "\nIl backup non è stato effettuato");
+    EXPECT_EQ(altrove(backup("terzo"), 65534), "Operazione effettuata");
+    ASSERT_EQ(stat(QFile::encodeName(file()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    EXPECT_FALSE(QFile::exists(dir.filePath("rifiutato.zip")));
     EXPECT_EQ(altrove(
                   [] {
                       Vall w(Vall::Tipo::verifica);
