@@ -321,7 +321,8 @@ namespace {
 // file was removed under it.
 bool lavoroincorso(const QString& cartella, Lavoro l) {
     bool incorso = false;
-    const int fd = ::open(filelavori(cartella).constData(), O_RDONLY | O_CLOEXEC);
+    // Never kept waiting by what may stand in the file's place (a pipe).
+    const int fd = ::open(filelavori(cartella).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         incorso = tenuto(fd, bytedellavoro(l));
         ::close(fd);
