@@ -108,7 +108,7 @@ QString primacondizionelibera(const std::map<QString, R>& m) {
 }  // namespace
 
 bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const QStringList& codici,
-                         const QString& azienda, QStringList& mantenuti) {
+                         const QStringList& delbackup, QStringList& mantenuti) {
     const CartellaDati cd(cartella);
     std::map<QString, Coppia> coppie;
     for (const QString& c : codici) {
@@ -155,7 +155,8 @@ bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const Q
         QStringList tenute;
         for (const SlotAzienda& a : aziende) {
             const auto vivo = registroprima.find(a.codice);
-            if (a.codice == azienda || vivo == registroprima.end() || vivo->second.ragionesociale.isEmpty()) continue;
+            if (delbackup.contains(a.codice) || vivo == registroprima.end() || vivo->second.ragionesociale.isEmpty())
+                continue;
             if (registrodopo[a.codice].ragionesociale == vivo->second.ragionesociale) continue;
             registrodopo[a.codice] = vivo->second;
             tenute << vivo->second.ragionesociale;

@@ -10,14 +10,16 @@
 // The register, the VAT table and the payment conditions of the folder
 // `cartella` (ending with "/") taken from their copies in `aparte` (the
 // archive codes in `codici`: "civa", "cpag", "dataz"), keeping what the
-// other companies need: the slot of every company other than `azienda` whose
-// archives are on the disk, every VAT code and payment condition any
-// company's archives use. One transaction over the three, the VAT table's
+// other companies need: the slot of every company whose archives are on the
+// disk and not among those the backup brought (`delbackup`: a company's
+// backup brings that company's, a backup of every archive those of each
+// company it holds), every VAT code and payment condition any company's
+// archives use. One transaction over the three, the VAT table's
 // lock held from the look for its codes in use to its begin. What was kept
 // is added to `mantenuti`, one line each as the closing message says it.
 // False after a reported failure, with nothing written.
 bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const QStringList& codici,
-                         const QString& azienda, QStringList& mantenuti);
+                         const QStringList& delbackup, QStringList& mantenuti);
 
 // A company's restore that leaves the folder's register as it is still puts
 // back the company's own slot where the register lost it (the company

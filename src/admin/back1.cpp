@@ -187,7 +187,13 @@ void Back1::done(int r) {
 
 void Back1::Combo1_Click() {
     if (Combo1->currentText().isEmpty()) return;
-    riempianni(Combo2, Combo1->currentText(), 1294, QString::number(ui::oggi().year()));
+    // The archives a restore or a maintenance run at another workstation
+    // holds would each keep the look-up waiting: no year is listed while one
+    // works, and OK says why.
+    if (!ripristinoomanutenzione(dirdati).isEmpty())
+        Combo2->clear();
+    else
+        riempianni(Combo2, Combo1->currentText(), 1294, QString::number(ui::oggi().year()));
     text1->setText(propostabackup(Combo1->currentText(), Combo2->currentText()));
 }
 
@@ -203,6 +209,16 @@ void Back1::Check3_Click() {
 void Back1::Command1_Click() {
     if (inbackup) return;
     if (Combo1->currentText().isEmpty() || Combo2->currentText().isEmpty()) {
+        // A list left empty while another workstation worked: the backup's
+        // own refusal says why.
+        if (Combo2->count() == 0 && !ripristinoomanutenzione(dirdati).isEmpty()) {
+            const LavoroArchivi lavoro(dirdati, Lavoro::backup);
+            if (!lavoro.preso()) {
+                mostramessaggio(lavoro.rifiuto());
+                esitofinale(false, {}, "Il backup non è stato effettuato");
+                return;
+            }
+        }
         ui::beep();
         return;
     }

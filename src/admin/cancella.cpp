@@ -137,6 +137,13 @@ void Cancella::Combo1_LostFocus() { elencaanni(419); }
 
 void Cancella::elencaanni(qint16 posizione) {
     if (Combo1->currentText().isEmpty()) return;
+    // The archives a restore or a maintenance run at another workstation
+    // holds would each keep the look-up waiting: no year is listed while one
+    // works, and OK says why.
+    if (!ripristinoomanutenzione(dirdati).isEmpty()) {
+        Combo2->clear();
+        return;
+    }
     riempianni(Combo2, Combo1->currentText(), posizione, QString());
 }
 
@@ -155,14 +162,23 @@ void Cancella::Command1_Click() {
     const QString nome = Combo1->currentText();
     const QString anno = Combo2->currentText();
     QString codice;
-    if (!cercaazienda(nome, codice)) {
-        // Without its code nothing can be named safely: remove nothing.
-        erroriarchivi(5, 3, 420);
-        return;
-    }
-    if (senzaanni && !annidisponibili(codice).isEmpty()) {
-        controlli::rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
-        return;
+    {
+        // Not while a backup, a restore or a maintenance run works on the
+        // folder at another workstation: asked before any archive is looked
+        // at, since one such a work holds keeps the look waiting as long as
+        // it works.
+        std::optional<LavoroArchivi> lavoro;
+        if (!manutenzioneconcessa(lavoro)) return;
+        if (!cercaazienda(nome, codice)) {
+            // Without its code nothing can be named safely: remove nothing.
+            erroriarchivi(5, 3, 420);
+            return;
+        }
+        // An empty list may be one not read while another workstation worked.
+        if (senzaanni && !annidisponibili(codice).isEmpty()) {
+            controlli::rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
+            return;
+        }
     }
     appoggio.clear();
     confermacancellazione();
@@ -170,8 +186,7 @@ void Cancella::Command1_Click() {
         reject();
         return;
     }
-    // Not while a backup, a restore or a maintenance run works on the folder
-    // at another workstation.
+    // Asked again: nothing is held while the user reads the confirmation.
     std::optional<LavoroArchivi> lavoro;
     if (!manutenzioneconcessa(lavoro)) return;
     const bool fatto = senzaanni ? cancellaresti(nome, codice) : cancellaanno(nome, codice, anno, Combo2->count() <= 1);

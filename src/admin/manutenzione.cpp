@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -78,14 +79,22 @@ void apricinque(const PosizioniCinque& p) {
 // - bytes 2, 3, 4: shared by a backup, a restore, a maintenance run while it
 //   waits or works, so that a refusal names what runs, and the mark of a
 //   restore tells one running from one that stopped.
+// The file may be removed while a work holds it (by hand, by a cleaner):
+// the work keeps its locks on a file no other open reaches, and the next one
+// would make a new file, free. So each work that is in also holds a shared
+// lock on a byte of the folder itself (its kind's: 0, 1, 2), which no removal
+// touches, and looks there, once its own is taken, for a kind that excludes
+// its own: found, it gives everything back and tries again until its wait
+// ends. Two works that get in together through two files each see the
+// other's, so at least one gives way.
 
 namespace {
 
 constexpr off_t kPorta = 0;
 constexpr off_t kArchivi = 1;
 off_t bytedellavoro(Lavoro l) { return 2 + off_t(l); }
-// How long a work waits for those of the other workstations.
-constexpr auto kAttesaLavori = std::chrono::seconds(2);
+off_t bytedellacartella(Lavoro l) { return off_t(l); }
+constexpr std::array<Lavoro, 3> lavori{Lavoro::ripristino, Lavoro::manutenzione, Lavoro::backup};
 
 QByteArray filelavori(const QString& cartella) {
     return QFile::encodeName(QDir(cartella).absoluteFilePath(QStringLiteral("lavoriarchivi.lck")));
@@ -102,11 +111,16 @@ struct flock sulbyte(short tipo, off_t byte) {
     return fl;
 }
 
-bool blocca(int fd, short tipo, off_t byte) {
+enum class Blocco { preso, occupato, guasto };
+
+// A lock held by another open is `occupato`; any other failure (a file system
+// without locks, no locks left) is `guasto`.
+Blocco blocca(int fd, short tipo, off_t byte) {
     struct flock fl = sulbyte(tipo, byte);
     for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return Blocco::preso;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EACCES ? Blocco::occupato : Blocco::guasto;
     }
 }
 
@@ -118,55 +132,157 @@ bool tenuto(int fd, off_t byte) {
     return fl.l_type != F_UNLCK;
 }
 
+bool escludono(Lavoro a, Lavoro b) { return a != Lavoro::backup || b != Lavoro::backup; }
+
+// Why the lock file cannot serve: it could not be made, or it is there and
+// cannot be opened for writing or locked.
+enum class Guasto { nessuno, noncreato, nonusabile };
+
+// The lock file opened for reading and writing; made when missing, readable
+// and writable by every user whatever the mask of the one who makes it, so
+// that a file left by one user's work never shuts out another's (one an
+// older program left with its user's mask gets so at that user's next
+// work). A directory or anything but a plain file in its place is no lock
+// file.
+int aprifilelavori(const QByteArray& file, Guasto& guasto) {
+    for (;;) {
+        int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                if ((st.st_mode & 0666) != 0666 && st.st_uid == ::geteuid()) ::fchmod(fd, 0666);
+                return fd;
+            }
+            ::close(fd);
+            guasto = Guasto::nonusabile;
+            return -1;
+        }
+        if (errno != ENOENT) {
+            guasto = Guasto::nonusabile;
+            return -1;
+        }
+        fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::fchmod(fd, 0666);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            guasto = Guasto::noncreato;
+            return -1;
+        }
+    }
+}
+
+QString testofilelavori(const QByteArray& file, Guasto guasto) {
+    const QString nome = QFile::decodeName(file);
+    if (guasto == Guasto::noncreato)
+        return QStringLiteral("Nella cartella dei dati non è possibile creare il file ") + nome +
+               QStringLiteral(", che esclude le altre postazioni durante backup, ripristini e manutenzione degli "
+                              "archivi: non è stato fatto nulla. Rendere la cartella scrivibile da tutti gli utenti "
+                              "del programma, poi riprovare");
+    return QStringLiteral("Il file ") + nome +
+           QStringLiteral(", che esclude le altre postazioni durante backup, ripristini e manutenzione degli archivi, "
+                          "non può essere aperto in scrittura e bloccato: non è stato fatto nulla. Quando nessuna "
+                          "postazione lavora sugli archivi, eliminarlo (anche se è una cartella) oppure renderlo "
+                          "leggibile e scrivibile da tutti gli utenti, poi riprovare");
+}
+
 }  // namespace
 
-LavoroArchivi::LavoroArchivi(const QString& cartella, Lavoro lavoro)
+LavoroArchivi::LavoroArchivi(const QString& cartella, Lavoro lavoro, std::chrono::milliseconds attesa)
     : file_(filelavori(cartella)), solo_(lavoro != Lavoro::backup) {
-    const auto limite = std::chrono::steady_clock::now() + kAttesaLavori;
+    const QByteArray percorsocartella = QFile::encodeName(QDir(cartella).absolutePath());
+    const auto limite = std::chrono::steady_clock::now() + attesa;
+    const auto lascia = [this] {
+        if (cartellafd_ >= 0) ::close(cartellafd_);
+        if (fd_ >= 0) ::close(fd_);
+        cartellafd_ = fd_ = -1;
+    };
+    std::optional<Lavoro> nellacartella;
     for (;;) {
-        fd_ = ::open(file_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        // A folder where no file can be made (missing, read-only): no work
-        // can write there, and each one's own failure tells.
-        if (fd_ < 0) return;
-        bool preso = blocca(fd_, F_RDLCK, bytedellavoro(lavoro));
-        for (bool porta = false; preso;) {
+        Guasto guasto = Guasto::nessuno;
+        fd_ = aprifilelavori(file_, guasto);
+        if (fd_ < 0) {
+            rifiuto_ = testofilelavori(file_, guasto);
+            return;
+        }
+        Blocco preso = blocca(fd_, F_RDLCK, bytedellavoro(lavoro));
+        while (preso == Blocco::preso) {
+            Blocco porta = Blocco::occupato;
             if (solo_) {
                 // The gate held keeps new backups out while the running ones
                 // end.
-                porta = porta || blocca(fd_, F_WRLCK, kPorta);
-                if (porta && blocca(fd_, F_WRLCK, kArchivi)) break;
-            } else if (blocca(fd_, F_RDLCK, kPorta)) {
-                const bool dentro = blocca(fd_, F_RDLCK, kArchivi);
+                porta = blocca(fd_, F_WRLCK, kPorta);
+                const Blocco dentro = porta == Blocco::preso ? blocca(fd_, F_WRLCK, kArchivi) : porta;
+                if (dentro != Blocco::occupato) {
+                    preso = dentro;
+                    break;
+                }
+            } else if ((porta = blocca(fd_, F_RDLCK, kPorta)) == Blocco::preso) {
+                const Blocco dentro = blocca(fd_, F_RDLCK, kArchivi);
                 blocca(fd_, F_UNLCK, kPorta);
-                if (dentro) break;
+                if (dentro != Blocco::occupato) {
+                    preso = dentro;
+                    break;
+                }
+            } else if (porta == Blocco::guasto) {
+                preso = porta;
+                break;
             }
             if (std::chrono::steady_clock::now() > limite)
-                preso = false;
+                preso = Blocco::occupato;
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (!preso) break;
+        if (preso == Blocco::guasto) {
+            lascia();
+            rifiuto_ = testofilelavori(file_, Guasto::nonusabile);
+            return;
+        }
+        if (preso == Blocco::occupato) break;
         // Granted on the file the folder has: a restore or a maintenance
         // run that ended meanwhile removed the one this open found.
         struct stat aperto, ora;
-        if (::fstat(fd_, &aperto) == 0 && ::stat(file_.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
-            aperto.st_ino == ora.st_ino)
+        if (::fstat(fd_, &aperto) != 0 || ::stat(file_.constData(), &ora) != 0 || aperto.st_dev != ora.st_dev ||
+            aperto.st_ino != ora.st_ino) {
+            lascia();
+            continue;
+        }
+        // The folder's own lock. A file system that keeps no locks on a
+        // folder leaves the file alone to exclude.
+        cartellafd_ = ::open(percorsocartella.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (cartellafd_ < 0 || blocca(cartellafd_, F_RDLCK, bytedellacartella(lavoro)) != Blocco::preso) {
+            if (cartellafd_ >= 0) ::close(cartellafd_);
+            cartellafd_ = -1;
             return;
-        ::close(fd_);
-        fd_ = -1;
+        }
+        nellacartella.reset();
+        for (Lavoro l : lavori)
+            if (escludono(lavoro, l) && tenuto(cartellafd_, bytedellacartella(l))) {
+                nellacartella = l;
+                break;
+            }
+        if (!nellacartella) return;
+        // A work in on a file removed since: given way to, whatever this
+        // one's file says.
+        lascia();
+        if (std::chrono::steady_clock::now() > limite) {
+            rifiuto_ = testolavoroincorso(*nellacartella);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + std::rand() % 20));
     }
     // Named by what another workstation runs: a restore first, the work that
     // changes the most.
-    Lavoro altro = solo_ ? Lavoro::backup : Lavoro::ripristino;
-    for (Lavoro l : {Lavoro::ripristino, Lavoro::manutenzione, Lavoro::backup}) {
+    Lavoro altro = nellacartella.value_or(solo_ ? Lavoro::backup : Lavoro::ripristino);
+    for (Lavoro l : lavori) {
         if (tenuto(fd_, bytedellavoro(l))) {
             altro = l;
             break;
         }
     }
     rifiuto_ = testolavoroincorso(altro);
-    ::close(fd_);
-    fd_ = -1;
+    lascia();
 }
 
 LavoroArchivi::~LavoroArchivi() {
@@ -174,8 +290,14 @@ LavoroArchivi::~LavoroArchivi() {
     // Held alone, the work leaves the folder as it found it: no file of its
     // own (a folder a restore filled holds the archives only). An open
     // waiting on the file removed finds it so once granted, and opens again.
-    if (solo_) ::unlink(file_.constData());
+    // A file made in place of this one's, removed under it, is not its to
+    // remove.
+    struct stat aperto, ora;
+    if (solo_ && ::fstat(fd_, &aperto) == 0 && ::stat(file_.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
+        aperto.st_ino == ora.st_ino)
+        ::unlink(file_.constData());
     ::close(fd_);
+    if (cartellafd_ >= 0) ::close(cartellafd_);
 }
 
 QString testolavoroincorso(Lavoro altro) {
@@ -192,12 +314,35 @@ QString testolavoroincorso(Lavoro altro) {
     }
 }
 
-bool ripristinoincorso(const QString& cartella) {
-    const int fd = ::open(filelavori(cartella).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool incorso = tenuto(fd, bytedellavoro(Lavoro::ripristino));
-    ::close(fd);
+namespace {
+
+// True while a work of kind `l` runs in `cartella` or waits to, at any
+// workstation: by its byte of the lock file, or of the folder for one whose
+// file was removed under it.
+bool lavoroincorso(const QString& cartella, Lavoro l) {
+    bool incorso = false;
+    // Never kept waiting by what may stand in the file's place (a pipe).
+    const int fd = ::open(filelavori(cartella).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        incorso = tenuto(fd, bytedellavoro(l));
+        ::close(fd);
+    }
+    if (incorso) return true;
+    const int c = ::open(QFile::encodeName(QDir(cartella).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (c < 0) return false;
+    incorso = tenuto(c, bytedellacartella(l));
+    ::close(c);
     return incorso;
+}
+
+}  // namespace
+
+bool ripristinoincorso(const QString& cartella) { return lavoroincorso(cartella, Lavoro::ripristino); }
+
+QString ripristinoomanutenzione(const QString& cartella) {
+    for (Lavoro l : {Lavoro::ripristino, Lavoro::manutenzione})
+        if (lavoroincorso(cartella, l)) return testolavoroincorso(l);
+    return {};
 }
 
 bool manutenzioneconcessa(std::optional<LavoroArchivi>& lavoro) {
@@ -368,6 +513,25 @@ bool archiviocomune(const QString& file) {
     return v && v->ambito == Ambito::installazione;
 }
 
+// The companies whose archives the backup brings back: a company's backup
+// its company's, a backup of every archive each company it holds archives
+// of (`archivio` gives the archive an entry restores, "" none).
+template <class F>
+QStringList aziendedelbackup(const QString& filezip, const ContenutoBackup& contenuto, const F& archivio) {
+    if (!contenuto.tutti) return {contenuto.azienda};
+    QStringList aziende;
+    for (const QString& voce : vocizip(filezip))
+        if (const QString a = aziendadelfile(archivio(voce)); !a.isEmpty() && !aziende.contains(a)) aziende << a;
+    return aziende;
+}
+
+// True when `cartella` holds archives of a company not among `aziende`.
+bool altreaziende(const QString& cartella, const QStringList& aziende) {
+    for (const QString& a : VmxArchivi(cartella))
+        if (const QString c = aziendadelfile(a); !c.isEmpty() && !aziende.contains(c)) return true;
+    return false;
+}
+
 }  // namespace
 
 namespace {
@@ -455,21 +619,25 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
 
     // A company's backup: the installation archives the folder has are
     // left, or (asked) the register, the VAT table and the payment
-    // conditions merged record by record and the others replaced.
+    // conditions merged record by record and the others replaced. A backup
+    // of every archive over a folder that also holds companies it does not
+    // bring merges them the same way, so that those stay listed.
     const ContenutoBackup contenuto = contenutobackup(filezip);
+    const QStringList delbackup = aziendedelbackup(filezip, contenuto, archivio);
+    const bool unire = comuni || (contenuto.tutti && altreaziende(cartella, delbackup));
     QSet<QString> lasciate, daunire;
     QStringList lasciati, uniti;
     // The backup's register, left, is still read aside for the company's own
     // slot.
     QString registro;
-    if (!contenuto.tutti) {
+    if (!contenuto.tutti || unire) {
         for (const QString& voce : vocizip(filezip)) {
             const QString nome = archivio(voce);
             if (nome.isEmpty() || !archiviocomune(nome) || !QFileInfo::exists(cartella + nome)) continue;
-            if (comuni && !unitoarecord(nome)) continue;
-            (comuni ? daunire : lasciate).insert(voce);
-            (comuni ? uniti : lasciati) << nome.chopped(4);
-            if (!comuni && nome == QLatin1String("dataz.isd")) registro = voce;
+            if (unire && !unitoarecord(nome)) continue;
+            (unire ? daunire : lasciate).insert(voce);
+            (unire ? uniti : lasciati) << nome.chopped(4);
+            if (!unire && nome == QLatin1String("dataz.isd")) registro = voce;
         }
     }
     const auto fallito = [&esito](const EsitoEstrazione& e) {
@@ -594,7 +762,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     if (esito.codice != codicezip::fatto) return esito;
     if (!daunire.isEmpty()) {
         uniti.sort();
-        if (!unisciarchivicomuni(cartella, aparte->nome() + QLatin1Char('/'), uniti, contenuto.azienda, esito.mantenuti)) {
+        if (!unisciarchivicomuni(cartella, aparte->nome() + QLatin1Char('/'), uniti, delbackup, esito.mantenuti)) {
             // The mark stays: a restore run again takes them back.
             esito.codice = codicezip::scrittura;
             esito.mantenuti.clear();

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -53,14 +54,19 @@ public:
 // workstations: backups run together, a restore or a maintenance run
 // (verification, index rebuild, repair, deletion of a year or a company)
 // runs alone. Held from construction to the end of the scope, through an
-// advisory lock on a file of the folder that dies with its process.
+// advisory lock on a file of the folder, "lavoriarchivi.lck", and one on
+// the folder itself, that die with their process.
 enum class Lavoro { backup, ripristino, manutenzione };
 
 class LavoroArchivi {
 public:
-    // Waits a short while for the works of other workstations to end; not
-    // granted then, rifiuto() names what runs elsewhere.
-    LavoroArchivi(const QString& cartella, Lavoro lavoro);
+    // Waits `attesa` for the works of other workstations to end; not granted
+    // then, rifiuto() names what runs elsewhere. A lock file that cannot be
+    // made, opened for writing or locked (a directory in its place, a file
+    // other users may not write) grants nothing either: rifiuto() names the
+    // file and what to do, and nothing may be written.
+    LavoroArchivi(const QString& cartella, Lavoro lavoro,
+                  std::chrono::milliseconds attesa = std::chrono::seconds(2));
     ~LavoroArchivi();
     LavoroArchivi(const LavoroArchivi&) = delete;
     LavoroArchivi& operator=(const LavoroArchivi&) = delete;
@@ -71,6 +77,7 @@ private:
     QByteArray file_;
     bool solo_ = false;
     int fd_ = -1;
+    int cartellafd_ = -1;
     QString rifiuto_;
 };
 
@@ -78,6 +85,10 @@ private:
 QString testolavoroincorso(Lavoro altro);
 // True while a restore into `cartella` runs, at any workstation.
 bool ripristinoincorso(const QString& cartella);
+// The refusal while a restore or a maintenance run works on `cartella` at
+// another workstation, or waits to; "" when none does. Asked before a look
+// at archives such a work may hold, which would wait for it.
+QString ripristinoomanutenzione(const QString& cartella);
 // A maintenance window's refusal, told to the user; true when granted.
 bool manutenzioneconcessa(std::optional<LavoroArchivi>& lavoro);
 
@@ -127,7 +138,10 @@ struct EsitoRipristino : EsitoEstrazione {
 // is listed in `scartate`. Each is checked as a sound archive before anything
 // is replaced; a damaged one (in `danneggiate`), or an archive another
 // process has open, and nothing is replaced.
-// A backup of every archive restores them all. A company's backup restores
+// A backup of every archive restores them all; over a folder that also holds
+// archives of companies it does not bring, the register, the VAT table and
+// the payment conditions are merged as below, so that those companies stay
+// listed (`mantenuti` names them). A company's backup restores
 // that company's archives; the installation archives it carries (the
 // register, the VAT table, the payment conditions, the parameters, the
 // agenda) serve every company of the folder, so each comes back only where

@@ -1,6 +1,6 @@
 #pragma once
-// Another workstation in a child process: it opens its archives, stays there
-// while the test works at this one, then does its last work and leaves.
+// Another workstation in a child process: it works while the test works at
+// this one, stopped half-way until the test lets it go on.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,44 +10,51 @@
 
 #include "platform/ui/ui.h"
 
-class AltraPostazione {
+// The person at the other workstation's screen: answers OK and never beeps.
+class MutaAltraPostazione : public ui::Risponditore {
 public:
-    // `apri` runs in the child first (false: it leaves with status 2); the
-    // constructor returns once it has run. `poi` runs when the test calls
-    // termina, and gives the child's exit status.
-    AltraPostazione(const std::function<bool()>& apri, const std::function<int()>& poi) {
+    ui::Risposta messaggio(const ui::Messaggio&) override { return ui::rok; }
+    void beep() override {}
+};
+
+// The other workstation in a child process that runs `corpo`, which stops
+// once at the function it is given (half-way through its work) until the
+// test lets it go on.
+class PostazioneSospesa {
+public:
+    explicit PostazioneSospesa(const std::function<int(const std::function<void()>& fermati)>& corpo) {
         int pronta[2], via[2];
         if (pipe(pronta) != 0 || pipe(via) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            static Muta muta;
+            static MutaAltraPostazione muta;
             ui::installarisponditore(&muta);
             close(pronta[0]);
             close(via[1]);
-            if (!apri()) _exit(2);
-            char c = 1;
-            if (write(pronta[1], &c, 1) != 1 || read(via[0], &c, 1) != 1) _exit(3);
-            _exit(poi());
+            _exit(corpo([&] {
+                char c = 1;
+                if (write(pronta[1], &c, 1) != 1 || read(via[0], &c, 1) != 1) _exit(3);
+            }));
         }
         close(pronta[1]);
         close(via[0]);
         via_ = via[1];
         char c = 0;
-        pronta_ = read(pronta[0], &c, 1) == 1;
+        ferma_ = read(pronta[0], &c, 1) == 1;
         close(pronta[0]);
     }
-    ~AltraPostazione() {
-        if (pid_ > 0) termina();
+    ~PostazioneSospesa() {
+        if (pid_ > 0) riprendi();
     }
-    AltraPostazione(const AltraPostazione&) = delete;
-    AltraPostazione& operator=(const AltraPostazione&) = delete;
+    PostazioneSospesa(const PostazioneSospesa&) = delete;
+    PostazioneSospesa& operator=(const PostazioneSospesa&) = delete;
 
-    // True once the child has its archives open.
-    bool pronta() const { return pronta_; }
+    // True once the child stands where it stops.
+    bool ferma() const { return ferma_; }
 
-    // Lets the child do its last work and waits for its end: its exit
-    // status, -1 when it did not end normally.
-    int termina() {
+    // Lets it go on and waits for its end: its exit status, -1 when it did
+    // not end normally.
+    int riprendi() {
         char c = 1;
         if (write(via_, &c, 1) != 1) c = 0;
         close(via_);
@@ -58,13 +65,28 @@ public:
     }
 
 private:
-    // The person at the child's screen: answers OK and never beeps.
-    class Muta : public ui::Risponditore {
-    public:
-        ui::Risposta messaggio(const ui::Messaggio&) override { return ui::rok; }
-        void beep() override {}
-    };
     pid_t pid_ = 0;
     int via_ = -1;
-    bool pronta_ = false;
+    bool ferma_ = false;
+};
+
+// The other workstation that opens its archives, stays there while the test
+// works at this one, then does its last work and leaves.
+class AltraPostazione : public PostazioneSospesa {
+public:
+    // `apri` runs in the child first (false: it leaves with status 2); the
+    // constructor returns once it has run. `poi` runs when the test calls
+    // termina, and gives the child's exit status.
+    AltraPostazione(const std::function<bool()>& apri, const std::function<int()>& poi)
+        : PostazioneSospesa([&apri, &poi](const std::function<void()>& fermati) {
+              if (!apri()) return 2;
+              fermati();
+              return poi();
+          }) {}
+
+    // True once the child has its archives open.
+    bool pronta() const { return ferma(); }
+    // Lets the child do its last work and waits for its end: its exit
+    // status, -1 when it did not end normally.
+    int termina() { return riprendi(); }
 };

@@ -1,11 +1,15 @@
 // New company, company data and archive deletion, driven as a user would.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <memory>
+
 #include "admin/apriaz.h"
+#include "admin/back1.h"
 #include "admin/cancella.h"
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
@@ -311,6 +315,72 @@ TEST_F(CancellazioneProva, DuranteUnBackupOUnRipristinoAltroveNonCancellaNulla) 
     ok(w);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(annidisponibili("AC"), QStringList({"2003"}));
+}
+
+namespace {
+
+// A restore of AC's backup of 2003 at work at the other workstation, stopped
+// half-way through replacing AC's archives of 2003, each held against every
+// workstation meanwhile.
+std::unique_ptr<PostazioneSospesa> ripristinoacameta(const QString& zip) {
+    EXPECT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", "AC", false)), {},
+                           commentobackup("2003", "AC", false)),
+              codicezip::fatto);
+    return std::make_unique<PostazioneSospesa>([zip](const std::function<void()>& fermati) {
+        EventiZip e;
+        bool fermato = false;
+        e.sostituzione = [&](int) {
+            if (!fermato && QFile::exists(segnoripristino(dirdati))) fermato = true, fermati();
+        };
+        return ripristinaarchivi(zip, dirdati, e).codice == codicezip::fatto ? 0 : 1;
+    });
+}
+
+const QString ripristinoaltrove =
+    "Un ripristino degli archivi è in corso in un'altra postazione: riprovare quando è finito";
+
+}  // namespace
+
+// Beside that restore, the deletion of AC's 2002 and the backup of AC, each
+// from the choice of the company to OK, are refused in words within the
+// couple of seconds a work waits for another, before they look at any
+// archive the restore holds (the archive layer would keep such a look
+// waiting far longer); nothing is removed or written.
+TEST_F(CancellazioneProva, AccantoAUnRipristinoSonoRifiutatiSenzaAttendereGliArchivi) {
+    const auto ripristino = ripristinoacameta(dir.filePath("ac.zip"));
+    ASSERT_TRUE(ripristino->ferma());
+    {
+        RisponditoreScriptato r;
+        risposta = "si";
+        QElapsedTimer tempo;
+        tempo.start();
+        Cancella w;
+        scegli(w, "Azienda AAAAAAAAA", "2002");
+        r.atteso(ui::esclamazione, "Vesko", ripristinoaltrove);
+        ok(w);
+        r.verifica();
+        EXPECT_LT(tempo.elapsed(), 4000);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+    }
+    {
+        RisponditoreScriptato r;
+        QElapsedTimer tempo;
+        tempo.start();
+        Back1 w;
+        auto* c1 = w.findChild<QComboBox*>("Combo1");
+        c1->setCurrentIndex(c1->findText("Azienda AAAAAAAAA"));
+        emit c1->activated(c1->currentIndex());
+        w.findChild<QLineEdit*>("text1")->setText(dir.filePath("durante"));
+        r.atteso(ui::esclamazione, "Vesko", ripristinoaltrove);
+        r.atteso(ui::esclamazione, "Vesko", "Il backup non è stato effettuato");
+        ok(w);
+        r.verifica();
+        EXPECT_LT(tempo.elapsed(), 4000);
+        EXPECT_FALSE(QFile::exists(dir.filePath("durante.zip")));
+    }
+    EXPECT_EQ(ripristino->riprendi(), 0);
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2002", "2003"}));
+    EXPECT_EQ(slot("AC").ragionesociale, "Azienda AAAAAAAAA");
 }
 
 TEST_F(CancellazioneProva, AziendaSparitaDopoLaSceltaNonCancellaNulla) {

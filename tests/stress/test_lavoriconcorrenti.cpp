@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "admin/back1.h"
+#include "admin/altrapostazione.h"
 #include "admin/installazioneprova.h"
 #include "admin/manutenzione.h"
 #include "admin/manutenzioneprova.h"
@@ -63,53 +64,7 @@ public:
     QString ultimo;
 };
 
-// The other workstation: a child process that runs `corpo`, which stops once
-// at the function it is given until the test lets it go on.
-class Sospesa {
-public:
-    explicit Sospesa(const std::function<int(const std::function<void()>& fermati)>& corpo) {
-        int pronta[2], via[2];
-        if (pipe(pronta) != 0 || pipe(via) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            static Muta muta;
-            ui::installarisponditore(&muta);
-            close(pronta[0]);
-            close(via[1]);
-            _exit(corpo([&] {
-                char c = 1;
-                if (write(pronta[1], &c, 1) != 1 || read(via[0], &c, 1) != 1) _exit(3);
-            }));
-        }
-        close(pronta[1]);
-        close(via[0]);
-        via_ = via[1];
-        char c = 0;
-        ferma_ = read(pronta[0], &c, 1) == 1;
-        close(pronta[0]);
-    }
-    ~Sospesa() {
-        if (pid_ > 0) riprendi();
-    }
-    // True once the child stands where it stops.
-    bool ferma() const { return ferma_; }
-    // Lets it go on and waits for its end: its exit status, -1 when it did
-    // not end normally.
-    int riprendi() {
-        char c = 1;
-        if (write(via_, &c, 1) != 1) c = 0;
-        close(via_);
-        int stato = 0;
-        const bool atteso = waitpid(pid_, &stato, 0) == pid_;
-        pid_ = 0;
-        return atteso && WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-    }
-
-private:
-    pid_t pid_ = 0;
-    int via_ = -1;
-    bool ferma_ = false;
-};
+using Sospesa = PostazioneSospesa;
 
 // Two workstations on one folder. This one works in company AC (so that its
 // open archives never hold back the other's restore of AB); AB's backup
