@@ -553,16 +553,22 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // pairs. One under the original's key with its party, invoice and due
         // date (numbers and dates) and not paired is told as an original
         // changed since it was carried, but stays another item.
+        // What the original holds, made once for both questions.
+        std::optional<QString> vocefatta;
+        const auto voceo = [&]() -> const QString& {
+            if (!vocefatta) vocefatta = voce(*o);
+            return *vocefatta;
+        };
         const bool accoppiata =
             o && copiadellavoce(c.origine, nuovo, corse,
-                                {segnodi(o->campo), o->impronta, [&] { return voce(*o); }, [&] { return anteriore(*o); },
+                                {segnodi(o->campo), o->impronta, voceo, [&] { return anteriore(*o); },
                                  [&] { return improntapropria(intero<R>(*o, hv)); }});
         const bool somigliante =
             accoppiata || (o && c.origine.impronta == (c.origine.riportato.isEmpty() ? anteriore(*o) : o->impronta));
         Originale originale = Originale::assente;
         if (somigliante)
             originale = !G::apertacomecopia(*o, c.v) ? Originale::chiuso
-                        : !accoppiata || (!c.origine.riportato.isEmpty() && voce(*o) != c.origine.riportato)
+                        : !accoppiata || (!c.origine.riportato.isEmpty() && voceo() != c.origine.riportato)
                             ? Originale::cambiato
                             : Originale::aperto;
         const bool sigillata = !c.origine.scritta.isEmpty();
