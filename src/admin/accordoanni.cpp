@@ -291,6 +291,8 @@ bool leggicopia(QByteArrayView primaria, QByteArrayView dati, RecordScritto<R>& 
     c.origine = copiariportata(c.v.chiave, origine);
     c.originale = origine.section(u' ', 0, 0);
     if (!c.origine.scritta.isEmpty()) c.scritta = improntacopiascritta(scritto);
+    // A copy of an earlier version is known by what it holds itself too.
+    if (c.origine.riportato.isEmpty()) c.origine.propria = improntapropria(intero<R>(c.v, 0));
     copie.push_back(std::move(c));
     return true;
 }
@@ -545,12 +547,28 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             letto.leggi(QByteArrayView(v.dati));
             return improntavoce(letto);
         };
+        // The copy is its original's only when it is paired with it by the
+        // mark on the original or by what it records of it (copiadellavoce):
+        // a key the old year gave to another item, alike or not, never
+        // pairs. One under the original's key with its party, invoice and due
+        // date (numbers and dates) and not paired is told as an original
+        // changed since it was carried, but stays another item.
+        // What the original holds, made once for both questions.
+        std::optional<QString> vocefatta;
+        const auto voceo = [&]() -> const QString& {
+            if (!vocefatta) vocefatta = voce(*o);
+            return *vocefatta;
+        };
         const bool accoppiata =
-            o && c.origine.impronta == (c.origine.riportato.isEmpty() ? anteriore(*o) : o->impronta);
+            o && copiadellavoce(c.origine, nuovo, corse,
+                                {segnodi(o->campo), o->impronta, voceo, [&] { return anteriore(*o); },
+                                 [&] { return improntapropria(intero<R>(*o, hv)); }});
+        const bool somigliante =
+            accoppiata || (o && c.origine.impronta == (c.origine.riportato.isEmpty() ? anteriore(*o) : o->impronta));
         Originale originale = Originale::assente;
-        if (accoppiata)
+        if (somigliante)
             originale = !G::apertacomecopia(*o, c.v) ? Originale::chiuso
-                        : !c.origine.riportato.isEmpty() && voce(*o) != c.origine.riportato
+                        : !accoppiata || (!c.origine.riportato.isEmpty() && voceo() != c.origine.riportato)
                             ? Originale::cambiato
                             : Originale::aperto;
         const bool sigillata = !c.origine.scritta.isEmpty();
@@ -561,7 +579,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                             : sigillata                                         ? Copia::toccata
                                                                                 : Copia::anteriore;
         const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
-        if (originale == Originale::aperto || (aperta && originale == Originale::cambiato)) {
+        if (accoppiata && (originale == Originale::aperto || (aperta && originale == Originale::cambiato))) {
             // The copy stands for its original: carried.
             dariconoscere.emplace_back(&c, io);
             continue;
@@ -597,10 +615,10 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // contradicts its original. A changed original still open stays
         // carried, never carried a second time.
         const R copiaintera = intero<R>(c.v, hn);
-        const std::optional<R> originaleintero = accoppiata ? std::optional<R>(intero<R>(*o, hv)) : std::nullopt;
+        const std::optional<R> originaleintero = somigliante ? std::optional<R>(intero<R>(*o, hv)) : std::nullopt;
         g.contraddizioni << contraddizione(copiaintera, originaleintero ? &*originaleintero : nullptr, originale,
                                            copia, vecchio, nuovo, g.pc);
-        if (originale == Originale::cambiato) dariconoscere.emplace_back(&c, io);
+        if (accoppiata && originale == Originale::cambiato) dariconoscere.emplace_back(&c, io);
     }
     for (const auto& [c, io] : dariconoscere) {
         g.passi.giudica();

@@ -351,10 +351,13 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     std::vector<QString> chiavi;
     R r;
     const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
-    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa, &ct](const QString& chiave) {
+    const QStringList corse = riportidellanno(ct);
+    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa, &ct, &corse](const QString& chiave) {
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
-        if (const CopiaRiportata* c = copiadi(copie, chiave, r)) {
+        // Only its own copy: one another item left under the same key, or
+        // another instalment alike, is no copy of it.
+        if (const CopiaRiportata* c = copiadi(copie, chiave, r, annolavoro, corse)) {
             originali.push_back({chiave, r, -1});
             impostasegno(originali.back().r.riservato10,
                          segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave));

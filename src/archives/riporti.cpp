@@ -177,13 +177,34 @@ QString nuovacorsa(recesercizio& ct, bool documenti) {
     return corsa;
 }
 
-const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const QString& impronta,
-                              const QString& anteriore) {
+bool copiadellavoce(const CopiaRiportata& copia, const QString& anno, const QStringList& corse,
+                    const VoceOriginale& v) {
+    // The mark the run wrote on the item itself: the year, the run and the
+    // copy's key. A key a restore gave the copy's year to another copy
+    // since comes with another run.
+    if (!v.segno.isEmpty() && !anno.isEmpty()) {
+        const QString chiavecopia = v.segno.section(u' ', 2, 2);
+        const QString corsa = v.segno.section(u' ', 1, 1);
+        if (v.segno.section(u' ', 0, 0) == anno && !corsa.isEmpty() &&
+            (chiavecopia.isEmpty() ? corsa == copia.corsa
+                                   : chiavecopia == copia.chiave &&
+                                         (corsa == copia.corsa || !corse.contains(copia.corsa))))
+            return true;
+    }
+    if (copia.riportato.isEmpty()) {
+        // A copy of an earlier version: the earlier fingerprint, the same for
+        // every instalment of one invoice, and what the copy holds itself.
+        if (copia.impronta != v.anteriore()) return false;
+        return copia.propria.isEmpty() || copia.propria == v.propria();
+    }
+    return copia.impronta == v.impronta && copia.riportato == v.voce();
+}
+
+const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const VoceOriginale& v,
+                              const QString& anno, const QStringList& corse) {
     const auto [da, a] = copie.equal_range(chiave);
     for (auto c = da; c != a; ++c)
-        // A copy of an earlier version knows its original by the earlier
-        // fingerprint, the same for every instalment of one invoice.
-        if (c->second.impronta == (c->second.riportato.isEmpty() ? anteriore : impronta)) return &c->second;
+        if (copiadellavoce(c->second, anno, corse, v)) return &c->second;
     return nullptr;
 }
 
@@ -410,6 +431,19 @@ QString improntavoce(const recdocumento& d) {
                   << cifra(d.prezzo[i]);
     return parti.fine();
 }
+QString improntapropria(const recscadenzacliente& r) { return improntascadenza(r); }
+QString improntapropria(const recscadenzafornitore& r) { return improntascadenza(r); }
+QString improntapropria(const recdocumento& d) {
+    Impronta parti;
+    parti << d.intestatario << d.data[2] << d.data[10];
+    for (size_t i = 1; i < d.codice.size(); ++i)
+        if (!d.codice[i].isEmpty() || !d.descrizione[i].isEmpty())
+            parti << QString::number(i) << d.codice[i] << d.descrizione[i] << cifra(d.quantita[i]);
+    return parti.fine();
+}
+VoceOriginale voceoriginale(const recscadenzacliente& r) { return voceoriginale(r, r.riservato10); }
+VoceOriginale voceoriginale(const recscadenzafornitore& r) { return voceoriginale(r, r.riservato10); }
+VoceOriginale voceoriginale(const recdocumento& d) { return voceoriginale(d, d.riservato43); }
 QString improntacopia(const recscadenzacliente& r) { return copia(r, &recscadenzacliente::riservato10); }
 QString improntacopia(const recscadenzafornitore& r) { return copia(r, &recscadenzafornitore::riservato10); }
 QString improntacopia(const recdocumento& d) { return copia(d, &recdocumento::riservato43); }
@@ -611,6 +645,11 @@ QString annodelriporto(const QString& campo, const QString& anno, const QString&
     const QString copia = segno.section(u' ', 2, 2);
     QString campocopia;
     if (copia.isEmpty() || !campodellacopia(codice, successivo, copia, campocopia)) return successivo;
+    // Followed only into the copy the run wrote: a record a restore of that
+    // year gave the key to since is another item's.
+    const QString corsa = copiariportata(copia, originedi(campocopia)).corsa;
+    if (corsa != segno.section(u' ', 1, 1) && (corsa.isEmpty() || riportidellanno(e).contains(corsa)))
+        return successivo;
     const QString oltre = annodelriporto(campocopia, successivo, codice);
     return oltre.isEmpty() ? successivo : oltre;
 }
@@ -629,8 +668,16 @@ qint16 copiedi(qint32 h, QString R::*campo, CopieRiportate& copie) {
     const qint16 stato = VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView dati) {
         if (!decodifica(dati, r, campo)) return leggibili = false;
         const QString origine = originedi(r.*campo);
-        if (!origine.isEmpty())
-            copie.emplace(origine.section(u' ', 0, 0), copiariportata(QString::fromUtf8(primaria), origine));
+        if (origine.isEmpty()) return true;
+        CopiaRiportata c = copiariportata(QString::fromUtf8(primaria), origine);
+        // A copy of an earlier version is known by what it holds itself too:
+        // read whole (few years hold any).
+        if (c.riportato.isEmpty()) {
+            R intero;
+            if (!decodifica(dati, intero)) return leggibili = false;
+            c.propria = improntapropria(intero);
+        }
+        copie.emplace(origine.section(u' ', 0, 0), std::move(c));
         return true;
     });
     return stato == 0 && !leggibili ? qint16(7) : stato;

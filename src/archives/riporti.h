@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 #include "archives/tracciati.h"
@@ -117,6 +118,10 @@ struct CopiaRiportata {
     QString corsa;
     QString riportato;
     QString scritta;
+    // On a copy of an earlier version, what the copy itself holds as the run
+    // copied it (improntapropria), put there by whoever reads the copy; ""
+    // when not read.
+    QString propria;
 };
 // The copies by the key of their original. A key of the old year may have
 // been given to several items over its restores: every copy is kept.
@@ -139,14 +144,60 @@ QString nuovaidentita();
 // (the first run, and every run of the version that gave the year one id)
 // and those after it (`riservato3`).
 QStringList riportidellanno(const recesercizio& ct);
-// The copy among `copie` of the old item under `chiave` whose fingerprint
-// is `impronta` (`anteriore` on a copy of an earlier version); none when the
-// key was given to another item since.
-const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const QString& impronta,
-                              const QString& anteriore);
+// What a copy itself holds that the run copied unchanged, for a copy of an
+// earlier version, which recorded of its original only the party and the
+// invoice (or the numbers and dates): a deadline's party, invoice and due
+// date; a document's party, dates and lines (article, description,
+// quantity: the prices of a copy turned into euro differ).
+QString improntapropria(const recscadenzacliente& r);
+QString improntapropria(const recscadenzafornitore& r);
+QString improntapropria(const recdocumento& d);
+
+// What an item of the old year is paired with a copy by: the mark on it
+// (segnodi of its carry field) and its fingerprint (improntariporto); made
+// only when a copy asks for them, what it holds as a run would carry it
+// now (improntavoce) and, for a copy of an earlier version, its earlier
+// fingerprint (improntaanteriore) and improntapropria.
+struct VoceOriginale {
+    QString segno;
+    QString impronta;
+    std::function<QString()> voce, anteriore, propria;
+};
 template <class R>
-const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const R& r) {
-    return copiadi(copie, chiave, improntariporto(r), improntaanteriore(r));
+VoceOriginale voceoriginale(const R& r, const QString& campo) {
+    return {segnodi(campo), improntariporto(r), [&r] { return improntavoce(r); },
+            [&r] { return improntaanteriore(r); }, [&r] { return improntapropria(r); }};
+}
+VoceOriginale voceoriginale(const recscadenzacliente& r);
+VoceOriginale voceoriginale(const recscadenzafornitore& r);
+VoceOriginale voceoriginale(const recdocumento& d);
+
+// Whether `copia`, a copy year `anno` holds (its runs `corse`,
+// riportidellanno) of an item of the year before under the key of `v`
+// there, is the copy of `v` and of no other item: the mark on `v` names
+// it (the year, the copy's key and the run that wrote it, or, for a copy
+// whose run the year no longer lists, the run that marked it in its place),
+// or what the copy records of its original as carried is what `v` holds
+// now, as a run would carry it (improntariporto and improntavoce). A key
+// the old year gave to another item since, or another instalment or
+// document of the same party, number, date and due date, never passes.
+// A copy of an earlier version recorded only the party and the invoice (or
+// the numbers and dates): it also must hold itself what `v` holds
+// (improntapropria, when read), so a copy changed in its own year is not
+// taken for it; the item is then carried again beside it, and the copy
+// named by the agreement, rather than lost.
+bool copiadellavoce(const CopiaRiportata& copia, const QString& anno, const QStringList& corse,
+                    const VoceOriginale& v);
+
+// The copy among `copie` of the old item `v` under `chiave` (copiadellavoce,
+// in year `anno` of runs `corse`); none when the key was given to another
+// item since.
+const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const VoceOriginale& v,
+                              const QString& anno = {}, const QStringList& corse = {});
+template <class R>
+const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const R& r,
+                              const QString& anno = {}, const QStringList& corse = {}) {
+    return copiadi(copie, chiave, voceoriginale(r), anno, corse);
 }
 // The run a copy found in the year of record `ct` is marked with on its
 // original: the copy's own run while the year holds it, `ripiego` otherwise

@@ -73,6 +73,7 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
                   std::vector<Portato>& portati, const std::function<void()>& passo, qint32 hcorrente,
                   bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
+    const QStringList corse = riportidellanno(ct);
     // Records without a number of the kind stand first in its key.
     statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
     if (statoisam == 1) statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr);
@@ -84,7 +85,9 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         QString segno;
-        if (const CopiaRiportata* c = copiadi(copie, chiave, bufxxr))
+        // Only its own copy: one another document left under the same key,
+        // or one alike with other lines, is no copy of it.
+        if (const CopiaRiportata* c = copiadi(copie, chiave, bufxxr, annolavoro, corse))
             segno = segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave);
         else if (anteriore && segnodi(bufxxr.riservato43).isEmpty() && copiaanteriore(hcorrente, bufxxr))
             segno = segnoriporto(annolavoro, corsa);

@@ -4,7 +4,9 @@
 // and deleted, both carry-overs run in any
 // order, backups of a year, of every year of the company one by one and of
 // the whole folder taken at random moments and restored later, each restore
-// followed by the carry-overs its box asks for. After every step the years
+// followed by the carry-overs its box asks for; now and then a year
+// restored from before and after its carry-overs in turn, with invoices and
+// documents of the year before revised between its backups. After every step the years
 // must agree with each other on every open item; after every restore the
 // box must say exactly what the agreement changed, and what it names as a
 // contradiction is the user's to put right. A failure prints the
@@ -139,16 +141,21 @@ bool stessarata(const recdocumento&, const recdocumento&) { return true; }
 // order) is a copy of, back to the year it was first written in: "anno
 // chiave" of that first record, or "orfano ..." when the year before holds
 // no original under the copy's origin: the record under the origin's key
-// with the origin's fingerprint and, for a deadline, the same due date.
+// with the origin's fingerprint, what the copy records the original held
+// as carried (its amount and due date, its lines) and, for a deadline, the
+// same due date. Another item a restore gave that key to, alike in all but
+// its figures or lines, is not its original.
 template <class R>
 QString radice(const Stato& s, const QString& a, const QString& chiave, const R& r, int profondita = 0) {
     const QString origine = originedi(campo(r));
     if (origine.isEmpty() || profondita > 3) return a + " " + chiave;
-    const QString vecchiachiave = origine.section(u' ', 0, 0), impronta = origine.section(u' ', 1, 1);
+    const QString vecchiachiave = origine.section(u' ', 0, 0), impronta = origine.section(u' ', 1, 1),
+                  riportato = origine.section(u' ', 3, 3);
     const QString prima = annovicino(a, -1);
     if (presente(s, prima))
         for (const auto& l : archivio<R>(s.at(prima)))
-            if (l.chiave == vecchiachiave && improntariporto(l.record) == impronta && stessarata(l.record, r))
+            if (l.chiave == vecchiachiave && improntariporto(l.record) == impronta &&
+                (riportato.isEmpty() || improntavoce(l.record) == riportato) && stessarata(l.record, r))
                 return radice(s, prima, l.chiave, l.record, profondita + 1);
     return "orfano " + a + " " + chiave;
 }
@@ -249,6 +256,10 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         if (pagate > 1 && !nominata) rotte << "rata pagata in più anni, non nominata: " + id + " (" + elenco(v) + ")";
         if (pagate >= 1 && aperte >= 1 && !nominata)
             rotte << "rata pagata in un anno e ancora dovuta in un altro: " + id + " (" + elenco(v) + ")";
+        // Owed by the party, so open or paid in some year: an instalment
+        // carried in every year that holds it is owed nowhere, whatever was
+        // named.
+        if (pagate == 0 && aperte == 0) rotte << "rata dovuta ma aperta in nessun anno: " + id + " (" + elenco(v) + ")";
         const QString senza = annovicino(radiceid.section(u' ', 1, 1), -1);
         if (radiceid.startsWith("orfano") && presente(s, senza) && !nominata)
             for (const Voce& x : v)
@@ -320,8 +331,13 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
             vivi += x.stato != "riportato";
             aperti += x.stato == "aperto";
         }
-        const size_t k = v[0].r.numero[2].isEmpty() ? 10 : 2;
-        const bool nominato = nominati.nomina(nomeparte(v[0].r.intestatario), v[0].r.numero[k], v[0].r.data[k]);
+        // Named under the number of any year's record of it: a copy the
+        // transfer renumbered is named by its own.
+        bool nominato = false;
+        for (const Documento& x : v) {
+            const size_t k = x.r.numero[2].isEmpty() ? 10 : 2;
+            nominato = nominato || nominati.nomina(nomeparte(x.r.intestatario), x.r.numero[k], x.r.data[k]);
+        }
         // A named item is the user's to put right: its years may disagree
         // meanwhile.
         if (aperti > 1 && !nominato) rotte << "documento aperto in più anni: " + elencod(v);
@@ -873,31 +889,32 @@ protected:
     QString zipnuovo(const QString& nome) {
         return zips->filePath(QStringLiteral("%1-%2.zip").arg(passo).arg(nome));
     }
-    void salva() {
+    // A backup of each year of `scelti` ("": the whole folder), its files
+    // told apart from others of the step by `nome`; kept among the seed's
+    // backups, and returned.
+    Backup salvaanni(const QString& genere, const QStringList& scelti, const QString& nome = {}) {
         Backup b;
         b.passo = passo;
-        const int g = tra(0, 3);
-        const QStringList p = presenti();
-        if (g == 3) {
-            b.genere = "cartella";
-            b.zip.push_back({"", zipnuovo("cartella")});
-            EXPECT_EQ(salvaarchivi(b.zip[0].second, vocibackup(mascherebackup(p[0], azienda, true)), {},
-                                   commentobackup(p[0], azienda, true)),
+        b.genere = genere;
+        for (const QString& a : scelti) {
+            const bool cartella = a.isEmpty();
+            const QString base = cartella ? presenti()[0] : a;
+            b.zip.push_back({a, zipnuovo((cartella ? QStringLiteral("cartella") : a) + nome)});
+            EXPECT_EQ(salvaarchivi(b.zip.back().second, vocibackup(mascherebackup(base, azienda, cartella)), {},
+                                   commentobackup(base, azienda, cartella)),
                       codicezip::fatto);
-        } else {
-            const QStringList scelti = g == 2 ? p : QStringList{p[tra(0, int(p.size()) - 1)]};
-            b.genere = g == 2 ? "azienda" : "anno";
-            for (const QString& a : scelti) {
-                b.zip.push_back({a, zipnuovo(a)});
-                EXPECT_EQ(salvaarchivi(b.zip.back().second, vocibackup(mascherebackup(a, azienda, false)), {},
-                                       commentobackup(a, azienda, false)),
-                          codicezip::fatto);
-            }
         }
         QStringList quali;
         for (const auto& [a, z] : b.zip) quali << (a.isEmpty() ? "cartella" : a);
         passa("backup " + QString::number(backup.size()) + " (" + b.genere + ": " + quali.join(", ") + ")");
         backup.push_back(b);
+        return b;
+    }
+    void salva() {
+        const int g = tra(0, 3);
+        const QStringList p = presenti();
+        if (g == 3) salvaanni("cartella", {QString()});
+        else salvaanni(g == 2 ? "azienda" : "anno", g == 2 ? p : QStringList{p[tra(0, int(p.size()) - 1)]});
     }
 
     // A restore of `zip`: the box checked against what the agreement
@@ -941,14 +958,55 @@ protected:
         const size_t k = size_t(tra(0, int(backup.size()) - 1));
         const Backup b = backup[k];
         passa("ripristina il backup " + QString::number(k) + " del passo " + QString::number(b.passo));
+        ripristinabackup(b);
+    }
+    // Each file of `b` restored and the years checked; false when a rule
+    // broke.
+    bool ripristinabackup(const Backup& b) {
         for (const auto& [a, zip] : b.zip) {
             // A year is restored beside the year before it, or not at all.
             if (!a.isEmpty() && a != "2002" && !esiste(annovicino(a, -1))) {
                 passa("ripristino del " + a + " saltato: manca il " + annovicino(a, -1));
                 continue;
             }
-            if ((!ripristina(a, zip) || !verifica()) && !tutte) return;
+            if ((!ripristina(a, zip) || !verifica()) && !tutte) return false;
         }
+        return true;
+    }
+
+    // A year restored from before and after its carry-overs in turn, with
+    // revisions between: the year `a` and the year before it saved, an
+    // invoice or a document of the year before revised (the sale issued or
+    // registered anew, at another amount or with other lines), both
+    // carry-overs run into `a` and on, an instalment paid or a document
+    // continued in a later year, `a` saved again; then the year before
+    // restored from before the revision, and `a` from before and from after
+    // its carry-overs, in alternation.
+    void alterna() {
+        const QStringList p = presenti();
+        if (p.size() < 2) return passa("nessun anno da alternare");
+        const QString a = p[tra(1, int(p.size()) - 1)], v = annovicino(a, -1);
+        passa("alterna i ripristini del " + a);
+        const Backup primav = salvaanni("anno", {v}, "-prima"), primaa = salvaanni("anno", {a}, "-prima");
+        for (int i = tra(1, 3); i > 0; --i) {
+            const int c = tra(0, 3);
+            if (c == 0) emetti(v);
+            else if (c == 1) rivediregistrazione(v);
+            else revisiona(v);
+        }
+        for (QString n = a; esiste(n); n = annovicino(n, 1)) {
+            riporta(n, false);
+            riporta(n, true);
+        }
+        const QString ultimo = presenti().last();
+        if (tra(0, 1)) paga(ultimo);
+        else prosegui(ultimo);
+        const Backup dopoa = salvaanni("anno", {a}, "-dopo");
+        if (tra(0, 1) && !ripristinabackup(primav)) return;
+        // From before, then after, and so on, or the other way round.
+        const bool daprima = tra(0, 1);
+        for (int i = 0, volte = tra(2, 4); i < volte; ++i)
+            if (!ripristinabackup((i % 2 == 0) == daprima ? primaa : dopoa)) return;
     }
 
     Nominati nominati;
@@ -1007,7 +1065,8 @@ protected:
             else if (c < 67) cancella();
             else if (c < 74) riporta(p[tra(0, int(p.size()) - 1)], false);
             else if (c < 81) riporta(p[tra(0, int(p.size()) - 1)], true);
-            else if (c < 91) salva();
+            else if (c < 88) salva();
+            else if (c < 92) alterna();
             else ripristino();
             verifica();
         }
@@ -1111,4 +1170,230 @@ TEST_F(AnniRipristinati, UnaVoceLaCuiCopiaFuToltaNonTornaRiportataSenzaCopia) {
     ASSERT_TRUE(ripristina("2002", dopo)) << esito.guasto.toStdString();
     EXPECT_TRUE(verifica()) << esito.guasto.toStdString() << "\n" << esito.passi.join("\n").toStdString();
     ui::installarisponditore(nullptr);
+}
+
+namespace anniripristinati {
+
+// Every deadline open in its year (unpaid, not carried) across the years:
+// "anno importo scadenza".
+QStringList rateaperte(const Stato& s) {
+    QStringList r;
+    for (const QString& a : anni) {
+        if (!presente(s, a)) continue;
+        for (const auto& l : s.at(a).sd)
+            if (l.record.datapagamento.isEmpty() && !riportato(s, a, l.record.riservato10))
+                r << a + " " + importo(l.record.importo) + " " + l.record.datascadenza;
+    }
+    return r;
+}
+
+// Every confirmation or supplier order open in its year (not continued, not
+// transferred) across the years: "anno nome: righe".
+QStringList documentiaperti(const Stato& s) {
+    QStringList r;
+    for (const QString& a : anni) {
+        if (!presente(s, a)) continue;
+        for (const auto& l : s.at(a).xx)
+            if (ordine(l.record) && !proseguito(l.record) && !riportato(s, a, l.record.riservato43))
+                r << a + " " + nomedocumento(l.record) + " " + righe(l.record);
+    }
+    return r;
+}
+
+}  // namespace anniripristinati
+
+class CopiaDiUnAltra : public AnniRipristinati {
+protected:
+    void SetUp() override {
+        AnniRipristinati::SetUp();
+        ui::installarisponditore(&commesso);
+        zips = std::make_unique<QTemporaryDir>();
+    }
+    // "Backup archivi" of year `a`.
+    QString salvaanno(const QString& a, const QString& nome) {
+        const QString zip = zips->filePath(nome + ".zip");
+        EXPECT_EQ(salvaarchivi(zip, vocibackup(mascherebackup(a, azienda, false)), {}, commentobackup(a, azienda, false)),
+                  codicezip::fatto);
+        return zip;
+    }
+    // Today `data` (dd/mm/yyyy) in its year.
+    static void oggiil(const QString& data) {
+        scegli(data.right(4));
+        ui::impostaoggi(QDate::fromString(data, "dd/MM/yyyy"));
+        ::oggi = data;
+    }
+    // 2003 and 2004 opened, 2003 saved (the backup returned), the
+    // carry-over of kind `documenti` run in 2003 and in 2004.
+    QString aprisalvaeriporta(bool documenti) {
+        scegli("2002");
+        EXPECT_EQ(aprinuovoanno("2003", false), EsitoNuovoAnno::aperto);
+        scegli("2003");
+        EXPECT_EQ(aprinuovoanno("2004", false), EsitoNuovoAnno::aperto);
+        const QString y = salvaanno("2003", "Y");
+        riporta("2003", documenti);
+        riporta("2004", documenti);
+        return y;
+    }
+    // "Fattura accompagnatoria" 1 to Verdi Anna ("30 gg") on 01/12/2002, 2
+    // x 76,49 less 33 % at VAT 10: 102,50 + 10,25 = 112,75.
+    void fattura1() {
+        oggiil("01/12/2002");
+        Emissione e = emissione(opzionefattura, "1", "Verdi Anna");
+        e.data = "01/12/2002";
+        riga(e, 1, "A1", 2, 76.49, "10");
+        e.editor.righe[1].sconto1 = -33;
+        e.editor.righe[1].importo = 102.50;
+        slot(e, 2, 102.50, 10.25);
+        e.editor.totalemerce = 102.50;
+        e.editor.totalefattura = 112.75;
+        ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    }
+    // Document 1 of kind `tipo` revised on 05/12/2002 under option
+    // `opzione` as `cambia` changes it.
+    void rivedi(qint16 opzione, int tipo, const std::function<void(Emissione&)>& cambia) {
+        oggiil("05/12/2002");
+        QString chiave;
+        Emissione r = caricata(opzione, tipo, 1, &chiave);
+        cambia(r);
+        ASSERT_EQ(registrarevisione(r, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::registrato);
+    }
+    // What the steps said, for a failure.
+    std::string passifatti() const { return esito.passi.join("\n").toStdString(); }
+};
+
+// "Fattura accompagnatoria" 1 to Verdi Anna ("30 gg") on 01/12/2002, 2 x
+// 76,49 less 33 % at VAT 10: 102,50 + 10,25 = 112,75, one instalment; 2002
+// saved (X); the invoice revised to 5,75 pieces: 294,68 + 29,47 = 324,15.
+// 2003 and 2004 opened, 2003 saved (Y, no deadline yet); the 324,15
+// carried into 2003 and 2004 and paid there on 21/12/2004. X restored: the
+// 2003 copy leaves, the paid one is named, both carry-overs run as the box
+// asks; Y restored and the carry-overs run: 2003 gives its new copy of the
+// 112,75 the key the 324,15 copy once had. The paid copy of the 324,15 is
+// no copy of it: the 112,75 is carried into 2004, owed there and open in
+// no other year.
+TEST_F(CopiaDiUnAltra, UnaRataRiportataDopoDueRipristiniNonPassaPerLaCopiaPagataDiUnAltra) {
+    ASSERT_NO_FATAL_FAILURE(fattura1());
+    EXPECT_EQ(rateaperte(leggistato(dirdati)), QStringList({"2002 112.75 20030101"}));
+    const QString x = salvaanno("2002", "X");
+    ASSERT_NO_FATAL_FAILURE(rivedi(opzionefattura, 6, [](Emissione& r) {
+        r.editor.righe[1].quantita = 5.75;
+        r.editor.righe[1].importo = 294.68;
+        slot(r, 2, 294.68, 29.47);
+        r.editor.totalemerce = 294.68;
+        r.editor.totalefattura = 324.15;
+    }));
+    EXPECT_EQ(rateaperte(leggistato(dirdati)), QStringList({"2002 324.15 20030101"}));
+    const QString y = aprisalvaeriporta(false);
+    EXPECT_EQ(rateaperte(leggistato(dirdati)), QStringList({"2004 324.15 20030101"}));
+    oggiil("21/12/2004");
+    const auto copie = ::tutti<recscadenzacliente>(dirdati + "2004ABsd");
+    ASSERT_EQ(copie.size(), 1u);
+    ASSERT_EQ(pagascadenza(false, copie[0].chiave, "20041221"), EsitoPagamento::pagata);
+    ASSERT_TRUE(verifica()) << esito.guasto.toStdString();
+
+    ASSERT_TRUE(ripristina("2002", x)) << esito.guasto.toStdString() << "\n" << passifatti();
+    EXPECT_TRUE(esito.passi.join("\n").contains(
+        QString::fromUtf8("Scadenze riportate dal 2002 tolte dal 2003 perché non presenti nel 2002: 1")))
+        << passifatti();
+    EXPECT_TRUE(verifica()) << esito.guasto.toStdString();
+    EXPECT_EQ(rateaperte(leggistato(dirdati)), QStringList({"2004 112.75 20030101"})) << passifatti();
+
+    ASSERT_TRUE(ripristina("2003", y)) << esito.guasto.toStdString() << "\n" << passifatti();
+    riporta("2004", false);
+    EXPECT_TRUE(verifica()) << esito.guasto.toStdString() << "\n" << passifatti();
+    const Stato s = leggistato(dirdati);
+    // 2002's and 2003's instalment carried on, owed in 2004 alone, beside
+    // the paid copy of the 324,15 named before.
+    EXPECT_EQ(rateaperte(s), QStringList({"2004 112.75 20030101"})) << passifatti() << elencostato(s).toStdString();
+    QStringList in2004;
+    for (const auto& l : s.at("2004").sd)
+        in2004 << importo(l.record.importo) + (l.record.datapagamento.isEmpty() ? "" : " pagata " + l.record.datapagamento);
+    in2004.sort();
+    EXPECT_EQ(in2004, QStringList({"112.75", "324.15 pagata 20041221"})) << elencostato(s).toStdString();
+    scegli("2003");
+    ASSERT_EQ(s.at("2003").sd.size(), 1u);
+    EXPECT_EQ(scadenzariportata(s.at("2003").sd[0].record), "2004");
+}
+
+// Supplier order 1 of Fornitore Uno in 2002, 2 x A1; 2002 saved (X); the
+// order revised to 5 x A1, its party, number and date kept. 2003 and 2004
+// opened, 2003 saved (Y); the order transferred into 2003 and 2004 and its
+// goods received in 2004. X restored, the transfers run as the box asks; Y
+// restored and the transfers run: 2003's new copy of the 2 x A1 takes the
+// key the 5 x A1 copy had. The order received in 2004 is no copy of it:
+// the 2 x A1 is transferred into 2004 and open there alone, A1 ordered
+// there by its 2 pieces.
+TEST_F(CopiaDiUnAltra, UnOrdineConAltreRigheNonPassaPerLaCopiaDiUnAltro) {
+    oggiil("02/12/2002");
+    Emissione e = emissione(11, "1", "Fornitore Uno");
+    e.data = "02/12/2002";
+    riga(e, 1, "A1", 2, 10);
+    totali(e);
+    ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    const QString x = salvaanno("2002", "X");
+    ASSERT_NO_FATAL_FAILURE(rivedi(11, 10, [](Emissione& r) {
+        r.editor.righe[1].quantita = 5;
+        totali(r);
+    }));
+    EXPECT_EQ(documentiaperti(leggistato(dirdati)), QStringList({"2002 ordine fornitore 1 del 20021202 00003: A1 5"}));
+    const QString y = aprisalvaeriporta(true);
+    EXPECT_EQ(documentiaperti(leggistato(dirdati)), QStringList({"2004 ordine fornitore 1 del 20021202 00003: A1 5"}));
+    oggiil("15/12/2004");
+    prosegui("2004");
+    EXPECT_EQ(documentiaperti(leggistato(dirdati)), QStringList()) << passifatti();
+    ASSERT_TRUE(verifica()) << esito.guasto.toStdString();
+
+    ASSERT_TRUE(ripristina("2002", x)) << esito.guasto.toStdString() << "\n" << passifatti();
+    EXPECT_TRUE(verifica()) << esito.guasto.toStdString();
+    // Its copy takes the next number free in 2004, which holds the 1.
+    EXPECT_EQ(documentiaperti(leggistato(dirdati)), QStringList({"2004 ordine fornitore 2 del 20021202 00003: A1 2"}))
+        << passifatti();
+
+    ASSERT_TRUE(ripristina("2003", y)) << esito.guasto.toStdString() << "\n" << passifatti();
+    riporta("2004", true);
+    EXPECT_TRUE(verifica()) << esito.guasto.toStdString() << "\n" << passifatti();
+    const Stato s = leggistato(dirdati);
+    EXPECT_EQ(documentiaperti(s), QStringList({"2004 ordine fornitore 2 del 20021202 00003: A1 2"}))
+        << passifatti() << elencostato(s).toStdString();
+    for (const auto& l : s.at("2004").ma)
+        if (l.chiave.trimmed() == "A1") EXPECT_EQ(l.record.ordinato, 2);
+    scegli("2003");
+    ASSERT_EQ(s.at("2003").xx.size(), 1u);
+    EXPECT_EQ(documentotrasferito(s.at("2003").xx[0].record), "2004");
+}
+
+// The instalment of 112,75 carried into 2003 and on into 2004: 2002 refuses
+// it naming 2004. 2003's record under the key 2002's mark names then
+// rewritten as written by another run 2003 lists (a key 2003 gave again):
+// it is no copy of the instalment, and 2002 no longer follows it on into
+// 2004; the instalment stays carried, into 2003.
+TEST_F(CopiaDiUnAltra, IlRifiutoSegueSoloLaCopiaScrittaDallaCorsa) {
+    ASSERT_NO_FATAL_FAILURE(fattura1());
+    aprisalvaeriporta(false);
+    scegli("2002");
+    const auto rate = tutti<recscadenzacliente>("sd");
+    ASSERT_EQ(rate.size(), 1u);
+    EXPECT_EQ(scadenzariportata(rate[0].record), "2004");
+    {
+        qint32 ct = 0, sd = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("ct", "2003", azienda), 0, 3, ct, VmxPassword), 0);
+        ASSERT_EQ(VmxOpen(nomearchivio("sd", "2003", azienda), 0, 3, sd, VmxPassword), 0);
+        recesercizio e;
+        QString trovata, chiave;
+        ASSERT_EQ(VmxGet(ct, 0, 1, "1", trovata, chiave, e), 0);
+        e.riservato3 = e.riservato3.isEmpty() ? QStringLiteral("c9") : e.riservato3 + " c9";
+        ASSERT_EQ(VmxPut(ct, "1", e, 2), 0);
+        const QString copia = segnodi(rate[0].record.riservato10).section(' ', 2, 2);
+        recscadenzacliente c;
+        ASSERT_EQ(VmxGet(sd, 0, 1, copia, trovata, chiave, c), 0);
+        const QString origine = originedi(c.riservato10);
+        QStringList parti = origine.split(' ');
+        parti[2] = "c9";
+        impostaorigine(c.riservato10, parti.join(' '));
+        ASSERT_EQ(VmxPut(sd, copia, c, 2), 0);
+        VmxClose(ct);
+        VmxClose(sd);
+    }
+    scegli("2002");
+    EXPECT_EQ(scadenzariportata(rate[0].record), "2003");
 }

@@ -139,3 +139,70 @@ TEST(Riporti, LeCopieTolteSiRiconosconoDalSegno) {
     EXPECT_FALSE(segnotolto(tolte, "sd", segnoriporto("2004", "c1")));
     EXPECT_EQ(copietolte(recesercizio{}), QStringList());
 }
+
+// Whether a copy of 2004 is the copy of an instalment of 2003 under its
+// origin's key: by the mark the run wrote on the instalment (its year, run
+// and copy), or by what the copy records the instalment held as carried.
+// Another instalment given the key since, alike in party, invoice and due
+// date but not in amount, never; nor a copy under the marked key written by
+// another run the year lists (a key the year gave again). A copy of an
+// earlier version by its invoice and, when read, by the due date it holds.
+TEST(Riporti, UnaCopiaÈSoloDellaPropriaVoce) {
+    const QStringList corse = {"c1", "c2"};
+    const recscadenzacliente portata = rata("20040110", 18), altra = rata("20040110", 25);
+    const auto nuova = [](const char* chiave, const recscadenzacliente& da, const char* corsa) {
+        return copiariportata(chiave, origineriporto("00000002", improntariporto(da), corsa, improntavoce(da)));
+    };
+    const CopiaRiportata anteriore =
+        copiariportata("00000009", origineriporto("00000002", improntaanteriore(portata), "c0"));
+    CopiaRiportata anterioreletta = anteriore, anterioreallaltra = anteriore;
+    anterioreletta.propria = improntapropria(portata);
+    anterioreallaltra.propria = improntapropria(rata("20040210", 18));
+    struct Caso {
+        const char* nome;
+        CopiaRiportata copia;
+        recscadenzacliente voce;
+        QString segno;
+        bool sua;
+    };
+    const Caso casi[] = {
+        {"come fu riportata", nuova("00000007", portata, "c1"), portata, {}, true},
+        {"altro importo", nuova("00000007", portata, "c1"), altra, {}, false},
+        {"altra scadenza", nuova("00000007", portata, "c1"), rata("20040210", 18), {}, false},
+        {"segnata da questa copia, cambiata poi", nuova("00000007", portata, "c1"), altra,
+         segnoriporto("2004", "c1", "00000007"), true},
+        {"segnata da un'altra copia", nuova("00000007", portata, "c1"), altra, segnoriporto("2004", "c1", "00000008"),
+         false},
+        {"chiave data di nuovo da un'altra corsa", nuova("00000007", portata, "c2"), altra,
+         segnoriporto("2004", "c1", "00000007"), false},
+        {"corsa non più elencata, segnata al suo posto", nuova("00000007", portata, "c0"), altra,
+         segnoriporto("2004", "c2", "00000007"), true},
+        {"segno di un altro anno", nuova("00000007", portata, "c1"), altra, segnoriporto("2005", "c1", "00000007"),
+         false},
+        {"versione precedente, non letta", anteriore, altra, {}, true},
+        {"versione precedente, stessa scadenza", anterioreletta, portata, {}, true},
+        {"versione precedente, altra scadenza", anterioreallaltra, portata, {}, false},
+        {"versione precedente, segno senza copia", anterioreallaltra, portata, segnoriporto("2004", "c0"), true},
+    };
+    for (const Caso& c : casi) {
+        recscadenzacliente voce = c.voce;
+        impostasegno(voce.riservato10, c.segno);
+        EXPECT_EQ(copiadellavoce(c.copia, "2004", corse, voceoriginale(voce)), c.sua) << c.nome;
+        CopieRiportate copie;
+        copie.emplace("00000002", c.copia);
+        EXPECT_EQ(copiadi(copie, "00000002", voce, "2004", corse) != nullptr, c.sua) << c.nome;
+    }
+    // A document by its lines: the same party, number and date with another
+    // quantity is another document.
+    recdocumento d;
+    d.intestatario = "00001";
+    d.numero[2] = "00004";
+    d.data[2] = "20031201";
+    d.codice[1] = "A18";
+    d.quantita[1] = 7;
+    const CopiaRiportata copiad =
+        copiariportata("00000003", origineriporto("00000002", improntariporto(d), "c1", improntavoce(d)));
+    EXPECT_TRUE(copiadellavoce(copiad, "2004", corse, voceoriginale(d)));
+    d.quantita[1] = 8;
+    EXPECT_FALSE(copiadellavoce(copiad, "2004", corse, voceoriginale(d)));
+}
