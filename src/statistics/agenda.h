@@ -67,7 +67,7 @@ protected:
 private:
     void affianca();
     void caricagiorno(qint32 giorno);
-    void mostranota(bool nota, const QString& testortf);
+    void mostranota(const recagenda* nota);
     void impostacalendario(const QDate& data);
     void mostracambiata();
     // Before another day is shown: the joined texts of a refused note stored

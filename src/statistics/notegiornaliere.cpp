@@ -59,7 +59,7 @@ std::optional<NotaTrovata> cercanota(qint32 dagiorno, const QString& cercato, bo
         const auto giorno = qint32(valnumero(QStringView(primaria).left(8)));
         // A day that cannot be shown would have the next store land elsewhere.
         if (giorno <= 0) continue;
-        return NotaTrovata{giorno, bufggr.testortf, posizione};
+        return NotaTrovata{giorno, bufggr, posizione};
     }
     return std::nullopt;
 }

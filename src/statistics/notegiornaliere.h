@@ -33,10 +33,11 @@ enum class EsitoNota { registrata, cambiata, errore };
 EsitoNota registranota(qint32 giorno, const QString& testo, const QString& testortf,
                        std::optional<recagenda>& letta);
 
-// A note found by the search, and where the text begins in its plain text.
+// A note found by the search, its record, and where the text begins in its
+// plain text.
 struct NotaTrovata {
     qint32 giorno = 0;
-    QString testortf;
+    recagenda nota;
     qsizetype posizione = 0;
 };
 

@@ -310,7 +310,7 @@ private:
     void scarica() {
         if (testo_.isEmpty()) return;
         allinea();
-        cursore_.insertText(testo_, formato());
+        cursore_.insertText(testoammesso(testo_), formato());
         testo_.clear();
     }
 
@@ -432,7 +432,7 @@ QString ScrittoreRtf::rtf(const QTextDocument& documento) {
 
 QString rtfdadocumento(const QTextDocument& documento) { return ScrittoreRtf().rtf(documento); }
 
-QString testoincollabile(const QString& testo) {
+QString testoammesso(const QString& testo) {
     QString out;
     out.reserve(testo.size());
     const qsizetype n = testo.size();
@@ -466,10 +466,41 @@ QString testoincollabile(const QString& testo) {
 void documentodartf(const QString& rtf, QTextDocument& documento) {
     documento.clear();
     if (!rtf.trimmed().startsWith(QStringLiteral("{\\rtf"))) {
-        documento.setPlainText(rtf);
+        documento.setPlainText(testoammesso(rtf));
         return;
     }
     Lettore(rtf, documento).leggi();
+}
+
+void documentodanota(const QString& rtf, const QString& testo, QTextDocument& documento) {
+    documentodartf(rtf, documento);
+    // Both as the document's plain text gives them: each position one
+    // place of the document.
+    const QString letto = documento.toPlainText();
+    QString piano = testoammesso(testo);
+    piano.replace(QChar(QChar::LineSeparator), QChar('\n')).replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+    piano.replace(QChar(QChar::Nbsp), QChar(' '));
+    if (letto == piano) return;
+    // What the two share at their start and at their end, and what each
+    // holds between.
+    const qsizetype corto = std::min(letto.size(), piano.size());
+    qsizetype inizio = 0;
+    while (inizio < corto && letto[inizio] == piano[inizio]) ++inizio;
+    qsizetype fine = 0;
+    while (fine < corto - inizio && letto[letto.size() - 1 - fine] == piano[piano.size() - 1 - fine]) ++fine;
+    const qsizetype soloinrtf = letto.size() - inizio - fine;
+    const QString solonelpiano = piano.mid(inizio, piano.size() - inizio - fine);
+    if (solonelpiano.isEmpty()) return;  // the RTF holds all of the plain text
+    QTextCursor c(&documento);
+    if (soloinrtf == 0) {
+        // The RTF lacks a part: it comes in where it lacks, in the format there.
+        c.setPosition(int(inizio));
+        c.insertText(solonelpiano);
+        return;
+    }
+    c.movePosition(QTextCursor::End);
+    if (!letto.isEmpty()) c.insertBlock();
+    c.insertText(piano);
 }
 
 }  // namespace controlli

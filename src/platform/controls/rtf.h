@@ -40,14 +40,25 @@ private:
 };
 // Replaces the document's content. Unknown control words and destinations
 // are skipped; malformed input gives what could be read, never a crash. A
-// text that is not RTF at all is taken as plain text.
+// text that is not RTF at all is taken as plain text. Letters the note
+// cannot hold (testoammesso) are left out, as they are at every other way in.
 void documentodartf(const QString& rtf, QTextDocument& documento);
 
-// A text to paste in a note, as the note can hold it: line breaks of every
+// A note kept as two texts, its RTF and its plain text, which an older
+// release or a damaged file may have left telling different things: the
+// document takes the RTF and, where it reads as less than the plain text,
+// the plain text's missing part in its place, so that nothing of either is
+// lost and the formatting stays where both agree. When each holds what the
+// other lacks, the plain text follows the RTF as a paragraph of its own.
+void documentodanota(const QString& rtf, const QString& testo, QTextDocument& documento);
+
+// A text as a note can hold it, however it comes (typed, from an input
+// method, pasted, dropped, read from a stored RTF): line breaks of every
 // kind as the note keeps them (CR LF, CR, NEL and form feed end a paragraph,
 // a vertical tab breaks the line), tabs kept, every other control character,
 // byte-order mark, object mark and lone surrogate dropped. What a note holds
-// then reads back from its RTF as the same text.
-QString testoincollabile(const QString& testo);
+// then reads back from its RTF as the same text, and its plain text is that
+// text too.
+QString testoammesso(const QString& testo);
 
 }  // namespace controlli

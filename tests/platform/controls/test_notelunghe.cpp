@@ -114,7 +114,7 @@ TEST(NoteLunghe, IlTestoIncollatoVienePulito) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(testoincollabile(c.incollato), c.tenuto);
+        EXPECT_EQ(testoammesso(c.incollato), c.tenuto);
         // In a note: the text shown, the RTF read back as the same text.
         CampoRicco campo;
         campo.incolla(c.incollato);
