@@ -148,9 +148,8 @@ void AGENDA::mostranota(const recagenda* nota) {
 
 void AGENDA::caricagiorno(qint32 giorno) {
     giornocorrente = giorno;
-    const bool nota = legginota(giorno);
-    letta_ = nota ? std::optional<recagenda>(bufggr) : std::nullopt;
-    mostranota(letta_ ? &*letta_ : nullptr);
+    letta_ = leggigiorno(giorno);
+    mostranota(letta_.record ? &*letta_.record : nullptr);
 }
 
 bool AGENDA::registragg() {
@@ -171,12 +170,12 @@ void AGENDA::mostracambiata() {
     const QTextDocumentFragment propria(RichTextBox1->document());
     const bool vuota = RichTextBox1->testo().isEmpty();
     caricamento_ = true;
-    if (letta_) RichTextBox1->impostanota(letta_->testortf, letta_->testo);
+    if (letta_.record) RichTextBox1->impostanota(letta_.record->testortf, letta_.record->testo);
     else RichTextBox1->clear();
     if (!vuota) {
         QTextCursor c(RichTextBox1->document());
         c.movePosition(QTextCursor::End);
-        if (letta_) c.insertBlock();
+        if (letta_.record) c.insertBlock();
         c.insertFragment(propria);
         RichTextBox1->setTextCursor(c);
     }
@@ -240,7 +239,7 @@ void AGENDA::CSCmdBtn2_Click() {
     impostacalendario(datadelgiorno(trovata->giorno));
     giornocorrente = trovata->giorno;
     letta_ = trovata->nota;
-    mostranota(&*letta_);
+    mostranota(&*letta_.record);
     // Where the plain text has it. A note stored before every text was
     // cleaned may hold in its plain text characters its RTF dropped: the
     // word is then selected where the note shows it.

@@ -438,8 +438,7 @@ int altrapostazione(const QDate& giorno, const QString& testo) {
     if (pid == 0) {
         if (VmxOpen(nomearchivio("gg"), 0, 3, hgg, VmxPassword) != 0) _exit(2);
         const qint32 g = numerogiorno(giorno);
-        std::optional<recagenda> letta;
-        if (legginota(g)) letta = bufggr;
+        NotaLetta letta = leggigiorno(g);
         controlli::CampoRicco c;
         c.setPlainText(testo);
         const EsitoNota esito = registranota(g, testo, testo.isEmpty() ? QString() : c.testortf(), letta);
@@ -506,6 +505,32 @@ TEST_F(AgendaProva, UnaNotaCambiataAltroveNonVieneRiscritta) {
         EXPECT_EQ(nota(oggi).testo, QString::fromUtf8(c.finale));
         delete w.data();
     }
+}
+
+// A key stores the note without reading it again while nothing else was
+// written in "gg"; a note of another day stored elsewhere meanwhile has the
+// day's note read again under its lock, and the key is stored as well.
+TEST_F(AgendaProva, UnTastoRegistraSenzaRileggereLaNota) {
+    scrivi(oggi, "nota");
+    RisponditoreScriptato r;
+    apri();
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->RichTextBox1, "a");
+    auto letti = VmxRecordLetti();
+    const auto commit = VmxCommitCount();
+    QTest::keyClicks(w->RichTextBox1, "b");
+    EXPECT_EQ(VmxRecordLetti(), letti);
+    EXPECT_EQ(VmxCommitCount(), commit + 1);
+    EXPECT_EQ(nota(oggi).testo, "notaab");
+
+    ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi.addDays(1), "domani")), 0);
+    letti = VmxRecordLetti();
+    QTest::keyClicks(w->RichTextBox1, "c");
+    EXPECT_EQ(VmxRecordLetti(), letti + 1);
+    EXPECT_EQ(nota(oggi).testo, "notaabc");
+    EXPECT_EQ(nota(oggi.addDays(1)).testo, "domani");
+    EXPECT_EQ(r.beeps, 0);
 }
 
 // Texts joined after a refusal are stored before another day shows, and a

@@ -35,6 +35,12 @@ CampoRicco::CampoRicco(QWidget* parent) : QTextEdit(parent) {
     // in answer to a key).
     auto* d = new QTextDocument(this);
     d->setDefaultFont(document()->defaultFont());
+    // Notes are written left to right. Left to find out, the direction of
+    // every paragraph is sought in its letters, and a key typed at the start
+    // of a long note has each paragraph after it searched again as it moves.
+    QTextOption opzione = d->defaultTextOption();
+    opzione.setTextDirection(Qt::LeftToRight);
+    d->setDefaultTextOption(opzione);
     setDocument(d);
     connect(this, &QTextEdit::textChanged, this, &CampoRicco::cambiato);
     seguidocumento();
@@ -42,6 +48,7 @@ CampoRicco::CampoRicco(QWidget* parent) : QTextEdit(parent) {
 
 void CampoRicco::seguidocumento() {
     scrittore_.azzera();
+    pianopronto_ = false;
     connect(document(), &QTextDocument::contentsChange, this, &CampoRicco::contenutocambiato);
 }
 
@@ -58,6 +65,7 @@ void CampoRicco::aacapo(QTextOption::WrapMode modo) {
 void CampoRicco::contenutocambiato(int da, int tolti, int aggiunti) {
     const QTextDocument* d = document();
     scrittore_.cambiato(*d, da, tolti, aggiunti);
+    if (pianopronto_) seguitesto(da, tolti, aggiunti);
     // Told before the change is laid out: the mode is set in time for it.
     if (wordWrapMode() == QTextOption::WrapAnywhere) {
         if (d->isEmpty()) aacapo(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -74,6 +82,39 @@ void CampoRicco::contenutocambiato(int da, int tolti, int aggiunti) {
 }
 
 QString CampoRicco::testortf() const { return scrittore_.rtf(*document()); }
+
+QString CampoRicco::testo() const {
+    if (!pianopronto_) {
+        piano_ = toPlainText();
+        pianopronto_ = true;
+    }
+    return piano_;
+}
+
+// The plain text mended where the document changed: what came in, its
+// paragraph, line and frame marks as line breaks and its no-break spaces as
+// blanks, as toPlainText writes them. A change that does not fit the text
+// kept (a document emptied whole may be told with its closing mark) has it
+// written anew.
+void CampoRicco::seguitesto(int da, int tolti, int aggiunti) {
+    const QTextDocument* d = document();
+    const qsizetype lunghezza = d->characterCount() - 1;
+    if (da < 0 || da > piano_.size()) {
+        pianopronto_ = false;
+        return;
+    }
+    QTextCursor c(const_cast<QTextDocument*>(d));
+    c.setPosition(da);
+    c.setPosition(int(std::min<qsizetype>(da + aggiunti, lunghezza)), QTextCursor::KeepAnchor);
+    QString nuovo = c.selectedText();
+    for (QChar& ch : nuovo) {
+        const char16_t u = ch.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xfdd0 || u == 0xfdd1) ch = '\n';
+        else if (u == QChar::Nbsp) ch = ' ';
+    }
+    piano_.replace(da, std::min<qsizetype>(tolti, piano_.size() - da), nuovo);
+    if (piano_.size() != lunghezza) pianopronto_ = false;
+}
 
 void CampoRicco::impostatestortf(const QString& rtf) {
     mostra([&rtf](QTextDocument& d) { documentodartf(rtf, d); });

@@ -25,7 +25,8 @@ public:
     // A note kept as its RTF and its plain text, shown so that nothing of
     // either is lost (documentodanota).
     void impostanota(const QString& rtf, const QString& testo);
-    QString testo() const { return toPlainText(); }
+    // The note's plain text, as toPlainText gives it.
+    QString testo() const;
     // Pastes at the caret, over the selection, the text as the note can hold
     // it (testoammesso): one change.
     void incolla(const QString& testo);
@@ -58,9 +59,14 @@ private:
     void nuovoparagrafo();
     void seguidocumento();
     void contenutocambiato(int da, int tolti, int aggiunti);
+    void seguitesto(int da, int tolti, int aggiunti);
     void aacapo(QTextOption::WrapMode modo);
 
     mutable ScrittoreRtf scrittore_;  // follows the document shown
+    // The plain text, kept as the document changes like its RTF: a key typed
+    // in a long note does not have the whole text written out again.
+    mutable QString piano_;
+    mutable bool pianopronto_ = false;
 };
 
 }  // namespace controlli

@@ -17,11 +17,12 @@ namespace controlli {
 
 QString rtfdadocumento(const QTextDocument& documento);
 
-// The RTF of one document kept paragraph by paragraph: told each change of
-// the document (its contentsChange), it writes again only the paragraphs
-// the change touched, so that a key typed in a long note costs what the key
-// changed. The font and colour tables only grow while it follows one
-// document: a font no longer used keeps its entry.
+// The RTF of one document kept whole and mended paragraph by paragraph:
+// told each change of the document (its contentsChange), it writes again
+// only the paragraphs the change touched and puts them in place of the old
+// ones, so that a key typed in a long note costs what the key changed, not
+// a joining of every paragraph. The font and colour tables only grow while
+// it follows one document: a font no longer used keeps its entry.
 class ScrittoreRtf {
 public:
     QString rtf(const QTextDocument& documento);
@@ -31,12 +32,23 @@ public:
 
 private:
     QString paragrafo(const QTextBlock& b);
+    QString intestazione() const;
+
+    // A paragraph's place in `testo_`: how long it is there; not written
+    // yet, what stands there in its place (the text of the paragraphs a
+    // change replaced).
+    struct Paragrafo {
+        qsizetype lunghezza = 0;
+        bool scritto = false;
+    };
 
     bool pronto_ = false;
     QFont predefinito_;
     QList<QString> font_;
     QList<QString> colori_;  // "\\redR\\greenG\\blueB"
-    std::vector<std::optional<QString>> paragrafi_;  // none: to write
+    std::vector<Paragrafo> paragrafi_;
+    QString testo_;  // the tables, each paragraph with its mark, the closing brace
+    qsizetype intestazione_ = 0;  // the tables' length
 };
 // Replaces the document's content. Unknown control words and destinations
 // are skipped; malformed input gives what could be read, never a crash. A

@@ -25,6 +25,7 @@ void concorda(CampoRicco& campo, const char* passo) {
     letto.setDefaultFont(campo.document()->defaultFont());
     documentodartf(tenuto, letto);
     EXPECT_EQ(letto.toPlainText(), campo.testo());
+    EXPECT_EQ(campo.testo(), campo.toPlainText());
     EXPECT_EQ(rtfdadocumento(letto).toStdString(), rtfdadocumento(*campo.document()).toStdString());
 }
 
@@ -62,6 +63,15 @@ TEST(NoteLunghe, LaRtfTenutaPerParagrafiConcordaConQuellaScrittaIntera) {
     QTest::keyClick(&campo, Qt::Key_Backspace);
     QTest::keyClick(&campo, Qt::Key_Backspace);
     concorda(campo, "due paragrafi uniti");
+    seleziona(campo, 0, 0);
+    campo.impostaallineamento(CampoRicco::centro);
+    QTest::keyClick(&campo, Qt::Key_Return);
+    QTest::keyClick(&campo, Qt::Key_Return);
+    EXPECT_TRUE(campo.testo().startsWith("\n\nriga 1 del"));
+    concorda(campo, "due paragrafi vuoti centrati");
+    QTest::keyClick(&campo, Qt::Key_Return, Qt::ShiftModifier);
+    campo.incolla(QStringLiteral("spazio") + QChar(QChar::Nbsp) + "unito");
+    concorda(campo, "a capo nella riga e uno spazio unito");
     seleziona(campo, 100, 400);
     campo.incolla("tre\nrighe\nincollate");
     concorda(campo, "incollato sopra una selezione di più paragrafi");
