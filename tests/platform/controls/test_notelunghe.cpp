@@ -53,6 +53,8 @@ TEST(NoteLunghe, LaRtfTenutaPerParagrafiConcordaConQuellaScrittaIntera) {
     for (int i = 1; i <= 200; ++i) righe += QStringLiteral("%1riga %2 del promemoria").arg(i > 1 ? "\n" : "").arg(i);
     campo.impostatestortf(rtfditesto(righe));
     concorda(campo, "caricata");
+    // Written left to right: no paragraph has its direction sought in its letters.
+    EXPECT_EQ(campo.document()->defaultTextOption().textDirection(), Qt::LeftToRight);
     campo.setFocus();
     campo.moveCursor(QTextCursor::End);
     QTest::keyClicks(&campo, "fine");
