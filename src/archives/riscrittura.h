@@ -31,7 +31,7 @@ struct PosizioniRiscrittura {
 template <Tracciato R>
 bool stessorecord(const std::optional<R>& a, const std::optional<R>& b) {
     if (!a || !b) return !a && !b;
-    return codifica(*a).dati == codifica(*b).dati;
+    return stessorecord(*a, *b);
 }
 
 // Locks `chiave` of the open archive `handle` (waiting as bloccarecord),
@@ -44,10 +44,19 @@ bool stessorecord(const std::optional<R>& a, const std::optional<R>& b) {
 // what the caller holds beside the record goes back there. Returns 0 when stored,
 // `recordcambiato` when refused, or the status of the call that failed
 // (`statoisam` too).
+// `versione`, when given, spares the read of a record the caller holds: it
+// comes with the archive's commit counter (VmxVersione) taken before the
+// caller read `record` or once it last stored it (0: not known). When the
+// counter is still that under the lock, nobody has written in the archive
+// since, and `cambia` gets `record` as given. It leaves with the counter
+// after the store, taken before the lock is given back (0 when nothing was
+// stored).
 template <Tracciato R>
 qint16 riscrivisottoblocco(qint32 handle, const QString& chiave, std::optional<R>& record,
                            const std::function<bool(std::optional<R>&)>& cambia, const PosizioniRiscrittura& p,
-                           const std::function<void()>& rilascia = {}) {
+                           const std::function<void()>& rilascia = {}, quint32* versione = nullptr) {
+    const quint32 letto = versione ? *versione : 0;
+    if (versione) *versione = 0;
     qint16 stato = bloccarecord(handle, chiave);
     if (stato != 0) {
         // The store could not begin.
@@ -57,11 +66,15 @@ qint16 riscrivisottoblocco(qint32 handle, const QString& chiave, std::optional<R
         return stato;
     }
     qint16 operazione = 0, posizione = 0;
-    QString trovata, primaria;
-    R letto;
-    stato = VmxGet(handle, 0, 1, chiave, trovata, primaria, letto);
+    if (letto != 0 && VmxVersione(handle) == letto) {
+        stato = record ? 0 : 1;
+    } else {
+        QString trovata, primaria;
+        R attuale;
+        stato = VmxGet(handle, 0, 1, chiave, trovata, primaria, attuale);
+        if (stato == 0 || stato == 1) record = stato == 0 ? std::optional<R>(std::move(attuale)) : std::nullopt;
+    }
     if (stato == 0 || stato == 1) {
-        record = stato == 0 ? std::optional<R>(std::move(letto)) : std::nullopt;
         const bool esisteva = stato == 0;
         if (!cambia(record)) {
             stato = recordcambiato;
@@ -77,6 +90,7 @@ qint16 riscrivisottoblocco(qint32 handle, const QString& chiave, std::optional<R
             posizione = p.cancellazione;
         }
         VmxFlush(handle);
+        if (versione && stato == 0) *versione = VmxVersione(handle);
     } else {
         operazione = 5;
         posizione = p.lettura;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -971,14 +972,53 @@ QString specificacreazione() {
         return VmxComponiSpecifica(campi);
 }
 
+namespace tracciati_dettaglio {
+
+// `r` written where the records before were, on this thread's writer: one
+// allocation for each record, not one for each time it grows. Its bytes stay
+// the writer's until the next record is written.
 template <Tracciato R>
-VmxRecord codifica(const R& r) {
-    // Written where the records before were, then copied out whole: one
-    // allocation for each record, not one for each time it grows.
+VmxScrittura& scrittura(const R& r) {
     thread_local VmxScrittura w;
     w.ricomincia();
-    R::campi([](const Campo&, const auto& valore) { tracciati_dettaglio::scrivi(w, valore); }, r);
-    return w.copia();
+    R::campi([](const Campo&, const auto& valore) { scrivi(w, valore); }, r);
+    return w;
+}
+
+inline bool stessovalore(const QString& a, const QString& b) {
+    // Texts that differ only where neither can be stored (a lone surrogate)
+    // are stored alike.
+    return a == b || a.toUtf8() == b.toUtf8();
+}
+inline bool stessovalore(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool stessovalore(qint16 a, qint16 b) { return a == b; }
+inline bool stessovalore(qint32 a, qint32 b) { return a == b; }
+template <class T, std::size_t N>
+bool stessovalore(const std::array<T, N>& a, const std::array<T, N>& b) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!stessovalore(a[i], b[i])) return false;
+    return true;
+}
+
+}  // namespace tracciati_dettaglio
+
+// The record's bytes in memory of their own exact size.
+template <Tracciato R>
+VmxRecord codifica(const R& r) {
+    return tracciati_dettaglio::scrittura(r).copia();
+}
+
+// Two records that are stored alike, compared field by field: no record is
+// written out for it.
+template <Tracciato R>
+bool stessorecord(const R& a, const R& b) {
+    bool uguali = true;
+    R::campi(
+        [&uguali](const Campo&, const auto& x, const auto& y) {
+            if (uguali) uguali = tracciati_dettaglio::stessovalore(x, y);
+        },
+        a, b);
+    return uguali;
 }
 
 namespace tracciati_dettaglio {
@@ -1191,5 +1231,6 @@ qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QStri
 
 template <Tracciato R>
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const R& buffer, qint16 modo) {
-    return VmxPut(handle, chiaveprimaria, codifica(buffer), modo);
+    // The writer's own bytes, lent for the call: a long record is not copied.
+    return VmxPut(handle, chiaveprimaria, tracciati_dettaglio::scrittura(buffer).record(), modo);
 }

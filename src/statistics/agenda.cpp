@@ -135,9 +135,12 @@ void AGENDA::impostacalendario(const QDate& data) {
     CSCalendar1->impostadata(data);
 }
 
-void AGENDA::mostranota(bool nota, const QString& testortf) {
+// A note whose two stored texts disagree (left by an older release or a
+// damaged file) is shown with all that either holds: the first change then
+// stores that one text as both.
+void AGENDA::mostranota(const recagenda* nota) {
     caricamento_ = true;
-    if (nota) RichTextBox1->impostatestortf(testortf);
+    if (nota) RichTextBox1->impostanota(nota->testortf, nota->testo);
     else RichTextBox1->clear();
     caricamento_ = false;
     modificato_ = false;
@@ -145,9 +148,8 @@ void AGENDA::mostranota(bool nota, const QString& testortf) {
 
 void AGENDA::caricagiorno(qint32 giorno) {
     giornocorrente = giorno;
-    const bool nota = legginota(giorno);
-    letta_ = nota ? std::optional<recagenda>(bufggr) : std::nullopt;
-    mostranota(nota, bufggr.testortf);
+    letta_ = leggigiorno(giorno);
+    mostranota(letta_.record ? &*letta_.record : nullptr);
 }
 
 bool AGENDA::registragg() {
@@ -168,12 +170,12 @@ void AGENDA::mostracambiata() {
     const QTextDocumentFragment propria(RichTextBox1->document());
     const bool vuota = RichTextBox1->testo().isEmpty();
     caricamento_ = true;
-    if (letta_) RichTextBox1->impostatestortf(letta_->testortf);
+    if (letta_.record) RichTextBox1->impostanota(letta_.record->testortf, letta_.record->testo);
     else RichTextBox1->clear();
     if (!vuota) {
         QTextCursor c(RichTextBox1->document());
         c.movePosition(QTextCursor::End);
-        if (letta_) c.insertBlock();
+        if (letta_.record) c.insertBlock();
         c.insertFragment(propria);
         RichTextBox1->setTextCursor(c);
     }
@@ -236,12 +238,11 @@ void AGENDA::CSCmdBtn2_Click() {
     }
     impostacalendario(datadelgiorno(trovata->giorno));
     giornocorrente = trovata->giorno;
-    // The record found is in `bufggr`.
-    letta_ = bufggr;
-    mostranota(true, trovata->testortf);
-    // Where the plain text has it. A note pasted before pastes were cleaned
-    // may hold in its plain text characters its RTF dropped: the word is
-    // then selected where the note shows it.
+    letta_ = trovata->nota;
+    mostranota(&*letta_.record);
+    // Where the plain text has it. A note stored before every text was
+    // cleaned may hold in its plain text characters its RTF dropped: the
+    // word is then selected where the note shows it.
     qsizetype inizio = trovata->posizione;
     const QString mostrato = RichTextBox1->testo();
     if (QStringView(mostrato).mid(inizio, cercato.size()).compare(cercato, Qt::CaseInsensitive) != 0)

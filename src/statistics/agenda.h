@@ -9,6 +9,7 @@
 #include "archives/tracciati.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
+#include "statistics/notegiornaliere.h"
 
 class QDate;
 class QFrame;
@@ -67,7 +68,7 @@ protected:
 private:
     void affianca();
     void caricagiorno(qint32 giorno);
-    void mostranota(bool nota, const QString& testortf);
+    void mostranota(const recagenda* nota);
     void impostacalendario(const QDate& data);
     void mostracambiata();
     // Before another day is shown: the joined texts of a refused note stored
@@ -76,8 +77,8 @@ private:
 
     bool modificato_ = false;   // a change of the user not stored yet
     // The note of `giornocorrente` as the archive held it when read or last
-    // stored; none when the day had none.
-    std::optional<recagenda> letta_;
+    // stored; no record when the day had none.
+    NotaLetta letta_;
     bool unione_ = false;  // the stored note and the user's text joined, not stored yet
     bool caricamento_ = false;  // the note field is being filled by the window
     bool chiusa_ = false;

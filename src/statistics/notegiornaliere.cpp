@@ -24,29 +24,38 @@ bool legginota(qint32 giorno) {
     return statoisam == 0;
 }
 
-EsitoNota registranota(qint32 giorno, const QString& testo, const QString& testortf,
-                       std::optional<recagenda>& letta) {
+NotaLetta leggigiorno(qint32 giorno) {
+    NotaLetta letta;
+    letta.versione = VmxVersione(hgg);
+    if (legginota(giorno)) letta.record = bufggr;
+    return letta;
+}
+
+EsitoNota registranota(qint32 giorno, const QString& testo, const QString& testortf, NotaLetta& letta) {
     std::optional<recagenda> nuova;
     if (!testo.isEmpty()) nuova = recagenda{testo, testortf};
-    std::optional<recagenda> record;
+    // Read again only when the counter moved: otherwise it is `letta`.
+    std::optional<recagenda> record = letta.record;
+    quint32 versione = letta.versione;
     const qint16 stato = riscrivisottoblocco<recagenda>(
         hgg, chiavegiorno(giorno), record,
         [&](std::optional<recagenda>& attuale) {
-            if (!stessorecord(attuale, letta)) return false;
+            if (!stessorecord(attuale, letta.record)) return false;
             attuale = nuova;
             return true;
         },
-        PosizioniRiscrittura{21, 1289, 1289, 1290});
+        PosizioniRiscrittura{21, 1289, 1289, 1290}, {}, &versione);
     if (stato == recordcambiato) {
-        letta = record;
+        letta = {record, 0};
         return EsitoNota::cambiata;
     }
     if (stato != 0) return EsitoNota::errore;
-    letta = nuova;
+    letta = {nuova, versione};
     return EsitoNota::registrata;
 }
 
 std::optional<NotaTrovata> cercanota(qint32 dagiorno, const QString& cercato, bool avanti) {
+    const quint32 versione = VmxVersione(hgg);
     QString trovata, primaria;
     // Only the position counts: the walk starts there whether or not the day has a note.
     VmxGet(hgg, 0, 1, chiavegiorno(dagiorno), trovata, primaria, bufggr);
@@ -59,7 +68,7 @@ std::optional<NotaTrovata> cercanota(qint32 dagiorno, const QString& cercato, bo
         const auto giorno = qint32(valnumero(QStringView(primaria).left(8)));
         // A day that cannot be shown would have the next store land elsewhere.
         if (giorno <= 0) continue;
-        return NotaTrovata{giorno, bufggr.testortf, posizione};
+        return NotaTrovata{giorno, NotaLetta{bufggr, versione}, posizione};
     }
     return std::nullopt;
 }

@@ -19,24 +19,36 @@ QString chiavegiorno(qint32 giorno);
 // `statoisam`, not reported). True when the day has one.
 bool legginota(qint32 giorno);
 
+// A day's note as a window read it or last stored it: its record (none: the
+// day had none) and the archive's commit counter taken before (0: not known).
+struct NotaLetta {
+    std::optional<recagenda> record;
+    quint32 versione = 0;
+};
+
+// legginota, the note kept as read.
+NotaLetta leggigiorno(qint32 giorno);
+
 // What a store of a note came to.
 enum class EsitoNota { registrata, cambiata, errore };
 
-// Stores the note of a day over the note as the window read it, `letta`
-// (none: the day had none), under the day's lock: a text written in full
-// under the day's key (failure reported, operation 4, position 1289); an
-// empty text removes the day's record when there is one (operation 6,
-// position 1290), so that a cleared note never comes back. A note another
-// workstation stored or removed since it was read is never written over:
-// nothing is written and `letta` gets the note stored now (`cambiata`).
-// Stored, `letta` holds what the archive holds.
-EsitoNota registranota(qint32 giorno, const QString& testo, const QString& testortf,
-                       std::optional<recagenda>& letta);
+// Stores the note of a day over the note as the window read it, `letta`,
+// under the day's lock: a text written in full under the day's key (failure
+// reported, operation 4, position 1289); an empty text removes the day's
+// record when there is one (operation 6, position 1290), so that a cleared
+// note never comes back. A note another workstation stored or removed since
+// it was read is never written over: nothing is written and `letta` gets
+// the note stored now (`cambiata`). Stored, `letta` holds what the archive
+// holds. The record is read again under the lock only when something was
+// written in "gg" since `letta` was read or stored: a key typed in a long
+// note costs one write of it.
+EsitoNota registranota(qint32 giorno, const QString& testo, const QString& testortf, NotaLetta& letta);
 
-// A note found by the search, and where the text begins in its plain text.
+// A note found by the search, as read, and where the text begins in its
+// plain text.
 struct NotaTrovata {
     qint32 giorno = 0;
-    QString testortf;
+    NotaLetta nota;
     qsizetype posizione = 0;
 };
 

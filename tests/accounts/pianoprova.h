@@ -108,8 +108,6 @@ inline void digita(QLineEdit* t, const QString& testo) {
     QTest::keyClicks(t, testo);
 }
 
-inline bool stessorecord(const recconto& a, const recconto& b) { return codifica(a).dati == codifica(b).dati; }
-
 // The lines of a list as it shows them.
 inline QStringList righe(QListWidget* l) {
     QStringList r;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <map>
 
 #include "archives/archivi.h"
@@ -109,6 +113,12 @@ public:
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
+    }
+    // Today's note `testo` ("": none), the window opened on it.
+    AGENDA* apriconnota(const char* testo) {
+        togli(oggi);
+        if (*testo) scrivi(oggi, QString::fromUtf8(testo));
+        return apri();
     }
     void digita(const QString& testo) {
         w->RichTextBox1->setFocus();
@@ -428,8 +438,7 @@ int altrapostazione(const QDate& giorno, const QString& testo) {
     if (pid == 0) {
         if (VmxOpen(nomearchivio("gg"), 0, 3, hgg, VmxPassword) != 0) _exit(2);
         const qint32 g = numerogiorno(giorno);
-        std::optional<recagenda> letta;
-        if (legginota(g)) letta = bufggr;
+        NotaLetta letta = leggigiorno(g);
         controlli::CampoRicco c;
         c.setPlainText(testo);
         const EsitoNota esito = registranota(g, testo, testo.isEmpty() ? QString() : c.testortf(), letta);
@@ -471,10 +480,8 @@ TEST_F(AgendaProva, UnaNotaCambiataAltroveNonVieneRiscritta) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
-        togli(oggi);
-        if (*c.nota) scrivi(oggi, QString::fromUtf8(c.nota));
         RisponditoreScriptato r;
-        apri();
+        apriconnota(c.nota);
         EXPECT_EQ(w->RichTextBox1->testo(), QString::fromUtf8(c.nota));
         const int stato = altrapostazione(oggi, QString::fromUtf8(c.altrove));
         ASSERT_TRUE(WIFEXITED(stato));
@@ -498,6 +505,32 @@ TEST_F(AgendaProva, UnaNotaCambiataAltroveNonVieneRiscritta) {
         EXPECT_EQ(nota(oggi).testo, QString::fromUtf8(c.finale));
         delete w.data();
     }
+}
+
+// A key stores the note without reading it again while nothing else was
+// written in "gg"; a note of another day stored elsewhere meanwhile has the
+// day's note read again under its lock, and the key is stored as well.
+TEST_F(AgendaProva, UnTastoRegistraSenzaRileggereLaNota) {
+    scrivi(oggi, "nota");
+    RisponditoreScriptato r;
+    apri();
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->RichTextBox1, "a");
+    auto letti = VmxRecordLetti();
+    const auto commit = VmxCommitCount();
+    QTest::keyClicks(w->RichTextBox1, "b");
+    EXPECT_EQ(VmxRecordLetti(), letti);
+    EXPECT_EQ(VmxCommitCount(), commit + 1);
+    EXPECT_EQ(nota(oggi).testo, "notaab");
+
+    ASSERT_EQ(WEXITSTATUS(altrapostazione(oggi.addDays(1), "domani")), 0);
+    letti = VmxRecordLetti();
+    QTest::keyClicks(w->RichTextBox1, "c");
+    EXPECT_EQ(VmxRecordLetti(), letti + 1);
+    EXPECT_EQ(nota(oggi).testo, "notaabc");
+    EXPECT_EQ(nota(oggi.addDays(1)).testo, "domani");
+    EXPECT_EQ(r.beeps, 0);
 }
 
 // Texts joined after a refusal are stored before another day shows, and a
@@ -669,6 +702,238 @@ TEST_F(AgendaProva, UnaNotaSenzaSpaziVieneMostrataIntera) {
     w->CSCalendar1->setSelectedDate(oggi.addDays(1));
     EXPECT_EQ(w->RichTextBox1->testo(), "parole normali");
     EXPECT_EQ(w->RichTextBox1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+}  // namespace
+
+// ---- every key kept ---------------------------------------------------------
+
+namespace {
+
+// Two stored texts of one record, written as they are.
+void scrivirecord(const QDate& d, const QString& testo, const QString& rtf) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("gg"), 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxPut(h, chiavegiorno(numerogiorno(d)), recagenda{testo, rtf}, 0), 0);
+    VmxClose(h);
+}
+
+QString testiallineati(QTextDocument* d) {
+    QStringList a;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        a << QString::number(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask));
+    return a.join(' ');
+}
+
+// Every Enter is a paragraph: on the empty line of a note shown again, of a
+// note an alignment button touched, of a note emptied with Backspace and
+// typed into again, and over a selection that starts on an empty line.
+TEST_F(AgendaProva, OgniInvioFaUnParagrafo) {
+    auto infondo = [this] {
+        w->RichTextBox1->setFocus();
+        w->RichTextBox1->moveCursor(QTextCursor::End);
+    };
+    // A new note aligned by a button, then typed.
+    auto allineata = [this](controlli::PulsanteComando* AGENDA::*pulsante) {
+        w->RichTextBox1->setFocus();
+        (w->*pulsante)->click();
+        digita("Riga");
+    };
+    // Before the Enters, then "dopo" typed.
+    const struct {
+        const char* caso;
+        const char* nota;  // stored before the window opens; "": none
+        std::function<void()> prima;
+        int invii;
+        const char* finale;
+        const char* allineamenti;  // of the paragraphs at the end
+    } casi[] = {
+        {"nota mostrata di nuovo", "",
+         [&] {
+             digita("Prima");
+             w->CSCalendar1->setSelectedDate(oggi.addDays(1));
+             w->CSCalendar1->setSelectedDate(oggi);
+             infondo();
+         },
+         2, "Prima\n\ndopo", "1 1 1"},
+        {"allinea a sinistra", "", [&] { allineata(&AGENDA::CSCmdBtn3); }, 2, "Riga\n\ndopo", "1 1 1"},
+        {"centra", "", [&] { allineata(&AGENDA::CSCmdBtn4); }, 2, "Riga\n\ndopo", "4 4 4"},
+        {"svuotata con Backspace", "ab",
+         [&] {
+             infondo();
+             QTest::keyClick(w->RichTextBox1, Qt::Key_Backspace);
+             QTest::keyClick(w->RichTextBox1, Qt::Key_Backspace);
+             QTest::keyClicks(w->RichTextBox1, "Nuova");
+         },
+         2, "Nuova\n\ndopo", "1 1 1"},
+        {"selezione da una riga vuota", "Uno\n\nDue",
+         [&] {
+             infondo();
+             QTest::keyClick(w->RichTextBox1, Qt::Key_Up, Qt::ShiftModifier);
+         },
+         1, "Uno\n\ndopo", "1 1 1"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        RisponditoreScriptato r;
+        apriconnota(c.nota);
+        c.prima();
+        for (int i = 0; i < c.invii; ++i) QTest::keyClick(w->RichTextBox1, Qt::Key_Return);
+        QTest::keyClicks(w->RichTextBox1, "dopo");
+        const QString finale = QString::fromUtf8(c.finale);
+        EXPECT_EQ(w->RichTextBox1->testo(), finale);
+        EXPECT_EQ(nota(oggi).testo, finale);
+        concordi(nota(oggi));
+        EXPECT_EQ(testiallineati(w->RichTextBox1->document()), c.allineamenti);
+        // Shown again as stored.
+        w->CSCalendar1->setSelectedDate(oggi.addDays(1));
+        w->CSCalendar1->setSelectedDate(oggi);
+        EXPECT_EQ(w->RichTextBox1->testo(), finale);
+        EXPECT_EQ(testiallineati(w->RichTextBox1->document()), c.allineamenti);
+        delete w.data();
+    }
+}
+
+// A record whose rich text holds less than its plain text, or another text:
+// the note shows all that either holds, the search selects its words there,
+// and the first key stores one text in both.
+TEST_F(AgendaProva, UnaNotaConIDueTestiDiversiNonPerdeNulla) {
+    const QString due = "prima parte della nota\nseconda parte della nota";
+    // Its first paragraph centred, cut after "seconda pa".
+    QString tagliata;
+    {
+        controlli::CampoRicco c;
+        c.setPlainText(due);
+        QTextCursor k(c.document());
+        QTextBlockFormat centro;
+        centro.setAlignment(Qt::AlignHCenter);
+        k.setBlockFormat(centro);
+        const QString intera = c.testortf();
+        tagliata = intera.left(intera.indexOf("seconda pa") + 10);
+    }
+    const struct {
+        const char* caso;
+        QString testo, rtf, mostrato, cercato, allineamenti;
+    } casi[] = {
+        {"rtf tagliata a metà di un paragrafo", due, tagliata, due, "seconda parte", "4 1"},
+        {"rtf vuota", "tutta la nota", "", "tutta la nota", "la nota", "1"},
+        {"rtf senza l'ultimo paragrafo", "uno\ndue\ntre", rtfdi("uno\ndue"), "uno\ndue\ntre", "tre", "1 1 1"},
+        {"due testi diversi", "Riunione con Rossi", rtfdi("Riunione annullata"),
+         "Riunione annullata\nRiunione con Rossi", "Rossi", "1 1"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        scrivirecord(oggi, c.testo, c.rtf);
+        RisponditoreScriptato r;
+        apri();
+        EXPECT_EQ(w->RichTextBox1->testo(), c.mostrato);
+        EXPECT_EQ(testiallineati(w->RichTextBox1->document()), c.allineamenti);
+        // Only shown: the record stays as it was.
+        EXPECT_EQ(nota(oggi).testortf, c.rtf);
+        w->CSCalendar1->setSelectedDate(oggi.addDays(-1));
+        cerca(c.cercato);
+        EXPECT_EQ(w->CSCalendar1->data(), oggi);
+        EXPECT_EQ(w->RichTextBox1->testo(), c.mostrato);
+        EXPECT_EQ(selezione(), c.cercato);
+        w->RichTextBox1->setFocus();
+        w->RichTextBox1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->RichTextBox1, "!");
+        EXPECT_EQ(nota(oggi).testo, c.mostrato + "!");
+        concordi(nota(oggi));
+        delete w.data();
+    }
+}
+
+// A key whose text is `testo`, as a keyboard layout may send it.
+void tastocontesto(QWidget* campo, const QString& testo) {
+    QKeyEvent giu(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, testo);
+    QApplication::sendEvent(campo, &giu);
+    QKeyEvent su(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, testo);
+    QApplication::sendEvent(campo, &su);
+}
+
+// Characters a rich text cannot hold come by every way in: typed, from an
+// input method, pasted, dropped, read from a stored rich text. The note
+// keeps the same text in the field and in both stored texts, and a lone
+// surrogate is never stored as "?".
+TEST_F(AgendaProva, OgniViaDiIngressoTieneGliStessiCaratteri) {
+    const QString oggetto(QChar(0xfffc)), alto(QChar(0xd83d)), basso(QChar(0xde00));
+    const QString sporco = "a" + oggetto + QChar(1) + alto + "b";
+    const struct {
+        const char* caso;
+        std::function<void(AgendaProva&, RisponditoreScriptato&)> ingresso;
+        const char* atteso;
+    } casi[] = {
+        {"digitato un carattere alla volta",
+         [&](AgendaProva& p, RisponditoreScriptato&) {
+             p.w->RichTextBox1->setFocus();
+             for (QChar ch : sporco) tastocontesto(p.w->RichTextBox1, ch);
+         },
+         "ab"},
+        {"digitato in un tasto solo",
+         [&](AgendaProva& p, RisponditoreScriptato&) {
+             p.w->RichTextBox1->setFocus();
+             tastocontesto(p.w->RichTextBox1, sporco);
+         },
+         "ab"},
+        {"metodo di immissione",
+         [&](AgendaProva& p, RisponditoreScriptato&) {
+             p.w->RichTextBox1->setFocus();
+             for (const QString& s : {QString("a") + QChar(1) + "b", " c" + alto, oggetto + " d" + basso}) {
+                 QInputMethodEvent e;
+                 e.setCommitString(s);
+                 QApplication::sendEvent(p.w->RichTextBox1, &e);
+             }
+         },
+         "ab c d"},
+        {"incollato", [&](AgendaProva& p, RisponditoreScriptato& r) { incollaconmenu(p.w, r, sporco); }, "ab"},
+        {"trascinato",
+         [&](AgendaProva& p, RisponditoreScriptato&) {
+             QMimeData dati;
+             dati.setText(sporco);
+             // Brought over the note, then let go.
+             QWidget* v = p.w->RichTextBox1->viewport();
+             QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(v, &entra);
+             QDragMoveEvent sopra(QPoint(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(v, &sopra);
+             QDropEvent lascia(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(v, &lascia);
+         },
+         "ab"},
+        {"rtf registrata con \\'07",
+         [&](AgendaProva& p, RisponditoreScriptato&) {
+             scrivirecord(oggi.addDays(1), "ab", "{\\rtf1\\ansi a\\'07b\\par}");
+             p.w->CSCalendar1->setSelectedDate(oggi.addDays(1));
+         },
+         "ab"},
+        {"rtf registrata con mezza emoji",
+         [&](AgendaProva& p, RisponditoreScriptato&) {
+             scrivirecord(oggi.addDays(1), "ab", "{\\rtf1\\ansi\\uc1 a\\u-10179?b\\par}");
+             p.w->CSCalendar1->setSelectedDate(oggi.addDays(1));
+         },
+         "ab"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        togli(oggi);
+        togli(oggi.addDays(1));
+        RisponditoreScriptato r;
+        apri();
+        c.ingresso(*this, r);
+        const QString atteso = QString::fromUtf8(c.atteso);
+        EXPECT_EQ(w->RichTextBox1->testo(), atteso);
+        // A key after it, so that a note only shown is stored too.
+        w->RichTextBox1->setFocus();
+        w->RichTextBox1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->RichTextBox1, "!");
+        const recagenda n = nota(w->CSCalendar1->data());
+        EXPECT_EQ(n.testo, atteso + "!");
+        EXPECT_FALSE(n.testo.contains('?'));
+        concordi(n);
+        EXPECT_FALSE(n.testortf.contains("\\u-10179")) << n.testortf.toStdString();
+        delete w.data();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/controls/camporicco.h"
 
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -34,6 +35,12 @@ CampoRicco::CampoRicco(QWidget* parent) : QTextEdit(parent) {
     // in answer to a key).
     auto* d = new QTextDocument(this);
     d->setDefaultFont(document()->defaultFont());
+    // Notes are written left to right. Left to find out, the direction of
+    // every paragraph is sought in its letters, and a key typed at the start
+    // of a long note has each paragraph after it searched again as it moves.
+    QTextOption opzione = d->defaultTextOption();
+    opzione.setTextDirection(Qt::LeftToRight);
+    d->setDefaultTextOption(opzione);
     setDocument(d);
     connect(this, &QTextEdit::textChanged, this, &CampoRicco::cambiato);
     seguidocumento();
@@ -41,6 +48,7 @@ CampoRicco::CampoRicco(QWidget* parent) : QTextEdit(parent) {
 
 void CampoRicco::seguidocumento() {
     scrittore_.azzera();
+    pianopronto_ = false;
     connect(document(), &QTextDocument::contentsChange, this, &CampoRicco::contenutocambiato);
 }
 
@@ -57,6 +65,7 @@ void CampoRicco::aacapo(QTextOption::WrapMode modo) {
 void CampoRicco::contenutocambiato(int da, int tolti, int aggiunti) {
     const QTextDocument* d = document();
     scrittore_.cambiato(*d, da, tolti, aggiunti);
+    if (pianopronto_) seguitesto(da, tolti, aggiunti);
     // Told before the change is laid out: the mode is set in time for it.
     if (wordWrapMode() == QTextOption::WrapAnywhere) {
         if (d->isEmpty()) aacapo(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -74,7 +83,48 @@ void CampoRicco::contenutocambiato(int da, int tolti, int aggiunti) {
 
 QString CampoRicco::testortf() const { return scrittore_.rtf(*document()); }
 
+QString CampoRicco::testo() const {
+    if (!pianopronto_) {
+        piano_ = toPlainText();
+        pianopronto_ = true;
+    }
+    return piano_;
+}
+
+// The plain text mended where the document changed: what came in, its
+// paragraph, line and frame marks as line breaks and its no-break spaces as
+// blanks, as toPlainText writes them. A change that does not fit the text
+// kept (a document emptied whole may be told with its closing mark) has it
+// written anew.
+void CampoRicco::seguitesto(int da, int tolti, int aggiunti) {
+    const QTextDocument* d = document();
+    const qsizetype lunghezza = d->characterCount() - 1;
+    if (da < 0 || da > piano_.size()) {
+        pianopronto_ = false;
+        return;
+    }
+    QTextCursor c(const_cast<QTextDocument*>(d));
+    c.setPosition(da);
+    c.setPosition(int(std::min<qsizetype>(da + aggiunti, lunghezza)), QTextCursor::KeepAnchor);
+    QString nuovo = c.selectedText();
+    for (QChar& ch : nuovo) {
+        const char16_t u = ch.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xfdd0 || u == 0xfdd1) ch = '\n';
+        else if (u == QChar::Nbsp) ch = ' ';
+    }
+    piano_.replace(da, std::min<qsizetype>(tolti, piano_.size() - da), nuovo);
+    if (piano_.size() != lunghezza) pianopronto_ = false;
+}
+
 void CampoRicco::impostatestortf(const QString& rtf) {
+    mostra([&rtf](QTextDocument& d) { documentodartf(rtf, d); });
+}
+
+void CampoRicco::impostanota(const QString& rtf, const QString& testo) {
+    mostra([&](QTextDocument& d) { documentodanota(rtf, testo, d); });
+}
+
+void CampoRicco::mostra(const std::function<void(QTextDocument&)>& leggi) {
     // Read into a document apart and shown in one step: built in the field,
     // a note of many paragraphs is laid out again after each of them. The
     // load is no edit of the user's: nothing of it is undone.
@@ -83,7 +133,7 @@ void CampoRicco::impostatestortf(const QString& rtf) {
     nuovo->setDefaultFont(vecchio->defaultFont());
     nuovo->setDocumentMargin(vecchio->documentMargin());
     nuovo->setUndoRedoEnabled(false);
-    documentodartf(rtf, *nuovo);
+    leggi(*nuovo);
     nuovo->setUndoRedoEnabled(true);
     // One change for the whole load, as the windows expect of a load.
     {
@@ -107,7 +157,7 @@ void CampoRicco::impostatestortf(const QString& rtf) {
 
 void CampoRicco::incolla(const QString& testo) {
     QTextCursor c = textCursor();
-    c.insertText(testoincollabile(testo));
+    c.insertText(testoammesso(testo));
     setTextCursor(c);
 }
 
@@ -192,7 +242,51 @@ void CampoRicco::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     gestiscitasto(
         e, t.size() == 1 ? t[0].unicode() : 0, [this](int& c, int m) { emit tastogiu(c, m); },
-        [this](int& c) { emit tastopremuto(c); }, [this](QKeyEvent* k) { QTextEdit::keyPressEvent(k); });
+        [this](int& c) { emit tastopremuto(c); }, [this](QKeyEvent* k) { tasto(k); });
+}
+
+// The key once the window's handlers have let it through.
+void CampoRicco::tasto(QKeyEvent* e) {
+    if (!isReadOnly() && e->matches(QKeySequence::InsertParagraphSeparator)) {
+        nuovoparagrafo();
+        e->accept();
+        return;
+    }
+    // A key whose text the field would type (it begins with a letter or a
+    // tab: control keys such as Ctrl+C carry a control character alone).
+    const QString t = e->text();
+    if (t.isEmpty() || !(t[0].isPrint() || t[0] == QLatin1Char('\t')))
+        return QTextEdit::keyPressEvent(e);
+    const QString ammesso = testoammesso(t);
+    if (ammesso == t) return QTextEdit::keyPressEvent(e);
+    if (ammesso.isEmpty()) return e->accept();
+    QKeyEvent sostituto(e->type(), e->key(), e->modifiers(), ammesso, e->isAutoRepeat(), e->count());
+    QTextEdit::keyPressEvent(&sostituto);
+    e->setAccepted(sostituto.isAccepted());
+}
+
+// The text box answers Enter on an empty paragraph that has a format of its
+// own (an alignment read from the RTF or set by a button) by giving it the
+// plain format and nothing else: a note would then lose its empty lines.
+// Here every Enter is a paragraph, over the selection, which it replaces;
+// the new paragraph keeps the alignment and the font of the one it leaves.
+void CampoRicco::nuovoparagrafo() {
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    c.insertBlock(c.blockFormat(), c.charFormat());
+    c.endEditBlock();
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void CampoRicco::inputMethodEvent(QInputMethodEvent* e) {
+    const QString ammesso = testoammesso(e->commitString());
+    if (ammesso == e->commitString()) return QTextEdit::inputMethodEvent(e);
+    QInputMethodEvent sostituto(e->preeditString(), e->attributes());
+    sostituto.setCommitString(ammesso, e->replacementStart(), e->replacementLength());
+    QTextEdit::inputMethodEvent(&sostituto);
+    e->setAccepted(sostituto.isAccepted());
 }
 
 void CampoRicco::mousePressEvent(QMouseEvent* e) {

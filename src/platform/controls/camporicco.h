@@ -5,6 +5,8 @@
 // events as signals.
 #include <QTextEdit>
 
+#include <functional>
+
 #include "platform/controls/rtf.h"
 #include "platform/ui/ui.h"
 
@@ -20,9 +22,13 @@ public:
 
     QString testortf() const;
     void impostatestortf(const QString& rtf);
-    QString testo() const { return toPlainText(); }
+    // A note kept as its RTF and its plain text, shown so that nothing of
+    // either is lost (documentodanota).
+    void impostanota(const QString& rtf, const QString& testo);
+    // The note's plain text, as toPlainText gives it.
+    QString testo() const;
     // Pastes at the caret, over the selection, the text as the note can hold
-    // it (testoincollabile): one change.
+    // it (testoammesso): one change.
     void incolla(const QString& testo);
 
     // The selection's font: each property on which the selection is uniform
@@ -39,17 +45,28 @@ signals:
     void mousegiu(int pulsante, int maiuscole, QPoint punto);
 
 protected:
+    // Enter makes a new paragraph, and a key types only what a note can hold.
     void keyPressEvent(QKeyEvent* e) override;
+    // What an input method commits comes in as a key's text does.
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     // The platform's paste and drop bring their text as the edit menu's does.
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void mostra(const std::function<void(QTextDocument&)>& leggi);
+    void tasto(QKeyEvent* e);
+    void nuovoparagrafo();
     void seguidocumento();
     void contenutocambiato(int da, int tolti, int aggiunti);
+    void seguitesto(int da, int tolti, int aggiunti);
     void aacapo(QTextOption::WrapMode modo);
 
     mutable ScrittoreRtf scrittore_;  // follows the document shown
+    // The plain text, kept as the document changes like its RTF: a key typed
+    // in a long note does not have the whole text written out again.
+    mutable QString piano_;
+    mutable bool pianopronto_ = false;
 };
 
 }  // namespace controlli

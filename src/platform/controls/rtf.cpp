@@ -310,7 +310,7 @@ private:
     void scarica() {
         if (testo_.isEmpty()) return;
         allinea();
-        cursore_.insertText(testo_, formato());
+        cursore_.insertText(testoammesso(testo_), formato());
         testo_.clear();
     }
 
@@ -378,6 +378,8 @@ void ScrittoreRtf::azzera() {
     font_.clear();
     colori_.clear();
     paragrafi_.clear();
+    testo_.clear();
+    intestazione_ = 0;
 }
 
 void ScrittoreRtf::cambiato(const QTextDocument& documento, int da, int /*tolti*/, int aggiunti) {
@@ -394,45 +396,71 @@ void ScrittoreRtf::cambiato(const QTextDocument& documento, int da, int /*tolti*
         azzera();
         return;
     }
+    // The old paragraphs' text stays where it was until the new ones are
+    // written in its place.
+    qsizetype vecchi = 0;
+    for (int i = primo; i <= ultimoprima; ++i) vecchi += paragrafi_[std::size_t(i)].lunghezza;
     paragrafi_.erase(paragrafi_.begin() + primo, paragrafi_.begin() + ultimoprima + 1);
-    paragrafi_.insert(paragrafi_.begin() + primo, std::size_t(ultimo - primo + 1), std::nullopt);
+    paragrafi_.insert(paragrafi_.begin() + primo, std::size_t(ultimo - primo + 1), Paragrafo{});
+    paragrafi_[std::size_t(primo)].lunghezza = vecchi;
+}
+
+QString ScrittoreRtf::intestazione() const {
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
+    for (int i = 0; i < font_.size(); ++i) out += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(testortf(font_[i]));
+    out += QStringLiteral("}\r\n{\\colortbl ;");
+    for (const auto& c : colori_) out += c + ';';
+    out += QStringLiteral("}\r\n");
+    return out;
 }
 
 QString ScrittoreRtf::rtf(const QTextDocument& documento) {
     if (!pronto_ || predefinito_ != documento.defaultFont() || int(paragrafi_.size()) != documento.blockCount()) {
         azzera();
         predefinito_ = documento.defaultFont();
-        paragrafi_.assign(std::size_t(documento.blockCount()), std::nullopt);
+        paragrafi_.assign(std::size_t(documento.blockCount()), Paragrafo{});
+        testo_ = QStringLiteral("}\r\n");
         pronto_ = true;
     }
-    qsizetype lunghezza = 0;
-    int n = 0;
-    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next(), ++n) {
-        auto& p = paragrafi_[std::size_t(n)];
-        if (!p) p = paragrafo(b);
-        lunghezza += p->size() + 7;
+    // Each run of paragraphs not written yet, written and put at once in
+    // place of what stands there. Every paragraph is closed by its mark, the
+    // last one too, as word processors write it: the reader takes the last
+    // mark as the end of the document, so that an empty last paragraph (a
+    // note ending with a line break) comes back as it was.
+    const int quanti = int(paragrafi_.size());
+    qsizetype dove = intestazione_;
+    for (int n = 0; n < quanti;) {
+        if (paragrafi_[std::size_t(n)].scritto) {
+            dove += paragrafi_[std::size_t(n)].lunghezza;
+            ++n;
+            continue;
+        }
+        QString nuovi;
+        qsizetype vecchi = 0;
+        for (QTextBlock b = documento.findBlockByNumber(n); n < quanti && !paragrafi_[std::size_t(n)].scritto;
+             ++n, b = b.next()) {
+            Paragrafo& p = paragrafi_[std::size_t(n)];
+            vecchi += p.lunghezza;
+            const qsizetype prima = nuovi.size();
+            nuovi += paragrafo(b);
+            nuovi += QStringLiteral("\\par\r\n");
+            p = {nuovi.size() - prima, true};
+        }
+        testo_.replace(dove, vecchi, nuovi);
+        dove += nuovi.size();
     }
-    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
-    for (int i = 0; i < font_.size(); ++i) out += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(testortf(font_[i]));
-    out += QStringLiteral("}\r\n{\\colortbl ;");
-    for (const auto& c : colori_) out += c + ';';
-    out += QStringLiteral("}\r\n");
-    out.reserve(out.size() + lunghezza + 3);
-    // Every paragraph closed by its mark, the last one too, as word
-    // processors write it: the reader takes the last mark as the end of the
-    // document, so that an empty last paragraph (a note ending with a line
-    // break) comes back as it was.
-    for (const auto& p : paragrafi_) {
-        out += *p;
-        out += QStringLiteral("\\par\r\n");
+    // The tables, which the paragraphs just written may have made longer.
+    const QString tabelle = intestazione();
+    if (QStringView(testo_).left(intestazione_) != tabelle) {
+        testo_.replace(0, intestazione_, tabelle);
+        intestazione_ = tabelle.size();
     }
-    out += QStringLiteral("}\r\n");
-    return out;
+    return testo_;
 }
 
 QString rtfdadocumento(const QTextDocument& documento) { return ScrittoreRtf().rtf(documento); }
 
-QString testoincollabile(const QString& testo) {
+QString testoammesso(const QString& testo) {
     QString out;
     out.reserve(testo.size());
     const qsizetype n = testo.size();
@@ -466,10 +494,41 @@ QString testoincollabile(const QString& testo) {
 void documentodartf(const QString& rtf, QTextDocument& documento) {
     documento.clear();
     if (!rtf.trimmed().startsWith(QStringLiteral("{\\rtf"))) {
-        documento.setPlainText(rtf);
+        documento.setPlainText(testoammesso(rtf));
         return;
     }
     Lettore(rtf, documento).leggi();
+}
+
+void documentodanota(const QString& rtf, const QString& testo, QTextDocument& documento) {
+    documentodartf(rtf, documento);
+    // Both as the document's plain text gives them: each position one
+    // place of the document.
+    const QString letto = documento.toPlainText();
+    QString piano = testoammesso(testo);
+    piano.replace(QChar(QChar::LineSeparator), QChar('\n')).replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+    piano.replace(QChar(QChar::Nbsp), QChar(' '));
+    if (letto == piano) return;
+    // What the two share at their start and at their end, and what each
+    // holds between.
+    const qsizetype corto = std::min(letto.size(), piano.size());
+    qsizetype inizio = 0;
+    while (inizio < corto && letto[inizio] == piano[inizio]) ++inizio;
+    qsizetype fine = 0;
+    while (fine < corto - inizio && letto[letto.size() - 1 - fine] == piano[piano.size() - 1 - fine]) ++fine;
+    const qsizetype soloinrtf = letto.size() - inizio - fine;
+    const QString solonelpiano = piano.mid(inizio, piano.size() - inizio - fine);
+    if (solonelpiano.isEmpty()) return;  // the RTF holds all of the plain text
+    QTextCursor c(&documento);
+    if (soloinrtf == 0) {
+        // The RTF lacks a part: it comes in where it lacks, in the format there.
+        c.setPosition(int(inizio));
+        c.insertText(solonelpiano);
+        return;
+    }
+    c.movePosition(QTextCursor::End);
+    if (!letto.isEmpty()) c.insertBlock();
+    c.insertText(piano);
 }
 
 }  // namespace controlli

@@ -25,6 +25,7 @@ void concorda(CampoRicco& campo, const char* passo) {
     letto.setDefaultFont(campo.document()->defaultFont());
     documentodartf(tenuto, letto);
     EXPECT_EQ(letto.toPlainText(), campo.testo());
+    EXPECT_EQ(campo.testo(), campo.toPlainText());
     EXPECT_EQ(rtfdadocumento(letto).toStdString(), rtfdadocumento(*campo.document()).toStdString());
 }
 
@@ -52,6 +53,8 @@ TEST(NoteLunghe, LaRtfTenutaPerParagrafiConcordaConQuellaScrittaIntera) {
     for (int i = 1; i <= 200; ++i) righe += QStringLiteral("%1riga %2 del promemoria").arg(i > 1 ? "\n" : "").arg(i);
     campo.impostatestortf(rtfditesto(righe));
     concorda(campo, "caricata");
+    // Written left to right: no paragraph has its direction sought in its letters.
+    EXPECT_EQ(campo.document()->defaultTextOption().textDirection(), Qt::LeftToRight);
     campo.setFocus();
     campo.moveCursor(QTextCursor::End);
     QTest::keyClicks(&campo, "fine");
@@ -62,6 +65,15 @@ TEST(NoteLunghe, LaRtfTenutaPerParagrafiConcordaConQuellaScrittaIntera) {
     QTest::keyClick(&campo, Qt::Key_Backspace);
     QTest::keyClick(&campo, Qt::Key_Backspace);
     concorda(campo, "due paragrafi uniti");
+    seleziona(campo, 0, 0);
+    campo.impostaallineamento(CampoRicco::centro);
+    QTest::keyClick(&campo, Qt::Key_Return);
+    QTest::keyClick(&campo, Qt::Key_Return);
+    EXPECT_TRUE(campo.testo().startsWith("\n\nriga 1 del"));
+    concorda(campo, "due paragrafi vuoti centrati");
+    QTest::keyClick(&campo, Qt::Key_Return, Qt::ShiftModifier);
+    campo.incolla(QStringLiteral("spazio") + QChar(QChar::Nbsp) + "unito");
+    concorda(campo, "a capo nella riga e uno spazio unito");
     seleziona(campo, 100, 400);
     campo.incolla("tre\nrighe\nincollate");
     concorda(campo, "incollato sopra una selezione di più paragrafi");
@@ -114,7 +126,7 @@ TEST(NoteLunghe, IlTestoIncollatoVienePulito) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(testoincollabile(c.incollato), c.tenuto);
+        EXPECT_EQ(testoammesso(c.incollato), c.tenuto);
         // In a note: the text shown, the RTF read back as the same text.
         CampoRicco campo;
         campo.incolla(c.incollato);
