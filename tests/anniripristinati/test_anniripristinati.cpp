@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -579,6 +580,7 @@ QStringList ripresocomeintero(const QString& zip, int& interrotti) {
     const QString copia = aparte.path() + '/';
     copiacartella(dirdati, copia);
     const Ripristinato intero = ripristinato(ripristinaarchivi(zip, dirdati));
+    const QString anniinteri = elencostato(leggistato(dirdati));
     const auto righe = [](const Ripristinato& r) {
         return QString::number(r.codice) + " \"" + r.righe.join(" / ") + "\" nominate: " + r.contraddizioni.join(" / ");
     };
@@ -594,9 +596,30 @@ QStringList ripresocomeintero(const QString& zip, int& interrotti) {
             ripreso.contraddizioni != intero.contraddizioni)
             rotte << "ripristino fermato al passo " + QString::number(k) + " dell'accordo e rifatto: " + righe(ripreso) +
                          "; intero: " + righe(intero);
-        else if (ripreso.archivi != intero.archivi)
+        else if (ripreso.archivi != intero.archivi) {
+            // The records that differ, by key: the stored bytes of each.
+            QStringList diversi;
+            QSet<QString> chiavi(intero.archivi.keyBegin(), intero.archivi.keyEnd());
+            for (auto i = ripreso.archivi.keyBegin(); i != ripreso.archivi.keyEnd(); ++i) chiavi.insert(*i);
+            QStringList ordinate(chiavi.begin(), chiavi.end());
+            ordinate.sort();
+            // Each where it first differs, its printable characters.
+            const auto tratto = [](const QByteArray& b, qsizetype da) {
+                QString t = QString::fromLatin1(b.mid(std::max<qsizetype>(0, da - 40), 120));
+                t.replace(QRegularExpression("[^ -~]+"), "|");
+                return t;
+            };
+            for (const QString& c : ordinate) {
+                const QByteArray a = ripreso.archivi.value(c, "<nessuno>"), b = intero.archivi.value(c, "<nessuno>");
+                if (a == b) continue;
+                qsizetype da = 0;
+                while (da < a.size() && da < b.size() && a[da] == b[da]) ++da;
+                diversi << c + ": " + tratto(a, da) + " / intero " + tratto(b, da);
+            }
             rotte << "ripristino fermato al passo " + QString::number(k) + " dell'accordo e rifatto: la cartella non è "
-                     "quella del ripristino intero";
+                     "quella del ripristino intero: " + diversi.join("; ") + "\nanni dopo l'intero:\n" + anniinteri +
+                     "anni dopo quello rifatto:\n" + elencostato(leggistato(dirdati));
+        }
         if (ripristinointerrotto(dirdati)) rotte << "ripristino rifatto dopo il passo " + QString::number(k) + " ancora interrotto";
     }
     copiacartella(copia, dirdati);
