@@ -37,6 +37,10 @@
 //                                      to the restore's end) with no report
 //                                      to the window (goal <= 2)
 //   new_restore_longest_pause <s>      the same
+//   restore_mark_items <n>             the items of the state before the
+//                                      restore of 2003 that its mark keeps
+//   restore_mark_bytes_per_item <x>    the mark's size over them
+//   restore_mark_write_seconds <s>     the mark written and synced
 // Each time is the minimum of 3 turns after one untimed turn. The data live
 // in a new folder beside the program (the commits' syncs are part of the
 // cost), removed at the end whatever happens. The seconds go to the error
@@ -58,6 +62,7 @@
 
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
+#include "admin/ripresaripristino.h"
 #include "annogrande.h"
 #include "archives/riporti.h"
 #include "banco.h"
@@ -283,6 +288,24 @@ int corpo(const QString& cartella) {
     std::fprintf(stderr, "%s: dati pronti in %.1f s\n", programma,
                  std::chrono::duration<double>(banco::orologio::now() - inizio).count());
 
+    // What the restore of 2003 keeps with its mark at this size, written
+    // into a folder of its own.
+    qint64 vocisegno = 0, bytesegno = 0;
+    double tempsegno = 0;
+    if (ok) {
+        const QString accanto = cartella + QStringLiteral("/segno/");
+        QDir().mkpath(accanto);
+        const StatoRiporti s = statoriporti(dirdati, {{codazienda, vecchio}});
+        for (const auto& [radice, voci] : s.voci) vocisegno += qint64(voci.size());
+        tempsegno = banco::misura(
+            [&] {
+                MemoriaRipristino m(accanto, zip2003);
+                return m.segna(s);
+            },
+            ok);
+        bytesegno = QFileInfo(segnoripristino(accanto)).size();
+    }
+
     // One untimed turn with the counts, then the timed ones.
     Conti vecchiascadenze, vecchiadocumenti, nuovascadenze, nuovadocumenti;
     qint64 copiedopo = -1;
@@ -320,6 +343,9 @@ int corpo(const QString& cartella) {
     // Open deadlines copied in 2004 are none after its restore.
     std::printf("new_restore_deadlines_open %lld\n", copiedopo == 0 ? nuovascadenze.aperte : -1);
     std::printf("new_restore_documents_open %lld\n", copiedopo == 0 ? nuovadocumenti.aperte : -1);
+    std::printf("restore_mark_items %lld\n", vocisegno);
+    std::printf("restore_mark_bytes_per_item %.1f\n", vocisegno ? double(bytesegno) / double(vocisegno) : 0.0);
+    std::printf("restore_mark_write_seconds %.3f\n", tempsegno);
     if (verifica) return 0;
     std::fprintf(stderr, "%s: ripristino del 2003 %.3f s, estrazione e lettura %.3f s\n", programma, tv.nostro,
                  tv.base);

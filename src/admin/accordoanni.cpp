@@ -866,8 +866,35 @@ QString testoaccordo(const QString& vecchio, const QString& nuovo) {
     return QStringLiteral("Accordo degli anni %1 e %2 in corso…").arg(vecchio, nuovo);
 }
 
+namespace {
+
+// Whether the agreement of a pair changed anything for the user: every
+// copy taken out is counted under its reason.
+bool dadire(const AccordoAnni& e) {
+    const auto tolte = [](const std::array<qint64, 3>& m) { return m[0] || m[1] || m[2]; };
+    return e.scadenzeriaperte || e.documentiriaperti || e.scadenzericonosciute || e.documentiriconosciuti ||
+           tolte(e.scadenzetolte) || tolte(e.documentitolti) || !e.contraddizioni.isEmpty() ||
+           e.scadenzedariportare || e.documentidatrasferire;
+}
+
+// The pair of `esito` judged again: told as an earlier run of the restore
+// told it, when one judged it; otherwise kept as now judged, before its
+// writes. False when it cannot be kept.
+bool riprendi(RipresaAccordo& ripresa, AccordoAnni& esito) {
+    for (const AccordoAnni& g : ripresa.giudicate)
+        if (g.azienda == esito.azienda && g.vecchio == esito.vecchio && g.nuovo == esito.nuovo) {
+            esito = g;
+            return true;
+        }
+    ripresa.giudicate.push_back(esito);
+    return !ripresa.conserva || ripresa.conserva(ripresa.giudicate);
+}
+
+}  // namespace
+
 bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, const StatoRiporti& prima,
-                 std::vector<AccordoAnni>& esiti, QString& rifiuto, const AvanzamentoAccordo& avanzamento) {
+                 std::vector<AccordoAnni>& esiti, QString& rifiuto, const AvanzamentoAccordo& avanzamento,
+                 RipresaAccordo* ripresa) {
     const CartellaDati qui(cartella);
     esiti.clear();
     // Every pair of a year and the next that holds a restored year, the
@@ -976,10 +1003,9 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             !leggibile(accordatipo(g, sfv, sfn, "sf", fornitori, scadenze, fallito), "sf") ||
             !leggibile(accordatipo(g, xxv, xxn, "xx", documenti, documentali, fallito), "xx"))
             return false;
-        const bool cambiato = esito.scadenzeriaperte || esito.documentiriaperti || esito.scadenzericonosciute ||
-                              esito.documentiriconosciuti || !tolte.empty() || !esito.contraddizioni.isEmpty() ||
-                              esito.scadenzedariportare || esito.documentidatrasferire;
-        if (cambiato) esiti.push_back(esito);
+        // Judged by a run of this restore stopped before: told as then.
+        if (ripresa && !riprendi(*ripresa, esito)) return fallita();
+        if (dadire(esito)) esiti.push_back(esito);
         if (vecchi.empty() && tolte.empty()) continue;
         // The articles whose committed and ordered quantities the copies
         // taken out give back, after the counter "xx" of the next year, in

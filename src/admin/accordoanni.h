@@ -102,6 +102,19 @@ using AvanzamentoAccordo = std::function<void(const QString& testo, qint64 fatti
 // "Accordo degli anni 2003 e 2004 in corso…".
 QString testoaccordo(const QString& vecchio, const QString& nuovo);
 
+// A restore stopped part-way and run again tells what the whole one would
+// have told: each pair of years an earlier run of the restore judged is told
+// as that run judged it, whether its writes were then made or not (the same
+// writes are made again, or are there already). `giudicate`: the pairs
+// judged so far, each as it was told (also those that changed nothing), in
+// order; `conserva` keeps them with the restore's mark once a pair is
+// judged, before its writes: false when it cannot, which stops the
+// agreement.
+struct RipresaAccordo {
+    std::vector<AccordoAnni> giudicate;
+    std::function<bool(const std::vector<AccordoAnni>& giudicate)> conserva;
+};
+
 // Brings every pair of neighbouring years that holds one of `anni` in
 // folder `cartella` to agree, from both sides, each pair in one
 // transaction, year by year. Each copy the next year holds is judged by the
@@ -121,9 +134,11 @@ QString testoaccordo(const QString& vecchio, const QString& nuovo);
 // with `rifiuto` in words when an archive cannot be read, a write fails or a
 // lock stays held elsewhere past the wait: the pairs agreed before stay,
 // the restore (not ended) is run again and completes the rest. Reports to
-// `avanzamento` as it goes.
+// `avanzamento` as it goes. With `ripresa`, a pair it holds is told as held
+// there, and each other pair judged is added to it and kept.
 bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, const StatoRiporti& prima,
-                 std::vector<AccordoAnni>& esiti, QString& rifiuto, const AvanzamentoAccordo& avanzamento = {});
+                 std::vector<AccordoAnni>& esiti, QString& rifiuto, const AvanzamentoAccordo& avanzamento = {},
+                 RipresaAccordo* ripresa = nullptr);
 
 // The lines of the restore's closing message for `esiti`.
 QStringList righeaccordo(const std::vector<AccordoAnni>& esiti);

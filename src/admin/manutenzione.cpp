@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <array>
@@ -28,6 +27,7 @@
 
 #include "admin/archivicomuni.h"
 #include "admin/registroaziende.h"
+#include "admin/ripresaripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
@@ -392,27 +392,6 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere) {
 
 namespace {
 
-// The folder's entries on the disk, so that a file written or removed there
-// stays so after a crash.
-bool sincronizzacartella(const QString& file) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool fatto = ::fsync(fd) == 0;
-    ::close(fd);
-    return fatto;
-}
-
-// The restore's mark, on the disk before anything is replaced.
-bool scrivisegno(const QString& segno) {
-    QSaveFile f(segno);
-    if (!f.open(QIODevice::WriteOnly) || f.write("ripristino in corso\n") < 0 || !f.commit()) return false;
-    return sincronizzacartella(segno);
-}
-
-void toglisegno(const QString& segno) {
-    if (QFile::remove(segno)) sincronizzacartella(segno);
-}
-
 // The stem of the copies' folder in the system's temporary folder, which
 // other programs share.
 const QString inizio = QStringLiteral("vesko-backup");
@@ -602,6 +581,9 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     }
     VmxPulisciCartella(QDir::cleanPath(destinazione));
     pulisciavanzi(destinazione, "ripristino");
+    // Run again after a stop, the restore tells what the whole one would
+    // have: the mark keeps what that is measured against.
+    MemoriaRipristino memoria(destinazione, filezip);
     // The archives of the data folder the backup was made from, under
     // whatever path that folder had there.
     const QString prefisso = prefissobackup(filezip);
@@ -722,6 +704,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
             if (eventi.annulla) eventi.annulla();
         illeggibile = verifica.get();
         prima = lettura.get();
+        memoria.prima(*prima);
     };
     {
         Estrazione e;
@@ -741,9 +724,9 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         // The archives are replaced one by one: from the first to the last
         // the folder holds a mix, which the mark tells the program until a
         // restore ends whole.
-        e.primadisostituire = [&destinazione, &letto, &illeggibile] {
+        e.primadisostituire = [&memoria, &letto, &illeggibile, &prima] {
             letto();
-            return illeggibile.isEmpty() && scrivisegno(segnoripristino(destinazione));
+            return illeggibile.isEmpty() && memoria.segna(*prima);
         };
         static_cast<EsitoEstrazione&>(esito) = estraizip(filezip, e, eventi);
     }
@@ -780,7 +763,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     // came back from. Not agreed, the restore is not ended: its mark stays
     // and the restore run again agrees them.
     std::vector<AccordoAnni> accordi;
-    if (QString rifiuto; !accordaanni(cartella, anni, *prima, accordi, rifiuto, accordo)) {
+    if (QString rifiuto; !accordaanni(cartella, anni, *prima, accordi, rifiuto, accordo, memoria.accordo())) {
         esito.codice = codicezip::scrittura;
         esito.rifiuto = rifiuto;
         esito.mantenuti.clear();
@@ -795,7 +778,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         esito.mantenuti.prepend(QStringLiteral("Archivi comuni a tutte le aziende lasciati come sono: ") +
                                 nomi.join(QStringLiteral(", ")));
     }
-    toglisegno(segnoripristino(destinazione));
+    memoria.togli();
     return esito;
 }
 

@@ -155,7 +155,10 @@ struct EsitoRipristino : EsitoEstrazione {
 // `rifiuto` says why.
 // The archives are replaced one by one: a mark in `destinazione`
 // (segnoripristino), on the disk before the first is replaced, stays until a
-// restore there ends whole, so that one stopped part-way is known.
+// restore there ends whole, so that one stopped part-way is known. It keeps
+// the carry state of the years before that first run, and what each pair of
+// years the agreement judged told (MemoriaRipristino): run again with the
+// same backup, the restore tells what the whole one would have told.
 // The restore ends by bringing the years to agree (accordaanni), which
 // reports to `accordo` as it goes.
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {},

@@ -234,12 +234,19 @@ void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList&
     QStringList righe;
     QSet<QString> viste;
     const QSet<QString> tenute(corse.begin(), corse.end());
-    // A run the year no longer holds marks nothing it could judge.
-    for (const QString& r : copietolte(t) + nuove)
-        if (tenute.contains(r.section(u' ', 1, 1)) && !viste.contains(r)) {
+    // A run the year no longer holds marks nothing it could judge: its lines
+    // go at the next writing. Until then a line just added stays, whatever
+    // its run: the restore that wrote it, stopped and run again, finds the
+    // old year's mark again as the backup holds it, and frees it as the
+    // whole restore did.
+    const auto aggiungi = [&](const QString& r, bool nuova) {
+        if ((nuova || tenute.contains(r.section(u' ', 1, 1))) && !viste.contains(r)) {
             viste.insert(r);
             righe << r;
         }
+    };
+    for (const QString& r : copietolte(t)) aggiungi(r, false);
+    for (const QString& r : nuove) aggiungi(r, true);
     t.riservato1 = righe.join(u'\n');
 }
 

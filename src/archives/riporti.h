@@ -238,8 +238,9 @@ extern const QString chiavetolte;
 // The line of the copy under `copia` of archive `codice` ("sd", "sf",
 // "xx") that a mark naming run `corsa` carried.
 QString copiatolta(const QString& codice, const QString& corsa, const QString& copia);
-// The lines of record "t" `t`, and `t` with `nuove` added to them, those
-// of runs the year no longer holds (`corse`, riportidellanno) dropped.
+// The lines of record "t" `t`, and `t` with `nuove` added to them, the
+// earlier lines of runs the year no longer holds (`corse`,
+// riportidellanno) dropped.
 QStringList copietolte(const recesercizio& t);
 void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList& corse);
 // Whether the mark `segno` on an item of archive `codice` names a copy

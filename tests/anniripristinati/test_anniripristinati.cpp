@@ -12,11 +12,21 @@
 // contradiction is the user's to put right. A failure prints the
 // seed, the steps and the broken rule, so that a developer can replay it:
 // VESKO_SEME=<seed> VESKO_SEMI=1 VESKO_PASSI=<steps> runs that seed alone
-// (test AnniRipristinati.SemiDallAmbiente).
+// (test AnniRipristinati.SemiDallAmbiente). With VESKO_INTERROTTI each
+// restore is first stopped at each step of its agreement and run again: the
+// box and the folder must be those of the whole restore.
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +36,7 @@
 #include <type_traits>
 
 #include "admin/accordoanni.h"
+#include "admin/back1.h"
 #include "admin/cancella.h"
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
@@ -36,6 +47,7 @@
 #include "registrations/registrazioni.h"
 #include "registrations/revisione.h"
 #include "documents/tipi.h"
+#include "stress/recordarchivi.h"
 #include "vat_deadlines/scadenzari.h"
 #include "warehouse/tradocs.h"
 
@@ -534,7 +546,101 @@ struct Esito {
     std::set<QString> regole;  // every kind of rule broken
     QStringList passi;   // every step, as done
     int ripristini = 0;
+    int interrotti = 0;  // restores stopped and run again
 };
+
+// ---- restores stopped part-way and run again -------------------------------------
+
+// "Ripristino archivi" of `zip` killed at the `k`-th step of its agreement:
+// each pair of years it begins, each record it writes. True when it ended
+// before.
+bool uccisonellaccordo(const QString& zip, int k) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        static int limite = 0, passi = 0;
+        static bool accordo = false;
+        limite = k;
+        VmxDopoScrittura([] {
+            if (accordo && ++passi == limite) kill(getpid(), SIGKILL);
+        });
+        QString coppia;
+        const AvanzamentoAccordo avanzamento = [&coppia](const QString& testo, qint64, qint64) {
+            accordo = true;
+            if (testo == coppia) return;
+            coppia = testo;
+            if (++passi == limite) kill(getpid(), SIGKILL);
+        };
+        _exit(ripristinaarchivi(zip, dirdati, {}, false, avanzamento).codice == codicezip::fatto ? 0 : 1);
+    }
+    return finitodasolo(pid);
+}
+
+// What a restore's box and print say, and the folder it leaves.
+struct Ripristinato {
+    qint16 codice = -1;
+    QStringList righe, contraddizioni;
+    QMap<QString, QByteArray> archivi;
+    bool operator==(const Ripristinato&) const = default;
+};
+Ripristinato ripristinato(const EsitoRipristino& e) {
+    return {e.codice, e.mantenuti, e.contraddizioni, recordcartella(dirdati)};
+}
+
+// The restore of `zip` run whole, then stopped at each step of its
+// agreement and run again, the folder as now before each: each run again
+// must say and leave what the whole one did. The folder is left as now.
+// What broke, in words; and how many were stopped.
+QStringList ripresocomeintero(const QString& zip, int& interrotti) {
+    QStringList rotte;
+    QTemporaryDir aparte;
+    const QString copia = aparte.path() + '/';
+    copiacartella(dirdati, copia);
+    const Ripristinato intero = ripristinato(ripristinaarchivi(zip, dirdati));
+    const QString anniinteri = elencostato(leggistato(dirdati));
+    const auto righe = [](const Ripristinato& r) {
+        return QString::number(r.codice) + " \"" + r.righe.join(" / ") + "\" nominate: " + r.contraddizioni.join(" / ");
+    };
+    bool finito = false;
+    for (int k = 1; !finito && k < 200; ++k) {
+        copiacartella(copia, dirdati);
+        finito = uccisonellaccordo(zip, k);
+        if (finito) break;
+        ++interrotti;
+        if (!ripristinointerrotto(dirdati)) rotte << "ripristino fermato al passo " + QString::number(k) + " dell'accordo senza segno";
+        const Ripristinato ripreso = ripristinato(ripristinaarchivi(zip, dirdati));
+        if (ripreso.codice != intero.codice || ripreso.righe != intero.righe ||
+            ripreso.contraddizioni != intero.contraddizioni)
+            rotte << "ripristino fermato al passo " + QString::number(k) + " dell'accordo e rifatto: " + righe(ripreso) +
+                         "; intero: " + righe(intero);
+        else if (ripreso.archivi != intero.archivi) {
+            // The records that differ, by key: the stored bytes of each.
+            QStringList diversi;
+            QSet<QString> chiavi(intero.archivi.keyBegin(), intero.archivi.keyEnd());
+            for (auto i = ripreso.archivi.keyBegin(); i != ripreso.archivi.keyEnd(); ++i) chiavi.insert(*i);
+            QStringList ordinate(chiavi.begin(), chiavi.end());
+            ordinate.sort();
+            // Each where it first differs, its printable characters.
+            const auto tratto = [](const QByteArray& b, qsizetype da) {
+                QString t = QString::fromLatin1(b.mid(std::max<qsizetype>(0, da - 40), 120));
+                t.replace(QRegularExpression("[^ -~]+"), "|");
+                return t;
+            };
+            for (const QString& c : ordinate) {
+                const QByteArray a = ripreso.archivi.value(c, "<nessuno>"), b = intero.archivi.value(c, "<nessuno>");
+                if (a == b) continue;
+                qsizetype da = 0;
+                while (da < a.size() && da < b.size() && a[da] == b[da]) ++da;
+                diversi << c + ": " + tratto(a, da) + " / intero " + tratto(b, da);
+            }
+            rotte << "ripristino fermato al passo " + QString::number(k) + " dell'accordo e rifatto: la cartella non è "
+                     "quella del ripristino intero: " + diversi.join("; ") + "\nanni dopo l'intero:\n" + anniinteri +
+                     "anni dopo quello rifatto:\n" + elencostato(leggistato(dirdati));
+        }
+        if (ripristinointerrotto(dirdati)) rotte << "ripristino rifatto dopo il passo " + QString::number(k) + " ancora interrotto";
+    }
+    copiacartella(copia, dirdati);
+    return rotte;
+}
 
 // The person at the screen: every box answered as the shop would go on,
 // kept for the step's line; a failure of the archives kept, to fail the
@@ -921,6 +1027,12 @@ protected:
     // changed, then the carry-overs it asks for run in its order.
     bool ripristina(const QString& anno, const QString& zip) {
         chiudi();
+        if (interrompi)
+            if (const QStringList r = ripresocomeintero(zip, esito.interrotti); !r.isEmpty()) {
+                EXPECT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+                scegli("2002");
+                return guasto(r.join("\n  "));
+            }
         const Stato prima = leggistato(dirdati);
         Stato ingresso = prima;
         {
@@ -1025,6 +1137,9 @@ protected:
         return false;
     }
     bool tutte = false;
+    // Each restore first stopped at each step of its agreement and run again
+    // (ripresocomeintero).
+    bool interrompi = false;
     bool verifica() {
         if (!esito.riuscito && !tutte) return false;
         if (!commesso.guasti.isEmpty()) {
@@ -1109,6 +1224,22 @@ TEST_P(SemiFissi, GliAnniSiAccordano) {
 }
 INSTANTIATE_TEST_SUITE_P(AnniRipristinati, SemiFissi, ::testing::Values(4u, 5u, 8u, 13u, 15u));
 
+class SemiInterrotti : public AnniRipristinati, public ::testing::WithParamInterface<unsigned> {};
+
+// Two seeds of 50 steps whose every restore is first stopped at each step
+// of its agreement and run again: the box and the folder as after the
+// whole restore. Run again measuring before on the folder it found, seed 4
+// left out a carry-over to run; told afresh the pairs agreed before the
+// stop, seed 17 left out the copies they had taken out.
+TEST_P(SemiInterrotti, IlRipristinoRifattoDiceCiòCheDiceQuelloIntero) {
+    const unsigned seme = GetParam();
+    interrompi = true;
+    const Esito e = corsa(seme, 50);
+    EXPECT_TRUE(e.riuscito) << rapporto(seme, 50, e);
+    EXPECT_GT(e.interrotti, 2);
+}
+INSTANTIATE_TEST_SUITE_P(AnniRipristinati, SemiInterrotti, ::testing::Values(4u, 17u));
+
 // VESKO_SEMI seeds from VESKO_SEME (1) of VESKO_PASSI steps (200); run by
 // hand. Without VESKO_SEMI it is passed over.
 TEST_F(AnniRipristinati, SemiDallAmbiente) {
@@ -1120,8 +1251,9 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
     // VESKO_TUTTE: each seed runs to its end, every kind of rule it breaks
     // counted.
     tutte = std::getenv("VESKO_TUTTE") != nullptr;
+    interrompi = std::getenv("VESKO_INTERROTTI") != nullptr;
     std::map<QString, int> perregola;
-    int falliti = 0, ripristini = 0;
+    int falliti = 0, ripristini = 0, interrotti = 0;
     for (int i = 0; i < quanti; ++i) {
         const unsigned seme = primo + unsigned(i);
         if (i > 0) daccapo();
@@ -1130,14 +1262,15 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
         if (std::getenv("VESKO_STATO"))
             std::cout << rapporto(seme, passi, e) << elencostato(leggistato(dirdati)).toStdString();
         ripristini += e.ripristini;
+        interrotti += e.interrotti;
         if (!e.riuscito) {
             ++falliti;
             for (const QString& r : e.regole) ++perregola[r];
             std::cout << rapporto(seme, passi, e) << std::flush;
         }
     }
-    std::cout << "semi " << quanti << ", passi " << passi << ", ripristini " << ripristini << ", falliti " << falliti
-              << "\n";
+    std::cout << "semi " << quanti << ", passi " << passi << ", ripristini " << ripristini << ", interrotti e rifatti "
+              << interrotti << ", falliti " << falliti << "\n";
     for (const auto& [r, n] : perregola) std::cout << "  " << n << " x " << r.toStdString() << "\n";
     EXPECT_EQ(falliti, 0);
 }
@@ -1396,4 +1529,81 @@ TEST_F(CopiaDiUnAltra, IlRifiutoSegueSoloLaCopiaScrittaDallaCorsa) {
     }
     scegli("2002");
     EXPECT_EQ(scadenzariportata(rate[0].record), "2003");
+}
+
+// 2002 sales invoice 4 of 1.032,12 to a customer paying at 30 days: one
+// instalment. 2003 and 2004 opened, a backup of 2003, the instalment carried
+// into 2003, that backup restored: the whole restore says the instalment is
+// open again in 2002 and to run the carry-over again. Stopped as the
+// agreement of 2003 and 2004 begins (2002 and 2003 agreed already), the
+// program says so; run again with the same file through the window, the
+// restore says the same and leaves the same folder.
+TEST_F(AnniRipristinati, UnRipristinoFermatoERifattoDiceCiòCheDiceQuelloIntero) {
+    ui::installarisponditore(&commesso);
+    zips = std::make_unique<QTemporaryDir>();
+    giorno("2002");
+    registrazioni::Immissione r;
+    r.datareg = r.datadocumento = "02/12/2002";
+    r.numero = "4";
+    r.intestatario = "Verdi Anna";
+    importi(r, 86010);
+    ASSERT_EQ(r.totale, "1.032,12");
+    ASSERT_TRUE(registrazioni::controlla(vendita(), r).superato);
+    ASSERT_TRUE(registrazioni::registra(vendita(), r).registrata);
+    const auto rate = ::tutti<recscadenzacliente>(dirdati + "2002ABsd");
+    ASSERT_EQ(rate.size(), 1u);
+    EXPECT_DOUBLE_EQ(rate[0].record.importo, 1032.12);
+    apri();
+    apri();
+    ASSERT_TRUE(esiste("2003") && esiste("2004"));
+    const QString zip = zips->filePath("2003.zip");
+    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", azienda, false)), {}, commentobackup("2003", azienda, false)),
+              codicezip::fatto);
+    riporta("2003", false);
+    ASSERT_EQ(::tutti<recscadenzacliente>(dirdati + "2003ABsd").size(), 1u);
+    chiudi();
+    QTemporaryDir aparte;
+    const QString copia = aparte.path() + '/';
+    copiacartella(dirdati, copia);
+
+    // "Ripristino archivi" of that backup through its window: what its box
+    // says.
+    const auto ripristinadallafinestra = [&] {
+        commesso.detti.clear();
+        Back2 w;
+        w.findChild<QLineEdit*>("text1")->setText(zip);
+        QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        const QStringList detti = commesso.detti;
+        commesso.detti.clear();
+        return detti;
+    };
+    const QStringList intero = ripristinadallafinestra();
+    ASSERT_EQ(intero.size(), 1) << intero.join("\n").toStdString();
+    EXPECT_TRUE(intero[0].startsWith("Vesko: Ripristino effettuato\n")) << intero[0].toStdString();
+    EXPECT_TRUE(intero[0].endsWith("\nScadenze del 2002 di nuovo aperte nel 2002: 1; riportarle eseguendo di nuovo "
+                                   "Trasferimento scadenzario nel 2003"))
+        << intero[0].toStdString();
+    const auto cartellaintera = recordcartella(dirdati);
+
+    copiacartella(copia, dirdati);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        _exit(ripristinaarchivi(zip, dirdati, {}, false, [](const QString& testo, qint64, qint64) {
+                  if (testo == testoaccordo("2003", "2004")) kill(getpid(), SIGKILL);
+              }).codice);
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    // What start-up and the company choice say.
+    EXPECT_FALSE(archiviusabili(dirdati));
+    EXPECT_EQ(commesso.detti, QStringList({"Ripristino archivi: Il ripristino degli archivi è stato interrotto: eseguirlo "
+                                           "di nuovo"}));
+    EXPECT_EQ(ripristinadallafinestra(), intero);
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+    EXPECT_EQ(recordcartella(dirdati), cartellaintera);
+    EXPECT_EQ(QDir(dirdati).entryList({"ripristino*"}, QDir::Files), QStringList());
+    EXPECT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+    scegli("2002");
+    ui::installarisponditore(nullptr);
 }

@@ -123,12 +123,17 @@ TEST(Riporti, UnaCopiaToccataSiRiconosce) {
 }
 
 // The record of the copies taken out of a year: a mark names one only by its
-// archive, its run and the copy's key; lines of runs the year no longer
-// holds are dropped, each line kept once, and the record reads back.
+// archive, its run and the copy's key; earlier lines of runs the year no
+// longer holds are dropped, each line kept once, and the record reads back.
 TEST(Riporti, LeCopieTolteSiRiconosconoDalSegno) {
     recesercizio t;
     aggiungitolte(t, {copiatolta("sd", "c1", "00000007"), copiatolta("xx", "c2", "00000004")}, {"c0", "c1", "c2"});
     aggiungitolte(t, {copiatolta("sd", "c1", "00000007"), copiatolta("sf", "c3", "00000001")}, {"c1", "c3"});
+    EXPECT_EQ(copietolte(t), QStringList({"sd c1 00000007", "sf c3 00000001"}));
+    // A line just added stays until the next writing, whatever its run.
+    aggiungitolte(t, {copiatolta("xx", "c9", "00000002")}, {"c1", "c3"});
+    EXPECT_EQ(copietolte(t), QStringList({"sd c1 00000007", "sf c3 00000001", "xx c9 00000002"}));
+    aggiungitolte(t, {}, {"c1", "c3"});
     EXPECT_EQ(copietolte(t), QStringList({"sd c1 00000007", "sf c3 00000001"}));
     const QStringList righe = copietolte(t);
     const std::set<QString> tolte(righe.begin(), righe.end());

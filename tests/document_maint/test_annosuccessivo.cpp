@@ -2048,7 +2048,11 @@ TEST_F(RipristinoAnni, UnRipristinoInterrottoToglieLaCopiaColSuoImpegnoONulla) {
         return aperte("2004").join(' ') + " B2 " + QString::number(impegnatob2()) + " tolte " +
                QString::number(tolte());
     };
-    const QString prima = stato2004(), accordato = "rata 18.00 B2 0 tolte 1";
+    // On record twice: under the run that wrote the copy, and under the run
+    // of the deleted 2004 that the restored 2003's mark names, kept until the
+    // record is next written, so that the restore run again frees the mark
+    // as the whole one did.
+    const QString prima = stato2004(), accordato = "rata 18.00 B2 0 tolte 2";
     ASSERT_EQ(prima, "rata 18.00 conferma 00005 B2 2 tolte 0");
     const int interrotti = uccisoaogniscrittura(zip, [&](bool fermato) {
         const QString dopo = stato2004();

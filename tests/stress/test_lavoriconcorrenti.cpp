@@ -39,11 +39,7 @@ const QString manutenzioneincorso =
     "riprovare quando è finita";
 
 // Every archive's records by key, as stored.
-QMap<QString, QByteArray> archivi(const QString& cartella) {
-    QMap<QString, QByteArray> m;
-    for (const QString& a : VmxArchivi(cartella)) leggirecord(a, QFileInfo(a).fileName(), m);
-    return m;
-}
+QMap<QString, QByteArray> archivi(const QString& cartella) { return recordcartella(cartella); }
 
 // The closing message of a company's restore into a folder that has the
 // installation archives.

@@ -26,17 +26,10 @@
 namespace ripristinoucciso {
 
 // Every archive's records by key, as stored.
-QMap<QString, QByteArray> archivi(const QString& cartella) {
-    QMap<QString, QByteArray> m;
-    for (const QString& a : VmxArchivi(cartella)) leggirecord(a, QFileInfo(a).fileName(), m);
-    return m;
-}
+QMap<QString, QByteArray> archivi(const QString& cartella) { return recordcartella(cartella); }
 
 // The folder's files replaced by those of `da`.
-void riporta(const QString& da, const QString& a) {
-    for (const QString& f : QDir(a).entryList(QDir::Files | QDir::Hidden)) QFile::remove(a + f);
-    for (const QString& f : QDir(da).entryList(QDir::Files | QDir::Hidden)) QFile::copy(da + f, a + f);
-}
+void riporta(const QString& da, const QString& a) { copiacartella(da, a); }
 
 // The restore killed at its `k`-th step of the replacements; true when it
 // ended before.
@@ -51,13 +44,7 @@ bool uccidiripristino(const QString& zip, int k, bool comuni = false) {
         };
         _exit(ripristinaarchivi(zip, dirdati, eventi, comuni).codice == codicezip::fatto ? 0 : 1);
     }
-    int stato = 0;
-    EXPECT_EQ(waitpid(pid, &stato, 0), pid);
-    if (WIFEXITED(stato)) {
-        EXPECT_EQ(WEXITSTATUS(stato), 0);
-        return true;
-    }
-    return false;
+    return finitodasolo(pid);
 }
 
 class RipristinoInterrotto : public InstallazioneProva {

@@ -1,5 +1,6 @@
 #include "platform/zip/archiviozip.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -570,4 +571,26 @@ QString commentozip(const QString& filezip) {
     int lunghezza = 0;
     const char* c = zip_get_archive_comment(za.z, &lunghezza, ZIP_FL_ENC_GUESS);
     return c ? QString::fromUtf8(c, lunghezza) : QString();
+}
+
+QByteArray improntazip(const QString& filezip) {
+    ZipAperto za;
+    int zerr = 0;
+    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    if (!za.z) return {};
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    int lunghezza = 0;
+    if (const char* c = zip_get_archive_comment(za.z, &lunghezza, ZIP_FL_ENC_RAW)) h.addData(QByteArrayView(c, lunghezza));
+    const zip_int64_t n = zip_get_num_entries(za.z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za.z, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0) return {};
+        // Each part with its length: no two contents read the same.
+        const QByteArray nome(st.name ? st.name : "");
+        const quint64 parti[] = {quint64(nome.size()), quint64(st.size), quint64(st.crc)};
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(parti), sizeof parti));
+        h.addData(nome);
+    }
+    return h.result();
 }

@@ -113,6 +113,10 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
 QStringList vocizip(const QString& filezip);
 // The zip's comment; empty when it has none or cannot be read.
 QString commentozip(const QString& filezip);
+// What tells one zip's content from another's, read from its directory alone
+// (the comment and every entry's name, size and CRC): the same for the same
+// backup wherever it is copied; empty when it cannot be read.
+QByteArray improntazip(const QString& filezip);
 
 // The temporaries of one piece of work: see the head of this file.
 class Temporanei {

@@ -308,3 +308,27 @@ TEST_F(ZipTest, LeftoversAreRemovedOnlyWhenNobodyHoldsThem) {
     EXPECT_EQ(restano, attesi);
     QFile::remove(vivo.nome());
 }
+
+// A zip's fingerprint: the same for the same zip copied elsewhere or written
+// again from the same files; another for another comment, another content
+// of an entry or another name; none for what is not a zip.
+TEST_F(ZipTest, TheFingerprintTellsOneContentFromAnother) {
+    scrivi(sorgenti + "/a.isd", contenuto(5000, 1));
+    const auto scrivicon = [&](const QString& file, const QString& nome, const QString& commento) {
+        EXPECT_EQ(scrivizip(file, {{sorgenti + "/a.isd", nome}}, {}, {}, commento), codicezip::fatto);
+        return improntazip(file);
+    };
+    const QByteArray prima = scrivicon(zip, "d/a.isd", "uno");
+    ASSERT_FALSE(prima.isEmpty());
+    const QString copia = dir.filePath("copia.zip");
+    ASSERT_TRUE(QFile::copy(zip, copia));
+    EXPECT_EQ(improntazip(copia), prima);
+    EXPECT_EQ(scrivicon(dir.filePath("ancora.zip"), "d/a.isd", "uno"), prima);
+    EXPECT_NE(scrivicon(dir.filePath("commento.zip"), "d/a.isd", "due"), prima);
+    EXPECT_NE(scrivicon(dir.filePath("nome.zip"), "d/b.isd", "uno"), prima);
+    scrivi(sorgenti + "/a.isd", contenuto(5000, 2));
+    EXPECT_NE(scrivicon(dir.filePath("contenuto.zip"), "d/a.isd", "uno"), prima);
+    scrivi(dir.filePath("non.zip"), "non è uno zip");
+    EXPECT_TRUE(improntazip(dir.filePath("non.zip")).isEmpty());
+    EXPECT_TRUE(improntazip(dir.filePath("manca.zip")).isEmpty());
+}

@@ -1,0 +1,346 @@
+#include "admin/ripresaripristino.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "admin/manutenzione.h"
+#include "platform/zip/archiviozip.h"
+
+namespace {
+
+// ---- bytes written and read back ---------------------------------------------
+
+class Scritti {
+public:
+    void numero(quint64 n) {
+        for (; n >= 0x80; n >>= 7) dati.append(char((n & 0x7f) | 0x80));
+        dati.append(char(n));
+    }
+    void byte(uchar b) { dati.append(char(b)); }
+    void bytes(QByteArrayView b) {
+        numero(quint64(b.size()));
+        dati.append(b);
+    }
+    void testo(const QString& t) { bytes(t.toUtf8()); }
+    QByteArray dati;
+};
+
+class Letti {
+public:
+    explicit Letti(QByteArrayView dati) : dati_(dati) {}
+    bool numero(quint64& n) {
+        n = 0;
+        for (int spostamento = 0; spostamento < 64; spostamento += 7) {
+            if (pos_ >= dati_.size()) return false;
+            const uchar b = uchar(dati_[pos_++]);
+            n |= quint64(b & 0x7f) << spostamento;
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+    // A count of things of at least one byte each: never more than the bytes
+    // left, so that damaged bytes ask for no memory.
+    bool quanti(quint64& n) { return numero(n) && n <= quint64(dati_.size() - pos_); }
+    bool byte(uchar& b) {
+        if (pos_ >= dati_.size()) return false;
+        b = uchar(dati_[pos_++]);
+        return true;
+    }
+    bool bytes(QByteArrayView& b, quint64 n) {
+        if (n > quint64(dati_.size() - pos_)) return false;
+        b = dati_.sliced(pos_, qsizetype(n));
+        pos_ += qsizetype(n);
+        return true;
+    }
+    bool bytes(QByteArrayView& b) {
+        quint64 n = 0;
+        return numero(n) && bytes(b, n);
+    }
+    bool testo(QString& t) {
+        QByteArrayView b;
+        if (!bytes(b)) return false;
+        t = QString::fromUtf8(b);
+        return true;
+    }
+    bool finito() const { return pos_ == dati_.size(); }
+
+private:
+    QByteArrayView dati_;
+    qsizetype pos_ = 0;
+};
+
+// A fingerprint as improntariporto writes it, ten hex digits, kept in five
+// bytes; any other text as it is.
+constexpr uchar riportata = 1, incinquebyte = 2;
+bool cinquebyte(const QString& impronta, uchar (&b)[5]) {
+    if (impronta.size() != 10) return false;
+    const auto cifra = [](QChar c) {
+        const ushort u = c.unicode();
+        return u >= '0' && u <= '9' ? int(u - '0') : u >= 'a' && u <= 'f' ? int(u - 'a' + 10) : -1;
+    };
+    for (int i = 0; i < 5; ++i) {
+        const int alta = cifra(impronta[2 * i]), bassa = cifra(impronta[2 * i + 1]);
+        if (alta < 0 || bassa < 0) return false;
+        b[i] = uchar(alta << 4 | bassa);
+    }
+    return true;
+}
+QString diecicifre(QByteArrayView b) {
+    static constexpr char cifre[] = "0123456789abcdef";
+    QString t(10, Qt::Uninitialized);
+    for (int i = 0; i < 5; ++i) {
+        t[2 * i] = QLatin1Char(cifre[uchar(b[i]) >> 4]);
+        t[2 * i + 1] = QLatin1Char(cifre[uchar(b[i]) & 0xf]);
+    }
+    return t;
+}
+
+// ---- the files beside the mark -------------------------------------------------
+
+// What begins every mark, also one written before it kept anything.
+const QByteArray parolesegno = QByteArrayLiteral("ripristino in corso\n");
+const QByteArray tiposegno = QByteArrayLiteral("VKS1"), tipogiudicate = QByteArrayLiteral("VKG1");
+constexpr qsizetype lunghezzaidentita = 16, lunghezzacontrollo = 20;
+
+QByteArray controllo(QByteArrayView dati) { return QCryptographicHash::hash(dati, QCryptographicHash::Sha1); }
+
+// `dati` followed by its check.
+QByteArray controllati(QByteArray dati) { return dati.append(controllo(dati)); }
+// The bytes before the check, when it holds.
+bool controllati(QByteArrayView tutti, QByteArrayView& dati) {
+    if (tutti.size() < lunghezzacontrollo) return false;
+    dati = tutti.first(tutti.size() - lunghezzacontrollo);
+    return controllo(dati) == tutti.last(lunghezzacontrollo);
+}
+
+// The folder's entries on the disk, so that a file written or removed there
+// stays so after a crash.
+bool sincronizzacartella(const QString& file) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool fatto = ::fsync(fd) == 0;
+    ::close(fd);
+    return fatto;
+}
+
+// `file` replaced whole by `dati`, on the disk: a kill meanwhile leaves the
+// old one or the new one.
+bool scriviintero(const QString& file, const QByteArray& dati) {
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.flush() || ::fsync(f.handle()) != 0 ||
+        !f.commit())
+        return false;
+    return sincronizzacartella(file);
+}
+
+QByteArray letto(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void rimuovi(const QString& file) {
+    if (QFile::remove(file)) sincronizzacartella(file);
+}
+
+}  // namespace
+
+QByteArray codificastato(const StatoRiporti& stato) {
+    Scritti s;
+    // In the order of their names, so that the same state gives the same bytes.
+    std::vector<const std::pair<const QString, std::vector<StatoVoce>>*> radici;
+    radici.reserve(stato.voci.size());
+    for (const auto& r : stato.voci) radici.push_back(&r);
+    std::sort(radici.begin(), radici.end(), [](auto a, auto b) { return a->first < b->first; });
+    s.numero(radici.size());
+    qsizetype quante = 0;
+    for (const auto* r : radici) quante += qsizetype(r->second.size());
+    s.dati.reserve(quante * 16 + 64);
+    for (const auto* r : radici) {
+        s.testo(r->first);
+        s.numero(r->second.size());
+        QByteArray prima;
+        for (const StatoVoce& v : r->second) {
+            // A field added to StatoVoce stops the build here: it must be kept too.
+            const auto& [chiave, impronta, riportato] = v;
+            const QByteArray k = chiave.toUtf8();
+            qsizetype comune = 0;
+            const qsizetype massimo = std::min(k.size(), prima.size());
+            while (comune < massimo && k[comune] == prima[comune]) ++comune;
+            s.numero(quint64(comune));
+            s.bytes(QByteArrayView(k).sliced(comune));
+            uchar b[5];
+            const bool corta = cinquebyte(impronta, b);
+            s.byte(uchar((riportato ? riportata : 0) | (corta ? incinquebyte : 0)));
+            if (corta) s.dati.append(reinterpret_cast<const char*>(b), 5);
+            else s.testo(impronta);
+            prima = k;
+        }
+    }
+    return std::move(s.dati);
+}
+
+bool decodificastato(QByteArrayView dati, StatoRiporti& stato) {
+    Letti l(dati);
+    StatoRiporti letto;
+    quint64 radici = 0;
+    if (!l.quanti(radici)) return false;
+    for (quint64 i = 0; i < radici; ++i) {
+        QString radice;
+        quint64 n = 0;
+        if (!l.testo(radice) || !l.quanti(n)) return false;
+        auto& voci = letto.voci[radice];
+        voci.reserve(size_t(n));
+        QByteArray chiave;
+        for (quint64 j = 0; j < n; ++j) {
+            quint64 comune = 0;
+            QByteArrayView resto, b;
+            uchar segni = 0;
+            if (!l.numero(comune) || comune > quint64(chiave.size()) || !l.bytes(resto) || !l.byte(segni)) return false;
+            chiave.truncate(qsizetype(comune));
+            chiave.append(resto);
+            StatoVoce v;
+            v.chiave = QString::fromUtf8(chiave);
+            v.riportata = segni & riportata;
+            if (segni & incinquebyte) {
+                if (!l.bytes(b, 5)) return false;
+                v.impronta = diecicifre(b);
+            } else if (!l.testo(v.impronta))
+                return false;
+            voci.push_back(std::move(v));
+        }
+    }
+    if (!l.finito()) return false;
+    stato.voci = std::move(letto.voci);
+    return true;
+}
+
+QByteArray codificagiudicate(const std::vector<AccordoAnni>& giudicate) {
+    Scritti s;
+    s.numero(giudicate.size());
+    for (const AccordoAnni& e : giudicate) {
+        // A field added to AccordoAnni stops the build here: it must be kept too.
+        const auto& [azienda, vecchio, nuovo, scadenzeriaperte, documentiriaperti, scadenzericonosciute,
+                     documentiriconosciuti, scadenzetolte, documentitolti, scadenzedariportare, documentidatrasferire,
+                     contraddizioni] = e;
+        for (const QString* t : {&azienda, &vecchio, &nuovo}) s.testo(*t);
+        for (qint64 n : {scadenzeriaperte, documentiriaperti, scadenzericonosciute, documentiriconosciuti})
+            s.numero(quint64(n));
+        for (const auto* m : {&scadenzetolte, &documentitolti})
+            for (qint64 n : *m) s.numero(quint64(n));
+        s.byte(uchar((scadenzedariportare ? 1 : 0) | (documentidatrasferire ? 2 : 0)));
+        s.numero(quint64(contraddizioni.size()));
+        for (const QString& c : contraddizioni) s.testo(c);
+    }
+    return std::move(s.dati);
+}
+
+bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicate) {
+    Letti l(dati);
+    quint64 n = 0;
+    if (!l.quanti(n)) return false;
+    std::vector<AccordoAnni> lette(static_cast<size_t>(n));
+    for (AccordoAnni& e : lette) {
+        for (QString* t : {&e.azienda, &e.vecchio, &e.nuovo})
+            if (!l.testo(*t)) return false;
+        quint64 v = 0;
+        for (qint64* c : {&e.scadenzeriaperte, &e.documentiriaperti, &e.scadenzericonosciute, &e.documentiriconosciuti}) {
+            if (!l.numero(v)) return false;
+            *c = qint64(v);
+        }
+        for (auto* m : {&e.scadenzetolte, &e.documentitolti})
+            for (qint64& c : *m) {
+                if (!l.numero(v)) return false;
+                c = qint64(v);
+            }
+        uchar segni = 0;
+        quint64 contraddizioni = 0;
+        if (!l.byte(segni) || !l.quanti(contraddizioni)) return false;
+        e.scadenzedariportare = segni & 1;
+        e.documentidatrasferire = segni & 2;
+        for (quint64 i = 0; i < contraddizioni; ++i) {
+            QString c;
+            if (!l.testo(c)) return false;
+            e.contraddizioni << c;
+        }
+    }
+    if (!l.finito()) return false;
+    giudicate = std::move(lette);
+    return true;
+}
+
+// The mark: its words, then what it keeps, checked whole:
+//   tiposegno, identita_ (this mark's own), the backup's fingerprint, the state before.
+// Beside it, "ripristino.accordi": tipogiudicate, the identity of the mark it
+// belongs to, the pairs judged; checked whole. A mark of an earlier version
+// holds its words alone, and a file of pairs left by a restore that ended
+// (killed between the removal of the two) names a mark gone: neither is
+// taken.
+MemoriaRipristino::MemoriaRipristino(const QString& cartella, const QString& filezip)
+    : segno_(segnoripristino(cartella)),
+      giudicate_(QDir(cartella).absolutePath() + QStringLiteral("/ripristino.accordi")),
+      backup_(improntazip(filezip)) {
+    accordo_.conserva = [this](const std::vector<AccordoAnni>& giudicate) { return conserva(giudicate); };
+    const QByteArray segno = letto(segno_);
+    QByteArrayView dati;
+    if (backup_.isEmpty() || !segno.startsWith(parolesegno) ||
+        !controllati(QByteArrayView(segno).sliced(parolesegno.size()), dati) || !dati.startsWith(tiposegno))
+        return;
+    Letti l(dati.sliced(tiposegno.size()));
+    QByteArrayView identita, backup, stato;
+    if (!l.bytes(identita, lunghezzaidentita) || !l.bytes(backup) || !l.bytes(stato) || !l.finito() ||
+        backup != backup_ || !decodificastato(stato, stato_))
+        return;
+    identita_ = identita.toByteArray();
+    ripresa_ = true;
+    const QByteArray accordi = letto(giudicate_);
+    QByteArrayView pari;
+    if (!controllati(accordi, pari) || !pari.startsWith(tipogiudicate)) return;
+    Letti g(pari.sliced(tipogiudicate.size()));
+    QByteArrayView suo, giudicate;
+    if (g.bytes(suo, lunghezzaidentita) && suo == identita_ && g.bytes(giudicate) && g.finito())
+        decodificagiudicate(giudicate, accordo_.giudicate);
+}
+
+void MemoriaRipristino::prima(StatoRiporti& letto) {
+    // What was read of the folder now stays for the reads it saves: the
+    // agreement takes those only where nobody wrote since.
+    if (ripresa_) letto.voci = std::move(stato_.voci);
+}
+
+bool MemoriaRipristino::segna(const StatoRiporti& prima) {
+    if (ripresa_) return true;
+    quint32 caso[lunghezzaidentita / 4];
+    QRandomGenerator::system()->fillRange(caso);
+    identita_ = QByteArray(reinterpret_cast<const char*>(caso), lunghezzaidentita);
+    Scritti s;
+    s.dati = tiposegno;
+    s.dati.append(identita_);
+    s.bytes(backup_);
+    s.bytes(codificastato(prima));
+    // The pairs an earlier restore judged are not this one's.
+    accordo_.giudicate.clear();
+    return scriviintero(segno_, parolesegno + controllati(std::move(s.dati)));
+}
+
+bool MemoriaRipristino::conserva(const std::vector<AccordoAnni>& giudicate) {
+    Scritti s;
+    s.dati = tipogiudicate;
+    s.dati.append(identita_);
+    s.bytes(codificagiudicate(giudicate));
+    return scriviintero(giudicate_, controllati(std::move(s.dati)));
+}
+
+void MemoriaRipristino::togli() {
+    // The mark first: once it is gone, the pairs beside it name none.
+    rimuovi(segno_);
+    rimuovi(giudicate_);
+}
