@@ -431,7 +431,9 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
 // One half of the carry-over: the deadlines raccogli gathered, inserted into
 // the open current archive under the next numbers of its counter
 // (inseriscinumerati, inside the caller's transaction); with `converti`, in
-// euro by scadenzeineuro. False after a reported failure.
+// euro by scadenzeineuro. False after a reported failure. `sentito` is
+// called at each deadline sealed, written and marked: the run's window is
+// served while it writes.
 //
 // Each deadline carried is marked in the previous year's archive with run
 // `corsa` and the key of its copy (`hprecedente`, in the same transaction),
@@ -441,19 +443,22 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
 template <class R>
 bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* contatore,
                      const PosizioniNumerazione& posizioni, bool converti, qint32 hprecedente,
-                     std::vector<DaSegnare<R>>& originali, const QString& corsa, qint16 posizionelettura) {
+                     std::vector<DaSegnare<R>>& originali, const QString& corsa, qint16 posizionelettura,
+                     const std::function<void()>& sentito) {
     if (converti) scadenzeineuro(aperte);
     std::vector<VmxRecord> records;
     records.reserve(aperte.size());
     // Each copy as written, its own fingerprint in its origin: acted on in
     // this year, it no longer matches.
     for (R& s : aperte) {
-        suggellacopia(s);
-        records.push_back(codifica(s));
+        records.push_back(copiasuggellata(s));
+        sentito();
     }
     std::vector<QString> copie;
-    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie)) return false;
+    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie, sentito))
+        return false;
     for (auto& [chiave, r, copia] : originali) {
+        sentito();
         // The mark names the copy too: an item carried on from there is
         // followed to the year where it lives.
         if (copia >= 0) impostasegno(r.riservato10, segnoriporto(annolavoro, corsa, copie[size_t(copia)]));
@@ -611,10 +616,12 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     statoisam = VmxBeginTrans({hsd, hsf, hct, hpr, hsdprec, hsfprec});
     erroriarchivi(4, 2, 1085);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
+    // The writes hold the figures the walks reached, the window served.
+    const std::function<void()> sentito = [&] { ui::avanza(avanzamento, fatti, totale); };
     bool fatto = trasferiscimeta(hsd, clienti, "scaclird", {2222, 2223, 17, 2224}, converti, hsdprec,
-                                 clientiprecedenti, corsa, 2221) &&
+                                 clientiprecedenti, corsa, 2221, sentito) &&
                  trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti, hsfprec,
-                                 fornitoriprecedenti, corsa, 2226);
+                                 fornitoriprecedenti, corsa, 2226, sentito);
     if (fatto) {
         // The year records the run with what it carried; one that marked
         // nothing leaves the year's runs as they were.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -314,6 +315,15 @@ void impostaorigine(QString& campo, const QString& origine) {
 }
 
 namespace {
+// The SHA-1 of `dati`, by one hasher kept for every fingerprint of a walk
+// (one made for each costs more than the hashing of a short text).
+QByteArrayView sha1(QByteArrayView dati) {
+    thread_local QCryptographicHash h(QCryptographicHash::Sha1);
+    h.reset();
+    h.addData(dati);
+    return h.resultView();
+}
+
 // A fingerprint as it is written: the first ten hex digits of its hash.
 QString diecicifre(QByteArrayView hash) {
     static constexpr char cifre[] = "0123456789abcdef";
@@ -340,7 +350,7 @@ public:
         if (s.isEmpty()) return *this << QByteArrayView();
         return *this << QByteArrayView(s.toUtf8());
     }
-    QString fine() const { return diecicifre(QCryptographicHash::hash(testo_, QCryptographicHash::Sha1)); }
+    QString fine() const { return diecicifre(sha1(testo_)); }
 
 private:
     // One buffer for every fingerprint of a walk.
@@ -374,16 +384,53 @@ QString voce(const R& r) {
 template <class R>
 QString copia(R r, QString R::*campo) {
     (r.*campo).clear();
-    return diecicifre(QCryptographicHash::hash(codifica(r).dati, QCryptographicHash::Sha1));
+    return diecicifre(sha1(codifica(r).dati));
 }
+// The field `campo` of `r` with its origin sealed by `impronta`, the copy's
+// own fingerprint.
 template <class R>
-void suggella(R& r, QString R::*campo) {
+void sigilla(R& r, QString R::*campo, const QString& impronta) {
     QStringList parti = originedi(r.*campo).split(u' ');
     // The four parts the run gave it, then the copy's own fingerprint.
     while (parti.size() < 4) parti << QString();
     parti = parti.mid(0, 4);
-    parti << copia(r, campo);
+    parti << impronta;
     impostaorigine(r.*campo, parti.join(u' '));
+}
+template <class R>
+void suggella(R& r, QString R::*campo) {
+    sigilla(r, campo, copia(r, campo));
+}
+// The same in one encoding: the record written with the field empty, as
+// its fingerprint reads it, noting where the field lies, then the sealed
+// field put in its place.
+template <class R>
+VmxRecord suggellata(R& r, QString R::*campo) {
+    const QString origine = std::exchange(r.*campo, QString());
+    const void* posto = &(r.*campo);
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    qsizetype inizio = -1;
+    R::campi(
+        [&]<class T>(const Campo&, const T& valore) {
+            if constexpr (std::is_same_v<T, QString>)
+                if (static_cast<const void*>(&valore) == posto) inizio = w.dimensione();
+            tracciati_dettaglio::scrivi(w, valore);
+        },
+        r);
+    const VmxRecord vuoto = w.copia();
+    r.*campo = origine;
+    sigilla(r, campo, diecicifre(sha1(vuoto.dati)));
+    w.ricomincia();
+    w.testo(r.*campo);
+    const QByteArrayView pieno = w.vista();
+    // The empty field is two bytes: its tag and a length of 0.
+    const QByteArrayView prima = QByteArrayView(vuoto.dati).first(inizio),
+                         dopo = QByteArrayView(vuoto.dati).sliced(inizio + 2);
+    VmxRecord scritto;
+    scritto.dati.reserve(prima.size() + pieno.size() + dopo.size());
+    scritto.dati.append(prima).append(pieno).append(dopo);
+    return scritto;
 }
 }  // namespace
 
@@ -566,6 +613,37 @@ VESKO_IMPRONTE_SCRITTE(recdocumento)
 void suggellacopia(recscadenzacliente& r) { suggella(r, &recscadenzacliente::riservato10); }
 void suggellacopia(recscadenzafornitore& r) { suggella(r, &recscadenzafornitore::riservato10); }
 void suggellacopia(recdocumento& d) { suggella(d, &recdocumento::riservato43); }
+VmxRecord copiasuggellata(recscadenzacliente& r) { return suggellata(r, &recscadenzacliente::riservato10); }
+VmxRecord copiasuggellata(recscadenzafornitore& r) { return suggellata(r, &recscadenzafornitore::riservato10); }
+VmxRecord copiasuggellata(recdocumento& d) { return suggellata(d, &recdocumento::riservato43); }
+
+namespace {
+template <class R>
+bool campoin(QByteArrayView dati, int numero, const QString& campo, VmxRecord& out) {
+    RecordScritto<R> r;
+    if (!r.leggi(dati)) return false;
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    w.testo(campo);
+    const QByteArrayView pieno = w.vista();
+    out.dati.clear();
+    out.dati.reserve(dati.size() - (r.fine(numero) - r.inizio(numero)) + pieno.size());
+    out.dati.append(dati.first(r.inizio(numero))).append(pieno).append(dati.sliced(r.fine(numero)));
+    return true;
+}
+}  // namespace
+template <>
+bool conilcampo<recscadenzacliente>(QByteArrayView dati, const QString& campo, VmxRecord& out) {
+    return campoin<recscadenzacliente>(dati, CampiScadenza<recscadenzacliente>::n().campo, campo, out);
+}
+template <>
+bool conilcampo<recscadenzafornitore>(QByteArrayView dati, const QString& campo, VmxRecord& out) {
+    return campoin<recscadenzafornitore>(dati, CampiScadenza<recscadenzafornitore>::n().campo, campo, out);
+}
+template <>
+bool conilcampo<recdocumento>(QByteArrayView dati, const QString& campo, VmxRecord& out) {
+    return campoin<recdocumento>(dati, CampiDocumento::n().campo, campo, out);
+}
 
 QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 

@@ -106,6 +106,16 @@ QString improntacopiascritta(const RecordScritto<R>& r);
 void suggellacopia(recscadenzacliente& r);
 void suggellacopia(recscadenzafornitore& r);
 void suggellacopia(recdocumento& d);
+// The same, handing back the record as written (codifica of it after the
+// seal), made in one encoding.
+VmxRecord copiasuggellata(recscadenzacliente& r);
+VmxRecord copiasuggellata(recscadenzafornitore& r);
+VmxRecord copiasuggellata(recdocumento& d);
+// The stored record `dati` of type R with its carry field written as
+// `campo` and every other field as stored: what codifica writes of the
+// record decoded with that field. False when `dati` is no record of R.
+template <class R>
+bool conilcampo(QByteArrayView dati, const QString& campo, VmxRecord& out);
 
 // A copy the working year holds of an item of the year before it: the key
 // of the copy, the fingerprint of the original and the run that wrote it;
@@ -146,6 +156,8 @@ const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave
                               const QString& anteriore);
 template <class R>
 const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const R& r) {
+    // Most keys of a run have no copy: no fingerprint to make for them.
+    if (copie.find(chiave) == copie.end()) return nullptr;
     return copiadi(copie, chiave, improntariporto(r), improntaanteriore(r));
 }
 // The run a copy found in the year of record `ct` is marked with on its

@@ -53,11 +53,14 @@ qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero, const std::set<
     return numero <= posta::numeromassimo ? numero : 0;
 }
 
-// An open record of the previous year the run carries, under its key there,
-// and the key its copy takes in the working year.
+// An open record of the previous year the run carries (or recognises),
+// under its key there: decoded, as stored, and its carry field as the run
+// marks it; and the key its copy takes in the working year.
 struct Portato {
     QString chiave;
     recdocumento documento;
+    QByteArray dati;
+    QString campo;
     QString copia;
 };
 
@@ -73,14 +76,25 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
                   std::vector<Portato>& portati, const std::function<void()>& passo, qint32 hcorrente,
                   bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
+    QByteArrayView dati;
+    // Each record read as stored: its stages first, the whole of it only
+    // when that stage is open.
+    const auto leggi = [&](qint16 operazione, const QString& cerca) {
+        statoisam = VmxGetVista(hprecedente, p.chiave, operazione, cerca, trovata, chiave, dati);
+        if (statoisam == 0 && !decodifica(dati, bufxxr, &recdocumento::numero)) statoisam = 7;
+    };
     // Records without a number of the kind stand first in its key.
-    statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
-    if (statoisam == 1) statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr);
-    for (; statoisam == 0; statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr)) {
+    leggi(1, QStringLiteral("0"));
+    if (statoisam == 1) leggi(2, QString());
+    for (; statoisam == 0; leggi(2, QString())) {
         passo();
+        if (!documentosospeso(bufxxr, p.aperto)) continue;
+        if (!decodifica(dati, bufxxr)) {
+            statoisam = 7;
+            break;
+        }
         // Carried by an earlier run this year holds: it lives here already.
-        if (!documentosospeso(bufxxr, p.aperto) || segnovalido(segnodi(bufxxr.riservato43), annolavoro, ct))
-            continue;
+        if (segnovalido(segnodi(bufxxr.riservato43), annolavoro, ct)) continue;
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         QString segno;
@@ -91,11 +105,11 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         if (segno.isEmpty() && !porta) continue;
         if (!presi.insert(chiave).second) continue;
         if (segno.isEmpty()) {
-            portati.push_back({chiave, bufxxr, {}});
+            portati.push_back({chiave, bufxxr, dati.toByteArray(), bufxxr.riservato43, {}});
             continue;
         }
-        riconosciuti.push_back({chiave, bufxxr, {}});
-        impostasegno(riconosciuti.back().documento.riservato43, segno);
+        riconosciuti.push_back({chiave, {}, dati.toByteArray(), bufxxr.riservato43, {}});
+        impostasegno(riconosciuti.back().campo, segno);
     }
     // Only the end of the key ends a walk that found everything.
     if (statoisam == 1) return true;
@@ -108,21 +122,31 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
 // kind that is free there, their figures turned from lire to euro when
 // `converti`. A copy whose number the working year holds takes the first
 // one held neither there nor by another copy of the run; the others keep
-// theirs. False after a report.
+// theirs. The counter, whose lock the caller holds, is read once and
+// written once, at the value of the last copy. False after a report.
+// `sentito` is called at each copy written.
 bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>& portati, bool converti,
-                     const QString& corsa, std::vector<Rinumerazione>& rinumerati) {
+                     const QString& corsa, std::vector<Rinumerazione>& rinumerati,
+                     const std::function<void()>& sentito) {
+    if (portati.empty()) return true;
     const auto k = size_t(p.chiave);
     std::set<qint32> numeri;
     for (const Portato& d : portati) numeri.insert(d.documento.numero[k].toInt());
+    // Its own buffer: raising a kind's number counter uses the shared ones.
+    recprogressivo contatore;
+    bool letto = false;
+    qint32 valore = 0;
     for (Portato& d : portati) {
-        bufxxr = d.documento;
+        // The original is not needed any more: its carry field and its
+        // record as stored are what the mark is written with.
+        bufxxr = std::move(d.documento);
         bufxxw = recdocumento{};
         copiadocumento();
         // The copy is the working year's own: no mark of a carry-over, only
         // where it came from.
         bufxxw.riservato43.clear();
-        impostaorigine(bufxxw.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa,
-                                                                   improntavoce(d.documento)));
+        impostaorigine(bufxxw.riservato43,
+                       origineriporto(d.chiave, improntariporto(bufxxr), corsa, improntavoce(bufxxr)));
         if (converti) documentoineuro(bufxxw);
         // Two documents of one kind with one number could not be told apart
         // by the windows that look a document up by its number.
@@ -139,22 +163,29 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
             if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, bufxxw.data[k], 1261, 1262)) return false;
         }
         // The copy as written, its own fingerprint in its origin.
-        suggellacopia(bufxxw);
-        qint32 valore = 0;
-        if (!prendiprogressivo(contatorexx, p.contatore, qint16(p.contatore + 1), valore)) return false;
-        iddocumento = chiaveotto(valore);
-        if (!scrivixx(hcorrente)) return false;
-        d.copia = iddocumento;
-        // An id already in use was passed: the counter follows the one written.
-        if (iddocumento.toInt() != valore) {
-            bufprw = bufprr;
-            bufprw.valore = iddocumento.toInt();
-            statoisam = VmxPut(hpr, contatorexx, bufprw, 0);
+        const VmxRecord scritto = copiasuggellata(bufxxw);
+        if (!letto) {
+            QString trovata, primaria;
+            statoisam = VmxGet(hpr, 0, 1, contatorexx, trovata, primaria, contatore);
             if (statoisam != 0) {
-                erroriarchivi(4, 4, qint16(p.contatore + 1));
+                erroriarchivi(5, 4, p.contatore);
                 return false;
             }
+            valore = contatore.valore;
+            letto = true;
         }
+        iddocumento = chiaveotto(++valore);
+        if (!scrivixx(hcorrente, scritto)) return false;
+        d.copia = iddocumento;
+        // An id already in use was passed: the counter follows the one written.
+        valore = iddocumento.toInt();
+        sentito();
+    }
+    contatore.valore = valore;
+    statoisam = VmxPut(hpr, contatorexx, contatore, 0);
+    if (statoisam != 0) {
+        erroriarchivi(4, 4, qint16(p.contatore + 1));
+        return false;
     }
     return true;
 }
@@ -163,14 +194,19 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
 // with run `corsa` and the key of its copy, in the run's transaction, and
 // each one recognised (no copy: its mark is set already): the old year
 // knows from the document itself that it lives in the working year now.
-bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& corsa, qint16 posizione) {
+// The mark is written into the record as stored: nothing else of it changes.
+bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& corsa, qint16 posizione,
+                     const std::function<void()>& sentito) {
+    VmxRecord segnato;
     for (Portato& d : portati) {
-        if (!d.copia.isEmpty()) impostasegno(d.documento.riservato43, segnoriporto(annolavoro, corsa, d.copia));
-        statoisam = VmxPut(hprecedente, d.chiave, d.documento, 2);
+        if (!d.copia.isEmpty()) impostasegno(d.campo, segnoriporto(annolavoro, corsa, d.copia));
+        statoisam = conilcampo<recdocumento>(d.dati, d.campo, segnato) ? VmxPut(hprecedente, d.chiave, segnato, 2)
+                                                                       : qint16(7);
         if (statoisam != 0) {
             erroriarchivi(4, 12, posizione);
             return false;
         }
+        sentito();
     }
     return true;
 }
@@ -311,6 +347,8 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         avanzamento ? quantirecord(archivi.precedente) * ((conferme ? 1 : 0) + (ordini ? 1 : 0)) : 0;
     qint64 fatti = 0;
     const std::function<void()> passo = [&] { ui::avanza(avanzamento, std::min(++fatti, totale), totale); };
+    // The writes hold the figures the walks reached, the window served.
+    const std::function<void()> sentito = [&] { ui::avanza(avanzamento, std::min(fatti, totale), totale); };
     ui::avanza(avanzamento, 0, totale);
     // A record open both as a confirmation and as a supplier order is
     // carried once, with the confirmations.
@@ -336,16 +374,16 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         ((!ordini && !anteriore) ||
          raccoglitipo(archivi.precedente, passaggioordini, esercizio, corsa, copie, presi, ordini, portatiordini,
                       passo, archivi.corrente, anteriore, riconosciuti)) &&
-        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, corsa, nuovi) &&
-        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, corsa, nuovi) &&
-        segnatrasferiti(archivi.precedente, portaticonferme, corsa, passaggioconferme.lettura) &&
-        segnatrasferiti(archivi.precedente, portatiordini, corsa, passaggioordini.lettura) &&
-        segnatrasferiti(archivi.precedente, riconosciuti, corsa, passaggioconferme.lettura);
+        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, corsa, nuovi, sentito) &&
+        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, corsa, nuovi, sentito) &&
+        segnatrasferiti(archivi.precedente, portaticonferme, corsa, passaggioconferme.lettura, sentito) &&
+        segnatrasferiti(archivi.precedente, portatiordini, corsa, passaggioordini.lettura, sentito) &&
+        segnatrasferiti(archivi.precedente, riconosciuti, corsa, passaggioconferme.lettura, sentito);
     if (fatto) {
         // The year records the run with what it carried; one that marked
         // nothing leaves the year's runs as they were.
         bufctw = scritto;
-        const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.documento.riservato43, corsa); };
+        const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.campo, corsa); };
         if (portaticonferme.empty() && portatiordini.empty() &&
             std::none_of(riconosciuti.begin(), riconosciuti.end(), segnato))
             senzacorsa(bufctw, esercizio);
