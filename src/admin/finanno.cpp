@@ -348,6 +348,8 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         return false;
     }
     const quint32 versione = VmxVersione(hprecedente);
+    // The year's runs, read once for the walk.
+    const QStringList corse = riportidellanno(ct);
     std::vector<QString> chiavi;
     R r;
     const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
@@ -383,7 +385,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         if (!r.datapagamento.isEmpty()) return true;
         if (!decodifica(dati, r)) return leggibili = false;
         // Carried by an earlier run this year holds: it lives here already.
-        if (segnovalido(segnodi(r.riservato10), annolavoro, ct)) return true;
+        if (segnovalido(segnodi(r.riservato10), annolavoro, corse)) return true;
         chiavi.push_back(QString::fromUtf8(primaria));
         aperta(chiavi.back());
         return true;
@@ -417,7 +419,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString& chiave, QByteArrayView dati) {
         if (!decodifica(dati, r))
             leggibili = false;
-        else if (r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, ct))
+        else if (r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, corse))
             aperta(chiave);
     });
     if (statoisam == 0 && !leggibili) statoisam = 7;

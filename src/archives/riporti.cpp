@@ -347,8 +347,19 @@ public:
         return *this;
     }
     Impronta& operator<<(const QString& s) {
-        if (s.isEmpty()) return *this << QByteArrayView();
-        return *this << QByteArrayView(s.toUtf8());
+        // Parties, numbers and dates are plain ASCII: written straight in,
+        // with no UTF-8 copy of their own.
+        const char16_t* q = reinterpret_cast<const char16_t*>(s.constData());
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        while (i < n && q[i] < 0x80) ++i;
+        if (i < n) return *this << QByteArrayView(s.toUtf8());
+        *this << QByteArrayView();
+        const qsizetype p = testo_.size();
+        testo_.resize(p + n);
+        char* d = testo_.data() + p;
+        for (i = 0; i < n; ++i) d[i] = char(q[i]);
+        return *this;
     }
     QString fine() const { return diecicifre(sha1(testo_)); }
 
@@ -390,12 +401,19 @@ QString copia(R r, QString R::*campo) {
 // own fingerprint.
 template <class R>
 void sigilla(R& r, QString R::*campo, const QString& impronta) {
-    QStringList parti = originedi(r.*campo).split(u' ');
-    // The four parts the run gave it, then the copy's own fingerprint.
-    while (parti.size() < 4) parti << QString();
-    parti = parti.mid(0, 4);
-    parti << impronta;
-    impostaorigine(r.*campo, parti.join(u' '));
+    // The four parts the run gave it (those missing empty, any beyond them
+    // dropped), then the copy's own fingerprint.
+    QString origine = originedi(r.*campo);
+    qsizetype spazi = 0;
+    for (qsizetype i = 0; i < origine.size(); ++i)
+        if (origine[i] == u' ' && ++spazi == 4) {
+            origine.truncate(i);
+            break;
+        }
+    for (; spazi < 3; ++spazi) origine += u' ';
+    origine += u' ';
+    origine += impronta;
+    impostaorigine(r.*campo, origine);
 }
 template <class R>
 void suggella(R& r, QString R::*campo) {

@@ -77,6 +77,8 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
                   bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
     QByteArrayView dati;
+    // The year's runs, read once for the walk.
+    const QStringList corse = riportidellanno(ct);
     // Each record read as stored: its stages first, the whole of it only
     // when that stage is open.
     const auto leggi = [&](qint16 operazione, const QString& cerca) {
@@ -94,7 +96,7 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
             break;
         }
         // Carried by an earlier run this year holds: it lives here already.
-        if (segnovalido(segnodi(bufxxr.riservato43), annolavoro, ct)) continue;
+        if (segnovalido(segnodi(bufxxr.riservato43), annolavoro, corse)) continue;
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         QString segno;
