@@ -321,8 +321,8 @@ struct DaSegnare {
 // The unpaid deadlines of the previous year's archive `hprecedente` not yet
 // carried into the working year (their mark names no run of it that record
 // "1" `ct` holds), in its key order, as the carry-over of run `corsa`
-// writes them, each with its origin (`aperte`), and each as it stands there
-// under its key (`originali`), to be marked. One whose copy the working
+// writes them, their origins still to be made (`aperte`), and each as it
+// stands there under its key (`originali`), to be marked. One whose copy the working
 // year holds already (`copie`, copieriportate) is only marked. The archive's
 // carry-over lock (chiaveriporto) is taken first and held to the end of the
 // run, so a payment that takes a deadline lock meanwhile is refused
@@ -373,7 +373,6 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         // registration: carried as it is, it never passes for one of the new
         // year's documents.
         scritto.riservato9 = r.riservato9;
-        impostaorigine(scritto.riservato10, origineriporto(chiave, improntariporto(r), corsa, improntavoce(r)));
         originali.push_back({chiave, r, std::ptrdiff_t(aperte.size())});
         aperte.push_back(std::move(scritto));
     };
@@ -430,10 +429,11 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     return true;
 }
 
-// One half of the carry-over: the deadlines raccogli gathered, inserted into
-// the open current archive under the next numbers of its counter
-// (inseriscinumerati, inside the caller's transaction); with `converti`, in
-// euro by scadenzeineuro. False after a reported failure. `sentito` is
+// One half of the carry-over: the deadlines raccogli gathered, each given
+// its origin (where it came from: its original's key and what that held)
+// and sealed, inserted into the open current archive under the next numbers
+// of its counter (inseriscinumerati, inside the caller's transaction); with
+// `converti`, in euro by scadenzeineuro. False after a reported failure. `sentito` is
 // called at each deadline sealed, written and marked: the run's window is
 // served while it writes.
 //
@@ -448,14 +448,19 @@ bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* conta
                      std::vector<DaSegnare<R>>& originali, const QString& corsa, qint16 posizionelettura,
                      const std::function<void()>& sentito) {
     if (converti) scadenzeineuro(aperte);
-    std::vector<VmxRecord> records;
-    records.reserve(aperte.size());
+    std::vector<const DaSegnare<R>*> da(aperte.size());
+    for (const DaSegnare<R>& o : originali)
+        if (o.copia >= 0) da[size_t(o.copia)] = &o;
     // Each copy as written, its own fingerprint in its origin: acted on in
-    // this year, it no longer matches.
-    for (R& s : aperte) {
-        records.push_back(copiasuggellata(s));
-        sentito();
-    }
+    // this year, it no longer matches. Each depends on its own deadline
+    // alone: made side by side.
+    std::vector<VmxRecord> records(aperte.size());
+    perognuno(aperte.size(), [&](std::size_t i) {
+        const DaSegnare<R>& o = *da[i];
+        impostaorigine(aperte[i].riservato10,
+                       origineriporto(o.chiave, improntariporto(o.r), corsa, improntavoce(o.r)));
+        records[i] = copiasuggellata(aperte[i]);
+    }, sentito);
     std::vector<QString> copie;
     if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie, sentito))
         return false;

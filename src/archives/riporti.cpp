@@ -8,10 +8,14 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -661,6 +665,23 @@ bool conilcampo<recscadenzafornitore>(QByteArrayView dati, const QString& campo,
 template <>
 bool conilcampo<recdocumento>(QByteArrayView dati, const QString& campo, VmxRecord& out) {
     return campoin<recdocumento>(dati, CampiDocumento::n().campo, campo, out);
+}
+
+void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const std::function<void()>& sentito) {
+    // A few hundred items a share at least: fewer are not worth a thread.
+    const std::size_t fili = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t parti = std::clamp<std::size_t>(n / 256, 1, fili);
+    const auto inizio = [n, parti](std::size_t parte) { return n * parte / parti; };
+    std::vector<std::future<void>> altre;
+    for (std::size_t parte = 1; parte < parti; ++parte)
+        altre.push_back(std::async(std::launch::async, [&f, da = inizio(parte), a = inizio(parte + 1)] {
+            for (std::size_t i = da; i < a; ++i) f(i);
+        }));
+    for (std::size_t i = 0; i < inizio(1); ++i) {
+        f(i);
+        if (sentito) sentito();
+    }
+    for (auto& a : altre) a.get();
 }
 
 QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
 #include <map>
 
 #include "archives/tracciati.h"
@@ -116,6 +118,13 @@ VmxRecord copiasuggellata(recdocumento& d);
 // record decoded with that field. False when `dati` is no record of R.
 template <class R>
 bool conilcampo(QByteArrayView dati, const QString& campo, VmxRecord& out);
+
+// f(i) for every i from 0 to n - 1, the items shared out among the
+// machine's cores: for the work a run does on each of its copies alone
+// (their origins and seals), which touches item i and thread-local state
+// only. The caller's own share calls `sentito` (when given) at each item:
+// its window stays served.
+void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const std::function<void()>& sentito);
 
 // A copy the working year holds of an item of the year before it: the key
 // of the copy, the fingerprint of the original and the run that wrote it;
