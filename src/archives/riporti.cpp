@@ -668,9 +668,9 @@ bool conilcampo<recdocumento>(QByteArrayView dati, const QString& campo, VmxReco
 }
 
 void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const std::function<void()>& sentito) {
-    // A few hundred items a share at least: fewer are not worth a thread.
+    // Some dozens of items a share at least: fewer are not worth a thread.
     const std::size_t fili = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const std::size_t parti = std::clamp<std::size_t>(n / 256, 1, fili);
+    const std::size_t parti = std::clamp<std::size_t>(n / 32, 1, fili);
     const auto inizio = [n, parti](std::size_t parte) { return n * parte / parti; };
     std::vector<std::future<void>> altre;
     for (std::size_t parte = 1; parte < parti; ++parte)

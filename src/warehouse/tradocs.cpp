@@ -79,8 +79,10 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
     QByteArrayView dati;
     // The year's runs, read once for the walk.
     const QStringList corse = riportidellanno(ct);
-    // Each record read as stored: its stages first, the whole of it only
-    // when that stage is open.
+    // Each record read as stored: its stages first, then, when that stage
+    // is open, what it is judged by (the whole of it for the earlier
+    // version's rule). A record carried is decoded whole later
+    // (decodificati), with the others.
     const auto leggi = [&](qint16 operazione, const QString& cerca) {
         statoisam = VmxGetVista(hprecedente, p.chiave, operazione, cerca, trovata, chiave, dati);
         if (statoisam == 0 && !decodifica(dati, bufxxr, &recdocumento::numero)) statoisam = 7;
@@ -91,7 +93,9 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
     for (; statoisam == 0; leggi(2, QString())) {
         passo();
         if (!documentosospeso(bufxxr, p.aperto)) continue;
-        if (!decodifica(dati, bufxxr)) {
+        if (!(anteriore ? decodifica(dati, bufxxr)
+                        : decodifica(dati, bufxxr, &recdocumento::data, &recdocumento::intestatario,
+                                     &recdocumento::riservato43))) {
             statoisam = 7;
             break;
         }
@@ -107,7 +111,7 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         if (segno.isEmpty() && !porta) continue;
         if (!presi.insert(chiave).second) continue;
         if (segno.isEmpty()) {
-            portati.push_back({chiave, bufxxr, dati.toByteArray(), bufxxr.riservato43, {}});
+            portati.push_back({chiave, {}, dati.toByteArray(), bufxxr.riservato43, {}});
             continue;
         }
         riconosciuti.push_back({chiave, {}, dati.toByteArray(), bufxxr.riservato43, {}});
@@ -119,6 +123,20 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
     return false;
 }
 
+// The records `portati` of kind `p` decoded whole from their stored
+// records, side by side (each depends on its own record alone). False after
+// a report of the first that does not read.
+bool decodificati(std::vector<Portato>& portati, const Passaggio& p, const std::function<void()>& sentito) {
+    std::vector<char> letti(portati.size());
+    perognuno(portati.size(), [&](std::size_t i) {
+        letti[i] = decodifica(QByteArrayView(portati[i].dati), portati[i].documento);
+    }, sentito);
+    if (std::find(letti.begin(), letti.end(), 0) == letti.end()) return true;
+    statoisam = 7;
+    erroriarchivi(5, 12, p.lettura);
+    return false;
+}
+
 // The records `portati` of kind `p` copied under the next values of counter
 // "xx" into the working year's "xx" (`hcorrente`) under a number of their
 // kind that is free there, their figures turned from lire to euro when
@@ -126,62 +144,86 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
 // one held neither there nor by another copy of the run; the others keep
 // theirs. The counter, whose lock the caller holds, is read once and
 // written once, at the value of the last copy. False after a report.
-// `sentito` is called at each copy written.
+// `sentito` is called as the copies are made and written.
 bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>& portati, bool converti,
                      const QString& corsa, std::vector<Rinumerazione>& rinumerati,
                      const std::function<void()>& sentito) {
     if (portati.empty()) return true;
+    if (!decodificati(portati, p, sentito)) return false;
     const auto k = size_t(p.chiave);
     std::set<qint32> numeri;
     for (const Portato& d : portati) numeri.insert(d.documento.numero[k].toInt());
+    // The numbers the copies of the run took so far.
+    std::set<qint32> presi;
     // Its own buffer: raising a kind's number counter uses the shared ones.
     recprogressivo contatore;
     bool letto = false;
     qint32 valore = 0;
-    for (Portato& d : portati) {
-        // The original is not needed any more: its carry field and its
-        // record as stored are what the mark is written with.
-        bufxxr = std::move(d.documento);
-        bufxxw = recdocumento{};
-        copiadocumento();
-        // The copy is the working year's own: no mark of a carry-over, only
-        // where it came from.
-        bufxxw.riservato43.clear();
-        impostaorigine(bufxxw.riservato43,
-                       origineriporto(d.chiave, improntariporto(bufxxr), corsa, improntavoce(bufxxr)));
-        if (converti) documentoineuro(bufxxw);
-        // Two documents of one kind with one number could not be told apart
-        // by the windows that look a document up by its number.
-        const qint32 numero = bufxxw.numero[k].toInt();
-        if (numerooccupato(hcorrente, 0, p.chiave, numero)) {
-            const qint32 libero = primolibero(hcorrente, p.chiave, numero, numeri);
-            if (libero == 0) {
-                ui::beep();
-                return false;
+    // A few hundred at a time: the numbers in order, then the copies made
+    // and sealed side by side (each depends on its own document alone),
+    // then written in order.
+    constexpr std::size_t gruppo = 256;
+    std::vector<QString> rinumerato;
+    std::vector<VmxRecord> records;
+    for (std::size_t inizio = 0; inizio < portati.size(); inizio += gruppo) {
+        const std::size_t quanti = std::min(gruppo, portati.size() - inizio);
+        rinumerato.assign(quanti, QString());
+        for (std::size_t i = 0; i < quanti; ++i) {
+            const recdocumento& d = portati[inizio + i].documento;
+            // Two documents of one kind with one number could not be told
+            // apart by the windows that look a document up by its number.
+            const qint32 numero = d.numero[k].toInt();
+            if (presi.count(numero) || numerooccupato(hcorrente, 0, p.chiave, numero)) {
+                std::set<qint32> riservati = numeri;
+                riservati.insert(presi.begin(), presi.end());
+                const qint32 libero = primolibero(hcorrente, p.chiave, numero, riservati);
+                if (libero == 0) {
+                    ui::beep();
+                    return false;
+                }
+                rinumerati.push_back({p.chiave, d.numero[k], d.data[k], numerocinque(libero)});
+                rinumerato[i] = numerocinque(libero);
+                // Reported where an issue reports its kind's counter.
+                if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, d.data[k], 1261, 1262))
+                    return false;
             }
-            rinumerati.push_back({p.chiave, bufxxw.numero[k], bufxxw.data[k], numerocinque(libero)});
-            bufxxw.numero[k] = numerocinque(libero);
-            // Reported where an issue reports its kind's counter.
-            if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, bufxxw.data[k], 1261, 1262)) return false;
+            presi.insert(rinumerato[i].isEmpty() ? numero : rinumerato[i].toInt());
+            sentito();
         }
-        // The copy as written, its own fingerprint in its origin.
-        const VmxRecord scritto = copiasuggellata(bufxxw);
-        if (!letto) {
-            QString trovata, primaria;
-            statoisam = VmxGet(hpr, 0, 1, contatorexx, trovata, primaria, contatore);
-            if (statoisam != 0) {
-                erroriarchivi(5, 4, p.contatore);
-                return false;
+        records.assign(quanti, VmxRecord{});
+        perognuno(quanti, [&](std::size_t i) {
+            const Portato& d = portati[inizio + i];
+            recdocumento copia;
+            copiadocumento(d.documento, copia);
+            // The copy is the working year's own: no mark of a carry-over,
+            // only where it came from.
+            copia.riservato43.clear();
+            impostaorigine(copia.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa,
+                                                             improntavoce(d.documento)));
+            if (converti) documentoineuro(copia);
+            if (!rinumerato[i].isEmpty()) copia.numero[k] = rinumerato[i];
+            // The copy as written, its own fingerprint in its origin.
+            records[i] = copiasuggellata(copia);
+        }, sentito);
+        for (std::size_t i = 0; i < quanti; ++i) {
+            if (!letto) {
+                QString trovata, primaria;
+                statoisam = VmxGet(hpr, 0, 1, contatorexx, trovata, primaria, contatore);
+                if (statoisam != 0) {
+                    erroriarchivi(5, 4, p.contatore);
+                    return false;
+                }
+                valore = contatore.valore;
+                letto = true;
             }
-            valore = contatore.valore;
-            letto = true;
+            iddocumento = chiaveotto(++valore);
+            if (!scrivixx(hcorrente, records[i])) return false;
+            portati[inizio + i].copia = iddocumento;
+            // An id already in use was passed: the counter follows the one
+            // written.
+            valore = iddocumento.toInt();
+            sentito();
         }
-        iddocumento = chiaveotto(++valore);
-        if (!scrivixx(hcorrente, scritto)) return false;
-        d.copia = iddocumento;
-        // An id already in use was passed: the counter follows the one written.
-        valore = iddocumento.toInt();
-        sentito();
     }
     contatore.valore = valore;
     statoisam = VmxPut(hpr, contatorexx, contatore, 0);
@@ -196,19 +238,30 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
 // with run `corsa` and the key of its copy, in the run's transaction, and
 // each one recognised (no copy: its mark is set already): the old year
 // knows from the document itself that it lives in the working year now.
-// The mark is written into the record as stored: nothing else of it changes.
+// The mark is written into the record as stored, nothing else of it
+// changed: a few hundred records made side by side, then written in order.
 bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& corsa, qint16 posizione,
                      const std::function<void()>& sentito) {
-    VmxRecord segnato;
-    for (Portato& d : portati) {
-        if (!d.copia.isEmpty()) impostasegno(d.campo, segnoriporto(annolavoro, corsa, d.copia));
-        statoisam = conilcampo<recdocumento>(d.dati, d.campo, segnato) ? VmxPut(hprecedente, d.chiave, segnato, 2)
-                                                                       : qint16(7);
-        if (statoisam != 0) {
-            erroriarchivi(4, 12, posizione);
-            return false;
+    constexpr std::size_t gruppo = 256;
+    std::vector<VmxRecord> segnati;
+    std::vector<char> fatti;
+    for (std::size_t inizio = 0; inizio < portati.size(); inizio += gruppo) {
+        const std::size_t quanti = std::min(gruppo, portati.size() - inizio);
+        segnati.assign(quanti, VmxRecord{});
+        fatti.assign(quanti, 0);
+        perognuno(quanti, [&](std::size_t i) {
+            Portato& d = portati[inizio + i];
+            if (!d.copia.isEmpty()) impostasegno(d.campo, segnoriporto(annolavoro, corsa, d.copia));
+            fatti[i] = conilcampo<recdocumento>(d.dati, d.campo, segnati[i]);
+        }, sentito);
+        for (std::size_t i = 0; i < quanti; ++i) {
+            statoisam = fatti[i] ? VmxPut(hprecedente, portati[inizio + i].chiave, segnati[i], 2) : qint16(7);
+            if (statoisam != 0) {
+                erroriarchivi(4, 12, posizione);
+                return false;
+            }
+            sentito();
         }
-        sentito();
     }
     return true;
 }
