@@ -79,10 +79,12 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
     QByteArrayView dati;
     // The year's runs, read once for the walk.
     const QStringList corse = riportidellanno(ct);
-    // Each record read as stored: its stages first, then, when that stage
-    // is open, what it is judged by (the whole of it for the earlier
-    // version's rule). A record carried is decoded whole later
+    // The walk reads each record's stages and keeps, as stored, those whose
+    // stage is open; what they are judged by is decoded after it, side by
+    // side (each depends on its own record alone), and they are taken in
+    // the key's order. A record carried is decoded whole later
     // (decodificati), with the others.
+    std::vector<std::pair<QString, QByteArray>> aperti;
     const auto leggi = [&](qint16 operazione, const QString& cerca) {
         statoisam = VmxGetVista(hprecedente, p.chiave, operazione, cerca, trovata, chiave, dati);
         if (statoisam == 0 && !decodifica(dati, bufxxr, &recdocumento::numero)) statoisam = 7;
@@ -92,35 +94,63 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
     if (statoisam == 1) leggi(2, QString());
     for (; statoisam == 0; leggi(2, QString())) {
         passo();
-        if (!documentosospeso(bufxxr, p.aperto)) continue;
-        if (!(anteriore ? decodifica(dati, bufxxr)
-                        : decodifica(dati, bufxxr, &recdocumento::data, &recdocumento::intestatario,
-                                     &recdocumento::riservato43))) {
-            statoisam = 7;
-            break;
-        }
-        // Carried by an earlier run this year holds: it lives here already.
-        if (segnovalido(segnodi(bufxxr.riservato43), annolavoro, corse)) continue;
-        // Its copy is here already (the previous year restored from before
-        // the run that carried it, say): only marked, never carried twice.
-        QString segno;
-        if (const CopiaRiportata* c = copiadi(copie, chiave, bufxxr))
-            segno = segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave);
-        else if (anteriore && segnodi(bufxxr.riservato43).isEmpty() && copiaanteriore(hcorrente, bufxxr))
-            segno = segnoriporto(annolavoro, corsa);
-        if (segno.isEmpty() && !porta) continue;
-        if (!presi.insert(chiave).second) continue;
-        if (segno.isEmpty()) {
-            portati.push_back({chiave, {}, dati.toByteArray(), bufxxr.riservato43, {}});
-            continue;
-        }
-        riconosciuti.push_back({chiave, {}, dati.toByteArray(), bufxxr.riservato43, {}});
-        impostasegno(riconosciuti.back().campo, segno);
+        if (documentosospeso(bufxxr, p.aperto)) aperti.emplace_back(chiave, dati.toByteArray());
     }
     // Only the end of the key ends a walk that found everything.
-    if (statoisam == 1) return true;
-    erroriarchivi(5, 12, p.lettura);
-    return false;
+    if (statoisam != 1) {
+        erroriarchivi(5, 12, p.lettura);
+        return false;
+    }
+    struct Giudizio {
+        bool letto = false;
+        bool riportato = false;  // by an earlier run this year holds
+        QString campo;           // its carry field
+        QString segno;           // the mark of the copy this year holds of it
+    };
+    std::vector<Giudizio> giudizi(aperti.size());
+    perognuno(aperti.size(), [&](std::size_t i) {
+        thread_local recdocumento d;
+        Giudizio& g = giudizi[i];
+        g.letto = decodifica(QByteArrayView(aperti[i].second), d, &recdocumento::numero, &recdocumento::data,
+                             &recdocumento::intestatario, &recdocumento::riservato43);
+        if (!g.letto) return;
+        g.campo = d.riservato43;
+        // Carried by an earlier run this year holds: it lives here already.
+        g.riportato = segnovalido(segnodi(d.riservato43), annolavoro, corse);
+        // Its copy is here already (the previous year restored from before
+        // the run that carried it, say): only marked, never carried twice.
+        if (!g.riportato)
+            if (const CopiaRiportata* c = copiadi(copie, aperti[i].first, d))
+                g.segno = segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave);
+    }, {});
+    for (std::size_t i = 0; i < aperti.size(); ++i) {
+        auto& [chiaveaperto, stored] = aperti[i];
+        const Giudizio& g = giudizi[i];
+        if (!g.letto) {
+            statoisam = 7;
+            erroriarchivi(5, 12, p.lettura);
+            return false;
+        }
+        if (g.riportato) continue;
+        QString segno = g.segno;
+        if (segno.isEmpty() && anteriore && segnodi(g.campo).isEmpty()) {
+            if (!decodifica(QByteArrayView(stored), bufxxr)) {
+                statoisam = 7;
+                erroriarchivi(5, 12, p.lettura);
+                return false;
+            }
+            if (copiaanteriore(hcorrente, bufxxr)) segno = segnoriporto(annolavoro, corsa);
+        }
+        if (segno.isEmpty() && !porta) continue;
+        if (!presi.insert(chiaveaperto).second) continue;
+        if (segno.isEmpty()) {
+            portati.push_back({chiaveaperto, {}, std::move(stored), g.campo, {}});
+            continue;
+        }
+        riconosciuti.push_back({chiaveaperto, {}, std::move(stored), g.campo, {}});
+        impostasegno(riconosciuti.back().campo, segno);
+    }
+    return true;
 }
 
 // The records `portati` of kind `p` decoded whole from their stored
