@@ -15,12 +15,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -121,6 +123,22 @@ inline int righeverifica() {
     const int n = qEnvironmentVariableIntValue("VESKO_BENCH_RIGHE", &ok);
     return ok && n > 0 ? n : 0;
 }
+
+// The longest stretch, in seconds, between two marks of a run (its reports,
+// or the window served): how long the window would go unserved. The first
+// mark starts it, fine() marks the end of the run.
+struct Pausa {
+    double piulunga = 0;
+    std::optional<orologio::time_point> ultimo;
+    void segna() {
+        const auto ora = orologio::now();
+        if (ultimo) piulunga = std::max(piulunga, std::chrono::duration<double>(ora - *ultimo).count());
+        ultimo = ora;
+    }
+    void fine() {
+        if (ultimo) segna();
+    }
+};
 
 // Seconds `f` takes; its failure ends in `ok`.
 inline double misura(const std::function<bool()>& f, bool& ok) {

@@ -27,9 +27,17 @@
 // also rewrite each carried row of the previous year in the same transaction
 // (a commit over both files), decoded, marked with the run and the key of
 // its copy and encoded again, as a carry-over marks where it went;
-// VESKO_BENCH_SEGNI=0 leaves that out. The previous year's deadlines and
-// documents are put back as prepared before each run, ours and raw, so a
-// run that marks what it carried finds them unmarked again.
+// VESKO_BENCH_SEGNI=0 leaves that out. Then against SQLite alone copying
+// the same rows as stored: the chart and the articles each into an empty
+// archive in one transaction of its file; of the deadlines and documents
+// the rows our last run carried (gathered untimed after it), each under
+// the key of its copy, and each of them rewritten in the previous year as
+// our run marked it, one transaction over both files; the same journal and
+// sync, every file with the room for pages the layer's transactions take.
+// The previous year's deadlines and documents are put back as prepared
+// before each run, ours and raw, so a run that marks what it carried finds
+// them unmarked again. Through its window, the run's events are watched by
+// a timer of the bench's own (every 5 ms when served).
 // Prints:
 //   opening_records_equal <0|1>     the opening's chart and articles are the
 //                                   raw copy's, row by row (goal 1)
@@ -44,6 +52,13 @@
 //   transfer_ratio_tenth <x>        the same (goal <= 2)
 //   <run>_window_ratio[_tenth] <x>  the same, ours through its window
 //                                   (goal <= 2)
+//   <run>_stored_ratio[_tenth] <x>  ours through its window over SQLite
+//                                   alone copying the rows as stored
+//                                   (goal <= 2)
+//   <run>_longest_pause[_tenth] <s> the longest stretch, in seconds, of a
+//                                   run through its window (from the click
+//                                   to its end) with its events not served,
+//                                   of every turn (goal <= 1)
 // Each time is the minimum of 3 runs taken in turn, after one untimed run of
 // each. The data live in a new folder beside the program (the commits' syncs
 // are part of the cost), removed at the end whatever happens. The seconds go
@@ -59,10 +74,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
+#include <QTimer>
 
 #include "admin/apanno.h"
 #include "admin/archiviazienda.h"
@@ -117,11 +135,18 @@ struct Grezzo {
 
     // `destinazione` open with the layer's settings, the other files
     // attached as s1, s2 ..., a transaction begun.
-    Grezzo(const QString& destinazione, const QStringList& altri) {
+    // With `grande`, every file with the room for pages a transaction of
+    // the archive layer takes (else the main one with the layer's own
+    // setting and the others with SQLite's default).
+    Grezzo(const QString& destinazione, const QStringList& altri, bool grande = false) {
         ok = sqlite3_open((destinazione + ".isd").toUtf8().constData(), &db) == SQLITE_OK;
         esegui("PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-16384");
-        for (int i = 0; i < altri.size(); ++i)
-            esegui("ATTACH DATABASE '" + (altri[i] + ".isd").toUtf8() + "' AS s" + QByteArray::number(i + 1));
+        for (int i = 0; i < altri.size(); ++i) {
+            const QByteArray schema = "s" + QByteArray::number(i + 1);
+            esegui("ATTACH DATABASE '" + (altri[i] + ".isd").toUtf8() + "' AS " + schema);
+            if (grande) esegui("PRAGMA " + schema + ".cache_size=-131072");
+        }
+        if (grande) esegui("PRAGMA main.cache_size=-131072");
         esegui("BEGIN IMMEDIATE");
     }
     ~Grezzo() { sqlite3_close(db); }
@@ -316,7 +341,79 @@ bool trasferimentogrezzo() {
     return g.concludi();
 }
 
+// ---- SQLite alone, the rows as stored -------------------------------------------------
+
+// What a carry-over wrote in archive `codice` (and its previous year's),
+// gathered untimed after our last run: the key of each old row carried and
+// the key of its copy, and each old row as the run marked it.
+struct Riportati {
+    QHash<QByteArray, QByteArray> copie;
+    std::vector<std::pair<QByteArray, QByteArray>> segnati;
+};
+std::map<QString, Riportati> riportati;
+
+// Archive `codice` of both years as our run left them.
+bool raccogli(const QString& codice) {
+    Riportati& r = riportati[codice];
+    r = {};
+    qint32 h = 0;
+    CopieRiportate copie;
+    if (VmxOpen(nomearchivio(codice), 0, 3, h, VmxPassword) != 0) return false;
+    const qint16 stato = copieriportate(h, codice, copie);
+    VmxClose(h);
+    for (const auto& [originale, c] : copie) r.copie.insert(originale.toUtf8(), c.chiave.toUtf8());
+    sqlite3* db = nullptr;
+    const QByteArray origine = (dirdati + QStringLiteral("grezzo/origine") + codice + ".isd").toUtf8();
+    bool ok = stato == 0 && !r.copie.isEmpty() &&
+              sqlite3_open_v2(origine.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+              banco::righediverse(db, (nomearchivio(codice, QStringLiteral("2001"), codazienda) + ".isd").toUtf8(),
+                                  r.segnati);
+    sqlite3_close(db);
+    // Every copy's original marked, nothing else.
+    ok = ok && r.segnati.size() == size_t(r.copie.size());
+    if (!ok) std::fprintf(stderr, "%s: riporti di %s non letti\n", programma, qPrintable(codice));
+    return ok;
+}
+
+QString taliquali(const QString& codice) { return grezzo(QStringLiteral("tq") + codice); }
+
+bool preparataliquali(const QStringList& codici) {
+    bool ok = true;
+    for (const QString& c : codici)
+        ok = ok && vuoto(c, taliquali(c)) && (!riportati.count(c) || ripristina(c));
+    return ok;
+}
+
+// Every row of the working year's archive `codice` as stored into the empty
+// one, in one transaction of its file.
+bool copiataliquale(const QString& codice) {
+    Grezzo g(taliquali(codice), {dirdati + "2001AB" + codice}, true);
+    g.copia("s1.r", "main.r", [](QByteArray&, QByteArray&) { return true; });
+    return g.concludi();
+}
+
+// The rows our run carried, as stored, under the keys of their copies, and
+// each of them marked in the previous year as the run marked it: one
+// transaction over both files.
+bool riportotaliquale(const QString& codice) {
+    const Riportati& r = riportati[codice];
+    Grezzo g(taliquali(codice), {dirdati + "2001AB" + codice}, true);
+    g.copia("s1.r", "main.r", [&r](QByteArray& chiave, QByteArray&) {
+        const auto i = r.copie.constFind(chiave);
+        if (i == r.copie.constEnd()) return false;
+        chiave = i.value();
+        return true;
+    });
+    g.segna("s1.r", r.segnati);
+    return g.concludi();
+}
+
 // ---- our runs --------------------------------------------------------------------
+
+// The longest stretch of the last run through a window with its events
+// not served: from the click to the run's end, a timer of the bench's own
+// marks each time they are.
+banco::Pausa sonda;
 
 // A button of a window clicked, the window shown as the user sees it.
 template <class W>
@@ -326,7 +423,15 @@ bool clic() {
     QCoreApplication::processEvents();
     auto* b = finestra.template findChild<QPushButton*>(QStringLiteral("Command1"));
     if (!b) return false;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [] { sonda.segna(); });
+    sonda = {};
+    timer.start();
+    sonda.segna();
     b->click();
+    sonda.fine();
     return true;
 }
 
@@ -414,6 +519,15 @@ bool stesserighe(const QString& nostro, const QString& suo) {
 // copy; the minimum of the timed turns.
 struct Tempi {
     double nostro = 1e300, finestra = 1e300, grezzo = 1e300;
+    double taliquali = 1e300;  // SQLite alone, the rows as stored
+    double pausa = 0;          // the longest of every turn through the window
+};
+
+// The steps of one run's turns: ours as a call and through its window (each
+// after `prepara`), the raw copy and the copy as stored (each after its
+// own), what the copy as stored copies gathered after our window's run.
+struct Passi {
+    std::function<bool()> prepara, nostro, finestra, preparagrezzo, grezzo, raccogli, preparataliquali, taliquali;
 };
 
 struct Esito {
@@ -421,23 +535,25 @@ struct Esito {
     Tempi apertura, riporto, trasferimento;
 };
 
-// `volte` timed turns of ours (as a call and through the window) and raw,
-// taken in turn after an untimed one, each after its `prepara`.
-bool turni(int volte, Tempi& t, const std::function<bool()>& prepara, const std::function<bool()>& nostro,
-           const std::function<bool()>& finestra, const std::function<bool()>& preparagrezzo,
-           const std::function<bool()>& grezzo) {
+// `volte` timed turns of ours (as a call and through the window), raw and
+// as stored, taken in turn after an untimed one.
+bool turni(int volte, Tempi& t, const Passi& p) {
     bool ok = true;
     for (int i = 0; ok && i <= volte; ++i) {
-        ok = prepara();
-        const double a = banco::misura(nostro, ok);
-        ok = ok && prepara();
-        const double f = banco::misura(finestra, ok);
-        ok = ok && preparagrezzo();
-        const double g = banco::misura(grezzo, ok);
+        ok = p.prepara();
+        const double a = banco::misura(p.nostro, ok);
+        ok = ok && p.prepara();
+        const double f = banco::misura(p.finestra, ok);
+        t.pausa = std::max(t.pausa, sonda.piulunga);
+        ok = ok && p.raccogli() && p.preparagrezzo();
+        const double g = banco::misura(p.grezzo, ok);
+        ok = ok && p.preparataliquali();
+        const double q = banco::misura(p.taliquali, ok);
         if (i == 0) continue;
         t.nostro = std::min(t.nostro, a);
         t.finestra = std::min(t.finestra, f);
         t.grezzo = std::min(t.grezzo, g);
+        t.taliquali = std::min(t.taliquali, q);
     }
     return ok;
 }
@@ -454,16 +570,26 @@ bool misura(const QString& cartella, const Misura& m, int volte, Esito& e) {
     std::fprintf(stderr, "%s: dati pronti in %.1f s\n", programma,
                  std::chrono::duration<double>(banco::orologio::now() - inizio).count());
     const auto sempre = [] { return true; };
-    bool ok = turni(volte, e.apertura, sempre, apertura, aperturafinestra, preparagrezzaapertura, aperturagrezza);
-    e.aperturauguale = ok && stesserighe(dirdati + "2002ABpc", grezzo(QStringLiteral("pc"))) &&
-                       stesserighe(dirdati + "2002ABma", grezzo(QStringLiteral("ma")));
+    const QString pc = QStringLiteral("pc"), ma = QStringLiteral("ma"), sd = QStringLiteral("sd"),
+                  sf = QStringLiteral("sf"), xx = QStringLiteral("xx");
+    bool ok = turni(volte, e.apertura,
+                    {sempre, apertura, aperturafinestra, preparagrezzaapertura, aperturagrezza, sempre,
+                     [=] { return preparataliquali({pc, ma}); },
+                     [=] { return copiataliquale(pc) && copiataliquale(ma); }});
+    e.aperturauguale = ok && stesserighe(dirdati + "2002ABpc", grezzo(pc)) &&
+                       stesserighe(dirdati + "2002ABma", grezzo(ma));
     chiudiannocorrente();
     ok = ok && apriannocorrente(QStringLiteral("2002"));
-    ok = ok && turni(volte, e.riporto, preparariporto, riporto, riportofinestra, preparagrezzoriporto, riportigrezzi);
-    e.riportouguale = ok && stesserighe(dirdati + "2002ABsd", grezzo(QStringLiteral("sd"))) &&
-                      stesserighe(dirdati + "2002ABsf", grezzo(QStringLiteral("sf")));
-    ok = ok && turni(volte, e.trasferimento, preparatrasferimento, trasferimento, trasferimentofinestra,
-                     preparagrezzotrasferimento, trasferimentogrezzo);
+    ok = ok && turni(volte, e.riporto,
+                     {preparariporto, riporto, riportofinestra, preparagrezzoriporto, riportigrezzi,
+                      [=] { return raccogli(sd) && raccogli(sf); }, [=] { return preparataliquali({sd, sf}); },
+                      [=] { return riportotaliquale(sd) && riportotaliquale(sf); }});
+    e.riportouguale = ok && stesserighe(dirdati + "2002ABsd", grezzo(sd)) &&
+                      stesserighe(dirdati + "2002ABsf", grezzo(sf));
+    ok = ok && turni(volte, e.trasferimento,
+                     {preparatrasferimento, trasferimento, trasferimentofinestra, preparagrezzotrasferimento,
+                      trasferimentogrezzo, [=] { return raccogli(xx); }, [=] { return preparataliquali({xx}); },
+                      [=] { return riportotaliquale(xx); }});
     e.trasferimentouguale = ok && stesserighe(dirdati + "2002ABxx", grezzo(QStringLiteral("xx")));
     chiudiannocorrente();
     if (!ok) std::fprintf(stderr, "%s: una misura non è riuscita\n", programma);
@@ -523,10 +649,13 @@ int corpo(const QString& cartella) {
     for (const auto& [suffisso, e] : esiti) {
         for (const auto& [nome, t] : {std::pair{"opening", e.apertura}, std::pair{"carryover", e.riporto},
                                       std::pair{"transfer", e.trasferimento}}) {
-            std::fprintf(stderr, "%s%s: %s %.3f s, dalla finestra %.3f s, grezzo %.3f s\n", programma, suffisso, nome,
-                         t.nostro, t.finestra, t.grezzo);
+            std::fprintf(stderr,
+                         "%s%s: %s %.3f s, dalla finestra %.3f s, grezzo %.3f s, righe tali e quali %.3f s\n",
+                         programma, suffisso, nome, t.nostro, t.finestra, t.grezzo, t.taliquali);
             std::printf("%s_ratio%s %.2f\n", nome, suffisso, t.nostro / t.grezzo);
             std::printf("%s_window_ratio%s %.2f\n", nome, suffisso, t.finestra / t.grezzo);
+            std::printf("%s_stored_ratio%s %.2f\n", nome, suffisso, t.finestra / t.taliquali);
+            std::printf("%s_longest_pause%s %.2f\n", nome, suffisso, t.pausa);
         }
     }
     return 0;

@@ -27,4 +27,23 @@ inline bool riscrivirighe(sqlite3* db, const QByteArray& tabella,
     return ok;
 }
 
+// The rows of the archive file `file` whose record differs from the one
+// under the same key in the archive open as `db` ("main"): each key and
+// record as `file` holds them. False when they cannot be read.
+inline bool righediverse(sqlite3* db, const QByteArray& file, std::vector<std::pair<QByteArray, QByteArray>>& righe) {
+    sqlite3_stmt* in = nullptr;
+    const QByteArray attacca = "ATTACH DATABASE '" + QByteArray(file).replace('\'', "''") + "' AS v";
+    bool ok = sqlite3_exec(db, attacca.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "SELECT v.r.pk, v.r.dati FROM v.r JOIN main.r ON main.r.pk = v.r.pk "
+                                     "WHERE main.r.dati <> v.r.dati", -1, &in, nullptr) == SQLITE_OK;
+    int passo = SQLITE_ROW;
+    while (ok && (passo = sqlite3_step(in)) == SQLITE_ROW)
+        righe.emplace_back(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(in, 0)), sqlite3_column_bytes(in, 0)),
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(in, 1)), sqlite3_column_bytes(in, 1)));
+    ok = ok && passo == SQLITE_DONE;
+    sqlite3_finalize(in);
+    return sqlite3_exec(db, "DETACH DATABASE v", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
 }  // namespace banco

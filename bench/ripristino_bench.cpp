@@ -56,7 +56,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,16 +105,11 @@ bool preparanegozio(const annogrande::Misura& m, const QString& zip2003, const Q
 double pausa = 0;
 
 bool ripristina(const QString& zip) {
-    pausa = 0;
-    std::optional<banco::orologio::time_point> ultimo;
-    const auto segna = [&] {
-        const auto ora = banco::orologio::now();
-        if (ultimo) pausa = std::max(pausa, std::chrono::duration<double>(ora - *ultimo).count());
-        ultimo = ora;
-    };
+    banco::Pausa p;
     const EsitoRipristino e =
-        ripristinaarchivi(zip, dirdati, {}, false, [&](const QString&, qint64, qint64) { segna(); });
-    if (ultimo) segna();
+        ripristinaarchivi(zip, dirdati, {}, false, [&](const QString&, qint64, qint64) { p.segna(); });
+    p.fine();
+    pausa = p.piulunga;
     if (e.codice != codicezip::fatto)
         std::fprintf(stderr, "%s: ripristino di %s: %d %d %s\n", programma, qPrintable(QFileInfo(zip).fileName()),
                      e.codice, e.sottocodice, qPrintable(e.rifiuto));
@@ -175,21 +169,7 @@ bool scritturagrezza(const QString& cartella, double& secondi) {
         ok = ok && sqlite3_open_v2(estratto.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
              sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-131072",
                           nullptr, nullptr, nullptr) == SQLITE_OK;
-        {
-            sqlite3_stmt* in = nullptr;
-            const QByteArray attacca = "ATTACH DATABASE '" + nome.toUtf8().replace('\'', "''") + "' AS v";
-            ok = ok && sqlite3_exec(db, attacca.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-                 sqlite3_prepare_v2(db, "SELECT v.r.pk, v.r.dati FROM v.r JOIN main.r ON main.r.pk = v.r.pk "
-                                        "WHERE main.r.dati <> v.r.dati", -1, &in, nullptr) == SQLITE_OK;
-            int passo = SQLITE_ROW;
-            while (ok && (passo = sqlite3_step(in)) == SQLITE_ROW)
-                scritti.emplace_back(
-                    QByteArray(static_cast<const char*>(sqlite3_column_blob(in, 0)), sqlite3_column_bytes(in, 0)),
-                    QByteArray(static_cast<const char*>(sqlite3_column_blob(in, 1)), sqlite3_column_bytes(in, 1)));
-            ok = ok && passo == SQLITE_DONE;
-            sqlite3_finalize(in);
-            ok = ok && sqlite3_exec(db, "DETACH DATABASE v", nullptr, nullptr, nullptr) == SQLITE_OK;
-        }
+        ok = ok && banco::righediverse(db, nome.toUtf8(), scritti);
         const auto a = banco::orologio::now();
         ok = ok && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
              banco::riscrivirighe(db, "r", scritti);

@@ -321,8 +321,8 @@ struct DaSegnare {
 // The unpaid deadlines of the previous year's archive `hprecedente` not yet
 // carried into the working year (their mark names no run of it that record
 // "1" `ct` holds), in its key order, as the carry-over of run `corsa`
-// writes them, each with its origin (`aperte`), and each as it stands there
-// under its key (`originali`), to be marked. One whose copy the working
+// writes them, their origins still to be made (`aperte`), and each as it
+// stands there under its key (`originali`), to be marked. One whose copy the working
 // year holds already (`copie`, copieriportate) is only marked. The archive's
 // carry-over lock (chiaveriporto) is taken first and held to the end of the
 // run, so a payment that takes a deadline lock meanwhile is refused
@@ -348,11 +348,12 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         return false;
     }
     const quint32 versione = VmxVersione(hprecedente);
+    // The year's runs, read once for the walk.
+    const QStringList corse = riportidellanno(ct);
     std::vector<QString> chiavi;
     R r;
     const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
-    const QStringList corse = riportidellanno(ct);
-    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa, &ct, &corse](const QString& chiave) {
+    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa, &corse](const QString& chiave) {
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         // Only its own copy: one another item left under the same key, or
@@ -360,7 +361,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         if (const CopiaRiportata* c = copiadi(copie, chiave, r, annolavoro, corse)) {
             originali.push_back({chiave, r, -1});
             impostasegno(originali.back().r.riservato10,
-                         segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave));
+                         segnoriporto(annolavoro, corsadellacopia(*c, corse, corsa), c->chiave));
             return;
         }
         if (anteriore && segnodi(r.riservato10).isEmpty() && copiaanteriore(hcorrente, r)) {
@@ -374,7 +375,6 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         // registration: carried as it is, it never passes for one of the new
         // year's documents.
         scritto.riservato9 = r.riservato9;
-        impostaorigine(scritto.riservato10, origineriporto(chiave, improntariporto(r), corsa, improntavoce(r)));
         originali.push_back({chiave, r, std::ptrdiff_t(aperte.size())});
         aperte.push_back(std::move(scritto));
     };
@@ -386,7 +386,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         if (!r.datapagamento.isEmpty()) return true;
         if (!decodifica(dati, r)) return leggibili = false;
         // Carried by an earlier run this year holds: it lives here already.
-        if (segnovalido(segnodi(r.riservato10), annolavoro, ct)) return true;
+        if (segnovalido(segnodi(r.riservato10), annolavoro, corse)) return true;
         chiavi.push_back(QString::fromUtf8(primaria));
         aperta(chiavi.back());
         return true;
@@ -420,7 +420,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString& chiave, QByteArrayView dati) {
         if (!decodifica(dati, r))
             leggibili = false;
-        else if (r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, ct))
+        else if (r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, corse))
             aperta(chiave);
     });
     if (statoisam == 0 && !leggibili) statoisam = 7;
@@ -431,10 +431,13 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     return true;
 }
 
-// One half of the carry-over: the deadlines raccogli gathered, inserted into
-// the open current archive under the next numbers of its counter
-// (inseriscinumerati, inside the caller's transaction); with `converti`, in
-// euro by scadenzeineuro. False after a reported failure.
+// One half of the carry-over: the deadlines raccogli gathered, each given
+// its origin (where it came from: its original's key and what that held)
+// and sealed, inserted into the open current archive under the next numbers
+// of its counter (inseriscinumerati, inside the caller's transaction); with
+// `converti`, in euro by scadenzeineuro. False after a reported failure. `sentito` is
+// called at each deadline sealed, written and marked: the run's window is
+// served while it writes.
 //
 // Each deadline carried is marked in the previous year's archive with run
 // `corsa` and the key of its copy (`hprecedente`, in the same transaction),
@@ -444,19 +447,27 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
 template <class R>
 bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* contatore,
                      const PosizioniNumerazione& posizioni, bool converti, qint32 hprecedente,
-                     std::vector<DaSegnare<R>>& originali, const QString& corsa, qint16 posizionelettura) {
+                     std::vector<DaSegnare<R>>& originali, const QString& corsa, qint16 posizionelettura,
+                     const std::function<void()>& sentito) {
     if (converti) scadenzeineuro(aperte);
-    std::vector<VmxRecord> records;
-    records.reserve(aperte.size());
+    std::vector<const DaSegnare<R>*> da(aperte.size());
+    for (const DaSegnare<R>& o : originali)
+        if (o.copia >= 0) da[size_t(o.copia)] = &o;
     // Each copy as written, its own fingerprint in its origin: acted on in
-    // this year, it no longer matches.
-    for (R& s : aperte) {
-        suggellacopia(s);
-        records.push_back(codifica(s));
-    }
+    // this year, it no longer matches. Each depends on its own deadline
+    // alone: made side by side.
+    std::vector<VmxRecord> records(aperte.size());
+    perognuno(aperte.size(), [&](std::size_t i) {
+        const DaSegnare<R>& o = *da[i];
+        impostaorigine(aperte[i].riservato10,
+                       origineriporto(o.chiave, improntariporto(o.r), corsa, improntavoce(o.r)));
+        records[i] = copiasuggellata(aperte[i]);
+    }, sentito);
     std::vector<QString> copie;
-    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie)) return false;
+    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie, sentito))
+        return false;
     for (auto& [chiave, r, copia] : originali) {
+        sentito();
         // The mark names the copy too: an item carried on from there is
         // followed to the year where it lives.
         if (copia >= 0) impostasegno(r.riservato10, segnoriporto(annolavoro, corsa, copie[size_t(copia)]));
@@ -614,10 +625,12 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     statoisam = VmxBeginTrans({hsd, hsf, hct, hpr, hsdprec, hsfprec});
     erroriarchivi(4, 2, 1085);
     if (statoisam != 0) return EsitoTrasferimento::fallito;
+    // The writes hold the figures the walks reached, the window served.
+    const std::function<void()> sentito = [&] { ui::avanza(avanzamento, fatti, totale); };
     bool fatto = trasferiscimeta(hsd, clienti, "scaclird", {2222, 2223, 17, 2224}, converti, hsdprec,
-                                 clientiprecedenti, corsa, 2221) &&
+                                 clientiprecedenti, corsa, 2221, sentito) &&
                  trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti, hsfprec,
-                                 fornitoriprecedenti, corsa, 2226);
+                                 fornitoriprecedenti, corsa, 2226, sentito);
     if (fatto) {
         // The year records the run with what it carried; one that marked
         // nothing leaves the year's runs as they were.

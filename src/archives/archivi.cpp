@@ -261,12 +261,14 @@ void copiaconto() {
     copiaelementi(bufpcr, bufpcw, 22, 24, 1, 30);
 }
 
-void copiadocumento() {
-    copiacampi(bufxxr, bufxxw, 1, 43);
-    copiaelementi(bufxxr, bufxxw, 44, 53, 1, 100);
-    copiacampi(bufxxr, bufxxw, 54, 59);  // the four VAT-slot arrays whole, slot 0 included
-    copiacampi(bufxxr, bufxxw, 60, 77);
-    copiacampi(bufxxr, bufxxw, 79, 79);
+void copiadocumento() { copiadocumento(bufxxr, bufxxw); }
+
+void copiadocumento(const recdocumento& da, recdocumento& a) {
+    copiacampi(da, a, 1, 43);
+    copiaelementi(da, a, 44, 53, 1, 100);
+    copiacampi(da, a, 54, 59);  // the four VAT-slot arrays whole, slot 0 included
+    copiacampi(da, a, 60, 77);
+    copiacampi(da, a, 79, 79);
 }
 
 void copiaparametri() {

@@ -184,6 +184,8 @@ void copiaarticolo();
 void copiaconto();
 // `bufxxr` to `bufxxw`: every field but 78 and 80; lines 1-100, VAT slots 0-24.
 void copiadocumento();
+// The same from `da` to `a`.
+void copiadocumento(const recdocumento& da, recdocumento& a);
 // `bufparamr` to `bufparamw`: the named parameters, `zoom` and elements 1-50
 // and 1-20 of the reserved arrays (loops on `indice`, left at 21).
 void copiaparametri();

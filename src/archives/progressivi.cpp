@@ -117,7 +117,8 @@ QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxReco
 }
 
 bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
-                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi) {
+                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi,
+                       const std::function<void()>& passo) {
     statoisam = bloccarecord(hpr, contatore);
     if (statoisam != 0) {
         erroriarchivi(5, 4, posizioni.lettura);
@@ -146,6 +147,7 @@ bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vecto
             return false;
         }
         if (chiavi) chiavi->push_back(chiaveotto(valore));
+        if (passo) passo();
     }
     bufprr.valore = valore;
     copiaprogressivo();
@@ -183,9 +185,11 @@ bool scrivixx() {
     return fatto;
 }
 
-bool scrivixx(qint32 handle) {
+bool scrivixx(qint32 handle) { return scrivixx(handle, codifica(bufxxw)); }
+
+bool scrivixx(qint32 handle, const VmxRecord& record) {
     for (int tentativo = 0; tentativo < tentativimassimi; ++tentativo) {
-        statoisam = VmxPut(handle, iddocumento, bufxxw, 1);
+        statoisam = VmxPut(handle, iddocumento, record, 1);
         if (statoisam != 2) break;
         // The id is in use (the counter is behind the archive): the caller
         // holds the lock on "xx", so the number after the last is free.

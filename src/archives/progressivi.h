@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -82,9 +83,12 @@ QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxReco
 // in use (a counter behind its archive) makes the run go on after the
 // archive's last number, a bounded number of times. False after a reported
 // failure (the positions of inseriscinumerato); what was written stays to
-// the caller's rollback. `chiavi` (when given) gets the key of each record.
+// the caller's rollback. `chiavi` (when given) gets the key of each record;
+// `passo` (when given) is called after each one written (a long run serves
+// its window from there).
 bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
-                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi = nullptr);
+                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi = nullptr,
+                       const std::function<void()>& passo = {});
 
 // Appends `bufmmw` (its article code trimmed) to "mm" under the next value
 // of counter "mm". `appoggio` gets the key written, or "" when nothing could
@@ -105,6 +109,8 @@ bool scrivixx();
 // wait (15) once the transaction's pending pages of "xx" have outgrown its
 // cache and the file is locked for the commit.
 bool scrivixx(qint32 handle);
+// The same with `record` (bufxxw as encoded) written in its place.
+bool scrivixx(qint32 handle, const VmxRecord& record);
 
 // Seeks `appoggio` (five digits) on key `numerochiave` (the document kind
 // 1-12) of "xx" into `bufxxr`; `esitolettura` gets the status (0 found).

@@ -8,9 +8,14 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -342,6 +347,15 @@ void impostaorigine(QString& campo, const QString& origine) {
 }
 
 namespace {
+// The SHA-1 of `dati`, by one hasher kept for every fingerprint of a walk
+// (one made for each costs more than the hashing of a short text).
+QByteArrayView sha1(QByteArrayView dati) {
+    thread_local QCryptographicHash h(QCryptographicHash::Sha1);
+    h.reset();
+    h.addData(dati);
+    return h.resultView();
+}
+
 // A fingerprint as it is written: the first ten hex digits of its hash.
 QString diecicifre(QByteArrayView hash) {
     static constexpr char cifre[] = "0123456789abcdef";
@@ -365,10 +379,21 @@ public:
         return *this;
     }
     Impronta& operator<<(const QString& s) {
-        if (s.isEmpty()) return *this << QByteArrayView();
-        return *this << QByteArrayView(s.toUtf8());
+        // Parties, numbers and dates are plain ASCII: written straight in,
+        // with no UTF-8 copy of their own.
+        const char16_t* q = reinterpret_cast<const char16_t*>(s.constData());
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        while (i < n && q[i] < 0x80) ++i;
+        if (i < n) return *this << QByteArrayView(s.toUtf8());
+        *this << QByteArrayView();
+        const qsizetype p = testo_.size();
+        testo_.resize(p + n);
+        char* d = testo_.data() + p;
+        for (i = 0; i < n; ++i) d[i] = char(q[i]);
+        return *this;
     }
-    QString fine() const { return diecicifre(QCryptographicHash::hash(testo_, QCryptographicHash::Sha1)); }
+    QString fine() const { return diecicifre(sha1(testo_)); }
 
 private:
     // One buffer for every fingerprint of a walk.
@@ -402,16 +427,60 @@ QString voce(const R& r) {
 template <class R>
 QString copia(R r, QString R::*campo) {
     (r.*campo).clear();
-    return diecicifre(QCryptographicHash::hash(codifica(r).dati, QCryptographicHash::Sha1));
+    return diecicifre(sha1(codifica(r).dati));
+}
+// The field `campo` of `r` with its origin sealed by `impronta`, the copy's
+// own fingerprint.
+template <class R>
+void sigilla(R& r, QString R::*campo, const QString& impronta) {
+    // The four parts the run gave it (those missing empty, any beyond them
+    // dropped), then the copy's own fingerprint.
+    QString origine = originedi(r.*campo);
+    qsizetype spazi = 0;
+    for (qsizetype i = 0; i < origine.size(); ++i)
+        if (origine[i] == u' ' && ++spazi == 4) {
+            origine.truncate(i);
+            break;
+        }
+    for (; spazi < 3; ++spazi) origine += u' ';
+    origine += u' ';
+    origine += impronta;
+    impostaorigine(r.*campo, origine);
 }
 template <class R>
 void suggella(R& r, QString R::*campo) {
-    QStringList parti = originedi(r.*campo).split(u' ');
-    // The four parts the run gave it, then the copy's own fingerprint.
-    while (parti.size() < 4) parti << QString();
-    parti = parti.mid(0, 4);
-    parti << copia(r, campo);
-    impostaorigine(r.*campo, parti.join(u' '));
+    sigilla(r, campo, copia(r, campo));
+}
+// The same in one encoding: the record written with the field empty, as
+// its fingerprint reads it, noting where the field lies, then the sealed
+// field put in its place.
+template <class R>
+VmxRecord suggellata(R& r, QString R::*campo) {
+    const QString origine = std::exchange(r.*campo, QString());
+    const void* posto = &(r.*campo);
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    qsizetype inizio = -1;
+    R::campi(
+        [&]<class T>(const Campo&, const T& valore) {
+            if constexpr (std::is_same_v<T, QString>)
+                if (static_cast<const void*>(&valore) == posto) inizio = w.dimensione();
+            tracciati_dettaglio::scrivi(w, valore);
+        },
+        r);
+    const VmxRecord vuoto = w.copia();
+    r.*campo = origine;
+    sigilla(r, campo, diecicifre(sha1(vuoto.dati)));
+    w.ricomincia();
+    w.testo(r.*campo);
+    const QByteArrayView pieno = w.vista();
+    // The empty field is two bytes: its tag and a length of 0.
+    const QByteArrayView prima = QByteArrayView(vuoto.dati).first(inizio),
+                         dopo = QByteArrayView(vuoto.dati).sliced(inizio + 2);
+    VmxRecord scritto;
+    scritto.dati.reserve(prima.size() + pieno.size() + dopo.size());
+    scritto.dati.append(prima).append(pieno).append(dopo);
+    return scritto;
 }
 }  // namespace
 
@@ -607,6 +676,54 @@ VESKO_IMPRONTE_SCRITTE(recdocumento)
 void suggellacopia(recscadenzacliente& r) { suggella(r, &recscadenzacliente::riservato10); }
 void suggellacopia(recscadenzafornitore& r) { suggella(r, &recscadenzafornitore::riservato10); }
 void suggellacopia(recdocumento& d) { suggella(d, &recdocumento::riservato43); }
+VmxRecord copiasuggellata(recscadenzacliente& r) { return suggellata(r, &recscadenzacliente::riservato10); }
+VmxRecord copiasuggellata(recscadenzafornitore& r) { return suggellata(r, &recscadenzafornitore::riservato10); }
+VmxRecord copiasuggellata(recdocumento& d) { return suggellata(d, &recdocumento::riservato43); }
+
+namespace {
+template <class R>
+bool campoin(QByteArrayView dati, int numero, const QString& campo, VmxRecord& out) {
+    RecordScritto<R> r;
+    if (!r.leggi(dati)) return false;
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    w.testo(campo);
+    const QByteArrayView pieno = w.vista();
+    out.dati.clear();
+    out.dati.reserve(dati.size() - (r.fine(numero) - r.inizio(numero)) + pieno.size());
+    out.dati.append(dati.first(r.inizio(numero))).append(pieno).append(dati.sliced(r.fine(numero)));
+    return true;
+}
+}  // namespace
+template <>
+bool conilcampo<recscadenzacliente>(QByteArrayView dati, const QString& campo, VmxRecord& out) {
+    return campoin<recscadenzacliente>(dati, CampiScadenza<recscadenzacliente>::n().campo, campo, out);
+}
+template <>
+bool conilcampo<recscadenzafornitore>(QByteArrayView dati, const QString& campo, VmxRecord& out) {
+    return campoin<recscadenzafornitore>(dati, CampiScadenza<recscadenzafornitore>::n().campo, campo, out);
+}
+template <>
+bool conilcampo<recdocumento>(QByteArrayView dati, const QString& campo, VmxRecord& out) {
+    return campoin<recdocumento>(dati, CampiDocumento::n().campo, campo, out);
+}
+
+void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const std::function<void()>& sentito) {
+    // Some dozens of items a share at least: fewer are not worth a thread.
+    const std::size_t fili = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t parti = std::clamp<std::size_t>(n / 32, 1, fili);
+    const auto inizio = [n, parti](std::size_t parte) { return n * parte / parti; };
+    std::vector<std::future<void>> altre;
+    for (std::size_t parte = 1; parte < parti; ++parte)
+        altre.push_back(std::async(std::launch::async, [&f, da = inizio(parte), a = inizio(parte + 1)] {
+            for (std::size_t i = da; i < a; ++i) f(i);
+        }));
+    for (std::size_t i = 0; i < inizio(1); ++i) {
+        f(i);
+        if (sentito) sentito();
+    }
+    for (auto& a : altre) a.get();
+}
 
 QString nuovaidentita() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 
@@ -107,6 +108,23 @@ QString improntacopiascritta(const RecordScritto<R>& r);
 void suggellacopia(recscadenzacliente& r);
 void suggellacopia(recscadenzafornitore& r);
 void suggellacopia(recdocumento& d);
+// The same, handing back the record as written (codifica of it after the
+// seal), made in one encoding.
+VmxRecord copiasuggellata(recscadenzacliente& r);
+VmxRecord copiasuggellata(recscadenzafornitore& r);
+VmxRecord copiasuggellata(recdocumento& d);
+// The stored record `dati` of type R with its carry field written as
+// `campo` and every other field as stored: what codifica writes of the
+// record decoded with that field. False when `dati` is no record of R.
+template <class R>
+bool conilcampo(QByteArrayView dati, const QString& campo, VmxRecord& out);
+
+// f(i) for every i from 0 to n - 1, the items shared out among the
+// machine's cores: for the work a run does on each of its copies alone
+// (their origins and seals), which touches item i and thread-local state
+// only. The caller's own share calls `sentito` (when given) at each item:
+// its window stays served.
+void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const std::function<void()>& sentito);
 
 // A copy the working year holds of an item of the year before it: the key
 // of the copy, the fingerprint of the original and the run that wrote it;
@@ -197,6 +215,8 @@ const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave
 template <class R>
 const CopiaRiportata* copiadi(const CopieRiportate& copie, const QString& chiave, const R& r,
                               const QString& anno = {}, const QStringList& corse = {}) {
+    // Most keys of a run have no copy: no fingerprint to make for them.
+    if (copie.find(chiave) == copie.end()) return nullptr;
     return copiadi(copie, chiave, voceoriginale(r), anno, corse);
 }
 // The run a copy found in the year of record `ct` is marked with on its

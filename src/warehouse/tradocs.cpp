@@ -53,11 +53,14 @@ qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero, const std::set<
     return numero <= posta::numeromassimo ? numero : 0;
 }
 
-// An open record of the previous year the run carries, under its key there,
-// and the key its copy takes in the working year.
+// An open record of the previous year the run carries (or recognises),
+// under its key there: decoded, as stored, and its carry field as the run
+// marks it; and the key its copy takes in the working year.
 struct Portato {
     QString chiave;
     recdocumento documento;
+    QByteArray dati;
+    QString campo;
     QString copia;
 };
 
@@ -73,35 +76,99 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
                   std::vector<Portato>& portati, const std::function<void()>& passo, qint32 hcorrente,
                   bool anteriore, std::vector<Portato>& riconosciuti) {
     QString trovata, chiave;
+    QByteArrayView dati;
+    // The year's runs, read once for the walk.
     const QStringList corse = riportidellanno(ct);
+    // The walk reads each record's stages and keeps, as stored, those whose
+    // stage is open; what they are judged by is decoded after it, side by
+    // side (each depends on its own record alone), and they are taken in
+    // the key's order. A record carried is decoded whole later
+    // (decodificati), with the others.
+    std::vector<std::pair<QString, QByteArray>> aperti;
+    const auto leggi = [&](qint16 operazione, const QString& cerca) {
+        statoisam = VmxGetVista(hprecedente, p.chiave, operazione, cerca, trovata, chiave, dati);
+        if (statoisam == 0 && !decodifica(dati, bufxxr, &recdocumento::numero)) statoisam = 7;
+    };
     // Records without a number of the kind stand first in its key.
-    statoisam = VmxGet(hprecedente, p.chiave, 1, QStringLiteral("0"), trovata, chiave, bufxxr);
-    if (statoisam == 1) statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr);
-    for (; statoisam == 0; statoisam = VmxGet(hprecedente, p.chiave, 2, QString(), trovata, chiave, bufxxr)) {
+    leggi(1, QStringLiteral("0"));
+    if (statoisam == 1) leggi(2, QString());
+    for (; statoisam == 0; leggi(2, QString())) {
         passo();
-        // Carried by an earlier run this year holds: it lives here already.
-        if (!documentosospeso(bufxxr, p.aperto) || segnovalido(segnodi(bufxxr.riservato43), annolavoro, ct))
-            continue;
-        // Its copy is here already (the previous year restored from before
-        // the run that carried it, say): only marked, never carried twice.
-        QString segno;
-        // Only its own copy: one another document left under the same key,
-        // or one alike with other lines, is no copy of it.
-        if (const CopiaRiportata* c = copiadi(copie, chiave, bufxxr, annolavoro, corse))
-            segno = segnoriporto(annolavoro, corsadellacopia(*c, ct, corsa), c->chiave);
-        else if (anteriore && segnodi(bufxxr.riservato43).isEmpty() && copiaanteriore(hcorrente, bufxxr))
-            segno = segnoriporto(annolavoro, corsa);
-        if (segno.isEmpty() && !porta) continue;
-        if (!presi.insert(chiave).second) continue;
-        if (segno.isEmpty()) {
-            portati.push_back({chiave, bufxxr, {}});
-            continue;
-        }
-        riconosciuti.push_back({chiave, bufxxr, {}});
-        impostasegno(riconosciuti.back().documento.riservato43, segno);
+        if (documentosospeso(bufxxr, p.aperto)) aperti.emplace_back(chiave, dati.toByteArray());
     }
     // Only the end of the key ends a walk that found everything.
-    if (statoisam == 1) return true;
+    if (statoisam != 1) {
+        erroriarchivi(5, 12, p.lettura);
+        return false;
+    }
+    struct Giudizio {
+        bool letto = false;
+        bool riportato = false;  // by an earlier run this year holds
+        QString campo;           // its carry field
+        QString segno;           // the mark of the copy this year holds of it
+    };
+    std::vector<Giudizio> giudizi(aperti.size());
+    perognuno(aperti.size(), [&](std::size_t i) {
+        thread_local recdocumento d;
+        Giudizio& g = giudizi[i];
+        g.letto = decodifica(QByteArrayView(aperti[i].second), d, &recdocumento::numero, &recdocumento::data,
+                             &recdocumento::intestatario, &recdocumento::riservato43);
+        if (!g.letto) return;
+        g.campo = d.riservato43;
+        // Carried by an earlier run this year holds: it lives here already.
+        g.riportato = segnovalido(segnodi(d.riservato43), annolavoro, corse);
+        // Its copy is here already (the previous year restored from before
+        // the run that carried it, say): only marked, never carried twice.
+        // Only its own copy: one another document left under the same key,
+        // or one alike with other lines, is no copy of it. What it held is
+        // judged on the whole record, read only where a copy stands.
+        if (!g.riportato && copie.find(aperti[i].first) != copie.end()) {
+            g.letto = decodifica(QByteArrayView(aperti[i].second), d);
+            if (!g.letto) return;
+            if (const CopiaRiportata* c = copiadi(copie, aperti[i].first, d, annolavoro, corse))
+                g.segno = segnoriporto(annolavoro, corsadellacopia(*c, corse, corsa), c->chiave);
+        }
+    }, {});
+    for (std::size_t i = 0; i < aperti.size(); ++i) {
+        auto& [chiaveaperto, stored] = aperti[i];
+        const Giudizio& g = giudizi[i];
+        if (!g.letto) {
+            statoisam = 7;
+            erroriarchivi(5, 12, p.lettura);
+            return false;
+        }
+        if (g.riportato) continue;
+        QString segno = g.segno;
+        if (segno.isEmpty() && anteriore && segnodi(g.campo).isEmpty()) {
+            if (!decodifica(QByteArrayView(stored), bufxxr)) {
+                statoisam = 7;
+                erroriarchivi(5, 12, p.lettura);
+                return false;
+            }
+            if (copiaanteriore(hcorrente, bufxxr)) segno = segnoriporto(annolavoro, corsa);
+        }
+        if (segno.isEmpty() && !porta) continue;
+        if (!presi.insert(chiaveaperto).second) continue;
+        if (segno.isEmpty()) {
+            portati.push_back({chiaveaperto, {}, std::move(stored), g.campo, {}});
+            continue;
+        }
+        riconosciuti.push_back({chiaveaperto, {}, std::move(stored), g.campo, {}});
+        impostasegno(riconosciuti.back().campo, segno);
+    }
+    return true;
+}
+
+// The records `portati` of kind `p` decoded whole from their stored
+// records, side by side (each depends on its own record alone). False after
+// a report of the first that does not read.
+bool decodificati(std::vector<Portato>& portati, const Passaggio& p, const std::function<void()>& sentito) {
+    std::vector<char> letti(portati.size());
+    perognuno(portati.size(), [&](std::size_t i) {
+        letti[i] = decodifica(QByteArrayView(portati[i].dati), portati[i].documento);
+    }, sentito);
+    if (std::find(letti.begin(), letti.end(), 0) == letti.end()) return true;
+    statoisam = 7;
     erroriarchivi(5, 12, p.lettura);
     return false;
 }
@@ -111,53 +178,94 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
 // kind that is free there, their figures turned from lire to euro when
 // `converti`. A copy whose number the working year holds takes the first
 // one held neither there nor by another copy of the run; the others keep
-// theirs. False after a report.
+// theirs. The counter, whose lock the caller holds, is read once and
+// written once, at the value of the last copy. False after a report.
+// `sentito` is called as the copies are made and written.
 bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>& portati, bool converti,
-                     const QString& corsa, std::vector<Rinumerazione>& rinumerati) {
+                     const QString& corsa, std::vector<Rinumerazione>& rinumerati,
+                     const std::function<void()>& sentito) {
+    if (portati.empty()) return true;
+    if (!decodificati(portati, p, sentito)) return false;
     const auto k = size_t(p.chiave);
     std::set<qint32> numeri;
     for (const Portato& d : portati) numeri.insert(d.documento.numero[k].toInt());
-    for (Portato& d : portati) {
-        bufxxr = d.documento;
-        bufxxw = recdocumento{};
-        copiadocumento();
-        // The copy is the working year's own: no mark of a carry-over, only
-        // where it came from.
-        bufxxw.riservato43.clear();
-        impostaorigine(bufxxw.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa,
-                                                                   improntavoce(d.documento)));
-        if (converti) documentoineuro(bufxxw);
-        // Two documents of one kind with one number could not be told apart
-        // by the windows that look a document up by its number.
-        const qint32 numero = bufxxw.numero[k].toInt();
-        if (numerooccupato(hcorrente, 0, p.chiave, numero)) {
-            const qint32 libero = primolibero(hcorrente, p.chiave, numero, numeri);
-            if (libero == 0) {
-                ui::beep();
-                return false;
+    // The numbers the copies of the run took so far.
+    std::set<qint32> presi;
+    // Its own buffer: raising a kind's number counter uses the shared ones.
+    recprogressivo contatore;
+    bool letto = false;
+    qint32 valore = 0;
+    // A few hundred at a time: the numbers in order, then the copies made
+    // and sealed side by side (each depends on its own document alone),
+    // then written in order.
+    constexpr std::size_t gruppo = 256;
+    std::vector<QString> rinumerato;
+    std::vector<VmxRecord> records;
+    for (std::size_t inizio = 0; inizio < portati.size(); inizio += gruppo) {
+        const std::size_t quanti = std::min(gruppo, portati.size() - inizio);
+        rinumerato.assign(quanti, QString());
+        for (std::size_t i = 0; i < quanti; ++i) {
+            const recdocumento& d = portati[inizio + i].documento;
+            // Two documents of one kind with one number could not be told
+            // apart by the windows that look a document up by its number.
+            const qint32 numero = d.numero[k].toInt();
+            if (presi.count(numero) || numerooccupato(hcorrente, 0, p.chiave, numero)) {
+                std::set<qint32> riservati = numeri;
+                riservati.insert(presi.begin(), presi.end());
+                const qint32 libero = primolibero(hcorrente, p.chiave, numero, riservati);
+                if (libero == 0) {
+                    ui::beep();
+                    return false;
+                }
+                rinumerati.push_back({p.chiave, d.numero[k], d.data[k], numerocinque(libero)});
+                rinumerato[i] = numerocinque(libero);
+                // Reported where an issue reports its kind's counter.
+                if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, d.data[k], 1261, 1262))
+                    return false;
             }
-            rinumerati.push_back({p.chiave, bufxxw.numero[k], bufxxw.data[k], numerocinque(libero)});
-            bufxxw.numero[k] = numerocinque(libero);
-            // Reported where an issue reports its kind's counter.
-            if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, bufxxw.data[k], 1261, 1262)) return false;
+            presi.insert(rinumerato[i].isEmpty() ? numero : rinumerato[i].toInt());
+            sentito();
         }
-        // The copy as written, its own fingerprint in its origin.
-        suggellacopia(bufxxw);
-        qint32 valore = 0;
-        if (!prendiprogressivo(contatorexx, p.contatore, qint16(p.contatore + 1), valore)) return false;
-        iddocumento = chiaveotto(valore);
-        if (!scrivixx(hcorrente)) return false;
-        d.copia = iddocumento;
-        // An id already in use was passed: the counter follows the one written.
-        if (iddocumento.toInt() != valore) {
-            bufprw = bufprr;
-            bufprw.valore = iddocumento.toInt();
-            statoisam = VmxPut(hpr, contatorexx, bufprw, 0);
-            if (statoisam != 0) {
-                erroriarchivi(4, 4, qint16(p.contatore + 1));
-                return false;
+        records.assign(quanti, VmxRecord{});
+        perognuno(quanti, [&](std::size_t i) {
+            const Portato& d = portati[inizio + i];
+            recdocumento copia;
+            copiadocumento(d.documento, copia);
+            // The copy is the working year's own: no mark of a carry-over,
+            // only where it came from.
+            copia.riservato43.clear();
+            impostaorigine(copia.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa,
+                                                             improntavoce(d.documento)));
+            if (converti) documentoineuro(copia);
+            if (!rinumerato[i].isEmpty()) copia.numero[k] = rinumerato[i];
+            // The copy as written, its own fingerprint in its origin.
+            records[i] = copiasuggellata(copia);
+        }, sentito);
+        for (std::size_t i = 0; i < quanti; ++i) {
+            if (!letto) {
+                QString trovata, primaria;
+                statoisam = VmxGet(hpr, 0, 1, contatorexx, trovata, primaria, contatore);
+                if (statoisam != 0) {
+                    erroriarchivi(5, 4, p.contatore);
+                    return false;
+                }
+                valore = contatore.valore;
+                letto = true;
             }
+            iddocumento = chiaveotto(++valore);
+            if (!scrivixx(hcorrente, records[i])) return false;
+            portati[inizio + i].copia = iddocumento;
+            // An id already in use was passed: the counter follows the one
+            // written.
+            valore = iddocumento.toInt();
+            sentito();
         }
+    }
+    contatore.valore = valore;
+    statoisam = VmxPut(hpr, contatorexx, contatore, 0);
+    if (statoisam != 0) {
+        erroriarchivi(4, 4, qint16(p.contatore + 1));
+        return false;
     }
     return true;
 }
@@ -166,13 +274,29 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
 // with run `corsa` and the key of its copy, in the run's transaction, and
 // each one recognised (no copy: its mark is set already): the old year
 // knows from the document itself that it lives in the working year now.
-bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& corsa, qint16 posizione) {
-    for (Portato& d : portati) {
-        if (!d.copia.isEmpty()) impostasegno(d.documento.riservato43, segnoriporto(annolavoro, corsa, d.copia));
-        statoisam = VmxPut(hprecedente, d.chiave, d.documento, 2);
-        if (statoisam != 0) {
-            erroriarchivi(4, 12, posizione);
-            return false;
+// The mark is written into the record as stored, nothing else of it
+// changed: a few hundred records made side by side, then written in order.
+bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& corsa, qint16 posizione,
+                     const std::function<void()>& sentito) {
+    constexpr std::size_t gruppo = 256;
+    std::vector<VmxRecord> segnati;
+    std::vector<char> fatti;
+    for (std::size_t inizio = 0; inizio < portati.size(); inizio += gruppo) {
+        const std::size_t quanti = std::min(gruppo, portati.size() - inizio);
+        segnati.assign(quanti, VmxRecord{});
+        fatti.assign(quanti, 0);
+        perognuno(quanti, [&](std::size_t i) {
+            Portato& d = portati[inizio + i];
+            if (!d.copia.isEmpty()) impostasegno(d.campo, segnoriporto(annolavoro, corsa, d.copia));
+            fatti[i] = conilcampo<recdocumento>(d.dati, d.campo, segnati[i]);
+        }, sentito);
+        for (std::size_t i = 0; i < quanti; ++i) {
+            statoisam = fatti[i] ? VmxPut(hprecedente, portati[inizio + i].chiave, segnati[i], 2) : qint16(7);
+            if (statoisam != 0) {
+                erroriarchivi(4, 12, posizione);
+                return false;
+            }
+            sentito();
         }
     }
     return true;
@@ -314,6 +438,8 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         avanzamento ? quantirecord(archivi.precedente) * ((conferme ? 1 : 0) + (ordini ? 1 : 0)) : 0;
     qint64 fatti = 0;
     const std::function<void()> passo = [&] { ui::avanza(avanzamento, std::min(++fatti, totale), totale); };
+    // The writes hold the figures the walks reached, the window served.
+    const std::function<void()> sentito = [&] { ui::avanza(avanzamento, std::min(fatti, totale), totale); };
     ui::avanza(avanzamento, 0, totale);
     // A record open both as a confirmation and as a supplier order is
     // carried once, with the confirmations.
@@ -339,16 +465,16 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         ((!ordini && !anteriore) ||
          raccoglitipo(archivi.precedente, passaggioordini, esercizio, corsa, copie, presi, ordini, portatiordini,
                       passo, archivi.corrente, anteriore, riconosciuti)) &&
-        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, corsa, nuovi) &&
-        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, corsa, nuovi) &&
-        segnatrasferiti(archivi.precedente, portaticonferme, corsa, passaggioconferme.lettura) &&
-        segnatrasferiti(archivi.precedente, portatiordini, corsa, passaggioordini.lettura) &&
-        segnatrasferiti(archivi.precedente, riconosciuti, corsa, passaggioconferme.lettura);
+        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, corsa, nuovi, sentito) &&
+        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, corsa, nuovi, sentito) &&
+        segnatrasferiti(archivi.precedente, portaticonferme, corsa, passaggioconferme.lettura, sentito) &&
+        segnatrasferiti(archivi.precedente, portatiordini, corsa, passaggioordini.lettura, sentito) &&
+        segnatrasferiti(archivi.precedente, riconosciuti, corsa, passaggioconferme.lettura, sentito);
     if (fatto) {
         // The year records the run with what it carried; one that marked
         // nothing leaves the year's runs as they were.
         bufctw = scritto;
-        const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.documento.riservato43, corsa); };
+        const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.campo, corsa); };
         if (portaticonferme.empty() && portatiordini.empty() &&
             std::none_of(riconosciuti.begin(), riconosciuti.end(), segnato))
             senzacorsa(bufctw, esercizio);

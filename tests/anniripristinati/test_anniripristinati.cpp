@@ -1488,8 +1488,11 @@ TEST_F(CopiaDiUnAltra, UnOrdineConAltreRigheNonPassaPerLaCopiaDiUnAltro) {
     const Stato s = leggistato(dirdati);
     EXPECT_EQ(documentiaperti(s), QStringList({"2004 ordine fornitore 2 del 20021202 00003: A1 2"}))
         << passifatti() << elencostato(s).toStdString();
-    for (const auto& l : s.at("2004").ma)
-        if (l.chiave.trimmed() == "A1") EXPECT_EQ(l.record.ordinato, 2);
+    for (const auto& l : s.at("2004").ma) {
+        if (l.chiave.trimmed() == "A1") {
+            EXPECT_EQ(l.record.ordinato, 2);
+        }
+    }
     scegli("2003");
     ASSERT_EQ(s.at("2003").xx.size(), 1u);
     EXPECT_EQ(documentotrasferito(s.at("2003").xx[0].record), "2004");

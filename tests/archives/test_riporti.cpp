@@ -122,6 +122,44 @@ TEST(Riporti, UnaCopiaToccataSiRiconosce) {
     EXPECT_NE(improntavoce(rata("20040110", 19)), c.riportato);
 }
 
+// A copy sealed and encoded at once is the copy sealed then encoded, byte
+// for byte, and a carry field written into a record as stored is the record
+// decoded and encoded again with it: deadlines of both kinds and a document
+// whose carry field stands amid other fields, with text beyond ASCII.
+TEST(Riporti, IlSigilloEIlSegnoScrittiNelRecord) {
+    const auto prova = [](auto r, auto campo) {
+        impostaorigine(r.*campo, origineriporto("00000002", improntariporto(r), "c1", improntavoce(r)));
+        auto atteso = r;
+        suggellacopia(atteso);
+        const VmxRecord scritto = copiasuggellata(r);
+        EXPECT_EQ(r.*campo, atteso.*campo);
+        EXPECT_EQ(scritto.dati, codifica(atteso).dati);
+        EXPECT_EQ(improntacopiascritta<decltype(r)>(scritto.dati), copiariportata("1", originedi(r.*campo)).scritta);
+        VmxRecord segnato;
+        const QString segno = segnoriporto("2005", "c9 è", "00000003") + u'|' + originedi(r.*campo);
+        ASSERT_TRUE(conilcampo<decltype(r)>(scritto.dati, segno, segnato));
+        r.*campo = segno;
+        EXPECT_EQ(segnato.dati, codifica(r).dati);
+        EXPECT_FALSE(conilcampo<decltype(r)>(QByteArrayView("x"), segno, segnato));
+    };
+    recscadenzacliente c = rata("20040110", 18);
+    c.riservato11 = "città";
+    prova(c, &recscadenzacliente::riservato10);
+    recscadenzafornitore f;
+    f.intestatario = "00002";
+    f.numerofattura = "7";
+    f.importo = 12.5;
+    prova(f, &recscadenzafornitore::riservato10);
+    recdocumento d;
+    d.intestatario = "00001";
+    d.numero[2] = "00004";
+    d.codice[1] = "A18";
+    d.descrizione[1] = "Però";
+    d.quantita[1] = 7;
+    d.riservato63 = "dopo";
+    prova(d, &recdocumento::riservato43);
+}
+
 // The record of the copies taken out of a year: a mark names one only by its
 // archive, its run and the copy's key; earlier lines of runs the year no
 // longer holds are dropped, each line kept once, and the record reads back.

@@ -261,9 +261,11 @@ TEST_F(Trasferimento, TuttoONiente) {
         {true, "xx", VmxChiamata::get, 3, rapporto(13, "lettura dati", "documenti", 2304)},
         // The orders' walk midway, after the confirmations were copied.
         {true, "xx", VmxChiamata::get, 8, rapporto(13, "lettura dati", "documenti", 2313)},
-        {false, "pr", VmxChiamata::get, 2, rapporto(13, "lettura dati", "progressivi", 2305)},
+        // Counter "xx", read once and written once for each kind.
+        {false, "pr", VmxChiamata::get, 1, rapporto(13, "lettura dati", "progressivi", 2305)},
+        {false, "pr", VmxChiamata::get, 2, rapporto(13, "lettura dati", "progressivi", 2314)},
         {false, "pr", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "progressivi", 2306)},
-        {false, "pr", VmxChiamata::put, 3, rapporto(13, "registrazione dati", "progressivi", 2315)},
+        {false, "pr", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "progressivi", 2315)},
         {false, "xx", VmxChiamata::put, 2, rapporto(13, "registrazione dati", "documenti", 84)},
         {false, "ct", VmxChiamata::put, 1, rapporto(13, "registrazione dati", "ct", 1085)},
         // A1's committed quantity, summed and written with the copies.

@@ -88,6 +88,9 @@ public:
     void ricomincia();
     // The record in memory of its own exact size (the writer's stays).
     VmxRecord copia() const;
+    // The bytes written so far, uncopied: valid until the next write.
+    qsizetype dimensione() const { return dati_.size(); }
+    QByteArrayView vista() const { return dati_; }
 
 private:
     QByteArray dati_;
