@@ -877,15 +877,21 @@ bool dadire(const AccordoAnni& e) {
            e.scadenzedariportare || e.documentidatrasferire;
 }
 
+// The pair of `esito` as an earlier run of the restore judged it, if one did.
+const AccordoAnni* giudicata(const RipresaAccordo& ripresa, const AccordoAnni& esito) {
+    for (const AccordoAnni& g : ripresa.giudicate)
+        if (g.azienda == esito.azienda && g.vecchio == esito.vecchio && g.nuovo == esito.nuovo) return &g;
+    return nullptr;
+}
+
 // The pair of `esito` judged again: told as an earlier run of the restore
 // told it, when one judged it; otherwise kept as now judged, before its
 // writes. False when it cannot be kept.
 bool riprendi(RipresaAccordo& ripresa, AccordoAnni& esito) {
-    for (const AccordoAnni& g : ripresa.giudicate)
-        if (g.azienda == esito.azienda && g.vecchio == esito.vecchio && g.nuovo == esito.nuovo) {
-            esito = g;
-            return true;
-        }
+    if (const AccordoAnni* g = giudicata(ripresa, esito)) {
+        esito = *g;
+        return true;
+    }
     ripresa.giudicate.push_back(esito);
     return !ripresa.conserva || ripresa.conserva(ripresa.giudicate);
 }
@@ -977,12 +983,18 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         const bool contolte = lettetolte == 0 && chiave == chiavetolte;
         if (!contolte) registrotolte = {};
         const QStringList righetolte = copietolte(registrotolte);
-        const std::unordered_set<QString> giatolte(righetolte.begin(), righetolte.end());
-        QStringList nuovetolte;
         AccordoAnni esito;
         esito.azienda = vecchio.first;
         esito.vecchio = vecchio.second;
         esito.nuovo = nuovo.second;
+        esito.giatolte = righetolte;
+        // Judged by a run of this restore stopped before: the lines that run
+        // found are known again, those its writing dropped (of runs the year
+        // no longer holds) too.
+        std::unordered_set<QString> giatolte(righetolte.begin(), righetolte.end());
+        if (const AccordoAnni* g = ripresa ? giudicata(*ripresa, esito) : nullptr)
+            giatolte.insert(g->giatolte.begin(), g->giatolte.end());
+        QStringList nuovetolte;
         std::vector<Riscritto> vecchi, tolte;
         std::vector<recscadenzacliente> clienti;
         std::vector<recscadenzafornitore> fornitori;
@@ -1003,8 +1015,14 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             !leggibile(accordatipo(g, sfv, sfn, "sf", fornitori, scadenze, fallito), "sf") ||
             !leggibile(accordatipo(g, xxv, xxn, "xx", documenti, documentali, fallito), "xx"))
             return false;
-        // Judged by a run of this restore stopped before: told as then.
-        if (ripresa && !riprendi(*ripresa, esito)) return fallita();
+        // Judged by a run of this restore stopped before: told as then, and
+        // its record of the copies taken out written as then, whatever the
+        // writes of that run left in the old year.
+        esito.tolte = nuovetolte;
+        if (ripresa) {
+            if (!riprendi(*ripresa, esito)) return fallita();
+            nuovetolte = esito.tolte + nuovetolte;
+        }
         if (dadire(esito)) esiti.push_back(esito);
         if (vecchi.empty() && tolte.empty()) continue;
         // The articles whose committed and ordered quantities the copies

@@ -91,6 +91,13 @@ struct AccordoAnni {
     // Copies acted on in the next year that contradict their original, each
     // named in words.
     QStringList contraddizioni;
+    // Not told, kept so that a run again after a stop judges and writes as
+    // the whole restore did: the next year's record of copies taken out as
+    // the pair found it (copietolte; its writing drops the lines of runs the
+    // year no longer holds), and the lines the pair adds to it (copiatolta:
+    // a line naming the run of an old item's mark comes from that mark,
+    // which the stopped run may have freed).
+    QStringList giatolte, tolte;
 };
 
 // What the agreement reports as it goes: the words of the pair of years it
@@ -105,7 +112,9 @@ QString testoaccordo(const QString& vecchio, const QString& nuovo);
 // A restore stopped part-way and run again tells what the whole one would
 // have told: each pair of years an earlier run of the restore judged is told
 // as that run judged it, whether its writes were then made or not (the same
-// writes are made again, or are there already). `giudicate`: the pairs
+// writes are made again, or are there already); the next year's record of
+// copies taken out is read as that run found it, and the lines it gave the
+// record are written again with the rest of its writes. `giudicate`: the pairs
 // judged so far, each as it was told (also those that changed nothing), in
 // order; `conserva` keeps them with the restore's mark once a pair is
 // judged, before its writes: false when it cannot, which stops the

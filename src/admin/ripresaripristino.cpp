@@ -108,7 +108,10 @@ QString diecicifre(QByteArrayView b) {
 
 // What begins every mark, also one written before it kept anything.
 const QByteArray parolesegno = QByteArrayLiteral("ripristino in corso\n");
-const QByteArray tiposegno = QByteArrayLiteral("VKS1"), tipogiudicate = QByteArrayLiteral("VKG1");
+// The pairs judged, with the record of copies taken out each found and the
+// lines it added; those an earlier version kept hold neither.
+const QByteArray tiposegno = QByteArrayLiteral("VKS1"), tipogiudicate = QByteArrayLiteral("VKG2"),
+                 tipogiudicatesenzatolte = QByteArrayLiteral("VKG1");
 constexpr qsizetype lunghezzaidentita = 16, lunghezzacontrollo = 20;
 
 QByteArray controllo(QByteArrayView dati) { return QCryptographicHash::hash(dati, QCryptographicHash::Sha1); }
@@ -230,20 +233,22 @@ QByteArray codificagiudicate(const std::vector<AccordoAnni>& giudicate) {
         // A field added to AccordoAnni stops the build here: it must be kept too.
         const auto& [azienda, vecchio, nuovo, scadenzeriaperte, documentiriaperti, scadenzericonosciute,
                      documentiriconosciuti, scadenzetolte, documentitolti, scadenzedariportare, documentidatrasferire,
-                     contraddizioni] = e;
+                     contraddizioni, giatolte, tolte] = e;
         for (const QString* t : {&azienda, &vecchio, &nuovo}) s.testo(*t);
         for (qint64 n : {scadenzeriaperte, documentiriaperti, scadenzericonosciute, documentiriconosciuti})
             s.numero(quint64(n));
         for (const auto* m : {&scadenzetolte, &documentitolti})
             for (qint64 n : *m) s.numero(quint64(n));
         s.byte(uchar((scadenzedariportare ? 1 : 0) | (documentidatrasferire ? 2 : 0)));
-        s.numero(quint64(contraddizioni.size()));
-        for (const QString& c : contraddizioni) s.testo(c);
+        for (const QStringList* righe : {&contraddizioni, &giatolte, &tolte}) {
+            s.numero(quint64(righe->size()));
+            for (const QString& r : *righe) s.testo(r);
+        }
     }
     return std::move(s.dati);
 }
 
-bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicate) {
+bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicate, bool contolte) {
     Letti l(dati);
     quint64 n = 0;
     if (!l.quanti(n)) return false;
@@ -262,14 +267,18 @@ bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicat
                 c = qint64(v);
             }
         uchar segni = 0;
-        quint64 contraddizioni = 0;
-        if (!l.byte(segni) || !l.quanti(contraddizioni)) return false;
+        if (!l.byte(segni)) return false;
         e.scadenzedariportare = segni & 1;
         e.documentidatrasferire = segni & 2;
-        for (quint64 i = 0; i < contraddizioni; ++i) {
-            QString c;
-            if (!l.testo(c)) return false;
-            e.contraddizioni << c;
+        for (QStringList* righe : {&e.contraddizioni, &e.giatolte, &e.tolte}) {
+            if (righe != &e.contraddizioni && !contolte) break;
+            quint64 quante = 0;
+            if (!l.quanti(quante)) return false;
+            for (quint64 i = 0; i < quante; ++i) {
+                QString r;
+                if (!l.testo(r)) return false;
+                *righe << r;
+            }
         }
     }
     if (!l.finito()) return false;
@@ -280,7 +289,8 @@ bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicat
 // The mark: its words, then what it keeps, checked whole:
 //   tiposegno, identita_ (this mark's own), the backup's fingerprint, the state before.
 // Beside it, "ripristino.accordi": tipogiudicate, the identity of the mark it
-// belongs to, the pairs judged; checked whole. A mark of an earlier version
+// belongs to, the pairs judged; checked whole (one of an earlier version,
+// tipogiudicatesenzatolte, read as it is). A mark of an earlier version
 // holds its words alone, and a file of pairs left by a restore that ended
 // (killed between the removal of the two) names a mark gone: neither is
 // taken.
@@ -303,11 +313,13 @@ MemoriaRipristino::MemoriaRipristino(const QString& cartella, const QString& fil
     ripresa_ = true;
     const QByteArray accordi = letto(giudicate_);
     QByteArrayView pari;
-    if (!controllati(accordi, pari) || !pari.startsWith(tipogiudicate)) return;
+    if (!controllati(accordi, pari)) return;
+    const bool contolte = pari.startsWith(tipogiudicate);
+    if (!contolte && !pari.startsWith(tipogiudicatesenzatolte)) return;
     Letti g(pari.sliced(tipogiudicate.size()));
     QByteArrayView suo, giudicate;
     if (g.bytes(suo, lunghezzaidentita) && suo == identita_ && g.bytes(giudicate) && g.finito())
-        decodificagiudicate(giudicate, accordo_.giudicate);
+        decodificagiudicate(giudicate, accordo_.giudicate, contolte);
 }
 
 void MemoriaRipristino::prima(StatoRiporti& letto) {

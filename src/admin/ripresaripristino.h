@@ -21,7 +21,8 @@ QByteArray codificastato(const StatoRiporti& stato);
 // False when `dati` is no such state whole.
 bool decodificastato(QByteArrayView dati, StatoRiporti& stato);
 QByteArray codificagiudicate(const std::vector<AccordoAnni>& giudicate);
-bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicate);
+// `contolte` false: kept by an earlier version, without AccordoAnni::giatolte and tolte.
+bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicate, bool contolte = true);
 
 // What a restore into `cartella` of backup `filezip` keeps with its mark
 // (segnoripristino). Made once the restore holds the folder alone.

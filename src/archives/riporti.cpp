@@ -238,14 +238,15 @@ QStringList copietolte(const recesercizio& t) { return t.riservato1.split(u'\n',
 void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList& corse) {
     QStringList righe;
     QSet<QString> viste;
-    const QSet<QString> tenute(corse.begin(), corse.end());
+    const QSet<QString> tenute(corse.begin(), corse.end()), aggiunte(nuove.begin(), nuove.end());
     // A run the year no longer holds marks nothing it could judge: its lines
     // go at the next writing. Until then a line just added stays, whatever
     // its run: the restore that wrote it, stopped and run again, finds the
     // old year's mark again as the backup holds it, and frees it as the
-    // whole restore did.
+    // whole restore did. A line added again stays where it was, so that the
+    // rerun writes the lines in the order the whole restore did.
     const auto aggiungi = [&](const QString& r, bool nuova) {
-        if ((nuova || tenute.contains(r.section(u' ', 1, 1))) && !viste.contains(r)) {
+        if ((nuova || aggiunte.contains(r) || tenute.contains(r.section(u' ', 1, 1))) && !viste.contains(r)) {
             viste.insert(r);
             righe << r;
         }

@@ -260,7 +260,8 @@ extern const QString chiavetolte;
 QString copiatolta(const QString& codice, const QString& corsa, const QString& copia);
 // The lines of record "t" `t`, and `t` with `nuove` added to them, the
 // earlier lines of runs the year no longer holds (`corse`,
-// riportidellanno) dropped.
+// riportidellanno) dropped; an earlier line among `nuove` stays where it
+// was.
 QStringList copietolte(const recesercizio& t);
 void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList& corse);
 // Whether the mark `segno` on an item of archive `codice` names a copy

@@ -60,6 +60,9 @@ std::vector<AccordoAnni> giudicatediprova() {
     b.documentidatrasferire = true;
     b.contraddizioni = {QStringLiteral("Scadenza del cliente Rossi Mario, fattura n. 4 del 02/12/2002: perché"),
                         QString()};
+    b.giatolte = {QStringLiteral("sd 0f4fc376-e17a-4a97-a2e6-34b366c586a9 00000001")};
+    b.tolte = {QStringLiteral("sd 2c5527c9-c748-497f-aa01-293ddc57ecfc 00000003"),
+               QStringLiteral("xx 68696811-1886-401f-b055-daab7638dc41 00000002")};
     // A pair that changed nothing is kept too.
     AccordoAnni c;
     c.azienda = QStringLiteral("AB");
@@ -101,8 +104,21 @@ TEST(RipresaRipristino, LeCoppieGiudicateSiRileggonoComErano) {
     std::vector<AccordoAnni> lette;
     ASSERT_TRUE(decodificagiudicate(codificagiudicate(giudicatediprova()), lette));
     EXPECT_TRUE(uguali(lette, giudicatediprova()));
+    ASSERT_EQ(lette.size(), 3u);
+    EXPECT_EQ(lette[1].giatolte, giudicatediprova()[1].giatolte);
+    EXPECT_EQ(lette[1].tolte, giudicatediprova()[1].tolte);
+    EXPECT_TRUE(lette[0].giatolte.isEmpty());
+    EXPECT_TRUE(lette[0].tolte.isEmpty());
     ASSERT_TRUE(decodificagiudicate(codificagiudicate({}), lette));
     EXPECT_TRUE(lette.empty());
+    // Kept by an earlier version, without the lines of the copies taken out
+    // (the two counts of none, one byte each, last): read as such, and only
+    // as such.
+    const AccordoAnni a = giudicatediprova()[0];
+    const QByteArray senzatolte = codificagiudicate({a}).chopped(2);
+    EXPECT_FALSE(decodificagiudicate(senzatolte, lette));
+    ASSERT_TRUE(decodificagiudicate(senzatolte, lette, false));
+    EXPECT_TRUE(uguali(lette, {a}));
 }
 
 // Cut anywhere or followed by more, neither reads, and nothing is taken.

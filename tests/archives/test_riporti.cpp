@@ -173,6 +173,13 @@ TEST(Riporti, LeCopieTolteSiRiconosconoDalSegno) {
     EXPECT_EQ(copietolte(t), QStringList({"sd c1 00000007", "sf c3 00000001", "xx c9 00000002"}));
     aggiungitolte(t, {}, {"c1", "c3"});
     EXPECT_EQ(copietolte(t), QStringList({"sd c1 00000007", "sf c3 00000001"}));
+    // The same lines added again (a restore stopped and run again) are
+    // written as the first time, in the same order.
+    recesercizio due;
+    const QStringList nuove{copiatolta("xx", "c9", "00000002"), copiatolta("sd", "c1", "00000008")};
+    aggiungitolte(due, nuove, {"c1"});
+    aggiungitolte(due, nuove, {"c1"});
+    EXPECT_EQ(copietolte(due), QStringList({"xx c9 00000002", "sd c1 00000008"}));
     const QStringList righe = copietolte(t);
     const std::set<QString> tolte(righe.begin(), righe.end());
     EXPECT_TRUE(segnotolto(tolte, "sd", segnoriporto("2004", "c1", "00000007")));
