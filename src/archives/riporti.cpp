@@ -328,7 +328,7 @@ QString origineriporto(const QString& chiave, const QString& impronta, const QSt
 CopiaRiportata copiariportata(const QString& chiave, const QString& origine) {
     const QStringList parti = origine.split(u' ');
     const auto parte = [&parti](qsizetype i) { return i < parti.size() ? parti[i] : QString(); };
-    return {chiave, parte(1), parte(2), parte(3), parte(4)};
+    return {chiave, parte(1), parte(2), parte(3), parte(4), {}};
 }
 
 QString segnodi(const QString& campo) {
