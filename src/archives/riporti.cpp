@@ -239,8 +239,10 @@ void aggiungitolte(recesercizio& t, const QStringList& nuove, const QStringList&
     QStringList righe;
     QSet<QString> viste;
     const QSet<QString> tenute(corse.begin(), corse.end()), aggiunte(nuove.begin(), nuove.end());
-    // A run the year no longer holds marks nothing it could judge: its lines
-    // go at the next writing. Until then a line just added stays, whatever
+    // A line of a run the year no longer holds goes at the next writing
+    // (until then it may still free a mark the old year holds of that run,
+    // which a restore reads from the record as it found it; a rerun finds it
+    // again kept with the restore's mark). A line just added stays, whatever
     // its run: the restore that wrote it, stopped and run again, finds the
     // old year's mark again as the backup holds it, and frees it as the
     // whole restore did. A line added again stays where it was, so that the
