@@ -130,22 +130,22 @@ bool leggimeta(sqlite3* db, const char* schema, Meta& m) {
         sqlite3_finalize(st);
         return false;
     }
-    bool haspec = false, haklen = false;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QByteArray nome(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        const QString valore = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        if (nome == "specifica") {
-            m.specifica = valore;
-            haspec = true;
-        } else if (nome == "lunghezzachiave") {
-            m.lunghezzachiave = valore.toInt();
-            haklen = true;
-        } else if (nome == "opzioni") {
-            m.opzioni = valore.toInt();
-        }
-    }
-    int rc = sqlite3_finalize(st);
-    if (rc != SQLITE_OK || !haspec || !haklen || m.lunghezzachiave <= 0) return false;
+    std::map<QByteArray, QString> voci;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        voci[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    if (sqlite3_finalize(st) != SQLITE_OK) return false;
+    return metadavoci(voci, m);
+}
+
+bool metadavoci(const std::map<QByteArray, QString>& voci, Meta& m) {
+    const auto specifica = voci.find("specifica"), lunghezza = voci.find("lunghezzachiave"),
+               opzioni = voci.find("opzioni");
+    if (specifica == voci.end() || lunghezza == voci.end()) return false;
+    m.specifica = specifica->second;
+    m.lunghezzachiave = lunghezza->second.toInt();
+    if (opzioni != voci.end()) m.opzioni = opzioni->second.toInt();
+    if (m.lunghezzachiave <= 0) return false;
     auto campi = VmxAnalizzaSpecifica(m.specifica);
     if (!campi) return false;
     m.campi = *campi;

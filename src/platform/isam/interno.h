@@ -51,6 +51,9 @@ struct Meta {
 };
 // Reads the archive's description from the schema `schema` of `db`.
 bool leggimeta(sqlite3* db, const char* schema, Meta& m);
+// The description from its entries ("specifica", "lunghezzachiave",
+// "opzioni"): false when they do not make one.
+bool metadavoci(const std::map<QByteArray, QString>& voci, Meta& m);
 
 // The index values of a record: for each indexed field, its value cut to the
 // key length. False when the record does not match the archive's field list.

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -355,6 +356,35 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32 riservato, 
                  qint32& risultato2, const QString& specifica = QString());
 qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo,
                 const QString& specifica = QString());
+// What the repair of a damaged file (group 2) found: every record an intact
+// page of the file holds is kept, one per primary key (where a key stands on
+// more than one page, the copy the file's intact tree reaches; copies that
+// only pages cut off from it hold when they agree, none when they differ),
+// and the indexes are made again from them. The damaged file is kept beside
+// the repaired one under `conservato`, a name that no listing of archives
+// takes for one ("<archive>.danneggiato", numbered from 2 when taken).
+struct VmxRiparazione {
+    qint64 recuperati = 0;         // records kept
+    qint64 illeggibili = 0;        // records the file shows it held (index entries, damaged pages) not kept
+    qint64 paginemancanti = 0;     // pages its header counts past the end of the file
+    qint64 paginedanneggiate = 0;  // pages of its records that do not read
+    QString conservato;
+    // Whether the repaired archive may hold fewer records than the damaged one.
+    bool perdite() const { return illeggibili || paginemancanti || paginedanneggiate; }
+};
+// VTRepair telling what it found in `esito`. Where it may keep fewer
+// records than the file held, `conferma` is asked before anything is
+// replaced (the archive still reserved): false, or no `conferma`, leaves the
+// archive as it was (14, "Riparazione non eseguita: l'archivio è rimasto
+// com'era,"). A kill at any moment leaves under the archive's name the
+// damaged file or the repaired one.
+qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo,
+                const QString& specifica, VmxRiparazione& esito,
+                const std::function<bool(const VmxRiparazione&)>& conferma);
+// How far the repair at work has got, as `fatti` of `totale` (the pages of
+// the damaged file read, then the records written): what a window serving
+// its events through VmxDuranteManutenzione shows.
+std::pair<qint64, qint64> VmxAvanzamentoManutenzione();
 
 // ---- snapshot and check of copies ----------------------------------------
 

@@ -2,12 +2,18 @@
 //
 // Findings come back as items ended by a comma. Group 1 (indexes out of step
 // with their records) is mended by rebuilding the index values from the
-// records; group 2 (a damaged file or unreadable records) by copying every
-// readable record into a new file that then takes the old one's place.
+// records; group 2 (a damaged file or unreadable records) by reading every
+// record the file's intact pages hold (pagine.cpp) into a new file that then
+// takes the old one's place, the damaged one kept beside it.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,6 +22,7 @@
 
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/pagine.h"
 
 using namespace isam;
 
@@ -135,8 +142,9 @@ std::vector<int> indicimancanti(sqlite3* db, const Meta& m, const QString& attes
     return mancanti;
 }
 
-// Gives the file every expected index its description or its schema lacks:
-// the column, the description, the index. Inside the caller's transaction.
+// Gives the file every expected index its description lacks: the column
+// and the description (the index itself is made by rifaiindici). Inside the
+// caller's transaction.
 int completaindici(sqlite3* db, Meta& m, const QString& attesa) {
     const std::map<int, int> attesi = indiciattesi(m, attesa);
     bool descrizione = false;
@@ -168,184 +176,109 @@ int completaindici(sqlite3* db, Meta& m, const QString& attesa) {
         sqlite3_finalize(st);
         if (rc != SQLITE_OK) return rc;
     }
+    return SQLITE_OK;
+}
+
+// Every index of the description dropped and, with `crea`, made again from
+// the table.
+int rifaiindici(sqlite3* db, const Meta& m, bool crea) {
     for (int n : m.indici) {
         const QByteArray k = QByteArray::number(n);
-        const QByteArray sql = "CREATE INDEX IF NOT EXISTS i" + k + " ON r(k" + k + ", pk)";
-        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return rc;
+        QByteArray sql = "DROP INDEX IF EXISTS i" + k;
+        if (crea) sql += "; CREATE INDEX i" + k + " ON r(k" + k + ", pk)";
+        if (const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;
 }
 
 // Makes every expected index and recomputes every index value from its
-// record.
-qint16 ricostruisci(sqlite3* db, const QString& attesa, int& aggiornati) {
-    aggiornati = 0;
+// record: the records whose stored values differ are rewritten, then every
+// index is made again from the table at once (SQLite sorts its entries),
+// where a rewrite of every record would move each entry of each index.
+qint16 ricostruisci(sqlite3* db, const QString& attesa, int& letti) {
+    letti = 0;
     Meta m;
     if (!leggimeta(db, "main", m)) return 14;
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return statodasqlite(rc, db);
-    rc = completaindici(db, m, attesa);
-    if (rc == SQLITE_OK && m.indici.empty()) {
-        rc = sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) return 0;
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return 14;
-    }
-    if (rc != SQLITE_OK) {
+    const auto fallito = [&](int rc) {
         const qint16 stato = statodasqlite(rc, db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return stato ? stato : 14;
+        return stato ? stato : qint16(14);
+    };
+    rc = completaindici(db, m, attesa);
+    if (rc != SQLITE_OK) return fallito(rc);
+    if (m.indici.empty()) {
+        rc = sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK ? 0 : fallito(rc);
     }
-    QByteArray upd = "UPDATE r SET ";
-    for (size_t i = 0; i < m.indici.size(); ++i)
+    QByteArray sel = "SELECT pk, dati", upd = "UPDATE r SET ";
+    for (size_t i = 0; i < m.indici.size(); ++i) {
+        sel += ", k" + QByteArray::number(m.indici[i]);
         upd += (i ? ", k" : "k") + QByteArray::number(m.indici[i]) + " = ?" + QByteArray::number(i + 2);
+    }
+    sel += " FROM r";
     upd += " WHERE pk = ?1";
-    sqlite3_stmt *sel = nullptr, *st = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT pk, dati FROM r", -1, &sel, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, upd.constData(), -1, &st, nullptr);
-    std::vector<std::pair<QByteArray, std::vector<QByteArray>>> nuovi;
+    sqlite3_stmt *leggi = nullptr, *scrivi = nullptr;
+    rc = sqlite3_prepare_v2(db, sel.constData(), -1, &leggi, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, upd.constData(), -1, &scrivi, nullptr);
+    // The keys whose values differ, with the right ones: few, or none.
+    std::vector<std::pair<QByteArray, std::vector<QByteArray>>> diversi;
     std::vector<QByteArray> valori;
-    while (sel && st && (rc = sqlite3_step(sel)) == SQLITE_ROW) {
-        VmxRecord r{QByteArray(static_cast<const char*>(sqlite3_column_blob(sel, 1)), sqlite3_column_bytes(sel, 1))};
-        if (valoriindice(m, r, valori))
-            nuovi.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(sel, 0)),
-                                          sqlite3_column_bytes(sel, 0)),
-                               valori);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(leggi)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        ++letti;
+        const VmxRecord r{QByteArray::fromRawData(static_cast<const char*>(sqlite3_column_blob(leggi, 1)),
+                                                  sqlite3_column_bytes(leggi, 1))};
+        if (!valoriindice(m, r, valori)) continue;
+        for (size_t i = 0; i < valori.size(); ++i) {
+            const QByteArrayView k(reinterpret_cast<const char*>(sqlite3_column_text(leggi, int(i) + 2)),
+                                   sqlite3_column_bytes(leggi, int(i) + 2));
+            if (k != valori[i]) {
+                diversi.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(leggi, 0)),
+                                                sqlite3_column_bytes(leggi, 0)),
+                                     valori);
+                break;
+            }
+        }
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    for (const auto& [pk, v] : nuovi) {
+    for (const auto& [pk, v] : diversi) {
         if (rc != SQLITE_OK) break;
-        sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
+        sqlite3_bind_text(scrivi, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
         for (size_t i = 0; i < v.size(); ++i)
-            sqlite3_bind_text(st, int(i) + 2, v[i].constData(), int(v[i].size()), SQLITE_STATIC);
-        rc = sqlite3_step(st);
+            sqlite3_bind_text(scrivi, int(i) + 2, v[i].constData(), int(v[i].size()), SQLITE_STATIC);
+        rc = sqlite3_step(scrivi);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_reset(st);
-        ++aggiornati;
+        sqlite3_reset(scrivi);
     }
-    sqlite3_finalize(sel);
-    sqlite3_finalize(st);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr);
+    sqlite3_finalize(leggi);
+    sqlite3_finalize(scrivi);
+    if (rc == SQLITE_OK) rc = rifaiindici(db, m, true);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        qint16 s = statodasqlite(rc, db);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return s ? s : 14;
-    }
-    return 0;
+    return rc == SQLITE_OK ? 0 : fallito(rc);
 }
 
-// Every record that can still be read, by every road into the file: the
-// table in key order (starting again past a damaged stretch), then each
-// index, whose entries name records the table walk may have missed.
-std::vector<std::pair<QByteArray, QByteArray>> recupera(sqlite3* db, const Meta& m) {
-    std::map<QByteArray, QByteArray> trovati;
-    auto leggiuno = [&](const QByteArray& pk) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT dati FROM r WHERE pk = ?1", -1, &st, nullptr) != SQLITE_OK) return;
-        sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            trovati[pk] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-        sqlite3_finalize(st);
-    };
-    QByteArray dopo;
-    for (int giri = 0; giri < 100000; ++giri) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT pk, dati FROM r WHERE pk > ?1 ORDER BY pk", -1, &st, nullptr) != SQLITE_OK)
-            break;
-        sqlite3_bind_text(st, 1, dopo.constData(), int(dopo.size()), SQLITE_STATIC);
-        int rc;
-        bool avanzato = false;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QByteArray pk(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-            trovati[pk] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
-            dopo = pk;
-            avanzato = true;
-        }
-        sqlite3_finalize(st);
-        if (rc == SQLITE_DONE) break;
-        // Past the damage: skip a little further along the key space.
-        if (!avanzato) dopo += '\x01';
-    }
-    for (int n : m.indici) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "SELECT pk FROM r INDEXED BY i" + QByteArray::number(n);
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
-        std::vector<QByteArray> pks;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            pks.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-        sqlite3_finalize(st);
-        for (const auto& pk : pks)
-            if (!trovati.count(pk)) leggiuno(pk);
-    }
-    std::vector<std::pair<QByteArray, QByteArray>> out;
-    std::vector<QByteArray> valori;
-    for (auto& [pk, dati] : trovati)
-        if (valoriindice(m, VmxRecord{dati}, valori) && !pk.isEmpty() && QString::fromUtf8(pk).size() <= m.lunghezzachiave)
-            out.emplace_back(pk, dati);
-    return out;
+// Where the layer's maintenance run is: `fatti` of `totale` steps.
+std::pair<qint64, qint64>& avanzamento() {
+    static std::pair<qint64, qint64> a;
+    return a;
 }
 
-// A fresh 100-byte file header for a file of `lunghezza` bytes in pages of
-// `pagina` bytes, as SQLite writes it for an archive of ours: rollback
-// journal, no reserved bytes, no free pages, UTF-8.
-QByteArray intestazione(int pagina, qint64 lunghezza) {
-    QByteArray h(100, '\0');
-    auto* b = reinterpret_cast<uchar*>(h.data());
-    std::memcpy(b, "SQLite format 3", 16);  // with its closing NUL
-    qToBigEndian<quint16>(pagina == 65536 ? 1 : quint16(pagina), b + 16);
-    b[18] = 1;   // write version: rollback journal
-    b[19] = 1;   // read version
-    b[21] = 64;  // payload fractions
-    b[22] = 32;
-    b[23] = 32;
-    qToBigEndian<quint32>(1, b + 24);  // change counter
-    qToBigEndian<quint32>(quint32(lunghezza / pagina), b + 28);
-    qToBigEndian<quint32>(1, b + 40);  // schema cookie
-    qToBigEndian<quint32>(4, b + 44);  // schema format
-    qToBigEndian<quint32>(1, b + 56);  // UTF-8
-    qToBigEndian<quint32>(1, b + 92);  // the page count is valid for change 1
-    qToBigEndian<quint32>(SQLITE_VERSION_NUMBER, b + 96);
-    return h;
+void segna(qint64 fatti, qint64 totale) {
+    avanzamento() = {fatti, totale};
+    if (durante()) durante()();
 }
 
-// A file whose header is damaged, read through a copy `copia` that has a new
-// header: every archive is created with SQLite's default page size, tried
-// first; the others are tried where the file's length is a whole number of
-// their pages. The copy's connection with the archive's description read,
-// or nullptr.
-sqlite3* conintestazionenuova(const QString& file, const QString& copia, Meta& m) {
-    const qint64 lunghezza = QFileInfo(file).size();
-    QFile::remove(copia);
-    if (lunghezza < 512 || !QFile::copy(file, copia)) return nullptr;
-    for (int pagina : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
-        if (lunghezza % pagina) continue;
-        QFile f(copia);
-        if (!f.open(QIODevice::ReadWrite) || f.write(intestazione(pagina, lunghezza)) != 100) return nullptr;
-        f.close();
-        qint16 stato = 0;
-        sqlite3* db = seguito(apridb(copia, false, stato));
-        if (db && leggimeta(db, "main", m)) return db;
-        sqlite3_close_v2(db);
-    }
-    return nullptr;
-}
-
-// Writes `righe` into a new archive described by `m`, which then takes the
-// place of `file`.
-qint16 ricrea(const QString& file, const QString& nome, const Meta& m,
-              const std::vector<std::pair<QByteArray, QByteArray>>& righe, QString& messaggio) {
-    // The new file is built beside the old one, then renamed over it.
-    const QString nuovo = nome + QStringLiteral(".isr");
-    QFile::remove(nuovo);
-    QFile::remove(nuovo + QStringLiteral("-journal"));
-    sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(nuovo.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = impostadb(dst);
-    if (rc == SQLITE_OK) rc = creaschema(dst, m);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "BEGIN", nullptr, nullptr, nullptr);
+// Writes the records found into the new archive file open as `db` (made by
+// VmxCreate, empty), in primary-key order, each with its index values: the
+// indexes are made after the records, from the table at once.
+int scrivirecord(sqlite3* db, const Meta& m, const std::vector<RecordTrovato>& record) {
+    // Nobody reads this file before it is complete and synced whole.
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = rifaiindici(db, m, false);
     QByteArray ins = "INSERT INTO r(pk, dati";
     QByteArray val = "?1, ?2";
     for (size_t i = 0; i < m.indici.size(); ++i) {
@@ -354,57 +287,133 @@ qint16 ricrea(const QString& file, const QString& nome, const Meta& m,
     }
     ins += ") VALUES(" + val + ")";
     sqlite3_stmt* st = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(dst, ins.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, ins.constData(), -1, &st, nullptr);
     std::vector<QByteArray> valori;
-    for (const auto& [pk, dati] : righe) {
-        if (rc != SQLITE_OK) break;
-        valoriindice(m, VmxRecord{dati}, valori);
-        sqlite3_bind_text(st, 1, pk.constData(), int(pk.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, dati.constData(), int(dati.size()), SQLITE_STATIC);
-        for (size_t i = 0; i < valori.size(); ++i)
-            sqlite3_bind_text(st, int(i) + 3, valori[i].constData(), int(valori[i].size()), SQLITE_STATIC);
+    const qint64 totale = qint64(record.size());
+    for (qint64 i = 0; rc == SQLITE_OK && i < totale; ++i) {
+        const RecordTrovato& r = record[size_t(i)];
+        valoriindice(m, VmxRecord{QByteArray::fromRawData(r.dati.data(), r.dati.size())}, valori);
+        sqlite3_bind_text(st, 1, r.pk.data(), int(r.pk.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, r.dati.data(), int(r.dati.size()), SQLITE_STATIC);
+        for (size_t k = 0; k < valori.size(); ++k)
+            sqlite3_bind_text(st, int(k) + 3, valori[k].constData(), int(valori[k].size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(st);
+        if ((i & 4095) == 4095) segna(i + 1, totale);
     }
     sqlite3_finalize(st);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "COMMIT", nullptr, nullptr, nullptr);
-    qint16 stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
-    sqlite3_close_v2(dst);
-    if (stato == 0 && std::rename(nuovo.toUtf8().constData(), file.toUtf8().constData()) != 0) stato = 13;
-    if (stato) {
-        QFile::remove(nuovo);
-        return stato;
+    segna(totale, totale);
+    if (rc == SQLITE_OK) rc = rifaiindici(db, m, true);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// The name the damaged file is kept under beside the repaired one:
+// "<archive>.danneggiato", numbered from 2 where taken. Not ".isd": no
+// listing of archives, no backup and no verification takes it for one.
+QString nomeconservato(const QString& nome, int numero) {
+    return nome + QStringLiteral(".danneggiato") + (numero > 1 ? QString::number(numero) : QString());
+}
+
+// A folder a repair stopped half-way left, gone (a link in its place is
+// removed, never followed).
+void sgombra(const QString& cartella) {
+    if (QFileInfo(cartella).isSymLink())
+        QFile::remove(cartella);
+    else
+        QDir(cartella).removeRecursively();
+}
+
+bool presente(const QString& file) {
+    const QFileInfo f(file);
+    return f.exists() || f.isSymLink();
+}
+
+// Puts the archive file built at `nuovo` in the place of `file`, the
+// damaged one kept as `conservato` (its journal beside it): at each
+// instant the archive's name gives the damaged file or the repaired one.
+qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservato, const QString& nome) {
+    const QByteArray f = file.toUtf8();
+    for (int numero = 1;; ++numero) {
+        conservato = nomeconservato(nome, numero);
+        if (presente(conservato)) continue;
+        if (::link(f.constData(), conservato.toUtf8().constData()) == 0) break;
+        if (errno != EEXIST) return statodaerrno(errno);
     }
-    QFile::remove(file + QStringLiteral("-journal"));
-    messaggio = QStringLiteral("Recuperati %1 record,").arg(righe.size());
+    const QString giornale = file + QStringLiteral("-journal");
+    if (presente(giornale)) {
+        if (::link(giornale.toUtf8().constData(), (conservato + QStringLiteral("-journal")).toUtf8().constData()) != 0 ||
+            ::unlink(giornale.toUtf8().constData()) != 0)
+            return statodaerrno(errno);
+    }
+    sincronizzacartella(file);
+    if (std::rename(nuovo.toUtf8().constData(), f.constData()) != 0) return statodaerrno(errno);
+    sincronizzacartella(file);
     return 0;
 }
 
-qint16 ripara(const QString& file, const QString& nome, QString& messaggio) {
+qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxRiparazione& esito,
+              const std::function<bool(const VmxRiparazione&)>& conferma) {
     messaggio.clear();
-    qint16 stato = 0;
-    sqlite3* db = seguito(apridb(file, false, stato));
-    if (!db && stato != 14) return stato;
-    Meta m;
-    const QString copia = nome + QStringLiteral(".ish");
-    if (!db || !leggimeta(db, "main", m)) {
-        // The header, or the schema it leads to, cannot be read: try again
-        // through a new header before giving up.
-        const bool aperto = db != nullptr;
-        sqlite3_close_v2(db);
-        db = conintestazionenuova(file, copia, m);
-        if (!db) {
-            QFile::remove(copia);
-            messaggio = aperto ? QStringLiteral("Descrizione dell'archivio illeggibile: riparazione impossibile,")
-                               : QStringLiteral("Intestazione dell'archivio danneggiata: ripristinare l'archivio dal backup,");
-            return 14;
+    esito = VmxRiparazione{};
+    // A commit a crash cut off is played back (or dropped) first, as any
+    // workstation's open would: the pages are then read as they stand.
+    if (QFileInfo::exists(file + QStringLiteral("-journal")) && !giornaleirrisolvibile(file)) {
+        qint16 stato = 0;
+        if (sqlite3* db = apridb(file, true, stato)) {
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
         }
     }
-    const auto righe = recupera(db, m);
-    sqlite3_close_v2(db);
-    QFile::remove(copia);
-    return ricrea(file, nome, m, righe, messaggio);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return 13;
+    const qint64 n = f.size();
+    const uchar* d = n > 0 ? f.map(0, n) : nullptr;
+    if (n > 0 && !d) return 13;
+    Salvataggio s;
+    salvarecord(d, n, s, segna);
+    if (!s.descrizione) {
+        messaggio = s.intestazione ? QStringLiteral("Descrizione dell'archivio illeggibile: riparazione impossibile,")
+                                   : QStringLiteral("Intestazione dell'archivio danneggiata: ripristinare l'archivio dal backup,");
+        return 14;
+    }
+    esito.recuperati = qint64(s.record.size());
+    esito.illeggibili = s.illeggibili;
+    esito.paginemancanti = s.paginemancanti;
+    esito.paginedanneggiate = s.paginedanneggiate;
+    for (int numero = 1; presente(esito.conservato = nomeconservato(nome, numero)); ++numero) {
+    }
+    if (esito.perdite() && !(conferma && conferma(esito))) {
+        messaggio = QStringLiteral("Riparazione non eseguita: l'archivio è rimasto com'era,");
+        return 14;
+    }
+    // The new file is made by the layer's own creation in a folder of its
+    // own beside the archive (no listing of archives looks into it), filled
+    // without syncs and synced whole once complete.
+    const QString cartella = nome + QStringLiteral(".riparazione");
+    sgombra(cartella);
+    if (!QDir().mkdir(cartella)) return 13;
+    const QString nuovo = cartella + QLatin1Char('/') + QFileInfo(nome).fileName();
+    VmxCartellaProvvisoria(cartella, true);
+    qint16 stato = VmxCreate(nuovo, qint16(s.meta.lunghezzachiave), s.meta.opzioni, 0, 0, s.meta.specifica);
+    if (stato == 0) {
+        sqlite3* db = seguito(apridb(filedati(nuovo), true, stato));
+        if (db) {
+            const int rc = scrivirecord(db, s.meta, s.record);
+            stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, db);
+            if (rc != SQLITE_OK && !stato) stato = 13;
+        }
+        sqlite3_close_v2(db);
+    }
+    if (stato == 0) stato = VmxSincronizzaCartella(cartella, true);
+    VmxCartellaProvvisoria(cartella, false);
+    f.close();
+    if (stato == 0) stato = sostituisci(file, filedati(nuovo), esito.conservato, nome);
+    sgombra(cartella);
+    if (stato) return stato;
+    messaggio = QStringLiteral("Recuperati %1 record,").arg(esito.recuperati);
+    return 0;
 }
 
 }  // namespace
@@ -497,7 +506,18 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& ri
 
 void VmxDuranteManutenzione(std::function<void()> f) { durante() = std::move(f); }
 
-qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo, const QString& specifica) {
+std::pair<qint64, qint64> VmxAvanzamentoManutenzione() { return avanzamento(); }
+
+qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo,
+                const QString& specifica) {
+    VmxRiparazione esito;
+    return VTRepair(archivio, messaggio, riservato, gruppo, specifica, esito, {});
+}
+
+qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo, const QString& specifica,
+                VmxRiparazione& esito, const std::function<bool(const VmxRiparazione&)>& conferma) {
+    esito = VmxRiparazione{};
+    avanzamento() = {0, 0};
     if (auto e = esitosimulato(archivio, true)) {
         messaggio = e->messaggio;
         return e->stato;
@@ -508,13 +528,13 @@ qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 grup
     if (gruppo != 1 && gruppo != 2) return 5;
     const QString nome = nomearchivio(archivio);
     // Held against every workstation for the whole run: a posting
-    // committed between the copy and the rename below would be written into
-    // the file the copy then replaces.
+    // committed between the reading and the rename below would be written
+    // into the file the new one then replaces.
     VmxRiservati riservato;
     if (const qint16 s = riservato.riserva(nome)) return s;
     if (gruppo == 1) {
         qint32 n = 0;
         return ricostruzione(file, messaggio, n, specifica);
     }
-    return ripara(file, nome, messaggio);
+    return ripara(file, nome, messaggio, esito, conferma);
 }

@@ -135,8 +135,12 @@ TEST(Manutenzione, FileDanneggiatoRiparatoRecuperandoIRecordLeggibili) {
     EXPECT_EQ(VTVal(nome, msg, 0, ris), 14);
     EXPECT_TRUE(msg.contains("Grp=2,")) << msg.toStdString();
     EXPECT_TRUE(msg.endsWith(',')) << msg.toStdString();
-    EXPECT_EQ(VTRepair(nome, msg, 0, 2), 0);
+    // Records are lost: the repair asks first.
+    EXPECT_EQ(VTRepair(nome, msg, 0, 2), 14);
+    VmxRiparazione esito;
+    EXPECT_EQ(VTRepair(nome, msg, 0, 2, QString(), esito, [](const VmxRiparazione&) { return true; }), 0);
     EXPECT_TRUE(msg.startsWith("Recuperati ")) << msg.toStdString();
+    EXPECT_GT(esito.illeggibili, 0);
     EXPECT_EQ(VTVal(nome, msg, 0, ris), 0) << msg.toStdString();
     const int rimasti = conta(nome);
     EXPECT_GT(rimasti, 1800);

@@ -1,0 +1,538 @@
+// The pages of an archive file read by SQLite's documented file format
+// (https://www.sqlite.org/fileformat2.html), for the repair of a file SQLite
+// itself no longer walks whole: a torn page of the tree cuts off every page
+// under it, a file cut short loses the pages the tree reaches last.
+//
+// Every whole page is looked at once. A page counts only when its structure
+// is sound as SQLite's own check wants it (cells and free blocks inside the
+// page, none overlapping, every byte of the content area accounted for) and
+// every one of its cells reads as a record of the archive that the layer's
+// own decoding accepts: a torn page is passed over whole rather than
+// trusted in part.
+//
+// An archive's records are rows of the table "r" (WITHOUT ROWID, so an index
+// b-tree: leaf pages 0x0A and interior pages 0x02 whose cells are whole
+// records too), each (pk TEXT, dati BLOB, k<n> TEXT...); its indexes hold
+// (k<n>, pk) and its description "meta" holds (nome, valore): two texts,
+// told from a record by the blob.
+#include "platform/isam/pagine.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+namespace isam {
+
+namespace {
+
+quint32 be16(const uchar* p) { return quint32(p[0]) << 8 | p[1]; }
+quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+
+// A varint at `p`, not read past `fine`: its length in bytes, 0 when cut.
+int varint(const uchar* p, const uchar* fine, quint64& v) {
+    v = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (p + i >= fine) return 0;
+        v = (v << 7) | (p[i] & 0x7f);
+        if (!(p[i] & 0x80)) return i + 1;
+    }
+    if (p + 8 >= fine) return 0;
+    v = (v << 8) | p[8];
+    return 9;
+}
+
+std::string_view vista(QByteArrayView v) { return {v.data(), size_t(v.size())}; }
+
+struct Cella {
+    quint32 figlio = 0;  // interior pages: the child on its left
+    quint64 carico = 0;  // payload bytes
+    const uchar* locale = nullptr;
+    quint32 nlocale = 0;
+    quint32 overflow = 0;  // first overflow page, 0 for none
+};
+
+struct Colonna {
+    quint64 tipo = 0;  // serial type
+    QByteArrayView valore;
+};
+
+bool testo(const Colonna& c) { return c.tipo >= 13 && (c.tipo & 1); }
+bool blob(const Colonna& c) { return c.tipo >= 12 && !(c.tipo & 1); }
+
+// A record's columns: false when its header and body do not agree.
+bool colonne(QByteArrayView r, std::vector<Colonna>& out) {
+    out.clear();
+    const auto* p = reinterpret_cast<const uchar*>(r.data());
+    const uchar* fine = p + r.size();
+    quint64 lunghezzatesta = 0;
+    const int k = varint(p, fine, lunghezzatesta);
+    if (!k || lunghezzatesta < quint64(k) || lunghezzatesta > quint64(r.size())) return false;
+    const uchar* t = p + k;
+    const uchar* finetesta = p + lunghezzatesta;
+    const uchar* v = finetesta;
+    while (t < finetesta) {
+        quint64 tipo = 0;
+        const int kk = varint(t, finetesta, tipo);
+        if (!kk) return false;
+        t += kk;
+        quint64 n = 0;
+        switch (tipo) {
+        case 0:
+        case 8:
+        case 9: n = 0; break;
+        case 1: case 2: case 3: case 4: n = tipo; break;
+        case 5: n = 6; break;
+        case 6:
+        case 7: n = 8; break;
+        case 10:
+        case 11: return false;
+        default: n = (tipo - 12) / 2;
+        }
+        if (n > quint64(fine - v)) return false;
+        out.push_back({tipo, QByteArrayView(reinterpret_cast<const char*>(v), qsizetype(n))});
+        v += n;
+    }
+    return v == fine;
+}
+
+// An integer column's value (serial types 1-6, 8, 9).
+bool intero(const Colonna& c, qint64& n) {
+    if (c.tipo == 8 || c.tipo == 9) {
+        n = c.tipo == 9;
+        return true;
+    }
+    if (c.tipo < 1 || c.tipo > 6) return false;
+    const auto* p = reinterpret_cast<const uchar*>(c.valore.data());
+    n = qint8(p[0]);
+    for (qsizetype i = 1; i < c.valore.size(); ++i) n = n * 256 + p[i];
+    return true;
+}
+
+class Lettore {
+public:
+    Lettore(const uchar* d, qint64 n, quint32 dimensione, quint32 riservati)
+        : d_(d), dimensione_(dimensione), utile_(dimensione - riservati), pagine_(quint32(n / dimensione)) {}
+
+    quint32 pagine() const { return pagine_; }
+    void limita(quint32 pagine) { pagine_ = std::min(pagine_, pagine); }
+    const uchar* pagina(quint32 p) const {
+        return p >= 1 && p <= pagine_ ? d_ + qint64(p - 1) * dimensione_ : nullptr;
+    }
+    // The b-tree page header's type byte of page `p`, 0 when it has none.
+    quint8 tipo(quint32 p) const {
+        const uchar* pg = pagina(p);
+        return pg ? pg[p == 1 ? 100 : 0] : 0;
+    }
+
+    // Page `p` as a b-tree page: its type, cells and right-most child; false
+    // when its structure is not sound.
+    bool leggi(quint32 p, quint8& tipo, std::vector<Cella>& celle, quint32& destro) const {
+        celle.clear();
+        const uchar* pg = pagina(p);
+        if (!pg) return false;
+        const quint32 h = p == 1 ? 100 : 0;
+        tipo = pg[h];
+        const bool interna = tipo == 2 || tipo == 5;
+        if (!interna && tipo != 10 && tipo != 13) return false;
+        const quint32 testa = interna ? 12 : 8;
+        const quint32 ncelle = be16(pg + h + 3);
+        quint32 inizio = be16(pg + h + 5);
+        if (inizio == 0) inizio = 65536;
+        destro = interna ? be32(pg + h + 8) : 0;
+        if (h + testa + 2 * ncelle > inizio || inizio > utile_) return false;
+        const uchar* fine = pg + utile_;
+        struct Tratto {
+            quint32 da, a;
+        };
+        std::vector<Tratto> tratti;
+        tratti.reserve(ncelle + 4);
+        // Payload kept on the page, as SQLite reckons it.
+        const quint32 massimo = tipo == 13 ? utile_ - 35 : (utile_ - 12) * 64 / 255 - 23;
+        const quint32 minimo = (utile_ - 12) * 32 / 255 - 23;
+        for (quint32 i = 0; i < ncelle; ++i) {
+            const quint32 o = be16(pg + h + testa + 2 * i);
+            if (o < inizio || o >= utile_) return false;
+            const uchar* q = pg + o;
+            Cella c;
+            if (interna) {
+                if (q + 4 > fine) return false;
+                c.figlio = be32(q);
+                q += 4;
+            }
+            quint64 v = 0;
+            if (tipo == 5) {
+                const int k = varint(q, fine, v);
+                if (!k) return false;
+                q += k;
+            } else {
+                int k = varint(q, fine, c.carico);
+                if (!k) return false;
+                q += k;
+                if (tipo == 13) {
+                    k = varint(q, fine, v);
+                    if (!k) return false;
+                    q += k;
+                }
+                quint64 locale = c.carico;
+                if (c.carico > massimo) {
+                    const quint64 resto = minimo + (c.carico - minimo) % (utile_ - 4);
+                    locale = resto <= massimo ? resto : minimo;
+                }
+                const quint64 dopo = locale + (locale < c.carico ? 4 : 0);
+                if (dopo > quint64(fine - q)) return false;
+                c.locale = q;
+                c.nlocale = quint32(locale);
+                if (locale < c.carico) c.overflow = be32(q + locale);
+                q += dopo;
+            }
+            const quint32 dimensione = std::max<quint32>(4, quint32(q - (pg + o)));
+            if (o + dimensione > utile_) return false;
+            tratti.push_back({o, o + dimensione});
+            celle.push_back(c);
+        }
+        quint32 libero = be16(pg + h + 1);
+        for (int giri = 0; libero; ++giri) {
+            if (libero < inizio || libero + 4 > utile_ || giri > 20000) return false;
+            const quint32 n = be16(pg + libero + 2);
+            if (n < 4 || libero + n > utile_) return false;
+            tratti.push_back({libero, libero + n});
+            const quint32 prossimo = be16(pg + libero);
+            if (prossimo && prossimo <= libero) return false;
+            libero = prossimo;
+        }
+        std::sort(tratti.begin(), tratti.end(), [](const Tratto& a, const Tratto& b) { return a.da < b.da; });
+        quint32 pos = inizio, frammenti = 0;
+        for (const Tratto& t : tratti) {
+            if (t.da < pos) return false;  // two uses of one byte
+            frammenti += t.da - pos;
+            pos = t.a;
+        }
+        frammenti += utile_ - pos;
+        return frammenti == pg[h + 7];
+    }
+
+    // A cell's whole payload: its local part, or assembled in `buffer` from
+    // its overflow chain. False when the chain does not read to its end.
+    bool carico(const Cella& c, QByteArrayView& out, QByteArray& buffer) const {
+        if (c.carico == c.nlocale) {
+            out = QByteArrayView(reinterpret_cast<const char*>(c.locale), qsizetype(c.nlocale));
+            return true;
+        }
+        if (c.carico > quint64(pagine_) * utile_) return false;
+        buffer.resize(qsizetype(c.carico));
+        std::memcpy(buffer.data(), c.locale, c.nlocale);
+        quint64 fatto = c.nlocale;
+        quint32 p = c.overflow;
+        for (quint32 passi = 0; fatto < c.carico; ++passi) {
+            const uchar* o = pagina(p);
+            if (!o || passi > pagine_) return false;
+            const quint64 quanto = std::min<quint64>(utile_ - 4, c.carico - fatto);
+            std::memcpy(buffer.data() + fatto, o + 4, quanto);
+            fatto += quanto;
+            p = be32(o);
+        }
+        if (p != 0) return false;
+        out = buffer;
+        return true;
+    }
+
+    // The pages of the tree rooted at `radice` that read, each passed to
+    // `ogni` once, with their type and cells; `guasta` gets those that do
+    // not. A page met twice is not walked again.
+    void percorri(quint32 radice, std::vector<quint8>& visto,
+                  const std::function<void(quint32, quint8, const std::vector<Cella>&)>& ogni,
+                  const std::function<void(quint32)>& guasta) const {
+        std::vector<quint32> pila{radice};
+        std::vector<Cella> celle;
+        while (!pila.empty()) {
+            const quint32 p = pila.back();
+            pila.pop_back();
+            if (!pagina(p) || visto[p]) continue;
+            visto[p] = 1;
+            quint8 t = 0;
+            quint32 destro = 0;
+            if (!leggi(p, t, celle, destro)) {
+                if (guasta) guasta(p);
+                continue;
+            }
+            ogni(p, t, celle);
+            if (t == 2 || t == 5) {
+                pila.push_back(destro);
+                for (auto it = celle.rbegin(); it != celle.rend(); ++it) pila.push_back(it->figlio);
+            }
+        }
+    }
+
+private:
+    const uchar* d_;
+    quint32 dimensione_, utile_, pagine_;
+};
+
+// The roots the schema (the table b-tree from page 1) names.
+std::map<QByteArray, quint32> radici(const Lettore& l) {
+    std::map<QByteArray, quint32> r;
+    std::vector<quint8> visto(size_t(l.pagine()) + 1, 0);
+    QByteArray buffer;
+    std::vector<Colonna> c;
+    l.percorri(
+        1, visto,
+        [&](quint32, quint8 tipo, const std::vector<Cella>& celle) {
+            if (tipo != 13) return;
+            for (const Cella& cella : celle) {
+                QByteArrayView v;
+                qint64 radice = 0;
+                if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 5 && testo(c[1]) &&
+                    intero(c[3], radice) && radice > 0)
+                    r[c[1].valore.toByteArray()] = quint32(radice);
+            }
+        },
+        {});
+    return r;
+}
+
+const char* const vocimeta[] = {"formato", "specifica", "lunghezzachiave", "opzioni"};
+
+bool vocedimeta(QByteArrayView nome) {
+    for (const char* v : vocimeta)
+        if (nome == QByteArrayView(v)) return true;
+    return false;
+}
+
+// The description from the cells of pages holding (nome, valore) pairs.
+void raccoglimeta(const Lettore& l, const std::vector<Cella>& celle, std::map<QByteArray, QString>& voci) {
+    QByteArray buffer;
+    std::vector<Colonna> c;
+    for (const Cella& cella : celle) {
+        QByteArrayView v;
+        if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
+            vocedimeta(c[0].valore))
+            voci[c[0].valore.toByteArray()] = QString::fromUtf8(c[1].valore);
+    }
+}
+
+// The archive's description: through the schema's root of "meta", else
+// from any page that holds its entries.
+bool leggidescrizione(const Lettore& l, const std::map<QByteArray, quint32>& r, Meta& m) {
+    std::map<QByteArray, QString> voci;
+    std::vector<quint8> visto(size_t(l.pagine()) + 1, 0);
+    if (auto it = r.find("meta"); it != r.end())
+        l.percorri(it->second, visto, [&](quint32, quint8, const std::vector<Cella>& celle) {
+            raccoglimeta(l, celle, voci);
+        }, {});
+    if (metadavoci(voci, m)) return true;
+    voci.clear();
+    std::vector<Cella> celle;
+    for (quint32 p = 1; p <= l.pagine(); ++p) {
+        quint8 t = 0;
+        quint32 destro = 0;
+        if ((l.tipo(p) == 10 || l.tipo(p) == 2) && l.leggi(p, t, celle, destro)) raccoglimeta(l, celle, voci);
+        if (voci.count("specifica") && voci.count("lunghezzachiave")) break;
+    }
+    return metadavoci(voci, m);
+}
+
+// The first column of a record whose payload does not read whole, where
+// its page holds it: the key of a record that is lost.
+QByteArray primotesto(const Cella& c) {
+    const uchar* fine = c.locale + c.nlocale;
+    quint64 testa = 0, tipo = 0;
+    const int k = varint(c.locale, fine, testa);
+    if (!k || testa > c.nlocale) return {};
+    const int kk = varint(c.locale + k, c.locale + testa, tipo);
+    if (!kk || tipo < 13 || !(tipo & 1) || (tipo - 13) / 2 > quint64(fine - (c.locale + testa))) return {};
+    return QByteArray(reinterpret_cast<const char*>(c.locale + testa), qsizetype((tipo - 13) / 2));
+}
+
+struct Candidato {
+    QByteArrayView pk, dati;
+    bool raggiunto = false;  // on a page the intact tree reaches
+};
+
+}  // namespace
+
+void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza) {
+    s = Salvataggio{};
+    quint32 dimensione = n >= 100 ? be16(d + 16) : 0;
+    if (dimensione == 1) dimensione = 65536;
+    s.intestazione = n >= 100 && std::memcmp(d, "SQLite format 3", 16) == 0 && dimensione >= 512 &&
+                     (dimensione & (dimensione - 1)) == 0 && d[20] <= dimensione - 480;
+    // A header that does not read leaves the page size to be found: every
+    // archive is made with SQLite's default, tried first.
+    std::vector<quint32> dimensioni{dimensione};
+    if (!s.intestazione) dimensioni = {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512};
+    std::optional<Lettore> trovato;
+    std::map<QByteArray, quint32> r;
+    for (quint32 dim : dimensioni) {
+        Lettore l(d, n, dim, s.intestazione ? d[20] : 0);
+        if (l.pagine() == 0) continue;
+        if (s.intestazione && be32(d + 92) == be32(d + 24) && be32(d + 28) > 0) {
+            const quint32 dichiarate = be32(d + 28);
+            if (dichiarate > l.pagine()) s.paginemancanti = dichiarate - l.pagine();
+            l.limita(dichiarate);  // pages past the database's end are no part of it
+        }
+        r = radici(l);
+        if (leggidescrizione(l, r, s.meta)) {
+            trovato = l;
+            break;
+        }
+    }
+    if (!trovato) return;
+    s.descrizione = true;
+    const Lettore& l = *trovato;
+    const quint32 pagine = l.pagine();
+    s.pagine = pagine;
+    const Meta& m = s.meta;
+
+    // The free pages (the freelist's trunks and leaves) hold nothing.
+    std::vector<quint8> libera(size_t(pagine) + 1, 0);
+    if (s.intestazione) {
+        const quint32 voci = (dimensione - d[20]) / 4 - 2;  // leaf numbers a trunk page holds
+        quint32 tronco = be32(d + 32);
+        for (quint32 giri = 0; tronco && giri <= pagine; ++giri) {
+            const uchar* t = l.pagina(tronco);
+            if (!t || libera[tronco]) break;
+            libera[tronco] = 1;
+            const quint32 foglie = std::min(be32(t + 4), voci);
+            for (quint32 i = 0; i < foglie; ++i)
+                if (const quint32 f = be32(t + 8 + 4 * i); f >= 1 && f <= pagine) libera[f] = 1;
+            tronco = be32(t);
+        }
+    }
+    // The pages the record tree reaches from its root, and those of it that
+    // do not read.
+    std::vector<quint8> raggiunta(size_t(pagine) + 1, 0);
+    if (auto it = r.find("r"); it != r.end()) {
+        std::vector<quint8> visto(size_t(pagine) + 1, 0);
+        l.percorri(
+            it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>&) {
+                raggiunta[p] = t == 2 || t == 10 ? 1 : 2;
+            },
+            [&](quint32 p) { raggiunta[p] = 2; });
+    }
+
+    std::vector<Candidato> candidati;
+    std::vector<quint32> paginendice;
+    std::set<QByteArray> mancanti;
+    std::vector<Cella> celle;
+    std::vector<Colonna> c;
+    std::vector<QByteArray> valori;
+    QByteArray buffer;
+    const auto recordvalido = [&](const std::vector<Colonna>& c) {
+        if (c.size() < 2 || !testo(c[0]) || !blob(c[1]) || c[0].valore.isEmpty()) return false;
+        for (size_t i = 2; i < c.size(); ++i)
+            if (!testo(c[i])) return false;
+        if (c[0].valore.size() > m.lunghezzachiave && QString::fromUtf8(c[0].valore).size() > m.lunghezzachiave)
+            return false;
+        return valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori);
+    };
+    const auto chiaveplausibile = [&](QByteArrayView pk) {
+        return !pk.isEmpty() && QString::fromUtf8(pk).size() <= m.lunghezzachiave;
+    };
+    for (quint32 p = 1; p <= pagine; ++p) {
+        if ((p & 511) == 0 && avanza) avanza(p, pagine);
+        if (libera[p]) continue;
+        if (raggiunta[p] == 2) {
+            ++s.paginedanneggiate;
+            continue;
+        }
+        const quint8 tp = l.tipo(p);
+        if (tp != 10 && tp != 2) continue;
+        quint8 t = 0;
+        quint32 destro = 0;
+        if (!l.leggi(p, t, celle, destro)) continue;
+        const size_t primo = candidati.size();
+        int record = 0, coppie = 0;
+        bool descrizione = false;
+        std::vector<QByteArray> spezzati;  // keys of records whose overflow chain is lost
+        for (const Cella& cella : celle) {
+            QByteArrayView v;
+            // An assembled payload outlives the page's reading.
+            const bool lungo = cella.carico != cella.nlocale;
+            if (!l.carico(cella, v, buffer)) {
+                // The page itself is whole: the record alone is lost.
+                spezzati.push_back(primotesto(cella));
+                continue;
+            }
+            if (!colonne(v, c)) continue;
+            if (recordvalido(c)) {
+                ++record;
+                if (lungo) {
+                    s.composti.push_back(buffer);
+                    const QByteArray& b = s.composti.back();
+                    colonne(b, c);
+                }
+                candidati.push_back({c[0].valore, c[1].valore, raggiunta[p] == 1});
+            } else if (c.size() == 2 && testo(c[0]) && testo(c[1])) {
+                ++coppie;
+                descrizione = descrizione || vocedimeta(c[0].valore);
+            }
+        }
+        if (record + int(spezzati.size()) == int(celle.size()) && (record > 0 || raggiunta[p] == 1)) {
+            for (const QByteArray& pk : spezzati)
+                if (chiaveplausibile(pk)) mancanti.insert(pk);
+            continue;
+        }
+        candidati.resize(primo);
+        if (coppie == int(celle.size())) {
+            if (!descrizione) paginendice.push_back(p);
+            continue;
+        }
+        // A page of records with cells that do not read: it may be torn, and
+        // none of it is trusted; the keys it still shows are counted.
+        if (record > 0 || raggiunta[p] == 1) {
+            ++s.paginedanneggiate;
+            for (const Cella& cella : celle) {
+                QByteArrayView v;
+                if (l.carico(cella, v, buffer) && colonne(v, c) && !c.empty() && testo(c[0]) &&
+                    chiaveplausibile(c[0].valore))
+                    mancanti.insert(c[0].valore.toByteArray());
+            }
+        }
+    }
+    if (avanza) avanza(pagine, pagine);
+
+    std::stable_sort(candidati.begin(), candidati.end(), [](const Candidato& a, const Candidato& b) {
+        const int k = vista(a.pk).compare(vista(b.pk));
+        return k < 0 || (k == 0 && a.raggiunto && !b.raggiunto);
+    });
+    s.record.reserve(candidati.size());
+    for (size_t i = 0; i < candidati.size();) {
+        size_t j = i + 1;
+        bool concordi = true;
+        while (j < candidati.size() && candidati[j].pk == candidati[i].pk) {
+            concordi = concordi && candidati[j].dati == candidati[i].dati;
+            ++j;
+        }
+        if (candidati[i].raggiunto || concordi)
+            s.record.push_back({candidati[i].pk, candidati[i].dati});
+        else
+            mancanti.insert(candidati[i].pk.toByteArray());
+        i = j;
+    }
+    // Every index entry names a record the archive held.
+    const auto tenuto = [&](QByteArrayView pk) {
+        auto it = std::lower_bound(s.record.begin(), s.record.end(), pk, [](const RecordTrovato& a, QByteArrayView k) {
+            return vista(a.pk) < vista(k);
+        });
+        return it != s.record.end() && it->pk == pk;
+    };
+    for (quint32 p : paginendice) {
+        quint8 t = 0;
+        quint32 destro = 0;
+        if (!l.leggi(p, t, celle, destro)) continue;
+        for (const Cella& cella : celle) {
+            QByteArrayView v;
+            if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && chiaveplausibile(c[1].valore) &&
+                !tenuto(c[1].valore))
+                mancanti.insert(c[1].valore.toByteArray());
+        }
+    }
+    s.illeggibili = qint64(mancanti.size());
+}
+
+}  // namespace isam
