@@ -325,3 +325,47 @@ TEST_F(PermessiArchivi, IlRipristinoCheCompletaUnoUccisoToglieITemporanei) {
     }
     cinqueaperti();
 }
+
+// The folder "sticky" (each file removed or replaced by its owner only),
+// which no look at the modes of the files foresees: a whole-folder restore
+// by another account fails at its first replacement. It says it stopped,
+// and run again once the folder is put right, it ends whole.
+TEST_F(PermessiArchivi, UnRipristinoFermatoDaiPermessiSiCompletaEseguitoDiNuovo) {
+    using namespace permessiarchivi;
+    const QByteArray cartella = QFile::encodeName(dir.path());
+    CinqueChiusi chiusi(posizionibackup);
+    condividi(dir.path());
+    ASSERT_EQ(chmod(cartella.constData(), 01777), 0);
+    const auto ripristino = [this] {
+        Back2 w;
+        scrivicampo(w, "text1", tutti);
+        clic(w, "Command2");
+    };
+    EXPECT_EQ(altrove(ripristino, nessuno).toStdString(),
+              "Il ripristino degli archivi è stato interrotto: eseguirlo di nuovo");
+    EXPECT_TRUE(ripristinointerrotto(dirdati));
+    ASSERT_EQ(chmod(cartella.constData(), 0777), 0);
+    EXPECT_EQ(altrove(ripristino, nessuno).toStdString(), "Ripristino effettuato");
+    EXPECT_FALSE(ripristinointerrotto(dirdati));
+}
+
+// The same folder and a deletion: it stops at the first archive it cannot
+// remove, the year still listed by its "ct", and run again once the folder
+// is put right, it ends.
+TEST_F(CancellazioneArchivi, FermataDaiPermessiSiCompletaRieseguendo) {
+    using namespace permessiarchivi;
+    const QByteArray cartella = QFile::encodeName(dir.path());
+    condividi(dir.path());
+    ASSERT_EQ(chmod(cartella.constData(), 01777), 0);
+    // The year's "ct", which goes last, is the account's own: it could go.
+    for (const QString& f : QDir(dirdati).entryList({"2002ACct.*"}))
+        ASSERT_EQ(chown(QFile::encodeName(dirdati + f).constData(), nessuno, nessuno), 0);
+    // The archive layer's report of the removal refused.
+    EXPECT_EQ(altrove([] { cancella("2002"); }, nessuno).toStdString(),
+              "ERRORE DOS\nErrore:  13\rOperazione: cancellazione archivi\rArchivio: piano conti\rPosizione:  423");
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2002", "2003"}));
+    ASSERT_EQ(chmod(cartella.constData(), 0777), 0);
+    EXPECT_EQ(altrove([] { cancella("2002"); }, nessuno).toStdString(), "");
+    EXPECT_EQ(annidisponibili("AC"), QStringList({"2003"}));
+    EXPECT_TRUE(QDir(dirdati).entryList({"2002AC*"}).isEmpty());
+}
