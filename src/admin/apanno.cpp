@@ -9,7 +9,9 @@
 #include "admin/dialoghi.h"
 #include "admin/finanno.h"
 #include "admin/registroaziende.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
+#include "platform/isam/isam.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
@@ -44,6 +46,11 @@ void Apanno::Command1_Click() {
         giaaperti();
         return;
     }
+    // The new year is built in the folder from the working year, whose
+    // archives its carry-overs then write: this account must write them all.
+    QStringList archivi;
+    for (const QString& a : VmxArchivi(dirdati, annolavoro + codazienda + QStringLiteral("??.isd"))) archivi << a;
+    if (!scritturaconsentita(filedegliarchivi(archivi), dirdati)) return;
     if (ui::messaggio(QStringLiteral("Confermare l'operazione ?"), ui::sino, ui::domanda, ui::titoloapplicazione(),
                       2) != ui::rsi)
         return;

@@ -14,6 +14,7 @@
 #include "admin/installazione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
@@ -153,6 +154,8 @@ void Apriaz::Command1_Click() {
         giacreata();
         return;
     }
+    // The register and the folder the company's archives are made in.
+    if (!scritturaconsentita(filedegliarchivi({dirdati + QStringLiteral("dataz")}), dirdati)) return;
     recazienda nuova;
     nuova.ragionesociale = nome;
     nuova.indirizzo = text2->text();

@@ -394,14 +394,22 @@ void Back2::Command2_Click() {
         // What the restore kept of the folder's installation archives is
         // said with its outcome.
         const QStringList righe = QStringList{QStringLiteral("Ripristino effettuato")} + esito.mantenuti;
-        esitofinale(esito.codice == codicezip::fatto, righe.join(QLatin1Char('\n')),
-                    "Il ripristino non è stato effettuato");
+        // Stopped part-way, it changed the folder: it says so, and that it
+        // must be run again, never that it was not done.
+        const QString destinazione = alternativa ? text2->text() : dirdati;
+        const bool interrotto = ripristinointerrotto(destinazione);
+        if (esito.codice == codicezip::fatto || !interrotto)
+            esitofinale(esito.codice == codicezip::fatto, righe.join(QLatin1Char('\n')),
+                        "Il ripristino non è stato effettuato");
         // The items the years contradict each other on stay readable once
         // the box is closed: in the preview, to be printed.
         if (!esito.contraddizioni.isEmpty())
             stampapagine(paginecontraddizioni(esito.contraddizioni, righepagina), true);
         // Stopped part-way: the archives are a mix until it is run again.
-        if (!alternativa && ripristinointerrotto(dirdati)) archiviusabili(dirdati);
+        if (interrotto) {
+            if (esito.codice != codicezip::fatto) ui::beep();
+            archiviusabili(destinazione);
+        }
     }
     ProgressBar1->setValue(0);
     accept();

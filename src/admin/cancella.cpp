@@ -16,6 +16,7 @@
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
@@ -46,6 +47,17 @@ constexpr Rimozione rimozioni[] = {
 // failure worth an error box.
 bool qualchefile(const QString& archivio) {
     return !VmxArchivi(dirdati, QFileInfo(archivio).fileName() + QStringLiteral(".*")).empty();
+}
+
+// The files a deletion removes or writes: the year's archives (`anno`, none
+// when empty) and, with `ultimo`, the company's layout choice and the
+// register that frees its slot.
+QStringList filecancellazione(const QString& codice, const QString& anno, bool ultimo) {
+    QStringList archivi;
+    if (!anno.isEmpty())
+        for (const auto& r : rimozioni) archivi << nomearchivio(QString::fromLatin1(r.codice), anno, codice);
+    if (ultimo) archivi << nomearchivio(QStringLiteral("ssmod"), QString(), codice) << dirdati + QStringLiteral("dataz");
+    return filedegliarchivi(archivi);
 }
 
 // The company's layout choice and its slot, once its last year is gone.
@@ -189,6 +201,10 @@ void Cancella::Command1_Click() {
     // Asked again: nothing is held while the user reads the confirmation.
     std::optional<LavoroArchivi> lavoro;
     if (!manutenzioneconcessa(lavoro)) return;
+    // Whatever it removes or writes, this account may: else nothing goes.
+    if (!scritturaconsentita(filecancellazione(codice, senzaanni ? QString() : anno, senzaanni || Combo2->count() <= 1),
+                             dirdati))
+        return;
     const bool fatto = senzaanni ? cancellaresti(nome, codice) : cancellaanno(nome, codice, anno, Combo2->count() <= 1);
     if (!fatto) {
         controlli::rifiuto(senzaanni ? testoaziendainuso(nome) : testoannoinuso(nome, anno));
@@ -224,6 +240,9 @@ bool cancellaanno(const QString& nome, const QString& codice, const QString& ann
         if (!qualchefile(archivio)) continue;
         statoisam = rimuovere(archivio);
         erroriarchivi(7, r.archivio, r.posizione);
+        // The rest stays, "ct" with it: the year is still listed, and the
+        // deletion run again goes on from here.
+        if (statoisam != 0) return true;
     }
     if (ultimo && !archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codice)))
         togliresti(nome, codice, rimuovere);

@@ -29,6 +29,7 @@
 #include "admin/registroaziende.h"
 #include "admin/ripresaripristino.h"
 #include "archives/archivi.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
 #include "shell/mdiform1.h"
@@ -255,6 +256,30 @@ bool cartellasalvata(const QString& filezip, QString& prefisso) {
 
 }  // namespace
 
+namespace {
+
+// The refusal of a restore into `cartella` (ending with "/") that this
+// account could not carry through: the archives `restituiti` it replaces,
+// `scritti` it merges or writes, every archive of the years `anni` and
+// `vicini` it brings to agree, its marks, and the folder it replaces them in.
+QString rifiutoscritturaripristino(const QString& cartella, const QStringList& restituiti, const QStringList& scritti,
+                                   const std::vector<EsercizioAzienda>& anni,
+                                   const std::vector<EsercizioAzienda>& vicini) {
+    QStringList archivi;
+    for (const QString& nome : restituiti) archivi << cartella + nome;
+    for (const QString& nome : scritti) archivi << cartella + nome;
+    for (const auto& elenco : {anni, vicini})
+        for (const auto& [azienda, anno] : elenco)
+            for (const QString& a : VmxArchivi(cartella, anno + azienda + QStringLiteral("??.isd"))) archivi << a;
+    archivi.removeDuplicates();
+    QStringList file = filedegliarchivi(archivi);
+    // Its mark, and what the mark keeps of the agreement.
+    file << segnoripristino(cartella) << cartella + QStringLiteral("ripristino.accordi");
+    return rifiutoscrittura(file, cartella);
+}
+
+}  // namespace
+
 QString prefissobackup(const QString& filezip) {
     QString prefisso;
     cartellasalvata(filezip, prefisso);
@@ -292,7 +317,6 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         return esito;
     }
     VmxPulisciCartella(QDir::cleanPath(destinazione));
-    pulisciavanzi(destinazione, "ripristino");
     // Run again after a stop, the restore tells what the whole one would
     // have: the mark keeps what that is measured against.
     MemoriaRipristino memoria(destinazione, filezip);
@@ -339,6 +363,28 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         return esito;
     };
 
+    // The years the backup brings back, and their neighbours in the folder,
+    // which stay: those must be sound and free, since the restore ends by
+    // bringing the years to agree on what the carry-overs carried.
+    QStringList restituiti;
+    for (const QString& voce : vocizip(filezip))
+        if (const QString nome = archivio(voce); !nome.isEmpty() && !lasciate.contains(voce) && !daunire.contains(voce))
+            restituiti << nome;
+    const std::vector<EsercizioAzienda> anni = annidegliarchivi(restituiti);
+    const std::vector<EsercizioAzienda> vicini = annivicini(cartella, anni);
+    // Everything it will replace, merge or agree, written by this account:
+    // else it says so before the folder changes. The register left as it is
+    // still gets back the company's slot.
+    const QStringList scritti = registro.isEmpty() ? uniti : uniti + QStringList{QStringLiteral("dataz")};
+    if (const QString rifiuto = rifiutoscritturaripristino(cartella, restituiti, scritti, anni, vicini);
+        !rifiuto.isEmpty()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = rifiuto;
+        return esito;
+    }
+    // What a restore killed part-way left, whichever account ran it.
+    pulisciavanzi(destinazione, "ripristino");
+
     // The copies of the archives to merge, extracted and checked aside before
     // anything is replaced.
     std::optional<Temporanei> aparte;
@@ -378,15 +424,6 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         }
     }
 
-    // The years the backup brings back, and their neighbours in the folder,
-    // which stay: those must be sound and free, since the restore ends by
-    // bringing the years to agree on what the carry-overs carried.
-    QStringList restituiti;
-    for (const QString& voce : vocizip(filezip))
-        if (const QString nome = archivio(voce); !nome.isEmpty() && !lasciate.contains(voce) && !daunire.contains(voce))
-            restituiti << nome;
-    const std::vector<EsercizioAzienda> anni = annidegliarchivi(restituiti);
-    const std::vector<EsercizioAzienda> vicini = annivicini(cartella, anni);
     if (const QString rifiuto = rifiutoaccordo(cartella, vicini); !rifiuto.isEmpty()) {
         esito.codice = codicezip::altro;
         esito.rifiuto = rifiuto;

@@ -1,6 +1,7 @@
 #include "admin/vall.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "admin/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "archives/archivi.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
@@ -76,6 +78,12 @@ struct ServiziDurante {
     ServiziDurante& operator=(const ServiziDurante&) = delete;
 };
 
+// The archive to repair, and its folder, where the repaired one is built
+// and replaces it, written by this account; else it is told so.
+bool archivioscrivibile(const QString& archivio) {
+    return archivio.isEmpty() || scritturaconsentita(filedegliarchivi({archivio}), QFileInfo(archivio).absolutePath());
+}
+
 QListWidget* elenco(QWidget* padre) {
     auto* l = new QListWidget(padre);
     l->setObjectName(QStringLiteral("List1"));
@@ -119,6 +127,8 @@ void Vall::Command1_Click() {
     // folder at another workstation.
     std::optional<LavoroArchivi> lavoro;
     if (!manutenzioneconcessa(lavoro)) return;
+    // An archive this account cannot write would be counted as damaged.
+    if (!scritturaconsentita(filedegliarchivi(archiviverifica()), dirdati)) return;
     {
         Clessidra clessidra;
         CinqueChiusi chiusi(posizioniverifica);
@@ -204,6 +214,7 @@ void Vall3::Command1_Click() {
     const QString archivio = text1->text();
     std::optional<LavoroArchivi> lavoro;
     if (!manutenzioneconcessa(lavoro)) return;
+    if (!archivioscrivibile(archivio)) return;
     CinqueChiusi chiusi(posizioniverifica);
     QString messaggio;
     {
@@ -226,6 +237,8 @@ void Vall3::Command2_Click() {
         if (!riga.contains(QStringLiteral("grp="), Qt::CaseInsensitive)) return;
         std::optional<LavoroArchivi> lavoro;
         if (!manutenzioneconcessa(lavoro)) return;
+        // The repaired archive replaces the damaged one in the folder.
+        if (!archivioscrivibile(text1->text())) return;
         CinqueChiusi chiusi(posizioniverifica);
         {
             ui::Progresso progresso(this, QStringLiteral("Riparazione dell'archivio in corso"));

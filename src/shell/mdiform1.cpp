@@ -23,6 +23,7 @@
 #include <QToolBar>
 
 #include "archives/archivi.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/controls/barracontrolli.h"
 #include "platform/controls/menumodifica.h"
@@ -379,6 +380,12 @@ bool MDIForm1::avvio() {
     showMaximized();
 
     dirdati = leggidirdati(ui::cartellaprogramma());
+    // An account that may not write the folder's archives would fail at its
+    // first write with a bare system error: told now what to put right.
+    if (const QString rifiuto = rifiutoscrittura(filedellacartella(dirdati), dirdati); !rifiuto.isEmpty()) {
+        fatale(rifiuto);
+        return false;
+    }
     if (controlloarchivi && !controlloarchivi()) {
         if (!terminato_ && !programmaterminato()) {
             terminato_ = true;

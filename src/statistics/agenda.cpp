@@ -11,6 +11,7 @@
 #include <QTextDocumentFragment>
 
 #include "archives/archivi.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/controls/calendario.h"
 #include "platform/controls/camporicco.h"
@@ -154,6 +155,19 @@ void AGENDA::caricagiorno(qint32 giorno) {
 
 bool AGENDA::registragg() {
     if (!modificato_) return true;
+    // A note this account may not store stays in the field, unstored: the
+    // user is told once, not at every key, and the window does not close
+    // on it unasked.
+    if (const QString rifiuto = rifiutoscrittura(filedegliarchivi({dirdati + QStringLiteral("gg")}), dirdati);
+        !rifiuto.isEmpty()) {
+        if (!rifiutata_) {
+            ui::beep();
+            ui::messaggio(rifiuto, ui::ok, ui::esclamazione, QStringLiteral("Agenda"));
+        }
+        rifiutata_ = true;
+        return false;
+    }
+    rifiutata_ = false;
     const QString testo = RichTextBox1->testo();
     switch (registranota(giornocorrente, testo, testo.isEmpty() ? QString() : RichTextBox1->testortf(), letta_)) {
     case EsitoNota::registrata: modificato_ = unione_ = false; return true;
@@ -186,7 +200,14 @@ void AGENDA::mostracambiata() {
                                       "modifica o alla chiusura"));
 }
 
-bool AGENDA::lascianota() { return !unione_ || registragg(); }
+bool AGENDA::lascianota() {
+    if (rifiutata_) {
+        // Told again: the day stays until the note can be stored.
+        rifiutata_ = false;
+        return registragg();
+    }
+    return !unione_ || registragg();
+}
 
 void AGENDA::CSCalendar1_Cambiato(const QDate& data) {
     // A note refused stays with its day until the user has joined the texts.
@@ -264,8 +285,13 @@ bool AGENDA::eventFilter(QObject* o, QEvent* e) {
 
 void AGENDA::closeEvent(QCloseEvent* e) {
     if (!chiusa_) {
-        // A note refused keeps the window open, the user's text in it.
-        if (!registragg()) {
+        // A note refused keeps the window open, the user's text in it; one
+        // this account may not store is left only when the user says so.
+        if (!registragg() &&
+            (!rifiutata_ ||
+             ui::messaggio(rifiutoscrittura(filedegliarchivi({dirdati + QStringLiteral("gg")}), dirdati) +
+                               QStringLiteral("\n\nChiudere l'agenda senza registrare la nota?"),
+                           ui::sino, ui::domanda, QStringLiteral("Agenda"), 2) != ui::rsi)) {
             e->ignore();
             return;
         }

@@ -82,5 +82,6 @@ private:
     bool unione_ = false;  // the stored note and the user's text joined, not stored yet
     bool caricamento_ = false;  // the note field is being filled by the window
     bool chiusa_ = false;
+    bool rifiutata_ = false;  // the change not stored: this account may not write the agenda
     ui::Carattere carattere_;   // the font dialog's values at its last use
 };

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "admin/altroutente.h"
 #include "admin/manutenzione.h"
 #include "admin/registra.h"
 #include "archives/archivi.h"
@@ -100,6 +102,27 @@ TEST_F(AvvioProgramma, SceltaChiusaTerminaSubito) {
     EXPECT_TRUE(codazienda.isEmpty());
 }
 
+// An account that may not write the folder's archives (another account's,
+// rw-r--r--) is stopped at start-up, before any archive is opened, by words
+// naming them and the set-up that lets several accounts share the folder.
+TEST_F(AvvioProgramma, UnUtenteCheNonPuoScrivereGliArchiviVieneFermatoAParole) {
+    if (geteuid() != 0) GTEST_SKIP() << "lavorare come altri utenti richiede l'amministratore";
+    // The program's folder, with "rr", readable by every account.
+    ASSERT_EQ(chmod(QFile::encodeName(programma.path()).constData(), 0755), 0);
+    condividi(dati.path());
+    const QStringList archivi = QDir(dati.path()).entryList({"*.isd"}, QDir::Files, QDir::Name);
+    for (const QString& f : archivi)
+        ASSERT_EQ(chmod(QFile::encodeName(dati.path() + '/' + f).constData(), 0644), 0);
+    ASSERT_GT(archivi.size(), 10);
+    EXPECT_EQ(altrove(
+                  [] {
+                      MDIForm1 f;
+                      if (f.avvio()) ui::messaggio("avviato", ui::ok, ui::informazione, "prova");
+                  },
+                  65534)
+                  .toStdString(),
+              rifiutoatteso(dati.path() + '/', archivi.mid(0, 10), int(archivi.size()) - 10).toStdString());
+}
 
 // A restore into the data directory stopped part-way: start-up opens no
 // archive, says so and offers the restore at once. Cancelled, the program

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "admin/altrapostazione.h"
+#include "admin/altroutente.h"
 #include "admin/archiviazienda.h"
 #include "admin/back1.h"
 #include "admin/manutenzione.h"
@@ -52,56 +53,6 @@ QMap<QString, QByteArray> filearchivi(const QString& cartella, const QString& pa
         m[f] = file.readAll();
     }
     return m;
-}
-
-// The person at the other workstation: answers OK and keeps every text.
-class Registra : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        testi << m.testo;
-        return ui::rok;
-    }
-    void beep() override {}
-    QStringList testi;
-};
-
-// The boxes a work shows at the other workstation, a process of its own,
-// run under the account `utente` when given (a plain user's: no groups); one
-// line each.
-QString altrove(const std::function<void()>& lavoro, std::optional<uid_t> utente = {}) {
-    int p[2];
-    if (pipe(p) != 0) return "<pipe>";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(p[0]);
-        if (utente && (setgroups(0, nullptr) != 0 || setresgid(*utente, *utente, *utente) != 0 ||
-                       setresuid(*utente, *utente, *utente) != 0))
-            _exit(2);
-        static Registra r;
-        ui::installarisponditore(&r);
-        lavoro();
-        const QByteArray t = r.testi.join(QLatin1Char('\n')).toUtf8();
-        _exit(write(p[1], t.constData(), t.size()) == t.size() ? 0 : 3);
-    }
-    close(p[1]);
-    QByteArray t;
-    char b[4096];
-    for (ssize_t n; (n = read(p[0], b, sizeof b)) > 0;) t.append(b, n);
-    close(p[0]);
-    int stato = 0;
-    if (waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
-        return "<uscita " + QString::number(stato) + ">";
-    return QString::fromUtf8(t);
-}
-
-// The folder shared by every user account: each may write its archives.
-void condividi(const QString& cartella) {
-    ASSERT_EQ(chmod(QFile::encodeName(cartella).constData(), 0777), 0);
-    QDirIterator i(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (i.hasNext()) {
-        const QString f = i.next();
-        chmod(QFile::encodeName(f).constData(), i.fileInfo().isDir() ? 0777 : 0666);
-    }
 }
 
 // The names of the register of `cartella`, in name order.

@@ -30,6 +30,7 @@
 #include "shell/mdiform1.h"
 #include "statistics/notegiornaliere.h"
 #include "statistics/registra.h"
+#include "admin/altroutente.h"
 #include "support/risponditore.h"
 
 #include <sys/wait.h>
@@ -934,6 +935,46 @@ TEST_F(AgendaProva, OgniViaDiIngressoTieneGliStessiCaratteri) {
         EXPECT_FALSE(n.testortf.contains("\\u-10179")) << n.testortf.toStdString();
         delete w.data();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A note typed by an account that may not write the agenda (its archive
+// another account's, rw-r--r--): told once, the text stays in the window,
+// which closes on it only when the user says so; the stored note is as it
+// was. What the window holds is told here as boxes of its own. The window
+// is not shown: a process forked from one that painted cannot paint.
+TEST_F(AgendaProva, UnaNotaCheLUtenteNonPuoRegistrareRestaNellaFinestra) {
+    if (geteuid() != 0) GTEST_SKIP() << "lavorare come altri utenti richiede l'amministratore";
+    scrivi(oggi, "vecchia");
+    condividi(dir.path());
+    ASSERT_EQ(chmod(QFile::encodeName(dirdati + "gg.isd").constData(), 0644), 0);
+    const QString rifiuto = rifiutoatteso(dirdati, {"gg.isd"});
+    risposteutente = {ui::rok, ui::rok, ui::rno, ui::rok, ui::rsi, ui::rok};
+    const QString visti = altrove(
+        [&] {
+            const auto riferisci = [this](const char* cosa, bool chiusa) {
+                ui::messaggio(QString::fromLatin1(cosa) + (chiusa ? " chiusa" : " aperta: " + w->RichTextBox1->testo()),
+                              ui::ok, ui::informazione, "prova");
+            };
+            w = new AGENDA;
+            w->RichTextBox1->moveCursor(QTextCursor::End);
+            QTest::keyClicks(w->RichTextBox1, " e nuova");
+            riferisci("digitata", false);
+            riferisci("no", w->close());
+            riferisci("si", w->close());
+        },
+        65534);
+    risposteutente.clear();
+    EXPECT_EQ(visti.toStdString(),
+              QStringList({rifiuto, "digitata aperta: vecchia e nuova",
+                           rifiuto + "\n\nChiudere l'agenda senza registrare la nota?", "no aperta: vecchia e nuova",
+                           rifiuto + "\n\nChiudere l'agenda senza registrare la nota?", "si chiusa"})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_EQ(nota(oggi).testo, "vecchia");
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ bool sincronizza(const QString& percorso, bool cartella) {
 
 QString cartelladi(const QString& file) { return QFileInfo(file).absolutePath(); }
 
-bool bloccaofd(int fd) {
+bool bloccaofd(int fd, short tipo = F_WRLCK) {
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
-    fl.l_type = F_WRLCK;
+    fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
     for (;;) {
         if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
@@ -194,9 +194,17 @@ void pulisciavanzi(const QString& cartella, const char* etichetta, const QString
         // The lock file comes first and goes last: with none, the work ended
         // or died and nobody uses what is left.
         const QString b = d.filePath(filebloccato(nome));
-        const int fd = ::open(QFile::encodeName(b).constData(), O_RDWR | O_CLOEXEC);
+        const QByteArray percorso = QFile::encodeName(b);
+        int fd = ::open(percorso.constData(), O_RDWR | O_CLOEXEC);
+        // One another user account's work left, which this one may not
+        // write: a shared lock tells as well that no live process holds it.
+        short tipo = F_WRLCK;
+        if (fd < 0 && errno == EACCES) {
+            fd = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC);
+            tipo = F_RDLCK;
+        }
         if (fd < 0 && errno != ENOENT) continue;
-        if (fd >= 0 && !(bloccaofd(fd) && stessofile(fd, b))) {
+        if (fd >= 0 && !(bloccaofd(fd, tipo) && stessofile(fd, b))) {
             ::close(fd);
             continue;
         }

@@ -1,0 +1,113 @@
+#include "archives/permessi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/isam/isam.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+QString nomeutente(uid_t uid) {
+    if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
+}
+
+QString nomegruppo(gid_t gid) {
+    if (const group* g = ::getgrgid(gid)) return QString::fromLocal8Bit(g->gr_name);
+    return QString::number(gid);
+}
+
+// The modes as a listing of the folder shows them.
+QString permessi(mode_t m) {
+    QString s(9, QLatin1Char('-'));
+    const char lettere[] = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i)
+        if (m & (0400 >> i)) s[i] = QLatin1Char(lettere[i]);
+    const auto speciale = [&s](int i, bool acceso, char eseguibile, char non) {
+        if (acceso) s[i] = QLatin1Char(s[i] == QLatin1Char('x') ? eseguibile : non);
+    };
+    speciale(2, m & S_ISUID, 's', 'S');
+    speciale(5, m & S_ISGID, 's', 'S');
+    speciale(8, m & S_ISVTX, 't', 'T');
+    return s;
+}
+
+// The line of a path this account may not use as it needs; "" when it may,
+// or when nothing is there (what a work creates is the folder's to allow).
+QString rigavietata(const QString& percorso, int accesso, const QString& comeelencato) {
+    const QByteArray p = QFile::encodeName(percorso);
+    struct stat st;
+    if (::lstat(p.constData(), &st) != 0) return {};
+    if (::faccessat(AT_FDCWD, p.constData(), accesso, AT_EACCESS) == 0) return {};
+    return comeelencato + QStringLiteral(": proprietario ") + nomeutente(st.st_uid) + QStringLiteral(", gruppo ") +
+           nomegruppo(st.st_gid) + QStringLiteral(", permessi ") + permessi(st.st_mode);
+}
+
+}  // namespace
+
+QStringList filedegliarchivi(const QStringList& archivi) {
+    QStringList file;
+    for (const QString& a : archivi) {
+        const QString nome = a.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive) ? a.chopped(4) : a;
+        for (const QString& f : {nome + QStringLiteral(".isd"), nome + QStringLiteral(".lck"),
+                                 nome + QStringLiteral(".isd-journal")})
+            if (QFileInfo::exists(f)) file << f;
+    }
+    // An archive named with and without its extension is one.
+    file.removeDuplicates();
+    return file;
+}
+
+QStringList filedellacartella(const QString& cartella) {
+    QStringList archivi;
+    for (const QString& a : VmxArchivi(cartella)) archivi << a;
+    return filedegliarchivi(archivi);
+}
+
+QString rifiutoscrittura(const QStringList& file, const QString& cartella) {
+    QStringList righe;
+    QString radice = cartella;
+    if (!cartella.isEmpty()) {
+        const QString c = QDir(cartella).absolutePath();
+        radice = c;
+        if (QString r = rigavietata(c, W_OK | X_OK, c + QStringLiteral("/ (cartella)")); !r.isEmpty()) righe << r;
+    }
+    for (const QString& f : file) {
+        const QString assoluto = QFileInfo(f).absoluteFilePath();
+        if (QString r = rigavietata(assoluto, R_OK | W_OK, assoluto); !r.isEmpty()) righe << r;
+        if (radice.isEmpty()) radice = QFileInfo(assoluto).absolutePath();
+    }
+    if (righe.isEmpty()) return {};
+    // A folder of many archives made by another account lists them all:
+    // the first few say what is wrong.
+    constexpr qsizetype elencate = 10;
+    if (righe.size() > elencate) {
+        const qsizetype altri = righe.size() - elencate;
+        righe = righe.mid(0, elencate);
+        righe << QStringLiteral("... e altri %1 file").arg(altri);
+    }
+    return QStringLiteral("L'utente ") + nomeutente(::geteuid()) +
+           QStringLiteral(" non ha il permesso di scrivere:\n") + righe.join(QLatin1Char('\n')) +
+           QStringLiteral("\nNon è stato modificato nulla. Perché più utenti lavorino sulla stessa cartella dei "
+                          "dati, la cartella e i suoi file devono appartenere a un gruppo di cui fanno parte tutti "
+                          "questi utenti ed essere scrivibili dal gruppo (chgrp -R <gruppo> ") +
+           radice + QStringLiteral("; chmod -R g+rwX ") + radice +
+           QStringLiteral("), la cartella deve avere il bit setgid (chmod g+s ") + radice +
+           QStringLiteral(") e ogni utente deve lavorare con umask 002");
+}
+
+bool scritturaconsentita(const QStringList& file, const QString& cartella) {
+    const QString rifiuto = rifiutoscrittura(file, cartella);
+    if (rifiuto.isEmpty()) return true;
+    ui::beep();
+    ui::messaggio(rifiuto, ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
+    return false;
+}
