@@ -1665,6 +1665,86 @@ TEST_F(DallaLira, UnaCopiaDellaVersionePrecedenteModificataNelSuoAnnoNonSiRiport
     }
 }
 
+// Supplier order 1 of Fornitore Uno of 02/12/2001 (2 x A1 at 10,00)
+// transferred into 2002 and on into 2003; 2003 saved (Z), the copy revised
+// there to 3 x A1, 2003 saved again (Y) and deleted; in 2002 the order
+// continued by "Bolla carico" 1; 2003 opened again. Z restored: its
+// untouched copy leaves 2003, the order's mark freed. Y restored: the
+// revised copy stands, open, and is named. The 2002 order is known as
+// carried into 2003 again: cancelling or revising "Bolla carico" 1 in 2002,
+// which would open it beside its copy, is refused naming 2003, and nothing
+// is written.
+TEST_F(DallaLira, UnaProsecuzioneNelVecchioAnnoNonSiAnnullaMentreLaCopiaEAperta) {
+    euro = 1;
+    oggiil("02/12/2001");
+    Emissione e = emissione(11, "1", "Fornitore Uno");
+    e.data = "02/12/2001";
+    riga(e, 1, "A1", 2, 10);
+    totali(e);
+    ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_EQ(aprinuovoanno("2002", false), EsitoNuovoAnno::aperto);
+    scegli("2002");
+    ASSERT_EQ(aprinuovoanno("2003", false), EsitoNuovoAnno::aperto);
+    for (const QString a : {"2002", "2003"}) {
+        scegli(a);
+        ASSERT_EQ(trasferiscidocumenti(annovicino(a, -1), true, true), EsitoTrasferimentoDocumenti::trasferito);
+    }
+    const QString z = salvaanno("2003", "2003-z");
+    {
+        oggiil("05/01/2003");
+        QString chiave;
+        Emissione r = caricata(11, 10, 1, &chiave);
+        r.editor.righe[1].quantita = 3;
+        totali(r);
+        ASSERT_EQ(registrarevisione(r, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::registrato);
+    }
+    const QString y = salvaanno("2003", "2003");
+    scegli("2001");
+    ASSERT_TRUE(cancellaanno("Azienda AB", azienda, "2003", false));
+    oggiil("10/12/2002");
+    Seguito b;
+    b.precedente = 6;
+    b.numeroprecedente = "1";
+    b.emissione = 7;
+    b.numero = "1";
+    b.data = "10/12/2002";
+    b.spedizioneattiva = false;
+    ASSERT_EQ(registraseguito(b, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_EQ(aprinuovoanno("2003", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(ripristinadaqui(z).mantenuti,
+              QStringList({QString::fromUtf8("Documenti trasferiti dal 2002 tolti dal 2003 perché proseguiti nel 2002: 1")}));
+    const EsitoRipristino r = ripristinadaqui(y);
+    ASSERT_EQ(r.codice, codicezip::fatto);
+    EXPECT_EQ(r.contraddizioni,
+              QStringList({QString::fromUtf8("Ordine a fornitore n. 1 del 02/12/2001 di Fornitore Uno, 36,00: nel 2002 "
+                                             "proseguito, nel 2003 aperto e modificato; da correggere con Annullamento documento "
+                                             "nel 2003")}))
+        << r.contraddizioni.join("\n").toStdString() << "\n" << r.mantenuti.join("\n").toStdString();
+    const auto nel2002 = [] {
+        QStringList d;
+        for (const auto& l : ::tutti<recdocumento>(dirdati + "2002ABxx"))
+            d << l.record.numero[10] + " " + l.record.numero[11] + " " + l.record.riservato43.section('|', 0, 0).section(' ', 0, 0);
+        return d;
+    };
+    const QStringList prima = nel2002();
+    EXPECT_EQ(prima, QStringList({"00001 00001 2003"})) << prima.join("\n").toStdString();
+    const QString rifiuto = QString::fromUtf8("Il documento è stato trasferito nell'anno 2003: ");
+    scegli("2002");
+    commesso.detti.clear();
+    EXPECT_EQ(annulladocumento(11, 1), EsitoAnnullamento::riportato);
+    EXPECT_EQ(commesso.detti, QStringList({"Errore: " + rifiuto + "annullarlo nel 2003"})) << commesso.detti.join("\n").toStdString();
+    EXPECT_EQ(rifiutoannullamento(11, 1), rifiuto + "annullarlo nel 2003");
+    commesso.detti.clear();
+    QString chiave;
+    Emissione rev = caricata(12, 11, 1, &chiave);
+    rev.editor.righe[1].quantita = 1;
+    totali(rev);
+    EXPECT_NE(registrarevisione(rev, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::registrato);
+    EXPECT_EQ(commesso.detti, QStringList({"Errore: " + rifiuto + "modificarlo nel 2003"})) << commesso.detti.join("\n").toStdString();
+    EXPECT_EQ(nel2002(), prima);
+    EXPECT_EQ(documentiaperti(leggistato(dirdati)), QStringList({"2003 ordine fornitore 1 del 20011202 00003: A1 3"}));
+}
+
 // 2002 sales invoice 4 of 1.032,12 to a customer paying at 30 days: one
 // instalment. 2003 and 2004 opened, a backup of 2003, the instalment carried
 // into 2003, that backup restored: the whole restore says the instalment is
