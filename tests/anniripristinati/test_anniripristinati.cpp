@@ -1390,6 +1390,16 @@ protected:
         cambia(r);
         ASSERT_EQ(registrarevisione(r, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::registrato);
     }
+    // Supplier order 1 of Fornitore Uno on `data` (dd/mm/yyyy): 2 x A1 at
+    // 10,00.
+    void ordine1(const QString& data) {
+        oggiil(data);
+        Emissione e = emissione(11, "1", "Fornitore Uno");
+        e.data = data;
+        riga(e, 1, "A1", 2, 10);
+        totali(e);
+        ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    }
     // What the steps said, for a failure.
     std::string passifatti() const { return esito.passi.join("\n").toStdString(); }
 };
@@ -1457,12 +1467,7 @@ TEST_F(CopiaDiUnAltra, UnaRataRiportataDopoDueRipristiniNonPassaPerLaCopiaPagata
 // the 2 x A1 is transferred into 2004 and open there alone, A1 ordered
 // there by its 2 pieces.
 TEST_F(CopiaDiUnAltra, UnOrdineConAltreRigheNonPassaPerLaCopiaDiUnAltro) {
-    oggiil("02/12/2002");
-    Emissione e = emissione(11, "1", "Fornitore Uno");
-    e.data = "02/12/2002";
-    riga(e, 1, "A1", 2, 10);
-    totali(e);
-    ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_NO_FATAL_FAILURE(ordine1("02/12/2002"));
     const QString x = salvaanno("2002", "X");
     ASSERT_NO_FATAL_FAILURE(rivedi(11, 10, [](Emissione& r) {
         r.editor.righe[1].quantita = 5;
@@ -1676,12 +1681,7 @@ TEST_F(DallaLira, UnaCopiaDellaVersionePrecedenteModificataNelSuoAnnoNonSiRiport
 // is written.
 TEST_F(DallaLira, UnaProsecuzioneNelVecchioAnnoNonSiAnnullaMentreLaCopiaEAperta) {
     euro = 1;
-    oggiil("02/12/2001");
-    Emissione e = emissione(11, "1", "Fornitore Uno");
-    e.data = "02/12/2001";
-    riga(e, 1, "A1", 2, 10);
-    totali(e);
-    ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_NO_FATAL_FAILURE(ordine1("02/12/2001"));
     ASSERT_EQ(aprinuovoanno("2002", false), EsitoNuovoAnno::aperto);
     scegli("2002");
     ASSERT_EQ(aprinuovoanno("2003", false), EsitoNuovoAnno::aperto);
