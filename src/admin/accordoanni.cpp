@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -246,8 +247,10 @@ private:
 };
 
 // What the old year holds of a copy's original, and what the next year
-// made of the copy.
-enum class Originale { aperto, chiuso, cambiato, assente };
+// made of the copy. `riportato`: open, paired with a copy of an earlier
+// version that holds something else (its due date, amount or lines): the
+// copy stands for it, told as changed in its own year.
+enum class Originale { aperto, chiuso, cambiato, assente, riportato };
 // A copy written by an earlier version bears no fingerprint of its own:
 // whether it was acted on is not known, so it is never taken out.
 enum class Copia { intatta, chiusa, toccata, anteriore };
@@ -357,11 +360,14 @@ QString contraddizione(const R& c, const R* o, Originale stato, Copia copia, con
     switch (stato) {
     case Originale::chiuso: vecchio = QStringLiteral("pagata il ") + data(o->datapagamento); break;
     case Originale::cambiato: vecchio = QStringLiteral("modificata dopo il riporto"); break;
+    case Originale::riportato: vecchio = QStringLiteral("riportata"); break;
     default: vecchio = QStringLiteral("non presente"); break;
     }
-    const QString nuovo = copia == Copia::chiusa     ? QStringLiteral("pagata il ") + data(c.datapagamento)
-                          : copia == Copia::toccata ? QStringLiteral("aperta e modificata")
-                                                    : QStringLiteral("aperta");
+    QString nuovo = copia == Copia::chiusa     ? QStringLiteral("pagata il ") + data(c.datapagamento)
+                    : copia == Copia::toccata ? QStringLiteral("aperta e modificata")
+                                              : QStringLiteral("aperta");
+    if (stato == Originale::riportato)
+        nuovo = copia == Copia::chiusa ? QStringLiteral("modificata e ") + nuovo : QStringLiteral("modificata");
     return (fornitori ? QStringLiteral("Scadenza del fornitore ") : QStringLiteral("Scadenza del cliente ")) +
            nomeparte(pc, c.intestatario) + QStringLiteral(", fattura n. ") + numero(c.numerofattura) +
            QStringLiteral(" del ") + data(c.datafattura) + QStringLiteral(", ") + importomostrato(c.importo, euro == 1) +
@@ -376,11 +382,14 @@ QString contraddizione(const recdocumento& c, const recdocumento*, Originale sta
     switch (stato) {
     case Originale::chiuso: vecchio = QStringLiteral("proseguito"); break;
     case Originale::cambiato: vecchio = QStringLiteral("modificato dopo il trasferimento"); break;
+    case Originale::riportato: vecchio = QStringLiteral("trasferito"); break;
     default: vecchio = QStringLiteral("non presente"); break;
     }
-    const QString nuovo = copia == Copia::chiusa     ? QStringLiteral("proseguito")
-                          : copia == Copia::toccata ? QStringLiteral("aperto e modificato")
-                                                    : QStringLiteral("aperto");
+    QString nuovo = copia == Copia::chiusa     ? QStringLiteral("proseguito")
+                    : copia == Copia::toccata ? QStringLiteral("aperto e modificato")
+                                              : QStringLiteral("aperto");
+    if (stato == Originale::riportato)
+        nuovo = copia == Copia::chiusa ? QStringLiteral("modificato e proseguito") : QStringLiteral("modificato");
     double totale = 0;
     for (size_t i = 0; i < c.ivaimponibile.size(); ++i) totale += c.ivaimponibile[i] + c.ivaimposta[i];
     return (tipo == 2 ? QStringLiteral("Conferma ordine n. ") : QStringLiteral("Ordine a fornitore n. ")) +
@@ -388,6 +397,20 @@ QString contraddizione(const recdocumento& c, const recdocumento*, Originale sta
            nomeparte(pc, c.intestatario) + QStringLiteral(", ") + importomostrato(totale, euro == 1) +
            QStringLiteral(": nel ") + v + QLatin1Char(' ') + vecchio + QStringLiteral(", nel ") + n + QLatin1Char(' ') +
            nuovo + QStringLiteral("; da correggere con Annullamento documento nel ") + n;
+}
+
+// Whether a deadline's copy holds the amount of its original, as it is or
+// turned from lire into euro by the carry-over; a document's amounts follow
+// its lines.
+template <class R>
+bool stessoimporto(const R& copia, const R& originale) {
+    if (std::abs(copia.importo - originale.importo) < 0.005) return true;
+    double lire = originale.importo;
+    return std::abs(copia.importo - lireineuro(lire)) < 0.015;
+}
+template <>
+bool stessoimporto(const recdocumento&, const recdocumento&) {
+    return true;
 }
 
 // The start of the keys of statoriporti for the items of archive `codice`
@@ -531,38 +554,131 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     RecordScritto<R> letto;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
-    for (const CopiaLetta& c : copie) {
+    // The original's fingerprints of what it holds: from the record as
+    // stored, gone through again, or as the read ahead made them.
+    const auto anteriore = [&](const Voce& v) {
+        if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
+        letto.leggi(QByteArrayView(v.dati));
+        return improntaanteriore(letto);
+    };
+    const auto voce = [&](const Voce& v) {
+        if (v.dati.isEmpty()) return v.voce;
+        letto.leggi(QByteArrayView(v.dati));
+        return improntavoce(letto);
+    };
+    // The copy is its original's only when it is paired with it by the
+    // mark on the original or by what it records of it (copiadellavoce):
+    // a key the old year gave to another item, alike or not, never
+    // pairs. One under the original's key with its party, invoice and due
+    // date (numbers and dates) and not paired is told as an original
+    // changed since it was carried, but stays another item.
+    // What each copy's original holds, made once for both questions.
+    std::vector<std::optional<QString>> vocifatte(copie.size());
+    std::vector<char> accoppiate(copie.size()), concopia(originali.size());
+    bool sciolte = false;
+    for (size_t k = 0; k < copie.size(); ++k) {
+        const CopiaLetta& c = copie[k];
+        const size_t io = originaledi(c.originale);
+        if (io >= originali.size()) {
+            sciolte = sciolte || c.origine.riportato.isEmpty();
+            continue;
+        }
+        const Voce& o = originali[io];
+        const auto voceo = [&]() -> const QString& {
+            if (!vocifatte[k]) vocifatte[k] = voce(o);
+            return *vocifatte[k];
+        };
+        accoppiate[k] = copiadellavoce(c.origine, nuovo, corse,
+                                       {segnodi(o.campo), o.impronta, voceo, [&] { return anteriore(o); },
+                                        [&] { return improntapropria(intero<R>(o, hv)); }});
+        if (accoppiate[k]) concopia[io] = true;
+        else sciolte = sciolte || c.origine.riportato.isEmpty();
+    }
+    // A copy of an earlier version recorded of its original only the party
+    // and the invoice (numbers and dates): whether one that holds other
+    // figures than the item under its key was changed in its own year, or
+    // the item in the old year, or the key given to another instalment of
+    // the invoice, cannot be told. It is paired with an item of the same
+    // invoice still open there and carried by no other copy: the one holding
+    // what it holds, else the one under its key, else any; it stands for
+    // it, so that no item is carried twice, and where what they hold differs
+    // the item is named for the user to decide.
+    std::vector<std::optional<size_t>> indovinate(copie.size());
+    std::vector<char> danominare(copie.size());
+    if (sciolte) {
+        std::vector<size_t> libere;
+        std::unordered_set<QString> fatture;
+        for (size_t k = 0; k < copie.size(); ++k)
+            if (!accoppiate[k] && copie[k].origine.riportato.isEmpty()) {
+                libere.push_back(k);
+                fatture.insert(copie[k].origine.impronta);
+            }
+        // The items each may stand for, by their invoice: open, with no copy
+        // of their own, not carried by a mark that stands.
+        std::unordered_map<QString, std::vector<size_t>> perfattura;
+        std::vector<std::optional<QString>> anteriori(originali.size()), proprie(originali.size());
+        const auto anterioredi = [&](size_t i) -> const QString& {
+            if (!anteriori[i]) anteriori[i] = anteriore(originali[i]);
+            return *anteriori[i];
+        };
+        const auto propria = [&](size_t i) -> const QString& {
+            if (!proprie[i]) proprie[i] = improntapropria(intero<R>(originali[i], hv));
+            return *proprie[i];
+        };
+        for (size_t i = 0; i < originali.size(); ++i) {
+            const Voce& o = originali[i];
+            if (!o.aperta || concopia[i]) continue;
+            if (const QString segno = segnodi(o.campo);
+                segnovalido(segno, nuovo, corse) && !segnotolto(g.giatolte, archivio, segno))
+                continue;
+            if (fatture.count(anterioredi(i))) perfattura[anterioredi(i)].push_back(i);
+        }
+        std::vector<char> preso(originali.size());
+        const auto cerca = [&](size_t k, const auto& adatto) {
+            const CopiaLetta& c = copie[k];
+            const auto f = perfattura.find(c.origine.impronta);
+            if (indovinate[k] || f == perfattura.end()) return;
+            for (size_t i : f->second)
+                if (!preso[i] && G::apertacomecopia(originali[i], c.v) && adatto(i)) {
+                    indovinate[k] = i;
+                    preso[i] = true;
+                    return;
+                }
+        };
+        for (size_t k : libere) cerca(k, [&](size_t i) { return propria(i) == copie[k].origine.propria; });
+        for (size_t k : libere) cerca(k, [&](size_t i) { return originali[i].chiave == copie[k].originale; });
+        // Any other only when its own key holds no item of the invoice (one
+        // paid or continued there is named as such).
+        for (size_t k : libere) {
+            const size_t io = originaledi(copie[k].originale);
+            if (io >= originali.size() || anterioredi(io) != copie[k].origine.impronta)
+                cerca(k, [](size_t) { return true; });
+        }
+        for (size_t k : libere)
+            if (indovinate[k])
+                danominare[k] = propria(*indovinate[k]) != copie[k].origine.propria ||
+                                !stessoimporto(intero<R>(copie[k].v, hn), intero<R>(originali[*indovinate[k]], hv));
+    }
+    for (size_t k = 0; k < copie.size(); ++k) {
+        const CopiaLetta& c = copie[k];
         g.passi.giudica();
+        if (indovinate[k]) {
+            const size_t i = *indovinate[k];
+            dariconoscere.emplace_back(&c, i);
+            if (danominare[k]) {
+                const R copiaintera = intero<R>(c.v, hn), originaleintero = intero<R>(originali[i], hv);
+                g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato,
+                                                   c.v.aperta ? Copia::anteriore : Copia::chiusa, vecchio, nuovo, g.pc);
+            }
+            continue;
+        }
         const size_t io = originaledi(c.originale);
         const Voce* o = io < originali.size() ? &originali[io] : nullptr;
-        // The original's fingerprints of what it holds: from the record as
-        // stored, gone through again, or as the read ahead made them.
-        const auto anteriore = [&](const Voce& v) {
-            if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
-            letto.leggi(QByteArrayView(v.dati));
-            return improntaanteriore(letto);
-        };
-        const auto voce = [&](const Voce& v) {
-            if (v.dati.isEmpty()) return v.voce;
-            letto.leggi(QByteArrayView(v.dati));
-            return improntavoce(letto);
-        };
-        // The copy is its original's only when it is paired with it by the
-        // mark on the original or by what it records of it (copiadellavoce):
-        // a key the old year gave to another item, alike or not, never
-        // pairs. One under the original's key with its party, invoice and due
-        // date (numbers and dates) and not paired is told as an original
-        // changed since it was carried, but stays another item.
-        // What the original holds, made once for both questions.
-        std::optional<QString> vocefatta;
         const auto voceo = [&]() -> const QString& {
-            if (!vocefatta) vocefatta = voce(*o);
-            return *vocefatta;
+            if (!vocifatte[k]) vocifatte[k] = voce(*o);
+            return *vocifatte[k];
         };
-        const bool accoppiata =
-            o && copiadellavoce(c.origine, nuovo, corse,
-                                {segnodi(o->campo), o->impronta, voceo, [&] { return anteriore(*o); },
-                                 [&] { return improntapropria(intero<R>(*o, hv)); }});
+        const bool accoppiata = accoppiate[k];
         const bool somigliante =
             accoppiata || (o && c.origine.impronta == (c.origine.riportato.isEmpty() ? anteriore(*o) : o->impronta));
         Originale originale = Originale::assente;
@@ -618,7 +734,11 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         const std::optional<R> originaleintero = somigliante ? std::optional<R>(intero<R>(*o, hv)) : std::nullopt;
         g.contraddizioni << contraddizione(copiaintera, originaleintero ? &*originaleintero : nullptr, originale,
                                            copia, vecchio, nuovo, g.pc);
-        if (accoppiata && originale == Originale::cambiato) dariconoscere.emplace_back(&c, io);
+        // Whatever the original is now, its copy stands: it is known as
+        // carried, so that the old year's doors, which would open it again
+        // there (a continuation or a payment cancelled, a revision), refuse
+        // it naming the year.
+        if (accoppiata) dariconoscere.emplace_back(&c, io);
     }
     for (const auto& [c, io] : dariconoscere) {
         g.passi.giudica();
@@ -639,7 +759,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const auto primaqui = g.prima.voci.find(radice);
     const std::vector<StatoVoce> nessuna;
     InOrdine<StatoVoce> statoprima(primaqui != g.prima.voci.end() ? primaqui->second : nessuna, &StatoVoce::chiave);
-    const bool anteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
+    const bool regolaanteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
     g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (size_t i = 0; i < originali.size(); ++i) {
         g.passi.giudica();
@@ -652,7 +772,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // longer holds reads as open already; its mark is taken away only
         // for the earlier rule, which passes over a marked item.
         if (!segno.isEmpty() && !tenuti[i] && annodelsegno(segno) == nuovo &&
-            (segnotolto(g.giatolte, archivio, segno) || (anteriore && !segnovalido(segno, nuovo, corse)))) {
+            (segnotolto(g.giatolte, archivio, segno) || (regolaanteriore && !segnovalido(segno, nuovo, corse)))) {
             impostasegno(nuovocampo, QString());
             campi[i] = nuovocampo;
             segno.clear();
@@ -665,7 +785,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         if (const StatoVoce* p = statoprima.trova(r.chiave); p && p->impronta == r.impronta) prima = p->riportata;
         if (prima) {
             if (*prima && aperta) ++riapertequi;
-            if (!*prima && riportata) ++conti.riconosciuti;
+            if (!*prima && riportata && r.aperta) ++conti.riconosciuti;
         }
         // Open and to carry now, and not so before the restore.
         if (aperta && (!prima || *prima)) ++nuoveaperte;

@@ -1390,6 +1390,16 @@ protected:
         cambia(r);
         ASSERT_EQ(registrarevisione(r, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::registrato);
     }
+    // Supplier order 1 of Fornitore Uno on `data` (dd/mm/yyyy): 2 x A1 at
+    // 10,00.
+    void ordine1(const QString& data) {
+        oggiil(data);
+        Emissione e = emissione(11, "1", "Fornitore Uno");
+        e.data = data;
+        riga(e, 1, "A1", 2, 10);
+        totali(e);
+        ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    }
     // What the steps said, for a failure.
     std::string passifatti() const { return esito.passi.join("\n").toStdString(); }
 };
@@ -1457,12 +1467,7 @@ TEST_F(CopiaDiUnAltra, UnaRataRiportataDopoDueRipristiniNonPassaPerLaCopiaPagata
 // the 2 x A1 is transferred into 2004 and open there alone, A1 ordered
 // there by its 2 pieces.
 TEST_F(CopiaDiUnAltra, UnOrdineConAltreRigheNonPassaPerLaCopiaDiUnAltro) {
-    oggiil("02/12/2002");
-    Emissione e = emissione(11, "1", "Fornitore Uno");
-    e.data = "02/12/2002";
-    riga(e, 1, "A1", 2, 10);
-    totali(e);
-    ASSERT_EQ(registradocumento(e, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_NO_FATAL_FAILURE(ordine1("02/12/2002"));
     const QString x = salvaanno("2002", "X");
     ASSERT_NO_FATAL_FAILURE(rivedi(11, 10, [](Emissione& r) {
         r.editor.righe[1].quantita = 5;
@@ -1532,6 +1537,212 @@ TEST_F(CopiaDiUnAltra, IlRifiutoSegueSoloLaCopiaScrittaDallaCorsa) {
     }
     scegli("2002");
     EXPECT_EQ(scadenzariportata(rate[0].record), "2003");
+}
+
+// ---- copies written by the previous release, from a year in lire ----------------
+
+class DallaLira : public CopiaDiUnAltra {
+protected:
+    // The fixture's year is 2001 here, kept in lire.
+    void SetUp() override {
+        CopiaDiUnAltra::SetUp();
+        chiudi();
+        for (const QString& f : QDir(dirdati).entryList({"2002AB*"}, QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::rename(dirdati + f, dirdati + "2001" + f.mid(4))) << f.toStdString();
+        ASSERT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+        euro = 0;
+        scegli("2001");
+    }
+    void TearDown() override {
+        euro = 1;
+        CopiaDiUnAltra::TearDown();
+    }
+    // Sales invoice 4 of 1.032.128 lire to Verdi Anna ("30 gg") registered
+    // on 01/12/2001: one instalment due 01/01/2002. 2002 opened with "Converti
+    // in Euro", 2001 saved (returned), "Trasferimento scadenzario" run in
+    // 2002: 533,05. The copy then rewritten as the previous release wrote
+    // it, its origin naming only the party and the invoice.
+    QString fattura4riportata() {
+        oggiil("01/12/2001");
+        registrazioni::Immissione r;
+        r.datareg = r.datadocumento = "01/12/2001";
+        r.numero = "4";
+        r.intestatario = "Verdi Anna";
+        r.totale = "1.032.128";
+        r.valoretotale = 1032128;
+        r.righe[0] = {"Ricavi vendite", "860.107", "20", "172.021", 860107, 172021};
+        const registrazioni::Esito c = registrazioni::controlla(vendita(), r);
+        EXPECT_TRUE(c.superato) << c.messaggio.toStdString();
+        EXPECT_TRUE(registrazioni::registra(vendita(), r).registrata);
+        const auto rate = ::tutti<recscadenzacliente>(dirdati + "2001ABsd");
+        EXPECT_EQ(rate.size(), 1u);
+        if (rate.size() == 1) {
+            EXPECT_EQ(rate[0].record.importo, 1032128);
+            EXPECT_EQ(rate[0].record.datascadenza, "20020101");
+        }
+        EXPECT_EQ(aprinuovoanno("2002", true), EsitoNuovoAnno::aperto);
+        const QString x = salvaanno("2001", "2001");
+        euro = 1;
+        oggiil("05/01/2002");
+        EXPECT_EQ(trasferiscescadenze("2001", true), EsitoTrasferimento::trasferito);
+        const QString nome = dirdati + "2002ABsd";
+        const auto copie = ::tutti<recscadenzacliente>(nome);
+        EXPECT_EQ(copie.size(), 1u);
+        if (copie.size() != 1) return x;
+        recscadenzacliente copia = copie[0].record;
+        EXPECT_DOUBLE_EQ(copia.importo, 533.05);
+        const QString origine = originedi(copia.riservato10);
+        impostaorigine(copia.riservato10, origineriporto(origine.section(' ', 0, 0), improntaanteriore(copia),
+                                                         origine.section(' ', 2, 2)));
+        scrivi2002(copie[0].chiave, copia);
+        return x;
+    }
+    static void scrivi2002(const QString& chiave, const recscadenzacliente& r) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("sd", "2002", azienda), 0, 3, h, VmxPassword), 0);
+        EXPECT_EQ(VmxPut(h, chiave, r, 2), 0);
+        VmxClose(h);
+    }
+    // "Ripristino archivi" of `zip`: the box's lines and the print.
+    EsitoRipristino ripristinadaqui(const QString& zip) {
+        chiudi();
+        EsitoRipristino e = ripristinaarchivi(zip, dirdati);
+        e.mantenuti.removeIf([](const QString& r) { return r.startsWith("Archivi comuni"); });
+        EXPECT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+        scegli("2002");
+        return e;
+    }
+    // 2002's instalments: "importo scadenza [pagata il]".
+    static QStringList rate2002() {
+        QStringList r;
+        for (const auto& l : ::tutti<recscadenzacliente>(dirdati + "2002ABsd"))
+            r << importo(l.record.importo) + " " + l.record.datascadenza +
+                     (l.record.datapagamento.isEmpty() ? "" : " pagata il " + l.record.datapagamento);
+        return r;
+    }
+};
+
+// Invoice 4's copy of 533,05, as the previous release wrote it, moved in
+// 2002 from 01/01/2002 to 10/01/2002 ("Variazione scadenzario"), then paid
+// there or not; the 2001 backup from before the carry-over restored. The
+// copy still stands for the instalment: 2001 holds it as carried, the print
+// names the change in 2002, and "Trasferimento scadenzario" run again
+// carries nothing: 2002 owes the 533,05 once, or nothing once it is paid.
+TEST_F(DallaLira, UnaCopiaDellaVersionePrecedenteModificataNelSuoAnnoNonSiRiportaDueVolte) {
+    for (const bool pagata : {false, true}) {
+        SCOPED_TRACE(pagata ? "pagata" : "aperta");
+        if (pagata) {
+            TearDown();
+            for (const QString& f : QDir(dirdati).entryList(QDir::Files | QDir::Hidden)) QFile::remove(dirdati + f);
+            SetUp();
+        }
+        const QString x = fattura4riportata();
+        oggiil("08/01/2002");
+        const QStringList righe = scansionescadenze("01/01/2002", {false, Filtro::nessuno, 10, Coda::variazione});
+        ASSERT_EQ(righe.size(), 1) << righe.join("\n").toStdString();
+        const QString riga = righe[0];
+        ASSERT_EQ(variascadenza(false, riga, 533.05, "20020110"), EsitoVariazione::variata);
+        if (pagata) {
+            oggiil("15/01/2002");
+            ASSERT_EQ(pagascadenza(false, ::tutti<recscadenzacliente>(dirdati + "2002ABsd").at(0).chiave, "20020115"),
+                      EsitoPagamento::pagata);
+        }
+        const QStringList prima = rate2002();
+        EXPECT_EQ(prima, QStringList({pagata ? "533.05 20020110 pagata il 20020115" : "533.05 20020110"}));
+        const EsitoRipristino e = ripristinadaqui(x);
+        ASSERT_EQ(e.codice, codicezip::fatto);
+        EXPECT_EQ(e.mantenuti, QStringList({QString::fromUtf8("Voci in contraddizione tra il 2001 e il 2002: 1; sono "
+                                                              "elencate nella stampa che segue")}));
+        EXPECT_EQ(e.contraddizioni,
+                  QStringList({QString::fromUtf8("Scadenza del cliente Verdi Anna, fattura n. 4 del 01/12/2001, 533,05 "
+                                                 "al 10/01/2002: nel 2001 riportata, nel 2002 modificata") +
+                               (pagata ? " e pagata il 15/01/2002" : "") +
+                               "; da correggere con Variazione scadenzario nel 2002"}));
+        oggiil("20/01/2002");
+        qint64 quanti = -1;
+        EXPECT_EQ(trasferiscescadenze("2001", true, nullptr, {}, &quanti), EsitoTrasferimento::trasferito);
+        EXPECT_EQ(quanti, 0);
+        EXPECT_EQ(rate2002(), prima);
+        scegli("2001");
+        const auto rate = ::tutti<recscadenzacliente>(dirdati + "2001ABsd");
+        ASSERT_EQ(rate.size(), 1u);
+        EXPECT_EQ(scadenzariportata(rate[0].record), "2002");
+    }
+}
+
+// Supplier order 1 of Fornitore Uno of 02/12/2001 (2 x A1 at 10,00)
+// transferred into 2002 and on into 2003; 2003 saved (Z), the copy revised
+// there to 3 x A1, 2003 saved again (Y) and deleted; in 2002 the order
+// continued by "Bolla carico" 1; 2003 opened again. Z restored: its
+// untouched copy leaves 2003, the order's mark freed. Y restored: the
+// revised copy stands, open, and is named. The 2002 order is known as
+// carried into 2003 again: cancelling or revising "Bolla carico" 1 in 2002,
+// which would open it beside its copy, is refused naming 2003, and nothing
+// is written.
+TEST_F(DallaLira, UnaProsecuzioneNelVecchioAnnoNonSiAnnullaMentreLaCopiaEAperta) {
+    euro = 1;
+    ASSERT_NO_FATAL_FAILURE(ordine1("02/12/2001"));
+    ASSERT_EQ(aprinuovoanno("2002", false), EsitoNuovoAnno::aperto);
+    scegli("2002");
+    ASSERT_EQ(aprinuovoanno("2003", false), EsitoNuovoAnno::aperto);
+    for (const QString a : {"2002", "2003"}) {
+        scegli(a);
+        ASSERT_EQ(trasferiscidocumenti(annovicino(a, -1), true, true), EsitoTrasferimentoDocumenti::trasferito);
+    }
+    const QString z = salvaanno("2003", "2003-z");
+    {
+        oggiil("05/01/2003");
+        QString chiave;
+        Emissione r = caricata(11, 10, 1, &chiave);
+        r.editor.righe[1].quantita = 3;
+        totali(r);
+        ASSERT_EQ(registrarevisione(r, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::registrato);
+    }
+    const QString y = salvaanno("2003", "2003");
+    scegli("2001");
+    ASSERT_TRUE(cancellaanno("Azienda AB", azienda, "2003", false));
+    oggiil("10/12/2002");
+    Seguito b;
+    b.precedente = 6;
+    b.numeroprecedente = "1";
+    b.emissione = 7;
+    b.numero = "1";
+    b.data = "10/12/2002";
+    b.spedizioneattiva = false;
+    ASSERT_EQ(registraseguito(b, [] { return true; }).esito, EsitoRegistrazione::registrato);
+    ASSERT_EQ(aprinuovoanno("2003", false), EsitoNuovoAnno::aperto);
+    EXPECT_EQ(ripristinadaqui(z).mantenuti,
+              QStringList({QString::fromUtf8("Documenti trasferiti dal 2002 tolti dal 2003 perché proseguiti nel 2002: 1")}));
+    const EsitoRipristino r = ripristinadaqui(y);
+    ASSERT_EQ(r.codice, codicezip::fatto);
+    EXPECT_EQ(r.contraddizioni,
+              QStringList({QString::fromUtf8("Ordine a fornitore n. 1 del 02/12/2001 di Fornitore Uno, 36,00: nel 2002 "
+                                             "proseguito, nel 2003 aperto e modificato; da correggere con Annullamento documento "
+                                             "nel 2003")}))
+        << r.contraddizioni.join("\n").toStdString() << "\n" << r.mantenuti.join("\n").toStdString();
+    const auto nel2002 = [] {
+        QStringList d;
+        for (const auto& l : ::tutti<recdocumento>(dirdati + "2002ABxx"))
+            d << l.record.numero[10] + " " + l.record.numero[11] + " " + l.record.riservato43.section('|', 0, 0).section(' ', 0, 0);
+        return d;
+    };
+    const QStringList prima = nel2002();
+    EXPECT_EQ(prima, QStringList({"00001 00001 2003"})) << prima.join("\n").toStdString();
+    const QString rifiuto = QString::fromUtf8("Il documento è stato trasferito nell'anno 2003: ");
+    scegli("2002");
+    commesso.detti.clear();
+    EXPECT_EQ(annulladocumento(11, 1), EsitoAnnullamento::riportato);
+    EXPECT_EQ(commesso.detti, QStringList({"Errore: " + rifiuto + "annullarlo nel 2003"})) << commesso.detti.join("\n").toStdString();
+    EXPECT_EQ(rifiutoannullamento(11, 1), rifiuto + "annullarlo nel 2003");
+    commesso.detti.clear();
+    QString chiave;
+    Emissione rev = caricata(12, 11, 1, &chiave);
+    rev.editor.righe[1].quantita = 1;
+    totali(rev);
+    EXPECT_NE(registrarevisione(rev, chiave, caricato(chiave), [] { return true; }).esito, EsitoRevisione::registrato);
+    EXPECT_EQ(commesso.detti, QStringList({"Errore: " + rifiuto + "modificarlo nel 2003"})) << commesso.detti.join("\n").toStdString();
+    EXPECT_EQ(nel2002(), prima);
+    EXPECT_EQ(documentiaperti(leggistato(dirdati)), QStringList({"2003 ordine fornitore 1 del 20011202 00003: A1 3"}));
 }
 
 // 2002 sales invoice 4 of 1.032,12 to a customer paying at 30 days: one
