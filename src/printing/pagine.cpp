@@ -36,10 +36,14 @@ void Pagine::aggiungi(const QStringList& righe) {
 
 void Pagine::aggiungifuoriconto(const QString& riga) { pagine_.back() << riga; }
 
-bool Pagine::controlla() {
-    if (righe_ <= righepagina_) return false;
+void Pagine::salta() {
     pagine_.back() << fondo_;
     nuova();
+}
+
+bool Pagine::controlla() {
+    if (righe_ <= righepagina_) return false;
+    salta();
     return true;
 }
 
@@ -59,20 +63,14 @@ void Pagine::gruppo(const QStringList& righe) {
 }
 
 void Pagine::insieme(const QStringList& righe) {
-    if (pagine_.back().size() > testa_ && righe_ + righe.size() > righepagina_) {
-        pagine_.back() << fondo_;
-        nuova();
-    }
+    if (pagine_.back().size() > testa_ && righe_ + righe.size() > righepagina_) salta();
     gruppo(righe);
 }
 
 std::vector<QStringList> Pagine::chiudi(const QStringList& chiusura, Chiusura modo) {
     // A page holding its heading alone gains nothing from a new one.
     const bool corpo = pagine_.back().size() > testa_;
-    if (modo == Chiusura::intera && corpo && righe_ + chiusura.size() > righepagina_) {
-        pagine_.back() << fondo_;
-        nuova();
-    }
+    if (modo == Chiusura::intera && corpo && righe_ + chiusura.size() > righepagina_) salta();
     pagine_.back() << chiusura;
     return std::exchange(pagine_, {});
 }

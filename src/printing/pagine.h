@@ -66,6 +66,8 @@ public:
 
 private:
     void nuova();
+    // The page in course ends with its `fondo`; the next begins.
+    void salta();
 
     int righepagina_;
     Testata testata_;

@@ -112,7 +112,8 @@ TEST(Pagine, UnaRigaLungaVaACapo) {
         {"", 4, 0, {""}},
         {"uno due", 2, 2, {"uno due"}},
     };
-    for (const auto& c : casi) EXPECT_EQ(stampa::acapo(c.riga, c.colonne, c.rientro), c.attese) << c.riga << " " << c.colonne;
+    for (const auto& c : casi)
+        EXPECT_EQ(stampa::acapo(c.riga, c.colonne, c.rientro), c.attese) << c.riga << " " << c.colonne;
 }
 
 TEST(Pagine, UnaRigaAPaginaSuMilleRighe) {
