@@ -370,7 +370,7 @@ QString contraddizione(const R& c, const R* o, Originale stato, Copia copia, con
         nuovo = copia == Copia::chiusa ? QStringLiteral("modificata e ") + nuovo : QStringLiteral("modificata");
     return (fornitori ? QStringLiteral("Scadenza del fornitore ") : QStringLiteral("Scadenza del cliente ")) +
            nomeparte(pc, c.intestatario) + QStringLiteral(", fattura n. ") + numero(c.numerofattura) +
-           QStringLiteral(" del ") + data(c.datafattura) + QStringLiteral(", ") + importomostrato(c.importo, euro == 1) +
+           QStringLiteral(" del ") + data(c.datafattura) + QStringLiteral(", ") + importomostrato(c.importo, annoineuro(n)) +
            QStringLiteral(" al ") + data(c.datascadenza) + QStringLiteral(": nel ") + v + QLatin1Char(' ') + vecchio +
            QStringLiteral(", nel ") + n + QLatin1Char(' ') + nuovo + QStringLiteral("; da correggere con Variazione scadenzario nel ") + n;
 }
@@ -394,7 +394,7 @@ QString contraddizione(const recdocumento& c, const recdocumento*, Originale sta
     for (size_t i = 0; i < c.ivaimponibile.size(); ++i) totale += c.ivaimponibile[i] + c.ivaimposta[i];
     return (tipo == 2 ? QStringLiteral("Conferma ordine n. ") : QStringLiteral("Ordine a fornitore n. ")) +
            numero(c.numero[tipo]) + QStringLiteral(" del ") + data(c.data[tipo]) + QStringLiteral(" di ") +
-           nomeparte(pc, c.intestatario) + QStringLiteral(", ") + importomostrato(totale, euro == 1) +
+           nomeparte(pc, c.intestatario) + QStringLiteral(", ") + importomostrato(totale, annoineuro(n)) +
            QStringLiteral(": nel ") + v + QLatin1Char(' ') + vecchio + QStringLiteral(", nel ") + n + QLatin1Char(' ') +
            nuovo + QStringLiteral("; da correggere con Annullamento documento nel ") + n;
 }
@@ -1256,12 +1256,12 @@ QStringList contraddizioniaccordo(const std::vector<AccordoAnni>& esiti) {
     return voci;
 }
 
-std::vector<QStringList> paginecontraddizioni(const QStringList& voci, int righepagina) {
+std::vector<QStringList> paginecontraddizioni(const QStringList& voci, int righepagina, int colonne) {
     stampa::Pagine pagine(righepagina > 0 ? righepagina : 65, [](int pagina) {
         return QStringList{QStringLiteral("Ripristino archivi: voci in contraddizione tra gli anni - pagina %1").arg(pagina),
                            QString()};
     });
-    for (const QString& v : voci) pagine.riga(v);
+    for (const QString& v : voci) pagine.insieme(stampa::acapo(v, colonne, 2));
     return pagine.chiudi();
 }
 

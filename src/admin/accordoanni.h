@@ -154,8 +154,9 @@ QStringList righeaccordo(const std::vector<AccordoAnni>& esiti);
 
 // Every contradiction of `esiti`, in order.
 QStringList contraddizioniaccordo(const std::vector<AccordoAnni>& esiti);
-// The print of the contradictions `voci`, `righepagina` lines a page.
-std::vector<QStringList> paginecontraddizioni(const QStringList& voci, int righepagina);
+// The print of the contradictions `voci`, `righepagina` lines a page: each
+// parted into lines of at most `colonne` characters, its parts on one page.
+std::vector<QStringList> paginecontraddizioni(const QStringList& voci, int righepagina, int colonne);
 
 // "Gli archivi dell'anno 2004 sono in uso in un'altra postazione: il
 // ripristino non è stato effettuato".

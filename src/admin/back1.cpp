@@ -404,7 +404,7 @@ void Back2::Command2_Click() {
         // The items the years contradict each other on stay readable once
         // the box is closed: in the preview, to be printed.
         if (!esito.contraddizioni.isEmpty())
-            stampapagine(paginecontraddizioni(esito.contraddizioni, righepagina), true);
+            stampapagine(paginecontraddizioni(esito.contraddizioni, righepagina, colonnepagina()), true);
         // Stopped part-way: the archives are a mix until it is run again.
         if (interrotto) {
             if (esito.codice != codicezip::fatto) ui::beep();

@@ -143,20 +143,29 @@ bool Cancella::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void Cancella::Combo1_Click() { elencaanni(418); }
+void Cancella::Combo1_Click() {
+    // A company chosen again is told again why its years are not listed.
+    nonelencata_.clear();
+    elencaanni(418);
+}
 
 void Cancella::Combo1_LostFocus() { elencaanni(419); }
 
 void Cancella::elencaanni(qint16 posizione) {
-    if (Combo1->currentText().isEmpty()) return;
+    const QString nome = Combo1->currentText();
+    if (nome.isEmpty()) return;
     // The archives a restore or a maintenance run at another workstation
     // holds would each keep the look-up waiting: no year is listed while one
-    // works, and OK says why.
-    if (!ripristinoomanutenzione(dirdati).isEmpty()) {
+    // works, and the user is told so at once, once for the company chosen
+    // (leaving the list after choosing tells nothing new).
+    if (const QString altrove = ripristinoomanutenzione(dirdati); !altrove.isEmpty()) {
         Combo2->clear();
+        if (nonelencata_ != nome) controlli::rifiuto(altrove, QStringLiteral("Vesko"));
+        nonelencata_ = nome;
         return;
     }
-    riempianni(Combo2, Combo1->currentText(), posizione, QString());
+    nonelencata_.clear();
+    riempianni(Combo2, nome, posizione, QString());
 }
 
 void Cancella::Command1_Click() {
@@ -186,8 +195,11 @@ void Cancella::Command1_Click() {
             erroriarchivi(5, 3, 420);
             return;
         }
-        // An empty list may be one not read while another workstation worked.
+        // An empty list may be one not read while another workstation
+        // worked: read now that none works, for the user to choose from.
         if (senzaanni && !annidisponibili(codice).isEmpty()) {
+            nonelencata_.clear();
+            riempianni(Combo2, nome, 419, QString());
             controlli::rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
             return;
         }

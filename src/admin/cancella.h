@@ -38,6 +38,9 @@ private:
     QComboBox* Combo2;
     QPushButton* Command1;
     QPushButton* Command2;
+    // The company whose years were not listed while a work ran elsewhere,
+    // the user told so; "" when the list was read.
+    QString nonelencata_;
 };
 
 // Shows the confirmation; tests replace it to answer without a window.

@@ -449,6 +449,11 @@ QString importomostrato(double valore, bool ineuro) {
     return formattanumero(valore, ineuro ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,###,##0"));
 }
 
+bool annoineuro(const QString& anno) {
+    if (anno == annolavoro) return euro == 1;
+    return anno.toInt() >= 2002;
+}
+
 QString formattanumero(double valore, const QString& m) {
     // The reports format a number on every line: views, not copies, and the
     // result written in place in one string.

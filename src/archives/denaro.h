@@ -209,6 +209,13 @@ QString formattanumero(double valore, const QString& modello);
 // lire whole with thousands dots ("1.000.000"); 0 as "0,00" or "0".
 QString importomostrato(double valore, bool ineuro);
 
+// Whether the amounts of year `anno` (four digits) of the working company
+// are euro. The working year's money is the parameters' (`euro`); of any
+// other year the program keeps no word, and the law gives it: euro from
+// 2002, when the lira ended, lire before. So a print that names amounts
+// of another year shows them in their own money whatever year is in use.
+bool annoineuro(const QString& anno);
+
 // A number in a fixed-width field of a user's layout: aligned in exactly
 // `larghezza` columns, or, when it is wider, the field filled with "*" (the
 // overflow mark), never some of its digits. A leading blank (the sign's

@@ -15,6 +15,11 @@ void iniziadocumento(bool anteprima) {
     s->impostadimensione(dimensionefont);
 }
 
+int colonnepagina() {
+    // A size of none leaves the document at the surface's own.
+    return stampa::colonneperriga(fontstampa, dimensionefont > 0 ? dimensionefont : stampa::Documento().dimensione);
+}
+
 void stampariga(const QString& testo) { antep()->vsPrinter->scriviriga(testo); }
 
 void nuovapagina() { antep()->vsPrinter->nuovapagina(); }

@@ -24,6 +24,11 @@ void concludianteprima(bool anteprima);
 // Both at once: the preview shows when `anteprima`.
 void chiudidocumento(bool anteprima);
 
+// The characters a line of a document begun now holds across its page at
+// the print font (`fontstampa`, `dimensionefont`): what a report whose lines
+// may be longer parts them to (stampa::acapo).
+int colonnepagina();
+
 // Pages a report built (a `stampa::Pagine`) onto the document begun, each
 // after the first on a new page.
 void scrivipagine(const std::vector<QStringList>& pagine);

@@ -36,10 +36,14 @@ void Pagine::aggiungi(const QStringList& righe) {
 
 void Pagine::aggiungifuoriconto(const QString& riga) { pagine_.back() << riga; }
 
-bool Pagine::controlla() {
-    if (righe_ <= righepagina_) return false;
+void Pagine::salta() {
     pagine_.back() << fondo_;
     nuova();
+}
+
+bool Pagine::controlla() {
+    if (righe_ <= righepagina_) return false;
+    salta();
     return true;
 }
 
@@ -58,15 +62,42 @@ void Pagine::gruppo(const QStringList& righe) {
     controlla();
 }
 
+void Pagine::insieme(const QStringList& righe) {
+    if (pagine_.back().size() > testa_ && righe_ + righe.size() > righepagina_) salta();
+    gruppo(righe);
+}
+
 std::vector<QStringList> Pagine::chiudi(const QStringList& chiusura, Chiusura modo) {
     // A page holding its heading alone gains nothing from a new one.
     const bool corpo = pagine_.back().size() > testa_;
-    if (modo == Chiusura::intera && corpo && righe_ + chiusura.size() > righepagina_) {
-        pagine_.back() << fondo_;
-        nuova();
-    }
+    if (modo == Chiusura::intera && corpo && righe_ + chiusura.size() > righepagina_) salta();
     pagine_.back() << chiusura;
     return std::exchange(pagine_, {});
+}
+
+QStringList acapo(const QString& riga, int colonne, int rientro) {
+    if (riga.size() <= colonne || colonne <= rientro) return {riga};
+    QStringList parti;
+    const QString margine(rientro, QLatin1Char(' '));
+    qsizetype da = 0;
+    for (;;) {
+        const int spazio = parti.isEmpty() ? colonne : colonne - rientro;
+        const QString inizio = parti.isEmpty() ? QString() : margine;
+        if (riga.size() - da <= spazio) {
+            parti << inizio + riga.mid(da);
+            return parti;
+        }
+        // The last blank that leaves a part within the line; none (or only
+        // at its very start): the word is cut.
+        const qsizetype blank = riga.lastIndexOf(QLatin1Char(' '), da + spazio);
+        if (blank > da) {
+            parti << inizio + riga.mid(da, blank - da);
+            da = blank + 1;
+        } else {
+            parti << inizio + riga.mid(da, spazio);
+            da += spazio;
+        }
+    }
 }
 
 }  // namespace stampa

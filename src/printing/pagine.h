@@ -9,7 +9,8 @@
 // A page breaks only at a check (`controlla`), once its counted lines pass
 // the lines a page holds: the lines added between two checks are never split
 // (the reports check after each line or record, and a few lines that belong
-// together are added before one check).
+// together are added before one check). Lines that must also stay within the
+// page's lines (a long line parted by `acapo`) go in with `insieme`.
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,10 @@ public:
     void riga(QString&& riga);
     // Lines that stay together on one page, then the check.
     void gruppo(const QStringList& righe);
+    // Lines that stay together within the lines a page holds: on a new page
+    // when this one, holding lines of the body, cannot take them all; then
+    // the check. Only lines more than a page holds pass its count.
+    void insieme(const QStringList& righe);
 
     enum class Chiusura {
         sullapagina,  // on the page in course, whatever its count
@@ -61,6 +66,8 @@ public:
 
 private:
     void nuova();
+    // The page in course ends with its `fondo`; the next begins.
+    void salta();
 
     int righepagina_;
     Testata testata_;
@@ -70,5 +77,12 @@ private:
     int righe_ = 0;
     int testa_ = 0;  // heading lines of the page in course
 };
+
+// `riga` parted into lines of at most `colonne` characters, so that a page
+// shows it at its font instead of narrowing it: each part ends before a blank
+// (the blank where it is parted goes), a word longer than a line is cut; the
+// parts after the first begin with `rientro` blanks, so that the line they
+// continue stands out. A line that fits comes back as it is.
+QStringList acapo(const QString& riga, int colonne, int rientro = 0);
 
 }  // namespace stampa

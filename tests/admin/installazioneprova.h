@@ -24,12 +24,13 @@ inline bool esistearchivio(const QString& nome) {
     return true;
 }
 
-// Writes a record straight into the archive `nome` under a handle of its own.
+// Writes a record straight into the archive `nome` under a handle of its
+// own; `modo` 2 rewrites one that is there.
 template <class R>
-void metti(const QString& nome, const QString& chiave, const R& r) {
+void metti(const QString& nome, const QString& chiave, const R& r, qint16 modo = 0) {
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0) << nome.toStdString();
-    ASSERT_EQ(VmxPut(h, chiave, r, 0), 0);
+    ASSERT_EQ(VmxPut(h, chiave, r, modo), 0);
     VmxClose(h);
 }
 

@@ -1,7 +1,9 @@
 // New company, company data and archive deletion, driven as a user would.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -275,9 +277,12 @@ TEST_F(CancellazioneProva, UnAnnoPoiLUltimo) {
     correnteintatta();
 }
 
-// While another workstation makes a backup or a restore of the folder, the
-// deletion of a year or of a company, confirmed, is refused in words and
-// removes nothing; once that work ended it removes.
+// While another workstation makes a backup, a restore or a maintenance run
+// of the folder, the deletion of a year, confirmed, is refused in words and
+// removes nothing. Beside a restore or a maintenance run the choice of the
+// company lists no year and says why, once (leaving the list tells nothing
+// new). Once that work ended, OK on the list left unread lists the years and
+// asks for one; a deletion then removes.
 TEST_F(CancellazioneProva, DuranteUnBackupOUnRipristinoAltroveNonCancellaNulla) {
     const struct {
         Lavoro lavoro;
@@ -286,7 +291,10 @@ TEST_F(CancellazioneProva, DuranteUnBackupOUnRipristinoAltroveNonCancellaNulla) 
         {Lavoro::backup, "Un backup degli archivi è in corso in un'altra postazione: riprovare quando è finito"},
         {Lavoro::ripristino,
          "Un ripristino degli archivi è in corso in un'altra postazione: riprovare quando è finito"},
+        {Lavoro::manutenzione, "Una verifica, ricostruzione, riparazione o cancellazione di archivi è in corso in "
+                               "un'altra postazione: riprovare quando è finita"},
     };
+    const QStringList anni{"2002", "2003"};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
         AltraPostazione altra(
@@ -300,14 +308,32 @@ TEST_F(CancellazioneProva, DuranteUnBackupOUnRipristinoAltroveNonCancellaNulla) 
         RisponditoreScriptato r;
         risposta = "si";
         Cancella w;
-        scegli(w, "Azienda AAAAAAAAA", "2002");
+        auto* c1 = w.findChild<QComboBox*>("Combo1");
+        auto* c2 = w.findChild<QComboBox*>("Combo2");
+        const bool elenca = c.lavoro == Lavoro::backup;
+        if (!elenca) r.atteso(ui::esclamazione, "Vesko", c.testo);
+        c1->setCurrentIndex(c1->findText("Azienda AAAAAAAAA"));
+        emit c1->activated(c1->currentIndex());
+        QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(c1, &uscita);
+        r.verifica();
+        EXPECT_EQ(c2->count(), elenca ? 2 : 0);
+        c2->setCurrentIndex(c2->findText("2002"));
         r.atteso(ui::esclamazione, "Vesko", c.testo);
         ok(w);
         r.verifica();
-        EXPECT_EQ(r.beeps, 1);
+        EXPECT_EQ(r.beeps, elenca ? 1 : 2);
         EXPECT_NE(w.result(), QDialog::Accepted);
-        EXPECT_EQ(annidisponibili("AC"), QStringList({"2002", "2003"}));
+        EXPECT_EQ(annidisponibili("AC"), anni);
         EXPECT_EQ(altra.termina(), 0);
+        if (elenca) continue;
+        r.atteso(ui::esclamazione, "Errore", "Non è stato selezionato l'anno");
+        ok(w);
+        r.verifica();
+        QStringList elencati;
+        for (int i = 0; i < c2->count(); ++i) elencati << c2->itemText(i);
+        EXPECT_EQ(elencati, anni);
+        EXPECT_EQ(annidisponibili("AC"), anni);
     }
     RisponditoreScriptato r;
     Cancella w;
@@ -355,6 +381,7 @@ TEST_F(CancellazioneProva, AccantoAUnRipristinoSonoRifiutatiSenzaAttendereGliArc
         QElapsedTimer tempo;
         tempo.start();
         Cancella w;
+        r.atteso(ui::esclamazione, "Vesko", ripristinoaltrove);
         scegli(w, "Azienda AAAAAAAAA", "2002");
         r.atteso(ui::esclamazione, "Vesko", ripristinoaltrove);
         ok(w);

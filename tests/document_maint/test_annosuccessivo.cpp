@@ -32,6 +32,8 @@
 #include "accounts/varpc.h"
 #include "admin/back1.h"
 #include "printing/antep.h"
+#include "printing/documento.h"
+#include "printing/pagine.h"
 #include "platform/print/superficie.h"
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
@@ -1782,13 +1784,16 @@ TEST_F(RipristinoAnni, UnaRataPagataInEntrambiGliAnniVieneNominata) {
         r.verifica();
     }
     scegli("2003");
-    EXPECT_EQ(stampa, QStringList({"Ripristino archivi: voci in contraddizione tra gli anni - pagina 1", "",
-                                   QString::fromUtf8("Scadenza del cliente Rossi Mario, fattura n. 12 del 10/11/2003, "
-                                                     "18,00 al ") +
-                                       scadenza +
-                                       QString::fromUtf8(": nel 2003 pagata il 21/12/2003, nel 2004 pagata il "
-                                                         "10/02/2004; da correggere con Variazione scadenzario nel "
-                                                         "2004")}));
+    // The line parted to the page's width at the print font.
+    EXPECT_EQ(stampa, QStringList({"Ripristino archivi: voci in contraddizione tra gli anni - pagina 1", ""}) +
+                          stampa::acapo(QString::fromUtf8("Scadenza del cliente Rossi Mario, fattura n. 12 del "
+                                                          "10/11/2003, 18,00 al ") +
+                                            scadenza +
+                                            QString::fromUtf8(": nel 2003 pagata il 21/12/2003, nel 2004 pagata il "
+                                                              "10/02/2004; da correggere con Variazione scadenzario "
+                                                              "nel 2004"),
+                                        colonnepagina(), 2));
+    EXPECT_GT(stampa.size(), 3);
     const auto nel2004 = ::tutti<recscadenzacliente>(dirdati + "2004ABsd");
     ASSERT_EQ(nel2004.size(), 1u);
     EXPECT_EQ(nel2004[0].record.datapagamento, "20040210");

@@ -14,7 +14,8 @@ Pagine costruttore(int righepagina) {
 }
 
 // Steps, space-separated: "x" a line then the check, "+x" a line with no
-// check, "~x" a line out of the count, "[x|y]" a group, "?" a check alone.
+// check, "~x" a line out of the count, "[x|y]" a group, "{x|y}" lines kept
+// together within the page's lines, "?" a check alone.
 void esegui(Pagine& p, const QString& passi) {
     for (const QString& passo : passi.split(' ', Qt::SkipEmptyParts)) {
         if (passo == "?")
@@ -25,6 +26,8 @@ void esegui(Pagine& p, const QString& passi) {
             p.aggiungifuoriconto(passo.mid(1));
         else if (passo.startsWith('['))
             p.gruppo(passo.mid(1, passo.size() - 2).split('|'));
+        else if (passo.startsWith('{'))
+            p.insieme(passo.mid(1, passo.size() - 2).split('|'));
         else
             p.riga(passo);
     }
@@ -55,6 +58,13 @@ TEST(Pagine, TabellaDeiSalti) {
         {4, "a b c", "fine", C::sullapagina, "T,P1,a,b,c,-- / T,P2,fine"},
         // A group is never split: c and d stay together past the count.
         {4, "a b [c|d] e", "", C::sullapagina, "T,P1,a,b,c,d,-- / T,P2,e"},
+        // Kept within the page's lines: c and d go to a new page together;
+        // lines that fit stay; a page holding its heading alone takes them
+        // even past its count, and breaks after them.
+        {4, "a b {c|d} e", "", C::sullapagina, "T,P1,a,b,-- / T,P2,c,d,e,-- / T,P3"},
+        {5, "a {b|c}", "", C::sullapagina, "T,P1,a,b,c"},
+        {4, "{a|b|c}", "", C::sullapagina, "T,P1,a,b,c,-- / T,P2"},
+        {4, "a {b|c|d}", "", C::sullapagina, "T,P1,a,-- / T,P2,b,c,d,-- / T,P3"},
         // Lines with no check wait for the next one.
         {4, "+a +b +c +d ?", "", C::sullapagina, "T,P1,a,b,c,d,-- / T,P2"},
         // A line out of the count.
@@ -81,6 +91,29 @@ TEST(Pagine, TabellaDeiSalti) {
         const auto pagine = p.chiudi(chiusura.isEmpty() ? QStringList() : chiusura.split('|'), c.modo);
         EXPECT_EQ(testo(pagine), c.attese) << c.righepagina << " " << c.passi << " " << c.chiusura;
     }
+}
+
+// A long line parted at its blanks into lines of at most the columns, its
+// parts after the first indented; a word longer than a line cut; nothing of
+// the text lost but the blanks it is parted at.
+TEST(Pagine, UnaRigaLungaVaACapo) {
+    const struct {
+        const char* riga;
+        int colonne, rientro;
+        QStringList attese;
+    } casi[] = {
+        {"uno due tre", 11, 2, {"uno due tre"}},
+        {"uno due tre", 10, 2, {"uno due", "  tre"}},
+        {"uno due tre quattro", 9, 2, {"uno due", "  tre", "  quattro"}},
+        {"uno due tre quattro", 7, 2, {"uno due", "  tre", "  quatt", "  ro"}},
+        {"uno due tre", 3, 0, {"uno", "due", "tre"}},
+        {"abcdefghij kl", 4, 1, {"abcd", " efg", " hij", " kl"}},
+        {" abcdef", 4, 0, {" abc", "def"}},
+        {"", 4, 0, {""}},
+        {"uno due", 2, 2, {"uno due"}},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(stampa::acapo(c.riga, c.colonne, c.rientro), c.attese) << c.riga << " " << c.colonne;
 }
 
 TEST(Pagine, UnaRigaAPaginaSuMilleRighe) {
