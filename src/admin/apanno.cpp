@@ -11,8 +11,8 @@
 #include "admin/registroaziende.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
-#include "platform/isam/isam.h"
 #include "platform/controls/finestre.h"
+#include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 
 Apanno::Apanno(QWidget* parent) : QDialog(parent) {

@@ -52,7 +52,7 @@ bool qualchefile(const QString& archivio) {
 // The files a deletion removes or writes: the year's archives (`anno`, none
 // when empty) and, with `ultimo`, the company's layout choice and the
 // register that frees its slot.
-QStringList filecancellazione(const QString& codice, const QString& anno, bool ultimo) {
+QStringList filedacancellare(const QString& codice, const QString& anno, bool ultimo) {
     QStringList archivi;
     if (!anno.isEmpty())
         for (const auto& r : rimozioni) archivi << nomearchivio(QString::fromLatin1(r.codice), anno, codice);
@@ -183,6 +183,12 @@ void Cancella::Command1_Click() {
     const QString nome = Combo1->currentText();
     const QString anno = Combo2->currentText();
     QString codice;
+    // Whatever the deletion removes or writes, this account may: else
+    // nothing goes.
+    const auto consentita = [&] {
+        const bool ultimo = senzaanni || Combo2->count() <= 1;
+        return scritturaconsentita(filedacancellare(codice, senzaanni ? QString() : anno, ultimo), dirdati);
+    };
     {
         // Not while a backup, a restore or a maintenance run works on the
         // folder at another workstation: asked before any archive is looked
@@ -203,6 +209,8 @@ void Cancella::Command1_Click() {
             controlli::rifiuto(QStringLiteral("Non è stato selezionato l'anno"));
             return;
         }
+        // Nothing asked of the user that this account could not do.
+        if (!consentita()) return;
     }
     appoggio.clear();
     confermacancellazione();
@@ -213,10 +221,8 @@ void Cancella::Command1_Click() {
     // Asked again: nothing is held while the user reads the confirmation.
     std::optional<LavoroArchivi> lavoro;
     if (!manutenzioneconcessa(lavoro)) return;
-    // Whatever it removes or writes, this account may: else nothing goes.
-    if (!scritturaconsentita(filecancellazione(codice, senzaanni ? QString() : anno, senzaanni || Combo2->count() <= 1),
-                             dirdati))
-        return;
+    // Looked at again, as it will be done.
+    if (!consentita()) return;
     const bool fatto = senzaanni ? cancellaresti(nome, codice) : cancellaanno(nome, codice, anno, Combo2->count() <= 1);
     if (!fatto) {
         controlli::rifiuto(senzaanni ? testoaziendainuso(nome) : testoannoinuso(nome, anno));

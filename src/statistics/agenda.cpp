@@ -23,6 +23,14 @@
 
 using controlli::twip;
 
+namespace {
+
+// Why this account may not store a note: "gg" or the folder, where its
+// journal is made, not writable by it; "" when it may.
+QString rifiutoagenda() { return rifiutoscrittura(filedegliarchivi({dirdati + QStringLiteral("gg")}), dirdati); }
+
+}  // namespace
+
 AGENDA::AGENDA(QWidget* parent) : FinestraFissa(parent) {
     setObjectName(QStringLiteral("AGENDA"));
     setWindowTitle(QStringLiteral("Agenda"));
@@ -158,8 +166,7 @@ bool AGENDA::registragg() {
     // A note this account may not store stays in the field, unstored: the
     // user is told once, not at every key, and the window does not close
     // on it unasked.
-    if (const QString rifiuto = rifiutoscrittura(filedegliarchivi({dirdati + QStringLiteral("gg")}), dirdati);
-        !rifiuto.isEmpty()) {
+    if (const QString rifiuto = rifiutoagenda(); !rifiuto.isEmpty()) {
         if (!rifiutata_) {
             ui::beep();
             ui::messaggio(rifiuto, ui::ok, ui::esclamazione, QStringLiteral("Agenda"));
@@ -289,9 +296,8 @@ void AGENDA::closeEvent(QCloseEvent* e) {
         // this account may not store is left only when the user says so.
         if (!registragg() &&
             (!rifiutata_ ||
-             ui::messaggio(rifiutoscrittura(filedegliarchivi({dirdati + QStringLiteral("gg")}), dirdati) +
-                               QStringLiteral("\n\nChiudere l'agenda senza registrare la nota?"),
-                           ui::sino, ui::domanda, QStringLiteral("Agenda"), 2) != ui::rsi)) {
+             ui::messaggio(rifiutoagenda() + QStringLiteral("\n\nChiudere l'agenda senza registrare la nota?"), ui::sino,
+                           ui::domanda, QStringLiteral("Agenda"), 2) != ui::rsi)) {
             e->ignore();
             return;
         }

@@ -50,7 +50,9 @@ public:
     // record when the text is empty. A note another workstation stored
     // since is never written over: the user is told, and the note field
     // shows the stored note followed by the user's own text, a change not
-    // stored yet. False then; true otherwise (a failure was reported).
+    // stored yet. False then, and while this account may not write the
+    // agenda (told once, the text kept); true otherwise (a failure was
+    // reported).
     bool registragg();
 
 public slots:

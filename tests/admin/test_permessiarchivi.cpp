@@ -240,9 +240,12 @@ public:
 using permessiarchivi::CancellazioneArchivi;
 
 // The deletion of a year, and of the company's last one, by an account
-// that may not write them: refused in words, nothing removed.
+// that may not write them: refused in words before the confirmation is
+// asked (answered "no" here, it would end the work without a word),
+// nothing removed.
 TEST_F(CancellazioneArchivi, RifiutataPrimaDiRimuovere) {
     using namespace permessiarchivi;
+    risposta = "no";
     ASSERT_EQ(VmxKill(dirdati + "2002ACmm"), 0);
     archividialtri(dir.path());
     const auto prima = contenuto(dir.path());

@@ -942,9 +942,10 @@ TEST_F(AgendaProva, OgniViaDiIngressoTieneGliStessiCaratteri) {
 namespace {
 
 // A note typed by an account that may not write the agenda (its archive
-// another account's, rw-r--r--): told once, the text stays in the window,
-// which closes on it only when the user says so; the stored note is as it
-// was. What the window holds is told here as boxes of its own. The window
+// another account's, rw-r--r--): told once, not at every key, and again
+// when another day is asked for, which is not shown; the text stays in the
+// window, which closes on it only when the user says so; the stored note is
+// as it was. What the window holds is told here as boxes of its own. The window
 // is not shown: a process forked from one that painted cannot paint.
 TEST_F(AgendaProva, UnaNotaCheLUtenteNonPuoRegistrareRestaNellaFinestra) {
     if (geteuid() != 0) GTEST_SKIP() << "lavorare come altri utenti richiede l'amministratore";
@@ -952,7 +953,7 @@ TEST_F(AgendaProva, UnaNotaCheLUtenteNonPuoRegistrareRestaNellaFinestra) {
     condividi(dir.path());
     ASSERT_EQ(chmod(QFile::encodeName(dirdati + "gg.isd").constData(), 0644), 0);
     const QString rifiuto = rifiutoatteso(dirdati, {"gg.isd"});
-    risposteutente = {ui::rok, ui::rok, ui::rno, ui::rok, ui::rsi, ui::rok};
+    risposteutente = {ui::rok, ui::rok, ui::rok, ui::rok, ui::rno, ui::rok, ui::rsi, ui::rok};
     const QString visti = altrove(
         [&] {
             const auto riferisci = [this](const char* cosa, bool chiusa) {
@@ -963,13 +964,16 @@ TEST_F(AgendaProva, UnaNotaCheLUtenteNonPuoRegistrareRestaNellaFinestra) {
             w->RichTextBox1->moveCursor(QTextCursor::End);
             QTest::keyClicks(w->RichTextBox1, " e nuova");
             riferisci("digitata", false);
+            w->CSCalendar1_Cambiato(oggi.addDays(1));
+            riferisci("altro giorno", false);
             riferisci("no", w->close());
             riferisci("si", w->close());
         },
         65534);
     risposteutente.clear();
     EXPECT_EQ(visti.toStdString(),
-              QStringList({rifiuto, "digitata aperta: vecchia e nuova",
+              QStringList({rifiuto, "digitata aperta: vecchia e nuova", rifiuto,
+                           "altro giorno aperta: vecchia e nuova",
                            rifiuto + "\n\nChiudere l'agenda senza registrare la nota?", "no aperta: vecchia e nuova",
                            rifiuto + "\n\nChiudere l'agenda senza registrare la nota?", "si chiusa"})
                   .join('\n')
