@@ -296,7 +296,7 @@ int scrivirecord(sqlite3* db, const Meta& m, const std::vector<RecordTrovato>& r
         sqlite3_bind_text(st, 1, r.pk.data(), int(r.pk.size()), SQLITE_STATIC);
         sqlite3_bind_blob(st, 2, r.dati.data(), int(r.dati.size()), SQLITE_STATIC);
         for (size_t k = 0; k < valori.size(); ++k)
-            sqlite3_bind_text(st, int(k) + 3, valori[k].constData(), int(valori[k].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, int(k) + 3, valori[k].constData(), int(valori[k].size()), SQLITE_STATIC);
         rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(st);
@@ -382,8 +382,9 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
     esito.illeggibili = s.illeggibili;
     esito.paginemancanti = s.paginemancanti;
     esito.paginedanneggiate = s.paginedanneggiate;
-    for (int numero = 1; presente(esito.conservato = nomeconservato(nome, numero)); ++numero) {
-    }
+    int numero = 1;
+    while (presente(nomeconservato(nome, numero))) ++numero;
+    esito.conservato = nomeconservato(nome, numero);
     if (esito.perdite() && !(conferma && conferma(esito))) {
         messaggio = QStringLiteral("Riparazione non eseguita: l'archivio è rimasto com'era,");
         return 14;
