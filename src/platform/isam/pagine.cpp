@@ -265,6 +265,7 @@ public:
                 continue;
             }
             ogni(p, t, celle);
+            if (passo && (++passi & 511) == 0) passo();
             if (t == 2 || t == 5) {
                 pila.push_back(destro);
                 for (auto it = celle.rbegin(); it != celle.rend(); ++it) pila.push_back(it->figlio);
@@ -272,7 +273,11 @@ public:
         }
     }
 
+    // Called every few hundred pages a walk reads.
+    std::function<void()> passo;
+
 private:
+    mutable quint64 passi = 0;
     const uchar* d_;
     quint32 dimensione_, utile_, pagine_;
 };
@@ -396,7 +401,8 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     }
     if (!trovato) return;
     s.descrizione = true;
-    const Lettore& l = *trovato;
+    Lettore& l = *trovato;
+    if (avanza) l.passo = [&] { avanza(0, l.pagine()); };
     const quint32 pagine = l.pagine();
     s.pagine = pagine;
     const Meta& m = s.meta;
@@ -469,7 +475,7 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         return valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori);
     };
     for (quint32 p = 1; p <= pagine; ++p) {
-        if ((p & 511) == 0 && avanza) avanza(p, pagine);
+        if ((p & 127) == 0 && avanza) avanza(p, pagine);
         if (libera[p]) continue;
         if (raggiunta[p] == 2) {
             ++s.paginedanneggiate;
@@ -577,6 +583,12 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
                 chiaveplausibile(c[1].valore))
                 mancanti.insert(c[1].valore.toByteArray());
         }
+    }
+    // A key a damaged page still shows may be kept from another page.
+    for (auto it = mancanti.begin(); it != mancanti.end();) {
+        const auto k = std::lower_bound(s.record.begin(), s.record.end(), QByteArrayView(*it),
+                                        [](const RecordTrovato& a, QByteArrayView b) { return vista(a.pk) < vista(b); });
+        it = k != s.record.end() && k->pk == QByteArrayView(*it) ? mancanti.erase(it) : std::next(it);
     }
     s.illeggibili = qint64(mancanti.size());
 }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "fixture.h"
@@ -168,6 +169,13 @@ TEST_P(Riparazione, OgniRecordDellePagineIntatteTenutoComEra) {
     QString msg;
     VmxRiparazione esito, chiesto;
     int domande = 0;
+    // The figures a window shows while it is served: the pages read, then
+    // the records written, each moving up to its whole.
+    std::vector<std::pair<qint64, qint64>> figure;
+    VmxDuranteManutenzione([&] {
+        if (figure.empty() || figure.back() != VmxAvanzamentoManutenzione())
+            figure.push_back(VmxAvanzamentoManutenzione());
+    });
     ASSERT_EQ(VTRepair(nome, msg, 0, 2, kSpecifica, esito,
                        [&](const VmxRiparazione& e) {
                            ++domande;
@@ -176,8 +184,20 @@ TEST_P(Riparazione, OgniRecordDellePagineIntatteTenutoComEra) {
                        }),
               0)
         << msg.toStdString();
+    VmxDuranteManutenzione({});
     const Record dopo = leggi(file);
     EXPECT_EQ(msg.toStdString(), "Recuperati " + std::to_string(dopo.size()) + " record,");
+    const qint64 pagine = letto(esito.conservato).size() / kPagina;
+    std::set<qint64> totali, pagineviste, recordscritti;
+    for (const auto& [fatti, totale] : figure) {
+        EXPECT_LE(fatti, totale);
+        totali.insert(totale);
+        (totale == pagine ? pagineviste : recordscritti).insert(fatti);
+    }
+    EXPECT_EQ(totali, std::set<qint64>({pagine, qint64(dopo.size())}));
+    EXPECT_GE(pagineviste.size(), 3u);
+    EXPECT_GE(recordscritti.size(), 3u);
+    EXPECT_TRUE(figure.back() == std::make_pair(qint64(dopo.size()), qint64(dopo.size())));
     // Asked once, before, with what the repair then did.
     EXPECT_EQ(domande, 1);
     EXPECT_EQ(chiesto.recuperati, esito.recuperati);
