@@ -338,3 +338,34 @@ TEST(Manutenzione, RiparazioneUccisaLasciaIlDanneggiatoOIlRiparato) {
     RecordProperty("riparati", riparati);
     EXPECT_GT(danneggiati, 0);
 }
+
+// A writer killed in the middle of a large write leaves pages of it in the
+// file and the old ones in its journal: the repair plays the journal back
+// first, as any open would, and then reads the file as it was.
+TEST(Manutenzione, RiparazioneDopoUnaScritturaInterrotta) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002ABmm"), file = nome + ".isd";
+    ASSERT_NO_FATAL_FAILURE(riempi(nome));
+    const Record prima = leggi(file);
+    const QByteArray byteprima = letto(file);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        // A small cache: the changed pages go to the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size=8; BEGIN; UPDATE r SET dati = dati || x'00'", nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    ASSERT_TRUE(QFile::exists(file + "-journal"));
+    ASSERT_FALSE(letto(file) == byteprima);
+    QString msg;
+    VmxRiparazione esito;
+    EXPECT_EQ(VTRepair(nome, msg, 0, 2, kSpecifica, esito, {}), 0) << msg.toStdString();
+    EXPECT_EQ(esito.recuperati, kQuanti);
+    EXPECT_TRUE(leggi(file) == prima);
+    EXPECT_FALSE(QFile::exists(file + "-journal"));
+    EXPECT_EQ(esame(nome), "0 Nessun errore rilevato,");
+}
