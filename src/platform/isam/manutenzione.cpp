@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <unistd.h>
 
@@ -342,11 +341,9 @@ qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservat
         if (errno != EEXIST) return statodaerrno(errno);
     }
     const QString giornale = file + QStringLiteral("-journal");
-    if (presente(giornale)) {
-        if (::link(giornale.toUtf8().constData(), (conservato + QStringLiteral("-journal")).toUtf8().constData()) != 0 ||
-            ::unlink(giornale.toUtf8().constData()) != 0)
-            return statodaerrno(errno);
-    }
+    if (presente(giornale) &&
+        std::rename(giornale.toUtf8().constData(), (conservato + QStringLiteral("-journal")).toUtf8().constData()) != 0)
+        return statodaerrno(errno);
     sincronizzacartella(file);
     if (std::rename(nuovo.toUtf8().constData(), f.constData()) != 0) return statodaerrno(errno);
     sincronizzacartella(file);
