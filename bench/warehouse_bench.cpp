@@ -40,6 +40,7 @@
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "banco.h"
+#include "movimenti.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
 #include "printing/antep.h"
@@ -59,11 +60,10 @@ constexpr int righedocumento = 10;
 constexpr int pertransazione = 100000;
 constexpr int giri = 3;
 
-const char* const tipi[] = {"ca", "sc", "rc", "rf", "sg", "cp", "tc", "ts", "sc", "ca"};
-
-QString codicearticolo(int i) { return QStringLiteral("A%1").arg(i, 8, 10, QLatin1Char('0')); }
+using movimenti::codicearticolo;
 // Spread over the whole archive, out of key order.
-QString articolodi(qint64 n) { return codicearticolo(int(1 + (n * 7919) % quantiarticoli)); }
+QString articolodi(qint64 n) { return movimenti::articolodi(n, quantiarticoli); }
+recmovimento movimento(int i) { return movimenti::movimento(i, quantiarticoli); }
 
 using banco::misura;
 
@@ -89,21 +89,6 @@ bool preparalettura(const QString& file, const char* sql, sqlite3*& db, sqlite3_
 }
 
 // ---- the company year ------------------------------------------------------
-
-recmovimento movimento(int i) {
-    recmovimento m;
-    m.tipomovimento = QString::fromLatin1(tipi[i % 10]);
-    m.datamovimento = QStringLiteral("2003%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10,
-                                                                                               QLatin1Char('0'));
-    m.numerodocumento = QString::number(i % 99999);
-    m.codicearticolo = articolodi(i);
-    m.quantita = 1 + i % 5;
-    m.valore = m.quantita * (1.5 + (i % 100) * 0.01);
-    m.intestatario = QStringLiteral("%1").arg(1 + i % 500, 5, 10, QLatin1Char('0'));
-    m.provincia = QStringLiteral("MI");
-    m.categoria = QString::number(i % 40);
-    return m;
-}
 
 bool prepara(sqlite3* grezzo) {
     for (const auto& v : catalogo()) {

@@ -44,6 +44,43 @@ QString testoriparazioneinuso(const QString& nome) {
            QStringLiteral(" è in uso in un'altra postazione: la riparazione non è stata fatta");
 }
 
+namespace {
+
+// What the file shows the repair could not read, one sentence a line.
+QString perdite(const VmxRiparazione& e, bool fatta) {
+    QString t;
+    if (e.illeggibili)
+        t += QLatin1Char('\r') + QString::number(e.illeggibili) +
+             (fatta ? QStringLiteral(" record che l'archivio conteneva non si sono potuti leggere.")
+                    : QStringLiteral(" record che l'archivio conteneva non si possono leggere."));
+    if (e.paginemancanti)
+        t += (fatta ? QStringLiteral("\rAl file mancavano ") : QStringLiteral("\rAl file mancano ")) +
+             QString::number(e.paginemancanti) +
+             (fatta ? QStringLiteral(" pagine: i record che contenevano non si sono potuti leggere.")
+                    : QStringLiteral(" pagine: i record che contenevano non si possono leggere."));
+    else if (e.paginedanneggiate && !e.illeggibili)
+        t += fatta ? QStringLiteral("\rAlcune pagine dei record erano danneggiate: i record che contenevano non si "
+                                    "sono potuti leggere.")
+                   : QStringLiteral("\rAlcune pagine dei record sono danneggiate: i record che contenevano non si "
+                                    "possono leggere.");
+    return t;
+}
+
+}  // namespace
+
+QString domandariparazione(const VmxRiparazione& e) {
+    return QStringLiteral("Dall'archivio danneggiato si possono recuperare ") + QString::number(e.recuperati) +
+           QStringLiteral(" record.") + perdite(e, false) +
+           QStringLiteral("\rL'archivio danneggiato sarà conservato come ") + e.conservato +
+           QStringLiteral(".\rSostituire l'archivio con quello riparato?");
+}
+
+QString testoriparazione(const VmxRiparazione& e) {
+    return QStringLiteral("Riparazione effettuata: recuperati ") + QString::number(e.recuperati) +
+           QStringLiteral(" record.") + perdite(e, true) +
+           QStringLiteral("\rL'archivio danneggiato è conservato come ") + e.conservato;
+}
+
 QStringList elencoproblemi(const QString& messaggio) {
     QStringList righe = messaggio.split(QLatin1Char(','));
     righe.removeLast();  // what follows the last comma (all of it when there is none)
@@ -231,6 +268,9 @@ void Vall3::Command1_Click() {
 void Vall3::Command2_Click() {
     QString messaggio;
     qint16 stato = 0;
+    qint32 gruppo = 0;
+    VmxRiparazione esito;
+    bool rifiutata = false;
     {
         const QListWidgetItem* scelta = List1->currentItem();
         const QString riga = scelta && scelta->isSelected() ? scelta->text() : QString();
@@ -242,16 +282,29 @@ void Vall3::Command2_Click() {
         CinqueChiusi chiusi(posizioniverifica);
         {
             ui::Progresso progresso(this, QStringLiteral("Riparazione dell'archivio in corso"));
-            const ServiziDurante servizi([&] { progresso.avanza(0, 1); });
-            stato = statoisam =
-                VTRepair(text1->text(), messaggio, 0, gruppoproblema(riga), specificadelfile(text1->text()));
+            const ServiziDurante servizi([&] {
+                const auto [fatti, totale] = VmxAvanzamentoManutenzione();
+                progresso.avanza(fatti, totale);
+            });
+            gruppo = gruppoproblema(riga);
+            // Asked before anything is replaced, the archive still held.
+            const auto conferma = [&](const VmxRiparazione& e) {
+                rifiutata = ui::messaggio(domandariparazione(e), ui::sino, ui::domanda, QStringLiteral("Vesko"), 2) !=
+                            ui::rsi;
+                return !rifiutata;
+            };
+            stato = statoisam = VTRepair(text1->text(), messaggio, 0, gruppo, specificadelfile(text1->text()),
+                                         esito, conferma);
             progresso.avanza(1, 1);
         }
-        if (statoisam == 0) {
-            delete List1->takeItem(List1->row(scelta));
-            return;
-        }
     }
+    if (stato == 0) {
+        // What the repair did is told before its line goes.
+        if (gruppo == 2) ui::messaggio(testoriparazione(esito), ui::ok, ui::informazione, QStringLiteral("Vesko"));
+        delete List1->takeItem(List1->currentRow());
+        return;
+    }
+    if (rifiutata) return;
     // A repair that cannot be done says why (the archive is left as it was),
     // once the five archives are open again.
     if (stato == statoinuso) {

@@ -27,6 +27,15 @@ QString testoarchiviinuso(const QStringList& nomi);
 // The box of a repair refused because the archive is in use.
 QString testoriparazioneinuso(const QString& nome);
 
+struct VmxRiparazione;
+// The question asked before a repair that may keep fewer records than the
+// damaged archive held replaces it: what it keeps, what it cannot read,
+// where the damaged file stays.
+QString domandariparazione(const VmxRiparazione& e);
+// The box after a repaired damaged file, before its line goes: the records
+// kept, those that could not be read, where the damaged file stays.
+QString testoriparazione(const VmxRiparazione& e);
+
 // The check's message cut at its commas: each item a comma ends, without it;
 // the text after the last comma is dropped.
 QStringList elencoproblemi(const QString& messaggio);

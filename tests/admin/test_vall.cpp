@@ -417,3 +417,139 @@ TEST_F(ManutenzioneProva, LaVerificaDiUnArchivioGrandeRichiamaIntanto) {
     EXPECT_EQ(VTVal(nomearchivio("pc"), messaggio, 0, ris), 0);
     EXPECT_EQ(chiamate, 0);
 }
+
+namespace {
+
+// The leaf page of the records of `file` in the middle of their tree, torn
+// after its first kilobyte: the records it held.
+int strappaunafoglia(const QString& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = 'r' AND pagetype = 'leaf'", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<qint64, int>> foglie;
+    while (sqlite3_step(st) == SQLITE_ROW) foglie.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_GT(foglie.size(), 4u);
+    if (foglie.empty()) return 0;
+    const auto [pagina, celle] = foglie[foglie.size() / 2];
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((pagina - 1) * 4096 + 1024);
+    f.write(QByteArray(4096 - 1024, '\0'));
+    return celle;
+}
+
+}  // namespace
+
+// A page of the deadlines torn: the repair says what it can keep and what
+// it cannot read, and asks (No preselected); No leaves the file and its
+// line as they were; Yes repairs, tells what it did, and then the line goes,
+// the damaged file kept beside the repaired one.
+TEST_F(ManutenzioneProva, RiparazioneCheNonRecuperaTuttoChiedePrima) {
+    constexpr int quante = 3000;
+    const QString sd = nomearchivio("sd");
+    {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(sd, 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxBeginTrans({h}), 0);
+        for (int i = 1; i <= quante; ++i) {
+            recscadenzacliente s;
+            s.numerofattura = QString::number(i);
+            s.intestatario = "00051";
+            s.datascadenza = "20030601";
+            s.chiaveconto = "00051200306" + QString::number(i % 100);
+            ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), s, 1), 0);
+        }
+        ASSERT_EQ(VmxCommitTrans(), 0);
+        VmxClose(h);
+    }
+    const int persi = strappaunafoglia(sd + ".isd");
+    ASSERT_GT(persi, 0);
+    QFile f(sd + ".isd");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray danneggiato = f.readAll();
+    f.close();
+
+    QString messaggio;
+    qint32 ris = 0;
+    EXPECT_EQ(VTVal(sd, messaggio, 0, ris, vocecatalogo("sd")->specifica), 14);
+    const QStringList linee = elencoproblemi(messaggio);
+    const int danno = int(linee.indexOf("File danneggiato Grp=2"));
+    ASSERT_GE(danno, 0) << messaggio.toStdString();
+    QStringList restano = linee;
+    restano.removeAt(danno);
+
+    RisponditoreScriptato r;
+    Vall3 w;
+    r.rispostafile(sd + ".isd");
+    clic(w, "Command1");
+    EXPECT_EQ(righe(w), linee);
+    w.findChild<QListWidget*>("List1")->setCurrentRow(danno);
+    const QString recuperati = QString::number(quante - persi), illeggibili = QString::number(persi);
+    const QString domanda = "Dall'archivio danneggiato si possono recuperare " + recuperati + " record.\r" +
+                            illeggibili + " record che l'archivio conteneva non si possono leggere.\r"
+                            "L'archivio danneggiato sarà conservato come " + sd + ".danneggiato.\r"
+                            "Sostituire l'archivio con quello riparato?";
+    r.atteso(ui::domanda, "Vesko", domanda, ui::rno);
+    clic(w, "Command2");
+    r.verifica();
+    EXPECT_EQ(r.ricevuti.back().pulsanti, ui::sino);
+    EXPECT_EQ(r.ricevuti.back().predefinito, 2);
+    EXPECT_EQ(righe(w), linee);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == danneggiato);
+    f.close();
+    EXPECT_FALSE(QFile::exists(sd + ".danneggiato"));
+    cinqueaperti();
+
+    w.findChild<QListWidget*>("List1")->setCurrentRow(danno);
+    r.atteso(ui::domanda, "Vesko", domanda, ui::rsi);
+    r.atteso(ui::informazione, "Vesko",
+             "Riparazione effettuata: recuperati " + recuperati + " record.\r" + illeggibili +
+                 " record che l'archivio conteneva non si sono potuti leggere.\r"
+                 "L'archivio danneggiato è conservato come " + sd + ".danneggiato");
+    clic(w, "Command2");
+    r.verifica();
+    EXPECT_EQ(righe(w), restano);
+    cinqueaperti();
+    EXPECT_EQ(int(tutti<recscadenzacliente>(sd).size()), quante - persi);
+    QFile conservato(sd + ".danneggiato");
+    ASSERT_TRUE(conservato.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conservato.readAll() == danneggiato);
+    EXPECT_EQ(VTVal(sd, messaggio, 0, ris, vocecatalogo("sd")->specifica), 0) << messaggio.toStdString();
+}
+
+// The words for a file cut short, and for damaged pages no index tells the
+// records of.
+TEST(Riparazione, TestiDellePerdite) {
+    VmxRiparazione e;
+    e.recuperati = 5400;
+    e.illeggibili = 12;
+    e.paginemancanti = 40;
+    e.conservato = "/d/2003ABmm.danneggiato";
+    EXPECT_EQ(domandariparazione(e).toStdString(),
+              "Dall'archivio danneggiato si possono recuperare 5400 record.\r"
+              "12 record che l'archivio conteneva non si possono leggere.\r"
+              "Al file mancano 40 pagine: i record che contenevano non si possono leggere.\r"
+              "L'archivio danneggiato sarà conservato come /d/2003ABmm.danneggiato.\r"
+              "Sostituire l'archivio con quello riparato?");
+    EXPECT_EQ(testoriparazione(e).toStdString(),
+              "Riparazione effettuata: recuperati 5400 record.\r"
+              "12 record che l'archivio conteneva non si sono potuti leggere.\r"
+              "Al file mancavano 40 pagine: i record che contenevano non si sono potuti leggere.\r"
+              "L'archivio danneggiato è conservato come /d/2003ABmm.danneggiato");
+    e.illeggibili = e.paginemancanti = 0;
+    e.paginedanneggiate = 2;
+    EXPECT_EQ(testoriparazione(e).toStdString(),
+              "Riparazione effettuata: recuperati 5400 record.\r"
+              "Alcune pagine dei record erano danneggiate: i record che contenevano non si sono potuti leggere.\r"
+              "L'archivio danneggiato è conservato come /d/2003ABmm.danneggiato");
+    e.paginedanneggiate = 0;
+    EXPECT_EQ(testoriparazione(e).toStdString(),
+              "Riparazione effettuata: recuperati 5400 record.\r"
+              "L'archivio danneggiato è conservato come /d/2003ABmm.danneggiato");
+}

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <unistd.h>
 
@@ -296,7 +295,7 @@ int scrivirecord(sqlite3* db, const Meta& m, const std::vector<RecordTrovato>& r
         sqlite3_bind_text(st, 1, r.pk.data(), int(r.pk.size()), SQLITE_STATIC);
         sqlite3_bind_blob(st, 2, r.dati.data(), int(r.dati.size()), SQLITE_STATIC);
         for (size_t k = 0; k < valori.size(); ++k)
-            sqlite3_bind_text(st, int(k) + 3, valori[k].constData(), int(valori[k].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, int(k) + 3, valori[k].constData(), int(valori[k].size()), SQLITE_STATIC);
         rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(st);
@@ -342,11 +341,9 @@ qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservat
         if (errno != EEXIST) return statodaerrno(errno);
     }
     const QString giornale = file + QStringLiteral("-journal");
-    if (presente(giornale)) {
-        if (::link(giornale.toUtf8().constData(), (conservato + QStringLiteral("-journal")).toUtf8().constData()) != 0 ||
-            ::unlink(giornale.toUtf8().constData()) != 0)
-            return statodaerrno(errno);
-    }
+    if (presente(giornale) &&
+        std::rename(giornale.toUtf8().constData(), (conservato + QStringLiteral("-journal")).toUtf8().constData()) != 0)
+        return statodaerrno(errno);
     sincronizzacartella(file);
     if (std::rename(nuovo.toUtf8().constData(), f.constData()) != 0) return statodaerrno(errno);
     sincronizzacartella(file);
@@ -382,8 +379,9 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
     esito.illeggibili = s.illeggibili;
     esito.paginemancanti = s.paginemancanti;
     esito.paginedanneggiate = s.paginedanneggiate;
-    for (int numero = 1; presente(esito.conservato = nomeconservato(nome, numero)); ++numero) {
-    }
+    int numero = 1;
+    while (presente(nomeconservato(nome, numero))) ++numero;
+    esito.conservato = nomeconservato(nome, numero);
     if (esito.perdite() && !(conferma && conferma(esito))) {
         messaggio = QStringLiteral("Riparazione non eseguita: l'archivio è rimasto com'era,");
         return 14;

@@ -243,7 +243,7 @@ public:
 
     // The pages of the tree rooted at `radice` that read, each passed to
     // `ogni` once, with their type and cells; `guasta` gets those that do
-    // not. A page met twice is not walked again.
+    // not, or that the file lacks. A page met twice is not walked again.
     void percorri(quint32 radice, std::vector<quint8>& visto,
                   const std::function<void(quint32, quint8, const std::vector<Cella>&)>& ogni,
                   const std::function<void(quint32)>& guasta) const {
@@ -252,7 +252,11 @@ public:
         while (!pila.empty()) {
             const quint32 p = pila.back();
             pila.pop_back();
-            if (!pagina(p) || visto[p]) continue;
+            if (!pagina(p)) {
+                if (guasta) guasta(p);
+                continue;
+            }
+            if (visto[p]) continue;
             visto[p] = 1;
             quint8 t = 0;
             quint32 destro = 0;
@@ -261,6 +265,7 @@ public:
                 continue;
             }
             ogni(p, t, celle);
+            if (passo && (++passi & 511) == 0) passo();
             if (t == 2 || t == 5) {
                 pila.push_back(destro);
                 for (auto it = celle.rbegin(); it != celle.rend(); ++it) pila.push_back(it->figlio);
@@ -268,7 +273,11 @@ public:
         }
     }
 
+    // Called every few hundred pages a walk reads.
+    std::function<void()> passo;
+
 private:
+    mutable quint64 passi = 0;
     const uchar* d_;
     quint32 dimensione_, utile_, pagine_;
 };
@@ -348,6 +357,15 @@ QByteArray primotesto(const Cella& c) {
     return QByteArray(reinterpret_cast<const char*>(c.locale + testa), qsizetype((tipo - 13) / 2));
 }
 
+// FNV-1a over the bytes, mixed at the end.
+quint64 impronta(QByteArrayView v) {
+    quint64 h = 1469598103934665603ull;
+    for (char b : v) h = (h ^ quint8(b)) * 1099511628211ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+}
+
 struct Candidato {
     QByteArrayView pk, dati;
     bool raggiunto = false;  // on a page the intact tree reaches
@@ -383,7 +401,8 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     }
     if (!trovato) return;
     s.descrizione = true;
-    const Lettore& l = *trovato;
+    Lettore& l = *trovato;
+    if (avanza) l.passo = [&] { avanza(0, l.pagine()); };
     const quint32 pagine = l.pagine();
     s.pagine = pagine;
     const Meta& m = s.meta;
@@ -412,7 +431,29 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>&) {
                 raggiunta[p] = t == 2 || t == 10 ? 1 : 2;
             },
-            [&](quint32 p) { raggiunta[p] = 2; });
+            [&](quint32 p) {
+                if (p <= pagine) raggiunta[p] = 2;
+            });
+    }
+    // The pages of an index whose tree reads whole from its root: its
+    // entries name every record the archive held, once each.
+    std::vector<quint32> indiceintero;
+    for (int n : m.indici) {
+        const auto it = r.find("i" + QByteArray::number(n));
+        if (it == r.end()) continue;
+        std::vector<quint8> visto(size_t(pagine) + 1, 0);
+        std::vector<quint32> pagineindice;
+        bool intero = true;
+        l.percorri(
+            it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>&) {
+                intero = intero && (t == 2 || t == 10);
+                pagineindice.push_back(p);
+            },
+            [&](quint32) { intero = false; });
+        if (intero) {
+            indiceintero = std::move(pagineindice);
+            break;
+        }
     }
 
     std::vector<Candidato> candidati;
@@ -422,19 +463,19 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     std::vector<Colonna> c;
     std::vector<QByteArray> valori;
     QByteArray buffer;
+    // Characters are never more than bytes: most keys are judged by length.
+    const auto chiaveplausibile = [&](QByteArrayView pk) {
+        return !pk.isEmpty() && (pk.size() <= m.lunghezzachiave || QString::fromUtf8(pk).size() <= m.lunghezzachiave);
+    };
     const auto recordvalido = [&](const std::vector<Colonna>& c) {
         if (c.size() < 2 || !testo(c[0]) || !blob(c[1]) || c[0].valore.isEmpty()) return false;
         for (size_t i = 2; i < c.size(); ++i)
             if (!testo(c[i])) return false;
-        if (c[0].valore.size() > m.lunghezzachiave && QString::fromUtf8(c[0].valore).size() > m.lunghezzachiave)
-            return false;
+        if (!chiaveplausibile(c[0].valore)) return false;
         return valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori);
     };
-    const auto chiaveplausibile = [&](QByteArrayView pk) {
-        return !pk.isEmpty() && QString::fromUtf8(pk).size() <= m.lunghezzachiave;
-    };
     for (quint32 p = 1; p <= pagine; ++p) {
-        if ((p & 511) == 0 && avanza) avanza(p, pagine);
+        if ((p & 127) == 0 && avanza) avanza(p, pagine);
         if (libera[p]) continue;
         if (raggiunta[p] == 2) {
             ++s.paginedanneggiate;
@@ -459,6 +500,13 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
                 continue;
             }
             if (!colonne(v, c)) continue;
+            // A page of entries off the records' tree is told by its first
+            // cell: its entries are read only when counted, further on.
+            if (&cella == &celle.front() && raggiunta[p] != 1 && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
+                !vocedimeta(c[0].valore)) {
+                coppie = int(celle.size());
+                break;
+            }
             if (recordvalido(c)) {
                 ++record;
                 if (lungo) {
@@ -514,23 +562,33 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             mancanti.insert(candidati[i].pk.toByteArray());
         i = j;
     }
-    // Every index entry names a record the archive held.
-    const auto tenuto = [&](QByteArrayView pk) {
-        auto it = std::lower_bound(s.record.begin(), s.record.end(), pk, [](const RecordTrovato& a, QByteArrayView k) {
-            return vista(a.pk) < vista(k);
-        });
-        return it != s.record.end() && it->pk == pk;
-    };
-    for (quint32 p : paginendice) {
+    // Every index entry names a record the archive held. The keys kept are
+    // looked up by a 64-bit hash of theirs (two keys that share one would
+    // take one lost record for kept: a chance in billions of billions).
+    std::vector<quint64> tenuti;
+    tenuti.reserve(s.record.size());
+    for (const RecordTrovato& r : s.record) tenuti.push_back(impronta(r.pk));
+    std::sort(tenuti.begin(), tenuti.end());
+    // One whole index tells it all; else every page of entries is read.
+    const std::vector<quint32>& entrate = indiceintero.empty() ? paginendice : indiceintero;
+    for (size_t i = 0; i < entrate.size(); ++i) {
+        if ((i & 511) == 511 && avanza) avanza(pagine, pagine);
         quint8 t = 0;
         quint32 destro = 0;
-        if (!l.leggi(p, t, celle, destro)) continue;
+        if (!l.leggi(entrate[i], t, celle, destro)) continue;
         for (const Cella& cella : celle) {
             QByteArrayView v;
-            if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && chiaveplausibile(c[1].valore) &&
-                !tenuto(c[1].valore))
+            if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 &&
+                !std::binary_search(tenuti.begin(), tenuti.end(), impronta(c[1].valore)) &&
+                chiaveplausibile(c[1].valore))
                 mancanti.insert(c[1].valore.toByteArray());
         }
+    }
+    // A key a damaged page still shows may be kept from another page.
+    for (auto it = mancanti.begin(); it != mancanti.end();) {
+        const auto k = std::lower_bound(s.record.begin(), s.record.end(), QByteArrayView(*it),
+                                        [](const RecordTrovato& a, QByteArrayView b) { return vista(a.pk) < vista(b); });
+        it = k != s.record.end() && k->pk == QByteArrayView(*it) ? mancanti.erase(it) : std::next(it);
     }
     s.illeggibili = qint64(mancanti.size());
 }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "fixture.h"
@@ -168,6 +169,13 @@ TEST_P(Riparazione, OgniRecordDellePagineIntatteTenutoComEra) {
     QString msg;
     VmxRiparazione esito, chiesto;
     int domande = 0;
+    // The figures a window shows while it is served: the pages read, then
+    // the records written, each moving up to its whole.
+    std::vector<std::pair<qint64, qint64>> figure;
+    VmxDuranteManutenzione([&] {
+        if (figure.empty() || figure.back() != VmxAvanzamentoManutenzione())
+            figure.push_back(VmxAvanzamentoManutenzione());
+    });
     ASSERT_EQ(VTRepair(nome, msg, 0, 2, kSpecifica, esito,
                        [&](const VmxRiparazione& e) {
                            ++domande;
@@ -176,8 +184,20 @@ TEST_P(Riparazione, OgniRecordDellePagineIntatteTenutoComEra) {
                        }),
               0)
         << msg.toStdString();
+    VmxDuranteManutenzione({});
     const Record dopo = leggi(file);
     EXPECT_EQ(msg.toStdString(), "Recuperati " + std::to_string(dopo.size()) + " record,");
+    const qint64 pagine = letto(esito.conservato).size() / kPagina;
+    std::set<qint64> totali, pagineviste, recordscritti;
+    for (const auto& [fatti, totale] : figure) {
+        EXPECT_LE(fatti, totale);
+        totali.insert(totale);
+        (totale == pagine ? pagineviste : recordscritti).insert(fatti);
+    }
+    EXPECT_EQ(totali, std::set<qint64>({pagine, qint64(dopo.size())}));
+    EXPECT_GE(pagineviste.size(), 3u);
+    EXPECT_GE(recordscritti.size(), 3u);
+    EXPECT_TRUE(figure.back() == std::make_pair(qint64(dopo.size()), qint64(dopo.size())));
     // Asked once, before, with what the repair then did.
     EXPECT_EQ(domande, 1);
     EXPECT_EQ(chiesto.recuperati, esito.recuperati);
@@ -317,4 +337,35 @@ TEST(Manutenzione, RiparazioneUccisaLasciaIlDanneggiatoOIlRiparato) {
     RecordProperty("danneggiati", danneggiati);
     RecordProperty("riparati", riparati);
     EXPECT_GT(danneggiati, 0);
+}
+
+// A writer killed in the middle of a large write leaves pages of it in the
+// file and the old ones in its journal: the repair plays the journal back
+// first, as any open would, and then reads the file as it was.
+TEST(Manutenzione, RiparazioneDopoUnaScritturaInterrotta) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002ABmm"), file = nome + ".isd";
+    ASSERT_NO_FATAL_FAILURE(riempi(nome));
+    const Record prima = leggi(file);
+    const QByteArray byteprima = letto(file);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        // A small cache: the changed pages go to the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size=8; BEGIN; UPDATE r SET dati = dati || x'00'", nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFSIGNALED(stato));
+    ASSERT_TRUE(QFile::exists(file + "-journal"));
+    ASSERT_FALSE(letto(file) == byteprima);
+    QString msg;
+    VmxRiparazione esito;
+    EXPECT_EQ(VTRepair(nome, msg, 0, 2, kSpecifica, esito, {}), 0) << msg.toStdString();
+    EXPECT_EQ(esito.recuperati, kQuanti);
+    EXPECT_TRUE(leggi(file) == prima);
+    EXPECT_FALSE(QFile::exists(file + "-journal"));
+    EXPECT_EQ(esame(nome), "0 Nessun errore rilevato,");
 }
