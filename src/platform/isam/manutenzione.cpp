@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/file/filecartella.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 
@@ -342,7 +343,8 @@ qint16 ricrea(const QString& file, const QString& nome, const Meta& m,
     QFile::remove(nuovo);
     QFile::remove(nuovo + QStringLiteral("-journal"));
     sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(nuovo.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(nuovo.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfsper(nuovo));
     if (rc == SQLITE_OK) rc = impostadb(dst);
     if (rc == SQLITE_OK) rc = creaschema(dst, m);
     if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "BEGIN", nullptr, nullptr, nullptr);
@@ -371,6 +373,7 @@ qint16 ricrea(const QString& file, const QString& nome, const Meta& m,
     if (rc == SQLITE_OK) rc = sqlite3_exec(dst, "COMMIT", nullptr, nullptr, nullptr);
     qint16 stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
     sqlite3_close_v2(dst);
+    if (stato == 0 && !comesostituito(nuovo, file)) stato = 13;
     if (stato == 0 && std::rename(nuovo.toUtf8().constData(), file.toUtf8().constData()) != 0) stato = 13;
     if (stato) {
         QFile::remove(nuovo);
