@@ -10,7 +10,6 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDate>
@@ -22,6 +21,7 @@
 
 #include <functional>
 
+#include "admin/altrapostazione.h"
 #include "admin/archiviazienda.h"
 #include "admin/cancella.h"
 #include "admin/finanno.h"
@@ -40,58 +40,36 @@ namespace piuaccount {
 constexpr gid_t kNegozio = 64200;
 constexpr uid_t kA = 64201, kB = 64202;
 
-// The person at an account's screen: answers OK and keeps every text.
-class Registra : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        testi << m.testo;
-        return ui::rok;
-    }
-    void beep() override {}
-    QStringList testi;
-};
-
-// Runs `lavoro` as `utente` of the shop's group, under umask 002, in a child:
-// what it returns ("" when all went well) followed by the boxes it showed,
-// one line each. `uccidi`: the child kills itself at its archive write of
-// that number.
+// Runs `lavoro` as `utente` of the shop's group, under umask 002, at
+// another workstation (inaltrapostazione). `uccidi`: the child kills itself
+// at its archive write of that number.
 inline int scritture = 0, limite = 0;
 QString come(uid_t utente, const std::function<QString()>& lavoro, int uccidi = 0) {
-    int p[2];
-    if (pipe(p) != 0) return "<pipe>";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(p[0]);
-        const gid_t gruppi[] = {kNegozio};
-        if (setgroups(1, gruppi) != 0 || setresgid(utente, utente, utente) != 0 ||
-            setresuid(utente, utente, utente) != 0)
-            _exit(2);
-        umask(002);
-        static Registra r;
-        ui::installarisponditore(&r);
-        if (uccidi) {
-            limite = uccidi;
-            VmxDopoScrittura([] {
-                if (++scritture == limite) kill(getpid(), SIGKILL);
-            });
-        }
-        const QString esito = lavoro();
-        QStringList righe;
-        if (!esito.isEmpty()) righe << esito;
-        righe << r.testi;
-        const QByteArray t = righe.join(QLatin1Char('\n')).toUtf8();
-        _exit(write(p[1], t.constData(), t.size()) == t.size() ? 0 : 3);
-    }
-    close(p[1]);
-    QByteArray t;
-    char b[4096];
-    for (ssize_t n; (n = read(p[0], b, sizeof b)) > 0;) t.append(b, n);
-    close(p[0]);
-    int stato = 0;
-    if (waitpid(pid, &stato, 0) != pid) return "<attesa>";
-    if (WIFSIGNALED(stato)) return "<ucciso>";
-    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) return "<uscita " + QString::number(stato) + ">";
-    return QString::fromUtf8(t);
+    return inaltrapostazione(
+        [utente, uccidi] {
+            const gid_t gruppi[] = {kNegozio};
+            if (setgroups(1, gruppi) != 0 || setresgid(utente, utente, utente) != 0 ||
+                setresuid(utente, utente, utente) != 0)
+                return false;
+            umask(002);
+            if (uccidi) {
+                limite = uccidi;
+                VmxDopoScrittura([] {
+                    if (++scritture == limite) kill(getpid(), SIGKILL);
+                });
+            }
+            return true;
+        },
+        lavoro);
+}
+
+// The installation, made by `utente`: "" or what it said.
+QString installada(uid_t utente, const QString& cartella) {
+    return come(utente, [cartella] {
+        QString testo;
+        QTextStream t(&testo);
+        return installa(cartella, t) == 0 ? QString() : testo;
+    });
 }
 
 QString anno() { return QString::number(QDate::currentDate().year()); }
@@ -218,12 +196,7 @@ using piuaccount::PiuAccount;
 TEST_F(PiuAccount, OgniComandoDiUnAccountLasciaLaCartellaAllAltro) {
     using namespace piuaccount;
     const QString c = cartella;
-    EXPECT_EQ(come(kA, [c] {
-                  QString testo;
-                  QTextStream t(&testo);
-                  return installa(c, t) == 0 ? QString() : testo;
-              }),
-              "");
+    EXPECT_EQ(installada(kA, cartella), "");
     apertoa(kB, "installazione di A");
     EXPECT_EQ(come(kB, [c] { return registra(c, "B"); }), "");
     apertoa(kA, "registrazione di B");
@@ -308,12 +281,7 @@ TEST_F(PiuAccount, OgniComandoDiUnAccountLasciaLaCartellaAllAltro) {
 TEST_F(PiuAccount, IGiornaliDiUnAccountUccisoServonoAllAltro) {
     using namespace piuaccount;
     const QString c = cartella;
-    ASSERT_EQ(come(kA, [c] {
-                  QString testo;
-                  QTextStream t(&testo);
-                  return installa(c, t) == 0 ? QString() : testo;
-              }),
-              "");
+    ASSERT_EQ(installada(kA, cartella), "");
     EXPECT_EQ(come(kA, [c] { return registra(c, "A"); }, 3), "<ucciso>");
     EXPECT_FALSE(QDir(cartella).entryList({"*.isd-journal"}).isEmpty());
     apertoa(kB, "A ucciso");
@@ -344,12 +312,7 @@ TEST_F(PiuAccount, IGiornaliDiUnAccountUccisoServonoAllAltro) {
 TEST_F(PiuAccount, ICollegamentiMessiDaUnAccountNonSonoSeguiti) {
     using namespace piuaccount;
     const QString c = cartella;
-    ASSERT_EQ(come(kA, [c] {
-                  QString testo;
-                  QTextStream t(&testo);
-                  return installa(c, t) == 0 ? QString() : testo;
-              }),
-              "");
+    ASSERT_EQ(installada(kA, cartella), "");
     // A's private folder and file.
     const QString privata = dir.filePath("privata");
     const QString segreto = privata + "/segreto";
