@@ -137,8 +137,8 @@ bool sincronizzacartella(const QString& file) {
 
 
 QByteArray letto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QFile f;
+    return apriinlettura(f, file) ? f.readAll() : QByteArray();
 }
 
 void rimuovi(const QString& file) {

@@ -96,6 +96,14 @@ int aprifile(const QString& percorso, int flag, bool* creato) {
     }
 }
 
+bool apriinlettura(QFile& f, const QString& percorso) {
+    const int fd = aprifile(percorso, O_RDONLY);
+    if (fd < 0) return false;
+    if (f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
 void comesostituito(int fd, const QString& sostituito) {
     struct stat vecchio, nuovo;
     if (::lstat(nativo(sostituito).constData(), &vecchio) != 0 || !S_ISREG(vecchio.st_mode)) return;

@@ -20,6 +20,8 @@
 
 #include <sys/types.h>
 
+class QFile;
+
 // 0666 less this process's umask: the modes a plain creation gives.
 mode_t modicreazione();
 
@@ -29,6 +31,10 @@ mode_t modicreazione();
 // collegamentorifiutato() then gives. With `creato`, O_CREAT without O_EXCL
 // tells whether this open made the file.
 int aprifile(const QString& percorso, int flag, bool* creato = nullptr);
+
+// `f` open for reading on `percorso` as aprifile opens it: never through a
+// link.
+bool apriinlettura(QFile& f, const QString& percorso);
 
 // True when a symbolic link stands at `percorso` (its last name): the name
 // is then kept for collegamentorifiutato().

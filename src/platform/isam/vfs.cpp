@@ -464,8 +464,8 @@ Cartella* cartellaper(const QString& cartella) {
 // The super-journal named at the end of a journal ("" when none), read as
 // SQLite reads it.
 QByteArray superdelgiornale(const QString& giornale) {
-    QFile f(giornale);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!apriinlettura(f, giornale)) return {};
     const qint64 n = f.size();
     if (n < 16) return {};
     char primo = 0;
@@ -493,8 +493,8 @@ QByteArray superdelgiornale(const QString& giornale) {
 bool nominato(const QDir& dir, const QString& nome) {
     const QByteArray cerca = nome.toUtf8();
     for (const QString& g : dir.entryList({QStringLiteral("*.isd-journal")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile f(dir.filePath(g));
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        QFile f;
+        if (!apriinlettura(f, dir.filePath(g))) continue;
         const qint64 n = f.size();
         const qint64 da = std::max<qint64>(0, n - 8192);
         f.seek(da);
