@@ -33,6 +33,7 @@
 #include "platform/file/filecartella.h"
 #include "platform/isam/guasti.h"
 #include "platform/ui/ui.h"
+#include "warehouse/movimentimanuali.h"
 
 namespace piuaccount {
 
@@ -122,6 +123,27 @@ QString registra(const QString& cartella, const QString& chi) {
     return s == 0 ? QString() : "registrazione: " + QString::number(s);
 }
 
+// A load of 4 "V1" from "Fornitore Uno" registered by `chi` as
+// "Registrazione movimenti di magazzino" registers it, the supplier and the
+// article written first where missing. "" or what failed.
+QString movimento(const QString& cartella, const QString& chi) {
+    if (QString e = scegli(cartella, anno()); !e.isEmpty()) return e;
+    recconto fornitore;
+    fornitore.descrizione = "Fornitore Uno";
+    fornitore.tipo = "f";
+    if (const qint16 s = VmxPut(hpc, "00901", fornitore, 1); s != 0 && s != 2) return "fornitore";
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword)) return "apertura ma";
+    recarticolo articolo;
+    articolo.codice = "V1";
+    articolo.descrizione = "Vite";
+    const qint16 s = VmxPut(h, "V1", articolo, 1);
+    VmxClose(h);
+    if (s != 0 && s != 2) return "articolo";
+    const SchedaMovimento m{"ca", "Fornitore Uno", "15/03/" + anno(), "12", "V1", 0, "4", 4, 50};
+    return registramovimentomanuale(m).registrato ? QString() : "movimento di " + chi;
+}
+
 // Every file and folder under `cartella` that the account `utente` cannot
 // read and write (and enter), as a list of names.
 QStringList chiusia(uid_t utente, const QString& cartella) {
@@ -189,7 +211,7 @@ public:
 using piuaccount::PiuAccount;
 
 // A installs and works, then B, then A again: the installation, postings
-// with their journals and locks, a new company, a new year and the carry of
+// with their journals and locks, warehouse loads, a new company, a new year and the carry of
 // the deadlines into it, a backup and its restore, a rebuild and a repair, a
 // year's and so a company's deletion; after each, the other account writes
 // every file of the folder.
@@ -202,6 +224,10 @@ TEST_F(PiuAccount, OgniComandoDiUnAccountLasciaLaCartellaAllAltro) {
     apertoa(kA, "registrazione di B");
     EXPECT_EQ(come(kA, [c] { return registra(c, "A"); }), "");
     apertoa(kB, "registrazione di A");
+    EXPECT_EQ(come(kB, [c] { return movimento(c, "B"); }), "");
+    apertoa(kA, "movimento di magazzino di B");
+    EXPECT_EQ(come(kA, [c] { return movimento(c, "A"); }), "");
+    apertoa(kB, "movimento di magazzino di A");
 
     EXPECT_EQ(come(kB, [c] {
                   const qint16 s = creaarchiviazienda(c, anno(), "ZZ");
