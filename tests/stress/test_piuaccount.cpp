@@ -211,10 +211,11 @@ public:
 using piuaccount::PiuAccount;
 
 // A installs and works, then B, then A again: the installation, postings
-// with their journals and locks, warehouse loads, a new company, a new year and the carry of
-// the deadlines into it, a backup and its restore, a rebuild and a repair, a
-// year's and so a company's deletion; after each, the other account writes
-// every file of the folder.
+// with their journals and locks, warehouse loads, a new company, a new year
+// and the carry of the deadlines into it, backups and their restores (a
+// company's, the whole folder's), a rebuild and a repair, a year's and so a
+// company's deletion; after each, the other account writes every file of
+// the folder.
 TEST_F(PiuAccount, OgniComandoDiUnAccountLasciaLaCartellaAllAltro) {
     using namespace piuaccount;
     const QString c = cartella;
@@ -279,6 +280,21 @@ TEST_F(PiuAccount, OgniComandoDiUnAccountLasciaLaCartellaAllAltro) {
               }),
               "");
     apertoa(kB, "ripristino di A");
+    const QString tutta = copie + "tutta.zip";
+    EXPECT_EQ(come(kA, [c, tutta] {
+                  if (QString e = scegli(c, anno()); !e.isEmpty()) return e;
+                  const qint16 s = salvaarchivi(tutta, vocibackup(mascherebackup({}, {}, true)), {},
+                                                commentobackup({}, {}, true));
+                  return s == codicezip::fatto ? QString() : "backup di tutto: " + QString::number(s);
+              }),
+              "");
+    EXPECT_EQ(come(kB, [c, tutta] {
+                  dirdati = c;
+                  const EsitoRipristino r = ripristinaarchivi(tutta, c);
+                  return r.codice == codicezip::fatto ? QString() : "ripristino di tutto: " + QString::number(r.codice);
+              }),
+              "");
+    apertoa(kA, "ripristino di tutta la cartella di B");
 
     EXPECT_EQ(come(kB, [c] {
                   QString messaggio;
