@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "archives/variabili.h"
+#include "platform/file/filecartella.h"
 #include "platform/ui/ui.h"
 
 // ---- the works that exclude each other ------------------------------------
@@ -85,47 +86,38 @@ bool tenuto(int fd, off_t byte) {
 
 bool escludono(Lavoro a, Lavoro b) { return a != Lavoro::backup || b != Lavoro::backup; }
 
-// Why the lock file cannot serve: it could not be made, or it is there and
-// cannot be opened for writing or locked.
-enum class Guasto { nessuno, noncreato, nonusabile };
+// Why the lock file cannot serve: it could not be made, it is there and
+// cannot be opened for writing or locked, or a link stands in its place.
+enum class Guasto { nessuno, noncreato, nonusabile, collegamento };
 
-// The lock file opened for reading and writing; made when missing, readable
-// and writable by every user whatever the mask of the one who makes it, so
-// that a file left by one user's work never shuts out another's (one an
-// older program left with its user's mask gets so at that user's next
-// work). A directory or anything but a plain file in its place is no lock
-// file.
+// The lock file opened for reading and writing; made when missing as every
+// file of the folder is, with the modes the umask gives (the folder's group
+// where the folder is setgid, so every account of the group uses it). Its
+// modes are never changed: a file another account made is not this one's to
+// open to everybody. A link in its place is never followed; a directory or
+// anything but a plain file is no lock file.
 int aprifilelavori(const QByteArray& file, Guasto& guasto) {
-    for (;;) {
-        int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat st;
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-                if ((st.st_mode & 0666) != 0666 && st.st_uid == ::geteuid()) ::fchmod(fd, 0666);
-                return fd;
-            }
-            ::close(fd);
-            guasto = Guasto::nonusabile;
-            return -1;
-        }
-        if (errno != ENOENT) {
-            guasto = Guasto::nonusabile;
-            return -1;
-        }
-        fd = ::open(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::fchmod(fd, 0666);
-            return fd;
-        }
-        if (errno != EEXIST) {
-            guasto = Guasto::noncreato;
-            return -1;
-        }
+    const QString nome = QFile::decodeName(file);
+    bool creato = false;
+    const int fd = aprifile(nome, O_RDWR | O_CREAT, &creato);
+    if (fd < 0) {
+        if (errno == ELOOP && collegamento(nome)) guasto = Guasto::collegamento;
+        else guasto = errno == EACCES || errno == EROFS || errno == ENOENT ? Guasto::noncreato : Guasto::nonusabile;
+        // A file that is there and refuses this account is not one that
+        // cannot be made.
+        if (guasto == Guasto::noncreato && ::access(file.constData(), F_OK) == 0) guasto = Guasto::nonusabile;
+        return -1;
     }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    guasto = Guasto::nonusabile;
+    return -1;
 }
 
 QString testofilelavori(const QByteArray& file, Guasto guasto) {
     const QString nome = QFile::decodeName(file);
+    if (guasto == Guasto::collegamento) return testocollegamento(nome);
     if (guasto == Guasto::noncreato)
         return QStringLiteral("Nella cartella dei dati non è possibile creare il file ") + nome +
                QStringLiteral(", che esclude le altre postazioni durante backup, ripristini e manutenzione degli "
@@ -135,7 +127,7 @@ QString testofilelavori(const QByteArray& file, Guasto guasto) {
            QStringLiteral(", che esclude le altre postazioni durante backup, ripristini e manutenzione degli archivi, "
                           "non può essere aperto in scrittura e bloccato: non è stato fatto nulla. Quando nessuna "
                           "postazione lavora sugli archivi, eliminarlo (anche se è una cartella) oppure renderlo "
-                          "leggibile e scrivibile da tutti gli utenti, poi riprovare");
+                          "leggibile e scrivibile da tutti gli utenti del programma, poi riprovare");
 }
 
 }  // namespace
@@ -194,7 +186,7 @@ LavoroArchivi::LavoroArchivi(const QString& cartella, Lavoro lavoro, std::chrono
         // Granted on the file the folder has: a restore or a maintenance
         // run that ended meanwhile removed the one this open found.
         struct stat aperto, ora;
-        if (::fstat(fd_, &aperto) != 0 || ::stat(file_.constData(), &ora) != 0 || aperto.st_dev != ora.st_dev ||
+        if (::fstat(fd_, &aperto) != 0 || ::lstat(file_.constData(), &ora) != 0 || aperto.st_dev != ora.st_dev ||
             aperto.st_ino != ora.st_ino) {
             lascia();
             continue;
@@ -244,7 +236,7 @@ LavoroArchivi::~LavoroArchivi() {
     // A file made in place of this one's, removed under it, is not its to
     // remove.
     struct stat aperto, ora;
-    if (solo_ && ::fstat(fd_, &aperto) == 0 && ::stat(file_.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
+    if (solo_ && ::fstat(fd_, &aperto) == 0 && ::lstat(file_.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
         aperto.st_ino == ora.st_ino)
         ::unlink(file_.constData());
     ::close(fd_);
@@ -273,7 +265,7 @@ namespace {
 bool lavoroincorso(const QString& cartella, Lavoro l) {
     bool incorso = false;
     // Never kept waiting by what may stand in the file's place (a pipe).
-    const int fd = ::open(filelavori(cartella).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = aprifile(QFile::decodeName(filelavori(cartella)), O_RDONLY | O_NONBLOCK);
     if (fd >= 0) {
         incorso = tenuto(fd, bytedellavoro(l));
         ::close(fd);

@@ -19,8 +19,9 @@ public:
     // Waits `attesa` for the works of other workstations to end; not granted
     // then, rifiuto() names what runs elsewhere. A lock file that cannot be
     // made, opened for writing or locked (a directory in its place, a file
-    // other users may not write) grants nothing either: rifiuto() names the
-    // file and what to do, and nothing may be written.
+    // this user may not write, a symbolic link, which is never followed)
+    // grants nothing either: rifiuto() names the file and what to do, and
+    // nothing may be written.
     LavoroArchivi(const QString& cartella, Lavoro lavoro,
                   std::chrono::milliseconds attesa = std::chrono::seconds(2));
     ~LavoroArchivi();

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <algorithm>
 
 #include "admin/manutenzione.h"
+#include "platform/file/filecartella.h"
 #include "platform/zip/archiviozip.h"
 
 namespace {
@@ -135,19 +135,10 @@ bool sincronizzacartella(const QString& file) {
     return fatto;
 }
 
-// `file` replaced whole by `dati`, on the disk: a kill meanwhile leaves the
-// old one or the new one.
-bool scriviintero(const QString& file, const QByteArray& dati) {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.flush() || ::fsync(f.handle()) != 0 ||
-        !f.commit())
-        return false;
-    return sincronizzacartella(file);
-}
 
 QByteArray letto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QFile f;
+    return apriinlettura(f, file) ? f.readAll() : QByteArray();
 }
 
 void rimuovi(const QString& file) {

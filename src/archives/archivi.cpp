@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "archives/variabili.h"
+#include "platform/file/filecartella.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -160,6 +161,7 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
     case 12: ui::messaggio("OUT OF MEMORY", ui::ok, ui::critico, "Vesko"); break;
     case 11: ui::messaggio("DISCO PIENO", ui::ok, ui::critico, "Errore"); break;
     case 13: ui::messaggio("ERRORE DOS", ui::ok, ui::critico, "Errore"); break;
+    case 19: ui::messaggio(testocollegamento(collegamentorifiutato()), ui::ok, ui::critico, "Errore"); break;
     case 14: ui::messaggio("ERRORE DISCO", ui::ok, ui::critico, "Errore"); break;
     case 18: ui::messaggio("TROPPI FILE APERTI", ui::ok, ui::critico, "Errore"); break;
     default: break;

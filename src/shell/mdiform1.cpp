@@ -22,9 +22,15 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
+#include "platform/file/filecartella.h"
 #include "platform/controls/barracontrolli.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
@@ -742,14 +748,21 @@ void MDIForm1::chiuditutto() {
         chiudiarchivio(hpc, 1, 88);
         chiudiarchivio(hpr, 4, 89);
     }
-    QFile www(dirdati + QStringLiteral("www"));
+    // As every file of the data folder: never through a link.
+    const QString nomewww = dirdati + QStringLiteral("www");
+    const int fd = aprifile(nomewww, O_WRONLY | O_CREAT | O_TRUNC);
+    const bool collegato = fd < 0 && errno == ELOOP;
+    QFile www;
     const QByteArray riga = bufdatazr.ragionesociale.toUtf8() + "\r\n";
-    bool scritto = www.open(QIODevice::WriteOnly | QIODevice::Truncate) && www.write(riga) == riga.size();
+    bool scritto = fd >= 0 && www.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+                   www.write(riga) == riga.size();
     if (www.isOpen()) scritto = www.flush() && scritto;
+    else if (fd >= 0) ::close(fd);
     www.close();
     ui::impostapuntatore(ui::normale);
     if (!scritto)
-        ui::messaggio(QStringLiteral("Non è stato possibile scrivere il file ") + www.fileName() +
-                          QStringLiteral(": al prossimo avvio non sarà proposta l'azienda in uso."),
+        ui::messaggio(collegato ? testocollegamento(nomewww)
+                                : QStringLiteral("Non è stato possibile scrivere il file ") + nomewww +
+                                      QStringLiteral(": al prossimo avvio non sarà proposta l'azienda in uso."),
                       ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
 }

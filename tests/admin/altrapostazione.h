@@ -3,6 +3,8 @@
 // this one, stopped half-way until the test lets it go on.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,3 +92,48 @@ public:
     // status, -1 when it did not end normally.
     int termina() { return riprendi(); }
 };
+
+// The person at the other workstation's screen: answers OK and keeps every
+// text.
+class RegistraAltraPostazione : public ui::Risponditore {
+public:
+    ui::Risposta messaggio(const ui::Messaggio& m) override {
+        testi << m.testo;
+        return ui::rok;
+    }
+    void beep() override {}
+    QStringList testi;
+};
+
+// Runs `lavoro` at the other workstation, a process of its own, once
+// `prepara` has run there (false: the child leaves with status 2): what
+// `lavoro` returns ("" for nothing) followed by the boxes the child showed,
+// one line each; "<ucciso>" for a child killed, "<uscita n>" for another
+// end.
+inline QString inaltrapostazione(const std::function<bool()>& prepara, const std::function<QString()>& lavoro) {
+    int p[2];
+    if (pipe(p) != 0) return "<pipe>";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(p[0]);
+        if (!prepara()) _exit(2);
+        static RegistraAltraPostazione r;
+        ui::installarisponditore(&r);
+        const QString esito = lavoro();
+        QStringList righe;
+        if (!esito.isEmpty()) righe << esito;
+        righe << r.testi;
+        const QByteArray t = righe.join(QLatin1Char('\n')).toUtf8();
+        _exit(write(p[1], t.constData(), t.size()) == t.size() ? 0 : 3);
+    }
+    close(p[1]);
+    QByteArray t;
+    char b[4096];
+    for (ssize_t n; (n = read(p[0], b, sizeof b)) > 0;) t.append(b, n);
+    close(p[0]);
+    int stato = 0;
+    if (waitpid(pid, &stato, 0) != pid) return "<attesa>";
+    if (WIFSIGNALED(stato)) return "<ucciso>";
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) return "<uscita " + QString::number(stato) + ">";
+    return QString::fromUtf8(t);
+}

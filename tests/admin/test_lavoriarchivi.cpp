@@ -1,8 +1,8 @@
 // Whole-archive work at two workstations on one folder: a lock file that
 // cannot be used refuses the work, one removed under a running work keeps the
-// other out all the same, a file one user's work made serves every other
-// user; a whole-folder restore keeps the folder's companies it does not
-// bring.
+// other out all the same, a file one user's work made has the modes of that
+// user's mask and no work changes them; a whole-folder restore keeps the
+// folder's companies it does not bring.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -37,8 +37,8 @@ QString testofilenonusabile(const QString& file) {
     return "Il file " + file +
            ", che esclude le altre postazioni durante backup, ripristini e manutenzione degli archivi, non può essere "
            "aperto in scrittura e bloccato: non è stato fatto nulla. Quando nessuna postazione lavora sugli archivi, "
-           "eliminarlo (anche se è una cartella) oppure renderlo leggibile e scrivibile da tutti gli utenti, poi "
-           "riprovare";
+           "eliminarlo (anche se è una cartella) oppure renderlo leggibile e scrivibile da tutti gli utenti del "
+           "programma, poi riprovare";
 }
 
 void scrivicampo(QWidget& w, const char* campo, const QString& testo) { w.findChild<QLineEdit*>(campo)->setText(testo); }
@@ -204,11 +204,12 @@ TEST_F(LavoriArchivi, UnFileDiBloccoCheNonSiPuoCreareRifiutaIlLavoro) {
                   "programma, poi riprovare");
 }
 
-// The lock file a plain user's backup makes, under a mask that leaves the
-// others nothing to write, is readable and writable by every user: another
-// user's backup and verification take it as their own. One an older program
-// left with its user's mask is made so by that user's next work.
-TEST_F(LavoriArchivi, IlFileDiBloccoDiUnUtenteServeAncheAgliAltri) {
+// The lock file a plain user's backup makes has the modes that user's mask
+// gives, never more: under a mask that leaves the others nothing to write,
+// another user of no common group is refused in words. No work changes its
+// modes afterwards, not even its owner's: one an older program left
+// writable by everybody stays so, and serves.
+TEST_F(LavoriArchivi, IlFileDiBloccoHaIModiDellaMascheraENessunoLiCambia) {
     using namespace lavoriarchivi;
     if (geteuid() != 0) GTEST_SKIP() << "lavorare come altri utenti richiede l'amministratore";
     condividi(dir.path());
@@ -221,20 +222,23 @@ TEST_F(LavoriArchivi, IlFileDiBloccoDiUnUtenteServeAncheAgliAltri) {
             clic(w, "Command1");
         };
     };
+    const auto modi = [this] {
+        struct stat st;
+        return stat(QFile::encodeName(file()).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
     EXPECT_EQ(altrove(backup("primo"), 65534), "Operazione effettuata");
     struct stat st;
     ASSERT_EQ(stat(QFile::encodeName(file()).constData(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_mode & 0777, 0666u);
-    EXPECT_EQ(altrove(backup("secondo"), 65533), "Operazione effettuata");
-    // As an older program left it, with its user's mask: the other user is
-    // refused until the file's owner works again.
-    ASSERT_EQ(chmod(QFile::encodeName(file()).constData(), 0644), 0);
+    EXPECT_EQ(modi(), 0644u);
     EXPECT_EQ(altrove(backup("rifiutato"), 65533), testofilenonusabile(file()) + "\nIl backup non è stato effettuato");
-    EXPECT_EQ(altrove(backup("terzo"), 65534), "Operazione effettuata");
-    ASSERT_EQ(stat(QFile::encodeName(file()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    EXPECT_EQ(altrove(backup("secondo"), 65534), "Operazione effettuata");
+    EXPECT_EQ(modi(), 0644u);
     EXPECT_FALSE(QFile::exists(dir.filePath("rifiutato.zip")));
+    // As an older program left it, open to everybody.
+    ASSERT_EQ(chmod(QFile::encodeName(file()).constData(), 0666), 0);
+    EXPECT_EQ(altrove(backup("terzo"), 65534), "Operazione effettuata");
+    EXPECT_EQ(modi(), 0666u);
     EXPECT_EQ(altrove(
                   [] {
                       Vall w(Vall::Tipo::verifica);
@@ -242,7 +246,7 @@ TEST_F(LavoriArchivi, IlFileDiBloccoDiUnUtenteServeAncheAgliAltri) {
                   },
                   65533),
               "Gli archivi sono corretti");
-    EXPECT_TRUE(QFile::exists(dir.filePath("secondo.zip")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("terzo.zip")));
     cinqueaperti();
 }
 

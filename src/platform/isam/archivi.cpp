@@ -20,6 +20,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/file/filecartella.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 
@@ -44,8 +45,7 @@ std::vector<QString> VmxArchivi(const QString& cartella, const QString& maschera
 }
 
 bool VmxInUso(const QString& nome) {
-    const QByteArray lck = (nomearchivio(nome) + QStringLiteral(".lck")).toUtf8();
-    int fd = ::open(lck.constData(), O_RDWR | O_CLOEXEC);
+    int fd = aprifile(nomearchivio(nome) + QStringLiteral(".lck"), O_RDWR);
     if (fd < 0) return false;
     bool libero = lockofd(fd, F_WRLCK, kAperto);
     ::close(fd);
@@ -74,9 +74,7 @@ qint16 VmxRiserva(const QString& nome, qint32& riserva) {
     scartaritirate(dati);
     Riserva r;
     r.lck = (base + QStringLiteral(".lck")).toUtf8();
-    r.fd = ::open(r.lck.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    r.creato = r.fd >= 0;
-    if (r.fd < 0 && errno == EEXIST) r.fd = ::open(r.lck.constData(), O_RDWR | O_CLOEXEC);
+    r.fd = aprifile(QFile::decodeName(r.lck), O_RDWR | O_CREAT, &r.creato);
     if (r.fd < 0) return statodaerrno(errno);
     // Exclusive against the open marks of every handle, of this process too
     // (each handle has the lock file open on its own).

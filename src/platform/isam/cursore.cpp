@@ -12,6 +12,7 @@
 // read, so a re-read after a change goes on exactly after it, whether that
 // record was rewritten, deleted or not.
 #include "platform/isam/maniglie.h"
+#include "platform/file/filecartella.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -74,7 +75,7 @@ const volatile unsigned char* mappaintestazione(const QString& percorso) {
     Mappa& m = mappe[percorso];
     if (m.utenti == 0) {
         if (suarete(percorso)) return nullptr;
-        m.fd = ::open(percorso.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+        m.fd = aprifile(percorso, O_RDONLY);
         if (m.fd < 0) return nullptr;
         m.p = mmap(nullptr, 100, PROT_READ, MAP_SHARED, m.fd, 0);
         if (m.p == MAP_FAILED) {

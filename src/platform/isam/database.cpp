@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/file/filecartella.h"
 #include "platform/isam/interno.h"
 
 namespace isam {
@@ -22,6 +23,7 @@ qint16 statodaerrno(int e) {
     case ENOMEM: return 12;
     case EMFILE:
     case ENFILE: return 18;
+    case ELOOP: return 19;  // O_NOFOLLOW on a link
     default: return 13;
     }
 }
@@ -104,6 +106,10 @@ sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
     const QByteArray f = file.toUtf8();
     int flags = (scrittura ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     errno = 0;
+    if (collegamento(file)) {
+        stato = 19;
+        return nullptr;
+    }
     if (!QFile::exists(file)) {
         stato = 13;
         return nullptr;
@@ -256,7 +262,7 @@ qint16 VmxSincronizzaCartella(const QString& cartella, bool archivi) {
     const QDir dir(cartella);
     if (archivi) {
         for (const QString& f : dir.entryList({QStringLiteral("*.isd")}, QDir::Files)) {
-            const int d = ::open(dir.filePath(f).toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+            const int d = aprifile(dir.filePath(f), O_RDONLY);
             if (d < 0) return isam::statodaerrno(errno);
             const int rc = ::fsync(d);
             const int e = errno;

@@ -21,6 +21,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/file/filecartella.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 #include "platform/isam/maniglie.h"
@@ -199,7 +200,7 @@ static bool marcaapertura(int fd) {
 // Whether the lock file `lck` is still the one open in `fd`.
 static bool stessolck(int fd, const QByteArray& lck) {
     struct stat aperto, ora;
-    return ::fstat(fd, &aperto) == 0 && ::stat(lck.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
+    return ::fstat(fd, &aperto) == 0 && ::lstat(lck.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev &&
            aperto.st_ino == ora.st_ino;
 }
 
@@ -293,7 +294,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
             a->intestazione = nullptr;
         };
         const QByteArray lck = (nome + QStringLiteral(".lck")).toUtf8();
-        a->fdlock = ::open(lck.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        a->fdlock = aprifile(QFile::decodeName(lck), O_RDWR | O_CREAT);
         if (a->fdlock < 0) {
             stato = statodaerrno(errno);
             scarta();

@@ -32,6 +32,9 @@
 //      reservation (VmxRiserva) outlived the wait, or the file was replaced
 //      under each of three tries; the same open succeeds once it is over
 //   18 too many open files
+//   19 a symbolic link stands in place of a file of the archive (its data
+//      file, journal or lock file): nothing is opened or made through it, and
+//      collegamentorifiutato() of "platform/file/filecartella.h" names it
 //
 // Key order: key 0 orders by primary key, key n by the value of field n
 // (1-based, an array counting as one field) cut to its key length in

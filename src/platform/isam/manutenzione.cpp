@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/file/filecartella.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 #include "platform/isam/pagine.h"
@@ -334,6 +335,9 @@ bool presente(const QString& file) {
 // instant the archive's name gives the damaged file or the repaired one.
 qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservato, const QString& nome) {
     const QByteArray f = file.toUtf8();
+    // The repaired archive is no narrower than the one it replaces, so that
+    // every account that wrote the damaged one writes it too.
+    if (!comesostituito(nuovo, file)) return 13;
     for (int numero = 1;; ++numero) {
         conservato = nomeconservato(nome, numero);
         if (presente(conservato)) continue;

@@ -30,6 +30,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/file/filecartella.h"
 #include "platform/isam/interno.h"
 
 namespace isam {
@@ -236,6 +237,44 @@ char* copia(const QByteArray& s) {
     return p;
 }
 
+// ---- the base layer's system calls on the folder's files ----
+//
+// Set while the base layer opens a file of a folder: its open never follows
+// a link and makes a new file 0666 (less the umask, as the kernel applies
+// it); its chmod of the new file to the data file's modes is not done.
+
+thread_local bool nellacartella = false;
+sqlite3_syscall_ptr aprioriginale = nullptr;
+sqlite3_syscall_ptr fchmodoriginale = nullptr;
+
+int apricartella(const char* z, int f, int m) {
+    if (nellacartella) {
+        f |= O_NOFOLLOW;
+        m = 0666;
+    }
+    return reinterpret_cast<int (*)(const char*, int, int)>(aprioriginale)(z, f, m);
+}
+
+int fchmodcartella(int fd, mode_t m) {
+    if (nellacartella) return 0;
+    return reinterpret_cast<int (*)(int, mode_t)>(fchmodoriginale)(fd, m);
+}
+
+// Once for the run, before the first folder's layer is registered.
+bool chiamatecartella(sqlite3_vfs* base) {
+    if (aprioriginale) return true;
+    if (base->iVersion < 3 || !base->xGetSystemCall || !base->xSetSystemCall) return false;
+    aprioriginale = base->xGetSystemCall(base, "open");
+    fchmodoriginale = base->xGetSystemCall(base, "fchmod");
+    if (!aprioriginale || !fchmodoriginale ||
+        base->xSetSystemCall(base, "open", reinterpret_cast<sqlite3_syscall_ptr>(apricartella)) != SQLITE_OK ||
+        base->xSetSystemCall(base, "fchmod", reinterpret_cast<sqlite3_syscall_ptr>(fchmodcartella)) != SQLITE_OK) {
+        aprioriginale = fchmodoriginale = nullptr;
+        return false;
+    }
+    return true;
+}
+
 // ---- the layer's methods ----
 
 int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* fuori) {
@@ -251,7 +290,14 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
     p->inizio = 0;
     p->buf = nullptr;
     QByteArray vero;
-    if (z && risolvi(c, z, vero) == Esito::mappato) {
+    const bool mappato = z && risolvi(c, z, vero) == Esito::mappato;
+    if (mappato) {
+        // A link in place of the file: refused as the base layer's open
+        // through O_NOFOLLOW would refuse it, and named.
+        if (collegamento(QFile::decodeName(vero))) {
+            errno = ELOOP;
+            return SQLITE_CANTOPEN;
+        }
         if (flags & SQLITE_OPEN_MAIN_DB) {
             // SQLite reads the query parameters and the journal's name from
             // the layout of a database name: it is built anew, real names in.
@@ -274,7 +320,14 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
         }
         if (!p->nome) return SQLITE_NOMEM;
     }
+    nellacartella = mappato;
     int rc = c->base->xOpen(c->base, p->nome ? p->nome : z, p->reale, flags, fuori);
+    nellacartella = false;
+    if (rc != SQLITE_OK && mappato) {
+        const int e = errno;
+        collegamento(QFile::decodeName(vero));  // one put there meanwhile is named too
+        errno = e;
+    }
     if (p->reale->pMethods) {
         p->pub.pMethods = &metodi;  // closed by SQLite even after a failure
     } else {
@@ -314,6 +367,12 @@ int vpercorso(sqlite3_vfs* v, const char* z, int n, char* out) {
     if (std::strncmp(z, kPrefisso, kLungPrefisso) == 0) {
         sqlite3_snprintf(n, out, "%s", z);
         return SQLITE_OK;
+    }
+    // The base layer resolves links, the file's own name included: a data
+    // file opened by a link's name would be the file it leads to.
+    if (collegamento(QFile::decodeName(z))) {
+        errno = ELOOP;
+        return SQLITE_CANTOPEN;
     }
     int rc = c->base->xFullPathname(c->base, z, n, out);
     if (rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK) return rc;
@@ -360,7 +419,7 @@ Cartella* cartellaper(const QString& cartella) {
     auto& c = cartelle[chiave];
     if (c) return c.get();
     sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-    if (!base) return nullptr;
+    if (!base || !chiamatecartella(base)) return nullptr;
     auto n = std::make_unique<Cartella>();
     n->base = base;
     n->nome = "vesko:" + chiave.toUtf8();
@@ -405,8 +464,8 @@ Cartella* cartellaper(const QString& cartella) {
 // The super-journal named at the end of a journal ("" when none), read as
 // SQLite reads it.
 QByteArray superdelgiornale(const QString& giornale) {
-    QFile f(giornale);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!apriinlettura(f, giornale)) return {};
     const qint64 n = f.size();
     if (n < 16) return {};
     char primo = 0;
@@ -434,8 +493,8 @@ QByteArray superdelgiornale(const QString& giornale) {
 bool nominato(const QDir& dir, const QString& nome) {
     const QByteArray cerca = nome.toUtf8();
     for (const QString& g : dir.entryList({QStringLiteral("*.isd-journal")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile f(dir.filePath(g));
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        QFile f;
+        if (!apriinlettura(f, dir.filePath(g))) continue;
         const qint64 n = f.size();
         const qint64 da = std::max<qint64>(0, n - 8192);
         f.seek(da);

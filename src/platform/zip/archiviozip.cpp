@@ -9,6 +9,8 @@
 
 #include <zip.h>
 
+#include "platform/file/filecartella.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,7 +52,7 @@ bool bloccaofd(int fd, short tipo = F_WRLCK) {
 // between the open and the lock).
 bool stessofile(int fd, const QString& percorso) {
     struct stat a, b;
-    return ::fstat(fd, &a) == 0 && ::stat(QFile::encodeName(percorso).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+    return ::fstat(fd, &a) == 0 && ::lstat(QFile::encodeName(percorso).constData(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
 
@@ -161,7 +163,9 @@ Temporanei::Temporanei(const QString& vicino, const char* etichetta) {
         const quint32 id = QRandomGenerator::global()->generate() ^ (quint32(::getpid()) * 2654435761u);
         const QString n = QStringLiteral("%1.%2-%3").arg(vicino, QLatin1String(etichetta)).arg(id, 8, 16, QLatin1Char('0'));
         if (QFileInfo::exists(n)) continue;
-        const int fd = ::open(QFile::encodeName(filebloccato(n)).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // Made as any file of the folder, so that another account's
+        // cleaning can take it once this work is over.
+        const int fd = aprifile(filebloccato(n), O_RDWR | O_CREAT | O_EXCL);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return;
@@ -194,13 +198,12 @@ void pulisciavanzi(const QString& cartella, const char* etichetta, const QString
         // The lock file comes first and goes last: with none, the work ended
         // or died and nobody uses what is left.
         const QString b = d.filePath(filebloccato(nome));
-        const QByteArray percorso = QFile::encodeName(b);
-        int fd = ::open(percorso.constData(), O_RDWR | O_CLOEXEC);
+        int fd = aprifile(b, O_RDWR);
         // One another user account's work left, which this one may not
         // write: a shared lock tells as well that no live process holds it.
         short tipo = F_WRLCK;
         if (fd < 0 && errno == EACCES) {
-            fd = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC);
+            fd = aprifile(b, O_RDONLY);
             tipo = F_RDLCK;
         }
         if (fd < 0 && errno != ENOENT) continue;
@@ -359,21 +362,23 @@ void rimuovi(const std::vector<Temporaneo>& t) {
 
 bool pieno(int e) { return e == ENOSPC || e == EDQUOT; }
 
-// Writes entry i into `dove`; a code of codicezip (a CRC that does not match
-// included). `discopieno` tells a write refused for lack of room.
-qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const EventiZip& eventi, zip_uint64_t& fatti,
-                  zip_uint64_t totale, bool& discopieno) {
+// Writes entry i into `dove`, a new file that is to take the place of
+// `obiettivo`; a code of codicezip (a CRC that does not match included).
+// `discopieno` tells a write refused for lack of room.
+qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const QString& obiettivo, const EventiZip& eventi,
+                  zip_uint64_t& fatti, zip_uint64_t totale, bool& discopieno) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z, i, 0, &st) != 0) return codicezip::lettura;
     zip_file_t* f = zip_fopen_index(z, i, 0);
     if (!f) return codicezip::lettura;
-    const int fd = ::open(QFile::encodeName(dove).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = aprifile(dove, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) {
         discopieno = pieno(errno);
         zip_fclose(f);
         return codicezip::scrittura;
     }
+    comesostituito(fd, obiettivo);
     std::unique_ptr<char[]> buf(new char[blocco]);
     qint16 esito = codicezip::fatto;
     zip_uint64_t letti = 0;
@@ -514,7 +519,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
             return fallito(codicezip::scrittura);
         }
         bool discopieno = false;
-        const qint16 c = estraivoce(za.z, s.indice, t.file(), eventi, fatti, totale, discopieno);
+        const qint16 c = estraivoce(za.z, s.indice, t.file(), s.obiettivo, eventi, fatti, totale, discopieno);
         temporanei.push_back(std::move(t));
         if (c != codicezip::fatto) {
             if (verifica.valid()) verifica.wait();

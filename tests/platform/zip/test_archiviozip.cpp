@@ -332,3 +332,43 @@ TEST_F(ZipTest, TheFingerprintTellsOneContentFromAnother) {
     EXPECT_TRUE(improntazip(dir.filePath("non.zip")).isEmpty());
     EXPECT_TRUE(improntazip(dir.filePath("manca.zip")).isEmpty());
 }
+
+// An extracted file has the modes of the umask, and never narrower ones than
+// the target it replaces (its world-write bit excepted); the lock files of
+// the work have the modes of the umask too.
+TEST_F(ZipTest, UnFileEstrattoHaIModiDellaMascheraENonPiuStrettiDiQuelloSostituito) {
+    const struct {
+        const char* nome;
+        mode_t vecchio;  // 0: no target there
+        mode_t atteso;
+    } casi[] = {{"nuovo.isd", 0, 0644}, {"gruppo.isd", 0664, 0664}, {"tutti.isd", 0666, 0664}, {"privato.isd", 0600, 0644}};
+    std::vector<VoceGrezza> voci;
+    for (const auto& c : casi) {
+        voci.push_back({c.nome, c.nome});
+        if (!c.vecchio) continue;
+        scrivi(dest + "/" + c.nome, "vecchio");
+        ASSERT_EQ(chmod(QFile::encodeName(dest + "/" + c.nome).constData(), c.vecchio), 0);
+    }
+    zipgrezzo(zip, voci);
+    const mode_t vecchia = umask(022);
+    mode_t blocco = 0;
+    Estrazione e{"", dest, {}, {}, {}};
+    e.primadisostituire = [&] {
+        for (const QString& f : QDir(dest).entryList({"*.blocco"}, QDir::Files)) {
+            struct stat st;
+            if (stat(QFile::encodeName(dest + "/" + f).constData(), &st) == 0) blocco |= st.st_mode & 0777;
+        }
+        return true;
+    };
+    const EsitoEstrazione r = estraizip(zip, e);
+    umask(vecchia);
+    ASSERT_EQ(r.codice, codicezip::fatto);
+    EXPECT_EQ(blocco, 0644u);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        struct stat st;
+        ASSERT_EQ(stat(QFile::encodeName(dest + "/" + c.nome).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.atteso);
+        EXPECT_EQ(leggi(dest + "/" + c.nome), c.nome);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// How the program makes, opens and replaces files in a data folder that
+// several user accounts of one group may share (the folder in the shop's
+// group, setgid, every account's umask 002):
+// - a file is made with the modes a plain creation under the account's
+//   umask gives (0666 less the umask), so it takes the folder's group where
+//   the folder is setgid, and every account of the group writes what any
+//   other made; nothing is world-writable unless the umask says so;
+// - a file that takes the place of another is never narrower than the one
+//   it replaces;
+// - a symbolic link in the folder is never followed: opening, creating,
+//   locking, changing the mode of or replacing a file through one is
+//   refused, and the link is named in words;
+// - the mode of a file is changed only on a file this process has just
+//   made.
+// The archive layer, the zip extraction and the works on whole archives all
+// keep to it through these functions.
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+class QFile;
+
+// 0666 less this process's umask: the modes a plain creation gives.
+mode_t modicreazione();
+
+// open(2) of `percorso` that never follows a symbolic link in its last name
+// (O_NOFOLLOW and O_CLOEXEC are added to `flag`); a file it makes gets 0666
+// less the umask. -1 with errno set on failure: ELOOP for a link, whose name
+// collegamentorifiutato() then gives. With `creato`, O_CREAT without O_EXCL
+// tells whether this open made the file.
+int aprifile(const QString& percorso, int flag, bool* creato = nullptr);
+
+// `f` open for reading on `percorso` as aprifile opens it: never through a
+// link.
+bool apriinlettura(QFile& f, const QString& percorso);
+
+// True when a symbolic link stands at `percorso` (its last name): the name
+// is then kept for collegamentorifiutato().
+bool collegamento(const QString& percorso);
+
+// The last link this thread refused (aprifile, collegamento, the archive
+// layer's files), as a path; "" when none.
+QString collegamentorifiutato();
+void segnacollegamento(const QString& percorso);
+
+// The refusal of the link `percorso`, in words.
+QString testocollegamento(const QString& percorso);
+
+// The modes of the file open in `fd`, which this process has just made to
+// take the place of `sostituito`: at least those of `sostituito` (its
+// world-write bit excepted) and its group where this account may give it.
+// Nothing is done when `sostituito` is not there or is a link.
+void comesostituito(int fd, const QString& sostituito);
+// The same for the file `nuovo`, made by this process: false when it is a
+// link or is not this account's.
+bool comesostituito(const QString& nuovo, const QString& sostituito);
+
+// `percorso` replaced whole by `dati`, synced with its folder: a kill
+// meanwhile leaves the old file or the new one. The new file is made beside
+// it as above; a link at `percorso` is refused (false).
+bool scriviintero(const QString& percorso, const QByteArray& dati);
