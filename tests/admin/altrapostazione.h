@@ -95,11 +95,15 @@ public:
 
 // The person at the other workstation's screen: answers OK and keeps every
 // text.
+// The answers the person at the other workstation's screen gives, in
+// order; OK once they are used up.
+inline QList<ui::Risposta> risposteutente;
+
 class RegistraAltraPostazione : public ui::Risponditore {
 public:
     ui::Risposta messaggio(const ui::Messaggio& m) override {
         testi << m.testo;
-        return ui::rok;
+        return risposteutente.isEmpty() ? ui::rok : risposteutente.takeFirst();
     }
     void beep() override {}
     QStringList testi;

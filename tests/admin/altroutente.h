@@ -16,50 +16,21 @@
 #include <functional>
 #include <optional>
 
-#include "platform/ui/ui.h"
-
-// The answers the person at the other account's screen gives, in order;
-// OK once they are used up.
-inline QList<ui::Risposta> risposteutente;
-
-// The person at the other account's screen: answers and keeps every text.
-class Registra : public ui::Risponditore {
-public:
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        testi << m.testo;
-        return risposteutente.isEmpty() ? ui::rok : risposteutente.takeFirst();
-    }
-    void beep() override {}
-    QStringList testi;
-};
+#include "admin/altrapostazione.h"
 
 // The boxes a work shows at the other workstation, a process of its own,
 // run under the account `utente` when given (a plain user's: no groups); one
 // line each.
 inline QString altrove(const std::function<void()>& lavoro, std::optional<uid_t> utente = {}) {
-    int p[2];
-    if (pipe(p) != 0) return "<pipe>";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(p[0]);
-        if (utente && (setgroups(0, nullptr) != 0 || setresgid(*utente, *utente, *utente) != 0 ||
-                       setresuid(*utente, *utente, *utente) != 0))
-            _exit(2);
-        static Registra r;
-        ui::installarisponditore(&r);
-        lavoro();
-        const QByteArray t = r.testi.join(QLatin1Char('\n')).toUtf8();
-        _exit(write(p[1], t.constData(), t.size()) == t.size() ? 0 : 3);
-    }
-    close(p[1]);
-    QByteArray t;
-    char b[4096];
-    for (ssize_t n; (n = read(p[0], b, sizeof b)) > 0;) t.append(b, n);
-    close(p[0]);
-    int stato = 0;
-    if (waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
-        return "<uscita " + QString::number(stato) + ">";
-    return QString::fromUtf8(t);
+    return inaltrapostazione(
+        [utente] {
+            return !utente || (setgroups(0, nullptr) == 0 && setresgid(*utente, *utente, *utente) == 0 &&
+                               setresuid(*utente, *utente, *utente) == 0);
+        },
+        [&lavoro] {
+            lavoro();
+            return QString();
+        });
 }
 
 // The folder shared by every user account: each may write its archives.

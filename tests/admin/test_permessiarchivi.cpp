@@ -296,7 +296,7 @@ TEST_F(PermessiArchivi, IlRipristinoCheCompletaUnoUccisoToglieITemporanei) {
         const pid_t pid = fork();
         if (pid == 0) {
             umask(022);
-            static Registra muto;
+            static MutaAltraPostazione muto;
             ui::installarisponditore(&muto);
             EventiZip e;
             e.sostituzione = [](int) {
