@@ -463,6 +463,8 @@ struct Giudizio {
     // "t", copietolte), and the lines of those this one takes out.
     const std::unordered_set<QString>& giatolte;
     QStringList& nuovetolte;
+    // What the years were before the restore is not known.
+    bool ignoto;
 };
 // What one kind tells the user: items open again, recognised, copies taken
 // out by MotivoTolta, a carry-over to run again.
@@ -604,7 +606,21 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     // it, so that no item is carried twice, and where what they hold differs
     // the item is named for the user to decide.
     std::vector<std::optional<size_t>> indovinate(copie.size());
-    std::vector<char> danominare(copie.size());
+    std::vector<std::optional<QString>> proprie(originali.size());
+    const auto propria = [&](size_t i) -> const QString& {
+        if (!proprie[i]) proprie[i] = improntapropria(intero<R>(originali[i], hv));
+        return *proprie[i];
+    };
+    // The copy `k` of an earlier version standing for the item `i` that
+    // holds other figures: named, the change told as made in the copy's
+    // year, where the user sees it now.
+    const auto nomina = [&](size_t k, size_t i) {
+        const CopiaLetta& c = copie[k];
+        const R copiaintera = intero<R>(c.v, hn), originaleintero = intero<R>(originali[i], hv);
+        if (propria(i) == c.origine.propria && stessoimporto(copiaintera, originaleintero)) return;
+        g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato,
+                                           c.v.aperta ? Copia::anteriore : Copia::chiusa, vecchio, nuovo, g.pc);
+    };
     if (sciolte) {
         std::vector<size_t> libere;
         std::unordered_set<QString> fatture;
@@ -616,14 +632,10 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // The items each may stand for, by their invoice: open, with no copy
         // of their own, not carried by a mark that stands.
         std::unordered_map<QString, std::vector<size_t>> perfattura;
-        std::vector<std::optional<QString>> anteriori(originali.size()), proprie(originali.size());
+        std::vector<std::optional<QString>> anteriori(originali.size());
         const auto anterioredi = [&](size_t i) -> const QString& {
             if (!anteriori[i]) anteriori[i] = anteriore(originali[i]);
             return *anteriori[i];
-        };
-        const auto propria = [&](size_t i) -> const QString& {
-            if (!proprie[i]) proprie[i] = improntapropria(intero<R>(originali[i], hv));
-            return *proprie[i];
         };
         for (size_t i = 0; i < originali.size(); ++i) {
             const Voce& o = originali[i];
@@ -654,22 +666,13 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             if (io >= originali.size() || anterioredi(io) != copie[k].origine.impronta)
                 cerca(k, [](size_t) { return true; });
         }
-        for (size_t k : libere)
-            if (indovinate[k])
-                danominare[k] = propria(*indovinate[k]) != copie[k].origine.propria ||
-                                !stessoimporto(intero<R>(copie[k].v, hn), intero<R>(originali[*indovinate[k]], hv));
     }
     for (size_t k = 0; k < copie.size(); ++k) {
         const CopiaLetta& c = copie[k];
         g.passi.giudica();
         if (indovinate[k]) {
-            const size_t i = *indovinate[k];
-            dariconoscere.emplace_back(&c, i);
-            if (danominare[k]) {
-                const R copiaintera = intero<R>(c.v, hn), originaleintero = intero<R>(originali[i], hv);
-                g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato,
-                                                   c.v.aperta ? Copia::anteriore : Copia::chiusa, vecchio, nuovo, g.pc);
-            }
+            dariconoscere.emplace_back(&c, *indovinate[k]);
+            nomina(k, *indovinate[k]);
             continue;
         }
         const size_t io = originaledi(c.originale);
@@ -696,8 +699,10 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                                                                                 : Copia::anteriore;
         const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
         if (accoppiata && (originale == Originale::aperto || (aperta && originale == Originale::cambiato))) {
-            // The copy stands for its original: carried.
+            // The copy stands for its original: carried. One of an earlier
+            // version paired by the mark may hold other figures all the same.
             dariconoscere.emplace_back(&c, io);
+            if (c.origine.riportato.isEmpty() && originale == Originale::aperto) nomina(k, io);
             continue;
         }
         if (copia == Copia::intatta) {
@@ -795,7 +800,8 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     // The run to make said only where something changed: items to carry
     // that were not so before, or copies taken out (their originals, open,
     // go again as they now are).
-    if (daportare && (nuoveaperte || tolta)) conti.dariportare = true;
+    // Not knowing what changed, every run that may carry something is said.
+    if (daportare && (nuoveaperte || tolta || g.ignoto)) conti.dariportare = true;
     return 0;
 }
 
@@ -1027,7 +1033,11 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
     // older first: what a pair takes out of a year is no longer there for
     // the pair after it.
     const auto coppie = coppiedi(anni, true);
-    if (coppie.empty()) return true;
+    // No years to agree: nothing a stopped run may have changed in them.
+    if (coppie.empty()) {
+        if (ripresa) ripresa->ignoto = false;
+        return true;
+    }
 
     Aperti aperti;
     Bloccati bloccati;
@@ -1119,8 +1129,9 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         std::vector<recscadenzacliente> clienti;
         std::vector<recscadenzafornitore> fornitori;
         std::vector<recdocumento> documenti;
+        const bool ignoto = ripresa && ripresa->ignoto;
         const Giudizio g{vecchio, nuovo, esercizio, pcn,      prima,     vecchi,
-                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte};
+                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte, ignoto};
         const Conti scadenze{esito.scadenzeriaperte, esito.scadenzericonosciute, esito.scadenzetolte,
                              esito.scadenzedariportare};
         const Conti documentali{esito.documentiriaperti, esito.documentiriconosciuti, esito.documentitolti,
@@ -1135,6 +1146,13 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             !leggibile(accordatipo(g, sfv, sfn, "sf", fornitori, scadenze, fallito), "sf") ||
             !leggibile(accordatipo(g, xxv, xxn, "xx", documenti, documentali, fallito), "xx"))
             return false;
+        // What changed against the years before is not known: nothing of it
+        // counted.
+        if (ignoto) {
+            esito.scadenzeriaperte = esito.documentiriaperti = esito.scadenzericonosciute =
+                esito.documentiriconosciuti = 0;
+            esito.scadenzetolte = esito.documentitolti = {};
+        }
         // Judged by a run of this restore stopped before: told as then, and
         // its record of the copies taken out written as then, whatever the
         // writes of that run left in the old year.
@@ -1195,8 +1213,11 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
     return true;
 }
 
-QStringList righeaccordo(const std::vector<AccordoAnni>& esiti) {
+QStringList righeaccordo(const std::vector<AccordoAnni>& esiti, bool ignoto) {
     QStringList righe;
+    if (ignoto)
+        righe << QStringLiteral("Ciò che il ripristino interrotto aveva salvato non si legge: i cambiamenti negli "
+                                "anni non si possono elencare");
     // The runs to make, in the order the years pass their items on.
     std::vector<std::pair<QString, QString>> dafare;
     for (const AccordoAnni& e : esiti) {
@@ -1247,6 +1268,8 @@ QStringList righeaccordo(const std::vector<AccordoAnni>& esiti) {
         for (const auto& [corsa, anno] : dafare) passi << corsa + anno;
         righe << QStringLiteral("Da eseguire, in quest'ordine: ") + passi.join(QStringLiteral(", "));
     }
+    if (ignoto && !dafare.empty())
+        righe[0] += QStringLiteral("; i trasferimenti da eseguire portano solo ciò che non hanno già portato");
     return righe;
 }
 
