@@ -600,11 +600,10 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     // and the invoice (numbers and dates): whether one that holds other
     // figures than the item under its key was changed in its own year, or
     // the item in the old year, or the key given to another instalment of
-    // the invoice, cannot be told. It is paired with an item of the same
-    // invoice still open there and carried by no other copy: the one holding
-    // what it holds, else the one under its key, else any; it stands for
-    // it, so that no item is carried twice, and where what they hold differs
-    // the item is named for the user to decide.
+    // the invoice, cannot be told. Paired with that item when it is of the
+    // same invoice, still open there and carried by no other copy, it stands
+    // for it, so that no item is carried twice, and the item is named for
+    // the user to decide.
     std::vector<std::optional<size_t>> indovinate(copie.size());
     std::vector<std::optional<QString>> proprie(originali.size());
     const auto propria = [&](size_t i) -> const QString& {
@@ -621,52 +620,19 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato,
                                            c.v.aperta ? Copia::anteriore : Copia::chiusa, vecchio, nuovo, g.pc);
     };
-    if (sciolte) {
-        std::vector<size_t> libere;
-        std::unordered_set<QString> fatture;
-        for (size_t k = 0; k < copie.size(); ++k)
-            if (!accoppiate[k] && copie[k].origine.riportato.isEmpty()) {
-                libere.push_back(k);
-                fatture.insert(copie[k].origine.impronta);
-            }
-        // The items each may stand for, by their invoice: open, with no copy
-        // of their own, not carried by a mark that stands.
-        std::unordered_map<QString, std::vector<size_t>> perfattura;
-        std::vector<std::optional<QString>> anteriori(originali.size());
-        const auto anterioredi = [&](size_t i) -> const QString& {
-            if (!anteriori[i]) anteriori[i] = anteriore(originali[i]);
-            return *anteriori[i];
-        };
-        for (size_t i = 0; i < originali.size(); ++i) {
+    if (sciolte)
+        for (size_t k = 0; k < copie.size(); ++k) {
+            const CopiaLetta& c = copie[k];
+            const size_t i = originaledi(c.originale);
+            if (accoppiate[k] || !c.origine.riportato.isEmpty() || i >= originali.size() || concopia[i]) continue;
             const Voce& o = originali[i];
-            if (!o.aperta || concopia[i]) continue;
+            if (!G::apertacomecopia(o, c.v) || !o.aperta || anteriore(o) != c.origine.impronta) continue;
             if (const QString segno = segnodi(o.campo);
                 segnovalido(segno, nuovo, corse) && !segnotolto(g.giatolte, archivio, segno))
                 continue;
-            if (fatture.count(anterioredi(i))) perfattura[anterioredi(i)].push_back(i);
+            indovinate[k] = i;
+            concopia[i] = true;
         }
-        std::vector<char> preso(originali.size());
-        const auto cerca = [&](size_t k, const auto& adatto) {
-            const CopiaLetta& c = copie[k];
-            const auto f = perfattura.find(c.origine.impronta);
-            if (indovinate[k] || f == perfattura.end()) return;
-            for (size_t i : f->second)
-                if (!preso[i] && G::apertacomecopia(originali[i], c.v) && adatto(i)) {
-                    indovinate[k] = i;
-                    preso[i] = true;
-                    return;
-                }
-        };
-        for (size_t k : libere) cerca(k, [&](size_t i) { return propria(i) == copie[k].origine.propria; });
-        for (size_t k : libere) cerca(k, [&](size_t i) { return originali[i].chiave == copie[k].originale; });
-        // Any other only when its own key holds no item of the invoice (one
-        // paid or continued there is named as such).
-        for (size_t k : libere) {
-            const size_t io = originaledi(copie[k].originale);
-            if (io >= originali.size() || anterioredi(io) != copie[k].origine.impronta)
-                cerca(k, [](size_t) { return true; });
-        }
-    }
     for (size_t k = 0; k < copie.size(); ++k) {
         const CopiaLetta& c = copie[k];
         g.passi.giudica();

@@ -163,6 +163,13 @@ const std::vector<Letto<R>>& archivio(const Anno& x) {
     else return x.xx;
 }
 bool stessarata(const recscadenzacliente& a, const recscadenzacliente& b) { return a.datascadenza == b.datascadenza; }
+// Whether the deadline `b` of year `anno` holds the amount of `a` of the
+// year before it, in euro to the cent of a split conversion (documents:
+// their lines say it).
+bool stessoimporto(const recscadenzacliente& a, const recscadenzacliente& b, const QString& anno) {
+    return std::abs(ineuro(annovicino(anno, -1), a.importo) - ineuro(anno, b.importo)) < 0.011;
+}
+bool stessoimporto(const recdocumento&, const recdocumento&, const QString&) { return true; }
 // Whether an original is closed in its year: paid, or continued.
 bool chiuso(const recscadenzacliente& r) { return !r.datapagamento.isEmpty(); }
 bool chiuso(const recdocumento& d) { return proseguito(d); }
@@ -198,7 +205,8 @@ QString radice(const Stato& s, const QString& a, const QString& chiave, const R&
     for (const auto& l : archivio<R>(s.at(prima)))
         if (l.chiave == vecchiachiave &&
             (riportato.isEmpty() ? improntaanteriore(l.record) : improntariporto(l.record)) == impronta &&
-            (riportato.isEmpty() || improntavoce(l.record) == riportato) && stessarata(l.record, r))
+            (riportato.isEmpty() ? stessoimporto(l.record, r, a) : improntavoce(l.record) == riportato) &&
+            stessarata(l.record, r))
             return radice(s, prima, l.chiave, l.record, profondita + 1);
     return "orfano " + a + " " + chiave;
 }
@@ -320,7 +328,7 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
                 // A copy of the previous release holding other figures is
                 // named: which year changed cannot be told.
                 if (y.anno == dopo && y.stato == "aperta" &&
-                    std::abs(ineuro(y.anno, y.r.importo) - ineuro(x.anno, x.r.importo)) > 0.004 &&
+                    std::abs(ineuro(y.anno, y.r.importo) - ineuro(x.anno, x.r.importo)) > (modo.lira ? 0.011 : 0.004) &&
                     (!modo.anteriori || !nominata))
                     rotte << "copia aperta diversa dalla rata riportata: " + id + " (" + elenco(v) + ")";
         }
