@@ -556,98 +556,38 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     RecordScritto<R> letto;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
-    // The original's fingerprints of what it holds: from the record as
-    // stored, gone through again, or as the read ahead made them.
-    const auto anteriore = [&](const Voce& v) {
-        if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
-        letto.leggi(QByteArrayView(v.dati));
-        return improntaanteriore(letto);
-    };
-    const auto voce = [&](const Voce& v) {
-        if (v.dati.isEmpty()) return v.voce;
-        letto.leggi(QByteArrayView(v.dati));
-        return improntavoce(letto);
-    };
-    // The copy is its original's only when it is paired with it by the
-    // mark on the original or by what it records of it (copiadellavoce):
-    // a key the old year gave to another item, alike or not, never
-    // pairs. One under the original's key with its party, invoice and due
-    // date (numbers and dates) and not paired is told as an original
-    // changed since it was carried, but stays another item.
-    // What each copy's original holds, made once for both questions.
-    std::vector<std::optional<QString>> vocifatte(copie.size());
-    std::vector<char> accoppiate(copie.size()), concopia(originali.size());
-    bool sciolte = false;
-    for (size_t k = 0; k < copie.size(); ++k) {
-        const CopiaLetta& c = copie[k];
-        const size_t io = originaledi(c.originale);
-        if (io >= originali.size()) {
-            sciolte = sciolte || c.origine.riportato.isEmpty();
-            continue;
-        }
-        const Voce& o = originali[io];
-        const auto voceo = [&]() -> const QString& {
-            if (!vocifatte[k]) vocifatte[k] = voce(o);
-            return *vocifatte[k];
-        };
-        accoppiate[k] = copiadellavoce(c.origine, nuovo, corse,
-                                       {segnodi(o.campo), o.impronta, voceo, [&] { return anteriore(o); },
-                                        [&] { return improntapropria(intero<R>(o, hv)); }});
-        if (accoppiate[k]) concopia[io] = true;
-        else sciolte = sciolte || c.origine.riportato.isEmpty();
-    }
-    // A copy of an earlier version recorded of its original only the party
-    // and the invoice (numbers and dates): whether one that holds other
-    // figures than the item under its key was changed in its own year, or
-    // the item in the old year, or the key given to another instalment of
-    // the invoice, cannot be told. Paired with that item when it is of the
-    // same invoice, still open there and carried by no other copy, it stands
-    // for it, so that no item is carried twice, and the item is named for
-    // the user to decide.
-    std::vector<std::optional<size_t>> indovinate(copie.size());
-    std::vector<std::optional<QString>> proprie(originali.size());
-    const auto propria = [&](size_t i) -> const QString& {
-        if (!proprie[i]) proprie[i] = improntapropria(intero<R>(originali[i], hv));
-        return *proprie[i];
-    };
-    // The copy `k` of an earlier version standing for the item `i` that
-    // holds other figures: named, the change told as made in the copy's
-    // year, where the user sees it now.
-    const auto nomina = [&](size_t k, size_t i) {
-        const CopiaLetta& c = copie[k];
-        const R copiaintera = intero<R>(c.v, hn), originaleintero = intero<R>(originali[i], hv);
-        if (propria(i) == c.origine.propria && stessoimporto(copiaintera, originaleintero)) return;
-        g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato,
-                                           c.v.aperta ? Copia::anteriore : Copia::chiusa, vecchio, nuovo, g.pc);
-    };
-    if (sciolte)
-        for (size_t k = 0; k < copie.size(); ++k) {
-            const CopiaLetta& c = copie[k];
-            const size_t i = originaledi(c.originale);
-            if (accoppiate[k] || !c.origine.riportato.isEmpty() || i >= originali.size() || concopia[i]) continue;
-            const Voce& o = originali[i];
-            if (!G::apertacomecopia(o, c.v) || !o.aperta || anteriore(o) != c.origine.impronta) continue;
-            if (const QString segno = segnodi(o.campo);
-                segnovalido(segno, nuovo, corse) && !segnotolto(g.giatolte, archivio, segno))
-                continue;
-            indovinate[k] = i;
-            concopia[i] = true;
-        }
-    for (size_t k = 0; k < copie.size(); ++k) {
-        const CopiaLetta& c = copie[k];
+    for (const CopiaLetta& c : copie) {
         g.passi.giudica();
-        if (indovinate[k]) {
-            dariconoscere.emplace_back(&c, *indovinate[k]);
-            nomina(k, *indovinate[k]);
-            continue;
-        }
         const size_t io = originaledi(c.originale);
         const Voce* o = io < originali.size() ? &originali[io] : nullptr;
-        const auto voceo = [&]() -> const QString& {
-            if (!vocifatte[k]) vocifatte[k] = voce(*o);
-            return *vocifatte[k];
+        // The original's fingerprints of what it holds: from the record as
+        // stored, gone through again, or as the read ahead made them.
+        const auto anteriore = [&](const Voce& v) {
+            if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
+            letto.leggi(QByteArrayView(v.dati));
+            return improntaanteriore(letto);
         };
-        const bool accoppiata = accoppiate[k];
+        const auto voce = [&](const Voce& v) {
+            if (v.dati.isEmpty()) return v.voce;
+            letto.leggi(QByteArrayView(v.dati));
+            return improntavoce(letto);
+        };
+        // The copy is its original's only when it is paired with it by the
+        // mark on the original or by what it records of it (copiadellavoce):
+        // a key the old year gave to another item, alike or not, never
+        // pairs. One under the original's key with its party, invoice and due
+        // date (numbers and dates) and not paired is told as an original
+        // changed since it was carried, but stays another item.
+        // What the original holds, made once for both questions.
+        std::optional<QString> vocefatta;
+        const auto voceo = [&]() -> const QString& {
+            if (!vocefatta) vocefatta = voce(*o);
+            return *vocefatta;
+        };
+        const bool accoppiata =
+            o && copiadellavoce(c.origine, nuovo, corse,
+                                {segnodi(o->campo), o->impronta, voceo, [&] { return anteriore(*o); },
+                                 [&] { return improntapropria(intero<R>(*o, hv)); }});
         const bool somigliante =
             accoppiata || (o && c.origine.impronta == (c.origine.riportato.isEmpty() ? anteriore(*o) : o->impronta));
         Originale originale = Originale::assente;
@@ -666,9 +606,18 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
         if (accoppiata && (originale == Originale::aperto || (aperta && originale == Originale::cambiato))) {
             // The copy stands for its original: carried. One of an earlier
-            // version paired by the mark may hold other figures all the same.
+            // version may hold other figures than its original all the same:
+            // whether it or the original changed cannot be told, so it is
+            // named, the change told as made in the copy's year, where the
+            // user sees it now.
             dariconoscere.emplace_back(&c, io);
-            if (c.origine.riportato.isEmpty() && originale == Originale::aperto) nomina(k, io);
+            if (c.origine.riportato.isEmpty() && originale == Originale::aperto) {
+                const R copiaintera = intero<R>(c.v, hn), originaleintero = intero<R>(*o, hv);
+                if (improntapropria(originaleintero) != improntapropria(copiaintera) ||
+                    !stessoimporto(copiaintera, originaleintero))
+                    g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato, copia,
+                                                       vecchio, nuovo, g.pc);
+            }
             continue;
         }
         if (copia == Copia::intatta) {
@@ -730,7 +679,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const auto primaqui = g.prima.voci.find(radice);
     const std::vector<StatoVoce> nessuna;
     InOrdine<StatoVoce> statoprima(primaqui != g.prima.voci.end() ? primaqui->second : nessuna, &StatoVoce::chiave);
-    const bool regolaanteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
+    const bool anteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
     g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (size_t i = 0; i < originali.size(); ++i) {
         g.passi.giudica();
@@ -743,7 +692,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // longer holds reads as open already; its mark is taken away only
         // for the earlier rule, which passes over a marked item.
         if (!segno.isEmpty() && !tenuti[i] && annodelsegno(segno) == nuovo &&
-            (segnotolto(g.giatolte, archivio, segno) || (regolaanteriore && !segnovalido(segno, nuovo, corse)))) {
+            (segnotolto(g.giatolte, archivio, segno) || (anteriore && !segnovalido(segno, nuovo, corse)))) {
             impostasegno(nuovocampo, QString());
             campi[i] = nuovocampo;
             segno.clear();
