@@ -854,7 +854,9 @@ void statodi(const QString& cartella, const EsercizioAzienda& vecchio, const cha
             leggibili = false;
             return true;
         }
-        const bool riportata = ct && segnovalido(segnodi(v.campo), nuovo, corse);
+        // Told as carried while open: one paid or continued stays marked
+        // while its copy stands, and is no item to carry.
+        const bool riportata = v.aperta && ct && segnovalido(segnodi(v.campo), nuovo, corse);
         if (riportata || v.aperta) qui.push_back({v.chiave, v.impronta, riportata});
         if (tenere) letta.originali.push_back(std::move(v));
         return true;

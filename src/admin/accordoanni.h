@@ -45,7 +45,7 @@ QString verificaaccordo(const QString& cartella, const std::vector<EsercizioAzie
 // the restore: the items of each archive of a year next to a restored one
 // (or of a restored one, as it was), under "azienda anno codice ", carried
 // or open, in key order: each with the item's fingerprint (improntariporto)
-// and whether it was carried. Items closed and never carried are not kept.
+// and whether it was carried. Items closed (carried or not) are not kept.
 // Read on a connection of its own (it may run on another thread while the
 // restore extracts the backup), it also keeps what it read of the years the
 // restore does not replace, for the agreement to take where nobody has
