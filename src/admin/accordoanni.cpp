@@ -463,6 +463,8 @@ struct Giudizio {
     // "t", copietolte), and the lines of those this one takes out.
     const std::unordered_set<QString>& giatolte;
     QStringList& nuovetolte;
+    // What the years were before the restore is not known.
+    bool ignoto;
 };
 // What one kind tells the user: items open again, recognised, copies taken
 // out by MotivoTolta, a carry-over to run again.
@@ -554,131 +556,38 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     RecordScritto<R> letto;
     qint64 tolta = 0, riapertequi = 0, nuoveaperte = 0;
     bool daportare = false;
-    // The original's fingerprints of what it holds: from the record as
-    // stored, gone through again, or as the read ahead made them.
-    const auto anteriore = [&](const Voce& v) {
-        if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
-        letto.leggi(QByteArrayView(v.dati));
-        return improntaanteriore(letto);
-    };
-    const auto voce = [&](const Voce& v) {
-        if (v.dati.isEmpty()) return v.voce;
-        letto.leggi(QByteArrayView(v.dati));
-        return improntavoce(letto);
-    };
-    // The copy is its original's only when it is paired with it by the
-    // mark on the original or by what it records of it (copiadellavoce):
-    // a key the old year gave to another item, alike or not, never
-    // pairs. One under the original's key with its party, invoice and due
-    // date (numbers and dates) and not paired is told as an original
-    // changed since it was carried, but stays another item.
-    // What each copy's original holds, made once for both questions.
-    std::vector<std::optional<QString>> vocifatte(copie.size());
-    std::vector<char> accoppiate(copie.size()), concopia(originali.size());
-    bool sciolte = false;
-    for (size_t k = 0; k < copie.size(); ++k) {
-        const CopiaLetta& c = copie[k];
-        const size_t io = originaledi(c.originale);
-        if (io >= originali.size()) {
-            sciolte = sciolte || c.origine.riportato.isEmpty();
-            continue;
-        }
-        const Voce& o = originali[io];
-        const auto voceo = [&]() -> const QString& {
-            if (!vocifatte[k]) vocifatte[k] = voce(o);
-            return *vocifatte[k];
-        };
-        accoppiate[k] = copiadellavoce(c.origine, nuovo, corse,
-                                       {segnodi(o.campo), o.impronta, voceo, [&] { return anteriore(o); },
-                                        [&] { return improntapropria(intero<R>(o, hv)); }});
-        if (accoppiate[k]) concopia[io] = true;
-        else sciolte = sciolte || c.origine.riportato.isEmpty();
-    }
-    // A copy of an earlier version recorded of its original only the party
-    // and the invoice (numbers and dates): whether one that holds other
-    // figures than the item under its key was changed in its own year, or
-    // the item in the old year, or the key given to another instalment of
-    // the invoice, cannot be told. It is paired with an item of the same
-    // invoice still open there and carried by no other copy: the one holding
-    // what it holds, else the one under its key, else any; it stands for
-    // it, so that no item is carried twice, and where what they hold differs
-    // the item is named for the user to decide.
-    std::vector<std::optional<size_t>> indovinate(copie.size());
-    std::vector<char> danominare(copie.size());
-    if (sciolte) {
-        std::vector<size_t> libere;
-        std::unordered_set<QString> fatture;
-        for (size_t k = 0; k < copie.size(); ++k)
-            if (!accoppiate[k] && copie[k].origine.riportato.isEmpty()) {
-                libere.push_back(k);
-                fatture.insert(copie[k].origine.impronta);
-            }
-        // The items each may stand for, by their invoice: open, with no copy
-        // of their own, not carried by a mark that stands.
-        std::unordered_map<QString, std::vector<size_t>> perfattura;
-        std::vector<std::optional<QString>> anteriori(originali.size()), proprie(originali.size());
-        const auto anterioredi = [&](size_t i) -> const QString& {
-            if (!anteriori[i]) anteriori[i] = anteriore(originali[i]);
-            return *anteriori[i];
-        };
-        const auto propria = [&](size_t i) -> const QString& {
-            if (!proprie[i]) proprie[i] = improntapropria(intero<R>(originali[i], hv));
-            return *proprie[i];
-        };
-        for (size_t i = 0; i < originali.size(); ++i) {
-            const Voce& o = originali[i];
-            if (!o.aperta || concopia[i]) continue;
-            if (const QString segno = segnodi(o.campo);
-                segnovalido(segno, nuovo, corse) && !segnotolto(g.giatolte, archivio, segno))
-                continue;
-            if (fatture.count(anterioredi(i))) perfattura[anterioredi(i)].push_back(i);
-        }
-        std::vector<char> preso(originali.size());
-        const auto cerca = [&](size_t k, const auto& adatto) {
-            const CopiaLetta& c = copie[k];
-            const auto f = perfattura.find(c.origine.impronta);
-            if (indovinate[k] || f == perfattura.end()) return;
-            for (size_t i : f->second)
-                if (!preso[i] && G::apertacomecopia(originali[i], c.v) && adatto(i)) {
-                    indovinate[k] = i;
-                    preso[i] = true;
-                    return;
-                }
-        };
-        for (size_t k : libere) cerca(k, [&](size_t i) { return propria(i) == copie[k].origine.propria; });
-        for (size_t k : libere) cerca(k, [&](size_t i) { return originali[i].chiave == copie[k].originale; });
-        // Any other only when its own key holds no item of the invoice (one
-        // paid or continued there is named as such).
-        for (size_t k : libere) {
-            const size_t io = originaledi(copie[k].originale);
-            if (io >= originali.size() || anterioredi(io) != copie[k].origine.impronta)
-                cerca(k, [](size_t) { return true; });
-        }
-        for (size_t k : libere)
-            if (indovinate[k])
-                danominare[k] = propria(*indovinate[k]) != copie[k].origine.propria ||
-                                !stessoimporto(intero<R>(copie[k].v, hn), intero<R>(originali[*indovinate[k]], hv));
-    }
-    for (size_t k = 0; k < copie.size(); ++k) {
-        const CopiaLetta& c = copie[k];
+    for (const CopiaLetta& c : copie) {
         g.passi.giudica();
-        if (indovinate[k]) {
-            const size_t i = *indovinate[k];
-            dariconoscere.emplace_back(&c, i);
-            if (danominare[k]) {
-                const R copiaintera = intero<R>(c.v, hn), originaleintero = intero<R>(originali[i], hv);
-                g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato,
-                                                   c.v.aperta ? Copia::anteriore : Copia::chiusa, vecchio, nuovo, g.pc);
-            }
-            continue;
-        }
         const size_t io = originaledi(c.originale);
         const Voce* o = io < originali.size() ? &originali[io] : nullptr;
-        const auto voceo = [&]() -> const QString& {
-            if (!vocifatte[k]) vocifatte[k] = voce(*o);
-            return *vocifatte[k];
+        // The original's fingerprints of what it holds: from the record as
+        // stored, gone through again, or as the read ahead made them.
+        const auto anteriore = [&](const Voce& v) {
+            if (v.dati.isEmpty()) return improntaanteriore(intero<R>(v, hv));
+            letto.leggi(QByteArrayView(v.dati));
+            return improntaanteriore(letto);
         };
-        const bool accoppiata = accoppiate[k];
+        const auto voce = [&](const Voce& v) {
+            if (v.dati.isEmpty()) return v.voce;
+            letto.leggi(QByteArrayView(v.dati));
+            return improntavoce(letto);
+        };
+        // The copy is its original's only when it is paired with it by the
+        // mark on the original or by what it records of it (copiadellavoce):
+        // a key the old year gave to another item, alike or not, never
+        // pairs. One under the original's key with its party, invoice and due
+        // date (numbers and dates) and not paired is told as an original
+        // changed since it was carried, but stays another item.
+        // What the original holds, made once for both questions.
+        std::optional<QString> vocefatta;
+        const auto voceo = [&]() -> const QString& {
+            if (!vocefatta) vocefatta = voce(*o);
+            return *vocefatta;
+        };
+        const bool accoppiata =
+            o && copiadellavoce(c.origine, nuovo, corse,
+                                {segnodi(o->campo), o->impronta, voceo, [&] { return anteriore(*o); },
+                                 [&] { return improntapropria(intero<R>(*o, hv)); }});
         const bool somigliante =
             accoppiata || (o && c.origine.impronta == (c.origine.riportato.isEmpty() ? anteriore(*o) : o->impronta));
         Originale originale = Originale::assente;
@@ -696,8 +605,19 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
                                                                                 : Copia::anteriore;
         const bool aperta = copia == Copia::toccata || copia == Copia::anteriore;
         if (accoppiata && (originale == Originale::aperto || (aperta && originale == Originale::cambiato))) {
-            // The copy stands for its original: carried.
+            // The copy stands for its original: carried. One of an earlier
+            // version may hold other figures than its original all the same:
+            // whether it or the original changed cannot be told, so it is
+            // named, the change told as made in the copy's year, where the
+            // user sees it now.
             dariconoscere.emplace_back(&c, io);
+            if (c.origine.riportato.isEmpty() && originale == Originale::aperto) {
+                const R copiaintera = intero<R>(c.v, hn), originaleintero = intero<R>(*o, hv);
+                if (improntapropria(originaleintero) != improntapropria(copiaintera) ||
+                    !stessoimporto(copiaintera, originaleintero))
+                    g.contraddizioni << contraddizione(copiaintera, &originaleintero, Originale::riportato, copia,
+                                                       vecchio, nuovo, g.pc);
+            }
             continue;
         }
         if (copia == Copia::intatta) {
@@ -759,7 +679,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const auto primaqui = g.prima.voci.find(radice);
     const std::vector<StatoVoce> nessuna;
     InOrdine<StatoVoce> statoprima(primaqui != g.prima.voci.end() ? primaqui->second : nessuna, &StatoVoce::chiave);
-    const bool regolaanteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
+    const bool anteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
     g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (size_t i = 0; i < originali.size(); ++i) {
         g.passi.giudica();
@@ -772,7 +692,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // longer holds reads as open already; its mark is taken away only
         // for the earlier rule, which passes over a marked item.
         if (!segno.isEmpty() && !tenuti[i] && annodelsegno(segno) == nuovo &&
-            (segnotolto(g.giatolte, archivio, segno) || (regolaanteriore && !segnovalido(segno, nuovo, corse)))) {
+            (segnotolto(g.giatolte, archivio, segno) || (anteriore && !segnovalido(segno, nuovo, corse)))) {
             impostasegno(nuovocampo, QString());
             campi[i] = nuovocampo;
             segno.clear();
@@ -795,7 +715,8 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     // The run to make said only where something changed: items to carry
     // that were not so before, or copies taken out (their originals, open,
     // go again as they now are).
-    if (daportare && (nuoveaperte || tolta)) conti.dariportare = true;
+    // Not knowing what changed, every run that may carry something is said.
+    if (daportare && (nuoveaperte || tolta || g.ignoto)) conti.dariportare = true;
     return 0;
 }
 
@@ -933,7 +854,9 @@ void statodi(const QString& cartella, const EsercizioAzienda& vecchio, const cha
             leggibili = false;
             return true;
         }
-        const bool riportata = ct && segnovalido(segnodi(v.campo), nuovo, corse);
+        // Told as carried while open: one paid or continued stays marked
+        // while its copy stands, and is no item to carry.
+        const bool riportata = v.aperta && ct && segnovalido(segnodi(v.campo), nuovo, corse);
         if (riportata || v.aperta) qui.push_back({v.chiave, v.impronta, riportata});
         if (tenere) letta.originali.push_back(std::move(v));
         return true;
@@ -1027,7 +950,11 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
     // older first: what a pair takes out of a year is no longer there for
     // the pair after it.
     const auto coppie = coppiedi(anni, true);
-    if (coppie.empty()) return true;
+    // No years to agree: nothing a stopped run may have changed in them.
+    if (coppie.empty()) {
+        if (ripresa) ripresa->ignoto = false;
+        return true;
+    }
 
     Aperti aperti;
     Bloccati bloccati;
@@ -1119,8 +1046,9 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         std::vector<recscadenzacliente> clienti;
         std::vector<recscadenzafornitore> fornitori;
         std::vector<recdocumento> documenti;
+        const bool ignoto = ripresa && ripresa->ignoto;
         const Giudizio g{vecchio, nuovo, esercizio, pcn,      prima,     vecchi,
-                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte};
+                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte, ignoto};
         const Conti scadenze{esito.scadenzeriaperte, esito.scadenzericonosciute, esito.scadenzetolte,
                              esito.scadenzedariportare};
         const Conti documentali{esito.documentiriaperti, esito.documentiriconosciuti, esito.documentitolti,
@@ -1135,6 +1063,13 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             !leggibile(accordatipo(g, sfv, sfn, "sf", fornitori, scadenze, fallito), "sf") ||
             !leggibile(accordatipo(g, xxv, xxn, "xx", documenti, documentali, fallito), "xx"))
             return false;
+        // What changed against the years before is not known: nothing of it
+        // counted.
+        if (ignoto) {
+            esito.scadenzeriaperte = esito.documentiriaperti = esito.scadenzericonosciute =
+                esito.documentiriconosciuti = 0;
+            esito.scadenzetolte = esito.documentitolti = {};
+        }
         // Judged by a run of this restore stopped before: told as then, and
         // its record of the copies taken out written as then, whatever the
         // writes of that run left in the old year.
@@ -1195,8 +1130,11 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
     return true;
 }
 
-QStringList righeaccordo(const std::vector<AccordoAnni>& esiti) {
+QStringList righeaccordo(const std::vector<AccordoAnni>& esiti, bool ignoto) {
     QStringList righe;
+    if (ignoto)
+        righe << QStringLiteral("Ciò che il ripristino interrotto aveva salvato non si legge: i cambiamenti negli "
+                                "anni non si possono elencare");
     // The runs to make, in the order the years pass their items on.
     std::vector<std::pair<QString, QString>> dafare;
     for (const AccordoAnni& e : esiti) {
@@ -1247,6 +1185,8 @@ QStringList righeaccordo(const std::vector<AccordoAnni>& esiti) {
         for (const auto& [corsa, anno] : dafare) passi << corsa + anno;
         righe << QStringLiteral("Da eseguire, in quest'ordine: ") + passi.join(QStringLiteral(", "));
     }
+    if (ignoto && !dafare.empty())
+        righe[0] += QStringLiteral("; i trasferimenti da eseguire portano solo ciò che non hanno già portato");
     return righe;
 }
 

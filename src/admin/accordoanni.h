@@ -45,7 +45,7 @@ QString verificaaccordo(const QString& cartella, const std::vector<EsercizioAzie
 // the restore: the items of each archive of a year next to a restored one
 // (or of a restored one, as it was), under "azienda anno codice ", carried
 // or open, in key order: each with the item's fingerprint (improntariporto)
-// and whether it was carried. Items closed and never carried are not kept.
+// and whether it was carried. Items closed (carried or not) are not kept.
 // Read on a connection of its own (it may run on another thread while the
 // restore extracts the backup), it also keeps what it read of the years the
 // restore does not replace, for the agreement to take where nobody has
@@ -119,8 +119,12 @@ QString testoaccordo(const QString& vecchio, const QString& nuovo);
 // order; `conserva` keeps them with the restore's mark once a pair is
 // judged, before its writes: false when it cannot, which stops the
 // agreement.
+// `ignoto`: what an earlier run changed is not known (what it kept does not
+// read): nothing is counted as changed, and each carry-over whose old year
+// holds items to carry is named; set back when there are no years to agree.
 struct RipresaAccordo {
     std::vector<AccordoAnni> giudicate;
+    bool ignoto = false;
     std::function<bool(const std::vector<AccordoAnni>& giudicate)> conserva;
 };
 
@@ -149,8 +153,9 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
                  std::vector<AccordoAnni>& esiti, QString& rifiuto, const AvanzamentoAccordo& avanzamento = {},
                  RipresaAccordo* ripresa = nullptr);
 
-// The lines of the restore's closing message for `esiti`.
-QStringList righeaccordo(const std::vector<AccordoAnni>& esiti);
+// The lines of the restore's closing message for `esiti`; with `ignoto`
+// (RipresaAccordo::ignoto) first the line that says what is not known.
+QStringList righeaccordo(const std::vector<AccordoAnni>& esiti, bool ignoto = false);
 
 // Every contradiction of `esiti`, in order.
 QStringList contraddizioniaccordo(const std::vector<AccordoAnni>& esiti);

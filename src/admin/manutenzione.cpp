@@ -512,13 +512,14 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     // came back from. Not agreed, the restore is not ended: its mark stays
     // and the restore run again agrees them.
     std::vector<AccordoAnni> accordi;
-    if (QString rifiuto; !accordaanni(cartella, anni, *prima, accordi, rifiuto, accordo, memoria.accordo())) {
+    RipresaAccordo* const ripresa = memoria.accordo();
+    if (QString rifiuto; !accordaanni(cartella, anni, *prima, accordi, rifiuto, accordo, ripresa)) {
         esito.codice = codicezip::scrittura;
         esito.rifiuto = rifiuto;
         esito.mantenuti.clear();
         return esito;
     }
-    esito.mantenuti << righeaccordo(accordi);
+    esito.mantenuti << righeaccordo(accordi, ripresa->ignoto);
     esito.contraddizioni = contraddizioniaccordo(accordi);
     if (!lasciati.isEmpty()) {
         QStringList nomi;

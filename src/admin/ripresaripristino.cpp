@@ -112,6 +112,9 @@ const QByteArray parolesegno = QByteArrayLiteral("ripristino in corso\n");
 // lines it added; those an earlier version kept hold neither.
 const QByteArray tiposegno = QByteArrayLiteral("VKS1"), tipogiudicate = QByteArrayLiteral("VKG2"),
                  tipogiudicatesenzatolte = QByteArrayLiteral("VKG1");
+// A mark written by a run again over one whose state could not be read: it
+// keeps no state, only that what the whole restore changed is not known.
+const QByteArray tiposegnoignoto = QByteArrayLiteral("VKSI");
 constexpr qsizetype lunghezzaidentita = 16, lunghezzacontrollo = 20;
 
 QByteArray controllo(QByteArrayView dati) { return QCryptographicHash::hash(dati, QCryptographicHash::Sha1); }
@@ -278,39 +281,65 @@ bool decodificagiudicate(QByteArrayView dati, std::vector<AccordoAnni>& giudicat
 }
 
 // The mark: its words, then what it keeps, checked whole:
-//   tiposegno, identita_ (this mark's own), the backup's fingerprint, the state before.
+//   tiposegno, identita_ (this mark's own), the backup's fingerprint, the state before;
+//   or tiposegnoignoto, identita_, the backup's fingerprint and no state.
 // Beside it, "ripristino.accordi": tipogiudicate, the identity of the mark it
 // belongs to, the pairs judged; checked whole (one of an earlier version,
-// tipogiudicatesenzatolte, read as it is). A mark of an earlier version
-// holds its words alone, and a file of pairs left by a restore that ended
-// (killed between the removal of the two) names a mark gone: neither is
-// taken.
+// tipogiudicatesenzatolte, read as it is). A file of pairs left by a restore
+// that ended (killed between the removal of the two) names a mark gone: it
+// is not taken. A mark of another backup tells the folder as it is found;
+// one that does not read whole (or an earlier version's, its words alone),
+// or a file of pairs of this mark that does not, leaves what the stopped
+// run changed unknown.
 MemoriaRipristino::MemoriaRipristino(const QString& cartella, const QString& filezip)
     : segno_(segnoripristino(cartella)),
       giudicate_(QDir(cartella).absolutePath() + QStringLiteral("/ripristino.accordi")),
       backup_(improntazip(filezip)) {
     accordo_.conserva = [this](const std::vector<AccordoAnni>& giudicate) { return conserva(giudicate); };
+    if (!QFileInfo::exists(segno_) || backup_.isEmpty()) return;
     const QByteArray segno = letto(segno_);
     QByteArrayView dati;
-    if (backup_.isEmpty() || !segno.startsWith(parolesegno) ||
-        !controllati(QByteArrayView(segno).sliced(parolesegno.size()), dati) || !dati.startsWith(tiposegno))
+    ignoto_ = true;
+    if (!segno.startsWith(parolesegno) || !controllati(QByteArrayView(segno).sliced(parolesegno.size()), dati))
         return;
+    segnatoignoto_ = dati.startsWith(tiposegnoignoto);
+    if (!segnatoignoto_ && !dati.startsWith(tiposegno)) return;
     Letti l(dati.sliced(tiposegno.size()));
     QByteArrayView identita, backup, stato;
     if (!l.bytes(identita, lunghezzaidentita) || !l.bytes(backup) || !l.bytes(stato) || !l.finito() ||
-        backup != backup_ || !decodificastato(stato, stato_))
+        (!segnatoignoto_ && !decodificastato(stato, stato_))) {
+        segnatoignoto_ = false;
         return;
+    }
+    // Another backup: the folder as it is now.
+    if (backup != backup_) {
+        ignoto_ = segnatoignoto_ = false;
+        stato_ = {};
+        return;
+    }
+    ignoto_ = segnatoignoto_;
     identita_ = identita.toByteArray();
     ripresa_ = true;
+    if (!QFileInfo::exists(giudicate_)) return;
     const QByteArray accordi = letto(giudicate_);
     QByteArrayView pari;
-    if (!controllati(accordi, pari)) return;
-    const bool contolte = pari.startsWith(tipogiudicate);
-    if (!contolte && !pari.startsWith(tipogiudicatesenzatolte)) return;
-    Letti g(pari.sliced(tipogiudicate.size()));
+    const bool contolte = accordi.startsWith(tipogiudicate);
+    if (!controllati(accordi, pari) || (!contolte && !pari.startsWith(tipogiudicatesenzatolte))) {
+        ignoto_ = true;
+        return;
+    }
+    Letti p(pari.sliced(tipogiudicate.size()));
     QByteArrayView suo, giudicate;
-    if (g.bytes(suo, lunghezzaidentita) && suo == identita_ && g.bytes(giudicate) && g.finito())
-        decodificagiudicate(giudicate, accordo_.giudicate, contolte);
+    if (!p.bytes(suo, lunghezzaidentita)) {
+        ignoto_ = true;
+        return;
+    }
+    // The pairs of a mark gone.
+    if (suo != identita_) return;
+    if (!p.bytes(giudicate) || !p.finito() || !decodificagiudicate(giudicate, accordo_.giudicate, contolte)) {
+        accordo_.giudicate.clear();
+        ignoto_ = true;
+    }
 }
 
 void MemoriaRipristino::prima(StatoRiporti& letto) {
@@ -320,17 +349,21 @@ void MemoriaRipristino::prima(StatoRiporti& letto) {
 }
 
 bool MemoriaRipristino::segna(const StatoRiporti& prima) {
-    if (ripresa_) return true;
-    quint32 caso[lunghezzaidentita / 4];
-    QRandomGenerator::system()->fillRange(caso);
-    identita_ = QByteArray(reinterpret_cast<const char*>(caso), lunghezzaidentita);
+    if (ripresa_ && ignoto_ == segnatoignoto_) return true;
+    if (!ripresa_) {
+        quint32 caso[lunghezzaidentita / 4];
+        QRandomGenerator::system()->fillRange(caso);
+        identita_ = QByteArray(reinterpret_cast<const char*>(caso), lunghezzaidentita);
+        // The pairs an earlier restore judged are not this one's.
+        accordo_.giudicate.clear();
+    }
+    // What an earlier run changed unknown: so it stays for the runs after
+    // this one, which find the folder as this one leaves it.
     Scritti s;
-    s.dati = tiposegno;
+    s.dati = ignoto_ ? tiposegnoignoto : tiposegno;
     s.dati.append(identita_);
     s.bytes(backup_);
-    s.bytes(codificastato(prima));
-    // The pairs an earlier restore judged are not this one's.
-    accordo_.giudicate.clear();
+    s.bytes(ignoto_ ? QByteArray() : codificastato(prima));
     return scriviintero(segno_, parolesegno + controllati(std::move(s.dati)));
 }
 

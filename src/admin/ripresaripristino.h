@@ -41,8 +41,16 @@ public:
     // the state before; one of an earlier run of this restore left as it is.
     bool segna(const StatoRiporti& prima);
     // For the agreement: the pairs the earlier runs judged, and each pair
-    // judged now kept beside the mark.
-    RipresaAccordo* accordo() { return &accordo_; }
+    // judged now kept beside the mark; RipresaAccordo::ignoto when an
+    // earlier run of a restore stopped and what it kept cannot be read (the
+    // mark or the pairs beside it cut, emptied or spoilt, or a mark of an
+    // earlier version, which kept nothing): what the whole restore changed
+    // is not known. The mark then says so to the runs after this one, until
+    // the restore ends whole.
+    RipresaAccordo* accordo() {
+        accordo_.ignoto = ignoto_;
+        return &accordo_;
+    }
     // The restore ended whole: the mark and what it kept taken away.
     void togli();
 
@@ -50,7 +58,7 @@ private:
     bool conserva(const std::vector<AccordoAnni>& giudicate);
     QString segno_, giudicate_;
     QByteArray backup_, identita_;
-    bool ripresa_ = false;
+    bool ripresa_ = false, ignoto_ = false, segnatoignoto_ = false;
     StatoRiporti stato_;
     RipresaAccordo accordo_;
 };

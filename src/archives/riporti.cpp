@@ -196,12 +196,12 @@ bool copiadellavoce(const CopiaRiportata& copia, const QString& anno, const QStr
                                          (corsa == copia.corsa || !corse.contains(copia.corsa))))
             return true;
     }
-    if (copia.riportato.isEmpty()) {
-        // A copy of an earlier version: the earlier fingerprint, the same for
-        // every instalment of one invoice, and what the copy holds itself.
-        if (copia.impronta != v.anteriore()) return false;
-        return copia.propria.isEmpty() || copia.propria == v.propria();
-    }
+    // A copy of an earlier version: the earlier fingerprint, the same for
+    // every instalment of one invoice, under the item's key. What it holds
+    // itself may differ: whether it was changed in its own year or the item
+    // in the old year cannot be told, and it still stands for the item, so
+    // that no item is carried twice (a restore names it).
+    if (copia.riportato.isEmpty()) return copia.impronta == v.anteriore();
     return copia.impronta == v.impronta && copia.riportato == v.voce();
 }
 

@@ -200,10 +200,10 @@ VoceOriginale voceoriginale(const recdocumento& d);
 // the old year gave to another item since, or another instalment or
 // document of the same party, number, date and due date, never passes.
 // A copy of an earlier version recorded only the party and the invoice (or
-// the numbers and dates): it also must hold itself what `v` holds
-// (improntapropria, when read), so a copy changed in its own year is not
-// taken for it; the item is then carried again beside it, and the copy
-// named by the agreement, rather than lost.
+// the numbers and dates): under the item's key it stands for it whatever it
+// holds now (changed in its own year, or the item in the old year: which,
+// cannot be told), so that the item is never carried twice; the agreement
+// names it when what they hold differs.
 bool copiadellavoce(const CopiaRiportata& copia, const QString& anno, const QStringList& corse,
                     const VoceOriginale& v);
 

@@ -12,7 +12,9 @@
 // contradiction is the user's to put right. A failure prints the
 // seed, the steps and the broken rule, so that a developer can replay it:
 // VESKO_SEME=<seed> VESKO_SEMI=1 VESKO_PASSI=<steps> runs that seed alone
-// (test AnniRipristinati.SemiDallAmbiente). With VESKO_INTERROTTI each
+// (test AnniRipristinati.SemiDallAmbiente). With VESKO_LIRA the first year
+// is kept in lire, with VESKO_ANTERIORI every copy is rewritten as the
+// previous release wrote it. With VESKO_INTERROTTI each
 // restore is first stopped at each step of its agreement and run again: the
 // box and the folder must be those of the whole restore.
 #include <QDir>
@@ -40,6 +42,7 @@
 #include "admin/cancella.h"
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
+#include "archives/denaro.h"
 #include "archives/riporti.h"
 #include "document_maint/annullamento.h"
 #include "document_maint/revisioneprova.h"
@@ -55,6 +58,22 @@ namespace anniripristinati {
 
 const QString azienda = QStringLiteral("AB");
 const QStringList anni = {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004")};
+
+// The ways a seed may run: 2002 kept in lire (2003 opened from it and its
+// carry-overs with "Converti in Euro"), and every copy a carry-over writes
+// rewritten as the previous release wrote it (its origin naming only the
+// party and the invoice, or the numbers and dates).
+struct Modo {
+    bool lira = false, anteriori = false;
+};
+Modo modo;
+// Whether year `a` keeps its amounts in lire.
+bool inlire(const QString& a) { return modo.lira && a == anni[0]; }
+// An amount of year `a` in euro.
+double ineuro(const QString& a, double v) {
+    if (!inlire(a)) return v;
+    return lireineuro(v);
+}
 
 // ---- the years as their archives hold them ---------------------------------
 
@@ -144,6 +163,13 @@ const std::vector<Letto<R>>& archivio(const Anno& x) {
     else return x.xx;
 }
 bool stessarata(const recscadenzacliente& a, const recscadenzacliente& b) { return a.datascadenza == b.datascadenza; }
+// Whether the deadline `b` of year `anno` holds the amount of `a` of the
+// year before it, in euro to the cent of a split conversion (documents:
+// their lines say it).
+bool stessoimporto(const recscadenzacliente& a, const recscadenzacliente& b, const QString& anno) {
+    return std::abs(ineuro(annovicino(anno, -1), a.importo) - ineuro(anno, b.importo)) < 0.011;
+}
+bool stessoimporto(const recdocumento&, const recdocumento&, const QString&) { return true; }
 // Whether an original is closed in its year: paid, or continued.
 bool chiuso(const recscadenzacliente& r) { return !r.datapagamento.isEmpty(); }
 bool chiuso(const recdocumento& d) { return proseguito(d); }
@@ -162,13 +188,26 @@ QString radice(const Stato& s, const QString& a, const QString& chiave, const R&
     const QString origine = originedi(campo(r));
     if (origine.isEmpty() || profondita > 3) return a + " " + chiave;
     const QString vecchiachiave = origine.section(u' ', 0, 0), impronta = origine.section(u' ', 1, 1),
-                  riportato = origine.section(u' ', 3, 3);
+                  corsa = origine.section(u' ', 2, 2), riportato = origine.section(u' ', 3, 3);
     const QString prima = annovicino(a, -1);
-    if (presente(s, prima))
-        for (const auto& l : archivio<R>(s.at(prima)))
-            if (l.chiave == vecchiachiave && improntariporto(l.record) == impronta &&
-                (riportato.isEmpty() || improntavoce(l.record) == riportato) && stessarata(l.record, r))
-                return radice(s, prima, l.chiave, l.record, profondita + 1);
+    if (!presente(s, prima)) return "orfano " + a + " " + chiave;
+    // The item whose mark names this copy, written by the run that wrote it
+    // (or by another in its place, for a run the year no longer lists).
+    const QStringList corse = riportidellanno(s.at(a).ct);
+    for (const auto& l : archivio<R>(s.at(prima)))
+        if (const QString segno = segnodi(campo(l.record));
+            segno.section(u' ', 2, 2) == chiave && segnovalido(segno, a, corse) &&
+            (segno.section(u' ', 1, 1) == corsa || !corse.contains(corsa)))
+            return radice(s, prima, l.chiave, l.record, profondita + 1);
+    // Else the record under the origin's key with what the copy records of
+    // it; a copy of the previous release recorded the party and the invoice
+    // (numbers and dates) alone.
+    for (const auto& l : archivio<R>(s.at(prima)))
+        if (l.chiave == vecchiachiave &&
+            (riportato.isEmpty() ? improntaanteriore(l.record) : improntariporto(l.record)) == impronta &&
+            (riportato.isEmpty() ? stessoimporto(l.record, r, a) : improntavoce(l.record) == riportato) &&
+            stessarata(l.record, r))
+            return radice(s, prima, l.chiave, l.record, profondita + 1);
     return "orfano " + a + " " + chiave;
 }
 
@@ -260,11 +299,13 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         for (const Voce& x : v) {
             pagate += x.stato == "pagata";
             aperte += x.stato == "aperta";
-            if (x.stato != "riportata") vive[fattura(x.r.intestatario, x.r.numerofattura, x.r.datafattura)] += x.r.importo;
+            if (x.stato != "riportata")
+                vive[fattura(x.r.intestatario, x.r.numerofattura, x.r.datafattura)] += ineuro(x.anno, x.r.importo);
         }
         const bool nominata = nominati.nomina(nomeparte(v[0].r.intestatario), v[0].r.numerofattura, v[0].r.datafattura);
         const QString id = rata(v[0].r);
-        if (aperte > 1 && !nominata) rotte << "rata aperta in più anni: " + id + " (" + elenco(v) + ")";
+        // Owed twice, named or not.
+        if (aperte > 1) rotte << "rata aperta in più anni: " + id + " (" + elenco(v) + ")";
         if (pagate > 1 && !nominata) rotte << "rata pagata in più anni, non nominata: " + id + " (" + elenco(v) + ")";
         if (pagate >= 1 && aperte >= 1 && !nominata)
             rotte << "rata pagata in un anno e ancora dovuta in un altro: " + id + " (" + elenco(v) + ")";
@@ -284,7 +325,11 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
             for (const Voce& y : v) copia = copia || y.anno == dopo;
             if (!copia) rotte << "rata riportata senza copia nel " + dopo + ": " + id + " (" + elenco(v) + ")";
             for (const Voce& y : v)
-                if (y.anno == dopo && y.stato == "aperta" && std::abs(y.r.importo - x.r.importo) > 0.004)
+                // A copy of the previous release holding other figures is
+                // named: which year changed cannot be told.
+                if (y.anno == dopo && y.stato == "aperta" &&
+                    std::abs(ineuro(y.anno, y.r.importo) - ineuro(x.anno, x.r.importo)) > (modo.lira ? 0.011 : 0.004) &&
+                    (!modo.anteriori || !nominata))
                     rotte << "copia aperta diversa dalla rata riportata: " + id + " (" + elenco(v) + ")";
         }
     }
@@ -297,7 +342,7 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         for (const auto& l : s.at(a).iv) {
             const recivavendite& r = l.record;
             const QString f = fattura(r.intestatario, r.numerodocumento, r.datadocumento);
-            fatture[f] += r.imponibile + r.imposta;
+            fatture[f] += ineuro(a, r.imponibile + r.imposta);
             if (nominati.nomina(nomeparte(r.intestatario), r.numerodocumento, f.section(u' ', -1))) nominate.insert(f);
         }
     }
@@ -305,7 +350,8 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         // Only the customers with a payment condition have deadlines.
         if (!f.startsWith("00001 ") && !f.startsWith("00004 ")) continue;
         const double pagatoeaperto = vive.count(f) ? vive.at(f) : 0;
-        if (std::abs(pagatoeaperto - totale) > 0.004 && !nominate.count(f))
+        // A total in lire turned into euro whole, its instalments each.
+        if (std::abs(pagatoeaperto - totale) > (modo.lira ? 0.025 : 0.004) && !nominate.count(f))
             rotte << "fattura " + f + " di " + importo(totale) + ": pagato e aperto negli anni " + importo(pagatoeaperto);
     }
     for (const auto& [radiceid, v] : rate) {
@@ -352,7 +398,7 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
         }
         // A named item is the user's to put right: its years may disagree
         // meanwhile.
-        if (aperti > 1 && !nominato) rotte << "documento aperto in più anni: " + elencod(v);
+        if (aperti > 1) rotte << "documento aperto in più anni: " + elencod(v);
         else if (vivi > 1 && !nominato) rotte << "documento proseguito in un anno e aperto o proseguito in un altro: " + elencod(v);
         // "orfano anno chiave": the first copy, whose year before lacks its original.
         const QString senza = annovicino(id.section(u' ', 1, 1), -1);
@@ -368,7 +414,7 @@ QStringList verifiche(const Stato& s, const Nominati& nominati, const Fatti& fat
                 rotte << "documento riportato senza copia nel " + dopo + ": " + elencod(v);
             for (const Documento& y : v)
                 if (y.anno == dopo && y.stato == "aperto" && righe(y.r) != righe(x.r) &&
-                    !fatti.riviste.count(y.anno + " " + y.chiave + " " + righe(y.r)))
+                    !fatti.riviste.count(y.anno + " " + y.chiave + " " + righe(y.r)) && (!modo.anteriori || !nominato))
                     rotte << "copia aperta diversa dal documento riportato: " + elencod(v) + " (" + righe(x.r) +
                                  " / " + righe(y.r) + ")";
         }
@@ -687,12 +733,15 @@ protected:
         ui::installarisponditore(nullptr);
         VmxClose(hct);
         hct = 0;
+        modo = {};
+        euro = 1;
         RevisioneProva::TearDown();
     }
 
     static void scegli(const QString& a) {
         RevisioneProva::scegli(a);
         mascheradata = "__/__/" + a;
+        euro = inlire(a) ? 0 : 1;
     }
     static void chiudi() {
         VmxClose(hpc);
@@ -748,7 +797,7 @@ protected:
         const int n = tra(1, 3);
         for (int i = 1; i <= n; ++i) {
             static const char* codici[] = {"A1", "B2", "C3"};
-            riga(e, i, codici[tra(0, 2)], tra(1, 5), tra(100, 30000) / 100.0);
+            riga(e, i, codici[tra(0, 2)], tra(1, 5), euro == 1 ? tra(100, 30000) / 100.0 : tra(100, 30000) * 10.0);
         }
         totali(e);
         return e;
@@ -760,7 +809,8 @@ protected:
             r.importo = std::llround(r.quantita * r.prezzo * 100) / 100.0;
             centesimi += std::llround(r.importo * 100);
         }
-        const qint64 iva = (centesimi * 20 + 50) / 100;
+        // In lire the tax is whole lire.
+        const qint64 iva = euro == 1 ? (centesimi * 20 + 50) / 100 : (centesimi * 20 + 5000) / 10000 * 100;
         for (size_t j = 1; j < e.editor.iva.size(); ++j) e.editor.iva[j].imponibile = e.editor.iva[j].imposta = {};
         slot(e, 1, centesimi / 100.0, iva / 100.0);
         e.editor.totalemerce = centesimi / 100.0;
@@ -877,16 +927,18 @@ protected:
               QString::number(int(r)));
     }
 
-    // An amount as typed: "1.230,45".
+    // An amount as typed: "1.230,45"; in lire "1.230".
     static QString battuto(qint64 centesimi) {
         QString intero = QString::number(centesimi / 100);
         for (int i = int(intero.size()) - 3; i > 0; i -= 3) intero.insert(i, u'.');
+        if (euro != 1) return intero;
         return intero + "," + QStringLiteral("%1").arg(centesimi % 100, 2, 10, QLatin1Char('0'));
     }
     // A sales invoice registration's one row on the revenue account, at VAT
-    // 20 %.
+    // 20 % (in lire whole lire of ten times the figure).
     static void importi(registrazioni::Immissione& r, qint64 centesimi) {
-        const qint64 iva = (centesimi * 20 + 50) / 100;
+        if (euro != 1) centesimi *= 1000;
+        const qint64 iva = euro == 1 ? (centesimi * 20 + 50) / 100 : (centesimi * 20 + 5000) / 10000 * 100;
         r.totale = battuto(centesimi + iva);
         r.valoretotale = (centesimi + iva) / 100.0;
         r.righe = {};
@@ -964,14 +1016,43 @@ protected:
         QString rifiuto;
         qint64 quanti = -1;
         int r = 0;
+        const bool converti = inlire(annovicino(a, -1));
         if (documenti)
-            r = int(trasferiscidocumenti(annovicino(a, -1), true, true, nullptr, false, &rifiuto, {}, &quanti));
+            r = int(trasferiscidocumenti(annovicino(a, -1), true, true, nullptr, converti, &rifiuto, {}, &quanti));
         else
-            r = int(trasferiscescadenze(annovicino(a, -1), false, &rifiuto, {}, &quanti));
+            r = int(trasferiscescadenze(annovicino(a, -1), converti, &rifiuto, {}, &quanti));
+        if (modo.anteriori) comeanteriori(a);
         passa(a + (documenti ? " Trasferimento documenti" : " Trasferimento scadenzario") + " -> " +
               QString::number(r) + ", " + QString::number(quanti) + (rifiuto.isEmpty() ? "" : " \"" + rifiuto + "\""));
         static const QRegularExpression ancora(QStringLiteral("di nuovo il (?:riporto|trasferimento) nel (\\d{4})"));
         if (const auto m = ancora.match(rifiuto); m.hasMatch()) riporta(m.captured(1), documenti);
+    }
+
+    // Every copy of year `a` as the previous release wrote it: its origin
+    // the key of its original, the original's fingerprint of that release
+    // and the run, nothing more.
+    static void comeanteriori(const QString& a) {
+        const QString prima = annovicino(a, -1);
+        anteriori<recscadenzacliente>(a, "sd", &recscadenzacliente::riservato10,
+                                      ::tutti<recscadenzacliente>(dirdati + prima + azienda + "sd"));
+        anteriori<recdocumento>(a, "xx", &recdocumento::riservato43, ::tutti<recdocumento>(dirdati + prima + azienda + "xx"));
+    }
+    template <class R>
+    static void anteriori(const QString& a, const char* codice, QString R::*campo, const std::vector<Letto<R>>& originali) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio(codice, a, azienda), 0, 3, h, VmxPassword), 0);
+        for (const auto& l : ::tutti<R>(dirdati + a + azienda + codice)) {
+            const QStringList origine = originedi(l.record.*campo).split(u' ');
+            if (origine.size() < 4 || origine[3].isEmpty()) continue;
+            for (const auto& o : originali)
+                if (o.chiave == origine[0]) {
+                    R r = l.record;
+                    impostaorigine(r.*campo, origineriporto(origine[0], improntaanteriore(o.record), origine[2]));
+                    EXPECT_EQ(VmxPut(h, l.chiave, r, 2), 0);
+                    break;
+                }
+        }
+        VmxClose(h);
     }
 
     void apri() {
@@ -979,7 +1060,7 @@ protected:
         const QString ultimo = p.last();
         if (ultimo == "2004") return passa("nessun anno da aprire");
         scegli(ultimo);
-        const EsitoNuovoAnno r = aprinuovoanno(annovicino(ultimo, 1), false);
+        const EsitoNuovoAnno r = aprinuovoanno(annovicino(ultimo, 1), inlire(ultimo));
         passa("apre il " + annovicino(ultimo, 1) + " -> " + QString::number(int(r)));
     }
 
@@ -1121,6 +1202,50 @@ protected:
             if (!ripristinabackup((i % 2 == 0) == daprima ? primaa : dopoa)) return;
     }
 
+    // 2002 sales invoice 4 of 1.032,12 to Verdi Anna ("30 gg"): one
+    // instalment. 2003 and 2004 opened, 2003 saved (the backup returned), the
+    // instalment carried into 2003; the working company closed. Boxes
+    // answered by the shop's person.
+    QString fattura4e2003salvato() {
+        ui::installarisponditore(&commesso);
+        zips = std::make_unique<QTemporaryDir>();
+        giorno("2002");
+        registrazioni::Immissione r;
+        r.datareg = r.datadocumento = "02/12/2002";
+        r.numero = "4";
+        r.intestatario = "Verdi Anna";
+        importi(r, 86010);
+        EXPECT_EQ(r.totale, "1.032,12");
+        EXPECT_TRUE(registrazioni::controlla(vendita(), r).superato);
+        EXPECT_TRUE(registrazioni::registra(vendita(), r).registrata);
+        const auto rate = ::tutti<recscadenzacliente>(dirdati + "2002ABsd");
+        EXPECT_EQ(rate.size(), 1u);
+        apri();
+        apri();
+        EXPECT_TRUE(esiste("2003") && esiste("2004"));
+        const QString zip = zips->filePath("2003.zip");
+        EXPECT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", azienda, false)), {},
+                               commentobackup("2003", azienda, false)),
+                  codicezip::fatto);
+        riporta("2003", false);
+        EXPECT_EQ(::tutti<recscadenzacliente>(dirdati + "2003ABsd").size(), 1u);
+        chiudi();
+        return zip;
+    }
+    // "Ripristino archivi" of `zip` killed as the agreement of 2003 and 2004
+    // begins (2002 and 2003 agreed already).
+    static void fermatoal2003e2004(const QString& zip) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            _exit(ripristinaarchivi(zip, dirdati, {}, false, [](const QString& testo, qint64, qint64) {
+                      if (testo == testoaccordo("2003", "2004")) kill(getpid(), SIGKILL);
+                  }).codice);
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(stato));
+    }
+
     Nominati nominati;
     Fatti fatti;
     std::set<QString> registrate;  // "anno numreg" of the registrations made by hand
@@ -1193,11 +1318,12 @@ protected:
 
     // The report of a failed seed: what a developer needs to replay it.
     static std::string rapporto(unsigned seme, int passi, const Esito& e) {
-        QString t = QStringLiteral("seme %1 (%2 passi): %3\nriprodurre con VESKO_SEME=%1 VESKO_SEMI=1 VESKO_PASSI=%2 "
+        QString t = QStringLiteral("seme %1 (%2 passi): %3\nriprodurre con VESKO_SEME=%1 VESKO_SEMI=1 VESKO_PASSI=%2%4 "
                                    "--gtest_filter=AnniRipristinati.SemiDallAmbiente\npassi:\n")
                         .arg(seme)
                         .arg(passi)
-                        .arg(e.guasto);
+                        .arg(e.guasto,
+                             QString(modo.lira ? " VESKO_LIRA=1" : "") + (modo.anteriori ? " VESKO_ANTERIORI=1" : ""));
         for (const QString& p : e.passi) t += "  " + p + "\n";
         return t.toStdString();
     }
@@ -1240,8 +1366,23 @@ TEST_P(SemiInterrotti, IlRipristinoRifattoDiceCiòCheDiceQuelloIntero) {
 }
 INSTANTIATE_TEST_SUITE_P(AnniRipristinati, SemiInterrotti, ::testing::Values(4u, 17u));
 
+class SemiDallaLira : public AnniRipristinati, public ::testing::WithParamInterface<unsigned> {};
+
+// Two seeds of 60 steps with 2002 in lire and every copy as the previous
+// release wrote it: no item owed or open in two years, the debt on each
+// invoice across the years its total in euro.
+TEST_P(SemiDallaLira, GliAnniSiAccordano) {
+    const unsigned seme = GetParam();
+    modo = {true, true};
+    const Esito e = corsa(seme, 60);
+    EXPECT_TRUE(e.riuscito) << rapporto(seme, 60, e);
+    EXPECT_GT(e.ripristini, 2);
+}
+INSTANTIATE_TEST_SUITE_P(AnniRipristinati, SemiDallaLira, ::testing::Values(3u, 11u));
+
 // VESKO_SEMI seeds from VESKO_SEME (1) of VESKO_PASSI steps (200); run by
-// hand. Without VESKO_SEMI it is passed over.
+// hand. Without VESKO_SEMI it is passed over. VESKO_LIRA: 2002 in lire;
+// VESKO_ANTERIORI: copies as the previous release wrote them.
 TEST_F(AnniRipristinati, SemiDallAmbiente) {
     const char* semi = std::getenv("VESKO_SEMI");
     if (!semi) GTEST_SKIP() << "VESKO_SEMI non impostato";
@@ -1252,11 +1393,13 @@ TEST_F(AnniRipristinati, SemiDallAmbiente) {
     // counted.
     tutte = std::getenv("VESKO_TUTTE") != nullptr;
     interrompi = std::getenv("VESKO_INTERROTTI") != nullptr;
+    const Modo scelto{std::getenv("VESKO_LIRA") != nullptr, std::getenv("VESKO_ANTERIORI") != nullptr};
     std::map<QString, int> perregola;
     int falliti = 0, ripristini = 0, interrotti = 0;
     for (int i = 0; i < quanti; ++i) {
         const unsigned seme = primo + unsigned(i);
         if (i > 0) daccapo();
+        modo = scelto;
         const Esito e = corsa(seme, passi);
         // With VESKO_STATO, every seed's steps and the years it ends with.
         if (std::getenv("VESKO_STATO"))
@@ -1753,29 +1896,8 @@ TEST_F(DallaLira, UnaProsecuzioneNelVecchioAnnoNonSiAnnullaMentreLaCopiaEAperta)
 // program says so; run again with the same file through the window, the
 // restore says the same and leaves the same folder.
 TEST_F(AnniRipristinati, UnRipristinoFermatoERifattoDiceCiòCheDiceQuelloIntero) {
-    ui::installarisponditore(&commesso);
-    zips = std::make_unique<QTemporaryDir>();
-    giorno("2002");
-    registrazioni::Immissione r;
-    r.datareg = r.datadocumento = "02/12/2002";
-    r.numero = "4";
-    r.intestatario = "Verdi Anna";
-    importi(r, 86010);
-    ASSERT_EQ(r.totale, "1.032,12");
-    ASSERT_TRUE(registrazioni::controlla(vendita(), r).superato);
-    ASSERT_TRUE(registrazioni::registra(vendita(), r).registrata);
-    const auto rate = ::tutti<recscadenzacliente>(dirdati + "2002ABsd");
-    ASSERT_EQ(rate.size(), 1u);
-    EXPECT_DOUBLE_EQ(rate[0].record.importo, 1032.12);
-    apri();
-    apri();
-    ASSERT_TRUE(esiste("2003") && esiste("2004"));
-    const QString zip = zips->filePath("2003.zip");
-    ASSERT_EQ(salvaarchivi(zip, vocibackup(mascherebackup("2003", azienda, false)), {}, commentobackup("2003", azienda, false)),
-              codicezip::fatto);
-    riporta("2003", false);
-    ASSERT_EQ(::tutti<recscadenzacliente>(dirdati + "2003ABsd").size(), 1u);
-    chiudi();
+    const QString zip = fattura4e2003salvato();
+    if (HasFatalFailure()) return;
     QTemporaryDir aparte;
     const QString copia = aparte.path() + '/';
     copiacartella(dirdati, copia);
@@ -1800,15 +1922,7 @@ TEST_F(AnniRipristinati, UnRipristinoFermatoERifattoDiceCiòCheDiceQuelloIntero)
     const auto cartellaintera = recordcartella(dirdati);
 
     copiacartella(copia, dirdati);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        _exit(ripristinaarchivi(zip, dirdati, {}, false, [](const QString& testo, qint64, qint64) {
-                  if (testo == testoaccordo("2003", "2004")) kill(getpid(), SIGKILL);
-              }).codice);
-    }
-    int stato = 0;
-    ASSERT_EQ(waitpid(pid, &stato, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(stato));
+    ASSERT_NO_FATAL_FAILURE(fermatoal2003e2004(zip));
     // What start-up and the company choice say.
     EXPECT_FALSE(archiviusabili(dirdati));
     EXPECT_EQ(commesso.detti, QStringList({"Ripristino archivi: Il ripristino degli archivi è stato interrotto: eseguirlo "
@@ -1819,5 +1933,76 @@ TEST_F(AnniRipristinati, UnRipristinoFermatoERifattoDiceCiòCheDiceQuelloIntero)
     EXPECT_EQ(QDir(dirdati).entryList({"ripristino*"}, QDir::Files), QStringList());
     EXPECT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
     scegli("2002");
+    ui::installarisponditore(nullptr);
+}
+
+// The same restore stopped as the agreement of 2003 and 2004 begins, then
+// what it kept spoilt: the mark or the pairs judged beside it cut in half,
+// emptied or with a byte changed. Run again, the restore leaves the folder
+// as the whole one, says that what changed cannot be told, counts nothing,
+// and names the carry-over to run; a further stop and run again says the
+// same. The carry-over run then carries the instalment once.
+TEST_F(AnniRipristinati, UnRipristinoRifattoSenzaLoStatoSalvatoLoDiceENominaIRiporti) {
+    const QString zip = fattura4e2003salvato();
+    if (HasFatalFailure()) return;
+    QTemporaryDir aparte;
+    const QString copia = aparte.path() + '/';
+    copiacartella(dirdati, copia);
+    // The box's lines after the one on the installation archives.
+    const auto righe = [](const EsitoRipristino& e) {
+        QStringList r = e.mantenuti;
+        r.removeIf([](const QString& l) { return l.startsWith("Archivi comuni"); });
+        return r;
+    };
+    const EsitoRipristino intero = ripristinaarchivi(zip, dirdati);
+    ASSERT_EQ(righe(intero), QStringList({QString::fromUtf8("Scadenze del 2002 di nuovo aperte nel 2002: 1; riportarle "
+                                                               "eseguendo di nuovo Trasferimento scadenzario nel 2003")}))
+        << intero.mantenuti.join("\n").toStdString();
+    const auto cartellaintera = recordcartella(dirdati);
+    const QStringList detto = {
+        QString::fromUtf8("Ciò che il ripristino interrotto aveva salvato non si legge: i cambiamenti negli anni non si "
+                          "possono elencare; i trasferimenti da eseguire portano solo ciò che non hanno già portato"),
+        QString::fromUtf8("Da eseguire, in quest'ordine: Trasferimento scadenzario nel 2003")};
+    struct Guasto {
+        const char* file;
+        const char* come;
+    };
+    for (const Guasto& g : {Guasto{"ripristino.interrotto", "tagliato"}, Guasto{"ripristino.interrotto", "vuoto"},
+                            Guasto{"ripristino.interrotto", "guastato"}, Guasto{"ripristino.accordi", "tagliato"},
+                            Guasto{"ripristino.accordi", "vuoto"}, Guasto{"ripristino.accordi", "guastato"}}) {
+        SCOPED_TRACE(std::string(g.file) + " " + g.come);
+        copiacartella(copia, dirdati);
+        ASSERT_NO_FATAL_FAILURE(fermatoal2003e2004(zip));
+        QFile f(dirdati + g.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        ASSERT_GT(b.size(), 40);
+        if (QByteArrayView(g.come) == "tagliato") b.truncate(b.size() / 2);
+        else if (QByteArrayView(g.come) == "vuoto") b.clear();
+        else b[b.size() / 2] = char(b[b.size() / 2] ^ 0x20);
+        ASSERT_TRUE(f.resize(0) && f.seek(0) && f.write(b) == b.size());
+        f.close();
+        const EsitoRipristino rifatto = ripristinaarchivi(zip, dirdati);
+        EXPECT_EQ(rifatto.codice, codicezip::fatto);
+        EXPECT_EQ(righe(rifatto), detto) << rifatto.mantenuti.join("\n").toStdString();
+        EXPECT_EQ(recordcartella(dirdati), cartellaintera);
+        EXPECT_FALSE(ripristinointerrotto(dirdati));
+    }
+    // Stopped again after a run again over a spoilt mark: still not known.
+    copiacartella(copia, dirdati);
+    ASSERT_NO_FATAL_FAILURE(fermatoal2003e2004(zip));
+    {
+        QFile f(dirdati + "ripristino.interrotto");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(0));
+    }
+    ASSERT_NO_FATAL_FAILURE(fermatoal2003e2004(zip));
+    EXPECT_EQ(righe(ripristinaarchivi(zip, dirdati)), detto);
+    EXPECT_EQ(recordcartella(dirdati), cartellaintera);
+    EXPECT_EQ(VmxOpen(nomearchivio("civa"), 0, 3, hciva, VmxPassword), 0);
+    scegli("2003");
+    qint64 quanti = -1;
+    EXPECT_EQ(trasferiscescadenze("2002", false, nullptr, {}, &quanti), EsitoTrasferimento::trasferito);
+    EXPECT_EQ(quanti, 1);
+    EXPECT_EQ(rateaperte(leggistato(dirdati)), QStringList({"2003 1032.12 20030102"})) << rateaperte(leggistato(dirdati)).join(" ").toStdString();
     ui::installarisponditore(nullptr);
 }

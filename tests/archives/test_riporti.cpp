@@ -231,7 +231,7 @@ TEST(Riporti, UnaCopiaÈSoloDellaPropriaVoce) {
          false},
         {"versione precedente, non letta", anteriore, altra, {}, true},
         {"versione precedente, stessa scadenza", anterioreletta, portata, {}, true},
-        {"versione precedente, altra scadenza", anterioreallaltra, portata, {}, false},
+        {"versione precedente, altra scadenza", anterioreallaltra, portata, {}, true},
         {"versione precedente, segno senza copia", anterioreallaltra, portata, segnoriporto("2004", "c0"), true},
     };
     for (const Caso& c : casi) {
