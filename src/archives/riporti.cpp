@@ -8,7 +8,10 @@
 #include <QSet>
 #include <QUuid>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -732,9 +735,21 @@ bool conilcampo<recdocumento>(QByteArrayView dati, const QString& campo, VmxReco
     return campoin<recdocumento>(dati, CampiDocumento::n().campo, campo, out);
 }
 
+namespace {
+// The cores the process may run on (all the machine's, or those a
+// container or taskset leaves it), at least one.
+std::size_t nuclei() {
+    cpu_set_t insieme;
+    if (sched_getaffinity(0, sizeof insieme, &insieme) == 0) return std::size_t(std::max(CPU_COUNT(&insieme), 1));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+}  // namespace
+
 void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const std::function<void()>& sentito) {
     // Some dozens of items a share at least: fewer are not worth a thread.
-    const std::size_t fili = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // A share for each core the process may run on: more would only take
+    // turns on them with the caller's, which serves the window.
+    const std::size_t fili = std::clamp<std::size_t>(nuclei(), 1, 8);
     const std::size_t parti = std::clamp<std::size_t>(n / 32, 1, fili);
     const auto inizio = [n, parti](std::size_t parte) { return n * parte / parti; };
     std::vector<std::future<void>> altre;
@@ -746,6 +761,9 @@ void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const s
         f(i);
         if (sentito) sentito();
     }
+    // Served while the other shares end.
+    for (auto& a : altre)
+        while (sentito && a.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) sentito();
     for (auto& a : altre) a.get();
 }
 

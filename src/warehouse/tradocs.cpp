@@ -511,7 +511,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // quantities, which stand for documents this year may not hold: they
     // become those of the documents it holds with the copies, in the same
     // commit, so that no crash leaves the copies with the old figures.
-    fatto = fatto && ricalcolaordini(archivi.corrente);
+    fatto = fatto && ricalcolaordini(archivi.corrente, sentito);
     // Released with the end of the transaction, before the reports held
     // inside it are shown.
     blocchi.rilascia();
