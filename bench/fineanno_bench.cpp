@@ -37,7 +37,10 @@
 // The previous year's deadlines and documents are put back as prepared
 // before each run, ours and raw, so a run that marks what it carried finds
 // them unmarked again. Through its window, the run's events are watched by
-// a timer of the bench's own (every 5 ms when served).
+// a timer of the bench's own (every 5 ms when served). The transfer's turns
+// are taken twice: with every core the bench may run on, then with the
+// bench held to two of them (the first two it may use), as a small machine
+// and the CI runner have: the work shared among cores cannot hide there.
 // Prints:
 //   opening_records_equal <0|1>     the opening's chart and articles are the
 //                                   raw copy's, row by row (goal 1)
@@ -59,6 +62,12 @@
 //                                   run through its window (from the click
 //                                   to its end) with its events not served,
 //                                   of every turn (goal <= 1)
+//   transfer_<figure>_two_cores[_tenth]
+//                                   each of the transfer's four figures
+//                                   above, on two cores (the same goals);
+//                                   not printed where the bench may run on
+//                                   two cores or fewer (the figures above
+//                                   are those)
 // Each time is the minimum of 3 runs taken in turn, after one untimed run of
 // each. The data live in a new folder beside the program (the commits' syncs
 // are part of the cost), removed at the end whatever happens. The seconds go
@@ -67,6 +76,7 @@
 // banco.h) one year of n articles and n customer deadlines, the rest in the
 // same shares: each run once, untimed, and only the agreement is printed.
 // VESKO_BENCH_SOLO=tenth (or full): that size alone.
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -75,6 +85,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QFile>
@@ -533,6 +544,36 @@ struct Passi {
 struct Esito {
     bool aperturauguale = false, riportouguale = false, trasferimentouguale = false;
     Tempi apertura, riporto, trasferimento;
+    // The transfer on two cores; none measured where the bench may use two
+    // or fewer.
+    std::optional<Tempi> trasferimentodue;
+};
+
+// The bench's thread, and the threads it starts meanwhile, held to the first
+// two cores it may run on, for as long as this lives: `tenuto` false (and
+// nothing changed) where it may run on two or fewer.
+class DueNuclei {
+public:
+    DueNuclei() {
+        if (sched_getaffinity(0, sizeof tutti_, &tutti_) != 0 || CPU_COUNT(&tutti_) <= 2) return;
+        cpu_set_t due;
+        CPU_ZERO(&due);
+        for (int c = 0, presi = 0; c < CPU_SETSIZE && presi < 2; ++c)
+            if (CPU_ISSET(c, &tutti_)) {
+                CPU_SET(c, &due);
+                ++presi;
+            }
+        tenuto = sched_setaffinity(0, sizeof due, &due) == 0;
+    }
+    ~DueNuclei() {
+        if (tenuto) sched_setaffinity(0, sizeof tutti_, &tutti_);
+    }
+    DueNuclei(const DueNuclei&) = delete;
+    DueNuclei& operator=(const DueNuclei&) = delete;
+    bool tenuto = false;
+
+private:
+    cpu_set_t tutti_{};
 };
 
 // `volte` timed turns of ours (as a call and through the window), raw and
@@ -586,11 +627,21 @@ bool misura(const QString& cartella, const Misura& m, int volte, Esito& e) {
                       [=] { return riportotaliquale(sd) && riportotaliquale(sf); }});
     e.riportouguale = ok && stesserighe(dirdati + "2002ABsd", grezzo(sd)) &&
                       stesserighe(dirdati + "2002ABsf", grezzo(sf));
-    ok = ok && turni(volte, e.trasferimento,
-                     {preparatrasferimento, trasferimento, trasferimentofinestra, preparagrezzotrasferimento,
-                      trasferimentogrezzo, [=] { return raccogli(xx); }, [=] { return preparataliquali({xx}); },
-                      [=] { return riportotaliquale(xx); }});
+    const Passi trasferimenti{preparatrasferimento,
+                              trasferimento,
+                              trasferimentofinestra,
+                              preparagrezzotrasferimento,
+                              trasferimentogrezzo,
+                              [=] { return raccogli(xx); },
+                              [=] { return preparataliquali({xx}); },
+                              [=] { return riportotaliquale(xx); }};
+    ok = ok && turni(volte, e.trasferimento, trasferimenti);
     e.trasferimentouguale = ok && stesserighe(dirdati + "2002ABxx", grezzo(QStringLiteral("xx")));
+    // Timed only: the rows are the same on any number of cores.
+    if (ok && volte > 0) {
+        const DueNuclei due;
+        if (due.tenuto) ok = turni(volte, e.trasferimentodue.emplace(), trasferimenti);
+    }
     chiudiannocorrente();
     if (!ok) std::fprintf(stderr, "%s: una misura non è riuscita\n", programma);
     return ok;
@@ -656,6 +707,16 @@ int corpo(const QString& cartella) {
             std::printf("%s_window_ratio%s %.2f\n", nome, suffisso, t.finestra / t.grezzo);
             std::printf("%s_stored_ratio%s %.2f\n", nome, suffisso, t.finestra / t.taliquali);
             std::printf("%s_longest_pause%s %.2f\n", nome, suffisso, t.pausa);
+        }
+        if (const std::optional<Tempi>& t = e.trasferimentodue) {
+            std::fprintf(stderr,
+                         "%s%s: transfer su due nuclei %.3f s, dalla finestra %.3f s, grezzo %.3f s, righe tali e "
+                         "quali %.3f s\n",
+                         programma, suffisso, t->nostro, t->finestra, t->grezzo, t->taliquali);
+            std::printf("transfer_ratio_two_cores%s %.2f\n", suffisso, t->nostro / t->grezzo);
+            std::printf("transfer_window_ratio_two_cores%s %.2f\n", suffisso, t->finestra / t->grezzo);
+            std::printf("transfer_stored_ratio_two_cores%s %.2f\n", suffisso, t->finestra / t->taliquali);
+            std::printf("transfer_longest_pause_two_cores%s %.2f\n", suffisso, t->pausa);
         }
     }
     return 0;

@@ -273,6 +273,32 @@ void copiadocumento(const recdocumento& da, recdocumento& a) {
     copiacampi(da, a, 79, 79);
 }
 
+bool copiadocumentointera(const RecordScritto<recdocumento>& d) {
+    // A document of nothing as stored: every element of one of its fields is
+    // stored alike.
+    static const VmxRecord nulla = codifica(recdocumento{});
+    static const RecordScritto<recdocumento> vuoto = [] {
+        RecordScritto<recdocumento> r;
+        r.leggi(QByteArrayView(nulla.dati));
+        return r;
+    }();
+    // The first `n` bytes of field `campo` (1-based) as the document of
+    // nothing stores them.
+    const auto vuote = [&d](int campo, qsizetype n) {
+        const int i = campo - 1;
+        return d.fine(i) - d.inizio(i) >= n &&
+               d.dati().sliced(d.inizio(i), n) == vuoto.dati().sliced(vuoto.inizio(i), n);
+    };
+    constexpr qsizetype elementi = std::tuple_size_v<decltype(recdocumento::codice)>;
+    for (int campo = 44; campo <= 53; ++campo)
+        if (!vuote(campo, (vuoto.fine(campo - 1) - vuoto.inizio(campo - 1)) / elementi)) return false;
+    for (int campo : {78, 80})
+        if (d.fine(campo - 1) - d.inizio(campo - 1) != vuoto.fine(campo - 1) - vuoto.inizio(campo - 1) ||
+            !vuote(campo, vuoto.fine(campo - 1) - vuoto.inizio(campo - 1)))
+            return false;
+    return VmxComeScritto(d.dati(), tracciati_dettaglio::campivmx<recdocumento>());
+}
+
 void copiaparametri() {
     for (indice = 1; indice <= 50; ++indice) {
         bufparamw.riservato1[indice] = bufparamr.riservato1[indice];

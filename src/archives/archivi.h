@@ -186,6 +186,11 @@ void copiaconto();
 void copiadocumento();
 // The same from `da` to `a`.
 void copiadocumento(const recdocumento& da, recdocumento& a);
+// Whether the document `d` as stored is what copiadocumento copies of it,
+// byte for byte: fields 78 and 80 and element 0 of the lines hold nothing,
+// and its bytes are those codifica writes (VmxComeScritto). A copy of it can
+// then be made from its bytes, never decoded.
+bool copiadocumentointera(const RecordScritto<recdocumento>& d);
 // `bufparamr` to `bufparamw`: the named parameters, `zoom` and elements 1-50
 // and 1-20 of the reserved arrays (loops on `indice`, left at 21).
 void copiaparametri();

@@ -8,7 +8,10 @@
 #include <QSet>
 #include <QUuid>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -432,13 +435,12 @@ QString copia(R r, QString R::*campo) {
     (r.*campo).clear();
     return diecicifre(sha1(codifica(r).dati));
 }
-// The field `campo` of `r` with its origin sealed by `impronta`, the copy's
+// The carry field `campo` with its origin sealed by `impronta`, the copy's
 // own fingerprint.
-template <class R>
-void sigilla(R& r, QString R::*campo, const QString& impronta) {
+void sigilla(QString& campo, const QString& impronta) {
     // The four parts the run gave it (those missing empty, any beyond them
     // dropped), then the copy's own fingerprint.
-    QString origine = originedi(r.*campo);
+    QString origine = originedi(campo);
     qsizetype spazi = 0;
     for (qsizetype i = 0; i < origine.size(); ++i)
         if (origine[i] == u' ' && ++spazi == 4) {
@@ -448,11 +450,11 @@ void sigilla(R& r, QString R::*campo, const QString& impronta) {
     for (; spazi < 3; ++spazi) origine += u' ';
     origine += u' ';
     origine += impronta;
-    impostaorigine(r.*campo, origine);
+    impostaorigine(campo, origine);
 }
 template <class R>
 void suggella(R& r, QString R::*campo) {
-    sigilla(r, campo, copia(r, campo));
+    sigilla(r.*campo, copia(r, campo));
 }
 // The same in one encoding: the record written with the field empty, as
 // its fingerprint reads it, noting where the field lies, then the sealed
@@ -473,7 +475,7 @@ VmxRecord suggellata(R& r, QString R::*campo) {
         r);
     const VmxRecord vuoto = w.copia();
     r.*campo = origine;
-    sigilla(r, campo, diecicifre(sha1(vuoto.dati)));
+    sigilla(r.*campo, diecicifre(sha1(vuoto.dati)));
     w.ricomincia();
     w.testo(r.*campo);
     const QByteArrayView pieno = w.vista();
@@ -682,6 +684,28 @@ void suggellacopia(recdocumento& d) { suggella(d, &recdocumento::riservato43); }
 VmxRecord copiasuggellata(recscadenzacliente& r) { return suggellata(r, &recscadenzacliente::riservato10); }
 VmxRecord copiasuggellata(recscadenzafornitore& r) { return suggellata(r, &recscadenzafornitore::riservato10); }
 VmxRecord copiasuggellata(recdocumento& d) { return suggellata(d, &recdocumento::riservato43); }
+VmxRecord copiasuggellata(const RecordScritto<recdocumento>& r, const QString& origine) {
+    // As suggellata: the fingerprint of the record with the field empty (its
+    // tag and a length of 0), then the sealed field put in its place.
+    const int numero = CampiDocumento::n().campo;
+    const QByteArrayView dati = r.dati(), prima = dati.first(r.inizio(numero)), dopo = dati.sliced(r.fine(numero));
+    thread_local QCryptographicHash h(QCryptographicHash::Sha1);
+    h.reset();
+    h.addData(prima);
+    static constexpr char vuoto[] = {'$', '\0'};
+    h.addData(QByteArrayView(vuoto, 2));
+    h.addData(dopo);
+    QString campo;
+    impostaorigine(campo, origine);
+    sigilla(campo, diecicifre(h.resultView()));
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    w.testo(campo);
+    VmxRecord scritto;
+    scritto.dati.reserve(prima.size() + w.dimensione() + dopo.size());
+    scritto.dati.append(prima).append(w.vista()).append(dopo);
+    return scritto;
+}
 
 namespace {
 template <class R>
@@ -711,9 +735,21 @@ bool conilcampo<recdocumento>(QByteArrayView dati, const QString& campo, VmxReco
     return campoin<recdocumento>(dati, CampiDocumento::n().campo, campo, out);
 }
 
+namespace {
+// The cores the process may run on (all the machine's, or those a
+// container or taskset leaves it), at least one.
+std::size_t nuclei() {
+    cpu_set_t insieme;
+    if (sched_getaffinity(0, sizeof insieme, &insieme) == 0) return std::size_t(std::max(CPU_COUNT(&insieme), 1));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+}  // namespace
+
 void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const std::function<void()>& sentito) {
     // Some dozens of items a share at least: fewer are not worth a thread.
-    const std::size_t fili = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // A share for each core the process may run on: more would only take
+    // turns on them with the caller's, which serves the window.
+    const std::size_t fili = std::clamp<std::size_t>(nuclei(), 1, 8);
     const std::size_t parti = std::clamp<std::size_t>(n / 32, 1, fili);
     const auto inizio = [n, parti](std::size_t parte) { return n * parte / parti; };
     std::vector<std::future<void>> altre;
@@ -725,6 +761,9 @@ void perognuno(std::size_t n, const std::function<void(std::size_t)>& f, const s
         f(i);
         if (sentito) sentito();
     }
+    // Served while the other shares end.
+    for (auto& a : altre)
+        while (sentito && a.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) sentito();
     for (auto& a : altre) a.get();
 }
 

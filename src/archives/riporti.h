@@ -113,6 +113,12 @@ void suggellacopia(recdocumento& d);
 VmxRecord copiasuggellata(recscadenzacliente& r);
 VmxRecord copiasuggellata(recscadenzafornitore& r);
 VmxRecord copiasuggellata(recdocumento& d);
+// The same made from the document `r` as stored, nothing of it decoded: the
+// record whose carry field holds the origin `origine` alone (impostaorigine
+// on an empty field), every other field as stored, sealed. Equal to
+// copiasuggellata of the document decoded and given that field, when its
+// bytes are the ones codifica writes (VmxComeScritto).
+VmxRecord copiasuggellata(const RecordScritto<recdocumento>& r, const QString& origine);
 // The stored record `dati` of type R with its carry field written as
 // `campo` and every other field as stored: what codifica writes of the
 // record decoded with that field. False when `dati` is no record of R.

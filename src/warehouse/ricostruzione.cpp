@@ -157,11 +157,13 @@ bool leggifigure(QByteArrayView dati) {
 }
 
 // Every code of "ma", in one read of the archive, and with `conlefigure`
-// each article's figures (Articoli::lette). False after a reported failed
-// read.
-bool leggicodici(Articoli& a, bool conlefigure = false) {
+// each article's figures (Articoli::lette); `sentito` (when given) called
+// every few hundred. False after a reported failed read.
+bool leggicodici(Articoli& a, bool conlefigure = false, const std::function<void()>& sentito = {}) {
     bool leggibili = true;
+    std::size_t letti = 0;
     qint16 stato = VmxScorri(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
+        if (sentito && ++letti % 256 == 0) sentito();
         a.codici.push_back(QString::fromUtf8(primaria));
         if (!conlefigure) return true;
         if (!leggifigure(dati)) return leggibili = false;
@@ -279,7 +281,7 @@ bool stessiprogressivi(const recarticolo& a, const recarticolo& b) {
 // was made is passed over, one added is not in the list. 0, or the status of
 // the failure, whose operation (5 read, 4 write) is left in `operazione`.
 template <class F>
-qint16 riscriviarticoli(Articoli& a, F&& rifai, qint16& operazione) {
+qint16 riscriviarticoli(Articoli& a, F&& rifai, qint16& operazione, const std::function<void()>& sentito = {}) {
     // The stored article, its figures in `bufmar`, whose new ones differ.
     const auto cambia = [&](qint32 posto) {
         // An article that holds the new values already is not written again.
@@ -330,6 +332,7 @@ qint16 riscriviarticoli(Articoli& a, F&& rifai, qint16& operazione) {
         rifai(bufmaw, a.somme[size_t(posto)]);
         stato = VmxPut(hma, a.codici[size_t(posto)], bufmaw, 2);
         if (stato != 0) break;
+        if (sentito) sentito();
     }
     return stato;
 }
@@ -415,12 +418,14 @@ bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento) {
     return fatto;
 }
 
-bool ricalcolaordini(qint32 documenti) {
+bool ricalcolaordini(qint32 documenti, const std::function<void()>& sentito) {
     Articoli a;
     qint64 conteggio = 0;
+    std::function<void(qint64)> avanzamento;
+    if (sentito) avanzamento = [&sentito](qint64) { sentito(); };
     // The caller's transaction holds "ma": the figures read with the codes
     // are what the articles hold at the rewrite.
-    if (!leggicodici(a, true) || !sommaordini(a, conteggio, {}, documenti)) return false;
+    if (!leggicodici(a, true, sentito) || !sommaordini(a, conteggio, avanzamento, documenti)) return false;
     qint16 operazione = 4;
     const qint16 stato = riscriviarticoli(
         a,
@@ -429,7 +434,7 @@ bool ricalcolaordini(qint32 documenti) {
                 if (dagliordini[j]) r.*progressivi[j] = s.valori[j];
             ricalcoladisponibilita(r);
         },
-        operazione);
+        operazione, sentito);
     if (stato != 0) riferisci(stato, operazione, numeroarchivio::magazzino, posizionericostruzionearticoli);
     return stato == 0;
 }

@@ -45,5 +45,7 @@ bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento = {}
 // and its availability computed again; nothing else of the article changes,
 // and one already right is not written. A line whose article "ma" does not
 // hold is warned of as by the rebuild. False after a reported failed read or
-// write: the caller rolls back.
-bool ricalcolaordini(qint32 documenti);
+// write: the caller rolls back. `sentito` (when given) is called as the
+// articles and documents are read and written: the caller's window stays
+// served.
+bool ricalcolaordini(qint32 documenti, const std::function<void()>& sentito = {});

@@ -54,15 +54,29 @@ qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero, const std::set<
 }
 
 // An open record of the previous year the run carries (or recognises),
-// under its key there: decoded, as stored, and its carry field as the run
-// marks it; and the key its copy takes in the working year.
+// under its key there: as stored, and its carry field as the run marks it;
+// the key its copy takes in the working year; its number and date of the
+// kind carried. Never kept decoded: a document decoded whole is many times
+// its stored size, and is read only where its copy is made.
 struct Portato {
     QString chiave;
-    recdocumento documento;
     QByteArray dati;
     QString campo;
     QString copia;
+    QString numero;
+    QString data;
 };
+
+// The stage numbers (its first twelve fields) of the stored document
+// `dati` into `d`, the record checked whole as decodifica checks it, the
+// rest left as it was: false when it is no document.
+bool stadi(QByteArrayView dati, recdocumento& d) {
+    VmxLettura l(dati);
+    if (!l.scorri(tracciati_dettaglio::campivmx<recdocumento>(), nullptr)) return false;
+    l.riposiziona(0);
+    for (size_t k = 1; k <= 12; ++k) l.testo(d.numero[k]);
+    return true;
+}
 
 // The open records of kind `p` in the previous year's "xx" (`hprecedente`)
 // that no earlier run marked `segno` and this run does not carry already
@@ -80,14 +94,14 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
     // The year's runs, read once for the walk.
     const QStringList corse = riportidellanno(ct);
     // The walk reads each record's stages and keeps, as stored, those whose
-    // stage is open; what they are judged by is decoded after it, side by
-    // side (each depends on its own record alone), and they are taken in
-    // the key's order. A record carried is decoded whole later
-    // (decodificati), with the others.
+    // stage is open; what they are judged by is read after it, side by side
+    // (each depends on its own record alone), and they are taken in the
+    // key's order. A record is decoded whole only where its copy stands
+    // here, or where its copy is made other than from its bytes.
     std::vector<std::pair<QString, QByteArray>> aperti;
     const auto leggi = [&](qint16 operazione, const QString& cerca) {
         statoisam = VmxGetVista(hprecedente, p.chiave, operazione, cerca, trovata, chiave, dati);
-        if (statoisam == 0 && !decodifica(dati, bufxxr, &recdocumento::numero)) statoisam = 7;
+        if (statoisam == 0 && !stadi(dati, bufxxr)) statoisam = 7;
     };
     // Records without a number of the kind stand first in its key.
     leggi(1, QStringLiteral("0"));
@@ -106,23 +120,30 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         bool riportato = false;  // by an earlier run this year holds
         QString campo;           // its carry field
         QString segno;           // the mark of the copy this year holds of it
+        QString numero, data;    // of the kind walked
     };
     std::vector<Giudizio> giudizi(aperti.size());
+    // The fields read of each, as stored.
+    const int camponumero = numerocampo(bufxxr, &bufxxr.numero[size_t(p.chiave)]),
+              campodata = numerocampo(bufxxr, &bufxxr.data[size_t(p.chiave)]),
+              campo = numerodelcampo<recdocumento, &recdocumento::riservato43>();
     perognuno(aperti.size(), [&](std::size_t i) {
-        thread_local recdocumento d;
         Giudizio& g = giudizi[i];
-        g.letto = decodifica(QByteArrayView(aperti[i].second), d, &recdocumento::numero, &recdocumento::data,
-                             &recdocumento::intestatario, &recdocumento::riservato43);
+        RecordScritto<recdocumento> scritto;
+        g.letto = scritto.leggi(QByteArrayView(aperti[i].second));
         if (!g.letto) return;
-        g.campo = d.riservato43;
+        g.campo = scritto.testo(campo);
+        g.numero = scritto.testo(camponumero);
+        g.data = scritto.testo(campodata);
         // Carried by an earlier run this year holds: it lives here already.
-        g.riportato = segnovalido(segnodi(d.riservato43), annolavoro, corse);
+        g.riportato = segnovalido(segnodi(g.campo), annolavoro, corse);
         // Its copy is here already (the previous year restored from before
         // the run that carried it, say): only marked, never carried twice.
         // Only its own copy: one another document left under the same key,
         // or one alike with other lines, is no copy of it. What it held is
         // judged on the whole record, read only where a copy stands.
         if (!g.riportato && copie.find(aperti[i].first) != copie.end()) {
+            thread_local recdocumento d;
             g.letto = decodifica(QByteArrayView(aperti[i].second), d);
             if (!g.letto) return;
             if (const CopiaRiportata* c = copiadi(copie, aperti[i].first, d, annolavoro, corse))
@@ -150,27 +171,13 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         if (segno.isEmpty() && !porta) continue;
         if (!presi.insert(chiaveaperto).second) continue;
         if (segno.isEmpty()) {
-            portati.push_back({chiaveaperto, {}, std::move(stored), g.campo, {}});
+            portati.push_back({chiaveaperto, std::move(stored), g.campo, {}, g.numero, g.data});
             continue;
         }
-        riconosciuti.push_back({chiaveaperto, {}, std::move(stored), g.campo, {}});
+        riconosciuti.push_back({chiaveaperto, std::move(stored), g.campo, {}, g.numero, g.data});
         impostasegno(riconosciuti.back().campo, segno);
     }
     return true;
-}
-
-// The records `portati` of kind `p` decoded whole from their stored
-// records, side by side (each depends on its own record alone). False after
-// a report of the first that does not read.
-bool decodificati(std::vector<Portato>& portati, const Passaggio& p, const std::function<void()>& sentito) {
-    std::vector<char> letti(portati.size());
-    perognuno(portati.size(), [&](std::size_t i) {
-        letti[i] = decodifica(QByteArrayView(portati[i].dati), portati[i].documento);
-    }, sentito);
-    if (std::find(letti.begin(), letti.end(), 0) == letti.end()) return true;
-    statoisam = 7;
-    erroriarchivi(5, 12, p.lettura);
-    return false;
 }
 
 // The records `portati` of kind `p` copied under the next values of counter
@@ -185,10 +192,9 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
                      const QString& corsa, std::vector<Rinumerazione>& rinumerati,
                      const std::function<void()>& sentito) {
     if (portati.empty()) return true;
-    if (!decodificati(portati, p, sentito)) return false;
     const auto k = size_t(p.chiave);
     std::set<qint32> numeri;
-    for (const Portato& d : portati) numeri.insert(d.documento.numero[k].toInt());
+    for (const Portato& d : portati) numeri.insert(d.numero.toInt());
     // The numbers the copies of the run took so far.
     std::set<qint32> presi;
     // Its own buffer: raising a kind's number counter uses the shared ones.
@@ -201,14 +207,15 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
     constexpr std::size_t gruppo = 256;
     std::vector<QString> rinumerato;
     std::vector<VmxRecord> records;
+    std::vector<char> letti;
     for (std::size_t inizio = 0; inizio < portati.size(); inizio += gruppo) {
         const std::size_t quanti = std::min(gruppo, portati.size() - inizio);
         rinumerato.assign(quanti, QString());
         for (std::size_t i = 0; i < quanti; ++i) {
-            const recdocumento& d = portati[inizio + i].documento;
+            const Portato& d = portati[inizio + i];
             // Two documents of one kind with one number could not be told
             // apart by the windows that look a document up by its number.
-            const qint32 numero = d.numero[k].toInt();
+            const qint32 numero = d.numero.toInt();
             if (presi.count(numero) || numerooccupato(hcorrente, 0, p.chiave, numero)) {
                 std::set<qint32> riservati = numeri;
                 riservati.insert(presi.begin(), presi.end());
@@ -217,30 +224,46 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
                     ui::beep();
                     return false;
                 }
-                rinumerati.push_back({p.chiave, d.numero[k], d.data[k], numerocinque(libero)});
+                rinumerati.push_back({p.chiave, d.numero, d.data, numerocinque(libero)});
                 rinumerato[i] = numerocinque(libero);
                 // Reported where an issue reports its kind's counter.
-                if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, d.data[k], 1261, 1262))
+                if (!posta::alzacontatore(tipidocumento()[k].contatore, libero, d.data, 1261, 1262))
                     return false;
             }
             presi.insert(rinumerato[i].isEmpty() ? numero : rinumerato[i].toInt());
             sentito();
         }
         records.assign(quanti, VmxRecord{});
+        letti.assign(quanti, 0);
         perognuno(quanti, [&](std::size_t i) {
             const Portato& d = portati[inizio + i];
-            recdocumento copia;
-            copiadocumento(d.documento, copia);
+            RecordScritto<recdocumento> scritto;
+            if (!scritto.leggi(QByteArrayView(d.dati))) return;
+            letti[i] = 1;
             // The copy is the working year's own: no mark of a carry-over,
-            // only where it came from.
+            // only where it came from, its own fingerprint in it. One that
+            // takes the original as it is stored is made from its bytes.
+            if (!converti && rinumerato[i].isEmpty() && copiadocumentointera(scritto)) {
+                records[i] = copiasuggellata(
+                    scritto, origineriporto(d.chiave, improntariporto(scritto), corsa, improntavoce(scritto)));
+                return;
+            }
+            thread_local recdocumento originale;
+            decodifica(QByteArrayView(d.dati), originale);
+            recdocumento copia;
+            copiadocumento(originale, copia);
             copia.riservato43.clear();
-            impostaorigine(copia.riservato43, origineriporto(d.chiave, improntariporto(d.documento), corsa,
-                                                             improntavoce(d.documento)));
+            impostaorigine(copia.riservato43, origineriporto(d.chiave, improntariporto(originale), corsa,
+                                                             improntavoce(originale)));
             if (converti) documentoineuro(copia);
             if (!rinumerato[i].isEmpty()) copia.numero[k] = rinumerato[i];
-            // The copy as written, its own fingerprint in its origin.
             records[i] = copiasuggellata(copia);
         }, sentito);
+        if (std::find(letti.begin(), letti.end(), 0) != letti.end()) {
+            statoisam = 7;
+            erroriarchivi(5, 12, p.lettura);
+            return false;
+        }
         for (std::size_t i = 0; i < quanti; ++i) {
             if (!letto) {
                 QString trovata, primaria;
@@ -488,7 +511,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // quantities, which stand for documents this year may not hold: they
     // become those of the documents it holds with the copies, in the same
     // commit, so that no crash leaves the copies with the old figures.
-    fatto = fatto && ricalcolaordini(archivi.corrente);
+    fatto = fatto && ricalcolaordini(archivi.corrente, sentito);
     // Released with the end of the transaction, before the reports held
     // inside it are shown.
     blocchi.rilascia();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <set>
 
 #include <QDir>
@@ -185,6 +186,20 @@ bool valoriindice(const Meta& m, const VmxRecord& r, std::vector<QByteArray>& va
     for (const auto& c : m.campi) {
         const int n = c.elementi ? c.elementi : 1;
         for (int k = 0; k < n; ++k) {
+            // Most elements of a record's arrays are empty strings: eight,
+            // then four at a time (an array is never indexed).
+            if (c.tipo == VmxTipo::testo && !c.lunghezzachiave) {
+                static constexpr char vuoti[] = "$\0$\0$\0$\0$\0$\0$\0$\0";
+                while (n - k >= 8 && pos + 16 <= fine && std::memcmp(d + pos, vuoti, 16) == 0) {
+                    pos += 16;
+                    k += 8;
+                }
+                while (n - k >= 4 && pos + 8 <= fine && std::memcmp(d + pos, vuoti, 8) == 0) {
+                    pos += 8;
+                    k += 4;
+                }
+                if (k == n) break;
+            }
             bool ok = true;
             switch (c.tipo) {
             case VmxTipo::testo: {

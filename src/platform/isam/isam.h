@@ -138,6 +138,12 @@ private:
 using VmxValore = std::variant<QString, double, qint16, qint32>;
 std::optional<std::vector<std::vector<VmxValore>>> VmxDecodifica(const VmxRecord& r,
                                                                  const std::vector<VmxCampo>& campi);
+// Whether the record `dati` of the fields `campi` holds each string as
+// VmxScrittura writes it: its length in the fewest bytes and its bytes valid
+// UTF-8. Such a record decoded and written again gives its own bytes back, so
+// a field of it can be replaced where it is stored. False also for a record
+// that does not hold exactly those fields.
+bool VmxComeScritto(QByteArrayView dati, const std::vector<VmxCampo>& campi);
 
 // ---- the calls -----------------------------------------------------------
 

@@ -259,6 +259,47 @@ bool VmxLettura::scorri(const std::vector<VmxCampo>& campi, qsizetype* inizi) {
     return ok_;
 }
 
+bool VmxComeScritto(QByteArrayView dati, const std::vector<VmxCampo>& campi) {
+    const unsigned char* d = reinterpret_cast<const unsigned char*>(dati.data());
+    const qsizetype fine = dati.size();
+    qsizetype p = 0;
+    for (const VmxCampo& c : campi) {
+        int k = c.elementi ? c.elementi : 1;
+        if (c.tipo != VmxTipo::testo) {
+            const unsigned char tag = static_cast<unsigned char>(c.tipo);
+            const qsizetype passo = c.tipo == VmxTipo::doppio ? 9 : c.tipo == VmxTipo::intero32 ? 5 : 3;
+            for (; k > 0; --k, p += passo)
+                if (p + passo > fine || d[p] != tag) return false;
+            continue;
+        }
+        for (; k > 0; --k) {
+            if (p + 2 > fine || d[p] != '$') return false;
+            ++p;
+            quint64 l = 0;
+            int byte = 0;
+            for (;; ++byte) {
+                if (p >= fine || byte > 5) return false;
+                const unsigned char b = d[p++];
+                l |= quint64(b & 0x7f) << (7 * byte);
+                if (!(b & 0x80)) {
+                    // A last byte of 0 after others: a length in more
+                    // bytes than it needs.
+                    if (byte > 0 && b == 0) return false;
+                    break;
+                }
+            }
+            if (l > quint64(fine - p)) return false;
+            const QByteArrayView testo(reinterpret_cast<const char*>(d + p), qsizetype(l));
+            // Plain ASCII, the most of a record, is valid as it is.
+            qsizetype i = 0;
+            while (i < testo.size() && static_cast<unsigned char>(testo[i]) < 0x80) ++i;
+            if (i < testo.size() && !testo.sliced(i).isValidUtf8()) return false;
+            p += qsizetype(l);
+        }
+    }
+    return p == fine;
+}
+
 std::optional<std::vector<std::vector<VmxValore>>> VmxDecodifica(const VmxRecord& r,
                                                                  const std::vector<VmxCampo>& campi) {
     VmxLettura l(r);

@@ -118,9 +118,14 @@ qint16 VmxBeginTrans(const std::vector<qint32>& handles) {
     }
     trans = std::move(t);
     // Keep this process's descriptors of the files open while the transaction
-    // holds SQLite's locks on them.
+    // holds SQLite's locks on them. On a local disk the pages the
+    // transaction reads come through a mapping of the file, as a handle's
+    // do: a walk of a large archive inside it copies no page it only reads.
     for (const auto& [path, schema] : trans->schemi)
-        if (mappaintestazione(path)) trans->mappate.insert(path);
+        if (mappaintestazione(path)) {
+            trans->mappate.insert(path);
+            sqlite3_exec(trans->db, "PRAGMA " + schema + ".mmap_size=1073741824", nullptr, nullptr, nullptr);
+        }
     for (auto& [h, a] : archivi) {
         if (qint16 s = arruola(a.get())) {
             sqlite3_exec(trans->db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -100,3 +100,47 @@ TEST(Record, ByteDiOgniStringaComeSulDisco) {
     EXPECT_EQ(w.copia().dati, QByteArray("&\xfe\xff\xff\xff", 5));
     EXPECT_EQ(primo.dati, QByteArray("$\x80\x01", 3) + lunga128.toUtf8() + QByteArray("%\x03\x00", 3));
 }
+
+// A record is "as written" exactly when decoded and written again it gives
+// its own bytes back: strings of plain ASCII, beyond it, of a long length;
+// a length in more bytes than it needs; bytes that are no UTF-8 (a stray
+// byte, an overlong form, a surrogate, a cut sequence); a record of another
+// shape.
+TEST(Record, ComeScrittoSoloSeRiscrittoUguale) {
+    const auto campi = *VmxAnalizzaSpecifica("$,A2$,#,%");
+    const QByteArray numeri = QByteArray("#", 1) + QByteArray(8, '\0') + QByteArray("%\x07\x00", 3);
+    const QByteArray lunga(200, 'z');
+    const struct {
+        QByteArray stringhe;  // the three strings as stored
+        bool comescritto;
+    } casi[] = {
+        {QByteArray("$\x02" "A1$\x00$\x00", 8), true},
+        {QByteArray("$\x09" "Per\xc3\xb2 \xe2\x82\xac$\x00$\x01x", 16), true},
+        {QByteArray("$\xc8\x01", 3) + lunga + QByteArray("$\x00$\x00", 4), true},
+        {QByteArray("$\x82\x00" "A1$\x00$\x00", 9), false},
+        {QByteArray("$\x01\xff$\x00$\x00", 7), false},
+        {QByteArray("$\x02\xc0\xaf$\x00$\x00", 8), false},
+        {QByteArray("$\x03\xed\xa0\x80$\x00$\x00", 9), false},
+        {QByteArray("$\x00$\x01\xc3$\x00", 7), false},
+    };
+    const auto riscritto = [&campi](const QByteArray& dati) {
+        const auto d = VmxDecodifica(VmxRecord{dati}, campi);
+        if (!d) return QByteArray();
+        VmxScrittura w;
+        for (const auto& campo : *d)
+            for (const VmxValore& v : campo) {
+                if (const auto* s = std::get_if<QString>(&v)) w.testo(*s);
+                if (const auto* x = std::get_if<double>(&v)) w.doppio(*x);
+                if (const auto* i = std::get_if<qint16>(&v)) w.intero16(*i);
+            }
+        return w.record().dati;
+    };
+    for (const auto& c : casi) {
+        const QByteArray dati = c.stringhe + numeri;
+        EXPECT_EQ(VmxComeScritto(dati, campi), c.comescritto) << dati.toHex().toStdString();
+        EXPECT_EQ(riscritto(dati) == dati, c.comescritto) << dati.toHex().toStdString();
+    }
+    // Another shape: a field missing, one too many.
+    EXPECT_FALSE(VmxComeScritto(casi[0].stringhe + QByteArray("#", 1) + QByteArray(8, '\0'), campi));
+    EXPECT_FALSE(VmxComeScritto(casi[0].stringhe + numeri + QByteArray("$\x00", 2), campi));
+}
