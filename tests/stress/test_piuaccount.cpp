@@ -29,10 +29,15 @@
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "document_maint/revisioneprova.h"
 #include "installa/installa.h"
 #include "platform/file/filecartella.h"
 #include "platform/isam/guasti.h"
 #include "platform/ui/ui.h"
+#include "registrations/registrazioniprova.h"
+#include "stress/figli.h"
+#include "vat_deadlines/condizioni.h"
+#include "vat_deadlines/scadenzari.h"
 #include "warehouse/movimentimanuali.h"
 
 namespace piuaccount {
@@ -142,6 +147,127 @@ QString movimento(const QString& cartella, const QString& chi) {
     if (s != 0 && s != 2) return "articolo";
     const SchedaMovimento m{"ca", "Fornitore Uno", "15/03/" + anno(), "12", "V1", 0, "4", 4, 50};
     return registramovimentomanuale(m).registrato ? QString() : "movimento di " + chi;
+}
+
+// The sample company readied for documents by `chi`: the condition "30-60
+// gg" of two monthly instalments through its window's posting, the customer
+// "Rossi Mario" paying by it, the supplier "Fornitore Uno" and the articles
+// "A1", "B2". "" or what failed.
+QString perdocumenti(const QString& cartella, const QString& chi) {
+    if (QString e = scegli(cartella, anno()); !e.isEmpty()) return e;
+    reccondizionepagamento condizione;
+    condizione.descrizione = "30-60 gg";
+    condizione.tipo = "rd";
+    condizione.numerorate = 2;
+    condizione.primarata = 1;
+    if (aggiungicondizione(condizione) != EsitoCondizione::registrata) return "condizione di " + chi;
+    for (const auto& [codice, nome, tipo, pagamento] : {std::tuple{"00901", "Fornitore Uno", "f", ""},
+                                                        {"00902", "Rossi Mario", "c", "30-60 gg"}}) {
+        recconto conto;
+        conto.descrizione = nome;
+        conto.tipo = tipo;
+        conto.pagamento = pagamento;
+        if (const qint16 s = VmxPut(hpc, codice, conto, 1); s != 0 && s != 2) return QString("conto ") + codice;
+    }
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword)) return "apertura ma";
+    qint16 s = 0;
+    for (const char* codice : {"A1", "B2"}) {
+        recarticolo articolo;
+        articolo.codice = codice;
+        articolo.descrizione = QStringLiteral("Articolo ") + codice;
+        if (s == 0 || s == 2) s = VmxPut(h, codice, articolo, 1);
+    }
+    VmxClose(h);
+    return s == 0 || s == 2 ? QString() : "articoli di " + chi;
+}
+
+// The company chosen as the issue windows find it: the revenue account the
+// installation names in the parameters, the person at the screen counting
+// the boxes shown.
+QString perfinestre(const QString& cartella, MutoContato& muto) {
+    ui::installarisponditore(&muto);
+    contoricavi = "00011";
+    euro = 1;
+    return scegli(cartella, anno());
+}
+QString senzamessaggi(const MutoContato& muto, const QString& esito) {
+    return muto.messaggi ? esito + " " + muto.ultimo.titolo + ": " + muto.ultimo.testo : esito;
+}
+
+// An accompanying invoice of `chi` to "Rossi Mario" posted as the issue
+// window posts it, at its series' counter + 1: "A1" at 10% and 2 "B2" at
+// 4%, due in two instalments. "" or what failed.
+QString emetti(const QString& cartella, const QString& chi) {
+    MutoContato muto;
+    if (QString e = perfinestre(cartella, muto); !e.isEmpty()) return e;
+    const OpzioneEmissione& o = *opzioneemissione(9);
+    QString trovata, chiave;
+    if (VmxGet(hpr, 0, 1, o.contatore, trovata, chiave, bufprr) != 0 || chiave != o.contatore) bufprr.valore = 0;
+    Emissione e = DocumentiProva::emissione(9, QString::number(bufprr.valore + 1), "Rossi Mario");
+    e.data = "15/03/" + anno();
+    for (const auto& [j, codice, aliquota] : {std::tuple{1, "10", 10.0}, {2, "4", 4.0}}) {
+        e.editor.iva[size_t(j)].codice = codice;
+        e.editor.iva[size_t(j)].aliquota = Importo::dadouble(aliquota);
+    }
+    DocumentiProva::riga(e, 1, "A1", 1, 100, "10");
+    DocumentiProva::riga(e, 2, "B2", 2, 10, "4");
+    DocumentiProva::slot(e, 1, 100, 10);
+    DocumentiProva::slot(e, 2, 20, 0.8);
+    e.editor.totalefattura = 130.8;
+    const bool registrato = registradocumento(e, [] { return true; }).esito == EsitoRegistrazione::registrato;
+    return senzamessaggi(muto, registrato ? QString() : "emissione di " + chi);
+}
+
+// The revision window over invoice `numero`: loaded as it loads it, its
+// first line's quantity raised to 2 and registered. "" or what failed.
+QString rivedi(const QString& cartella, const QString& chi, qint32 numero) {
+    MutoContato muto;
+    if (QString e = perfinestre(cartella, muto); !e.isEmpty()) return e;
+    struct Finestra : RevisioneProva {
+        void TestBody() override {}
+    } finestra;
+    QString chiave;
+    Emissione e = finestra.caricata(9, 6, numero, &chiave);
+    e.editor.righe[1].quantita = 2;
+    e.editor.righe[1].importo = 200;
+    e.editor.iva[1].imponibile = Importo::dadouble(200);
+    e.editor.iva[1].imposta = Importo::dadouble(20);
+    e.editor.totalefattura = 240.8;
+    const bool registrato = registrarevisione(e, chiave, finestra.caricato(chiave), [] { return false; }).esito ==
+                            EsitoRevisione::registrato;
+    return senzamessaggi(muto, registrato ? QString() : "revisione di " + chi);
+}
+
+// Purchase invoice `numero` of "Fornitore Uno" registered by `chi` at the
+// next protocol, 110,00 on one row at 10%. "" or what failed.
+QString acquisto(const QString& cartella, const QString& chi, const QString& numero) {
+    MutoContato muto;
+    if (QString e = perfinestre(cartella, muto); !e.isEmpty()) return e;
+    registrazioni::Immissione r = RegistrazioniProva::fatturaacquisto();
+    QString trovata, chiave;
+    if (VmxGet(hpr, 0, 1, "prot1", trovata, chiave, bufprr) != 0 || chiave != "prot1") bufprr.valore = 0;
+    r.protocollo = QString::number(bufprr.valore + 1);
+    r.numero = numero;
+    r.datareg = "20/03/" + anno();
+    r.datadocumento = "16/03/" + anno();
+    r.intestatario = "Fornitore Uno";
+    r.righe[0] = {"Acquisti merci", "100,00", "10", "10,00", 100, 10};
+    const registrazioni::Registrazione esito = registrazioni::registra(tipoacquisto, r);
+    return senzamessaggi(muto, esito.registrata ? QString() : "acquisto di " + chi + ": " + esito.rifiuto.messaggio);
+}
+
+// The first open deadline of the customers paid by `chi` as the deadlines
+// window pays it. "" or what failed.
+QString paga(const QString& cartella, const QString& chi) {
+    MutoContato muto;
+    if (QString e = perfinestre(cartella, muto); !e.isEmpty()) return e;
+    for (const auto& l : tutti<recscadenzacliente>(nomearchivio("sd")))
+        if (l.record.datapagamento.isEmpty())
+            return senzamessaggi(muto, pagascadenza(false, l.chiave, anno() + "0415") == EsitoPagamento::pagata
+                                           ? QString()
+                                           : "pagamento di " + chi);
+    return "nessuna scadenza aperta per " + chi;
 }
 
 // Every file and folder under `cartella` that the account `utente` cannot
@@ -316,6 +442,59 @@ TEST_F(PiuAccount, OgniComandoDiUnAccountLasciaLaCartellaAllAltro) {
               "");
     EXPECT_TRUE(QDir(cartella).entryList({"*ZZ*"}).isEmpty());
     apertoa(kB, "cancellazione di A");
+}
+
+// The shop's own postings, each of B after A's and of A after B's: a
+// payment condition, an accompanying invoice issued and revised, a purchase
+// invoice registered, a deadline paid; then A killed while it issues, and B
+// issuing after it. After each, the other account writes every file of the
+// folder.
+TEST_F(PiuAccount, OgniRegistrazioneDiUnAccountLasciaLaCartellaAllAltro) {
+    using namespace piuaccount;
+    const QString c = cartella;
+    ASSERT_EQ(installada(kA, cartella), "");
+    EXPECT_EQ(come(kA, [c] { return perdocumenti(c, "A"); }), "");
+    apertoa(kB, "condizione di pagamento, conti e articoli di A");
+    const struct {
+        uid_t chi, altro;
+        const char* dopo;
+        std::function<QString(const QString&)> comando;
+    } comandi[] = {
+        {kB, kA, "emissione di B", [](const QString& c) { return emetti(c, "B"); }},
+        {kA, kB, "emissione di A", [](const QString& c) { return emetti(c, "A"); }},
+        {kA, kB, "revisione di A", [](const QString& c) { return rivedi(c, "A", 2); }},
+        {kB, kA, "revisione di B", [](const QString& c) { return rivedi(c, "B", 1); }},
+        {kB, kA, "acquisto di B", [](const QString& c) { return acquisto(c, "B", "315"); }},
+        {kA, kB, "acquisto di A", [](const QString& c) { return acquisto(c, "A", "316"); }},
+        {kA, kB, "pagamento di A", [](const QString& c) { return paga(c, "A"); }},
+        {kB, kA, "pagamento di B", [](const QString& c) { return paga(c, "B"); }},
+    };
+    for (const auto& k : comandi) {
+        EXPECT_EQ(come(k.chi, [&k, c] { return k.comando(c); }), "") << k.dopo;
+        apertoa(k.altro, k.dopo);
+    }
+    EXPECT_EQ(come(kA, [c] { return emetti(c, "A"); }, 4), "<ucciso>");
+    EXPECT_FALSE(QDir(cartella).entryList({"*.isd-journal"}).isEmpty());
+    apertoa(kB, "emissione di A uccisa");
+    EXPECT_EQ(come(kB, [c] { return emetti(c, "B"); }), "");
+    EXPECT_TRUE(QDir(cartella).entryList({"*.isd-journal"}).isEmpty());
+    apertoa(kA, "emissione di B dopo A ucciso");
+    // What stands: three invoices, numbers 1 to 3, the first two revised
+    // (each by the account that did not issue it), A's killed one nowhere;
+    // two purchases; two deadlines paid.
+    EXPECT_EQ(come(kA, [c] {
+                  if (QString e = scegli(c, anno()); !e.isEmpty()) return e;
+                  QStringList visti;
+                  for (const auto& l : tutti<recdocumento>(nomearchivio("xx")))
+                      visti << l.record.numero[6] + "x" + QString::number(l.record.quantita[1]);
+                  qint32 pagate = 0;
+                  for (const auto& l : tutti<recscadenzacliente>(nomearchivio("sd")))
+                      pagate += !l.record.datapagamento.isEmpty();
+                  visti << QString::number(tutti<recrigaregistrazione>(nomearchivio("tt")).size())
+                        << QString::number(pagate);
+                  return visti.join(' ');
+              }),
+              "00001x2 00002x2 00003x1 2 2");
 }
 
 // A killed while it posts leaves its journals: B's posting rolls them back
