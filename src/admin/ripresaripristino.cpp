@@ -128,16 +128,6 @@ bool controllati(QByteArrayView tutti, QByteArrayView& dati) {
     return controllo(dati) == tutti.last(lunghezzacontrollo);
 }
 
-// The folder's entries on the disk, so that a file written or removed there
-// stays so after a crash.
-bool sincronizzacartella(const QString& file) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    const bool fatto = ::fsync(fd) == 0;
-    ::close(fd);
-    return fatto;
-}
-
 
 QByteArray letto(const QString& file) {
     QFile f;

@@ -128,7 +128,6 @@ bool comesostituito(const QString& nuovo, const QString& sostituito) {
 
 bool scriviintero(const QString& percorso, const QByteArray& dati) {
     if (collegamento(percorso)) return false;
-    const QFileInfo fi(percorso);
     QString nuovo;
     int fd = -1;
     for (int tentativo = 0; fd < 0 && tentativo < 100; ++tentativo) {
@@ -153,9 +152,13 @@ bool scriviintero(const QString& percorso, const QByteArray& dati) {
         ::unlink(nativo(nuovo).constData());
         return false;
     }
-    const int cartella = ::open(nativo(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return sincronizzacartella(percorso);
+}
+
+bool sincronizzacartella(const QString& file) {
+    const int cartella = ::open(nativo(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (cartella < 0) return false;
-    fatto = ::fsync(cartella) == 0;
+    const bool fatto = ::fsync(cartella) == 0;
     ::close(cartella);
     return fatto;
 }

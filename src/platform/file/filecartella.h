@@ -57,6 +57,10 @@ void comesostituito(int fd, const QString& sostituito);
 // link or is not this account's.
 bool comesostituito(const QString& nuovo, const QString& sostituito);
 
+// Syncs the folder holding `file`: a name made, renamed or removed there
+// survives a power cut. False when the folder could not be synced.
+bool sincronizzacartella(const QString& file);
+
 // `percorso` replaced whole by `dati`, synced with its folder: a kill
 // meanwhile leaves the old file or the new one. The new file is made beside
 // it as above; a link at `percorso` is refused (false).

@@ -295,14 +295,6 @@ qint16 VmxSincronizzaCartella(const QString& cartella, bool archivi) {
 
 namespace isam {
 
-void sincronizzacartella(const QString& file) {
-    const int d = ::open(QFileInfo(file).absolutePath().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
-}
-
 QString filedati(const QString& nome) { return nome + QStringLiteral(".isd"); }
 
 QString nomearchivio(const QString& archivio) {

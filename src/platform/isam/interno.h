@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file/filecartella.h"
 #include "platform/isam/isam.h"
 
 namespace isam {
@@ -65,9 +66,6 @@ int creaschema(sqlite3* db, const Meta& m);
 // s = the UTF-8 bytes p[0..n), in the string's own memory when it can.
 void assegnautf8(QString& s, const char* p, qsizetype n);
 
-// Syncs the folder holding `file`: a name made or removed there survives a
-// power cut.
-void sincronizzacartella(const QString& file);
 // Whether `file` lies in a folder set aside (VmxCartellaProvvisoria): its
 // connections commit without syncs.
 bool inprovvisoria(const QString& file);
