@@ -1,5 +1,6 @@
 #include "admin/parges.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -25,6 +26,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
+#include "platform/print/dimensione.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
 #include "shell/mdiform1.h"
@@ -56,6 +58,19 @@ void leggiparametri(qint16 posizione) {
 qint32 valorecolore(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 qint16 intero(double v) { return qint16(std::nearbyint(v)); }
+
+// The print size is kept to what a page takes, 0 standing for the normal
+// size: a size beyond it would print every line past the paper's edge.
+bool dimensioneammessa(const controlli::CampoNumerico* c) {
+    const int v = intero(c->valore());
+    return v == 0 || (v >= stampa::dimensioneminima && v <= stampa::dimensionemassima);
+}
+
+QString testodimensione() {
+    return QStringLiteral("Dimensione del carattere di stampa: valore non ammesso, da %1 a %2")
+        .arg(stampa::dimensioneminima)
+        .arg(stampa::dimensionemassima);
+}
 
 QCheckBox* casella(QWidget* padre, const char* nome, const char* testo) {
     auto* c = new QCheckBox(QString::fromUtf8(testo), padre);
@@ -199,6 +214,7 @@ QWidget* Parges::contabile() {
     Text30->setMaxLength(30);
     Text30->setMinimumWidth(260);
     Text30->installEventFilter(this);
+    text50->installEventFilter(this);
     auto* v = new QVBoxLayout(w);
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Importo minimo iva a debito:"), text1);
@@ -330,6 +346,12 @@ bool Parges::eventFilter(QObject* o, QEvent* e) {
     // Leaving "Annulla" goes back to the tabs.
     if (o == Command2 && controlli::uscitadalcampo(e))
         QMetaObject::invokeMethod(SSTab1, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    // Nothing is stored on the way to "Annulla": no box for it.
+    if (o == text50 && controlli::uscitadalcampo(e, o) && !dimensioneammessa(text50) &&
+        !(QApplication::focusWidget() && QApplication::focusWidget()->property("annulla").toBool())) {
+        controlli::riprendifocus(text50);
+        controlli::rifiuto(testodimensione());
+    }
     if (o == Text30) {
         if (e->type() == QEvent::FocusIn) statoricercaf5();
         if (controlli::uscitadalcampo(e)) Text30_LostFocus();
@@ -412,6 +434,13 @@ void Parges::Command1_Click() {
                                                 "7 cifre intere e 2 decimali")
                                : QStringLiteral("L'importo minimo iva a debito non è valido: in lire ha al massimo "
                                                 "9 cifre e nessun decimale"));
+        return;
+    }
+    // A size stored before it was kept to the page's is refused here too.
+    if (!dimensioneammessa(text50)) {
+        SSTab1->setCurrentIndex(1);
+        text50->setFocus();
+        controlli::rifiuto(testodimensione());
         return;
     }
     // The data folder "rr" will name must hold the archives, or the next

@@ -4,6 +4,7 @@
 
 #include "platform/isam/isam.h"
 #include "printing/campi.h"
+#include "printing/moduli.h"
 
 namespace {
 
@@ -186,16 +187,17 @@ qint16 aggiornamodulipronti(qint32 h, QStringList& aggiornati) {
     for (EdizioneModuli e : {EdizioneModuli::prima, EdizioneModuli::seconda}) precedenti.push_back(modulipronti(e));
     for (size_t k = 0; k < attuali.size(); ++k) {
         const ModuloPronto& m = attuali[k];
-        const QByteArray nuovo = codifica(m.modulo).dati;
         QString trovata, primaria;
         recmodulo letto;
         if (VmxGet(h, 0, 1, m.nome, trovata, primaria, letto) != 0) continue;
-        // Only a layout still exactly as an earlier edition wrote it: one the
-        // user changed or saved is the user's.
-        const QByteArray scritto = codifica(letto).dati;
-        if (scritto == nuovo) continue;
+        // Only a layout that still prints as an earlier edition wrote it: one
+        // the user changed is the user's. A byte that never prints (element 0
+        // of the rows, which the editor once stored empty, a row above the
+        // counts) is no change: a layout only opened and saved again is still
+        // the installation's.
+        if (stessastampa(letto, m.modulo)) continue;
         bool pronto = false;
-        for (const auto& edizione : precedenti) pronto = pronto || codifica(edizione[k].modulo).dati == scritto;
+        for (const auto& edizione : precedenti) pronto = pronto || stessastampa(edizione[k].modulo, letto);
         if (!pronto) continue;
         if (const qint16 stato = VmxPut(h, m.nome, m.modulo, 2)) return stato;
         aggiornati << m.nome;

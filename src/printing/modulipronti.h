@@ -31,8 +31,8 @@ recsceltamodulo sceltapronta();
 // layout of the same name as it is; 0 or the failing status.
 qint16 scrivimodulipronti(qint32 h);
 // Brings up to date, in the open "modulo" of handle `h`, each ready layout
-// still stored exactly as an earlier edition wrote it; a layout the user
-// changed or wrote, or deleted, is left as it is. `aggiornati` gets the names
+// that still prints exactly as an earlier edition wrote it (stessastampa); a
+// layout the user changed or wrote, or deleted, is left as it is. `aggiornati` gets the names
 // brought up to date. 0 or the failing status.
 qint16 aggiornamodulipronti(qint32 h, QStringList& aggiornati);
 // Writes the ready choice as record "1" of the open "ssmod" of handle `h`

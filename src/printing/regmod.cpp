@@ -280,10 +280,9 @@ void REGMOD::aggiornalimite(QLineEdit* casella) {
     casella->setCursorPosition(cursore);
 }
 
-// The window puts text into a row as a user would type it: cut at the limit.
-void REGMOD::metti(QLineEdit* casella, const QString& testo) {
-    casella->setText(limite_ < 0 ? testo : testo.left(limite_));
-}
+// The window puts text into a row as a user would type it: cut at the limit,
+// but never inside a field's code.
+void REGMOD::metti(QLineEdit* casella, const QString& testo) { casella->setText(tagliariga(testo, limite_)); }
 
 void REGMOD::elencanomi() {
     Combo1->clear();
@@ -305,7 +304,15 @@ void REGMOD::aggiungicodice(const QString& didascalia, const QString& codice, co
 }
 
 void REGMOD::Combo1_Click() {
-    if (!leggimodulo(Combo1->currentText())) return;
+    const LetturaModulo lettura = cercamodulo(Combo1->currentText());
+    // A layout that cannot be read is named, and the window no longer shows
+    // the one chosen before under its name; its name stays, to delete it.
+    if (lettura == LetturaModulo::danneggiato) {
+        svuota();
+        avvisodanneggiato(Combo1->currentText());
+        return;
+    }
+    if (lettura != LetturaModulo::letto) return;
     caricato_ = bufmodulor;
     nomecaricato_ = nomemodulo(Combo1->currentText());
     text2->setText(QString::number(bufmodulor.colonne));
@@ -362,10 +369,24 @@ void REGMOD::List_DblClick(QListWidgetItem* voce) {
     QLineEdit* bersaglio = casellacodice == 1 ? RTESTA : casellacodice == 2 ? RCENTRO : casellacodice == 3 ? RCODA
                                                                                                           : nullptr;
     if (!bersaglio) return;
-    metti(bersaglio, bersaglio->text() + codice + QString(std::max(n, 0), ' '));
+    const QString campo = codice + QString(std::max(n, 0), ' ');
+    // A field takes its whole width or nothing: cut by the row's limit its
+    // code would print as stray digits, and its value would lose some.
+    if (limite_ >= 0 && bersaglio->text().size() + campo.size() > limite_) {
+        ui::beep();
+        return;
+    }
+    metti(bersaglio, bersaglio->text() + campo);
 }
 
 void REGMOD::pulisci() {
+    svuota();
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+// The working copy emptied; the name stays.
+void REGMOD::svuota() {
     caricato_.reset();
     nomecaricato_.clear();
     copiatesta.fill(" ");
@@ -375,8 +396,6 @@ void REGMOD::pulisci() {
         s->impostavalore(1);
         s->impostalimiti(1, 1);
     }
-    Combo1->setCurrentIndex(-1);
-    Combo1->setEditText(QString());
     for (controlli::CampoNumerico* n : {text2, text3, text4, text5}) n->clear();
     for (QLineEdit* r : {RTESTA, RCENTRO, RCODA}) r->clear();
     impostalimite(1);
@@ -404,7 +423,13 @@ void REGMOD::Command1_Click() {
     // What the name holds now; the layout this window loaded must still be
     // as loaded, or the other workstation's save would be undone.
     std::optional<recmodulo> trovato;
-    if (leggimodulo(nome)) trovato = bufmodulor;
+    const LetturaModulo lettura = cercamodulo(nome);
+    // A record that cannot be read is not written over unseen.
+    if (lettura == LetturaModulo::danneggiato) {
+        avvisodanneggiato(nomemodulo(nome));
+        return;
+    }
+    if (lettura == LetturaModulo::letto) trovato = bufmodulor;
     const bool esistente = trovato.has_value();
     if (caricato_ && nomemodulo(nome) == nomecaricato_ && !stessorecord(trovato, caricato_)) {
         rifiutamodulo(trovato);
@@ -417,6 +442,13 @@ void REGMOD::Command1_Click() {
         if (copiatesta[k].isEmpty()) copiatesta[k] = " ";
         if (copiacoda[k].isEmpty()) copiacoda[k] = " ";
     }
+    // What the window does not edit (element 0 of the rows, riservato8)
+    // stays as in the layout loaded: one only opened and saved keeps its
+    // bytes. A new layout has them as the window starts its rows.
+    recmodulo nuovo;
+    nuovo.testa[0] = copiatesta[0];
+    nuovo.coda[0] = copiacoda[0];
+    bufmodulow = caricato_ ? *caricato_ : nuovo;
     bufmodulow.colonne = qint16(text2->valore());
     bufmodulow.righetesta = qint16(text3->valore());
     bufmodulow.righecentrali = qint16(text4->valore());
@@ -456,6 +488,13 @@ void REGMOD::rifiutamodulo(const std::optional<recmodulo>& trovato) {
         return;
     }
     controlli::rifiuto(testomodificato(QStringLiteral("Il modulo")));
+}
+
+void REGMOD::avvisodanneggiato(const QString& nome) {
+    ui::beep();
+    ui::messaggio(QStringLiteral("Il modulo \"%1\" è danneggiato e non può essere letto: può solo essere eliminato")
+                      .arg(nome),
+                  ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
 }
 
 void REGMOD::Command4_Click() {

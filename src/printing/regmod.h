@@ -102,7 +102,9 @@ private:
     void metti(QLineEdit* casella, const QString& testo);
     bool lasciacampo(controlli::CampoNumerico* campo);
     void pulisci();
+    void svuota();
     void rifiutamodulo(const std::optional<recmodulo>& trovato);
+    void avvisodanneggiato(const QString& nome);
 
     // The layout as the name list loaded it, and its name as stored.
     std::optional<recmodulo> caricato_;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/print/superficie.h"
@@ -10,6 +12,7 @@
 #include "printing/campi.h"
 #include "printing/documento.h"
 #include "printing/moduli.h"
+#include "printing/modulipronti.h"
 #include "printing/valoristampa.h"
 
 namespace {
@@ -58,6 +61,42 @@ void leggiarticolo(const QString& codice) {
     chiudima();
 }
 
+// The ready layout an installation writes for the print code being
+// printed; none for a code no list of the choice serves.
+std::optional<ModuloPronto> modulopronto() {
+    const int slot = slotmodulo(codicedistampa, 0);
+    const QString nome = slot < 0 ? QString() : sceltapronta().nomemodulo[slot];
+    for (ModuloPronto& p : modulipronti())
+        if (!nome.isEmpty() && p.nome == nome) return std::move(p);
+    return std::nullopt;
+}
+
+// The layout named for the print into `bufmodulor`: true when there is one
+// to print with. A layout that is listed but cannot be read (its record, or
+// counts no editor stores) is named as damaged, and the print offers the
+// installation's ready layout of the print code in its place.
+bool modulodistampa(const QString& nome) {
+    const LetturaModulo lettura = nome.isEmpty() ? LetturaModulo::assente : cercamodulo(nome);
+    if (lettura == LetturaModulo::letto && modulovalido(bufmodulor)) return true;
+    ui::beep();
+    if (lettura == LetturaModulo::assente) {
+        ui::messaggio("Il modulo di stampa non è registrato", ui::ok, ui::esclamazione, "Vesko");
+        return false;
+    }
+    const QString danneggiato =
+        QStringLiteral("Il modulo di stampa \"%1\" è danneggiato e non può essere letto").arg(nome);
+    const std::optional<ModuloPronto> pronto = modulopronto();
+    if (!pronto) {
+        ui::messaggio(danneggiato, ui::ok, ui::esclamazione, "Vesko");
+        return false;
+    }
+    const QString domanda =
+        danneggiato + QStringLiteral(".\rStampare con il modulo pronto \"%1\" dell'installazione?").arg(pronto->nome);
+    if (ui::messaggio(domanda, ui::sino, ui::domanda, "Vesko") != ui::rsi) return false;
+    bufmodulor = pronto->modulo;
+    return true;
+}
+
 }  // namespace
 
 void componiriga(const QString& modello) {
@@ -89,13 +128,7 @@ void stampamodulo() {
     chiudissmod();
 
     const int slot = slotmodulo(codicedistampa, modulialternativi);
-    const QString nome = slot < 0 ? QString() : bufssmodr.nomemodulo[slot];
-    // A layout whose counts are out of bounds cannot be laid out: it counts as missing.
-    if (nome.isEmpty() || !leggimodulo(nome) || !modulovalido(bufmodulor)) {
-        ui::beep();
-        ui::messaggio("Il modulo di stampa non è registrato", ui::ok, ui::esclamazione, "Vesko");
-        return;
-    }
+    if (!modulodistampa(slot < 0 ? QString() : bufssmodr.nomemodulo[slot])) return;
 
     if (!leggiintestatario()) return;
 

@@ -680,6 +680,68 @@ TEST_F(ParametriProva, MinimoIvaAlCambioDiValuta) {
     EXPECT_EQ(parametri().minimoiva, 1e10);
 }
 
+// The print size stops where a page takes it: beyond 72 points a line no
+// longer fits the printable height. A larger size is refused as the field is
+// left, with the range named, and "OK" stores nothing; a size within it is
+// stored as typed.
+TEST_F(ParametriProva, DimensioneDiStampaOltreLaPaginaRifiutata) {
+    const QString messaggio = "Dimensione del carattere di stampa: valore non ammesso, da 1 a 72";
+    const struct {
+        const char* scritta;
+        int salvata;  // 0: refused
+    } casi[] = {{"999", 0}, {"73", 0}, {"72", 72}, {"1", 1}, {"12", 12}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.scritta);
+        RisponditoreScriptato r;
+        Parges p;
+        p.show();
+        QApplication::setActiveWindow(&p);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        controllo<QTabWidget>(p, "SSTab1")->setCurrentIndex(1);
+        auto* dimensione = controllo<controlli::CampoNumerico>(p, "text50");
+        dimensione->setFocus(Qt::MouseFocusReason);
+        dimensione->selectAll();
+        QTest::keyClicks(dimensione, c.scritta);
+        if (c.salvata == 0) {
+            r.atteso(ui::esclamazione, "Errore", messaggio);
+            QTest::keyClick(dimensione, Qt::Key_Tab);
+            r.verifica();
+            EXPECT_TRUE(dimensione->hasFocus());
+            r.atteso(ui::esclamazione, "Errore", messaggio);
+        }
+        QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+        r.verifica();
+        EXPECT_EQ(r.beeps, c.salvata == 0 ? 2 : 0);
+        EXPECT_EQ(p.isVisible(), c.salvata == 0);
+        EXPECT_EQ(parametri().dimensionefont, c.salvata == 0 ? salvati.dimensionefont : c.salvata);
+        EXPECT_EQ(rr(), c.salvata == 0 ? QByteArray("(manca)") : QByteArray("mono\r\n"));
+    }
+}
+
+// A size stored before it was kept to the page's shows as it is; "OK"
+// refuses it on its page until a size within the range is given.
+TEST_F(ParametriProva, DimensioneDiStampaGiaRegistrataOltreLaPagina) {
+    salvati.dimensionefont = 999;
+    scriviparametri(salvati);
+    RisponditoreScriptato r;
+    Parges p;
+    auto* dimensione = controllo<controlli::CampoNumerico>(p, "text50");
+    EXPECT_EQ(dimensione->text(), "999");
+    controllo<QCheckBox>(p, "Check10")->setChecked(true);
+    r.atteso(ui::esclamazione, "Errore", "Dimensione del carattere di stampa: valore non ammesso, da 1 a 72");
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(controllo<QTabWidget>(p, "SSTab1")->currentIndex(), 1);
+    EXPECT_EQ(parametri().dimensionefont, 999);
+    EXPECT_EQ(parametri().toolbar, 0);
+    dimensione->impostavalore(10);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(parametri().dimensionefont, 10);
+    EXPECT_EQ(parametri().toolbar, 1);
+}
+
 // Another workstation: a process of its own, with "pr" of the company open
 // in its `hpr`, running `corpo`. Its exit status: what `corpo` gives, 2 when
 // "pr" did not open, -1 when it did not end normally.

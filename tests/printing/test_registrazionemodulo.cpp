@@ -8,7 +8,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "archivistampa.h"
 #include "platform/controls/camponumerico.h"
@@ -16,6 +21,7 @@
 #include "platform/controls/pulsantecomando.h"
 #include "platform/controls/spin.h"
 #include "printing/moduli.h"
+#include "printing/modulipronti.h"
 #include "printing/regmod.h"
 #include "printing/tracmod.h"
 #include "support/risponditore.h"
@@ -91,6 +97,15 @@ protected:
         conteggio("text5", coda);
     }
     void registra() { QTest::mouseClick(c<QPushButton>("Command1"), Qt::LeftButton); }
+    // The stored record of layout `n` made unreadable, its name still listed.
+    static void danneggia(const QString& n) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((nomearchivio("modulo") + ".isd").toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = "UPDATE r SET dati = x'00' WHERE pk = '" + n.toUtf8() + "'";
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
     recmodulo letto(const QString& n) {
         EXPECT_TRUE(leggimodulo(n)) << n.toStdString();
         return bufmodulor;
@@ -334,12 +349,219 @@ TEST_F(RegistrazioneModulo, ADoubleClickAppendsTheFieldToTheRowThatLastHadTheFoc
     EXPECT_EQ(w->copiatesta[1], testa->text());
     EXPECT_EQ(w->casellacodice, 1);
 
-    // With a column count the field is cut at the row's limit.
+    // With a column count a field goes in only whole: its width of 40 does
+    // not fit a row of 28 columns.
+    RisponditoreScriptato risposte;
     conteggio("text2", "28");
     lista->setFocus();
     EXPECT_EQ(w->casellacodice, 2);
     doppioclic(11);
-    EXPECT_EQ(c<QLineEdit>("RCENTRO")->text(), "[011]" + QString(23, ' '));
+    EXPECT_EQ(c<QLineEdit>("RCENTRO")->text(), "");
+    EXPECT_EQ(risposte.beeps, 1);
+    doppioclic(7);
+    EXPECT_EQ(c<QLineEdit>("RCENTRO")->text(), "[007]     ");
+    EXPECT_EQ(risposte.beeps, 1);
+}
+
+// A field that the room left in its row cannot hold is refused with a beep,
+// the row as it was: cut there, its code would print as stray digits ("[00"
+// printed "00") and its value would lose some of its own.
+TEST_F(RegistrazioneModulo, AFieldThatDoesNotFitItsRowIsRefusedWithABeep) {
+    auto* lista = c<QListWidget>("List1");
+    const auto doppioclic = [&](int codice) {
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->text().mid(46, 5) == QString("[%1]").arg(codice, 3, 10, QChar('0')))
+                emit lista->itemDoubleClicked(lista->item(i));
+    };
+    const struct {
+        int libere;       // columns left in the row
+        int codice;       // the field double-clicked, and its width
+        int larghezza;
+    } casi[] = {{1, 6, 5}, {2, 6, 5}, {3, 6, 5}, {4, 6, 5}, {5, 6, 5}, {9, 7, 10}, {10, 7, 10}, {0, 6, 5}};
+    for (const char* riga : {"RTESTA", "RCENTRO", "RCODA"}) {
+        for (const auto& k : casi) {
+            SCOPED_TRACE(std::string(riga) + " " + std::to_string(k.libere) + " " + std::to_string(k.codice));
+            RisponditoreScriptato risposte;
+            conteggio("text2", "20");
+            auto* casella = c<QLineEdit>(riga);
+            casella->setFocus();
+            casella->clear();
+            const QString prima = QString(20 - k.libere, 'x');
+            QTest::keyClicks(casella, prima);
+            lista->setFocus();
+            doppioclic(k.codice);
+            const bool entra = k.libere >= k.larghezza;
+            const QString campo = QString("[%1]").arg(k.codice, 3, 10, QChar('0')).leftJustified(k.larghezza);
+            EXPECT_EQ(casella->text(), entra ? prima + campo : prima);
+            EXPECT_EQ(risposte.beeps, entra ? 0 : 1);
+        }
+    }
+    // What the rows keep is what is stored: no code cut.
+    RisponditoreScriptato risposte;
+    conteggi("20", "1", "1", "1");
+    nome("CAMPI");
+    registra();
+    const recmodulo m = letto("CAMPI");
+    for (const QString& r : {m.testa[1], m.rigacentrale, m.coda[1]}) {
+        EXPECT_FALSE(r.contains(QRegularExpression("\\[\\d{0,2}$"))) << r.toStdString();
+        EXPECT_LE(r.size(), 20);
+    }
+}
+
+// A row shown again after the column count was lowered is cut at the new
+// count, but never inside a field's code: a code the cut would split goes
+// whole.
+TEST_F(RegistrazioneModulo, ARowCutToFewerColumnsNeverSplitsACode) {
+    recmodulo m = letto("FATTURA");
+    m.testa[2] = "Seconda  [001]";  // the code from column 10 to 14, past the 12
+    m.testa[3] = "Testa [001]  due";  // whole within the 12 columns
+    m.coda[2] = "Coda[002]";      // within the columns: shown whole
+    scrivi("modulo", "FATTURA", m);
+    scegli("FATTURA");
+    c<controlli::Spin>("Spin1")->impostavalore(2);
+    EXPECT_EQ(c<QLineEdit>("RTESTA")->text(), "Seconda  ");
+    EXPECT_EQ(w->copiatesta[2], "Seconda  ");
+    c<controlli::Spin>("Spin1")->impostavalore(3);
+    EXPECT_EQ(c<QLineEdit>("RTESTA")->text(), "Testa [001] ");
+    c<controlli::Spin>("Spin3")->impostavalore(2);
+    EXPECT_EQ(c<QLineEdit>("RCODA")->text(), "Coda[002]");
+    const struct { const char* riga; int colonne; const char* tagliata; } casi[] = {
+        {"abcdefgh[001]", 9, "abcdefgh"},  {"abcdefgh[001]", 10, "abcdefgh"}, {"abcdefgh[001]", 12, "abcdefgh"},
+        {"abcdefgh[001]", 13, "abcdefgh[001]"}, {"abcdefgh[0x1]", 10, "abcdefgh[0"}, {"abc", 2, "ab"},
+        {"abc", -1, "abc"}, {"[001][002]", 7, "[001]"}, {"[001][002]", 5, "[001]"},
+    };
+    for (const auto& k : casi) EXPECT_EQ(tagliariga(k.riga, k.colonne), k.tagliata) << k.riga << " " << k.colonne;
+}
+
+// A layout whose record cannot be read is named as damaged when chosen, by
+// the mouse or the arrow keys: the window no longer shows the layout chosen
+// before under its name, and it cannot be saved over; it can be deleted.
+TEST_F(RegistrazioneModulo, ADamagedLayoutIsNamedAndShowsNothingOfAnother) {
+    scrivi("modulo", "ROTTO", letto("FATTURA"));
+    danneggia("ROTTO");
+    w = std::make_unique<REGMOD>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA", "ROTTO"}));
+    const QString avviso = "Il modulo \"ROTTO\" è danneggiato e non può essere letto: può solo essere eliminato";
+    const auto vuota = [&] {
+        for (const char* n : {"text2", "text3", "text4", "text5", "RTESTA", "RCENTRO", "RCODA"})
+            EXPECT_EQ(c<QLineEdit>(n)->text(), "") << n;
+        EXPECT_EQ(c<QComboBox>("Combo1")->currentText(), "ROTTO");
+    };
+
+    for (bool tastiera : {false, true}) {
+        SCOPED_TRACE(tastiera);
+        scegli("FATTURA");
+        ASSERT_EQ(c<QLineEdit>("RTESTA")->text(), "Testa uno");
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::esclamazione, "Vesko", avviso);
+        if (tastiera) {
+            c<QComboBox>("Combo1")->setFocus();
+            QTest::keyClick(c<QComboBox>("Combo1"), Qt::Key_Down);
+        } else {
+            scegli("ROTTO");
+        }
+        risposte.verifica();
+        EXPECT_EQ(risposte.beeps, 1);
+        vuota();
+    }
+
+    // Saved over: refused, the record as it was.
+    {
+        RisponditoreScriptato risposte;
+        conteggi("40", "1", "1", "1");
+        risposte.atteso(ui::esclamazione, "Vesko", avviso);
+        registra();
+        risposte.verifica();
+        EXPECT_EQ(cercamodulo("ROTTO"), LetturaModulo::danneggiato);
+        EXPECT_EQ(c<QLineEdit>("text2")->text(), "40");
+    }
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", domandacancella, ui::rsi);
+        QTest::mouseClick(c<QPushButton>("Command4"), Qt::LeftButton);
+        risposte.verifica();
+        EXPECT_EQ(cercamodulo("ROTTO"), LetturaModulo::assente);
+        EXPECT_EQ(nomi(), (QStringList{"BOLLA", "FATTURA"}));
+    }
+}
+
+// A ready layout only opened and saved is still the installation's: the
+// installation brings it up to date. Elements the window never shows stay as
+// they were; a layout saved by an editor that wrote them empty prints as
+// before all the same. A change the user made, in what prints, keeps it.
+TEST_F(RegistrazioneModulo, AReadyLayoutOnlyOpenedAndSavedIsBroughtUpToDate) {
+    const auto precedente = [](const QString& nome) {
+        for (const ModuloPronto& m : modulipronti(EdizioneModuli::seconda))
+            if (m.nome == nome) return m.modulo;
+        ADD_FAILURE() << nome.toStdString();
+        return recmodulo{};
+    };
+    const auto attuale = [](const QString& nome) {
+        for (const ModuloPronto& m : modulipronti())
+            if (m.nome == nome) return m.modulo;
+        return recmodulo{};
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> cambia;  // in the window, the layout chosen
+        bool aggiornato;
+    } casi[] = {
+        {"unchanged", [] {}, true},
+        {"a row above the header count", [&] {
+             c<controlli::Spin>("Spin1")->impostalimiti(1, 20);
+             c<controlli::Spin>("Spin1")->impostavalore(20);
+             QTest::keyClicks(c<QLineEdit>("RTESTA"), "mai stampata");
+         }, true},
+        {"a header row", [&] { QTest::keyClicks(c<QLineEdit>("RTESTA"), " SRL"); }, false},
+        {"the body lines", [&] { conteggio("text4", "30"); }, false},
+        {"the body", [&] {
+             c<QLineEdit>("RCENTRO")->setFocus();
+             QTest::keyClick(c<QLineEdit>("RCENTRO"), Qt::Key_Home);
+             QTest::keyClick(c<QLineEdit>("RCENTRO"), Qt::Key_Delete);
+         }, false},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.caso);
+        scrivi("modulo", "Offerta", precedente("Offerta"));
+        w = std::make_unique<REGMOD>();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        scegli("Offerta");
+        k.cambia();
+        {
+            RisponditoreScriptato risposte;
+            risposte.atteso(ui::domanda, "Vesko", domandasovrascrivi, ui::rsi);
+            registra();
+        }
+        const recmodulo salvato = letto("Offerta");
+        if (std::string(k.caso) == "unchanged") {
+            EXPECT_EQ(codifica(salvato).dati, codifica(precedente("Offerta")).dati);
+        }
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio("modulo"), 0, 3, h, VmxPassword), 0);
+        QStringList aggiornati;
+        EXPECT_EQ(aggiornamodulipronti(h, aggiornati), 0);
+        VmxClose(h);
+        EXPECT_EQ(aggiornati, k.aggiornato ? QStringList{"Offerta"} : QStringList{});
+        EXPECT_EQ(codifica(letto("Offerta")).dati, codifica(k.aggiornato ? attuale("Offerta") : salvato).dati);
+    }
+
+    // As the editor stored it before it kept element 0 of the rows: "" where
+    // the installation writes " ".
+    recmodulo vecchio = precedente("Offerta");
+    vecchio.testa[0] = vecchio.coda[0] = "";
+    scrivi("modulo", "Offerta", vecchio);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nomearchivio("modulo"), 0, 3, h, VmxPassword), 0);
+    QStringList aggiornati;
+    EXPECT_EQ(aggiornamodulipronti(h, aggiornati), 0);
+    VmxClose(h);
+    EXPECT_EQ(aggiornati, QStringList{"Offerta"});
+    EXPECT_EQ(codifica(letto("Offerta")).dati, codifica(attuale("Offerta")).dati);
 }
 
 // Keys typed in a row go in at the caret, in each of the three rows, and the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "archivistampa.h"
 #include "platform/print/raccolta.h"
 #include "printing/moduli.h"
@@ -61,6 +63,8 @@ protected:
 
     recdocumento documento;
     Raccolta r;
+    const QString offerta = "Il modulo di stampa \"FATTURA\" è danneggiato e non può essere letto.\r"
+                            "Stampare con il modulo pronto \"Fattura accompagnatoria\" dell'installazione?";
 };
 
 }  // namespace
@@ -187,16 +191,67 @@ TEST_F(StampaModulo, AnArticleThatCannotBeReadPrintsBlankArticleFields) {
               (QStringList{QString("A1        Vite").leftJustified(20), QString("PERSO").leftJustified(20)}));
 }
 
-TEST_F(StampaModulo, ALayoutWithCountsOutOfBoundsCountsAsMissing) {
+// A layout whose counts no editor stores cannot be laid out: it is listed,
+// so it is named as damaged, and the print offers the ready layout.
+TEST_F(StampaModulo, ALayoutWithCountsOutOfBoundsIsNamedAsDamaged) {
     struct Caso { qint16 colonne, testa, centrali, coda; };
     for (const Caso k : {Caso{0, 1, 1, 1}, Caso{151, 1, 1, 1}, Caso{40, 0, 1, 1}, Caso{40, 51, 1, 1},
                          Caso{40, 1, 0, 1}, Caso{40, 1, 81, 1}, Caso{40, 1, 1, 0}, Caso{40, 1, 1, 51}}) {
         scrivi("modulo", "FATTURA", modulo(k.colonne, k.testa, k.centrali, k.coda));
         RisponditoreScriptato risposte;
-        risposte.atteso(ui::esclamazione, "Vesko", "Il modulo di stampa non è registrato");
+        risposte.atteso(ui::domanda, "Vesko", offerta, ui::rno);
         stampa();
         risposte.verifica();
+        EXPECT_EQ(risposte.beeps, 1);
         EXPECT_TRUE(r.documenti.empty()) << k.colonne << " " << k.testa << " " << k.centrali << " " << k.coda;
+    }
+}
+
+// A layout whose record cannot be read is listed among the names: the print
+// names it as damaged, never as missing, and offers the installation's
+// ready layout of the print code; without one, it says so and prints nothing.
+TEST_F(StampaModulo, ADamagedLayoutIsNamedAndTheReadyLayoutOffered) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((nomearchivio("modulo") + ".isd").toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE r SET dati = x'00' WHERE pk = 'FATTURA'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(cercamodulo("FATTURA"), LetturaModulo::danneggiato);
+    ASSERT_TRUE(elencomoduli().contains("FATTURA"));
+    recsceltamodulo scelta;
+    scelta.nomemodulo[8] = "FATTURA";
+    scelta.nomemodulo[4] = "FATTURA";  // "bb", which no ready layout serves
+    scriviscelta(scelta);
+    riga(1, "A1", 2);
+
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", offerta, ui::rno);
+        stampa();
+        risposte.verifica();
+        EXPECT_EQ(risposte.beeps, 1);
+        EXPECT_TRUE(r.documenti.empty());
+    }
+    {
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::domanda, "Vesko", offerta, ui::rsi);
+        stampa();
+        risposte.verifica();
+        ASSERT_EQ(r.documenti.size(), 1u);
+        const QStringList pagina = r.documenti[0].pagine.at(0);
+        EXPECT_EQ(pagina.size(), 60);
+        EXPECT_EQ(pagina.at(12), QString("FATTURA ACCOMPAGNATORIA N. 7     del 05/03/2003").leftJustified(66) + "Pag.  1   ");
+        // The line under the ready layout's captions: code, description, quantity.
+        EXPECT_EQ(pagina.at(20).left(55), QString("A1").leftJustified(45) + "      2,00");
+    }
+    r.documenti.clear();
+    {
+        codicestampa = "bb";
+        RisponditoreScriptato risposte;
+        risposte.atteso(ui::esclamazione, "Vesko", "Il modulo di stampa \"FATTURA\" è danneggiato e non può essere letto");
+        stampa();
+        risposte.verifica();
+        EXPECT_EQ(risposte.beeps, 1);
+        EXPECT_TRUE(r.documenti.empty());
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "platform/print/dimensione.h"
 #include "platform/ui/ui.h"
 
 namespace stampa {
@@ -25,7 +26,8 @@ QFont carattere(const QString& nome, double dimensione) {
     QFont f(nome);
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
-    f.setPointSizeF(dimensione > 0 ? dimensione : 10);
+    // Every measure and every page is made at a size the page takes.
+    f.setPointSizeF(dimensionestampabile(dimensione));
     return f;
 }
 
@@ -131,12 +133,17 @@ void disegnapagina(QPainter& p, const Documento& d, int pagina) {
     const QStringList& righe = d.pagine[pagina];
     // A page wider than the printable area (a report of 95 columns at 10
     // points on A4) is narrowed across, never cut; the line spacing stays.
-    const double disponibile =
-        impaginazione().paintRect(QPageLayout::Point).width() * p.device()->logicalDpiX() / 72.0;
+    const QRectF area = impaginazione().paintRect(QPageLayout::Point);
+    const double disponibile = area.width() * p.device()->logicalDpiX() / 72.0;
     double larghezza = 0;
     for (const QString& r : righe) larghezza = std::max(larghezza, metrica.horizontalAdvance(r));
+    // A page of more lines than the height holds (the surface never makes
+    // one) is pressed down to it, never drawn past the printable area.
+    const double altezza = righe.size() * passo;
+    const double alta = area.height() * p.device()->logicalDpiY() / 72.0;
     p.save();
-    if (larghezza > disponibile) p.scale(disponibile / larghezza, 1.0);
+    if (larghezza > disponibile || altezza > alta)
+        p.scale(larghezza > disponibile ? disponibile / larghezza : 1.0, altezza > alta ? alta / altezza : 1.0);
     for (int i = 0; i < righe.size(); ++i) p.drawText(QPointF(0, ascesa + i * passo), righe[i]);
     p.restore();
 }
@@ -223,7 +230,7 @@ void SuperficieStampa::impostacarattere(const QString& nome) {
 
 void SuperficieStampa::impostadimensione(double punti) {
     if (punti <= 0) return;
-    documento_.dimensione = punti;
+    documento_.dimensione = stampa::dimensionestampabile(punti);
     righeperpagina_ = 0;
 }
 

@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
+#include "platform/print/dimensione.h"
 #include "platform/print/raccolta.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
@@ -351,4 +352,89 @@ TEST(SuperficieStampa, ALineWiderThanThePageIsPrintedWhole) {
             if (piccola.pixel(x, y) != qRgb(255, 255, 255)) destra = x;
     const QFont f("Courier New", 10);
     EXPECT_NEAR(destra, QFontMetricsF(f, &piccola).horizontalAdvance("XX"), 2.0);
+}
+
+namespace {
+
+// Where page 0 of `d` leaves ink when drawn on a whole A4 sheet at 72 dpi
+// (one pixel a point), the painter at the printable area's corner as the
+// printer has it.
+QRect inchiostro(const stampa::Documento& d) {
+    const QPageLayout l = stampa::impaginazione();
+    QImage foglio(l.fullRect(QPageLayout::Point).size().toSize(), QImage::Format_RGB32);
+    foglio.setDotsPerMeterX(2835);
+    foglio.setDotsPerMeterY(2835);
+    foglio.fill(Qt::white);
+    {
+        QPainter p(&foglio);
+        p.translate(l.paintRect(QPageLayout::Point).topLeft());
+        stampa::disegnapagina(p, d, 0);
+    }
+    QRect r;
+    for (int y = 0; y < foglio.height(); ++y)
+        for (int x = 0; x < foglio.width(); ++x)
+            if (foglio.pixel(x, y) != qRgb(255, 255, 255)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+}  // namespace
+
+// At the largest print size a page takes, a line of each fixed-pitch font
+// of the machine stands well within the printable height, with room for
+// several; below the least, and above the largest, the size is brought
+// within them; none is the normal 10 points.
+TEST(SuperficieStampa, TheLargestPrintSizeLeavesEveryLineInsideThePage) {
+    const double alta = stampa::impaginazione().paintRect(QPageLayout::Point).height();
+    for (const char* carattere : {"Courier New", "Liberation Mono", "DejaVu Sans Mono"}) {
+        SCOPED_TRACE(carattere);
+        EXPECT_LE(4 * stampa::passoriga(carattere, stampa::dimensionemassima), alta);
+        EXPECT_GE(stampa::righeperpagina(carattere, stampa::dimensionemassima), 4);
+        // Beyond the largest, the page is laid out as at the largest.
+        EXPECT_EQ(stampa::passoriga(carattere, 999), stampa::passoriga(carattere, stampa::dimensionemassima));
+        EXPECT_EQ(stampa::righeperpagina(carattere, 999),
+                  stampa::righeperpagina(carattere, stampa::dimensionemassima));
+        EXPECT_EQ(stampa::colonneperriga(carattere, 999),
+                  stampa::colonneperriga(carattere, stampa::dimensionemassima));
+    }
+    const struct { double data, usata; } casi[] = {
+        {0, 10}, {-3, 10}, {0.5, 1}, {1, 1}, {10, 10}, {72, 72}, {73, 72}, {999, 72}, {32767, 72},
+    };
+    for (const auto& c : casi) EXPECT_EQ(stampa::dimensionestampabile(c.data), c.usata) << c.data;
+}
+
+// A size stored before it was bounded (999 points: each line of a five-line
+// print once had a page of its own, its lower half past the paper's edge)
+// prints as the largest: the lines share a page, and no ink passes the
+// printable area.
+TEST(SuperficieStampa, ASizeBeyondTheLargestPrintsAsTheLargestInsideThePage) {
+    Raccolta r;
+    SuperficieStampa s;
+    s.iniziadocumento();
+    s.impostacarattere("Courier New");
+    s.impostadimensione(999);
+    for (int k = 1; k <= 5; ++k) s.scriviriga(QString("Riga %1").arg(k));
+    s.finedocumento();
+    ASSERT_EQ(r.documenti.size(), 1u);
+    EXPECT_EQ(r.documenti[0].dimensione, stampa::dimensionemassima);
+    EXPECT_EQ(r.documenti[0].pagine.size(), 1u);
+
+    const QPageLayout l = stampa::impaginazione();
+    const QRect area = l.paintRect(QPageLayout::Point).toRect();
+    const struct {
+        stampa::Documento d;
+        bool piena;  // its last line drawn at the foot of the area, pressed in
+    } casi[] = {
+        {r.documenti[0], false},
+        {stampa::Documento{"Courier New", 999, {{"XXXXX", "XXXXX"}}}, false},
+        // Pages of more lines than the height holds, made by hand.
+        {stampa::Documento{"Courier New", 72, {QStringList(30, "XXXXXXXXXX")}}, true},
+        {stampa::Documento{"Courier New", 10, {QStringList(200, "X" + QString(150, '-') + "X")}}, true},
+    };
+    for (const auto& c : casi) {
+        const QRect segno = inchiostro(c.d);
+        ASSERT_FALSE(segno.isEmpty());
+        EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(segno))
+            << segno.x() << "," << segno.y() << " " << segno.width() << "x" << segno.height();
+        EXPECT_EQ(segno.bottom() > area.top() + area.height() * 9 / 10, c.piena) << segno.bottom();
+    }
 }
