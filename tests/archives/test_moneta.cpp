@@ -23,7 +23,9 @@ TEST_F(Moneta, IlContatoreDellAnnoPrimaDelCalendario) {
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.anno) + " " + std::to_string(c.contatore) + " " + std::to_string(c.installazione));
         bufparamr.euro = c.installazione;
-        if (c.contatore >= 0) scriviprogressivo(contatoremoneta, c.contatore);
+        recprogressivo p;
+        p.valore = c.contatore;
+        if (c.contatore >= 0) ASSERT_EQ(VmxPut(hpr, contatoremoneta, p, 0), 0);
         else VmxDelete(hpr, contatoremoneta);
         // The shared counter buffer a window may be reading is left alone.
         bufprr.valore = 77;
