@@ -17,6 +17,7 @@
 #include "admin/ordineriporti.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"
+#include "archives/moneta.h"
 #include "archives/progressivi.h"
 #include "archives/riporti.h"
 #include "archives/scadenze.h"
@@ -94,8 +95,9 @@ QString provvisorio(const QString& cartella, const QString& codice, const QStrin
 // read again now, since accounts registered there during the walk may have
 // been carried, and never behind `piualto`, the highest code carried, whatever
 // the counter says. A new code is the counter raised by one, so it can never
-// fall on a carried one. False after a reported failure.
-bool riportaconto(const QString& cartella, const QString& anno, qint32 piualto) {
+// fall on a carried one. The year's money goes beside it (moneta.h). False
+// after a reported failure.
+bool riportaconto(const QString& cartella, const QString& anno, qint32 piualto, bool ineuro) {
     QString trovata, chiave;
     statoisam = VmxGet(hpr, 0, 1, QStringLiteral("conto"), trovata, chiave, bufprr);
     erroriarchivi(5, 4, 900);
@@ -108,6 +110,11 @@ bool riportaconto(const QString& cartella, const QString& anno, qint32 piualto) 
     if (statoisam != 0) return false;
     statoisam = VmxPut(hnuovo, QStringLiteral("conto"), bufprw, 0);
     erroriarchivi(4, 4, 901);
+    if (statoisam == 0) {
+        bufprw.valore = ineuro ? 1 : 0;
+        statoisam = VmxPut(hnuovo, contatoremoneta, bufprw, 0);
+        erroriarchivi(4, 4, 901);
+    }
     if (statoisam != 0) {
         VmxClose(hnuovo);
         return false;
@@ -144,7 +151,8 @@ bool costruisci(const PianoCreazione& piano, const QString& anno, const QString&
             piualto = std::max(piualto, codice.trimmed().toInt());
         }, passo))
         return false;
-    if (!riportaconto(cartella, anno, piualto)) return false;
+    // Converted now, or carried from a year already in euro: the new year's money.
+    if (!riportaconto(cartella, anno, piualto, converti || euro == 1)) return false;
 
     // The articles: stock on hand becomes the opening stock, the movement
     // totals start at 0; only the last purchase price may be converted.

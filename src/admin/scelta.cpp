@@ -10,6 +10,7 @@
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
+#include "archives/moneta.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
@@ -109,6 +110,7 @@ void Scelta::Command1_Click() {
     apriarchivio(nomearchivio(QStringLiteral("pr"), anno, codice), hpr, 4, 1302);
     codazienda = codice;
     annolavoro = anno;
+    impostamonetaannolavoro();
     impostapannello(4, anno == QString::number(ui::oggi().year()) ? QString() : anno);
     impostapannello(8, bufdatazr.ragionesociale);
     mascheradata = QStringLiteral("__/__/") + annolavoro;

@@ -18,6 +18,9 @@ bool numeroammesso(const QString& testo, int cifre, qint64 minimo = 1);
 
 // The texts of the refusals (title "Errore").
 QString testodatanonvalida();
+// A real date of another year than the working one: "La data deve essere
+// dell'anno 2014".
+QString testodatafuorianno();
 QString testonumerononvalido();
 // A revision whose document or registration another workstation changed
 // since the window loaded it.

@@ -36,9 +36,11 @@ int numero(const QString& pezzo, bool& ok) {
     return ok ? t.toInt() : 0;
 }
 
-// Steps shared by the two validators; `annovalido` decides the year.
+// Steps shared by the two validators; `annovalido` decides the year. A day
+// the calendar has in a year the rule refuses is told with `fuorianno`'s
+// words when there are any: the date is real, only its year is not taken.
 template <typename Regolaanno>
-bool controlla(QString& data, Regolaanno annovalido) {
+bool controlla(QString& data, Regolaanno annovalido, const QString& fuorianno = {}) {
     if (data == QStringLiteral("__/__/__") || data == QStringLiteral("__/__/____")) data.clear();
     if (numeroinizialenullo(data)) data.clear();
 
@@ -49,7 +51,13 @@ bool controlla(QString& data, Regolaanno annovalido) {
         const int mese = numero(data.mid(3, 2), okm);
         const int anno = numero(data.mid(6, 4), oka);
         // Characters 3 and 6 are separators and are not examined.
-        valida = okg && okm && oka && giorno >= 1 && giorno <= giornidelmese(anno, mese) && annovalido(anno);
+        const bool reale = okg && okm && oka && giorno >= 1 && giorno <= giornidelmese(anno, mese);
+        valida = reale && annovalido(anno);
+        if (reale && !valida && !fuorianno.isEmpty()) {
+            ui::beep();
+            ui::messaggio(fuorianno, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+            return false;
+        }
     }
     if (!valida) {
         ui::beep();
@@ -74,7 +82,7 @@ int giornidelmese(int anno, int mese) {
 bool controlladataanno(QString& data) {
     bool ok = false;
     const int anno = numero(annolavoro, ok);
-    return controlla(data, [&](int a) { return ok && a == anno; });
+    return controlla(data, [&](int a) { return ok && a == anno; }, ok ? testodatafuorianno() : QString());
 }
 
 bool controlladata(QString& data) {

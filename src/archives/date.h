@@ -6,7 +6,8 @@
 // True when the typed date is valid and lies in the working year
 // `annolavoro`. An empty mask or a date whose day is 0 is emptied in the
 // caller's variable; an invalid date beeps and shows "La data inserita non è
-// valida".
+// valida", a real date of another year "La data deve essere dell'anno 2014"
+// (the working year).
 bool controlladataanno(QString& data);
 // The same for dates that must lie between 1950 and 2050.
 bool controlladata(QString& data);

@@ -210,10 +210,10 @@ QString formattanumero(double valore, const QString& modello);
 QString importomostrato(double valore, bool ineuro);
 
 // Whether the amounts of year `anno` (four digits) of the working company
-// are euro. The working year's money is the parameters' (`euro`); of any
-// other year the program keeps no word, and the law gives it: euro from
-// 2002, when the lira ended, lire before. So a print that names amounts
-// of another year shows them in their own money whatever year is in use.
+// are euro. The working year's money is the run-wide `euro`, its own (see
+// moneta.h); of any other year the law gives it: euro from 2002, when the
+// lira ended, lire before. So a print that names amounts of another year
+// shows them in their own money whatever year is in use.
 bool annoineuro(const QString& anno);
 
 // A number in a fixed-width field of a user's layout: aligned in exactly

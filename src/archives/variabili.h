@@ -11,7 +11,7 @@ extern QString codazienda;     // two-letter company code in use
 extern QString annolavoro;     // working year, four digits
 extern QString mascheradata;   // "__/__/" followed by annolavoro
 extern QString oggi;           // today as "dd/mm/yyyy"
-extern qint16 euro;            // 1: euro with two decimals; otherwise lire
+extern qint16 euro;            // the working year's money (moneta.h): 1 euro with two decimals; otherwise lire
 extern double cambiolire;      // lire per euro, 1936.27
 extern QString fontstampa;     // print font name
 extern qint16 dimensionefont;  // print font size in points

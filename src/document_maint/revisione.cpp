@@ -161,7 +161,7 @@ EsitoControllo controllarevisione(const Emissione& e, const QString& datapropria
     // revised in the year that holds it; a date typed belongs to this year.
     const bool propria = !datapropria.isEmpty() && dataachiave(data) == datapropria;
     if (!propria && data.mid(6, 4) != annolavoro) {
-        c.messaggio = QStringLiteral("La data deve essere dell'anno ") + annolavoro;
+        c.messaggio = testodatafuorianno();
         c.campo = CampoEmissione::data;
         return c;
     }

@@ -28,6 +28,7 @@
 #include <cerrno>
 
 #include "archives/archivi.h"
+#include "archives/moneta.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/file/filecartella.h"
@@ -321,7 +322,8 @@ void MDIForm1::applicaparametri() {
     fontstampa = bufparamr.fontstampa;
     dimensionefont = bufparamr.dimensionefont;
     righepagina = bufparamr.righepagina;
-    euro = bufparamr.euro;
+    // The parameters' money is the installation's: a year chosen keeps its own.
+    impostamonetaannolavoro();
 }
 
 bool MDIForm1::eventFilter(QObject* o, QEvent* e) {

@@ -146,7 +146,8 @@ void annocompleto(const QString& anno) {
     for (const auto& l : tutti<recarticolo>(dirdati + anno + "ABma"))
         articoli << l.chiave + " " + QString::number(l.record.esistenzainiziale);
     EXPECT_EQ(articoli, QStringList({"A1 12", "B2 3"}));
-    EXPECT_EQ(tutti<recprogressivo>(dirdati + anno + "ABpr").size(), 68u);
+    // The plan's 68 counters and the year's money.
+    EXPECT_EQ(tutti<recprogressivo>(dirdati + anno + "ABpr").size(), 69u);
     EXPECT_EQ(valoreconto(dirdati + anno + "ABpr"), 137);
     EXPECT_EQ(tutti<recesercizio>(dirdati + anno + "ABct").size(), 1u);
     EXPECT_EQ(tutti<recsaldiiva>(dirdati + anno + "ABsi").size(), 1u);

@@ -104,11 +104,12 @@ TEST_F(NuovoAnno, ApreLAnnoSeguenteConContiEArticoli) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(VmxArchivi(dirdati, "2004AB*").size(), 13u);
 
-    // 68 counters: "conto" carried, every other 0 with an empty text.
+    // 68 counters and the year's money: "conto" carried, "moneta" 1 (converted
+    // to euro), every other 0 with an empty text.
     const auto contatori = tutti<recprogressivo>(dirdati + "2004ABpr");
-    EXPECT_EQ(contatori.size(), 68u);
+    EXPECT_EQ(contatori.size(), 69u);
     for (const auto& c : contatori) {
-        EXPECT_EQ(c.record.valore, c.chiave == "conto" ? 137 : 0) << c.chiave.toStdString();
+        EXPECT_EQ(c.record.valore, c.chiave == "conto" ? 137 : c.chiave == "moneta" ? 1 : 0) << c.chiave.toStdString();
         EXPECT_TRUE(c.record.testo.isEmpty());
     }
     // The chart arrives unchanged, agents and destinations included.

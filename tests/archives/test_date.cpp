@@ -11,6 +11,9 @@ struct CasoData {
     QString data;
     bool valida;
     QString dopo;  // the caller's variable afterwards
+    // The refusal's words: a real date of another year than the working
+    // one names the year it must be of.
+    const char* testo = "La data inserita non è valida";
 };
 
 class ControlloData : public ::testing::TestWithParam<CasoData> {};
@@ -18,7 +21,7 @@ class ControlloData : public ::testing::TestWithParam<CasoData> {};
 TEST_P(ControlloData, EsitoMessaggioEVariabile) {
     const CasoData& c = GetParam();
     RisponditoreScriptato r;
-    if (!c.valida) r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+    if (!c.valida) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.testo));
     QString data = c.data;
     bool esito;
     if (c.anno) {
@@ -59,7 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Year ranges.
         CasoData{nullptr, "01/01/1950", true, "01/01/1950"}, CasoData{nullptr, "31/12/2050", true, "31/12/2050"},
         CasoData{nullptr, "31/12/1949", false, "31/12/1949"}, CasoData{nullptr, "01/01/2051", false, "01/01/2051"},
-        CasoData{"2003", "15/06/2004", false, "15/06/2004"}, CasoData{"2003", "15/06/2003", true, "15/06/2003"},
+        CasoData{"2003", "15/06/2004", false, "15/06/2004", "La data deve essere dell'anno 2003"},
+        CasoData{"2014", "15/03/2013", false, "15/03/2013", "La data deve essere dell'anno 2014"},
+        CasoData{"2002", "02/01/2001", false, "02/01/2001", "La data deve essere dell'anno 2002"},
+        CasoData{"2014", "29/02/2016", false, "29/02/2016", "La data deve essere dell'anno 2014"},
+        // Not a day of its own year: no year to name.
+        CasoData{"2014", "29/02/2013", false, "29/02/2013"}, CasoData{"2014", "31/04/2013", false, "31/04/2013"},
+        CasoData{"2003", "15/06/2003", true, "15/06/2003"},
         CasoData{"2003", "31/05/2003", true, "31/05/2003"}, CasoData{"", "15/06/2003", false, "15/06/2003"}));
 
 TEST(Date, Bisestili) {

@@ -358,8 +358,9 @@ TEST_F(Docdoc, DataNonValidaNonRegistra) {
     attiva(w);
     codice(w, "A1");
     quantita(w, "1");
+    // A real date, of another year than the working one.
     w.text2->impostatesto("05/03/2002");
-    r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+    r.atteso(ui::esclamazione, "Errore", "La data deve essere dell'anno 2003");
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(tutti<recdocumento>("xx").empty());

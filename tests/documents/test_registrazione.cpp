@@ -80,7 +80,7 @@ TEST_F(Controlli, InOrdineConTestoECampo) {
     }
     {
         RisponditoreScriptato r;
-        r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        r.atteso(ui::esclamazione, "Errore", "La data deve essere dell'anno 2003");
         Emissione e = emissione(1, "1", "Rossi Mario");
         e.data = "15/03/2004";
         const EsitoControllo esito = controllaemissione(e);

@@ -159,6 +159,8 @@ TEST_F(Elenchi, RegolaDelPeriodo) {
         QString dalla, alla;
         int esito;
         QString dopodalla, dopoalla;
+        // A real date of another year names the working one.
+        const char* testo = "La data inserita non è valida";
     };
     const Caso casi[] = {
         {"", "", 0, "14/05/2003", "14/05/2003"},
@@ -168,13 +170,13 @@ TEST_F(Elenchi, RegolaDelPeriodo) {
         // No end-after-start check.
         {"10/03/2003", "01/03/2003", 0, "10/03/2003", "01/03/2003"},
         {"31/06/2003", "", 2, "", ""},
-        {"01/03/2002", "", 2, "", ""},
+        {"01/03/2002", "", 2, "", "", "La data deve essere dell'anno 2003"},
         {"01/03/2003", "29/02/2003", 3, "", ""},
-        {"01/03/2003", "01/01/2004", 3, "", ""},
+        {"01/03/2003", "01/01/2004", 3, "", "", "La data deve essere dell'anno 2003"},
     };
     for (const Caso& c : casi) {
         QString dalla = c.dalla, alla = c.alla;
-        if (c.esito != 0) r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+        if (c.esito != 0) r.atteso(ui::esclamazione, "Errore", QString::fromUtf8(c.testo));
         EXPECT_EQ(controllaperiodo(dalla, alla), c.esito) << c.dalla.toStdString() << " " << c.alla.toStdString();
         r.verifica();
         if (c.esito == 0) {
@@ -185,7 +187,7 @@ TEST_F(Elenchi, RegolaDelPeriodo) {
     // Today outside the working year: the empty start is refused.
     ui::impostaoggi(QDate(2004, 1, 10));
     QString dalla, alla;
-    r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+    r.atteso(ui::esclamazione, "Errore", "La data deve essere dell'anno 2003");
     EXPECT_EQ(controllaperiodo(dalla, alla), 2);
     r.verifica();
 }
@@ -206,7 +208,7 @@ TEST_F(Elenchi, DataRifiutataFocusNelCampoNienteStampato) {
     esegui(w, "Rossi Mario", "31/06/2003", "");
     r.verifica();
     EXPECT_EQ(w.focusWidget(), w.text2);
-    r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+    r.atteso(ui::esclamazione, "Errore", "La data deve essere dell'anno 2003");
     esegui(w, "Rossi Mario", "01/03/2003", "01/03/2002");
     r.verifica();
     EXPECT_EQ(w.focusWidget(), w.text3);

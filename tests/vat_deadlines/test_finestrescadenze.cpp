@@ -72,7 +72,7 @@ TEST_F(Registrazione, ControlliInOrdine) {
         {"text3", "__/__/2003", "NON E' STATA INSERITA LA DATA DELLA FATTURA", "text3"},
         {"text3", "", "NON E' STATA INSERITA LA DATA DELLA FATTURA", "text3"},
         {"text3", "31/02/2003", "La data inserita non è valida", "text3"},
-        {"text3", "15/03/2002", "La data inserita non è valida", "text3"},
+        {"text3", "15/03/2002", "La data deve essere dell'anno 2003", "text3"},
         {"text4", "0", "NON E' STATO INSERITO L'IMPORTO", "text4"},
         {"text5", "__/__/____", "NON E' STATA INSERITA LA DATA DELLA SCADENZA", "text5"},
         {"text5", "31/02/2003", "La data inserita non è valida", "text5"},

@@ -179,7 +179,7 @@ TEST_F(Movimenti, OkControllaDallaDataEIlNominativoSenzaStampare) {
     text1->setFocus();
     text1->impostatesto("01/03/2002");
     figlio<controlli::CampoTesto>(w, "text2")->impostatesto("31/03/2003");
-    r.atteso(ui::esclamazione, "Errore", "La data inserita non è valida");
+    r.atteso(ui::esclamazione, "Errore", "La data deve essere dell'anno 2003");
     QTest::keyClick(text1, Qt::Key_Return);
     r.verifica();
     EXPECT_EQ(r.beeps, 1);

@@ -155,7 +155,7 @@ TEST_F(Vista, DataVuotaDaOggiEDataRifiutata) {
         ASSERT_EQ(l.size(), 1) << vuota.toStdString();
         EXPECT_EQ(l[0].left(13), "rc 15/03/2003");
     }
-    r.atteso(ui::esclamazione, "Errore", QString::fromUtf8("La data inserita non è valida"));
+    r.atteso(ui::esclamazione, "Errore", QString("La data deve essere dell'anno 2003"));
     dalladata(data(w), "15/03/2002");
     r.verifica();
     EXPECT_EQ(lista(w)->count(), 0);
