@@ -8,6 +8,7 @@
 
 #include "accounts/riep1.h"
 #include "accounts/riepilogo.h"
+#include "platform/isam/guasti.h"
 #include "stampeprova.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
@@ -246,6 +247,39 @@ TEST_F(RiepilogoProva, CifreDiOgniGenereDiConto) {
     EXPECT_EQ(totaleriepilogo(r.totalericavi, true), "1.234.468,81");
     EXPECT_EQ(totaleriepilogo(r.totalecosti, true), "950,20");
     EXPECT_EQ(totaleriepilogo(r.totalericavi - r.totalecosti, true), "1.233.518,61");
+}
+
+// A register that does not open is reported by its open and its close, and
+// the summary goes on with the others.
+TEST_F(RiepilogoProva, RegistroCheNonSiApreLeAltreContano) {
+    registrazioni();
+    ASSERT_EQ(VmxKill(nomearchivio("ia")), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, errorearchivi, rapporto(13, "apertura file", "iva acquisti", 23));
+    r.atteso(ui::esclamazione, errorearchivi, rapporto(4, "chiusura file", "iva acquisti", 42));
+    auto tabella = tabellamastri();
+    totalimastri(tabella);
+    r.verifica();
+    ASSERT_EQ(tabella.size(), 4u);
+    EXPECT_EQ(qint64(tabella[0].totale.decimillesimi), 12344675000);  // sales and takings only
+    EXPECT_EQ(qint64(tabella[1].totale.decimillesimi), 0);
+    EXPECT_EQ(qint64(tabella[2].totale.decimillesimi), 500000);
+}
+
+// A read that fails ends its register where it fails, with no message; the
+// registers after it count whole.
+TEST_F(RiepilogoProva, LetturaCheFallisceFinisceIlSuoRegistro) {
+    registrazioni();
+    VmxArmaGuasto(nomearchivio("iv"), VmxChiamata::get, 1, 13);
+    RisponditoreScriptato r;
+    auto tabella = tabellamastri();
+    totalimastri(tabella);
+    VmxDisarmaGuasti();
+    ASSERT_EQ(tabella.size(), 4u);
+    EXPECT_EQ(qint64(tabella[0].totale.decimillesimi), 100000 + 3000);  // purchases' row on the mastro, takings
+    EXPECT_EQ(qint64(tabella[1].totale.decimillesimi), 5003000);
+    EXPECT_EQ(qint64(tabella[2].totale.decimillesimi), 500000);
 }
 
 TEST(PagineRiepilogo, ControlloPaginaDopoOgniPosizioneMaiDopoITotali) {
