@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include <optional>
+#include <algorithm>
 
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
@@ -26,29 +26,20 @@ std::vector<PosizioneMastro> tabellamastri() {
 
 namespace {
 
-// The rows of one register in the order of its account key. The rows of an
-// account come together, so its mastro is read once for all of them.
+// Every row of one register in one read of the archive (its pages in
+// primary-key order), each record decoding only its account and its two
+// amounts; the sums gathered per account text, exactly, so that each
+// account is looked up once, after the three registers. A read that fails,
+// or a record that does not decode, ends the register there.
 template <class R>
-void sommaregistro(qint32 handle, qint16 chiave, std::vector<PosizioneMastro>& tabella,
-                   const QHash<QString, size_t>& posizioni, QHash<QString, std::optional<QString>>& mastri) {
-    QString trovata, primaria;
+void sommaregistro(qint32 handle, QHash<QString, Importo>& perconto) {
     R riga;
-    VmxBOF(handle, chiave);
-    while (VmxGet(handle, chiave, 2, QString(), trovata, primaria, riga) == 0) {
-        auto m = mastri.find(riga.contropartita);
-        if (m == mastri.end()) {
-            recconto conto;
-            QString t, k;
-            std::optional<QString> mastro;
-            if (VmxGet(hpc, 0, 1, riga.contropartita, t, k, conto) == 0) mastro = conto.mastro;
-            m = mastri.insert(riga.contropartita, mastro);
-        }
-        if (!m.value()) continue;  // no such account: the row counts nowhere
-        const auto p = posizioni.find(*m.value());
-        if (p == posizioni.end()) continue;
-        PosizioneMastro& pos = tabella[p.value()];
-        pos.totale = pos.totale + Importo::dadouble(riga.imponibile) + Importo::dadouble(riga.altriimporti);
-    }
+    VmxScorri(handle, [&](QByteArrayView, QByteArrayView dati) {
+        if (!decodifica(dati, riga, &R::contropartita, &R::imponibile, &R::altriimporti)) return false;
+        Importo& somma = perconto[riga.contropartita];
+        somma = somma + Importo::dadouble(riga.imponibile) + Importo::dadouble(riga.altriimporti);
+        return true;
+    });
 }
 
 const QString formatoriga[2] = {QStringLiteral("#,###,###,##0"), QStringLiteral("##,###,##0.00")};
@@ -57,18 +48,41 @@ const QString formatototale[2] = {QStringLiteral("##,###,###,##0"), QStringLiter
 }  // namespace
 
 void totalimastri(std::vector<PosizioneMastro>& tabella) {
-    QHash<QString, size_t> posizioni;
-    for (size_t i = 0; i < tabella.size(); ++i) posizioni.insert(tabella[i].codice, i);
-    QHash<QString, std::optional<QString>> mastri;
+    QHash<QString, Importo> perconto;
     apriia();
-    sommaregistro<recivaacquisti>(hia, 12, tabella, posizioni, mastri);
+    sommaregistro<recivaacquisti>(hia, perconto);
     chiudiia();
     apriiv();
-    sommaregistro<recivavendite>(hiv, 11, tabella, posizioni, mastri);
+    sommaregistro<recivavendite>(hiv, perconto);
     chiudiiv();
     apriic();
-    sommaregistro<recivacorrispettivi>(hic, 9, tabella, posizioni, mastri);
+    sommaregistro<recivacorrispettivi>(hic, perconto);
     chiudiic();
+
+    // A row's account is the "pc" record a seek of its text finds: the text
+    // cut to the length of the chart's codes, none for a blank one. Texts
+    // that cut to one code are one account, read once.
+    const qsizetype lunghezza = vocecatalogo(QStringLiteral("pc"))->lunghezzachiave;
+    QHash<QString, Importo> percodice;
+    for (auto c = perconto.cbegin(); c != perconto.cend(); ++c) {
+        const QString codice = c.key().left(lunghezza);
+        if (codice.isEmpty()) continue;
+        Importo& somma = percodice[codice];
+        somma = somma + c.value();
+    }
+    std::vector<QString> codici(percodice.keyBegin(), percodice.keyEnd());
+    std::sort(codici.begin(), codici.end());
+    QHash<QString, size_t> posizioni;
+    for (size_t i = 0; i < tabella.size(); ++i) posizioni.insert(tabella[i].codice, i);
+    // A code with no account, or whose account does not read, counts nowhere.
+    recconto conto;
+    VmxGetChiavi(hpc, codici, [&](const QString& codice, QByteArrayView dati) {
+        if (!decodifica(dati, conto, &recconto::mastro)) return;
+        const auto p = posizioni.constFind(conto.mastro);
+        if (p == posizioni.cend()) return;
+        PosizioneMastro& pos = tabella[p.value()];
+        pos.totale = pos.totale + percodice.value(codice);
+    });
 }
 
 QString rigariepilogo(const QString& descrizione, Importo importo, bool ineuro) {

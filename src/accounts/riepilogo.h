@@ -22,8 +22,9 @@ std::vector<PosizioneMastro> tabellamastri();
 
 // Adds to each mastro's total the taxable and other amounts of every row of
 // "ia", "iv" and "ic" (each opened and closed here) whose account has the
-// mastro's code in its `mastro`. Each account is read once; a row whose
-// account is not in "pc" counts nowhere.
+// mastro's code in its `mastro`. Each register is read once, whole, at the
+// cost of its pages, its rows summed per account; then each account is read
+// once. A row whose account is not in "pc" counts nowhere.
 void totalimastri(std::vector<PosizioneMastro>& tabella);
 
 // A summary line: the description in 30 characters, the amount right-aligned

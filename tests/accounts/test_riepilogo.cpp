@@ -8,6 +8,7 @@
 
 #include "accounts/riep1.h"
 #include "accounts/riepilogo.h"
+#include "platform/isam/guasti.h"
 #include "stampeprova.h"
 #include "support/comuni.h"
 #include "support/risponditore.h"
@@ -36,6 +37,27 @@ public:
         r.imponibile = imponibile;
         r.altriimporti = altri;
         scrivi(registro, chiave, r);
+    }
+
+    struct Riga {
+        QString chiave, conto;
+        double imponibile, altri;
+    };
+    // Many rows of one register through one handle, in one transaction.
+    template <class R>
+    void movimenti(const char* registro, const std::vector<Riga>& righe) {
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nomearchivio(registro), 0, 3, h, VmxPassword), 0);
+        ASSERT_EQ(VmxBeginTrans({h}), 0);
+        for (const Riga& g : righe) {
+            R r;
+            r.contropartita = g.conto;
+            r.imponibile = g.imponibile;
+            r.altriimporti = g.altri;
+            EXPECT_EQ(VmxPut(h, g.chiave, r, 1), 0);
+        }
+        EXPECT_EQ(VmxCommitTrans(), 0);
+        VmxClose(h);
     }
 
     // Two revenue mastri (one without rows), a cost mastro and one of
@@ -157,6 +179,107 @@ TEST_F(RiepilogoProva, SeicentoMastri) {
     const RiepilogoMastri r = calcolariepilogo(tabella, true);
     ASSERT_EQ(r.costi.size(), 600);
     EXPECT_EQ(r.costi[599], riga("Mastro 599", "12,34"));
+}
+
+// The figures of a year whose rows name accounts of every kind, in an order
+// of their own in each register: a customer, a supplier, an account under a
+// mastro of the other class, a mastro itself, a code longer than the chart's
+// (its first five characters name the account), an empty one, accounts
+// under a mastro that does not exist, a mastro whose own mastro is blank;
+// credit notes, fractions of a cent, and three hundred rows of cents whose
+// sum in doubles would not be exact.
+TEST_F(RiepilogoProva, CifreDiOgniGenereDiConto) {
+    voce("00001", "Clienti", "m", {}, "");
+    voce("00060", "Ricavi vendite", "m", {}, "r");
+    voce("00061", "Spese generali", "m", {}, "c");
+    voce("00062", "Varie", "m", {}, "x");
+    recconto senzarimando = voce("00064", "Mastro senza rimando", "m", {}, "c");
+    senzarimando.mastro.clear();
+    ASSERT_EQ(VmxPut(hpc, "00064", senzarimando, 2), 0);
+    voce("00070", "Merci", "cc", "00060", "r");
+    voce("00071", "Affitti", "cc", "00061", "c");
+    voce("00072", "Diverse", "cc", "00062", "x");
+    voce("00073", "Costo sotto i ricavi", "cc", "00060", "c");
+    voce("00074", "Sotto nessun mastro", "cc", "00099", "c");
+    voce("00075", "Fornitore", "f");
+    voce("00076", "Sotto il mastro senza rimando", "cc", "00064", "c");
+    voce("01001", "Cliente", "c");
+    movimenti<recivavendite>("iv", {{"00000007", "00060", 0.01, 0},  // the mastro itself
+                                    {"00000001", "00070", 1234567.10, 0.20},
+                                    {"00000002", "00070", -100.10, 0},  // credit note
+                                    {"00000003", "00073", 0.10, 0.20},
+                                    {"00000004", "01001", 500, 0},
+                                    {"00000005", "000701", 1, 0},
+                                    {"00000006", "", 9, 0}});
+    movimenti<recivaacquisti>("ia", {{"00000001", "00071", 500.25, 0.05},
+                                     {"00000002", "00099", 7777, 0},  // no such account
+                                     {"00000003", "00074", 33, 0},
+                                     {"00000004", "00075", 44, 0},
+                                     {"00000005", "00071", 1.005, -0.0001},
+                                     {"00000006", "00076", 12.5, 0},
+                                     {"00000007", "00064", 3, 0}});
+    std::vector<Riga> corrispettivi = {{"00000001", "00070", 0.10, 0.20},
+                                       {"00000002", "00072", 50, 0},
+                                       {"00000003", "00071", -0.05, -0.05}};
+    for (int k = 1; k <= 300; ++k)
+        corrispettivi.push_back({QString("%1").arg(1000 + k, 8, 10, QChar('0')), "00071", k / 100.0, k % 2 ? 0 : -0.1});
+    movimenti<recivacorrispettivi>("ic", corrispettivi);
+    auto tabella = tabellamastri();
+    totalimastri(tabella);
+    const struct {
+        const char* codice;
+        qint64 decimillesimi;
+    } attese[] = {
+        {"00001", 5000000},      // the customer's 500
+        {"00060", 12344688100},  // 1.234.567,30 - 100,10 + 0,30 + 1 + 0,01 + 0,30
+        {"00061", 9377049},      // 500,30 + 1,0049 - 0,10 + 451,50 - 15
+        {"00062", 500000},
+        {"00064", 125000},  // the account under it; its own row counts nowhere
+    };
+    ASSERT_EQ(tabella.size(), std::size(attese));
+    for (size_t i = 0; i < tabella.size(); ++i) {
+        EXPECT_EQ(tabella[i].codice, attese[i].codice);
+        EXPECT_EQ(qint64(tabella[i].totale.decimillesimi), attese[i].decimillesimi) << attese[i].codice;
+    }
+    const RiepilogoMastri r = calcolariepilogo(tabella, true);
+    EXPECT_EQ(r.ricavi, QStringList{riga("Ricavi vendite", "1.234.468,81")});
+    EXPECT_EQ(r.costi, (QStringList{riga("Spese generali", "937,70"), riga("Mastro senza rimando", "12,50")}));
+    EXPECT_EQ(totaleriepilogo(r.totalericavi, true), "1.234.468,81");
+    EXPECT_EQ(totaleriepilogo(r.totalecosti, true), "950,20");
+    EXPECT_EQ(totaleriepilogo(r.totalericavi - r.totalecosti, true), "1.233.518,61");
+}
+
+// A register that does not open is reported by its open and its close, and
+// the summary goes on with the others.
+TEST_F(RiepilogoProva, RegistroCheNonSiApreLeAltreContano) {
+    registrazioni();
+    ASSERT_EQ(VmxKill(nomearchivio("ia")), 0);
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Errore", "ERRORE DOS");
+    r.atteso(ui::esclamazione, errorearchivi, rapporto(13, "apertura file", "iva acquisti", 23));
+    r.atteso(ui::esclamazione, errorearchivi, rapporto(4, "chiusura file", "iva acquisti", 42));
+    auto tabella = tabellamastri();
+    totalimastri(tabella);
+    r.verifica();
+    ASSERT_EQ(tabella.size(), 4u);
+    EXPECT_EQ(qint64(tabella[0].totale.decimillesimi), 12344675000);  // sales and takings only
+    EXPECT_EQ(qint64(tabella[1].totale.decimillesimi), 0);
+    EXPECT_EQ(qint64(tabella[2].totale.decimillesimi), 500000);
+}
+
+// A read that fails ends its register where it fails, with no message; the
+// registers after it count whole.
+TEST_F(RiepilogoProva, LetturaCheFallisceFinisceIlSuoRegistro) {
+    registrazioni();
+    VmxArmaGuasto(nomearchivio("iv"), VmxChiamata::get, 1, 13);
+    RisponditoreScriptato r;
+    auto tabella = tabellamastri();
+    totalimastri(tabella);
+    VmxDisarmaGuasti();
+    ASSERT_EQ(tabella.size(), 4u);
+    EXPECT_EQ(qint64(tabella[0].totale.decimillesimi), 100000 + 3000);  // purchases' row on the mastro, takings
+    EXPECT_EQ(qint64(tabella[1].totale.decimillesimi), 5003000);
+    EXPECT_EQ(qint64(tabella[2].totale.decimillesimi), 500000);
 }
 
 TEST(PagineRiepilogo, ControlloPaginaDopoOgniPosizioneMaiDopoITotali) {
