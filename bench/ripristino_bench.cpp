@@ -12,6 +12,10 @@
 //        carried by its copy in 2004
 //   new  "Ripristino archivi" of the 2004 backup from just after its
 //        opening: every carried item of 2003 open again there
+//   contradiction  the old one again, against a 2004 where 600 of the
+//        copies of 2003's deadlines were acted on after the carry-overs
+//        (one in two paid, the others revised): each told as a
+//        contradiction, the rest recognised
 // each against the extraction of the same backup into a folder of its own
 // plus the raw read. The two restores take turns with the restore of 2004
 // after the carry-overs (untimed), which brings the years back to where
@@ -32,6 +36,9 @@
 //                                      over the base: the least a restore
 //                                      writing as the archives do can reach
 //   new_restore_ratio <x>              the same (goal <= 1.5)
+//   contradiction_restore_ratio <x>    the same (goal <= 1.5)
+//   contradiction_restore_told <n>     the contradictions the restore
+//                                      told (verification runs too)
 //   old_restore_longest_pause <s>      the longest stretch, in seconds, of
 //                                      the agreement (from its first report
 //                                      to the restore's end) with no report
@@ -99,10 +106,18 @@ bool preparanegozio(const annogrande::Misura& m, const QString& zip2003, const Q
     return ok && backup(nuovo, zipriportato);
 }
 
+// 2004 as the carry-overs left it, with `quante` copies of 2003's customer
+// deadlines acted on in their own year (one in two paid, the others
+// revised), backed up into `zip`; then put back as it was.
+bool contraddici(int quante, const QString& zip, const QString& zipriportato);
+
 // The longest stretch of the agreement, in seconds, with no report: from
 // its first report to the end of the restore, the longest while a window
 // would not be served.
 double pausa = 0;
+
+// The contradictions the last restore told.
+qint64 dette = 0;
 
 bool ripristina(const QString& zip) {
     banco::Pausa p;
@@ -110,10 +125,37 @@ bool ripristina(const QString& zip) {
         ripristinaarchivi(zip, dirdati, {}, false, [&](const QString&, qint64, qint64) { p.segna(); });
     p.fine();
     pausa = p.piulunga;
+    dette = e.contraddizioni.size();
     if (e.codice != codicezip::fatto)
         std::fprintf(stderr, "%s: ripristino di %s: %d %d %s\n", programma, qPrintable(QFileInfo(zip).fileName()),
                      e.codice, e.sottocodice, qPrintable(e.rifiuto));
     return e.codice == codicezip::fatto;
+}
+
+bool contraddici(int quante, const QString& zip, const QString& zipriportato) {
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio(QStringLiteral("sd"), nuovo, codazienda), 0, 3, h, VmxPassword) != 0) return false;
+    std::vector<std::pair<QString, recscadenzacliente>> copie;
+    recscadenzacliente r;
+    bool ok = true;
+    const qint16 letto = VmxScorri(h, [&](QByteArrayView chiave, QByteArrayView dati) {
+        if (!decodifica(dati, r)) return ok = false;
+        copie.emplace_back(QString::fromUtf8(chiave), r);
+        return int(copie.size()) < quante;
+    });
+    ok = ok && letto == 0 && int(copie.size()) == quante && VmxBeginTrans({h}) == 0;
+    for (std::size_t i = 0; ok && i < copie.size(); ++i) {
+        auto& [chiave, s] = copie[i];
+        if (i % 2 == 0)
+            s.datapagamento = s.datascadenza;
+        else
+            s.importo += 1000;
+        ok = VmxPut(h, chiave, s, 2) == 0;
+    }
+    ok = ok && VmxCommitTrans() == 0;
+    if (VmxInTrans()) VmxRollbackTrans();
+    VmxClose(h);
+    return ok && backup(nuovo, zip) && ripristina(zipriportato);
 }
 
 // ---- what the restore cannot do without -------------------------------------------
@@ -245,26 +287,20 @@ struct Tempi {
 };
 
 int corpo(const QString& cartella) {
-    int argc = 1;
-    char nome[] = "ripristino_bench";
-    char* argv[] = {nome, nullptr};
-    QCoreApplication app(argc, argv);
-    codazienda = QStringLiteral("AB");
-    euro = 0;
-    banco::Nessuno nessuno(programma);
-    ui::installarisponditore(&nessuno);
-
-    const int verifica = banco::righeverifica();
-    const annogrande::Misura m = annogrande::dimensioni(verifica ? verifica : 100000);
+    annogrande::Banco b(programma, 100000);
+    const int verifica = b.verifica;
+    const annogrande::Misura& m = b.misura;
     dirdati = cartella + QStringLiteral("/dati/");
     const QString estratti = cartella + QStringLiteral("/estratti");
     const QString zip2003 = cartella + QStringLiteral("/2003.zip"), zip2004 = cartella + QStringLiteral("/2004.zip"),
-                  zipriportato = cartella + QStringLiteral("/2004riportato.zip");
+                  zipriportato = cartella + QStringLiteral("/2004riportato.zip"),
+                  zipcontraddetto = cartella + QStringLiteral("/2004contraddetto.zip");
     QDir().mkpath(dirdati);
     std::fprintf(stderr, "%s: preparazione di %d articoli, %d + %d scadenze, %d documenti...\n", programma,
                  m.articoli, m.clienti, m.fornitori, m.documenti);
     const auto inizio = banco::orologio::now();
-    bool ok = preparanegozio(m, zip2003, zip2004, zipriportato);
+    bool ok = preparanegozio(m, zip2003, zip2004, zipriportato) &&
+              contraddici(std::min(600, m.clienti), zipcontraddetto, zipriportato);
     std::fprintf(stderr, "%s: dati pronti in %.1f s\n", programma,
                  std::chrono::duration<double>(banco::orologio::now() - inizio).count());
 
@@ -289,7 +325,8 @@ int corpo(const QString& cartella) {
     // One untimed turn with the counts, then the timed ones.
     Conti vecchiascadenze, vecchiadocumenti, nuovascadenze, nuovadocumenti;
     qint64 copiedopo = -1;
-    Tempi tv, tn;
+    Tempi tv, tn, tc;
+    qint64 contraddizioni = -1;
     for (int giro = 0; ok && giro <= (verifica ? 0 : giri); ++giro) {
         const double v = banco::misura([&] { return ripristina(zip2003); }, ok);
         tv.pausa = std::max(tv.pausa, pausa);
@@ -306,15 +343,20 @@ int corpo(const QString& cartella) {
         const double nb = banco::misura([&] { return estrai(zip2004, estratti) && letturagrezza(); }, ok);
         // Back to the years as the carry-overs left them.
         ok = ok && ripristina(zipriportato);
+        // The old restore against the copies acted on, and back.
+        ok = ok && ripristina(zipcontraddetto);
+        const double c = banco::misura([&] { return ripristina(zip2003); }, ok);
+        if (giro == 0) contraddizioni = dette;
+        ok = ok && ripristina(zipriportato);
         if (giro == 0) continue;
+        tc.nostro = std::min(tc.nostro, c);
         tv.nostro = std::min(tv.nostro, v);
         tv.base = std::min(tv.base, vb);
         tv.minimo = std::min(tv.minimo, vb + vs);
         tn.nostro = std::min(tn.nostro, n);
         tn.base = std::min(tn.base, nb);
     }
-    ui::installarisponditore(nullptr);
-    if (!ok || nessuno.messaggi != 0) {
+    if (!ok || b.nessuno.messaggi != 0) {
         std::fprintf(stderr, "%s: una misura non è riuscita\n", programma);
         return 1;
     }
@@ -326,6 +368,7 @@ int corpo(const QString& cartella) {
     std::printf("restore_mark_items %lld\n", vocisegno);
     std::printf("restore_mark_bytes_per_item %.1f\n", vocisegno ? double(bytesegno) / double(vocisegno) : 0.0);
     std::printf("restore_mark_write_seconds %.3f\n", tempsegno);
+    std::printf("contradiction_restore_told %lld\n", contraddizioni);
     if (verifica) return 0;
     std::fprintf(stderr, "%s: ripristino del 2003 %.3f s, estrazione e lettura %.3f s\n", programma, tv.nostro,
                  tv.base);
@@ -335,6 +378,8 @@ int corpo(const QString& cartella) {
     std::printf("old_restore_ratio %.2f\n", tv.nostro / tv.base);
     std::printf("old_restore_floor_ratio %.2f\n", tv.minimo / tv.base);
     std::printf("new_restore_ratio %.2f\n", tn.nostro / tn.base);
+    std::fprintf(stderr, "%s: ripristino del 2003 contro le copie toccate %.3f s\n", programma, tc.nostro);
+    std::printf("contradiction_restore_ratio %.2f\n", tc.nostro / tv.base);
     std::printf("old_restore_longest_pause %.2f\n", tv.pausa);
     std::printf("new_restore_longest_pause %.2f\n", tn.pausa);
     return 0;

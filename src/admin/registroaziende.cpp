@@ -2,10 +2,13 @@
 #include "shell/avvio.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QRegularExpression>
+
+#include <set>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -51,11 +54,21 @@ bool leggiazienda(const QString& codice) {
 }
 
 QStringList annidisponibili(const QString& codice) {
+    // The folder read once, no archive opened: a year is listed by its "ct"
+    // under its very name, a file of its own (no link), as a year is there
+    // while its "ct" is, whether or not it opens (the choice of one that
+    // does not open says so).
+    const QString fine = codice + QStringLiteral("ct.isd");
+    std::set<int> presenti;
+    for (const QString& f : QDir(dirdati).entryList(QDir::Files | QDir::NoSymLinks))
+        if (f.size() == 4 + fine.size() && f.endsWith(fine)) {
+            bool cifre = false;
+            const int anno = f.left(4).toInt(&cifre);
+            if (cifre && f.left(4) == QString::number(anno)) presenti.insert(anno);
+        }
     QStringList anni;
-    for (int anno = 1990; anno <= 2030; ++anno) {
-        const QString a = QString::number(anno);
-        if (esisteanno(a, codice)) anni << a;
-    }
+    for (const int anno : presenti)
+        if (anno >= 1990 && anno <= 2030) anni << QString::number(anno);
     return anni;
 }
 
