@@ -12,10 +12,11 @@
 //        carried by its copy in 2004
 //   new  "Ripristino archivi" of the 2004 backup from just after its
 //        opening: every carried item of 2003 open again there
-//   contradiction  the old one again, against a 2004 where 600 of the
-//        copies of 2003's deadlines were acted on after the carry-overs
-//        (one in two paid, the others revised): each told as a
-//        contradiction, the rest recognised
+//   contradiction  "Ripristino archivi" of a 2003 backup from after the
+//        carry-overs where the originals of 600 of 2003's customer
+//        deadlines were then removed, paid or revised, against a 2004
+//        where their copies were paid or revised: each named as a
+//        contradiction
 // each against the extraction of the same backup into a folder of its own
 // plus the raw read. The two restores take turns with the restore of 2004
 // after the carry-overs (untimed), which brings the years back to where
@@ -37,8 +38,7 @@
 //                                      writing as the archives do can reach
 //   new_restore_ratio <x>              the same (goal <= 1.5)
 //   contradiction_restore_ratio <x>    the same (goal <= 1.5)
-//   contradiction_restore_told <n>     the contradictions the restore
-//                                      told (verification runs too)
+//   contradiction_restore_told <n>     the contradictions it named
 //   old_restore_longest_pause <s>      the longest stretch, in seconds, of
 //                                      the agreement (from its first report
 //                                      to the restore's end) with no report
@@ -63,6 +63,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -106,10 +107,13 @@ bool preparanegozio(const annogrande::Misura& m, const QString& zip2003, const Q
     return ok && backup(nuovo, zipriportato);
 }
 
-// 2004 as the carry-overs left it, with `quante` copies of 2003's customer
-// deadlines acted on in their own year (one in two paid, the others
-// revised), backed up into `zip`; then put back as it was.
-bool contraddici(int quante, const QString& zip, const QString& zipriportato);
+// From the years as the carry-overs left them, backed up into `riportato`
+// (2003) and `zipriportato` (2004): `quante` copies of 2003's customer
+// deadlines acted on in 2004 (one in two paid, the others revised) and
+// their originals then removed, paid or revised in 2003 in turn, each year
+// backed up (`vecchio` 2003, `nuovo` 2004); then both years put back.
+bool contraddici(int quante, const QString& riportato, const QString& zipriportato, const QString& zipvecchio,
+                 const QString& zipnuovo);
 
 // The longest stretch of the agreement, in seconds, with no report: from
 // its first report to the end of the restore, the longest while a window
@@ -132,30 +136,52 @@ bool ripristina(const QString& zip) {
     return e.codice == codicezip::fatto;
 }
 
-bool contraddici(int quante, const QString& zip, const QString& zipriportato) {
+// Records of the customer deadlines of `anno`: the first `quante` (all
+// when 0), or those under `chiavi`, each changed by `cambia` (false: the
+// record goes) in one transaction.
+bool cambiascadenze(const QString& anno, int quante, const QStringList& chiavi,
+                    const std::function<bool(std::size_t, recscadenzacliente&)>& cambia) {
     qint32 h = 0;
-    if (VmxOpen(nomearchivio(QStringLiteral("sd"), nuovo, codazienda), 0, 3, h, VmxPassword) != 0) return false;
-    std::vector<std::pair<QString, recscadenzacliente>> copie;
+    if (VmxOpen(nomearchivio(QStringLiteral("sd"), anno, codazienda), 0, 3, h, VmxPassword) != 0) return false;
+    std::vector<std::pair<QString, recscadenzacliente>> scelte;
     recscadenzacliente r;
     bool ok = true;
     const qint16 letto = VmxScorri(h, [&](QByteArrayView chiave, QByteArrayView dati) {
+        const QString k = QString::fromUtf8(chiave);
+        if (!chiavi.isEmpty() && !chiavi.contains(k)) return true;
         if (!decodifica(dati, r)) return ok = false;
-        copie.emplace_back(QString::fromUtf8(chiave), r);
-        return int(copie.size()) < quante;
+        scelte.emplace_back(k, r);
+        return quante == 0 || int(scelte.size()) < quante;
     });
-    ok = ok && letto == 0 && int(copie.size()) == quante && VmxBeginTrans({h}) == 0;
-    for (std::size_t i = 0; ok && i < copie.size(); ++i) {
-        auto& [chiave, s] = copie[i];
-        if (i % 2 == 0)
-            s.datapagamento = s.datascadenza;
-        else
-            s.importo += 1000;
-        ok = VmxPut(h, chiave, s, 2) == 0;
+    ok = ok && letto == 0 && VmxBeginTrans({h}) == 0;
+    for (std::size_t i = 0; ok && i < scelte.size(); ++i) {
+        auto& [chiave, s] = scelte[i];
+        ok = cambia(i, s) ? VmxPut(h, chiave, s, 2) == 0 : VmxDelete(h, chiave) == 0;
     }
     ok = ok && VmxCommitTrans() == 0;
     if (VmxInTrans()) VmxRollbackTrans();
     VmxClose(h);
-    return ok && backup(nuovo, zip) && ripristina(zipriportato);
+    return ok && !scelte.empty();
+}
+
+bool contraddici(int quante, const QString& riportato, const QString& zipriportato, const QString& zipvecchio,
+                 const QString& zipnuovo) {
+    QStringList originali;
+    bool ok = backup(vecchio, riportato) && cambiascadenze(nuovo, quante, {}, [&](std::size_t i, recscadenzacliente& s) {
+        originali << originedi(s.riservato10).section(u' ', 0, 0);
+        if (i % 2 == 0)
+            s.datapagamento = s.datascadenza;
+        else
+            s.importo += 1000;
+        return true;
+    });
+    ok = ok && cambiascadenze(vecchio, 0, originali, [](std::size_t i, recscadenzacliente& s) {
+        if (i % 3 == 1) s.datapagamento = s.datascadenza;
+        if (i % 3 == 2) s.importo += 2000;
+        return i % 3 != 0;
+    });
+    return ok && backup(vecchio, zipvecchio) && backup(nuovo, zipnuovo) && ripristina(riportato) &&
+           ripristina(zipriportato);
 }
 
 // ---- what the restore cannot do without -------------------------------------------
@@ -294,13 +320,15 @@ int corpo(const QString& cartella) {
     const QString estratti = cartella + QStringLiteral("/estratti");
     const QString zip2003 = cartella + QStringLiteral("/2003.zip"), zip2004 = cartella + QStringLiteral("/2004.zip"),
                   zipriportato = cartella + QStringLiteral("/2004riportato.zip"),
-                  zipcontraddetto = cartella + QStringLiteral("/2004contraddetto.zip");
+                  zip2003riportato = cartella + QStringLiteral("/2003riportato.zip"),
+                  zip2003contro = cartella + QStringLiteral("/2003contro.zip"),
+                  zip2004contro = cartella + QStringLiteral("/2004contro.zip");
     QDir().mkpath(dirdati);
     std::fprintf(stderr, "%s: preparazione di %d articoli, %d + %d scadenze, %d documenti...\n", programma,
                  m.articoli, m.clienti, m.fornitori, m.documenti);
     const auto inizio = banco::orologio::now();
     bool ok = preparanegozio(m, zip2003, zip2004, zipriportato) &&
-              contraddici(std::min(600, m.clienti), zipcontraddetto, zipriportato);
+              contraddici(std::min(600, m.clienti), zip2003riportato, zipriportato, zip2003contro, zip2004contro);
     std::fprintf(stderr, "%s: dati pronti in %.1f s\n", programma,
                  std::chrono::duration<double>(banco::orologio::now() - inizio).count());
 
@@ -343,13 +371,15 @@ int corpo(const QString& cartella) {
         const double nb = banco::misura([&] { return estrai(zip2004, estratti) && letturagrezza(); }, ok);
         // Back to the years as the carry-overs left them.
         ok = ok && ripristina(zipriportato);
-        // The old restore against the copies acted on, and back.
-        ok = ok && ripristina(zipcontraddetto);
-        const double c = banco::misura([&] { return ripristina(zip2003); }, ok);
+        // The copies acted on, then the originals against them, and back.
+        ok = ok && ripristina(zip2004contro);
+        const double c = banco::misura([&] { return ripristina(zip2003contro); }, ok);
         if (giro == 0) contraddizioni = dette;
-        ok = ok && ripristina(zipriportato);
+        const double cb = banco::misura([&] { return estrai(zip2003contro, estratti) && letturagrezza(); }, ok);
+        ok = ok && ripristina(zip2003riportato) && ripristina(zipriportato);
         if (giro == 0) continue;
         tc.nostro = std::min(tc.nostro, c);
+        tc.base = std::min(tc.base, cb);
         tv.nostro = std::min(tv.nostro, v);
         tv.base = std::min(tv.base, vb);
         tv.minimo = std::min(tv.minimo, vb + vs);
@@ -378,8 +408,9 @@ int corpo(const QString& cartella) {
     std::printf("old_restore_ratio %.2f\n", tv.nostro / tv.base);
     std::printf("old_restore_floor_ratio %.2f\n", tv.minimo / tv.base);
     std::printf("new_restore_ratio %.2f\n", tn.nostro / tn.base);
-    std::fprintf(stderr, "%s: ripristino del 2003 contro le copie toccate %.3f s\n", programma, tc.nostro);
-    std::printf("contradiction_restore_ratio %.2f\n", tc.nostro / tv.base);
+    std::fprintf(stderr, "%s: ripristino del 2003 contro le copie toccate %.3f s, estrazione e lettura %.3f s\n",
+                 programma, tc.nostro, tc.base);
+    std::printf("contradiction_restore_ratio %.2f\n", tc.nostro / tc.base);
     std::printf("old_restore_longest_pause %.2f\n", tv.pausa);
     std::printf("new_restore_longest_pause %.2f\n", tn.pausa);
     return 0;

@@ -1,14 +1,13 @@
 #include "admin/registroaziende.h"
 #include "shell/avvio.h"
 
+#include <sys/stat.h>
+
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QRegularExpression>
-
-#include <set>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -54,21 +53,17 @@ bool leggiazienda(const QString& codice) {
 }
 
 QStringList annidisponibili(const QString& codice) {
-    // The folder read once, no archive opened: a year is listed by its "ct"
-    // under its very name, a file of its own (no link), as a year is there
-    // while its "ct" is, whether or not it opens (the choice of one that
-    // does not open says so).
-    const QString fine = codice + QStringLiteral("ct.isd");
-    std::set<int> presenti;
-    for (const QString& f : QDir(dirdati).entryList(QDir::Files | QDir::NoSymLinks))
-        if (f.size() == 4 + fine.size() && f.endsWith(fine)) {
-            bool cifre = false;
-            const int anno = f.left(4).toInt(&cifre);
-            if (cifre && f.left(4) == QString::number(anno)) presenti.insert(anno);
-        }
+    // No archive opened and no reading of the folder, whatever it holds: a
+    // year is there by its "ct" under its very name, a file of its own (no
+    // link), whether or not it opens (the choice of one that does not open
+    // says so).
     QStringList anni;
-    for (const int anno : presenti)
-        if (anno >= 1990 && anno <= 2030) anni << QString::number(anno);
+    for (int anno = 1990; anno <= 2030; ++anno) {
+        const QString a = QString::number(anno);
+        struct stat st;
+        const QByteArray ct = QFile::encodeName(nomearchivio(QStringLiteral("ct"), a, codice) + QStringLiteral(".isd"));
+        if (::lstat(ct.constData(), &st) == 0 && S_ISREG(st.st_mode)) anni << a;
+    }
     return anni;
 }
 

@@ -64,8 +64,8 @@ TEST_F(InstallazioneProva, AnniDisponibiliSoloTraIl1990EIl2030) {
     EXPECT_TRUE(annidisponibili("AC").isEmpty());
 }
 
-// The years come from one reading of the folder: a year is there by its
-// "ct" under its very name, a file of its own, whether or not it opens.
+// A year is there by its "ct" under its very name, a file of its own,
+// whether or not it opens.
 TEST_F(InstallazioneProva, AnniDisponibiliDaiFileDellaCartella) {
     ASSERT_EQ(creaarchiviazienda(dirdati, "2005", "AB"), 0);
     const auto scrivi = [](const QString& nome) {
