@@ -161,6 +161,27 @@ inline bool riempianno(const Misura& m, const char* programma) {
 }
 
 
+// The run of a benchmark of the shop: its application, company "AB" in
+// lire, no one at the screen (any message is counted in `nessuno`) until it
+// ends, and the size asked for (banco::righeverifica, else `piena`).
+struct Banco {
+    explicit Banco(const char* programma, int piena)
+        : nome(programma), app(argc, argv), nessuno(programma), verifica(banco::righeverifica()),
+          misura(dimensioni(verifica ? verifica : piena)) {
+        codazienda = QStringLiteral("AB");
+        euro = 0;
+        ui::installarisponditore(&nessuno);
+    }
+    ~Banco() { ui::installarisponditore(nullptr); }
+    QByteArray nome;
+    int argc = 1;
+    char* argv[2] = {nome.data(), nullptr};
+    QCoreApplication app;
+    banco::Nessuno nessuno;
+    const int verifica;
+    const Misura misura;
+};
+
 // The working year `anno` as the year's end runs find it: its "ct", "pc"
 // and "pr" open in the shared handles.
 inline bool apriannocorrente(const QString& anno) {

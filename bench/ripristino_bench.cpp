@@ -12,6 +12,11 @@
 //        carried by its copy in 2004
 //   new  "Ripristino archivi" of the 2004 backup from just after its
 //        opening: every carried item of 2003 open again there
+//   contradiction  "Ripristino archivi" of a 2003 backup from after the
+//        carry-overs where the originals of 600 of 2003's customer
+//        deadlines were then removed, paid or revised, against a 2004
+//        where their copies were paid or revised: each named as a
+//        contradiction
 // each against the extraction of the same backup into a folder of its own
 // plus the raw read. The two restores take turns with the restore of 2004
 // after the carry-overs (untimed), which brings the years back to where
@@ -32,6 +37,8 @@
 //                                      over the base: the least a restore
 //                                      writing as the archives do can reach
 //   new_restore_ratio <x>              the same (goal <= 1.5)
+//   contradiction_restore_ratio <x>    the same (goal <= 1.5)
+//   contradiction_restore_told <n>     the contradictions it named
 //   old_restore_longest_pause <s>      the longest stretch, in seconds, of
 //                                      the agreement (from its first report
 //                                      to the restore's end) with no report
@@ -56,6 +63,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -99,10 +107,21 @@ bool preparanegozio(const annogrande::Misura& m, const QString& zip2003, const Q
     return ok && backup(nuovo, zipriportato);
 }
 
+// From the years as the carry-overs left them, backed up into `riportato`
+// (2003) and `zipriportato` (2004): `quante` copies of 2003's customer
+// deadlines acted on in 2004 (one in two paid, the others revised) and
+// their originals then removed, paid or revised in 2003 in turn, each year
+// backed up (`vecchio` 2003, `nuovo` 2004); then both years put back.
+bool contraddici(int quante, const QString& riportato, const QString& zipriportato, const QString& zipvecchio,
+                 const QString& zipnuovo);
+
 // The longest stretch of the agreement, in seconds, with no report: from
 // its first report to the end of the restore, the longest while a window
 // would not be served.
 double pausa = 0;
+
+// The contradictions the last restore told.
+qint64 dette = 0;
 
 bool ripristina(const QString& zip) {
     banco::Pausa p;
@@ -110,10 +129,59 @@ bool ripristina(const QString& zip) {
         ripristinaarchivi(zip, dirdati, {}, false, [&](const QString&, qint64, qint64) { p.segna(); });
     p.fine();
     pausa = p.piulunga;
+    dette = e.contraddizioni.size();
     if (e.codice != codicezip::fatto)
         std::fprintf(stderr, "%s: ripristino di %s: %d %d %s\n", programma, qPrintable(QFileInfo(zip).fileName()),
                      e.codice, e.sottocodice, qPrintable(e.rifiuto));
     return e.codice == codicezip::fatto;
+}
+
+// Records of the customer deadlines of `anno`: the first `quante` (all
+// when 0), or those under `chiavi`, each changed by `cambia` (false: the
+// record goes) in one transaction.
+bool cambiascadenze(const QString& anno, int quante, const QStringList& chiavi,
+                    const std::function<bool(std::size_t, recscadenzacliente&)>& cambia) {
+    qint32 h = 0;
+    if (VmxOpen(nomearchivio(QStringLiteral("sd"), anno, codazienda), 0, 3, h, VmxPassword) != 0) return false;
+    std::vector<std::pair<QString, recscadenzacliente>> scelte;
+    recscadenzacliente r;
+    bool ok = true;
+    const qint16 letto = VmxScorri(h, [&](QByteArrayView chiave, QByteArrayView dati) {
+        const QString k = QString::fromUtf8(chiave);
+        if (!chiavi.isEmpty() && !chiavi.contains(k)) return true;
+        if (!decodifica(dati, r)) return ok = false;
+        scelte.emplace_back(k, r);
+        return quante == 0 || int(scelte.size()) < quante;
+    });
+    ok = ok && letto == 0 && VmxBeginTrans({h}) == 0;
+    for (std::size_t i = 0; ok && i < scelte.size(); ++i) {
+        auto& [chiave, s] = scelte[i];
+        ok = cambia(i, s) ? VmxPut(h, chiave, s, 2) == 0 : VmxDelete(h, chiave) == 0;
+    }
+    ok = ok && VmxCommitTrans() == 0;
+    if (VmxInTrans()) VmxRollbackTrans();
+    VmxClose(h);
+    return ok && !scelte.empty();
+}
+
+bool contraddici(int quante, const QString& riportato, const QString& zipriportato, const QString& zipvecchio,
+                 const QString& zipnuovo) {
+    QStringList originali;
+    bool ok = backup(vecchio, riportato) && cambiascadenze(nuovo, quante, {}, [&](std::size_t i, recscadenzacliente& s) {
+        originali << originedi(s.riservato10).section(u' ', 0, 0);
+        if (i % 2 == 0)
+            s.datapagamento = s.datascadenza;
+        else
+            s.importo += 1000;
+        return true;
+    });
+    ok = ok && cambiascadenze(vecchio, 0, originali, [](std::size_t i, recscadenzacliente& s) {
+        if (i % 3 == 1) s.datapagamento = s.datascadenza;
+        if (i % 3 == 2) s.importo += 2000;
+        return i % 3 != 0;
+    });
+    return ok && backup(vecchio, zipvecchio) && backup(nuovo, zipnuovo) && ripristina(riportato) &&
+           ripristina(zipriportato);
 }
 
 // ---- what the restore cannot do without -------------------------------------------
@@ -245,26 +313,22 @@ struct Tempi {
 };
 
 int corpo(const QString& cartella) {
-    int argc = 1;
-    char nome[] = "ripristino_bench";
-    char* argv[] = {nome, nullptr};
-    QCoreApplication app(argc, argv);
-    codazienda = QStringLiteral("AB");
-    euro = 0;
-    banco::Nessuno nessuno(programma);
-    ui::installarisponditore(&nessuno);
-
-    const int verifica = banco::righeverifica();
-    const annogrande::Misura m = annogrande::dimensioni(verifica ? verifica : 100000);
+    annogrande::Banco b(programma, 100000);
+    const int verifica = b.verifica;
+    const annogrande::Misura& m = b.misura;
     dirdati = cartella + QStringLiteral("/dati/");
     const QString estratti = cartella + QStringLiteral("/estratti");
     const QString zip2003 = cartella + QStringLiteral("/2003.zip"), zip2004 = cartella + QStringLiteral("/2004.zip"),
-                  zipriportato = cartella + QStringLiteral("/2004riportato.zip");
+                  zipriportato = cartella + QStringLiteral("/2004riportato.zip"),
+                  zip2003riportato = cartella + QStringLiteral("/2003riportato.zip"),
+                  zip2003contro = cartella + QStringLiteral("/2003contro.zip"),
+                  zip2004contro = cartella + QStringLiteral("/2004contro.zip");
     QDir().mkpath(dirdati);
     std::fprintf(stderr, "%s: preparazione di %d articoli, %d + %d scadenze, %d documenti...\n", programma,
                  m.articoli, m.clienti, m.fornitori, m.documenti);
     const auto inizio = banco::orologio::now();
-    bool ok = preparanegozio(m, zip2003, zip2004, zipriportato);
+    bool ok = preparanegozio(m, zip2003, zip2004, zipriportato) &&
+              contraddici(std::min(600, m.clienti), zip2003riportato, zipriportato, zip2003contro, zip2004contro);
     std::fprintf(stderr, "%s: dati pronti in %.1f s\n", programma,
                  std::chrono::duration<double>(banco::orologio::now() - inizio).count());
 
@@ -289,7 +353,8 @@ int corpo(const QString& cartella) {
     // One untimed turn with the counts, then the timed ones.
     Conti vecchiascadenze, vecchiadocumenti, nuovascadenze, nuovadocumenti;
     qint64 copiedopo = -1;
-    Tempi tv, tn;
+    Tempi tv, tn, tc;
+    qint64 contraddizioni = -1;
     for (int giro = 0; ok && giro <= (verifica ? 0 : giri); ++giro) {
         const double v = banco::misura([&] { return ripristina(zip2003); }, ok);
         tv.pausa = std::max(tv.pausa, pausa);
@@ -306,15 +371,22 @@ int corpo(const QString& cartella) {
         const double nb = banco::misura([&] { return estrai(zip2004, estratti) && letturagrezza(); }, ok);
         // Back to the years as the carry-overs left them.
         ok = ok && ripristina(zipriportato);
+        // The copies acted on, then the originals against them, and back.
+        ok = ok && ripristina(zip2004contro);
+        const double c = banco::misura([&] { return ripristina(zip2003contro); }, ok);
+        if (giro == 0) contraddizioni = dette;
+        const double cb = banco::misura([&] { return estrai(zip2003contro, estratti) && letturagrezza(); }, ok);
+        ok = ok && ripristina(zip2003riportato) && ripristina(zipriportato);
         if (giro == 0) continue;
+        tc.nostro = std::min(tc.nostro, c);
+        tc.base = std::min(tc.base, cb);
         tv.nostro = std::min(tv.nostro, v);
         tv.base = std::min(tv.base, vb);
         tv.minimo = std::min(tv.minimo, vb + vs);
         tn.nostro = std::min(tn.nostro, n);
         tn.base = std::min(tn.base, nb);
     }
-    ui::installarisponditore(nullptr);
-    if (!ok || nessuno.messaggi != 0) {
+    if (!ok || b.nessuno.messaggi != 0) {
         std::fprintf(stderr, "%s: una misura non è riuscita\n", programma);
         return 1;
     }
@@ -326,6 +398,7 @@ int corpo(const QString& cartella) {
     std::printf("restore_mark_items %lld\n", vocisegno);
     std::printf("restore_mark_bytes_per_item %.1f\n", vocisegno ? double(bytesegno) / double(vocisegno) : 0.0);
     std::printf("restore_mark_write_seconds %.3f\n", tempsegno);
+    std::printf("contradiction_restore_told %lld\n", contraddizioni);
     if (verifica) return 0;
     std::fprintf(stderr, "%s: ripristino del 2003 %.3f s, estrazione e lettura %.3f s\n", programma, tv.nostro,
                  tv.base);
@@ -335,6 +408,9 @@ int corpo(const QString& cartella) {
     std::printf("old_restore_ratio %.2f\n", tv.nostro / tv.base);
     std::printf("old_restore_floor_ratio %.2f\n", tv.minimo / tv.base);
     std::printf("new_restore_ratio %.2f\n", tn.nostro / tn.base);
+    std::fprintf(stderr, "%s: ripristino del 2003 contro le copie toccate %.3f s, estrazione e lettura %.3f s\n",
+                 programma, tc.nostro, tc.base);
+    std::printf("contradiction_restore_ratio %.2f\n", tc.nostro / tc.base);
     std::printf("old_restore_longest_pause %.2f\n", tv.pausa);
     std::printf("new_restore_longest_pause %.2f\n", tn.pausa);
     return 0;

@@ -28,8 +28,6 @@
 
 namespace {
 
-bool esiste(const EsercizioAzienda& a) { return archiviopresente(nomearchivio(QStringLiteral("ct"), a.second, a.first)); }
-
 // The archives of the agreement, each open once under its name; closed at
 // the end, the caller's status kept.
 struct Aperti {
@@ -465,6 +463,13 @@ struct Giudizio {
     QStringList& nuovetolte;
     // What the years were before the restore is not known.
     bool ignoto;
+    // The records of each archive as counted for the report, by handle:
+    // room made for them without counting again.
+    const std::unordered_map<qint32, qint64>& quanti;
+    std::size_t quantiin(qint32 h) const {
+        const auto i = quanti.find(h);
+        return i == quanti.end() ? 0 : std::size_t(i->second);
+    }
 };
 // What one kind tells the user: items open again, recognised, copies taken
 // out by MotivoTolta, a carry-over to run again.
@@ -496,7 +501,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const QString archivio = QString::fromLatin1(codice);
     fallito = vecchio;
     RecordScritto<R> scritto;
-    if (qint64 n = 0; VmxQuanti(hv, n) == 0) originali.reserve(size_t(n));
+    originali.reserve(g.quantiin(hv));
     // What the read before the restore kept of an archive nobody wrote
     // since is taken as it is; the rest read now.
     qint16 stato = 0;
@@ -514,7 +519,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     }
     if (stato == 0 && leggibili) {
         fallito = nuovo;
-        if (qint64 n = 0; VmxQuanti(hn, n) == 0) copie.reserve(size_t(n));
+        copie.reserve(g.quantiin(hn));
         stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
             g.passi.avanza();
             return leggicopia(primaria, dati, scritto, copie) || (leggibili = false);
@@ -738,6 +743,11 @@ std::vector<EsercizioAzienda> annidegliarchivi(const QStringList& nomi) {
 
 std::vector<EsercizioAzienda> annivicini(const QString& cartella, const std::vector<EsercizioAzienda>& anni) {
     const CartellaDati qui(cartella);
+    // The folder read once for every year asked after.
+    const VmxElenco elenco(cartella);
+    const auto esiste = [&elenco](const EsercizioAzienda& a) {
+        return elenco.presente(nomearchivio(QStringLiteral("ct"), a.second, a.first));
+    };
     std::set<EsercizioAzienda> vicini;
     const auto vicino = [&](const EsercizioAzienda& v) {
         if (std::find(anni.begin(), anni.end(), v) == anni.end()) vicini.insert(v);
@@ -829,7 +839,10 @@ std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vect
 }
 std::set<std::pair<EsercizioAzienda, EsercizioAzienda>> coppiedi(const std::vector<EsercizioAzienda>& anni,
                                                                   bool nuovoesistente) {
-    return coppiedi(anni, nuovoesistente, esiste);
+    const VmxElenco elenco(dirdati);
+    return coppiedi(anni, nuovoesistente, [&elenco](const EsercizioAzienda& a) {
+        return elenco.presente(nomearchivio(QStringLiteral("ct"), a.second, a.first));
+    });
 }
 
 // The items of the old year's archive `codice` of records R, carried or
@@ -962,12 +975,17 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
     // told below.
     Passi passi{avanzamento, testoaccordo(coppie.begin()->first.second, coppie.begin()->second.second)};
     qint64 daleggere = 0;
+    std::unordered_map<qint32, qint64> quanti;
     for (const auto& [vecchio, nuovo] : coppie)
         for (const EsercizioAzienda& a : {vecchio, nuovo})
             for (const char* codice : {"sd", "sf", "xx"})
-                if (qint64 n = 0; aperti.apri(QString::fromLatin1(codice), a) > 0 &&
-                                  VmxQuanti(aperti.apri(QString::fromLatin1(codice), a), n) == 0)
-                    daleggere += n;
+                if (const qint32 h = aperti.apri(QString::fromLatin1(codice), a); h > 0) {
+                    // A year between two others is read in both pairs, and
+                    // counted so; it is counted once.
+                    if (!quanti.count(h))
+                        if (qint64 n = 0; VmxQuanti(h, n) == 0) quanti[h] = n;
+                    if (const auto i = quanti.find(h); i != quanti.end()) daleggere += i->second;
+                }
     passi.fase(daleggere);
     const auto fallita = [&esiti, &rifiuto] {
         esiti.clear();
@@ -1048,7 +1066,7 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         std::vector<recdocumento> documenti;
         const bool ignoto = ripresa && ripresa->ignoto;
         const Giudizio g{vecchio, nuovo, esercizio, pcn,      prima,     vecchi,
-                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte, ignoto};
+                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte, ignoto, quanti};
         const Conti scadenze{esito.scadenzeriaperte, esito.scadenzericonosciute, esito.scadenzetolte,
                              esito.scadenzedariportare};
         const Conti documentali{esito.documentiriaperti, esito.documentiriconosciuti, esito.documentitolti,

@@ -140,10 +140,7 @@ void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QSt
     }
 }
 
-bool archiviopresente(const QString& archivio) {
-    const QFileInfo f(archivio);
-    return !VmxArchivi(f.absolutePath(), f.fileName() + QStringLiteral(".isd")).empty();
-}
+bool archiviopresente(const QString& archivio) { return VmxPresente(archivio); }
 
 CartellaDati::CartellaDati(const QString& cartella) : prima_(dirdati) { dirdati = cartella; }
 CartellaDati::~CartellaDati() { dirdati = prima_; }

@@ -257,9 +257,11 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanz
     // part-way left its folder, perhaps some archives moved before "ct":
     // with no "ct" they are no year, and go.
     sgombera(cartella);
+    // The folder read once for them all.
+    const VmxElenco elenco(dirdati);
     for (const QString& codice : piano.ordine) {
         const QString nome = nomearchivio(codice, anno, codazienda);
-        if (archiviopresente(nome)) VmxKill(nome);
+        if (elenco.presente(nome)) VmxKill(nome);
     }
     // Nothing of the folder is used before the whole year moves out of it.
     VmxCartellaProvvisoria(cartella, true);

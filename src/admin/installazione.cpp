@@ -74,8 +74,9 @@ qint16 crearegistroaziende(const QString& cartella) {
 bool archiviaziendaincompleti(const QString& cartella, const QString& anno, const QString& codazienda) {
     CartellaDati cd(cartella);
     if (archiviopresente(nomearchivio(QStringLiteral("ct"), anno, codazienda))) return false;
+    const VmxElenco elenco(cartella);
     for (const QString& codice : pianonuovaazienda().ordine)
-        if (codice != QLatin1String("ssmod") && archiviopresente(nomearchivio(codice, anno, codazienda))) return true;
+        if (codice != QLatin1String("ssmod") && elenco.presente(nomearchivio(codice, anno, codazienda))) return true;
     return false;
 }
 
@@ -94,10 +95,11 @@ qint16 creaannointero(const QString& cartella, const QString& aparte, const QStr
     // A run stopped part-way: what it built aside, and what it moved into
     // place before the year's "ct", is built again. A company "ssmod" in
     // place is whole (it moved only once written) and may serve other years.
+    const VmxElenco elenco(cartella);
     for (const QString& codice : piano.ordine) {
         const QString finale = nomearchivio(codice, anno, codazienda);
         VmxKill(provvisorio(aparte, finale));
-        if (codice != QLatin1String("ssmod") && archiviopresente(finale)) VmxKill(finale);
+        if (codice != QLatin1String("ssmod") && elenco.presente(finale)) VmxKill(finale);
     }
 
     qint16 primo = 0;

@@ -268,9 +268,10 @@ QString rifiutoscritturaripristino(const QString& cartella, const QStringList& r
     QStringList archivi;
     for (const QString& nome : restituiti) archivi << cartella + nome;
     for (const QString& nome : scritti) archivi << cartella + nome;
+    const VmxElenco incartella(cartella);
     for (const auto& elenco : {anni, vicini})
         for (const auto& [azienda, anno] : elenco)
-            for (const QString& a : VmxArchivi(cartella, anno + azienda + QStringLiteral("??.isd"))) archivi << a;
+            for (const QString& a : incartella.archivi(anno + azienda + QStringLiteral("??.isd"))) archivi << a;
     archivi.removeDuplicates();
     QStringList file = filedegliarchivi(archivi);
     // Its mark, and what the mark keeps of the agreement.

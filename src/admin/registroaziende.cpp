@@ -1,6 +1,8 @@
 #include "admin/registroaziende.h"
 #include "shell/avvio.h"
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -51,10 +53,16 @@ bool leggiazienda(const QString& codice) {
 }
 
 QStringList annidisponibili(const QString& codice) {
+    // No archive opened and no reading of the folder, whatever it holds: a
+    // year is there by its "ct" under its very name, a file of its own (no
+    // link), whether or not it opens (the choice of one that does not open
+    // says so).
     QStringList anni;
     for (int anno = 1990; anno <= 2030; ++anno) {
         const QString a = QString::number(anno);
-        if (esisteanno(a, codice)) anni << a;
+        struct stat st;
+        const QByteArray ct = QFile::encodeName(nomearchivio(QStringLiteral("ct"), a, codice) + QStringLiteral(".isd"));
+        if (::lstat(ct.constData(), &st) == 0 && S_ISREG(st.st_mode)) anni << a;
     }
     return anni;
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QFile>
 
 #include "installazioneprova.h"
@@ -60,6 +62,20 @@ TEST_F(InstallazioneProva, AnniDisponibiliSoloTraIl1990EIl2030) {
     for (const char* anno : {"1989", "1990", "2030", "2031"}) ASSERT_EQ(creaarchiviazienda(dirdati, anno, "AB"), 0);
     EXPECT_EQ(annidisponibili("AB"), QStringList({"1990", "2003", "2030"}));
     EXPECT_TRUE(annidisponibili("AC").isEmpty());
+}
+
+// A year is there by its "ct" under its very name, a file of its own,
+// whether or not it opens.
+TEST_F(InstallazioneProva, AnniDisponibiliDaiFileDellaCartella) {
+    ASSERT_EQ(creaarchiviazienda(dirdati, "2005", "AB"), 0);
+    const auto scrivi = [](const QString& nome) {
+        QFile f(dirdati + nome);
+        return f.open(QIODevice::WriteOnly) && f.write("non è un archivio") > 0;
+    };
+    for (const char* nome : {"2006ABct.isd", "2008abct.isd", "2009ABct.ISD", "+201ABct.isd", "20100ABct.isd"})
+        ASSERT_TRUE(scrivi(nome)) << nome;
+    ASSERT_EQ(symlink("2005ABct.isd", QFile::encodeName(dirdati + "2007ABct.isd").constData()), 0);
+    EXPECT_EQ(annidisponibili("AB"), QStringList({"2003", "2005", "2006"}));
 }
 
 TEST(RegistroAziende, PrimoCampoComeInputDelimitato) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -26,22 +27,71 @@
 
 using namespace isam;
 
-bool VmxMaschera(const QString& nomefile, const QString& maschera) {
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                                    maschera, QRegularExpression::UnanchoredWildcardConversion),
-                                QRegularExpression::CaseInsensitiveOption);
+namespace {
+
+QRegularExpression espressionemaschera(const QString& maschera) {
+    return QRegularExpression(
+        QRegularExpression::wildcardToRegularExpression(maschera, QRegularExpression::UnanchoredWildcardConversion),
+        QRegularExpression::CaseInsensitiveOption);
+}
+
+bool corrisponde(const QRegularExpression& re, const QString& nomefile) {
     const auto m = re.match(nomefile);
     return m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == nomefile.size();
 }
 
-std::vector<QString> VmxArchivi(const QString& cartella, const QString& maschera) {
+// A name the mask matches only as itself, whatever its case: no wildcard
+// in it.
+bool senzajolly(const QString& nome) {
+    return !nome.contains(QLatin1Char('*')) && !nome.contains(QLatin1Char('?')) && !nome.contains(QLatin1Char('['));
+}
+
+}  // namespace
+
+bool VmxMaschera(const QString& nomefile, const QString& maschera) {
+    return corrisponde(espressionemaschera(maschera), nomefile);
+}
+
+VmxElenco::VmxElenco(const QString& cartella) : cartella_(cartella) {
+    const QDir dir(cartella);
+    for (const QString& f : dir.entryList(QDir::Files, QDir::Name))
+        if (f.endsWith(QStringLiteral(".isd"))) file_.push_back(f);
+    chiavi_.reserve(file_.size());
+    for (const QString& f : file_) chiavi_.push_back(f.toCaseFolded());
+    std::sort(chiavi_.begin(), chiavi_.end());
+}
+
+std::vector<QString> VmxElenco::archivi(const QString& maschera) const {
     std::vector<QString> out;
-    QDir dir(cartella);
-    for (const QString& f : dir.entryList(QDir::Files, QDir::Name)) {
-        if (!f.endsWith(QStringLiteral(".isd")) || !VmxMaschera(f, maschera)) continue;
-        out.push_back(dir.absoluteFilePath(f.left(f.size() - 4)));
-    }
+    const QDir dir(cartella_);
+    // The mask made once for the whole folder.
+    const QRegularExpression re = espressionemaschera(maschera);
+    for (const QString& f : file_)
+        if (corrisponde(re, f)) out.push_back(dir.absoluteFilePath(f.left(f.size() - 4)));
     return out;
+}
+
+bool VmxElenco::presente(const QString& nome) const {
+    const QString file = QFileInfo(nome).fileName() + QStringLiteral(".isd");
+    if (!senzajolly(file)) return !archivi(file).empty();
+    return std::binary_search(chiavi_.begin(), chiavi_.end(), file.toCaseFolded());
+}
+
+std::vector<QString> VmxArchivi(const QString& cartella, const QString& maschera) {
+    return VmxElenco(cartella).archivi(maschera);
+}
+
+bool VmxPresente(const QString& nome) {
+    const QFileInfo f(nome);
+    const QString file = f.fileName() + QStringLiteral(".isd");
+    // The file under its very name, not through a link: present. A hidden
+    // name the folder's reading would not list.
+    struct stat st;
+    if (senzajolly(file) && !file.startsWith(QLatin1Char('.')) &&
+        ::lstat(QFile::encodeName(f.absolutePath() + QLatin1Char('/') + file).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+        return true;
+    return VmxElenco(f.absolutePath()).presente(nome);
 }
 
 bool VmxInUso(const QString& nome) {

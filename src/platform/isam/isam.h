@@ -280,6 +280,29 @@ bool VmxMaschera(const QString& nomefile, const QString& maschera);
 // The archive names (paths without extension) in `cartella` whose data file
 // matches the mask (masks such as "*.IS?", "2002AB*.*").
 std::vector<QString> VmxArchivi(const QString& cartella, const QString& maschera = QStringLiteral("*.isd"));
+// One reading of `cartella`: the data files VmxArchivi would list there,
+// asked as often as needed without reading the folder again (a work that
+// asks after many archives reads it once, not once an archive). What the
+// folder gains or loses afterwards is not seen.
+class VmxElenco {
+public:
+    explicit VmxElenco(const QString& cartella);
+    // VmxArchivi(cartella, maschera) as it was at the reading.
+    std::vector<QString> archivi(const QString& maschera = QStringLiteral("*.isd")) const;
+    // Whether archive `nome` (a name of the folder, without ".isd") has its
+    // data file there, its name matched as VmxArchivi matches it.
+    bool presente(const QString& nome) const;
+
+private:
+    QString cartella_;
+    std::vector<QString> file_;   // in VmxArchivi's order
+    std::vector<QString> chiavi_;  // each name case-folded, sorted
+};
+// Whether archive `nome` has its data file, as a VmxElenco of its folder
+// tells; the file itself looked at first, so a present archive costs no
+// reading of the folder. A name that is a symbolic link is judged by the
+// reading.
+bool VmxPresente(const QString& nome);
 // True when any handle, of any process, has the archive open.
 bool VmxInUso(const QString& nome);
 // Holds the archive against every workstation until VmxLascia: granted (0)

@@ -5,7 +5,10 @@
 
 #include <cerrno>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include "platform/isam/interno.h"
@@ -123,6 +126,54 @@ TEST_F(ArchivioTest, MaschereSenzaDistinzioneDiMaiuscole) {
     auto a = VmxArchivi(dir.path(), "2002*");
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0], nome);
+}
+
+// Whether an archive is there, asked of its file alone or of one reading of
+// the folder: the names the folder's mask listing matches, and no other.
+TEST(PresenzaArchivi, GliStessiNomiDellElencoDellaCartella) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QDir dir(d.path());
+    const auto crea = [&](const char* nome) {
+        QFile f(dir.filePath(nome));
+        return f.open(QIODevice::WriteOnly);
+    };
+    for (const char* f : {"2003ABct.isd", "2004abCT.isd", "2005ABct.ISD", "2006ABct.isd.x", ".2007ABct.isd"})
+        ASSERT_TRUE(crea(f)) << f;
+    ASSERT_TRUE(dir.mkdir("2008ABct.isd"));
+    ASSERT_EQ(symlink("2003ABct.isd", QFile::encodeName(dir.filePath("2009ABct.isd")).constData()), 0);
+    ASSERT_EQ(symlink("assente.isd", QFile::encodeName(dir.filePath("2010ABct.isd")).constData()), 0);
+    const VmxElenco elenco(d.path());
+    const struct {
+        const char* nome;
+        bool presente;
+    } casi[] = {
+        {"2003ABct", true},    // its very name
+        {"2004ABct", true},    // the name in another case
+        {"2004abct", true},
+        {"2005ABct", false},   // ".ISD" is no data file
+        {"2006ABct", false},
+        {"2007ABct", false},
+        {".2007ABct", false},  // hidden
+        {"2008ABct", false},   // a folder
+        {"2009ABct", true},    // a link to a file, as the listing takes it
+        {"2010ABct", false},   // a link to nothing
+        {"2011ABct", false},
+        {"2003AB??", true},    // a mask, as the listing matches it
+        {"2003AC??", false},
+    };
+    for (const auto& c : casi) {
+        const QString nome = dir.filePath(c.nome);
+        const QString file = QFileInfo(nome).fileName() + ".isd";
+        EXPECT_EQ(VmxPresente(nome), c.presente) << c.nome;
+        EXPECT_EQ(elenco.presente(nome), c.presente) << c.nome;
+        EXPECT_EQ(!VmxArchivi(d.path(), file).empty(), c.presente) << c.nome;
+    }
+    // What the folder gains after the reading is not in it.
+    ASSERT_TRUE(crea("2011ABct.isd"));
+    EXPECT_FALSE(elenco.presente(dir.filePath("2011ABct")));
+    EXPECT_TRUE(VmxPresente(dir.filePath("2011ABct")));
+    EXPECT_EQ(elenco.archivi("2004*"), std::vector<QString>({dir.filePath("2004abCT")}));
 }
 
 TEST_F(ArchivioTest, InUsoECopiaCoerente) {
