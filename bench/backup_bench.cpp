@@ -28,6 +28,7 @@
 #include <functional>
 
 #include "admin/manutenzione.h"
+#include "admin/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"

@@ -60,8 +60,10 @@
 #include <vector>
 
 #include "admin/finanno.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripresaripristino.h"
+#include "admin/ripristino.h"
 #include "annogrande.h"
 #include "archives/riporti.h"
 #include "banco.h"

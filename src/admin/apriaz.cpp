@@ -10,7 +10,6 @@
 
 #include "admin/archiviazienda.h"
 #include "admin/dialoghi.h"
-#include "admin/finanno.h"
 #include "admin/installazione.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"

@@ -140,6 +140,10 @@ void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QSt
     }
 }
 
+QString cartellanuovoanno(const QString& anno, const QString& azienda) {
+    return dirdati + QStringLiteral("apertura") + anno + azienda + QLatin1Char('/');
+}
+
 bool archiviopresente(const QString& archivio) {
     const QFileInfo f(archivio);
     return !VmxArchivi(f.absolutePath(), f.fileName() + QStringLiteral(".isd")).empty();

@@ -62,6 +62,11 @@ using Rapporto = std::function<void(const PassoCreazione&)>;
 void creaannoazienda(const PianoCreazione& piano, const QString& anno, const QString& azienda,
                      const Rapporto& rapporto = {});
 
+// Where a new year of company `azienda`, or a new company's first year,
+// builds the archives of `anno` (a folder of `dirdati`, ending with "/");
+// gone when the run ends.
+QString cartellanuovoanno(const QString& anno, const QString& azienda);
+
 // An archive is there while its data file is, whether or not it opens.
 bool archiviopresente(const QString& archivio);
 

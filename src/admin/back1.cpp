@@ -20,8 +20,10 @@
 
 #include "admin/accordoanni.h"
 #include "admin/dialoghi.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
+#include "admin/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"

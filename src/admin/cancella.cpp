@@ -13,7 +13,7 @@
 
 #include "admin/archiviazienda.h"
 #include "admin/dialoghi.h"
-#include "admin/manutenzione.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"

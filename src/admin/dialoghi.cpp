@@ -1,5 +1,6 @@
 #include "admin/dialoghi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -47,4 +48,13 @@ bool ragionesocialevuota(QLineEdit* nome) {
     controlli::rifiuto(QStringLiteral("La ragione sociale non è stata inserita"));
     nome->setFocus();
     return true;
+}
+
+// A program without windows (a tool, a benchmark) has no pointer to change.
+static bool conpuntatore() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+Clessidra::Clessidra() {
+    if (conpuntatore()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+Clessidra::~Clessidra() {
+    if (conpuntatore()) QApplication::restoreOverrideCursor();
 }

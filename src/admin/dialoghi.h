@@ -1,6 +1,7 @@
 #pragma once
 // Small builders the company windows share: the plain text box, the modal
-// window with OK and cancel, the years of a company, the empty name.
+// window with OK and cancel, the years of a company, the empty name; and the
+// hourglass pointer of every long work.
 #include <QString>
 
 class QComboBox;
@@ -24,3 +25,12 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 // An empty company name: beep, the warning, the focus on the name. True when
 // the name is empty.
 bool ragionesocialevuota(QLineEdit* nome);
+
+// The hourglass pointer for the length of a scope.
+class Clessidra {
+public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};

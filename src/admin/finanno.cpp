@@ -13,7 +13,7 @@
 #include <QStringList>
 
 #include "admin/archiviazienda.h"
-#include "admin/manutenzione.h"
+#include "admin/dialoghi.h"
 #include "admin/ordineriporti.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"
@@ -41,10 +41,6 @@ template bool prossimorecord(qint32, recscadenzacliente&, QString&, qint16, qint
 template bool prossimorecord(qint32, recscadenzafornitore&, QString&, qint16, qint16, int);
 
 // ---- new year -------------------------------------------------------------------
-
-QString cartellanuovoanno(const QString& anno, const QString& azienda) {
-    return dirdati + QStringLiteral("apertura") + anno + azienda + QLatin1Char('/');
-}
 
 namespace {
 

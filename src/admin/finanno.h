@@ -41,10 +41,6 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanz
 // it itself when the year exists.
 void sgomberaapertura(const QString& anno);
 
-// Where aprinuovoanno builds the archives of `anno` of company `azienda`
-// (a folder of `dirdati`, ending with "/"); gone when the run ends.
-QString cartellanuovoanno(const QString& anno, const QString& azienda);
-
 enum class EsitoTrasferimento {
     trasferito,     // what was left to carry carried (perhaps nothing)
     fallito,        // reported; nothing written, the mark not set

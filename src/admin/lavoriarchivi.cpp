@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -297,3 +298,36 @@ bool manutenzioneconcessa(std::optional<LavoroArchivi>& lavoro) {
     return false;
 }
 
+QString segnoripristino(const QString& cartella) {
+    return QDir(cartella).absolutePath() + QStringLiteral("/ripristino.interrotto");
+}
+
+bool ripristinointerrotto(const QString& cartella) {
+    // The mark looked at again after the lock: a restore that ended whole
+    // meanwhile has taken it away.
+    const QString segno = segnoripristino(cartella);
+    return QFileInfo::exists(segno) && !ripristinoincorso(cartella) && QFileInfo::exists(segno);
+}
+
+QString testoripristinointerrotto() {
+    return QStringLiteral("Il ripristino degli archivi è stato interrotto: eseguirlo di nuovo");
+}
+
+namespace {
+
+void diripristinoincorso() {
+    ui::messaggio(testolavoroincorso(Lavoro::ripristino), ui::ok, ui::esclamazione,
+                  QStringLiteral("Ripristino archivi"));
+}
+
+}  // namespace
+
+bool archiviusabili(const QString& cartella) {
+    if (ripristinoincorso(cartella)) {
+        diripristinoincorso();
+        return false;
+    }
+    if (!ripristinointerrotto(cartella)) return true;
+    ui::messaggio(testoripristinointerrotto(), ui::ok, ui::critico, QStringLiteral("Ripristino archivi"));
+    return false;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The exclusion between workstations of the works on a folder's archives.
+// The exclusion between workstations of the works on a folder's archives,
+// and the mark a restore leaves there while it has not ended whole.
 #include <QByteArray>
 #include <QString>
 
@@ -48,3 +49,15 @@ bool ripristinoincorso(const QString& cartella);
 QString ripristinoomanutenzione(const QString& cartella);
 // A maintenance window's refusal, told to the user; true when granted.
 bool manutenzioneconcessa(std::optional<LavoroArchivi>& lavoro);
+
+// The mark of a restore into `cartella` begun and not ended whole: while a
+// restore runs there it is that restore's, and only once none runs does it
+// tell one that stopped. What the mark keeps for the restore run again is
+// MemoriaRipristino's (ripresaripristino.h).
+QString segnoripristino(const QString& cartella);
+bool ripristinointerrotto(const QString& cartella);
+QString testoripristinointerrotto();
+// False, after telling the user, while a restore into `cartella` runs at a
+// workstation, or is interrupted: its archives are a mix of the backup's and
+// the old ones and must not be used until the restore is run again.
+bool archiviusabili(const QString& cartella);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "admin/dialoghi.h"
-#include "admin/manutenzione.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

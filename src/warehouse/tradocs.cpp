@@ -12,8 +12,8 @@
 #include <map>
 #include <set>
 
+#include "admin/dialoghi.h"
 #include "admin/finanno.h"
-#include "admin/manutenzione.h"
 #include "admin/ordineriporti.h"
 #include "admin/registroaziende.h"
 #include "archives/archivi.h"

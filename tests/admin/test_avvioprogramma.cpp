@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "admin/altroutente.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/registra.h"
 #include "archives/archivi.h"

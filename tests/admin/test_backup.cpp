@@ -18,7 +18,9 @@
 #include "admin/apriaz.h"
 #include "admin/back1.h"
 #include "admin/cancella.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
+#include "admin/ripristino.h"
 #include "manutenzioneprova.h"
 #include "support/osservatore.h"
 

@@ -1,6 +1,7 @@
 // The year-end procedures called directly, without their windows: the new
 // year, the deadline carry-over and the archive copy, each over a table of
 // cases.
+#include "admin/archiviazienda.h"
 #include "admin/finanno.h"
 #include "admin/registroaziende.h"
 

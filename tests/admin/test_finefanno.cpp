@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "admin/apanno.h"
+#include "admin/archiviazienda.h"
 #include "admin/copiapc.h"
 #include "admin/installazione.h"
 #include "admin/trapa.h"

@@ -11,11 +11,14 @@
 #include <memory>
 
 #include "admin/apriaz.h"
+#include "admin/archiviazienda.h"
 #include "admin/back1.h"
 #include "admin/cancella.h"
 #include "admin/finanno.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/regdati.h"
+#include "admin/ripristino.h"
 #include "altrapostazione.h"
 #include "cancellazioneprova.h"
 #include "installazioneprova.h"

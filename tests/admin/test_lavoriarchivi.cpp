@@ -22,8 +22,10 @@
 #include "admin/altroutente.h"
 #include "admin/archiviazienda.h"
 #include "admin/back1.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/manutenzioneprova.h"
+#include "admin/ripristino.h"
 #include "admin/vall.h"
 #include "support/risponditore.h"
 

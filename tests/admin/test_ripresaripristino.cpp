@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripresaripristino.h"
 #include "platform/zip/archiviozip.h"

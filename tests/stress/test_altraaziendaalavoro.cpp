@@ -17,7 +17,9 @@
 
 #include "admin/finanno.h"
 #include "admin/installazioneprova.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzione.h"
+#include "admin/ripristino.h"
 #include "admin/vall.h"
 #include "archives/progressivi.h"
 #include "platform/isam/guasti.h"

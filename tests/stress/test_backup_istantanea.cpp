@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "admin/manutenzione.h"
+#include "admin/ripristino.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 #include "platform/zip/archiviozip.h"

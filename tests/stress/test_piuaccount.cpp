@@ -27,6 +27,7 @@
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
 #include "admin/registroaziende.h"
+#include "admin/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "document_maint/revisioneprova.h"

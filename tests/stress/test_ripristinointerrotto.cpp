@@ -17,8 +17,10 @@
 
 #include "admin/back1.h"
 #include "admin/installazioneprova.h"
+#include "admin/lavoriarchivi.h"
 #include "admin/manutenzioneprova.h"
 #include "admin/manutenzione.h"
+#include "admin/ripristino.h"
 #include "admin/scelta.h"
 #include "stress/recordarchivi.h"
 #include "support/risponditore.h"
