@@ -94,7 +94,7 @@
 #include <QTimer>
 
 #include "admin/apanno.h"
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "admin/finanno.h"
 #include "admin/trapa.h"
 #include "archives/archivi.h"

@@ -60,7 +60,7 @@
 #include <vector>
 
 #include "admin/finanno.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripresaripristino.h"
 #include "admin/ripristino.h"

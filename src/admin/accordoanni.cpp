@@ -14,7 +14,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/denaro.h"

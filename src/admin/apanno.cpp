@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/dialoghi.h"
+#include "companies/dialoghi.h"
 #include "admin/finanno.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"

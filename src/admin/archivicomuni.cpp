@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "admin/usoarchivicomuni.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "admin/accordoanni.h"
-#include "admin/dialoghi.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/dialoghi.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "admin/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

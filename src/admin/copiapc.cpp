@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/dialoghi.h"
+#include "companies/dialoghi.h"
 #include "admin/finanno.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"

@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "admin/archiviazienda.h"
-#include "admin/dialoghi.h"
+#include "companies/archiviazienda.h"
+#include "companies/dialoghi.h"
 #include "admin/ordineriporti.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"

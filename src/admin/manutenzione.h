@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "platform/zip/archiviozip.h"
 
 // Report positions of the five archives, in the order "dataz", "civa", "ct",

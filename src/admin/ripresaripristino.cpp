@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "platform/file/filecartella.h"
 #include "platform/zip/archiviozip.h"
 

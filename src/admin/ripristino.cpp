@@ -15,9 +15,9 @@
 #include <future>
 
 #include "admin/archivicomuni.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "admin/ripresaripristino.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"

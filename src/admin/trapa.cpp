@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "admin/dialoghi.h"
+#include "companies/dialoghi.h"
 #include "admin/finanno.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"

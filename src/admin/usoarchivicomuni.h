@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 
 // Where a company and year uses one of `codici`: an article's code in "ma",
 // a line's or an amount's slot in "xx", a row's in "iv", "ia", "ic" or "tt".

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <optional>
 
-#include "admin/dialoghi.h"
+#include "companies/dialoghi.h"
 #include "admin/manutenzione.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"

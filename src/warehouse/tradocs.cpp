@@ -12,10 +12,10 @@
 #include <map>
 #include <set>
 
-#include "admin/dialoghi.h"
+#include "companies/dialoghi.h"
 #include "admin/finanno.h"
 #include "admin/ordineriporti.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"

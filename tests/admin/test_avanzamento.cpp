@@ -13,7 +13,7 @@
 #include "admin/finanno.h"
 #include "admin/trapa.h"
 #include "archives/riporti.h"
-#include "manutenzioneprova.h"
+#include "companies/manutenzioneprova.h"
 #include "support/osservatore.h"
 
 namespace {

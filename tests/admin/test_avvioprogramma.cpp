@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "admin/altroutente.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/altroutente.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/registra.h"
 #include "archives/archivi.h"

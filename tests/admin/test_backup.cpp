@@ -15,13 +15,13 @@
 #include <sys/mount.h>
 #include <zip.h>
 
-#include "admin/apriaz.h"
+#include "companies/apriaz.h"
 #include "admin/back1.h"
-#include "admin/cancella.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/cancella.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripristino.h"
-#include "manutenzioneprova.h"
+#include "companies/manutenzioneprova.h"
 #include "support/osservatore.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The year-end procedures called directly, without their windows: the new
 // year, the deadline carry-over and the archive copy, each over a table of
 // cases.
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "admin/finanno.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 #include "archives/progressivi.h"
 #include "archives/riporti.h"
 #include "platform/isam/guasti.h"
-#include "installazioneprova.h"
+#include "companies/installazioneprova.h"
 #include "support/risponditore.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include "admin/apanno.h"
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "admin/copiapc.h"
-#include "admin/installazione.h"
+#include "companies/installazione.h"
 #include "admin/trapa.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
-#include "manutenzioneprova.h"
+#include "companies/manutenzioneprova.h"
 
 namespace {
 

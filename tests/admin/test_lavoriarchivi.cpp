@@ -18,13 +18,13 @@
 #include <functional>
 #include <optional>
 
-#include "admin/altrapostazione.h"
-#include "admin/altroutente.h"
-#include "admin/archiviazienda.h"
+#include "companies/altrapostazione.h"
+#include "companies/altroutente.h"
+#include "companies/archiviazienda.h"
 #include "admin/back1.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
-#include "admin/manutenzioneprova.h"
+#include "companies/manutenzioneprova.h"
 #include "admin/ripristino.h"
 #include "admin/vall.h"
 #include "support/risponditore.h"

@@ -8,7 +8,7 @@
 #include "admin/finanno.h"
 #include "archives/denaro.h"
 #include "archives/riporti.h"
-#include "installazioneprova.h"
+#include "companies/installazioneprova.h"
 #include "platform/print/superficie.h"
 #include "printing/documento.h"
 #include "printing/pagine.h"

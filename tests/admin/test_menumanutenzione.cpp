@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "admin/registra.h"
-#include "manutenzioneprova.h"
+#include "companies/manutenzioneprova.h"
 #include "shell/mdiform1.h"
 
 TEST_F(ManutenzioneProva, VociDiMenuDelleFinestreDiFineAnnoEManutenzione) {

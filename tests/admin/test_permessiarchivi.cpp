@@ -16,15 +16,15 @@
 #include <QListWidget>
 #include <QMap>
 
-#include "admin/altroutente.h"
+#include "companies/altroutente.h"
 #include "admin/apanno.h"
-#include "admin/apriaz.h"
+#include "companies/apriaz.h"
 #include "admin/back1.h"
-#include "admin/cancellazioneprova.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/cancellazioneprova.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
-#include "admin/manutenzioneprova.h"
-#include "admin/registroaziende.h"
+#include "companies/manutenzioneprova.h"
+#include "companies/registroaziende.h"
 #include "admin/ripristino.h"
 #include "admin/vall.h"
 #include "archives/permessi.h"

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripresaripristino.h"
 #include "platform/zip/archiviozip.h"

@@ -9,8 +9,8 @@
 
 #include "admin/manutenzione.h"
 #include "admin/vall.h"
-#include "altrapostazione.h"
-#include "manutenzioneprova.h"
+#include "companies/altrapostazione.h"
+#include "companies/manutenzioneprova.h"
 #include "support/osservatore.h"
 
 namespace {

@@ -39,9 +39,9 @@
 
 #include "admin/accordoanni.h"
 #include "admin/back1.h"
-#include "admin/cancella.h"
+#include "companies/cancella.h"
 #include "admin/finanno.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripristino.h"
 #include "archives/denaro.h"

@@ -36,7 +36,7 @@
 #include "printing/pagine.h"
 #include "platform/print/superficie.h"
 #include "admin/finanno.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripristino.h"
 #include "admin/trapa.h"

@@ -16,8 +16,8 @@
 #include <functional>
 
 #include "admin/finanno.h"
-#include "admin/installazioneprova.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/installazioneprova.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripristino.h"
 #include "admin/vall.h"

@@ -20,13 +20,13 @@
 #include <functional>
 
 #include "admin/back1.h"
-#include "admin/altrapostazione.h"
-#include "admin/installazioneprova.h"
-#include "admin/lavoriarchivi.h"
+#include "companies/altrapostazione.h"
+#include "companies/installazioneprova.h"
+#include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
-#include "admin/manutenzioneprova.h"
+#include "companies/manutenzioneprova.h"
 #include "admin/ripristino.h"
-#include "admin/scelta.h"
+#include "companies/scelta.h"
 #include "admin/vall.h"
 #include "stress/recordarchivi.h"
 #include "support/risponditore.h"

@@ -21,12 +21,12 @@
 
 #include <functional>
 
-#include "admin/altrapostazione.h"
-#include "admin/archiviazienda.h"
-#include "admin/cancella.h"
+#include "companies/altrapostazione.h"
+#include "companies/archiviazienda.h"
+#include "companies/cancella.h"
 #include "admin/finanno.h"
 #include "admin/manutenzione.h"
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "admin/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

@@ -16,12 +16,12 @@
 #include <QtTest/QTest>
 
 #include "admin/back1.h"
-#include "admin/installazioneprova.h"
-#include "admin/lavoriarchivi.h"
-#include "admin/manutenzioneprova.h"
+#include "companies/installazioneprova.h"
+#include "companies/lavoriarchivi.h"
+#include "companies/manutenzioneprova.h"
 #include "admin/manutenzione.h"
 #include "admin/ripristino.h"
-#include "admin/scelta.h"
+#include "companies/scelta.h"
 #include "stress/recordarchivi.h"
 #include "support/risponditore.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "admin/finanno.h"
-#include "admin/installazioneprova.h"
+#include "companies/installazioneprova.h"
 #include "admin/ordineriporti.h"
 #include "admin/trapa.h"
 #include "archives/riporti.h"

@@ -1,4 +1,4 @@
-#include "admin/scelta.h"
+#include "companies/scelta.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "admin/dialoghi.h"
-#include "admin/lavoriarchivi.h"
-#include "admin/registroaziende.h"
+#include "companies/dialoghi.h"
+#include "companies/lavoriarchivi.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"

@@ -3,7 +3,7 @@
 // company AC in years 2002 and 2003; the confirmation answers `risposta`.
 #include <QComboBox>
 
-#include "admin/cancella.h"
+#include "companies/cancella.h"
 #include "installazioneprova.h"
 
 class CancellazioneProva : public InstallazioneProva {

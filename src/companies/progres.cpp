@@ -1,4 +1,4 @@
-#include "admin/progres.h"
+#include "companies/progres.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "admin/cancella.h"
+#include "companies/cancella.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "admin/archiviazienda.h"
-#include "admin/dialoghi.h"
-#include "admin/lavoriarchivi.h"
-#include "admin/registroaziende.h"
+#include "companies/archiviazienda.h"
+#include "companies/dialoghi.h"
+#include "companies/lavoriarchivi.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"

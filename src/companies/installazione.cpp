@@ -1,10 +1,10 @@
-#include "admin/installazione.h"
+#include "companies/installazione.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "admin/archiviazienda.h"
-#include "admin/registroaziende.h"
+#include "companies/archiviazienda.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 

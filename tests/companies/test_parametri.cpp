@@ -16,8 +16,8 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
-#include "admin/parges.h"
-#include "admin/progres.h"
+#include "companies/parges.h"
+#include "companies/progres.h"
 #include "installazioneprova.h"
 #include "platform/controls/camponumerico.h"
 #include "shell/avvio.h"

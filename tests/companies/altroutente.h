@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "admin/altrapostazione.h"
+#include "companies/altrapostazione.h"
 
 // The boxes a work shows at the other workstation, a process of its own,
 // run under the account `utente` when given (a plain user's: no groups); one

@@ -1,4 +1,4 @@
-#include "admin/lavoriarchivi.h"
+#include "companies/lavoriarchivi.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "admin/apriaz.h"
+#include "companies/apriaz.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/archiviazienda.h"
-#include "admin/dialoghi.h"
-#include "admin/installazione.h"
-#include "admin/registroaziende.h"
+#include "companies/archiviazienda.h"
+#include "companies/dialoghi.h"
+#include "companies/installazione.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"

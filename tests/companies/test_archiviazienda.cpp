@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "installazioneprova.h"
 #include "support/risponditore.h"
 

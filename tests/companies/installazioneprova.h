@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "admin/installazione.h"
-#include "admin/registroaziende.h"
+#include "companies/installazione.h"
+#include "companies/registroaziende.h"
 #include "archives/aziendaprova.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

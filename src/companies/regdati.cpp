@@ -1,4 +1,4 @@
-#include "admin/regdati.h"
+#include "companies/regdati.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/dialoghi.h"
-#include "admin/registroaziende.h"
+#include "companies/dialoghi.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "admin/scelta.h"
+#include "companies/scelta.h"
 #include "installazioneprova.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"

@@ -1,4 +1,4 @@
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 
 #include <QFileInfo>
 

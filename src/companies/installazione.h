@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 
 // Where an installation builds its archives before they take their places:
 // a folder of `cartella` (which ends with "/"), ending with "/".

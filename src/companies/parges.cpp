@@ -1,4 +1,4 @@
-#include "admin/parges.h"
+#include "companies/parges.h"
 
 #include <QCheckBox>
 #include <QComboBox>

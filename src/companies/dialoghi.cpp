@@ -1,4 +1,4 @@
-#include "admin/dialoghi.h"
+#include "companies/dialoghi.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 

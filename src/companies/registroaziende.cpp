@@ -1,4 +1,4 @@
-#include "admin/registroaziende.h"
+#include "companies/registroaziende.h"
 #include "shell/avvio.h"
 
 #include <QComboBox>
