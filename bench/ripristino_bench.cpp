@@ -59,7 +59,7 @@
 #include <utility>
 #include <vector>
 
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripresaripristino.h"

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "admin/accordoanni.h"
+#include "year_end/accordoanni.h"
 #include "companies/dialoghi.h"
 #include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"

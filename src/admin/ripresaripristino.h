@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "admin/accordoanni.h"
+#include "year_end/accordoanni.h"
 
 // The state before in a few bytes an item: the keys in their order, each
 // kept as what it adds to the key before it.

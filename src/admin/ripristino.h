@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "admin/accordoanni.h"
+#include "year_end/accordoanni.h"
 #include "platform/zip/archiviozip.h"
 
 // What a backup holds, as the restore reads it: its comment, or for a zip

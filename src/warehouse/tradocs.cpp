@@ -13,8 +13,8 @@
 #include <set>
 
 #include "companies/dialoghi.h"
-#include "admin/finanno.h"
-#include "admin/ordineriporti.h"
+#include "year_end/finanno.h"
+#include "year_end/ordineriporti.h"
 #include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/date.h"

@@ -14,7 +14,7 @@
 #include "companies/archiviazienda.h"
 #include "admin/back1.h"
 #include "companies/cancella.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "companies/regdati.h"

@@ -17,7 +17,7 @@
 #include <QMap>
 
 #include "companies/altroutente.h"
-#include "admin/apanno.h"
+#include "year_end/apanno.h"
 #include "companies/apriaz.h"
 #include "admin/back1.h"
 #include "companies/cancellazioneprova.h"

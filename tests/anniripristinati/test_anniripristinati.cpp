@@ -37,10 +37,10 @@
 #include <set>
 #include <type_traits>
 
-#include "admin/accordoanni.h"
+#include "year_end/accordoanni.h"
 #include "admin/back1.h"
 #include "companies/cancella.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"
 #include "admin/ripristino.h"

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/installazioneprova.h"
 #include "companies/lavoriarchivi.h"
 #include "admin/manutenzione.h"

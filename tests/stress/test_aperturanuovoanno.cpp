@@ -21,7 +21,7 @@
 #include "accounts/regforn.h"
 #include "accounts/rpc.h"
 #include "companies/archiviazienda.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/installazioneprova.h"
 #include "platform/isam/guasti.h"
 #include "stress/figli.h"

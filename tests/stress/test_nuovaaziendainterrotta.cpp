@@ -17,7 +17,7 @@
 
 #include "companies/apriaz.h"
 #include "companies/archiviazienda.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/installazioneprova.h"
 #include "platform/isam/guasti.h"
 #include "stress/figli.h"

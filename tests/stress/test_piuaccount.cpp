@@ -24,7 +24,7 @@
 #include "companies/altrapostazione.h"
 #include "companies/archiviazienda.h"
 #include "companies/cancella.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "admin/manutenzione.h"
 #include "companies/registroaziende.h"
 #include "admin/ripristino.h"

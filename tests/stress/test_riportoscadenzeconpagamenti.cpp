@@ -15,7 +15,7 @@
 #include <set>
 
 #include "companies/archiviazienda.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/installazioneprova.h"
 #include "archives/progressivi.h"
 #include "platform/isam/guasti.h"

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "admin/apanno.h"
-#include "admin/finanno.h"
-#include "admin/trapa.h"
+#include "year_end/apanno.h"
+#include "year_end/finanno.h"
+#include "year_end/trapa.h"
 #include "archives/riporti.h"
 #include "companies/manutenzioneprova.h"
 #include "support/osservatore.h"

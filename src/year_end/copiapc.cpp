@@ -1,4 +1,4 @@
-#include "admin/copiapc.h"
+#include "year_end/copiapc.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "companies/dialoghi.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"

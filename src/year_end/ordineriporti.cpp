@@ -1,4 +1,4 @@
-#include "admin/ordineriporti.h"
+#include "year_end/ordineriporti.h"
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"

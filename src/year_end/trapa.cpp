@@ -1,4 +1,4 @@
-#include "admin/trapa.h"
+#include "year_end/trapa.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "companies/dialoghi.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/registroaziende.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"

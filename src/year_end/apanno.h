@@ -6,7 +6,7 @@
 #include <QDialog>
 
 // The procedures this window and the other year-end windows call.
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,7 +14,7 @@
 
 #include "companies/archiviazienda.h"
 #include "companies/dialoghi.h"
-#include "admin/ordineriporti.h"
+#include "year_end/ordineriporti.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"

@@ -4,8 +4,8 @@
 // together on their page.
 #include <set>
 
-#include "admin/accordoanni.h"
-#include "admin/finanno.h"
+#include "year_end/accordoanni.h"
+#include "year_end/finanno.h"
 #include "archives/denaro.h"
 #include "archives/riporti.h"
 #include "companies/installazioneprova.h"

@@ -1,4 +1,4 @@
-#include "admin/apanno.h"
+#include "year_end/apanno.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "companies/dialoghi.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/registroaziende.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"

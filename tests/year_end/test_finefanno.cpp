@@ -9,11 +9,11 @@
 
 #include <unistd.h>
 
-#include "admin/apanno.h"
+#include "year_end/apanno.h"
 #include "companies/archiviazienda.h"
-#include "admin/copiapc.h"
+#include "year_end/copiapc.h"
 #include "companies/installazione.h"
-#include "admin/trapa.h"
+#include "year_end/trapa.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
 #include "companies/manutenzioneprova.h"

@@ -1,4 +1,4 @@
-#include "admin/accordoanni.h"
+#include "year_end/accordoanni.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // year, the deadline carry-over and the archive copy, each over a table of
 // cases.
 #include "companies/archiviazienda.h"
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "companies/registroaziende.h"
 
 #include <QDir>
