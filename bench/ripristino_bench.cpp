@@ -61,9 +61,9 @@
 
 #include "year_end/finanno.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
-#include "admin/ripresaripristino.h"
-#include "admin/ripristino.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripresaripristino.h"
+#include "safekeeping/ripristino.h"
 #include "annogrande.h"
 #include "archives/riporti.h"
 #include "banco.h"

@@ -38,12 +38,12 @@
 #include <type_traits>
 
 #include "year_end/accordoanni.h"
-#include "admin/back1.h"
+#include "safekeeping/back1.h"
 #include "companies/cancella.h"
 #include "year_end/finanno.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
-#include "admin/ripristino.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
 #include "archives/denaro.h"
 #include "archives/riporti.h"
 #include "document_maint/annullamento.h"

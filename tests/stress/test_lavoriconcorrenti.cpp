@@ -19,15 +19,15 @@
 #include <atomic>
 #include <functional>
 
-#include "admin/back1.h"
+#include "safekeeping/back1.h"
 #include "companies/altrapostazione.h"
 #include "companies/installazioneprova.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
 #include "companies/manutenzioneprova.h"
-#include "admin/ripristino.h"
+#include "safekeeping/ripristino.h"
 #include "companies/scelta.h"
-#include "admin/vall.h"
+#include "safekeeping/vall.h"
 #include "stress/recordarchivi.h"
 #include "support/risponditore.h"
 

@@ -15,12 +15,12 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "admin/back1.h"
+#include "safekeeping/back1.h"
 #include "companies/installazioneprova.h"
 #include "companies/lavoriarchivi.h"
 #include "companies/manutenzioneprova.h"
-#include "admin/manutenzione.h"
-#include "admin/ripristino.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
 #include "companies/scelta.h"
 #include "stress/recordarchivi.h"
 #include "support/risponditore.h"

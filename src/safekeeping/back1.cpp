@@ -1,4 +1,4 @@
-#include "admin/back1.h"
+#include "safekeeping/back1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,9 +21,9 @@
 #include "year_end/accordoanni.h"
 #include "companies/dialoghi.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
 #include "companies/registroaziende.h"
-#include "admin/ripristino.h"
+#include "safekeeping/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"

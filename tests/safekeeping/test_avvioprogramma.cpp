@@ -16,8 +16,8 @@
 
 #include "companies/altroutente.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
-#include "admin/registra.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/registra.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/registra.h"

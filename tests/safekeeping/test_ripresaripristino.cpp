@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
-#include "admin/ripresaripristino.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripresaripristino.h"
 #include "platform/zip/archiviozip.h"
 
 namespace {

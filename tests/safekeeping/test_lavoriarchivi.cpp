@@ -21,12 +21,12 @@
 #include "companies/altrapostazione.h"
 #include "companies/altroutente.h"
 #include "companies/archiviazienda.h"
-#include "admin/back1.h"
+#include "safekeeping/back1.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
 #include "companies/manutenzioneprova.h"
-#include "admin/ripristino.h"
-#include "admin/vall.h"
+#include "safekeeping/ripristino.h"
+#include "safekeeping/vall.h"
 #include "support/risponditore.h"
 
 namespace lavoriarchivi {

@@ -1,10 +1,10 @@
-#include "admin/archivicomuni.h"
+#include "safekeeping/archivicomuni.h"
 
 #include <algorithm>
 #include <map>
 
 #include "companies/archiviazienda.h"
-#include "admin/usoarchivicomuni.h"
+#include "safekeeping/usoarchivicomuni.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"

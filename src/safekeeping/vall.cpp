@@ -1,4 +1,4 @@
-#include "admin/vall.h"
+#include "safekeeping/vall.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "companies/dialoghi.h"
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "admin/registra.h"
+#include "safekeeping/registra.h"
 #include "companies/manutenzioneprova.h"
 #include "shell/mdiform1.h"
 

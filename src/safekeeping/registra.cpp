@@ -1,18 +1,18 @@
-#include "admin/registra.h"
+#include "safekeeping/registra.h"
 
 #include "year_end/apanno.h"
 #include "companies/apriaz.h"
-#include "admin/back1.h"
+#include "safekeeping/back1.h"
 #include "companies/cancella.h"
 #include "year_end/copiapc.h"
 #include "companies/parges.h"
 #include "companies/progres.h"
 #include "companies/regdati.h"
 #include "companies/registroaziende.h"
-#include "admin/ripristino.h"
+#include "safekeeping/ripristino.h"
 #include "companies/scelta.h"
 #include "year_end/trapa.h"
-#include "admin/vall.h"
+#include "safekeeping/vall.h"
 #include "shell/mdiform1.h"
 
 void registraadmin() {

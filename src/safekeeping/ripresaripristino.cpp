@@ -1,4 +1,4 @@
-#include "admin/ripresaripristino.h"
+#include "safekeeping/ripresaripristino.h"
 
 #include <QCryptographicHash>
 #include <QDir>

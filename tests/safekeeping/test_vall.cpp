@@ -7,8 +7,8 @@
 
 #include <sqlite3.h>
 
-#include "admin/manutenzione.h"
-#include "admin/vall.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/vall.h"
 #include "companies/altrapostazione.h"
 #include "companies/manutenzioneprova.h"
 #include "support/osservatore.h"

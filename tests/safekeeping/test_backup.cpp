@@ -16,11 +16,11 @@
 #include <zip.h>
 
 #include "companies/apriaz.h"
-#include "admin/back1.h"
+#include "safekeeping/back1.h"
 #include "companies/cancella.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
-#include "admin/ripristino.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
 #include "companies/manutenzioneprova.h"
 #include "support/osservatore.h"
 

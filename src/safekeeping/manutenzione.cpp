@@ -1,4 +1,4 @@
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "admin/usoarchivicomuni.h"
+#include "safekeeping/usoarchivicomuni.h"
 
 #include <QFileInfo>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "admin/ripristino.h"
+#include "safekeeping/ripristino.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +14,11 @@
 #include <chrono>
 #include <future>
 
-#include "admin/archivicomuni.h"
+#include "safekeeping/archivicomuni.h"
 #include "companies/lavoriarchivi.h"
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
 #include "companies/registroaziende.h"
-#include "admin/ripresaripristino.h"
+#include "safekeeping/ripresaripristino.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
