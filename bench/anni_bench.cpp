@@ -35,9 +35,10 @@
 #include <cstdio>
 #include <map>
 
-#include "admin/finanno.h"
-#include "admin/manutenzione.h"
-#include "admin/registroaziende.h"
+#include "year_end/finanno.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
+#include "companies/registroaziende.h"
 #include "annogrande.h"
 #include "banco.h"
 #include "warehouse/tradocs.h"

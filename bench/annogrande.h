@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "admin/archiviazienda.h"
+#include "companies/archiviazienda.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/riporti.h"

@@ -27,7 +27,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"

@@ -93,10 +93,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "admin/apanno.h"
-#include "admin/archiviazienda.h"
-#include "admin/finanno.h"
-#include "admin/trapa.h"
+#include "year_end/apanno.h"
+#include "companies/archiviazienda.h"
+#include "year_end/finanno.h"
+#include "year_end/trapa.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/riporti.h"

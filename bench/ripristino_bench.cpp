@@ -67,9 +67,11 @@
 #include <utility>
 #include <vector>
 
-#include "admin/finanno.h"
-#include "admin/manutenzione.h"
-#include "admin/ripresaripristino.h"
+#include "year_end/finanno.h"
+#include "companies/lavoriarchivi.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripresaripristino.h"
+#include "safekeeping/ripristino.h"
 #include "annogrande.h"
 #include "archives/riporti.h"
 #include "banco.h"

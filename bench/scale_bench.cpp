@@ -40,7 +40,7 @@
 #include <sqlite3.h>
 
 #include "accounts/pianoconti.h"
-#include "admin/usoarchivicomuni.h"
+#include "safekeeping/usoarchivicomuni.h"
 #include "accounts/stampapianoconti.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"

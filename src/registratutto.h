@@ -2,7 +2,7 @@
 // Every subsystem registers its windows, one call each: the program does it
 // at start, and so do the tests that drive the whole program.
 #include "accounts/registra.h"
-#include "admin/registra.h"
+#include "safekeeping/registra.h"
 #include "annual_lists/registra.h"
 #include "articles/registra.h"
 #include "document_maint/registra.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "admin/usoarchivicomuni.h"
+#include "safekeeping/usoarchivicomuni.h"
 #include "archives/variabili.h"
 
 NuovaVoce inseriscinuovaparte(const QString& tipo) {

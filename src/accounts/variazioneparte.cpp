@@ -15,7 +15,7 @@
 #include "accounts/pianoconti.h"
 #include "accounts/ricerca.h"
 #include "accounts/variazioneconto.h"
-#include "admin/usoarchivicomuni.h"
+#include "safekeeping/usoarchivicomuni.h"
 #include "archives/archivi.h"
 #include "archives/avvisi.h"
 #include "archives/riporti.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "admin/scelta.h"
+#include "companies/scelta.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/avvisi.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "admin/scelta.h"
+#include "companies/scelta.h"
 #include "archives/aliquote.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "admin/scelta.h"
+#include "companies/scelta.h"
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/date.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "admin/usoarchivicomuni.h"
+#include "safekeeping/usoarchivicomuni.h"
 #include "archives/tracciati.h"
 
 // Every description in the order of the description index.

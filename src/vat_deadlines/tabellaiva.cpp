@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "admin/archiviazienda.h"
-#include "admin/registroaziende.h"
+#include "companies/archiviazienda.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "admin/usoarchivicomuni.h"
+#include "safekeeping/usoarchivicomuni.h"
 #include "archives/archivi.h"
 #include "archives/tracciati.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/dialoghi.h"
+#include "companies/dialoghi.h"
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"

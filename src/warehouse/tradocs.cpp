@@ -12,10 +12,10 @@
 #include <map>
 #include <set>
 
-#include "admin/finanno.h"
-#include "admin/manutenzione.h"
-#include "admin/ordineriporti.h"
-#include "admin/registroaziende.h"
+#include "companies/dialoghi.h"
+#include "year_end/finanno.h"
+#include "year_end/ordineriporti.h"
+#include "companies/registroaziende.h"
 #include "archives/archivi.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"

@@ -37,11 +37,13 @@
 #include <set>
 #include <type_traits>
 
-#include "admin/accordoanni.h"
-#include "admin/back1.h"
-#include "admin/cancella.h"
-#include "admin/finanno.h"
-#include "admin/manutenzione.h"
+#include "year_end/accordoanni.h"
+#include "safekeeping/back1.h"
+#include "companies/cancella.h"
+#include "year_end/finanno.h"
+#include "companies/lavoriarchivi.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
 #include "archives/denaro.h"
 #include "archives/riporti.h"
 #include "document_maint/annullamento.h"

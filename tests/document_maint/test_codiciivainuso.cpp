@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "admin/installazione.h"
+#include "companies/installazione.h"
 #include "document_maint/revdoc.h"
 #include "document_maint/revisioneprova.h"
 #include "support/comuni.h"

@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
-#include "admin/archiviazienda.h"
-#include "admin/finanno.h"
+#include "companies/archiviazienda.h"
+#include "year_end/finanno.h"
 #include "annual_lists/elc.h"
 #include "archives/aziendaprova.h"
 #include "archives/moneta.h"

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "finestreprova.h"
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
 #include "shell/argomenti.h"
 
 namespace guida {

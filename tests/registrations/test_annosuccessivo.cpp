@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "archives/riporti.h"
 #include "platform/controls/campotesto.h"
 #include "registrations/mcfv.h"

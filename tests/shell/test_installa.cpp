@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/modulipronti.h"

@@ -30,7 +30,7 @@
 #include "shell/mdiform1.h"
 #include "statistics/notegiornaliere.h"
 #include "statistics/registra.h"
-#include "admin/altroutente.h"
+#include "companies/altroutente.h"
 #include "support/risponditore.h"
 
 #include <sys/wait.h>

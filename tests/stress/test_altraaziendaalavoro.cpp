@@ -15,10 +15,12 @@
 
 #include <functional>
 
-#include "admin/finanno.h"
-#include "admin/installazioneprova.h"
-#include "admin/manutenzione.h"
-#include "admin/vall.h"
+#include "year_end/finanno.h"
+#include "companies/installazioneprova.h"
+#include "companies/lavoriarchivi.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
+#include "safekeeping/vall.h"
 #include "archives/progressivi.h"
 #include "platform/isam/guasti.h"
 #include "documents/documentiprova.h"

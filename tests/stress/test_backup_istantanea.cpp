@@ -15,7 +15,8 @@
 #include <set>
 #include <thread>
 
-#include "admin/manutenzione.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 #include "platform/zip/archiviozip.h"

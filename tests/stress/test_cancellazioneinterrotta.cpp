@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "admin/cancella.h"
-#include "admin/cancellazioneprova.h"
+#include "companies/cancella.h"
+#include "companies/cancellazioneprova.h"
 #include "platform/isam/guasti.h"
 #include "stress/figli.h"
 #include "support/risponditore.h"

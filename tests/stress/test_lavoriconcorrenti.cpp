@@ -19,13 +19,15 @@
 #include <atomic>
 #include <functional>
 
-#include "admin/back1.h"
-#include "admin/altrapostazione.h"
-#include "admin/installazioneprova.h"
-#include "admin/manutenzione.h"
-#include "admin/manutenzioneprova.h"
-#include "admin/scelta.h"
-#include "admin/vall.h"
+#include "safekeeping/back1.h"
+#include "companies/altrapostazione.h"
+#include "companies/installazioneprova.h"
+#include "companies/lavoriarchivi.h"
+#include "safekeeping/manutenzione.h"
+#include "companies/manutenzioneprova.h"
+#include "safekeeping/ripristino.h"
+#include "companies/scelta.h"
+#include "safekeeping/vall.h"
 #include "stress/recordarchivi.h"
 #include "support/risponditore.h"
 

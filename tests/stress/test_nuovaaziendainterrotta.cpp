@@ -15,10 +15,10 @@
 
 #include <memory>
 
-#include "admin/apriaz.h"
-#include "admin/archiviazienda.h"
-#include "admin/finanno.h"
-#include "admin/installazioneprova.h"
+#include "companies/apriaz.h"
+#include "companies/archiviazienda.h"
+#include "year_end/finanno.h"
+#include "companies/installazioneprova.h"
 #include "platform/isam/guasti.h"
 #include "stress/figli.h"
 #include "stress/recordarchivi.h"

@@ -21,12 +21,13 @@
 
 #include <functional>
 
-#include "admin/altrapostazione.h"
-#include "admin/archiviazienda.h"
-#include "admin/cancella.h"
-#include "admin/finanno.h"
-#include "admin/manutenzione.h"
-#include "admin/registroaziende.h"
+#include "companies/altrapostazione.h"
+#include "companies/archiviazienda.h"
+#include "companies/cancella.h"
+#include "year_end/finanno.h"
+#include "safekeeping/manutenzione.h"
+#include "companies/registroaziende.h"
+#include "safekeeping/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "document_maint/revisioneprova.h"

@@ -14,7 +14,7 @@
 #include <map>
 #include <set>
 
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "archives/riporti.h"
 #include "archives/progressivi.h"
 #include "archives/scadenze.h"

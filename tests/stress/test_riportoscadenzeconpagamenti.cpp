@@ -14,9 +14,9 @@
 #include <map>
 #include <set>
 
-#include "admin/archiviazienda.h"
-#include "admin/finanno.h"
-#include "admin/installazioneprova.h"
+#include "companies/archiviazienda.h"
+#include "year_end/finanno.h"
+#include "companies/installazioneprova.h"
 #include "archives/progressivi.h"
 #include "platform/isam/guasti.h"
 #include "support/risponditore.h"

@@ -15,11 +15,13 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "admin/back1.h"
-#include "admin/installazioneprova.h"
-#include "admin/manutenzioneprova.h"
-#include "admin/manutenzione.h"
-#include "admin/scelta.h"
+#include "safekeeping/back1.h"
+#include "companies/installazioneprova.h"
+#include "companies/lavoriarchivi.h"
+#include "companies/manutenzioneprova.h"
+#include "safekeeping/manutenzione.h"
+#include "safekeeping/ripristino.h"
+#include "companies/scelta.h"
 #include "stress/recordarchivi.h"
 #include "support/risponditore.h"
 

@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "admin/finanno.h"
+#include "year_end/finanno.h"
 #include "archives/riporti.h"
 #include "documents/tipi.h"
 #include "stress/esitipostazioni.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "admin/installazione.h"
+#include "companies/installazione.h"
 #include "archives/aziendaprova.h"
 #include "support/stampaqstring.h"
 #include "archives/scadenze.h"

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "admin/parges.h"
+#include "companies/parges.h"
 #include "archives/aliquote.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/isam/guasti.h"

@@ -8,10 +8,10 @@
 
 #include <map>
 
-#include "admin/finanno.h"
-#include "admin/installazioneprova.h"
-#include "admin/ordineriporti.h"
-#include "admin/trapa.h"
+#include "year_end/finanno.h"
+#include "companies/installazioneprova.h"
+#include "year_end/ordineriporti.h"
+#include "year_end/trapa.h"
 #include "archives/riporti.h"
 #include "platform/isam/guasti.h"
 #include "support/comuni.h"

@@ -20,8 +20,8 @@
 
 #include "installa/installa.h"
 
-#include "admin/archiviazienda.h"
-#include "admin/installazione.h"
+#include "companies/archiviazienda.h"
+#include "companies/installazione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "printing/modulipronti.h"

@@ -1,0 +1,179 @@
+#include "safekeeping/manutenzione.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <array>
+
+#include "archives/archivi.h"
+#include "archives/variabili.h"
+
+namespace {
+
+struct Cinque {
+    const char* codice;
+    qint32* handle;
+    qint16 numero;
+};
+
+const std::array<Cinque, 5>& cinque() {
+    static const std::array<Cinque, 5> c{{{"dataz", &hdataz, 3},
+                                          {"civa", &hciva, 9},
+                                          {"ct", &hct, 2},
+                                          {"pc", &hpc, 1},
+                                          {"pr", &hpr, 4}}};
+    return c;
+}
+
+}  // namespace
+
+void chiudicinque(const PosizioniCinque& p) {
+    for (size_t i = 0; i < 5; ++i) {
+        chiudiarchivio(*cinque()[i].handle, cinque()[i].numero, p.chiusura[i]);
+        *cinque()[i].handle = 0;
+    }
+}
+
+void apricinque(const PosizioniCinque& p) {
+    for (size_t i : {1, 0, 2, 3, 4}) {
+        const Cinque& c = cinque()[i];
+        apriarchivio(nomearchivio(QString::fromLatin1(c.codice)), *c.handle, c.numero, p.apertura[i]);
+    }
+}
+
+
+QStringList mascherebackup(const QString& anno, const QString& codice, bool tutti) {
+    if (tutti) return {QStringLiteral("*.IS?")};
+    return {anno + codice + QStringLiteral("??.*"), codice + QStringLiteral("??.*"), QStringLiteral("gg.*"),
+            QStringLiteral("civa.*"), QStringLiteral("cpag.*"), QStringLiteral("param.*"),
+            QStringLiteral("dataz.*")};
+}
+
+QString nomevoce(const QString& percorso) {
+    QString p = QDir::cleanPath(percorso);
+    while (p.startsWith(QLatin1Char('/'))) p.remove(0, 1);
+    return p;
+}
+
+std::vector<VoceZip> vocibackup(const QStringList& maschere) {
+    std::vector<VoceZip> voci;
+    QSet<QString> visti;
+    for (const QString& m : maschere) {
+        for (const QString& archivio : VmxArchivi(dirdati, m)) {
+            const QString file = archivio + QStringLiteral(".isd");
+            if (visti.contains(file)) continue;
+            visti.insert(file);
+            voci.push_back({file, nomevoce(file)});
+        }
+    }
+    return voci;
+}
+
+namespace {
+
+// The stem of the copies' folder in the system's temporary folder, which
+// other programs share.
+const QString inizio = QStringLiteral("vesko-backup");
+
+// Where the snapshot's copies go: the system's temporary folder when it has
+// room for them, else beside the zip.
+QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
+    qint64 serve = 64 << 20;
+    for (const VoceZip& v : voci) serve += QFileInfo(v.file).size() + QFileInfo(v.file).size() / 8;
+    const QStorageInfo tmp(QDir::tempPath());
+    if (tmp.isValid() && tmp.bytesAvailable() > serve) return QDir::tempPath() + QLatin1Char('/') + inizio;
+    return filezip;
+}
+
+}  // namespace
+
+qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
+                    const QString& commento, QString* rifiuto) {
+    // No restore and no maintenance replaces an archive under the copy.
+    const LavoroArchivi lavoro(dirdati, Lavoro::backup);
+    if (!lavoro.preso()) {
+        if (rifiuto) *rifiuto = lavoro.rifiuto();
+        return codicezip::altro;
+    }
+    // Super-journals of postings killed before they used them.
+    VmxPulisciCartella(QDir::cleanPath(dirdati));
+    // What a backup killed mid-way left behind.
+    const QString cartellazip = QFileInfo(filezip).absolutePath();
+    pulisciavanzi(cartellazip, "parziale");
+    pulisciavanzi(cartellazip, "copie");
+    pulisciavanzi(QDir::tempPath(), "copie", inizio);
+    if (voci.empty()) return scrivizip(filezip, voci, eventi, {}, commento);
+
+    // All the archives as one snapshot first, so that a posting written
+    // meanwhile is in the backup whole or not at all; then the zip of it.
+    const Temporanei copie(vicinocopie(filezip, voci), "copie");
+    if (!copie.valido() || !QDir().mkdir(copie.nome())) return codicezip::scrittura;
+    struct Rimuovi {
+        QString cartella;
+        ~Rimuovi() { QDir(cartella).removeRecursively(); }
+    } rimuovi{copie.nome()};
+    std::vector<QString> archivi;
+    for (const VoceZip& v : voci) archivi.push_back(v.file);
+    if (VmxIstantanea(archivi, copie.nome()) != 0) return codicezip::lettura;
+    LetturaVoce lettura{[&](const VoceZip& v) { return copie.nome() + QLatin1Char('/') + QFileInfo(v.file).fileName(); },
+                        {}};
+    return scrivizip(filezip, voci, eventi, lettura, commento);
+}
+
+QString commentobackup(const QString& anno, const QString& codice, bool tutti) {
+    if (tutti) return QStringLiteral("Vesko: backup di tutti gli archivi");
+    return QStringLiteral("Vesko: backup dell'azienda ") + codice + QStringLiteral(", anno ") + anno;
+}
+
+QString propostabackup(const QString& azienda, const QString& anno) {
+    return QDir::homePath() + QStringLiteral("/backup archivi ") + azienda + QLatin1Char(' ') + anno;
+}
+
+QString propostatutti() { return QDir::homePath() + QStringLiteral("/backup archivi directory Vesko"); }
+
+QString propostasenzaarchivi(const QString& azienda, const QString& anno) {
+    return QDir::homePath() + QStringLiteral("/backup ") + azienda + QLatin1Char(' ') + anno;
+}
+
+namespace {
+const QString caratterivietati = QStringLiteral(".*?<>|\"");
+}
+
+bool nomebackupvalido(const QString& testo) {
+    QString nome = testo.mid(testo.lastIndexOf(QLatin1Char('/')) + 1);
+    // The backup's own extension typed by the user is no forbidden dot.
+    if (nome.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) nome.chop(4);
+    if (nome.isEmpty()) return false;
+    for (QChar c : caratterivietati)
+        if (nome.contains(c)) return false;
+    return true;
+}
+
+QString testonomebackupvietato() {
+    QString elenco;
+    for (QChar c : caratterivietati) elenco += QLatin1Char(' ') + c;
+    return QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri: ") + elenco;
+}
+
+QString filebackup(const QString& testo) {
+    if (testo.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) return testo;
+    return testo + QStringLiteral(".zip");
+}
+
+QString testomessaggiobackup(qint16 codice, qint16 disco) {
+    switch (codice) {
+    case 0:
+        return QStringLiteral("Inserire il disco numero") + (disco == -1 ? QStringLiteral(" 1") : strnumero(disco));
+    case 2: return QStringLiteral("Non è possibile aprire il file");
+    case 3: return QStringLiteral("Non è possibile leggere il file");
+    case 4: return QStringLiteral("Non è possibile scrivere il file");
+    case 5:
+        return QStringLiteral("L'unità di destinazione selezionata non è removibile (non usare l'opzione "
+                              "multivolume) oppure l'unità non è valida");
+    case 11: return QStringLiteral("Il backup è stato annullato");
+    case 13: return QStringLiteral("Errore non identificato");
+    default: return {};
+    }
+}

@@ -1,0 +1,426 @@
+#include "safekeeping/ripristino.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
+
+#include "safekeeping/archivicomuni.h"
+#include "companies/lavoriarchivi.h"
+#include "safekeeping/manutenzione.h"
+#include "companies/registroaziende.h"
+#include "safekeeping/ripresaripristino.h"
+#include "archives/archivi.h"
+#include "archives/permessi.h"
+#include "archives/variabili.h"
+#include "shell/mdiform1.h"
+
+ContenutoBackup contenutobackup(const QString& filezip) {
+    const QString commento = commentozip(filezip);
+    if (commento == commentobackup({}, {}, true)) return {true, {}};
+    static const QRegularExpression azienda(QStringLiteral("^Vesko: backup dell'azienda ([A-Z]{2}), anno \\d{4}$"));
+    if (const auto m = azienda.match(commento); m.hasMatch()) return {false, m.captured(1)};
+    // A zip without the comment: by the archives it holds.
+    QSet<QString> aziende;
+    bool modelli = false;
+    for (const QString& voce : vocizip(filezip)) {
+        if (!voce.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive)) continue;
+        const QString nome = voce.mid(voce.lastIndexOf(QLatin1Char('/')) + 1);
+        const VoceCatalogo* v = vocedelfile(nome);
+        if (v && (v->codice == QLatin1String("modulo") || v->codice == QLatin1String("ssmod"))) modelli = true;
+        if (const QString a = aziendadelfile(nome); !a.isEmpty()) aziende.insert(a);
+    }
+    if (modelli || aziende.size() != 1) return {true, {}};
+    return {false, *aziende.begin()};
+}
+
+namespace {
+
+// The installation archives whose records are taken back one by one, so
+// that what the other companies use stays.
+bool unitoarecord(const QString& file) {
+    const VoceCatalogo* v = vocedelfile(file);
+    return v && (v->codice == QLatin1String("dataz") || v->codice == QLatin1String("civa") ||
+                 v->codice == QLatin1String("cpag"));
+}
+
+// The installation archives as the user knows them, in the order a message
+// lists them.
+const std::array<std::pair<const char*, const char*>, 6>& nomicomuni() {
+    static const std::array<std::pair<const char*, const char*>, 6> n{{{"dataz", "registro delle aziende"},
+                                                                       {"civa", "codici iva"},
+                                                                       {"cpag", "condizioni di pagamento"},
+                                                                       {"param", "parametri"},
+                                                                       {"gg", "agenda"},
+                                                                       {"modulo", "moduli di stampa"}}};
+    return n;
+}
+
+bool archiviocomune(const QString& file) {
+    const VoceCatalogo* v = vocedelfile(file);
+    return v && v->ambito == Ambito::installazione;
+}
+
+// The companies whose archives the backup brings back: a company's backup
+// its company's, a backup of every archive each company it holds archives
+// of (`archivio` gives the archive an entry restores, "" none).
+template <class F>
+QStringList aziendedelbackup(const QString& filezip, const ContenutoBackup& contenuto, const F& archivio) {
+    if (!contenuto.tutti) return {contenuto.azienda};
+    QStringList aziende;
+    for (const QString& voce : vocizip(filezip))
+        if (const QString a = aziendadelfile(archivio(voce)); !a.isEmpty() && !aziende.contains(a)) aziende << a;
+    return aziende;
+}
+
+// True when `cartella` holds archives of a company not among `aziende`.
+bool altreaziende(const QString& cartella, const QStringList& aziende) {
+    for (const QString& a : VmxArchivi(cartella))
+        if (const QString c = aziendadelfile(a); !c.isEmpty() && !aziende.contains(c)) return true;
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The name of an archive's data file as the backup stores it: no dot but
+// that of ".isd".
+bool nomedatiarchivio(const QString& nome) {
+    return nome.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive) && nome.size() > 4 &&
+           !nome.chopped(4).contains(QLatin1Char('.'));
+}
+
+// The folder of the company register, which every backup holds; else that
+// of its first archive. False when the zip holds no archive.
+bool cartellasalvata(const QString& filezip, QString& prefisso) {
+    bool trovato = false;
+    for (const QString& voce : vocizip(filezip)) {
+        const qsizetype barra = voce.lastIndexOf(QLatin1Char('/'));
+        const QString nome = voce.mid(barra + 1);
+        if (!nomedatiarchivio(nome)) continue;
+        const QString cartella = voce.left(barra + 1);
+        if (nome.compare(QStringLiteral("dataz.isd"), Qt::CaseInsensitive) == 0) {
+            prefisso = cartella;
+            return true;
+        }
+        if (!trovato) prefisso = cartella;
+        trovato = true;
+    }
+    return trovato;
+}
+
+}  // namespace
+
+namespace {
+
+// The refusal of a restore into `cartella` (ending with "/") that this
+// account could not carry through: the archives `restituiti` it replaces,
+// `scritti` it merges or writes, every archive of the years `anni` and
+// `vicini` it brings to agree, its marks, and the folder it replaces them in.
+QString rifiutoscritturaripristino(const QString& cartella, const QStringList& restituiti, const QStringList& scritti,
+                                   const std::vector<EsercizioAzienda>& anni,
+                                   const std::vector<EsercizioAzienda>& vicini) {
+    QStringList archivi;
+    for (const QString& nome : restituiti) archivi << cartella + nome;
+    for (const QString& nome : scritti) archivi << cartella + nome;
+    const VmxElenco incartella(cartella);
+    for (const auto& elenco : {anni, vicini})
+        for (const auto& [azienda, anno] : elenco)
+            for (const QString& a : incartella.archivi(anno + azienda + QStringLiteral("??.isd"))) archivi << a;
+    archivi.removeDuplicates();
+    QStringList file = filedegliarchivi(archivi);
+    // Its mark, and what the mark keeps of the agreement.
+    file << segnoripristino(cartella) << cartella + QStringLiteral("ripristino.accordi");
+    return rifiutoscrittura(file, cartella);
+}
+
+}  // namespace
+
+QString prefissobackup(const QString& filezip) {
+    QString prefisso;
+    cartellasalvata(filezip, prefisso);
+    return prefisso;
+}
+
+QString cartellabackup(const QString& filezip) {
+    QString prefisso;
+    return cartellasalvata(filezip, prefisso) ? QLatin1Char('/') + prefisso : QString();
+}
+
+bool stessacartellafisica(const QString& a, const QString& b) {
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return QDir::cleanPath(a) == QDir::cleanPath(b);
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString testoaltracartella(const QString& origine, const QString& inuso) {
+    return QStringLiteral("Il backup viene dalla cartella dei dati ") + origine +
+           QStringLiteral(": ripristinarlo nella cartella in uso ") + inuso + QLatin1Char('?');
+}
+
+EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
+                                 bool comuni, const AvanzamentoAccordo& accordo) {
+    EsitoRipristino esito;
+    // Held to the end: a backup, another restore or a maintenance run at
+    // another workstation waits for it, or this one for them and then
+    // replaces nothing. Its life also tells the mark of this restore from
+    // that of one that stopped.
+    const LavoroArchivi lavoro(destinazione, Lavoro::ripristino);
+    if (!lavoro.preso()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = lavoro.rifiuto();
+        return esito;
+    }
+    VmxPulisciCartella(QDir::cleanPath(destinazione));
+    // Run again after a stop, the restore tells what the whole one would
+    // have: the mark keeps what that is measured against.
+    MemoriaRipristino memoria(destinazione, filezip);
+    // The archives of the data folder the backup was made from, under
+    // whatever path that folder had there.
+    const QString prefisso = prefissobackup(filezip);
+    // Only archives, as the backup writes them: "<name>.isd" directly in the
+    // data directory, the name without dots. A journal or a lock file from
+    // a zip would damage or unlock an archive; anything else is no archive.
+    const auto archivio = [prefisso](const QString& voce) -> QString {
+        if (!voce.startsWith(prefisso)) return {};
+        const QString resto = voce.mid(prefisso.size());
+        if (resto.contains(QLatin1Char('/')) || !nomedatiarchivio(resto)) return {};
+        return resto.chopped(4) + QStringLiteral(".isd");
+    };
+    const QString cartella = QDir(destinazione).absolutePath() + QLatin1Char('/');
+    const auto valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
+
+    // A company's backup: the installation archives the folder has are
+    // left, or (asked) the register, the VAT table and the payment
+    // conditions merged record by record and the others replaced. A backup
+    // of every archive over a folder that also holds companies it does not
+    // bring merges them the same way, so that those stay listed.
+    const ContenutoBackup contenuto = contenutobackup(filezip);
+    const QStringList delbackup = aziendedelbackup(filezip, contenuto, archivio);
+    const bool unire = comuni || (contenuto.tutti && altreaziende(cartella, delbackup));
+    QSet<QString> lasciate, daunire;
+    QStringList lasciati, uniti;
+    // The backup's register, left, is still read aside for the company's own
+    // slot.
+    QString registro;
+    if (!contenuto.tutti || unire) {
+        for (const QString& voce : vocizip(filezip)) {
+            const QString nome = archivio(voce);
+            if (nome.isEmpty() || !archiviocomune(nome) || !QFileInfo::exists(cartella + nome)) continue;
+            if (unire && !unitoarecord(nome)) continue;
+            (unire ? daunire : lasciate).insert(voce);
+            (unire ? uniti : lasciati) << nome.chopped(4);
+            if (!unire && nome == QLatin1String("dataz.isd")) registro = voce;
+        }
+    }
+    const auto fallito = [&esito](const EsitoEstrazione& e) {
+        static_cast<EsitoEstrazione&>(esito) = e;
+        return esito;
+    };
+
+    // The years the backup brings back, and their neighbours in the folder,
+    // which stay: those must be sound and free, since the restore ends by
+    // bringing the years to agree on what the carry-overs carried.
+    QStringList restituiti;
+    for (const QString& voce : vocizip(filezip))
+        if (const QString nome = archivio(voce); !nome.isEmpty() && !lasciate.contains(voce) && !daunire.contains(voce))
+            restituiti << nome;
+    const std::vector<EsercizioAzienda> anni = annidegliarchivi(restituiti);
+    const std::vector<EsercizioAzienda> vicini = annivicini(cartella, anni);
+    // Everything it will replace, merge or agree, written by this account:
+    // else it says so before the folder changes. The register left as it is
+    // still gets back the company's slot.
+    const QStringList scritti = registro.isEmpty() ? uniti : uniti + QStringList{QStringLiteral("dataz")};
+    if (const QString rifiuto = rifiutoscritturaripristino(cartella, restituiti, scritti, anni, vicini);
+        !rifiuto.isEmpty()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = rifiuto;
+        return esito;
+    }
+    // What a restore killed part-way left, whichever account ran it.
+    pulisciavanzi(destinazione, "ripristino");
+
+    // The copies of the archives to merge, extracted and checked aside before
+    // anything is replaced.
+    std::optional<Temporanei> aparte;
+    struct Rimuovi {
+        QString cartella;
+        ~Rimuovi() {
+            if (!cartella.isEmpty()) QDir(cartella).removeRecursively();
+        }
+    } rimuovi;
+    if (!daunire.isEmpty() || !registro.isEmpty()) {
+        EsitoEstrazione e;
+        aparte.emplace(cartella + QStringLiteral("comuni"), "ripristino");
+        if (!aparte->valido() || !QDir().mkdir(aparte->nome())) {
+            e.codice = codicezip::scrittura;
+            return fallito(e);
+        }
+        rimuovi.cartella = aparte->nome();
+        Estrazione b;
+        b.destinazione = aparte->nome();
+        b.nomefile = [&](const QString& voce) {
+            return daunire.contains(voce) || voce == registro ? archivio(voce) : QString();
+        };
+        b.valido = valido;
+        e = estraizip(filezip, b, eventi);
+        if (e.codice != codicezip::fatto) {
+            e.scartate.clear();
+            return fallito(e);
+        }
+    }
+    SlotDaRiportare slot;
+    if (!registro.isEmpty()) {
+        slot = slotdariportare(cartella, aparte->nome() + QLatin1Char('/'), contenuto.azienda);
+        if (!slot.letto || !slot.rifiuto.isEmpty()) {
+            esito.codice = slot.letto ? codicezip::altro : codicezip::lettura;
+            esito.rifiuto = slot.rifiuto;
+            return esito;
+        }
+    }
+
+    if (const QString rifiuto = rifiutoaccordo(cartella, vicini); !rifiuto.isEmpty()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = rifiuto;
+        return esito;
+    }
+    // Their every page read meanwhile: a year that does not read stops the
+    // restore before anything is replaced.
+    std::future<QString> verifica =
+        std::async(std::launch::async, [cartella, vicini] { return verificaaccordo(cartella, vicini); });
+    QString illeggibile;
+
+    // What was carried and what was open before anything is replaced: the
+    // agreement tells what it changed against it. Read on a thread of its
+    // own while the backup is extracted beside the archives, and waited for
+    // before the first is replaced.
+    std::future<StatoRiporti> lettura =
+        std::async(std::launch::async, [cartella, anni, restituiti] { return statoriporti(cartella, anni, restituiti); });
+    std::optional<StatoRiporti> prima;
+    const auto letto = [&] {
+        if (prima) return;
+        // The window served meanwhile, as the extraction serves it.
+        constexpr std::future_status pronto = std::future_status::ready;
+        constexpr std::chrono::milliseconds passo(100);
+        while (verifica.wait_for(passo) != pronto)
+            if (eventi.annulla) eventi.annulla();
+        while (lettura.wait_for(passo) != pronto)
+            if (eventi.annulla) eventi.annulla();
+        illeggibile = verifica.get();
+        prima = lettura.get();
+        memoria.prima(*prima);
+    };
+    {
+        Estrazione e;
+        e.destinazione = destinazione;
+        // Each archive replaced is held against every workstation from its
+        // check to the end of the replacements: one opened in between would
+        // be written in the file replaced.
+        VmxRiservati riservati;
+        e.sostituibile = [&riservati, &letto](const QString& file) {
+            letto();
+            return riservati.riserva(file) != 15;
+        };
+        e.nomefile = [&](const QString& voce) {
+            return lasciate.contains(voce) || daunire.contains(voce) ? QString() : archivio(voce);
+        };
+        e.valido = valido;
+        // The archives are replaced one by one: from the first to the last
+        // the folder holds a mix, which the mark tells the program until a
+        // restore ends whole.
+        e.primadisostituire = [&memoria, &letto, &illeggibile, &prima] {
+            letto();
+            return illeggibile.isEmpty() && memoria.segna(*prima);
+        };
+        static_cast<EsitoEstrazione&>(esito) = estraizip(filezip, e, eventi);
+    }
+    letto();
+    if (!illeggibile.isEmpty()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = illeggibile;
+        esito.estratte.clear();
+        return esito;
+    }
+    for (const QString& voce : lasciate) esito.scartate.removeAll(voce);
+    for (const QString& voce : daunire) esito.scartate.removeAll(voce);
+    // A journal left by a writer that crashed belongs to the file replaced:
+    // rolled back into the restored one it would damage it.
+    for (const QString& f : esito.estratte) QFile::remove(f + QStringLiteral("-journal"));
+    if (esito.codice != codicezip::fatto) return esito;
+    if (!daunire.isEmpty()) {
+        uniti.sort();
+        if (!unisciarchivicomuni(cartella, aparte->nome() + QLatin1Char('/'), uniti, delbackup, esito.mantenuti)) {
+            // The mark stays: a restore run again takes them back.
+            esito.codice = codicezip::scrittura;
+            esito.mantenuti.clear();
+            return esito;
+        }
+    }
+    // Run again after a stop, the restore finds the slot empty still, or
+    // written.
+    if (slot.riportare && !riportaslot(cartella, contenuto.azienda, slot, esito.mantenuti)) {
+        esito.codice = codicezip::scrittura;
+        esito.mantenuti.clear();
+        return esito;
+    }
+    // Each open item open in exactly one year, whatever moment each year
+    // came back from. Not agreed, the restore is not ended: its mark stays
+    // and the restore run again agrees them.
+    std::vector<AccordoAnni> accordi;
+    RipresaAccordo* const ripresa = memoria.accordo();
+    if (QString rifiuto; !accordaanni(cartella, anni, *prima, accordi, rifiuto, accordo, ripresa)) {
+        esito.codice = codicezip::scrittura;
+        esito.rifiuto = rifiuto;
+        esito.mantenuti.clear();
+        return esito;
+    }
+    esito.mantenuti << righeaccordo(accordi, ripresa->ignoto);
+    esito.contraddizioni = contraddizioniaccordo(accordi);
+    if (!lasciati.isEmpty()) {
+        QStringList nomi;
+        for (const auto& [codice, nome] : nomicomuni())
+            if (lasciati.contains(QString::fromLatin1(codice))) nomi << QString::fromUtf8(nome);
+        esito.mantenuti.prepend(QStringLiteral("Archivi comuni a tutte le aziende lasciati come sono: ") +
+                                nomi.join(QStringLiteral(", ")));
+    }
+    memoria.togli();
+    return esito;
+}
+
+bool archiviavvio() {
+    if (archiviusabili(dirdati)) return true;
+    // A restore at work elsewhere: the program goes on, and the company
+    // choice is refused until it has ended.
+    if (!ripristinointerrotto(dirdati)) return true;
+    // Nothing is open yet: the restore runs again here, or the program ends.
+    mostrafinestra(QStringLiteral("BACK2"), Schema::modale, 0);
+    return !ripristinointerrotto(dirdati);
+}
+
+QString testomessaggioripristino(qint16 codice, qint16 sottocodice) {
+    if (codice == 11) return QStringLiteral("Il ripristino è stato annullato");
+    if (codice == codicezip::scrittura && sottocodice == codicezip::discopieno)
+        return QStringLiteral("Spazio insufficiente sul disco di destinazione");
+    if (codice != 13) return {};
+    switch (sottocodice) {
+    case 2: return QStringLiteral("Inserire il primo disco ");
+    case 3: return QStringLiteral("Inserire il disco %d. ");
+    case 4: return QStringLiteral("Inserire il disco %d di %d. ");
+    case 5: return QStringLiteral("Disco non leggibile");
+    case 6: return QStringLiteral("Invalido primo disco");
+    case 7: return QStringLiteral("Inserire l'ultimo disco del set di dischi");
+    case 63: return QStringLiteral("L'operazione è stata annullata");
+    default: return {};
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The restore of a backup into a data folder: what the backup holds and
+// where it was made, the archives replaced one by one under the restore's
+// mark (lavoriarchivi.h), what the mark keeps (ripresaripristino.h), and
+// the years brought to agree at the end.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "year_end/accordoanni.h"
+#include "platform/zip/archiviozip.h"
+
+// What a backup holds, as the restore reads it: its comment, or for a zip
+// without one its archives (those of a single company, with no layouts and
+// no layout choice, are that company's backup).
+struct ContenutoBackup {
+    bool tutti = true;
+    QString azienda;  // the company's code, when not `tutti`
+};
+ContenutoBackup contenutobackup(const QString& filezip);
+
+// The outcome of a restore, with what it kept of the folder's installation
+// archives, each line as the closing message says it.
+struct EsitoRipristino : EsitoEstrazione {
+    QStringList mantenuti;
+    QString rifiuto;  // why nothing was restored, when the folder forbids it
+    // The items the years contradict each other on after the agreement
+    // (contraddizioniaccordo), each in words: printed after the closing box.
+    QStringList contraddizioni;
+};
+
+// Restores into `destinazione` the archives of `filezip`: the entries
+// "<name>.isd" stored directly under the path of `dirdati`; every other entry
+// is listed in `scartate`. Each is checked as a sound archive before anything
+// is replaced; a damaged one (in `danneggiate`), or an archive another
+// process has open, and nothing is replaced.
+// A backup of every archive restores them all; over a folder that also holds
+// archives of companies it does not bring, the register, the VAT table and
+// the payment conditions are merged as below, so that those companies stay
+// listed (`mantenuti` names them). A company's backup restores
+// that company's archives; the installation archives it carries (the
+// register, the VAT table, the payment conditions, the parameters, the
+// agenda) serve every company of the folder, so each comes back only where
+// the folder lacks it, or when `comuni` asks; even then the register keeps
+// every other company whose archives are on the disk, and the VAT table and
+// the payment conditions every code that an account or a record of any
+// company uses: the records taken back and those kept are written in one
+// transaction. `mantenuti` says what was kept. Left as it is, the register
+// still gets back the company's own slot when it lost it; when it gives that
+// slot or the company's name to another company, nothing is restored and
+// `rifiuto` says why.
+// The archives are replaced one by one: a mark in `destinazione`
+// (segnoripristino), on the disk before the first is replaced, stays until a
+// restore there ends whole, so that one stopped part-way is known. It keeps
+// the carry state of the years before that first run, and what each pair of
+// years the agreement judged told (MemoriaRipristino): run again with the
+// same backup, the restore tells what the whole one would have told.
+// The restore ends by bringing the years to agree (accordaanni), which
+// reports to `accordo` as it goes.
+EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi = {},
+                                 bool comuni = false, const AvanzamentoAccordo& accordo = {});
+
+// The data folder a backup was made from, as its entries store it: the
+// folder of its company register ("" for a folder at the root). The restore
+// takes the archives stored directly under it, whatever path the folder has
+// where the backup is restored.
+QString prefissobackup(const QString& filezip);
+// The same, as a path ("/" and the stored folder); empty when the zip holds
+// no archive.
+QString cartellabackup(const QString& filezip);
+// True when the two paths reach the same folder on the disk, a link
+// included (stessacartella of the shell compares the paths as written).
+bool stessacartellafisica(const QString& a, const QString& b);
+// The question before a backup of another data folder is restored into the
+// folder in use.
+QString testoaltracartella(const QString& origine, const QString& inuso);
+
+// Start-up's look at the data directory before any archive is opened: with
+// a restore interrupted there, the user is told and "Ripristino archivi" is
+// offered at once; with one running at another workstation the user is told
+// and the program goes on. True when the program can go on.
+bool archiviavvio();
+
+// Texts of the zip layer's message event of a restore.
+QString testomessaggioripristino(qint16 codice, qint16 sottocodice);
