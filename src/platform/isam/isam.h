@@ -35,6 +35,10 @@
 //   19 a symbolic link stands in place of a file of the archive (its data
 //      file, journal or lock file): nothing is opened or made through it, and
 //      collegamentorifiutato() of "platform/file/filecartella.h" names it
+//   20 this workstation's file locks do not reach another workstation's
+//      working on the same folder: nothing is written (a write, a commit, a
+//      creation, a removal, a rename), and VmxPostazioniSeparate() of
+//      "platform/isam/postazioni.h" gives the words for the user
 //
 // Key order: key 0 orders by primary key, key n by the value of field n
 // (1-based, an array counting as one field) cut to its key length in
