@@ -406,8 +406,9 @@ std::pair<qint64, qint64> VmxAvanzamentoManutenzione();
 // transaction of another process is in every copy or in none. Writers are
 // held off only briefly (they wait, as for any reader); 15 when the
 // archives stayed busy beyond the wait, or when a file was replaced under
-// the copy (its name gives another file than the one copied).
-qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella);
+// the copy (its name gives another file than the one copied). On a failure
+// `fallito`, when given, receives the data file that could not be copied.
+qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella, QString* fallito = nullptr);
 // 0 when `file` is a sound archive data file (SQLite's checks pass and its
 // description reads), 14 when it is not, or an OS status.
 qint16 VmxVerificaCopia(const QString& file);

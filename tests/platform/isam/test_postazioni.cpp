@@ -5,163 +5,30 @@
 // (tests/postazione), some under clocks set apart with faketime.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QMap>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
 #include <QSysInfo>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <memory>
-
-#include "platform/isam/isam.h"
-#include "platform/isam/postazioni.h"
-#include "support/stampaqstring.h"
+#include "support/duemontaggi.h"
 
 namespace {
 
-// A workstation at work on `cartella`, started (under `orologio`, a faketime
-// offset, when given) and told what to do line by line.
-class Postazione {
-public:
-    Postazione(const QString& cartella, const QString& orologio = {}) {
-        const QString programma = QCoreApplication::applicationDirPath() + "/postazioneprova";
-        if (orologio.isEmpty())
-            p_.start(programma, {cartella});
-        else
-            p_.start("faketime", {"-f", orologio, programma, cartella});
-        presente_ = riga("presente ");
-    }
-    ~Postazione() {
-        if (p_.state() == QProcess::NotRunning) return;
-        p_.kill();
-        p_.waitForFinished(5000);
-    }
+QString testo(const QString& altra, const QString& cartella) { return VmxTestoPostazioni(altra, cartella); }
 
-    // The first line from now on that begins with `inizio` (without it);
-    // "<nessuna>" when none came within `secondi`.
-    QString riga(const QString& inizio, int secondi = 15) {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            while (p_.canReadLine()) {
-                const QString r = QString::fromUtf8(p_.readLine()).chopped(1);
-                righe_ << r;
-                if (r.startsWith(inizio)) return r.mid(inizio.size());
-            }
-            if (t.elapsed() > secondi * 1000 || p_.state() == QProcess::NotRunning) return "<nessuna>";
-            p_.waitForReadyRead(100);
-        }
-    }
-    // `comando` sent, and the line that begins with `risposta`.
-    QString fa(const QString& comando, const QString& risposta) {
-        p_.write((comando + '\n').toUtf8());
-        p_.waitForBytesWritten();
-        return riga(risposta);
-    }
-    // A write: its status, followed by the words when it was refused.
-    QString scrivi(const QString& chiave, const QString& come = "scrivi") {
-        const QString stato = fa(come + ' ' + chiave, come == "scrivi" ? "scritto " : "transazione ");
-        return stato == "20" ? stato + ' ' + riga("testo ") : stato;
-    }
-    void esci() {
-        p_.write("esci\n");
-        p_.waitForBytesWritten();
-        p_.closeWriteChannel();
-        p_.waitForFinished(15000);
-    }
-    void uccidi() {
-        ::kill(pid_t(p_.processId()), SIGKILL);
-        p_.waitForFinished(5000);
-    }
-    // Every line it said that began with `inizio`, reading what is there.
-    QStringList dette(const QString& inizio) {
-        riga("<mai>", 0);
-        QStringList d;
-        for (const QString& r : righe_)
-            if (r.startsWith(inizio)) d << r;
-        return d;
-    }
-    qint64 pid() const { return p_.processId(); }
-    // Microseconds from the start of the presence to the end of its look
-    // at the records; "<nessuna>" when it did not start.
-    QString presente() const { return presente_; }
+// The other workstation as the words name it.
+QString nome(qint64 pid) { return QSysInfo::machineHostName() + " (processo " + QString::number(pid) + ")"; }
 
-private:
-    QProcess p_;
-    QStringList righe_;
-    QString presente_;
-};
-
-QString testo(const QString& altra, const QString& cartella) {
-    return VmxTestoPostazioni(altra, cartella);
+VmxRecord unrecord(const QString& chiave) {
+    VmxScrittura w;
+    w.testo(chiave);
+    w.testo("valore");
+    return w.record();
 }
 
-class PostazioniCondivise : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!QFileInfo::exists("/dev/fuse")) GTEST_SKIP() << "/dev/fuse assente: nessun montaggio FUSE possibile qui";
-        ASSERT_FALSE(QStandardPaths::findExecutable("bindfs").isEmpty()) << "bindfs non installato (scripts/install-deps)";
-        ASSERT_FALSE(QStandardPaths::findExecutable("faketime").isEmpty())
-            << "faketime non installato (scripts/install-deps)";
-        ASSERT_TRUE(base.isValid());
-        dati = base.filePath("dati");
-        ASSERT_TRUE(QDir().mkpath(dati));
-        for (const char* m : {"a", "b"}) {
-            const QString punto = base.filePath(m);
-            ASSERT_TRUE(QDir().mkpath(punto));
-            ASSERT_EQ(QProcess::execute("bindfs", {"--no-allow-other", dati, punto}), 0) << "bindfs su " << m;
-            montati << punto;
-        }
-        a = montati[0];
-        b = montati[1];
-        ASSERT_EQ(VmxCreate(dati + "/prova", 10, 0, 0, 0, "x10$,$"), 0);
-    }
-    void TearDown() override {
-        for (const QString& m : montati) QProcess::execute("fusermount3", {"-u", m});
-    }
-
-    // Every file of the folder but the workstations' records, byte for byte.
-    QMap<QString, QByteArray> archivi() const {
-        QMap<QString, QByteArray> m;
-        for (const QString& f : QDir(dati).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (f.startsWith("postazione-")) continue;
-            QFile file(QDir(dati).filePath(f));
-            m[f] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<illeggibile>");
-        }
-        return m;
-    }
-    QStringList record() const { return QDir(dati).entryList({"postazione-*"}, QDir::Files); }
-    // The keys of the archive, read once every workstation has ended.
-    QStringList chiavi() const {
-        QStringList k;
-        qint32 h = 0;
-        if (VmxOpen(dati + "/prova", 0, 3, h, VmxPassword) != 0) return {"<non aperto>"};
-        VmxScorri(h, [&](QByteArrayView primaria, QByteArrayView) {
-            k << QString::fromUtf8(primaria.toByteArray());
-            return true;
-        });
-        VmxClose(h);
-        k.sort();
-        return k;
-    }
-
-    QTemporaryDir base;
-    QString dati, a, b;
-    QStringList montati;
-};
-
 }  // namespace
+
+using PostazioniCondivise = DueMontaggi;
 
 // The ground of every test here: two bindfs mounts of one folder keep their
 // locks apart, one mount shares them between its processes.
@@ -197,8 +64,7 @@ TEST_F(PostazioniCondivise, SuDueMontaggiLaSecondaERifiutataELaPrimaFermata) {
     ASSERT_NE(seconda.presente(), "<nessuna>");
     const QString avviso = seconda.riga("avviso ");
     const qint64 ms = t.elapsed();
-    const QString host = QSysInfo::machineHostName();
-    EXPECT_EQ(avviso, testo(host + " (processo " + QString::number(prima.pid()) + ")", b)) << "dopo " << ms << " ms";
+    EXPECT_EQ(avviso, testo(nome(prima.pid()), b)) << "dopo " << ms << " ms";
     EXPECT_LT(ms, 8000);
     EXPECT_TRUE(avviso.contains("non porta i blocchi dei file da un computer all'altro"));
     EXPECT_TRUE(avviso.contains("NFS versione 4, oppure versione 3 con il suo servizio dei blocchi (lockd)"));
@@ -211,7 +77,7 @@ TEST_F(PostazioniCondivise, SuDueMontaggiLaSecondaERifiutataELaPrimaFermata) {
     EXPECT_EQ(archivi(), primadi);
 
     // The first one learns it at its next write, naming the second.
-    const QString altra = testo(host + " (processo " + QString::number(seconda.pid()) + ")", a);
+    const QString altra = testo(nome(seconda.pid()), a);
     EXPECT_EQ(prima.scrivi("p2"), "20 " + altra);
     EXPECT_EQ(prima.scrivi("p3", "transazione"), "20 " + altra);
     EXPECT_EQ(prima.fa("controlla", "controllo "), altra);
@@ -299,4 +165,33 @@ TEST_F(PostazioniCondivise, OrologiDiversiNonCambianoNulla) {
     indietro.esci();
     EXPECT_EQ(chiavi(), (QStringList{"a0", "a1", "a2", "a3", "i1", "i2", "i3", "o1", "u1"}));
     EXPECT_EQ(record(), QStringList());
+}
+
+// This process on the other mount: once it knows, no call of the archive
+// layer writes, whatever it is, and the folder stays as it was.
+TEST_F(PostazioniCondivise, SeparataNessunaChiamataScrive) {
+    Postazione altra(a);
+    ASSERT_EQ(altra.scrivi("a1"), "0");
+    const auto primadi = archivi();
+    VmxPresenza(b);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(b + "/prova", 0, 3, h, VmxPassword), 0);
+    // The first write waits for the watch of the other's record.
+    EXPECT_EQ(VmxPut(h, "q1", unrecord("q1"), 0), 20);
+    const QString parole = testo(nome(altra.pid()), b);
+    EXPECT_EQ(VmxPostazioniSeparate(), parole);
+    EXPECT_EQ(VmxDelete(h, "a1"), 20);
+    EXPECT_EQ(VmxBeginTrans({h}), 20);
+    EXPECT_FALSE(VmxInTrans());
+    EXPECT_EQ(VmxCreate(b + "/nuovo", 10, 0, 0, 0, "x10$,$"), 20);
+    EXPECT_EQ(VmxRinomina(b + "/prova", b + "/altro"), 20);
+    EXPECT_EQ(VmxKill(b + "/prova"), 20);
+    EXPECT_EQ(VmxControllaPostazioni(b), parole);
+    QString trovata, primaria;
+    VmxRecord letto;
+    EXPECT_EQ(VmxGet(h, 0, 1, "a1", trovata, primaria, letto), 0);  // reads go on
+    VmxClose(h);
+    EXPECT_EQ(archivi(), primadi);
+    EXPECT_FALSE(QFile::exists(dati + "/nuovo.isd"));
+    EXPECT_EQ(altra.scrivi("a2"), "20 " + testo(nome(QCoreApplication::applicationPid()), a));
 }
