@@ -9,7 +9,9 @@
 //   controlla          the look before whole-archive work ("controllo <words>")
 //   esci               the end of the workstation
 // A refused write is followed by "testo <words>"; the words the workstation
-// comes to know by itself are told as "avviso <words>".
+// comes to know by itself are told as "avviso <words>". It says first
+// "presente <µs>" (the start of its presence) and "pronta <µs>" (from then
+// until its first write may go, with one more look at the records).
 #include <QString>
 
 #include <chrono>
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
     VmxPresenza(cartella);
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio);
     di(QStringLiteral("presente %1").arg(us.count()));
+    // Until the first write may go, and a look again at the records: what
+    // the look at start-up costs, at most.
+    VmxControllaPostazioni(cartella);
+    const auto pronta = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio);
+    di(QStringLiteral("pronta %1").arg(pronta.count()));
     qint32 h = 0;
     if (VmxOpen(cartella + QStringLiteral("/prova"), 0, 3, h, VmxPassword) != 0) return 3;  // made by the test
     const auto rifiuto = [](qint16 s) {

@@ -313,12 +313,11 @@ void leggisegno() {
 // that ended: this one stood still too long): made again, and the others
 // looked at again from here.
 void rifai() {
-    QString dove, vecchio;
+    QString dove;
     {
         std::lock_guard<std::mutex> g(mutex);
         if (fd < 0 || stessofile(fd, record)) return;
         dove = cartella;
-        vecchio = record;
     }
     QString nome;
     const int nuovo = nuovorecord(dove, nome);
@@ -333,16 +332,24 @@ void rifai() {
     osserva(o, dove, true);
 }
 
-void batti(std::vector<Osservato> iniziali) {
-    const QString dove = cartella;
-    if (!iniziali.empty()) {
-        osserva(iniziali, dove, true);
-        {
-            std::lock_guard<std::mutex> g(mutex);
-            if (stato == osservazione) stato = libera;
-        }
-        cambiato.notify_all();
+// The thread of the presence in `dove`: the record made, the others looked
+// at, then the counter advanced every second. The record comes first: two
+// workstations that start together each find the other's.
+void batti(const QString& dove) {
+    QString nome;
+    const int f = nuovorecord(dove, nome);
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        fd = f;
+        record = f >= 0 ? nome : QString();
     }
+    std::vector<Osservato> o = liberi(dove, nome);
+    if (!o.empty()) osserva(o, dove, true);
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        if (stato == osservazione) stato = libera;
+    }
+    cambiato.notify_all();
     for (;;) {
         if (dormi(kRilettura * kRiletturePerPasso)) return;
         avanza();
@@ -395,23 +402,17 @@ void inizia(const QString& dove) {
         if (proprietario == ::getpid() && stato != spenta && cartella == assoluta) return;
     }
     finisci();
-    QString nome;
-    std::vector<Osservato> o;
-    {
-        std::lock_guard<std::mutex> g(mutex);
-        proprietario = ::getpid();
-        cartella = assoluta;
-        contatore = 0;
-        fd = nuovorecord(assoluta, nome);
-        record = fd >= 0 ? nome : QString();
-        testo.clear();
-    }
-    o = liberi(assoluta, nome);
-    {
-        std::lock_guard<std::mutex> g(mutex);
-        stato = o.empty() ? libera : osservazione;
-        battito = new std::thread(batti, std::move(o));
-    }
+    // Start-up goes on at once: the record's syncs and the look at the
+    // others are the thread's, and the first write waits for them.
+    std::lock_guard<std::mutex> g(mutex);
+    proprietario = ::getpid();
+    cartella = assoluta;
+    contatore = 0;
+    fd = -1;
+    record.clear();
+    testo.clear();
+    stato = osservazione;
+    battito = new std::thread(batti, assoluta);
 }
 
 void finisci() {

@@ -43,10 +43,11 @@
 #include <functional>
 
 // Makes this workstation present in `cartella` and looks at the records of
-// the others there. Returns as soon as each record's lock has been tried;
-// records whose lock was free are watched on a thread of their own, and the
-// first write waits for the outcome. Called again for another folder, the
-// presence moves there; for the same folder, it does nothing.
+// the others there, on a thread of its own: it returns at once, and the
+// first write waits for the outcome (a few milliseconds where every other
+// record's lock is held or there is none, a few seconds where a record's
+// lock is free and its counter is watched). Called again for another
+// folder, the presence moves there; for the same folder, it does nothing.
 void VmxPresenza(const QString& cartella);
 // The presence ended: its thread stopped, its record removed, every write
 // allowed again. Done by itself at the end of the process.

@@ -97,8 +97,8 @@ TEST_F(PostazioniCondivise, SuUnMontaggioLavoranoEntrambe) {
     ASSERT_EQ(prima.scrivi("p1"), "0");
     Postazione seconda(a);
     ASSERT_NE(seconda.presente(), "<nessuna>");
-    std::cout << "[ costo ] presenza all'avvio, un'altra postazione viva: " << seconda.presente().toStdString()
-              << " us\n";
+    std::cout << "[ costo ] presenza all'avvio accanto a un'altra postazione viva: " << seconda.presente().toStdString()
+              << " us, prima scrittura possibile dopo " << seconda.riga("pronta ").toStdString() << " us\n";
     EXPECT_EQ(record().size(), 2);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(seconda.scrivi(QString("s%1").arg(i), "transazione"), "0");
