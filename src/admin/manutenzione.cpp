@@ -136,7 +136,9 @@ QString causacopia(qint16 stato) {
                               "finita");
     case 18: return QStringLiteral("troppi file aperti");
     case 19: return QStringLiteral("al suo posto c'è un collegamento simbolico");
-    case 20: return VmxPostazioniSeparate();
+    case 20:
+        if (const QString separata = VmxPostazioniSeparate(); !separata.isEmpty()) return separata;
+        [[fallthrough]];
     default: return QStringLiteral("il file non c'è più o non si può leggere (errore %1)").arg(stato);
     }
 }

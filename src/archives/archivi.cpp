@@ -156,8 +156,8 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
     }
     // Not a fault of the archive: the share does not keep this workstation
     // apart from another one, and nothing was written.
-    if (statoisam == 20) {
-        ui::messaggio(VmxPostazioniSeparate(), ui::ok, ui::critico, "Vesko");
+    if (const QString separata = VmxPostazioniSeparate(); statoisam == 20 && !separata.isEmpty()) {
+        ui::messaggio(separata, ui::ok, ui::critico, "Vesko");
         return;
     }
     const QString messaggio = QStringLiteral("Errore: ") + strnumero(statoisam) +
