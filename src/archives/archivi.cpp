@@ -4,6 +4,7 @@
 
 #include "archives/variabili.h"
 #include "platform/file/filecartella.h"
+#include "platform/isam/postazioni.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -151,6 +152,12 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
     // archive, and the same command goes through once it is done.
     if (statoisam == 16) {
         ui::messaggio(testomanutenzione(archivio), ui::ok, ui::esclamazione, "Errore durante operazione sugli archivi");
+        return;
+    }
+    // Not a fault of the archive: the share does not keep this workstation
+    // apart from another one, and nothing was written.
+    if (const QString separata = VmxPostazioniSeparate(); statoisam == 20 && !separata.isEmpty()) {
+        ui::messaggio(separata, ui::ok, ui::critico, "Vesko");
         return;
     }
     const QString messaggio = QStringLiteral("Errore: ") + strnumero(statoisam) +

@@ -17,6 +17,7 @@
 
 #include "archives/variabili.h"
 #include "platform/file/filecartella.h"
+#include "platform/isam/postazioni.h"
 #include "platform/ui/ui.h"
 
 // ---- the works that exclude each other ------------------------------------
@@ -135,6 +136,9 @@ QString testofilelavori(const QByteArray& file, Guasto guasto) {
 
 LavoroArchivi::LavoroArchivi(const QString& cartella, Lavoro lavoro, std::chrono::milliseconds attesa)
     : file_(filelavori(cartella)), solo_(lavoro != Lavoro::backup) {
+    // Another workstation that the share does not keep apart from this one
+    // would not be kept out by any lock of the file.
+    if (rifiuto_ = VmxControllaPostazioni(cartella); !rifiuto_.isEmpty()) return;
     const QByteArray percorsocartella = QFile::encodeName(QDir(cartella).absolutePath());
     const auto limite = std::chrono::steady_clock::now() + attesa;
     const auto lascia = [this] {

@@ -9,6 +9,8 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/file/filecartella.h"
+#include "platform/isam/postazioni.h"
 
 namespace {
 
@@ -87,6 +89,34 @@ QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
     return filezip;
 }
 
+// Why the archive `file` could not be copied (a status of the archive
+// layer), in words.
+QString causacopia(qint16 stato) {
+    switch (stato) {
+    case 11: return QStringLiteral("il disco è pieno");
+    case 12: return QStringLiteral("memoria insufficiente");
+    case 14: return QStringLiteral("l'archivio è danneggiato: verificarlo con la verifica degli archivi");
+    case 15:
+        return QStringLiteral("l'archivio è rimasto occupato da un'altra postazione oltre l'attesa, oppure è stato "
+                              "sostituito durante la copia: riprovare");
+    case 16:
+        return QStringLiteral("l'archivio è tenuto da una manutenzione in un'altra postazione: riprovare quando è "
+                              "finita");
+    case 18: return QStringLiteral("troppi file aperti");
+    case 19: return QStringLiteral("al suo posto c'è un collegamento simbolico");
+    case 20:
+        if (const QString separata = VmxPostazioniSeparate(); !separata.isEmpty()) return separata;
+        [[fallthrough]];
+    default: return QStringLiteral("il file non c'è più o non si può leggere (errore %1)").arg(stato);
+    }
+}
+
+// The refusal of a backup that could not read `file`.
+QString testononletto(const QString& file, const QString& causa) {
+    return QStringLiteral("Non è possibile leggere il file ") + file + QStringLiteral(": ") + causa +
+           QStringLiteral(". Il backup non è stato scritto");
+}
+
 }  // namespace
 
 qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
@@ -116,10 +146,19 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
     } rimuovi{copie.nome()};
     std::vector<QString> archivi;
     for (const VoceZip& v : voci) archivi.push_back(v.file);
-    if (VmxIstantanea(archivi, copie.nome()) != 0) return codicezip::lettura;
+    // Every refusal names the file and why.
+    QString fallito;
+    if (const qint16 stato = VmxIstantanea(archivi, copie.nome(), &fallito)) {
+        if (rifiuto) *rifiuto = testononletto(fallito, causacopia(stato));
+        return codicezip::lettura;
+    }
     LetturaVoce lettura{[&](const VoceZip& v) { return copie.nome() + QLatin1Char('/') + QFileInfo(v.file).fileName(); },
                         {}};
-    return scrivizip(filezip, voci, eventi, lettura, commento);
+    VoceNonLetta nonletta;
+    const qint16 esito = scrivizip(filezip, voci, eventi, lettura, commento, &nonletta);
+    if ((esito == codicezip::lettura || esito == codicezip::apertura) && rifiuto)
+        *rifiuto = testononletto(nonletta.file, testoerrore(nonletta.errore));
+    return esito;
 }
 
 QString commentobackup(const QString& anno, const QString& codice, bool tutti) {

@@ -56,7 +56,9 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere);
 // whole or not at all), then zipped, with `commento` (commentobackup) as
 // the zip's comment. A code of codicezip.
 // While a restore or a maintenance runs at another workstation nothing is
-// written: `rifiuto`, when given, receives the words (codicezip::altro).
+// written: `rifiuto`, when given, receives the words (codicezip::altro). An
+// archive that could not be read (codicezip::lettura, apertura) is named
+// there with the cause.
 qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {},
                     const QString& commento = {}, QString* rifiuto = nullptr);
 

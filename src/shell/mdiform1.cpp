@@ -36,6 +36,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/controls/finestre.h"
+#include "platform/isam/postazioni.h"
 #include "platform/ui/ui.h"
 #include "shell/argomenti.h"
 #include "shell/avvio.h"
@@ -394,6 +395,18 @@ bool MDIForm1::avvio() {
         fatale(rifiuto);
         return false;
     }
+    // Present in the folder from now on; another workstation that the share
+    // does not keep apart from this one is found meanwhile, and said at once.
+    VmxAvvisoPostazioni([](const QString& testo) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [testo] {
+                ui::beep();
+                ui::messaggio(testo, ui::ok, ui::critico, QStringLiteral("Vesko"));
+            },
+            Qt::QueuedConnection);
+    });
+    VmxPresenza(dirdati);
     if (controlloarchivi && !controlloarchivi()) {
         if (!terminato_ && !programmaterminato()) {
             terminato_ = true;

@@ -1098,3 +1098,24 @@ TEST(Backup, LaCartellaDelBackupEQuellaDelRegistro) {
     ASSERT_EQ(scrivizip(zip, {{f.fileName(), "dataz.isd"}}), codicezip::fatto);
     EXPECT_EQ(cartellabackup(zip), "/");
 }
+
+// A backup that cannot read an archive names the file and the cause, and
+// writes no zip.
+TEST_F(ManutenzioneProva, UnArchivioIlleggibileFermaIlBackupENominaIlFile) {
+    QFile gg(dirdati + "gg.isd");
+    ASSERT_TRUE(gg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    gg.write(QByteArray(8192, '\x11'));
+    gg.close();
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Vesko",
+             "Non è possibile leggere il file " + dirdati +
+                 "gg.isd: l'archivio è danneggiato: verificarlo con la verifica degli archivi. Il backup non è stato "
+                 "scritto");
+    r.atteso(ui::esclamazione, "Vesko", "Il backup non è stato effettuato");
+    Back1 w;
+    scrivi(w, "text1", dir.filePath("bk"));
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_FALSE(QFile::exists(dir.filePath("bk.zip")));
+    cinqueaperti();
+}

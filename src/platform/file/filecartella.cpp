@@ -155,6 +155,23 @@ bool scriviintero(const QString& percorso, const QByteArray& dati) {
     return sincronizzacartella(percorso);
 }
 
+QString testoerrore(int e) {
+    switch (e) {
+    case ENOENT: return QStringLiteral("il file non c'è più");
+    case EACCES:
+    case EPERM: return QStringLiteral("l'utente non ha il permesso di leggerlo");
+    case EIO: return QStringLiteral("errore di lettura del disco o della rete");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("il disco è pieno");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    case ELOOP: return QStringLiteral("al suo posto c'è un collegamento simbolico");
+    case ESTALE: return QStringLiteral("il file è stato sostituito o eliminato su un altro computer");
+    case ENOMEM: return QStringLiteral("memoria insufficiente");
+    default: return QStringLiteral("errore del sistema %1").arg(e);
+    }
+}
+
 bool sincronizzacartella(const QString& file) {
     const int cartella = ::open(nativo(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (cartella < 0) return false;

@@ -57,6 +57,10 @@ void comesostituito(int fd, const QString& sostituito);
 // link or is not this account's.
 bool comesostituito(const QString& nuovo, const QString& sostituito);
 
+// The system's error `e` (an errno value) in words, for a message that
+// names a file that could not be opened or read.
+QString testoerrore(int e);
+
 // Syncs the folder holding `file`: a name made, renamed or removed there
 // survives a power cut. False when the folder could not be synced.
 bool sincronizzacartella(const QString& file);

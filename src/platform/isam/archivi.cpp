@@ -178,6 +178,7 @@ qint16 VmxCopia(const QString& nome, const QString& destinazione) {
 }
 
 qint16 VmxRinomina(const QString& da, const QString& a) {
+    if (qint16 s = postazioniammesse()) return s;
     const QString vecchio = filedati(nomearchivio(da)), nuovo = filedati(nomearchivio(a));
     if (!QFileInfo::exists(vecchio)) return 13;
     const QString percorso = QFileInfo(vecchio).absoluteFilePath();

@@ -30,7 +30,9 @@ qint16 statodaerrno(int e) {
 }
 
 qint16 statodasqlite(int rc, sqlite3* db) {
-    switch (rc & 0xff) {
+    const int primario = rc & 0xff;
+    if (primario != SQLITE_OK && primario != SQLITE_ROW && primario != SQLITE_DONE && rifiutatapostazioni()) return 20;
+    switch (primario) {
     case SQLITE_OK:
     case SQLITE_ROW:
     case SQLITE_DONE: return 0;

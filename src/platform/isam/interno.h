@@ -72,6 +72,15 @@ bool inprovvisoria(const QString& file);
 // The connections kept after a close of files in folder `cartella` closed.
 void scartaritiratecartella(const QString& cartella);
 
+// 0 when this workstation may write, 20 when its locks do not reach another
+// workstation's ("platform/isam/postazioni.h"): waits meanwhile for the watch
+// of the records whose lock was free.
+qint16 postazioniammesse();
+// A write refused so, noted by the file layer for statodasqlite, which gives
+// 20 for the failure that follows and forgets it.
+void notarifiuto();
+bool rifiutatapostazioni();
+
 QString filedati(const QString& nome);  // "<nome>.isd"
 QString nomearchivio(const QString& archivio);  // strips a trailing ".isd"
 

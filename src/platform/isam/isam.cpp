@@ -225,6 +225,7 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
     for (size_t i = 0; i < m.campi.size(); ++i)
         if (m.campi[i].lunghezzachiave) m.indici.push_back(int(i) + 1);
     const QString finale = filedati(nome);
+    if (qint16 s = postazioniammesse()) return s;
     if (qint16 s = scatta(VmxChiamata::crea, [&](const QString& p) { return p == QFileInfo(finale).absoluteFilePath(); }))
         return s;
     if (QFileInfo::exists(finale)) return 8;
@@ -354,6 +355,7 @@ qint16 VmxFlush(qint32 handle) {
 }
 
 qint16 VmxKill(const QString& nome) {
+    if (qint16 s = postazioniammesse()) return s;
     const QFileInfo fi(nome);
     QDir dir = fi.absoluteDir();
     const QString base = fi.fileName();

@@ -35,6 +35,10 @@
 //   19 a symbolic link stands in place of a file of the archive (its data
 //      file, journal or lock file): nothing is opened or made through it, and
 //      collegamentorifiutato() of "platform/file/filecartella.h" names it
+//   20 this workstation's file locks do not reach another workstation's
+//      working on the same folder: nothing is written (a write, a commit, a
+//      creation, a removal, a rename), and VmxPostazioniSeparate() of
+//      "platform/isam/postazioni.h" gives the words for the user
 //
 // Key order: key 0 orders by primary key, key n by the value of field n
 // (1-based, an array counting as one field) cut to its key length in
@@ -425,8 +429,9 @@ std::pair<qint64, qint64> VmxAvanzamentoManutenzione();
 // transaction of another process is in every copy or in none. Writers are
 // held off only briefly (they wait, as for any reader); 15 when the
 // archives stayed busy beyond the wait, or when a file was replaced under
-// the copy (its name gives another file than the one copied).
-qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella);
+// the copy (its name gives another file than the one copied). On a failure
+// `fallito`, when given, receives the data file that could not be copied.
+qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella, QString* fallito = nullptr);
 // 0 when `file` is a sound archive data file (SQLite's checks pass and its
 // description reads), 14 when it is not, or an OS status.
 qint16 VmxVerificaCopia(const QString& file);

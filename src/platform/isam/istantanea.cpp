@@ -147,7 +147,8 @@ struct Istantanea {
     }
 
     // Every read lock at once, in name order; none held while waiting.
-    qint16 prenditutti() {
+    // `fallito` names the archive whose lock failed.
+    qint16 prenditutti(QString& fallito) {
         for (int volte = 0;; ++volte) {
             int rc = SQLITE_OK;
             Sorgente* fallita = nullptr;
@@ -159,6 +160,7 @@ struct Istantanea {
             }
             if (!fallita) return 0;
             rilascia();
+            fallito = fallita->file;
             if ((rc & 0xff) != SQLITE_BUSY || scaduto()) return statodasqlite(rc, fallita->db);
             pausa(volte);
         }
@@ -167,7 +169,9 @@ struct Istantanea {
 
 }  // namespace
 
-qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella) {
+namespace {
+
+qint16 istantanea(const std::vector<QString>& archivi, const QString& cartella, QString& fallito) {
     Istantanea ist;
     std::vector<QString> file;
     for (const QString& a : archivi) file.push_back(filedati(nomearchivio(a)));
@@ -180,6 +184,7 @@ qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartell
         qint16 stato = 0;
         // Taken before the open: a file put in place in between is one the
         // check finds changed, never one taken for the file the copy read.
+        fallito = f;
         if (!identita(f, s.dev, s.ino)) return 13;
         s.db = apridb(f, false, stato);
         if (!s.db) return stato;
@@ -187,12 +192,15 @@ qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartell
         sqlite3_busy_handler(s.db, nullptr, nullptr);
         ist.sorgenti.push_back(s);
     }
-    for (auto& s : ist.sorgenti)
+    for (auto& s : ist.sorgenti) {
+        fallito = s.file;
         if (qint16 stato = ist.copiaottimista(s)) return stato;
+    }
     for (int giro = 0;; ++giro) {
-        if (qint16 stato = ist.prenditutti()) return stato;
+        if (qint16 stato = ist.prenditutti(fallito)) return stato;
         std::vector<Sorgente*> cambiati;
         for (auto& s : ist.sorgenti) {
+            fallito = s.file;
             if (!stessofile(s)) return 15;
             quint32 ora = 0;
             if (!leggicontatore(s.db, ora)) return 13;
@@ -201,15 +209,29 @@ qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartell
         if (cambiati.empty()) return 0;
         if (giro + 1 >= kGiriOttimisti) {
             // Still moving: copied now, while nothing can change.
-            for (Sorgente* s : cambiati)
+            for (Sorgente* s : cambiati) {
+                fallito = s->file;
                 if (qint16 stato = copiasorgente(*s)) return stato;
+            }
             return 0;
         }
         ist.rilascia();
-        for (Sorgente* s : cambiati)
+        for (Sorgente* s : cambiati) {
+            fallito = s->file;
             if (qint16 stato = ist.copiaottimista(*s)) return stato;
+        }
     }
 }
+
+}  // namespace
+
+qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartella, QString* fallito) {
+    QString f;
+    const qint16 stato = istantanea(archivi, cartella, f);
+    if (stato && fallito) *fallito = f;
+    return stato;
+}
+
 
 qint16 VmxVerificaCopia(const QString& file) {
     {

@@ -72,6 +72,8 @@ qint16 arruola(Archivio* a) {
 
 qint16 VmxBeginTrans(const std::vector<qint32>& handles) {
     if (trans || handles.empty()) return 10;
+    // Before any lock or file of the posting: it is refused whole.
+    if (qint16 s = postazioniammesse()) return s;
     std::set<QString> percorsi;
     for (qint32 h : handles) {
         Archivio* a = trova(h);

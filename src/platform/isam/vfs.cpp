@@ -56,6 +56,7 @@ struct File {
     bool filename;  // made with sqlite3_create_filename
     bool giornale;  // a rollback journal or a data file: its writes are gathered
     int nbuf;       // bytes gathered, to go at `inizio`
+    int livello;    // the lock SQLite holds on the file (SQLITE_LOCK_*)
     sqlite3_int64 inizio;
     char* buf;
 };
@@ -172,13 +173,28 @@ int fdimensione(sqlite3_file* f, sqlite3_int64* n) {
     if (const int rc = svuota(file(f))) return rc;
     return reale(f)->pMethods->xFileSize(reale(f), n);
 }
+// Every change of a file of the folder begins with a lock above the shared
+// one (a write, a commit, the rollback of a journal left by a killed
+// writer): a workstation whose locks do not reach the others' is stopped
+// there, whatever call of the layer writes, and one still watching the
+// records of the others waits there for the outcome.
 int fblocca(sqlite3_file* f, int l) {
-    if (const int rc = svuota(file(f))) return rc;
-    return reale(f)->pMethods->xLock(reale(f), l);
+    File* p = file(f);
+    if (const int rc = svuota(p)) return rc;
+    if (l > SQLITE_LOCK_SHARED && p->livello <= SQLITE_LOCK_SHARED && postazioniammesse() != 0) {
+        notarifiuto();
+        return SQLITE_IOERR_LOCK;
+    }
+    const int rc = p->reale->pMethods->xLock(p->reale, l);
+    if (rc == SQLITE_OK) p->livello = l;
+    return rc;
 }
 int fsblocca(sqlite3_file* f, int l) {
-    if (const int rc = svuota(file(f))) return rc;
-    return reale(f)->pMethods->xUnlock(reale(f), l);
+    File* p = file(f);
+    if (const int rc = svuota(p)) return rc;
+    const int rc = p->reale->pMethods->xUnlock(p->reale, l);
+    if (rc == SQLITE_OK) p->livello = l;
+    return rc;
 }
 int friservato(sqlite3_file* f, int* r) { return reale(f)->pMethods->xCheckReservedLock(reale(f), r); }
 int fcontrollo(sqlite3_file* f, int op, void* a) {
@@ -287,6 +303,7 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
     p->filename = false;
     p->giornale = (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_MAIN_DB)) != 0;
     p->nbuf = 0;
+    p->livello = SQLITE_LOCK_NONE;
     p->inizio = 0;
     p->buf = nullptr;
     QByteArray vero;

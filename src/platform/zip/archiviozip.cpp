@@ -64,6 +64,7 @@ struct Scrittura {
     const LetturaVoce* lettura = nullptr;
     const EventiZip* eventi = nullptr;
     qint16 errore = codicezip::fatto;  // the first failure of a source
+    VoceNonLetta nonletta;             // and its entry
 };
 
 struct Sorgente {
@@ -75,8 +76,11 @@ struct Sorgente {
     zip_error_t errore{};
 };
 
-void fallisci(Sorgente* so, qint16 codice, int zerr) {
-    if (so->s->errore == codicezip::fatto) so->s->errore = codice;
+void fallisci(Sorgente* so, qint16 codice, int zerr, int e = 0) {
+    if (so->s->errore == codicezip::fatto) {
+        so->s->errore = codice;
+        so->s->nonletta = {so->voce.file, e};
+    }
     zip_error_set(&so->errore, zerr, 0);
 }
 
@@ -102,8 +106,9 @@ zip_int64_t sorgente(void* ud, void* dati, zip_uint64_t lunghezza, zip_source_cm
         }
         so->file.setFileName(so->letto);
         if (!so->file.open(QIODevice::ReadOnly)) {
+            const int e = errno;
             rilascia(so);
-            fallisci(so, codicezip::apertura, ZIP_ER_OPEN);
+            fallisci(so, codicezip::apertura, ZIP_ER_OPEN, e);
             return -1;
         }
         return 0;
@@ -111,7 +116,7 @@ zip_int64_t sorgente(void* ud, void* dati, zip_uint64_t lunghezza, zip_source_cm
     case ZIP_SOURCE_READ: {
         const qint64 n = so->file.read(static_cast<char*>(dati), qint64(lunghezza));
         if (n < 0) {
-            fallisci(so, codicezip::lettura, ZIP_ER_READ);
+            fallisci(so, codicezip::lettura, ZIP_ER_READ, errno);
             return -1;
         }
         return n;
@@ -227,7 +232,7 @@ void pulisciavanzi(const QString& cartella, const char* etichetta, const QString
 }
 
 qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
-                 const LetturaVoce& lettura, const QString& commento) {
+                 const LetturaVoce& lettura, const QString& commento, VoceNonLetta* nonletta) {
     if (voci.empty()) return codicezip::altro;
     const Temporanei temporanei(filezip, "parziale");
     if (!temporanei.valido()) return codicezip::scrittura;
@@ -278,7 +283,10 @@ qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const
         const int e = zip_error_code_zip(zip_get_error(z));
         zip_discard(z);
         QFile::remove(parziale);
-        if (s.errore != codicezip::fatto) return s.errore;
+        if (s.errore != codicezip::fatto) {
+            if (nonletta) *nonletta = s.nonletta;
+            return s.errore;
+        }
         if (e == ZIP_ER_CANCELLED) return codicezip::annullato;
         if (e == ZIP_ER_WRITE || e == ZIP_ER_TMPOPEN || e == ZIP_ER_RENAME || e == ZIP_ER_CLOSE)
             return codicezip::scrittura;

@@ -63,11 +63,20 @@ struct LetturaVoce {
     std::function<void(const VoceZip& voce, const QString& letto)> dopo;
 };
 
+// The entry whose file a writing could not open or read: its file on disk
+// (`VoceZip::file`, whatever `LetturaVoce::prima` gave in its place) and
+// the system's error (an errno value, 0 when none was given).
+struct VoceNonLetta {
+    QString file;
+    int errore = 0;
+};
+
 // Writes `filezip` with the given entries, deflated, and `commento` as the
 // zip's comment. Returns a code of codicezip; on failure an existing
-// `filezip` stays as it was.
+// `filezip` stays as it was. A failure to open or read an entry's file
+// (apertura, lettura) fills `nonletta` when given.
 qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {},
-                 const LetturaVoce& lettura = {}, const QString& commento = {});
+                 const LetturaVoce& lettura = {}, const QString& commento = {}, VoceNonLetta* nonletta = nullptr);
 
 struct Estrazione {
     // Only entries whose name begins with `prefisso` and whose rest names a

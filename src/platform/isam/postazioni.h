@@ -1,0 +1,68 @@
+#pragma once
+// The workstations present in a data folder, and the check that their file
+// locks reach each other.
+//
+// Every guarantee between workstations (record locks, the archives' own
+// locks, the exclusion of backups, restores and maintenance) rests on
+// advisory file locks reaching every computer that shares the folder. A
+// share that keeps them to each computer (NFS without its lock service,
+// sshfs, most FUSE file systems) lets two workstations write the same
+// archives at once, and postings are lost with nothing to show it. So each
+// running workstation is present in the folder, and one that finds another
+// it cannot be kept apart from writes nothing.
+//
+// The record of a workstation is a file of the folder,
+// "postazione-<host>-<process>-<random>.pst", made as every file there is
+// ("platform/file/filecartella.h") under a temporary name and renamed into
+// place once it holds its lock and its contents: its host name and process
+// id, and a counter that a thread of the workstation advances every second.
+// The workstation holds an open-file-description write lock on the record's
+// first byte for its whole life; the lock dies with its process.
+//
+// Another workstation looks at each record: a lock it cannot take is a
+// workstation alive whose locks reach it. A lock it can take is either a
+// workstation that ended (killed, its record left) or one whose locks do not
+// reach it: the counter tells them apart. Read again for a few seconds
+// (never through a cached page: each read opens the file anew), a counter
+// that moves is a workstation alive that the share does not keep apart from
+// this one; a counter that stands still is one that ended, and its record is
+// removed so that the next start does not watch it again. No clock is ever
+// compared, only counters, so workstations whose clocks disagree are alike.
+//
+// A workstation that finds one it cannot be kept apart from writes a mark
+// into the other's record (its own host name and process id) and writes
+// nothing more through the archive layer; the other reads the mark in its
+// own record at its next write, and at its next tick if sooner, and stops
+// writing too. Both tell the user the same words, each naming the other.
+//
+// Until the watch is over every write of the archive layer waits for its
+// outcome; before any presence is started (the installation tool, the
+// tests of the layer) nothing waits and nothing is refused.
+#include <QString>
+
+#include <functional>
+
+// Makes this workstation present in `cartella` and looks at the records of
+// the others there, on a thread of its own: it returns at once, and the
+// first write waits for the outcome (a few milliseconds where every other
+// record's lock is held or there is none, a few seconds where a record's
+// lock is free and its counter is watched). Called again for another
+// folder, the presence moves there; for the same folder, it does nothing.
+void VmxPresenza(const QString& cartella);
+// The presence ended: its thread stopped, its record removed, every write
+// allowed again. Done by itself at the end of the process.
+void VmxFinePresenza();
+// Looks again at the other workstations' records in `cartella` and waits for
+// the outcome (a few seconds where a record's lock is free): "" when every
+// other workstation's locks reach this one, or the words for the user.
+QString VmxControllaPostazioni(const QString& cartella);
+// The words for the user once this workstation knows that its locks do not
+// reach another's; "" until then.
+QString VmxPostazioniSeparate();
+// `f` is called once, on whatever thread finds it, with the words, when this
+// workstation comes to know that its locks do not reach another's (nullptr:
+// nobody is told but through the refused writes).
+void VmxAvvisoPostazioni(std::function<void(const QString&)> f);
+// The words, naming the other workstation (host name and process id) and the
+// folder.
+QString VmxTestoPostazioni(const QString& altra, const QString& cartella);
