@@ -120,6 +120,7 @@ public:
         : d_(d), dimensione_(dimensione), utile_(dimensione - riservati), pagine_(quint32(n / dimensione)) {}
 
     quint32 pagine() const { return pagine_; }
+    quint32 dimensione() const { return dimensione_; }
     const uchar* pagina(quint32 p) const {
         return p >= 1 && p <= pagine_ ? d_ + qint64(p - 1) * dimensione_ : nullptr;
     }
@@ -409,34 +410,52 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     if (dimensione == 1) dimensione = 65536;
     s.intestazione = n >= 100 && std::memcmp(d, "SQLite format 3", 16) == 0 && dimensione >= 512 &&
                      (dimensione & (dimensione - 1)) == 0 && d[20] <= dimensione - 480;
-    // A header that does not read leaves the page size to be found: every
-    // archive is made with SQLite's default, tried first.
-    std::vector<quint32> dimensioni{dimensione};
-    if (!s.intestazione) dimensioni = {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512};
+    // The page size the header gives is tried first; a header that does not
+    // read, or whose size finds no description, leaves it to be found:
+    // every archive is made with SQLite's default, tried next.
+    // Every archive is made with no bytes reserved at the pages' end: the
+    // header's figure is tried first, none after.
+    struct Forma {
+        quint32 dimensione;
+        quint8 riservati;
+    };
+    std::vector<Forma> dimensioni;
+    if (s.intestazione) dimensioni.push_back({dimensione, d[20]});
+    for (quint32 dim : {4096u, 1024u, 2048u, 8192u, 16384u, 32768u, 65536u, 512u})
+        if (dimensioni.empty() || dim != dimensioni.front().dimensione || dimensioni.front().riservati != 0)
+            dimensioni.push_back({dim, 0});
+    quint8 riservati = 0;
     std::optional<Lettore> trovato;
     std::map<QByteArray, quint32> r;
-    for (quint32 dim : dimensioni) {
+    for (const Forma& forma : dimensioni) {
         // The file's own length bounds its pages: the header's count may be
         // the damage itself.
-        Lettore l(d, n, dim, s.intestazione ? d[20] : 0);
+        Lettore l(d, n, forma.dimensione, forma.riservati);
         if (l.pagine() == 0) continue;
         r = radici(l);
         if (leggidescrizione(l, r, s.meta)) {
             trovato = l;
+            riservati = forma.riservati;
             s.descrizione = true;
             break;
         }
     }
     // Without its own description the archive's is taken from the caller
-    // (the catalogue of the program's archives), at the header's page size
-    // or the one every archive is made with.
+    // (the catalogue of the program's archives),
+    // at the first page size whose schema names the records' table.
     if (!trovato && riserva && !riserva->specifica.isEmpty()) {
-        Lettore l(d, n, dimensioni.front(), s.intestazione ? d[20] : 0);
-        if (l.pagine() > 0) {
+        for (const Forma& forma : dimensioni) {
+            Lettore l(d, n, forma.dimensione, forma.riservati);
+            if (l.pagine() == 0) continue;
             r = radici(l);
-            s.meta = *riserva;
-            trovato = l;
+            if (!trovato || r.count("r")) {
+                s.meta = *riserva;
+                trovato = l;
+                riservati = forma.riservati;
+            }
+            if (r.count("r")) break;
         }
+        if (trovato) r = radici(*trovato);
     }
     if (!trovato) return;
     s.leggibile = true;
@@ -472,7 +491,7 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     // names it reads as one: a damaged pointer never takes a live page.
     std::vector<quint8> libera(size_t(pagine) + 1, 0);
     if (s.intestazione) {
-        const quint32 voci = (dimensione - d[20]) / 4 - 2;  // leaf numbers a trunk page holds
+        const quint32 voci = (l.dimensione() - riservati) / 4 - 2;  // leaf numbers a trunk page holds
         quint32 tronco = be32(d + 32);
         for (quint32 giri = 0; tronco && giri <= pagine; ++giri) {
             const uchar* t = l.pagina(tronco);
@@ -536,12 +555,19 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     QByteArray buffer;
     qint64 scartati = 0;  // records whose key is not one the layer writes
     const auto chiave = [&](QByteArrayView pk) { return chiavevalida(pk, m.lunghezzachiave); };
-    // A record of the archive's layout, whatever its key.
+    // A record of the archive's layout, whatever its key, that agrees with
+    // itself: the index values it carries are those its fields give (a page
+    // torn across a record spoils its end).
     const auto record = [&](const std::vector<Colonna>& c) {
         if (c.size() < 2 || !testo(c[0]) || !blob(c[1])) return false;
         for (size_t i = 2; i < c.size(); ++i)
             if (!testo(c[i])) return false;
-        return valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori);
+        if (!valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori))
+            return false;
+        if (c.size() != valori.size() + 2) return c.size() == 2;
+        for (size_t i = 0; i < valori.size(); ++i)
+            if (c[i + 2].valore != QByteArrayView(valori[i])) return false;
+        return true;
     };
     for (quint32 p = 1; p <= pagine; ++p) {
         if ((p & 127) == 0 && avanza) avanza(p, pagine);
@@ -611,8 +637,11 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         }
         candidati.resize(primo);
         if (coppie == int(celle.size())) {
-            // Entries of an index, counted where a tree of the file reaches them.
-            if (!descrizione && intatta[p]) paginendice.push_back(p);
+            // Entries of an index, counted where a tree of the file reaches
+            // them; where the records' tree leads to them, a page of records
+            // is missing from it.
+            if (raggiunta[p] == 1) ++s.paginedanneggiate;
+            else if (!descrizione && intatta[p]) paginendice.push_back(p);
             continue;
         }
         // A page of records with cells that do not read: it may be torn, and
@@ -629,23 +658,34 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     if (avanza) avanza(pagine, pagine);
 
     // Every index entry names a record the archive held. One index whose
-    // tree reads whole names them all, and only they count; else every page
-    // of entries a tree reaches adds its keys to what the pages show.
+    // tree reads whole names them all, and only they count; every page of
+    // entries a tree reaches adds its keys to what the pages show.
     // Keys are looked up by a 64-bit hash of theirs (two keys that share one
     // would take one record for another: a chance in billions of billions).
     std::vector<quint64> nominati;
     std::vector<QByteArray> nominatichiavi;
-    const std::vector<quint32>& entrate = indiceintero.empty() ? paginendice : indiceintero;
+    // The whole index is trusted to name every record only when each page
+    // its tree reaches holds entries, each of them one.
+    bool autorevole = !indiceintero.empty();
+    std::vector<quint32> entrate = indiceintero;
+    entrate.insert(entrate.end(), paginendice.begin(), paginendice.end());
     for (size_t i = 0; i < entrate.size(); ++i) {
         if ((i & 511) == 511 && avanza) avanza(pagine, pagine);
+        const bool dellintero = i < indiceintero.size();
         quint8 t = 0;
         quint32 destro = 0;
-        if (!l.leggi(entrate[i], t, celle, destro)) continue;
+        if (!l.leggi(entrate[i], t, celle, destro)) {
+            autorevole = autorevole && !dellintero;
+            continue;
+        }
         for (const Cella& cella : celle) {
             QByteArrayView v;
-            if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[1]) && chiave(c[1].valore)) {
+            if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
+                chiave(c[1].valore)) {
                 nominati.push_back(impronta(c[1].valore));
                 nominatichiavi.push_back(c[1].valore.toByteArray());
+            } else if (dellintero) {
+                autorevole = false;
             }
         }
     }
@@ -653,10 +693,14 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     const auto nominato = [&](QByteArrayView pk) {
         return std::binary_search(nominati.begin(), nominati.end(), impronta(pk));
     };
-    // A key out of its page's order and named by no index is not trusted.
+    // A key out of its page's order and named by no index is not trusted;
+    // where an index reads whole, no record off the records' tree that it
+    // does not name (a stale page of deleted records) is.
     candidati.erase(std::remove_if(candidati.begin(), candidati.end(),
                                    [&](const Candidato& k) {
-                                       const bool via = k.daconfermare && !nominato(k.pk);
+                                       const bool via =
+                                           (k.daconfermare || (!k.raggiunto && autorevole)) &&
+                                           !nominato(k.pk);
                                        if (via) mancanti.insert(k.pk.toByteArray());
                                        return via;
                                    }),
@@ -680,7 +724,7 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             mancanti.insert(candidati[i].pk.toByteArray());
         i = j;
     }
-    if (!indiceintero.empty()) {
+    if (autorevole) {
         mancanti.clear();
         scartati = 0;
     }
