@@ -135,13 +135,13 @@ TEST_F(PermessiArchivi, OgniLavoroSugliArchiviRifiutatoPrimaDiScrivere) {
              clic(w, "Command2");
          },
          rifiutoatteso(dirdati, anno2003, 10) + "\nIl ripristino non è stato effettuato"},
+        // The verification writes nothing: it reads every archive.
         {"verifica",
          [] {
              Vall w(Vall::Tipo::verifica);
              clic(w, "Command1");
          },
-         rifiutoatteso(dirdati, conanno("2003", "AB", {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf"}) << "param.isd",
-                 4)},
+         "Gli archivi sono corretti"},
         {"ricostruzione degli indici",
          [] {
              Vall w(Vall::Tipo::ricostruzione);

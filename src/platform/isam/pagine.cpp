@@ -359,7 +359,7 @@ QByteArray primotesto(const Cella& c) {
 }
 
 // FNV-1a over the bytes, mixed at the end.
-quint64 impronta(QByteArrayView v) {
+quint64 improntachiave(QByteArrayView v) {
     quint64 h = 1469598103934665603ull;
     for (char b : v) h = (h ^ quint8(b)) * 1099511628211ull;
     h ^= h >> 33;
@@ -443,12 +443,15 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     // Without its own description the archive's is taken from the caller
     // (the catalogue of the program's archives),
     // at the first page size whose schema names the records' table.
-    if (!trovato && riserva && !riserva->specifica.isEmpty()) {
+    // A file that is not recognisably an archive's (its header does not
+    // read) is never read by another's description.
+    if (!trovato && riserva && !riserva->specifica.isEmpty() && s.intestazione) {
         for (const Forma& forma : dimensioni) {
             Lettore l(d, n, forma.dimensione, forma.riservati);
             if (l.pagine() == 0) continue;
             r = radici(l);
-            if (!trovato || r.count("r")) {
+            // Where no page size finds the records' table, the first tried.
+            if ((!trovato && &forma == &dimensioni.front()) || r.count("r")) {
                 s.meta = *riserva;
                 trovato = l;
                 riservati = forma.riservati;
@@ -638,10 +641,10 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         candidati.resize(primo);
         if (coppie == int(celle.size())) {
             // Entries of an index, counted where a tree of the file reaches
-            // them; where the records' tree leads to them, a page of records
-            // is missing from it.
+            // them (anywhere, when the schema names no tree); where the
+            // records' tree leads to them, a page of records is missing.
             if (raggiunta[p] == 1) ++s.paginedanneggiate;
-            else if (!descrizione && intatta[p]) paginendice.push_back(p);
+            else if (!descrizione && (intatta[p] || !r.count("r"))) paginendice.push_back(p);
             continue;
         }
         // A page of records with cells that do not read: it may be torn, and
@@ -678,20 +681,26 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             autorevole = autorevole && !dellintero;
             continue;
         }
+        // A page whose cells are not all entries (a page of another tree
+        // where the damage put it) names nothing.
+        const size_t primo = nominatichiavi.size();
+        bool entrate = true;
         for (const Cella& cella : celle) {
             QByteArrayView v;
-            if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
-                chiave(c[1].valore)) {
-                nominati.push_back(impronta(c[1].valore));
-                nominatichiavi.push_back(c[1].valore.toByteArray());
-            } else if (dellintero) {
-                autorevole = false;
-            }
+            entrate = l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
+                      chiave(c[1].valore) && !vocedimeta(c[0].valore);
+            if (!entrate) break;
+            nominatichiavi.push_back(c[1].valore.toByteArray());
+        }
+        if (!entrate) {
+            nominatichiavi.resize(primo);
+            autorevole = autorevole && !dellintero;
         }
     }
+    for (const QByteArray& k : nominatichiavi) nominati.push_back(improntachiave(QByteArrayView(k)));
     std::sort(nominati.begin(), nominati.end());
     const auto nominato = [&](QByteArrayView pk) {
-        return std::binary_search(nominati.begin(), nominati.end(), impronta(pk));
+        return std::binary_search(nominati.begin(), nominati.end(), improntachiave(pk));
     };
     // A key out of its page's order and named by no index is not trusted;
     // where an index reads whole, no record off the records' tree that it

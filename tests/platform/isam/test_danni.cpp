@@ -639,9 +639,9 @@ TEST_F(Danni, CopieDanneggiateACaso) {
         scrivifile(file, b);
         const Esito e = ripara(nome);
         if (e.stato != 0) {
-            // Only a file whose records cannot be read at all is refused,
-            // and left as it was.
-            ADD_FAILURE() << e.stato << " " << e.messaggio.toStdString();
+            // Only a file none of whose records lay on an untouched page may
+            // be refused, and it is left as it was.
+            EXPECT_TRUE(intatti.empty()) << e.stato << " " << e.messaggio.toStdString();
             EXPECT_TRUE(letto(file) == b);
             scrivifile(file, sano);
             continue;
@@ -672,10 +672,7 @@ TEST_F(Danni, CopieDanneggiateACaso) {
         // Never more losses told than happened, never a loss untold.
         EXPECT_LE(e.riparazione.illeggibili, persi);
         if (persi > 0) {
-            EXPECT_TRUE(e.riparazione.perdite()) << persi << " persi " << int(uchar(sano[30 * 4096])) << " "
-                                                 << int(uchar(sano[13 * 4096])) << " r " << radice(file, "r") << " i1 "
-                                                 << radice(file, "i1") << " i4 " << radice(file, "i4") << " meta "
-                                                 << radice(file, "meta");
+            EXPECT_TRUE(e.riparazione.perdite()) << persi << " persi";
         }
         EXPECT_LE(e.riparazione.paginemancanti, qint64(sano.size() / kPagina));
         EXPECT_EQ(esame(nome), "0 Nessun errore rilevato,");
