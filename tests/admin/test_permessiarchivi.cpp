@@ -135,13 +135,8 @@ TEST_F(PermessiArchivi, OgniLavoroSugliArchiviRifiutatoPrimaDiScrivere) {
              clic(w, "Command2");
          },
          rifiutoatteso(dirdati, anno2003, 10) + "\nIl ripristino non è stato effettuato"},
-        // The verification writes nothing: it reads every archive.
-        {"verifica",
-         [] {
-             Vall w(Vall::Tipo::verifica);
-             clic(w, "Command1");
-         },
-         "Gli archivi sono corretti"},
+        // The verification writes nothing and is not refused: it reads every
+        // archive it can open (VerificaLeggeAncheUnArchivioImmutabile).
         {"ricostruzione degli indici",
          [] {
              Vall w(Vall::Tipo::ricostruzione);
