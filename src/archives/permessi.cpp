@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <set>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -40,13 +43,22 @@ QString permessi(mode_t m) {
     return s;
 }
 
-// The line of a path this account may not use as it needs; "" when it may,
-// or when nothing is there (what a work creates is the folder's to allow).
-QString rigavietata(const QString& percorso, int accesso, const QString& comeelencato) {
+// Why a path cannot be written: its modes, an immutable file, a read-only
+// mount.
+enum class Causa { modi, immutabile, solalettura };
+
+// The line of a path this account may not use as it needs, with its cause;
+// "" when it may, or when nothing is there (what a work creates is the
+// folder's to allow).
+QString rigavietata(const QString& percorso, int accesso, const QString& comeelencato, Causa& causa) {
     const QByteArray p = QFile::encodeName(percorso);
     struct stat st;
     if (::lstat(p.constData(), &st) != 0) return {};
     if (::faccessat(AT_FDCWD, p.constData(), accesso, AT_EACCESS) == 0) return {};
+    const int e = errno;
+    causa = e == EROFS ? Causa::solalettura : e == EPERM ? Causa::immutabile : Causa::modi;
+    if (causa == Causa::solalettura) return comeelencato + QStringLiteral(": file system montato in sola lettura");
+    if (causa == Causa::immutabile) return comeelencato + QStringLiteral(": file immutabile (attributo i)");
     return comeelencato + QStringLiteral(": proprietario ") + nomeutente(st.st_uid) + QStringLiteral(", gruppo ") +
            nomegruppo(st.st_gid) + QStringLiteral(", permessi ") + permessi(st.st_mode);
 }
@@ -75,14 +87,22 @@ QStringList filedellacartella(const QString& cartella) {
 QString rifiutoscrittura(const QStringList& file, const QString& cartella) {
     QStringList righe;
     QString radice = cartella;
+    std::set<Causa> cause;
+    const auto aggiungi = [&](const QString& percorso, int accesso, const QString& comeelencato) {
+        Causa causa = Causa::modi;
+        if (QString r = rigavietata(percorso, accesso, comeelencato, causa); !r.isEmpty()) {
+            righe << r;
+            cause.insert(causa);
+        }
+    };
     if (!cartella.isEmpty()) {
         const QString c = QDir(cartella).absolutePath();
         radice = c;
-        if (QString r = rigavietata(c, W_OK | X_OK, c + QStringLiteral("/ (cartella)")); !r.isEmpty()) righe << r;
+        aggiungi(c, W_OK | X_OK, c + QStringLiteral("/ (cartella)"));
     }
     for (const QString& f : file) {
         const QString assoluto = QFileInfo(f).absoluteFilePath();
-        if (QString r = rigavietata(assoluto, R_OK | W_OK, assoluto); !r.isEmpty()) righe << r;
+        aggiungi(assoluto, R_OK | W_OK, assoluto);
         if (radice.isEmpty()) radice = QFileInfo(assoluto).absolutePath();
     }
     if (righe.isEmpty()) return {};
@@ -94,14 +114,25 @@ QString rifiutoscrittura(const QStringList& file, const QString& cartella) {
         righe = righe.mid(0, elencate);
         righe << QStringLiteral("... e altri %1 file").arg(altri);
     }
-    return QStringLiteral("L'utente ") + nomeutente(::geteuid()) +
-           QStringLiteral(" non ha il permesso di scrivere:\n") + righe.join(QLatin1Char('\n')) +
-           QStringLiteral("\nNon è stato modificato nulla. Perché più utenti lavorino sulla stessa cartella dei "
-                          "dati, la cartella e i suoi file devono appartenere a un gruppo di cui fanno parte tutti "
-                          "questi utenti ed essere scrivibili dal gruppo (chgrp -R <gruppo> ") +
-           radice + QStringLiteral("; chmod -R g+rwX ") + radice +
-           QStringLiteral("), la cartella deve avere il bit setgid (chmod g+s ") + radice +
-           QStringLiteral(") e ogni utente deve lavorare con umask 002");
+    QString t = QStringLiteral("L'utente ") + nomeutente(::geteuid()) +
+                QStringLiteral(" non ha il permesso di scrivere:\n") + righe.join(QLatin1Char('\n')) +
+                QStringLiteral("\nNon è stato modificato nulla. ");
+    QStringList consigli;
+    if (cause.count(Causa::modi))
+        consigli << QStringLiteral("Perché più utenti lavorino sulla stessa cartella dei "
+                                   "dati, la cartella e i suoi file devono appartenere a un gruppo di cui fanno parte "
+                                   "tutti questi utenti ed essere scrivibili dal gruppo (chgrp -R <gruppo> ") +
+                        radice + QStringLiteral("; chmod -R g+rwX ") + radice +
+                        QStringLiteral("), la cartella deve avere il bit setgid (chmod g+s ") + radice +
+                        QStringLiteral(") e ogni utente deve lavorare con umask 002");
+    if (cause.count(Causa::immutabile))
+        consigli << QStringLiteral("Un file immutabile non si può modificare, qualunque siano i suoi permessi: chi "
+                                   "amministra il computer deve togliergli l'attributo (chattr -i <file>), poi riprovare");
+    if (cause.count(Causa::solalettura))
+        consigli << QStringLiteral("Il file system della cartella dei dati è montato in sola lettura: chi amministra "
+                                   "il computer deve montarlo in lettura e scrittura, poi riprovare");
+    t += consigli.join(QStringLiteral(". "));
+    return t;
 }
 
 bool scritturaconsentita(const QStringList& file, const QString& cartella) {

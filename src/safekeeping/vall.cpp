@@ -46,6 +46,22 @@ QString testoriparazioneinuso(const QString& nome) {
 
 namespace {
 
+// What the repair took from elsewhere than the file, and the journals it
+// set aside, one sentence a line.
+QString notefuoridalfile(const VmxRiparazione& e, bool fatta) {
+    QString t;
+    if (e.descrizionedata)
+        t += fatta ? QStringLiteral("\rLa descrizione dell'archivio era illeggibile: campi e chiave sono stati presi dal "
+                                    "catalogo del programma.")
+                   : QStringLiteral("\rLa descrizione dell'archivio è illeggibile: campi e chiave sono presi dal "
+                                    "catalogo del programma.");
+    for (const QString& g : e.giornali)
+        t += QStringLiteral("\rIl giornale trovato accanto all'archivio era di un altro archivio: non è stato "
+                            "applicato ed è conservato come ") +
+             g + QLatin1Char('.');
+    return t;
+}
+
 // What the file shows the repair could not read, one sentence a line.
 QString perdite(const VmxRiparazione& e, bool fatta) {
     QString t;
@@ -63,7 +79,7 @@ QString perdite(const VmxRiparazione& e, bool fatta) {
                                     "sono potuti leggere.")
                    : QStringLiteral("\rAlcune pagine dei record sono danneggiate: i record che contenevano non si "
                                     "possono leggere.");
-    return t;
+    return t + notefuoridalfile(e, fatta);
 }
 
 }  // namespace
@@ -104,6 +120,13 @@ namespace {
 QString specificadelfile(const QString& nome) {
     const VoceCatalogo* v = vocedelfile(nome);
     return v ? v->specifica : QString();
+}
+
+// Where the file's own description does not read, the repair takes it
+// from the catalogue.
+VmxDescrizioneArchivio descrizionedelfile(const QString& nome) {
+    const VoceCatalogo* v = vocedelfile(nome);
+    return v ? VmxDescrizioneArchivio{v->specifica, v->lunghezzachiave, v->opzioni} : VmxDescrizioneArchivio{};
 }
 
 // The events served by `servi` while the archive layer checks, rebuilds or
@@ -164,8 +187,9 @@ void Vall::Command1_Click() {
     // folder at another workstation.
     std::optional<LavoroArchivi> lavoro;
     if (!manutenzioneconcessa(lavoro)) return;
-    // An archive this account cannot write would be counted as damaged.
-    if (!scritturaconsentita(filedegliarchivi(archiviverifica()), dirdati)) return;
+    // The verification reads every archive it can open and writes nothing;
+    // the rebuild, which writes, is refused before it starts.
+    if (tipo_ != Tipo::verifica && !scritturaconsentita(filedegliarchivi(archiviverifica()), dirdati)) return;
     {
         Clessidra clessidra;
         CinqueChiusi chiusi(posizioniverifica);
@@ -251,7 +275,6 @@ void Vall3::Command1_Click() {
     const QString archivio = text1->text();
     std::optional<LavoroArchivi> lavoro;
     if (!manutenzioneconcessa(lavoro)) return;
-    if (!archivioscrivibile(archivio)) return;
     CinqueChiusi chiusi(posizioniverifica);
     QString messaggio;
     {
@@ -294,7 +317,7 @@ void Vall3::Command2_Click() {
                 return !rifiutata;
             };
             stato = statoisam = VTRepair(text1->text(), messaggio, 0, gruppo, specificadelfile(text1->text()),
-                                         esito, conferma);
+                                         esito, conferma, descrizionedelfile(text1->text()));
             progresso.avanza(1, 1);
         }
     }

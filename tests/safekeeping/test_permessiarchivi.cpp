@@ -137,13 +137,8 @@ TEST_F(PermessiArchivi, OgniLavoroSugliArchiviRifiutatoPrimaDiScrivere) {
              clic(w, "Command2");
          },
          rifiutoatteso(dirdati, anno2003, 10) + "\nIl ripristino non è stato effettuato"},
-        {"verifica",
-         [] {
-             Vall w(Vall::Tipo::verifica);
-             clic(w, "Command1");
-         },
-         rifiutoatteso(dirdati, conanno("2003", "AB", {"ct", "pc", "iv", "ia", "ic", "tt", "si", "sd", "sf"}) << "param.isd",
-                 4)},
+        // The verification writes nothing and is not refused: it reads every
+        // archive it can open (VerificaLeggeAncheUnArchivioImmutabile).
         {"ricostruzione degli indici",
          [] {
              Vall w(Vall::Tipo::ricostruzione);

@@ -32,6 +32,9 @@ const char* vfsper(const QString& file);
 // older version that exists neither at its path nor in the file's folder:
 // whether that transaction committed cannot be told.
 bool giornaleirrisolvibile(const QString& file);
+// True when the hot journal of `file` would be played back: it names no
+// super-journal, or one that is there (its commit undecided).
+bool giornaledaapplicare(const QString& file);
 // VmxPulisciCartella, once per folder and run.
 void pulisciunavolta(const QString& cartella);
 // Applies the connection settings: rollback journal, full sync, busy wait.

@@ -47,6 +47,7 @@
 // search pop-ups show their lists in exactly this order.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -405,18 +406,35 @@ struct VmxRiparazione {
     qint64 paginemancanti = 0;     // pages its header counts past the end of the file
     qint64 paginedanneggiate = 0;  // pages of its records that do not read
     QString conservato;
+    // Journals found beside the archive that were not its own: set aside
+    // under these names, never played into it.
+    QStringList giornali;
+    // The file's own description did not read: its fields and key were
+    // taken from the description given (the program's catalogue).
+    bool descrizionedata = false;
     // Whether the repaired archive may hold fewer records than the damaged one.
     bool perdite() const { return illeggibili || paginemancanti || paginedanneggiate; }
+};
+// An archive's description as the program's catalogue gives it: what a
+// repair reads the records by where the file's own does not read.
+struct VmxDescrizioneArchivio {
+    QString specifica;
+    qint16 lunghezzachiave = 0;
+    qint32 opzioni = 0;
 };
 // VTRepair telling what it found in `esito`. Where it may keep fewer
 // records than the file held, `conferma` is asked before anything is
 // replaced (the archive still reserved): false, or no `conferma`, leaves the
 // archive as it was (14, "Riparazione non eseguita: l'archivio è rimasto
 // com'era,"). A kill at any moment leaves under the archive's name the
-// damaged file or the repaired one.
+// damaged file or the repaired one. A failure after the answer is told in
+// `messaggio` ("Spazio su disco esaurito: …"), the folder left as it was.
+// A hot journal of the archive's own is played back first, the file as it
+// was kept as `conservato` before; one of another archive is set aside.
 qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, qint32 gruppo,
                 const QString& specifica, VmxRiparazione& esito,
-                const std::function<bool(const VmxRiparazione&)>& conferma);
+                const std::function<bool(const VmxRiparazione&)>& conferma,
+                const VmxDescrizioneArchivio& catalogo = {});
 // How far the repair at work has got, as `fatti` of `totale` (the pages of
 // the damaged file read, then the records written): what a window serving
 // its events through VmxDuranteManutenzione shows.

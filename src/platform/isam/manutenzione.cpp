@@ -20,6 +20,7 @@
 #include <set>
 
 #include "platform/file/filecartella.h"
+#include "platform/isam/giornali.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 #include "platform/isam/pagine.h"
@@ -333,59 +334,105 @@ bool presente(const QString& file) {
 // Puts the archive file built at `nuovo` in the place of `file`, the
 // damaged one kept as `conservato` (its journal beside it): at each
 // instant the archive's name gives the damaged file or the repaired one.
-qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservato, const QString& nome) {
+// `giafatto`: the damaged file is already kept there (copied before its
+// journal was played back). A failure leaves the folder as it was.
+qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservato, const QString& nome,
+                   bool giafatto) {
     const QByteArray f = file.toUtf8();
     // The repaired archive is no narrower than the one it replaces, so that
     // every account that wrote the damaged one writes it too.
     if (!comesostituito(nuovo, file)) return 13;
-    for (int numero = 1;; ++numero) {
+    bool legato = false;
+    for (int numero = 1; !giafatto; ++numero) {
         conservato = nomeconservato(nome, numero);
         if (presente(conservato)) continue;
-        if (::link(f.constData(), conservato.toUtf8().constData()) == 0) break;
+        if (::link(f.constData(), conservato.toUtf8().constData()) == 0) {
+            legato = true;
+            break;
+        }
         if (errno != EEXIST) return statodaerrno(errno);
     }
     const QString giornale = file + QStringLiteral("-journal");
-    if (presente(giornale) &&
-        std::rename(giornale.toUtf8().constData(), (conservato + QStringLiteral("-journal")).toUtf8().constData()) != 0)
-        return statodaerrno(errno);
-    sincronizzacartella(file);
-    if (std::rename(nuovo.toUtf8().constData(), f.constData()) != 0) return statodaerrno(errno);
+    const QString giornaleconservato = conservato + QStringLiteral("-journal");
+    bool spostato = !giafatto && presente(giornale);
+    const auto disfa = [&](int e) {
+        if (spostato) std::rename(giornaleconservato.toUtf8().constData(), giornale.toUtf8().constData());
+        if (legato) ::unlink(conservato.toUtf8().constData());
+        sincronizzacartella(file);
+        return statodaerrno(e);
+    };
+    if (spostato && std::rename(giornale.toUtf8().constData(), giornaleconservato.toUtf8().constData()) != 0) {
+        spostato = false;
+        return disfa(errno);
+    }
+    if (!sincronizzacartella(file)) return disfa(EIO);
+    if (std::rename(nuovo.toUtf8().constData(), f.constData()) != 0) return disfa(errno);
     sincronizzacartella(file);
     return 0;
 }
 
-qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxRiparazione& esito,
-              const std::function<bool(const VmxRiparazione&)>& conferma) {
-    messaggio.clear();
-    esito = VmxRiparazione{};
-    // A commit a crash cut off is played back (or dropped) first, as any
-    // workstation's open would: the pages are then read as they stand.
-    if (QFileInfo::exists(file + QStringLiteral("-journal")) && !giornaleirrisolvibile(file)) {
+// A failure after the answer, in words: the folder is as it was.
+QString testofallimento(qint16 stato) {
+    if (stato == 11)
+        return QStringLiteral("Spazio su disco esaurito: riparazione non eseguita, l'archivio è rimasto com'era,");
+    return QStringLiteral("Riparazione non eseguita (errore %1): l'archivio è rimasto com'era,").arg(stato);
+}
+
+// Plays back the hot journal beside `file` the way any open would, through
+// the layer's file system (giornali.cpp): one of another archive is set
+// aside; before the file's own is played the file as it is goes to
+// `conservaa`. The journals set aside, and whether the copy was made.
+QStringList giornaleprima(const QString& file, const QString& conservaa, bool& conservato) {
+    conservato = false;
+    if (presente(file + QStringLiteral("-journal")) && !giornaleirrisolvibile(file)) {
+        conservaprimadelgiornale(file, conservaa);
         qint16 stato = 0;
         if (sqlite3* db = apridb(file, true, stato)) {
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
             sqlite3_close_v2(db);
         }
+        conservato = !conservaa.isEmpty() && copiaprimadelgiornale(file) == conservaa;
+        conservaprimadelgiornale(file, {});
     }
+    return giornalimessidaparte(file);
+}
+
+qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxRiparazione& esito,
+              const std::function<bool(const VmxRiparazione&)>& conferma, const VmxDescrizioneArchivio& catalogo) {
+    messaggio.clear();
+    esito = VmxRiparazione{};
+    int numero = 1;
+    while (presente(nomeconservato(nome, numero))) ++numero;
+    esito.conservato = nomeconservato(nome, numero);
+    // A commit a crash cut off is played back (or dropped) first, as any
+    // workstation's open would, the file as it was kept first: the pages
+    // are then read as they stand.
+    bool giaconservato = false;
+    esito.giornali = giornaleprima(file, esito.conservato, giaconservato);
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return 13;
     const qint64 n = f.size();
     const uchar* d = n > 0 ? f.map(0, n) : nullptr;
     if (n > 0 && !d) return 13;
+    Meta riserva;
+    const bool conriserva =
+        !catalogo.specifica.isEmpty() &&
+        metadavoci({{"specifica", catalogo.specifica},
+                    {"lunghezzachiave", QString::number(catalogo.lunghezzachiave)},
+                    {"opzioni", QString::number(catalogo.opzioni)}},
+                   riserva);
     Salvataggio s;
-    salvarecord(d, n, s, segna);
-    if (!s.descrizione) {
+    salvarecord(d, n, s, segna, conriserva ? &riserva : nullptr);
+    if (!s.leggibile) {
         messaggio = s.intestazione ? QStringLiteral("Descrizione dell'archivio illeggibile: riparazione impossibile,")
                                    : QStringLiteral("Intestazione dell'archivio danneggiata: ripristinare l'archivio dal backup,");
         return 14;
     }
+    esito.descrizionedata = !s.descrizione;
     esito.recuperati = qint64(s.record.size());
     esito.illeggibili = s.illeggibili;
     esito.paginemancanti = s.paginemancanti;
     esito.paginedanneggiate = s.paginedanneggiate;
-    int numero = 1;
-    while (presente(nomeconservato(nome, numero))) ++numero;
-    esito.conservato = nomeconservato(nome, numero);
     if (esito.perdite() && !(conferma && conferma(esito))) {
         messaggio = QStringLiteral("Riparazione non eseguita: l'archivio è rimasto com'era,");
         return 14;
@@ -395,10 +442,12 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
     // without syncs and synced whole once complete.
     const QString cartella = nome + QStringLiteral(".riparazione");
     sgombra(cartella);
-    if (!QDir().mkdir(cartella)) return 13;
+    qint16 stato = 0;
+    if (!QDir().mkdir(cartella)) stato = statodaerrno(errno);
     const QString nuovo = cartella + QLatin1Char('/') + QFileInfo(nome).fileName();
     VmxCartellaProvvisoria(cartella, true);
-    qint16 stato = VmxCreate(nuovo, qint16(s.meta.lunghezzachiave), s.meta.opzioni, 0, 0, s.meta.specifica);
+    if (stato == 0)
+        stato = VmxCreate(nuovo, qint16(s.meta.lunghezzachiave), s.meta.opzioni, 0, 0, s.meta.specifica);
     if (stato == 0) {
         sqlite3* db = seguito(apridb(filedati(nuovo), true, stato));
         if (db) {
@@ -411,9 +460,12 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
     if (stato == 0) stato = VmxSincronizzaCartella(cartella, true);
     VmxCartellaProvvisoria(cartella, false);
     f.close();
-    if (stato == 0) stato = sostituisci(file, filedati(nuovo), esito.conservato, nome);
+    if (stato == 0) stato = sostituisci(file, filedati(nuovo), esito.conservato, nome, giaconservato);
     sgombra(cartella);
-    if (stato) return stato;
+    if (stato) {
+        messaggio = testofallimento(stato);
+        return stato;
+    }
     messaggio = QStringLiteral("Recuperati %1 record,").arg(esito.recuperati);
     return 0;
 }
@@ -441,20 +493,32 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     // play it back (or drop it, when the commit had been decided) under the
     // locks every reader takes, so the file is judged as any workstation will
     // find it, not as a damaged one. What they cannot settle the read-only
-    // look below reports.
-    if (QFileInfo::exists(file + QStringLiteral("-journal"))) {
+    // look below reports. The file as it was is kept first; a journal of
+    // another archive is set aside unplayed (giornali.cpp).
+    QString note;
+    if (presente(file + QStringLiteral("-journal"))) {
+        const QString nome = nomearchivio(archivio);
+        QString copia = nome + QStringLiteral(".interrotto");
+        for (int numero = 2; presente(copia); ++numero) copia = nome + QStringLiteral(".interrotto") + QString::number(numero);
+        conservaprimadelgiornale(file, copia);
         qint32 h = 0;
-        if (VmxOpen(nomearchivio(archivio), 0, 3, h, VmxPassword) == 0) {
+        if (VmxOpen(nome, 0, 3, h, VmxPassword) == 0) {
             QString trovata, primaria;
             VmxRecord r;
             VmxBOF(h, 0);
             VmxGet(h, 0, 2, QString(), trovata, primaria, r);
             VmxClose(h);
         }
+        if (copiaprimadelgiornale(file) == copia)
+            note += QStringLiteral("Giornale di una registrazione interrotta applicato: l'archivio com'era è "
+                                   "conservato come %1,").arg(copia);
+        conservaprimadelgiornale(file, {});
     }
+    for (const QString& g : giornalimessidaparte(file))
+        note += QStringLiteral("Giornale di un altro archivio messo da parte senza applicarlo: %1,").arg(g);
     sqlite3* db = seguito(apridb(file, false, stato));
     if (!db) {
-        messaggio = stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,");
+        messaggio = note + (stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,"));
         return stato;
     }
     const Esame e = esamina(db);
@@ -468,9 +532,10 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     if (e.disallineati) messaggio += QStringLiteral("Indici non allineati: %1 Grp=1,").arg(e.disallineati);
     for (int n : mancanti) messaggio += QStringLiteral("Indice mancante: campo %1 Grp=1,").arg(n);
     if (messaggio.isEmpty()) {
-        messaggio = QStringLiteral("Nessun errore rilevato,");
+        messaggio = note + QStringLiteral("Nessun errore rilevato,");
         return 0;
     }
+    messaggio.prepend(note);
     return 14;
 }
 
@@ -517,7 +582,8 @@ qint16 VTRepair(const QString& archivio, QString& messaggio, qint32 riservato, q
 }
 
 qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 gruppo, const QString& specifica,
-                VmxRiparazione& esito, const std::function<bool(const VmxRiparazione&)>& conferma) {
+                VmxRiparazione& esito, const std::function<bool(const VmxRiparazione&)>& conferma,
+                const VmxDescrizioneArchivio& catalogo) {
     esito = VmxRiparazione{};
     avanzamento() = {0, 0};
     if (auto e = esitosimulato(archivio, true)) {
@@ -538,5 +604,5 @@ qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 grup
         qint32 n = 0;
         return ricostruzione(file, messaggio, n, specifica);
     }
-    return ripara(file, nome, messaggio, esito, conferma);
+    return ripara(file, nome, messaggio, esito, conferma, catalogo);
 }

@@ -18,6 +18,7 @@
 #include "platform/isam/pagine.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -119,7 +120,7 @@ public:
         : d_(d), dimensione_(dimensione), utile_(dimensione - riservati), pagine_(quint32(n / dimensione)) {}
 
     quint32 pagine() const { return pagine_; }
-    void limita(quint32 pagine) { pagine_ = std::min(pagine_, pagine); }
+    quint32 dimensione() const { return dimensione_; }
     const uchar* pagina(quint32 p) const {
         return p >= 1 && p <= pagine_ ? d_ + qint64(p - 1) * dimensione_ : nullptr;
     }
@@ -358,7 +359,7 @@ QByteArray primotesto(const Cella& c) {
 }
 
 // FNV-1a over the bytes, mixed at the end.
-quint64 impronta(QByteArrayView v) {
+quint64 improntachiave(QByteArrayView v) {
     quint64 h = 1469598103934665603ull;
     for (char b : v) h = (h ^ quint8(b)) * 1099511628211ull;
     h ^= h >> 33;
@@ -368,58 +369,149 @@ quint64 impronta(QByteArrayView v) {
 
 struct Candidato {
     QByteArrayView pk, dati;
-    bool raggiunto = false;  // on a page the intact tree reaches
+    bool raggiunto = false;     // on a page the intact tree reaches
+    bool daconfermare = false;  // out of order among its page's keys: kept only where an index names it
 };
+
+// A primary key as the layer writes one: valid UTF-8 text without NUL, of 1
+// to `lunghezza` characters. A damaged byte most often breaks the text.
+bool chiavevalida(QByteArrayView pk, int lunghezza) {
+    if (pk.isEmpty() || pk.contains('\0')) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString t = utf8.decode(pk);
+    return !utf8.hasError() && t.size() <= lunghezza;
+}
+
+// Which of `chiavi` (a page's keys in cell order, which SQLite keeps
+// ascending) stand in order: those of a longest ascending run through
+// them. A key a damage changed falls out of it; its neighbours stay.
+std::vector<bool> inordine(const std::vector<QByteArrayView>& chiavi) {
+    const size_t n = chiavi.size();
+    std::vector<size_t> code, prima(n, size_t(-1));  // code[k]: index ending the best run of length k+1
+    for (size_t i = 0; i < n; ++i) {
+        const auto it = std::lower_bound(code.begin(), code.end(), i, [&](size_t a, size_t b) {
+            return vista(chiavi[a]) < vista(chiavi[b]);
+        });
+        if (it != code.begin()) prima[i] = *std::prev(it);
+        if (it == code.end()) code.push_back(i);
+        else *it = i;
+    }
+    std::vector<bool> dentro(n, false);
+    for (size_t i = code.empty() ? size_t(-1) : code.back(); i != size_t(-1); i = prima[i]) dentro[i] = true;
+    return dentro;
+}
 
 }  // namespace
 
-void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza) {
+void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza,
+                 const Meta* riserva) {
     s = Salvataggio{};
     quint32 dimensione = n >= 100 ? be16(d + 16) : 0;
     if (dimensione == 1) dimensione = 65536;
     s.intestazione = n >= 100 && std::memcmp(d, "SQLite format 3", 16) == 0 && dimensione >= 512 &&
                      (dimensione & (dimensione - 1)) == 0 && d[20] <= dimensione - 480;
-    // A header that does not read leaves the page size to be found: every
-    // archive is made with SQLite's default, tried first.
-    std::vector<quint32> dimensioni{dimensione};
-    if (!s.intestazione) dimensioni = {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512};
+    // The page size the header gives is tried first; a header that does not
+    // read, or whose size finds no description, leaves it to be found:
+    // every archive is made with SQLite's default, tried next.
+    // Every archive is made with no bytes reserved at the pages' end: the
+    // header's figure is tried first, none after.
+    struct Forma {
+        quint32 dimensione;
+        quint8 riservati;
+    };
+    std::vector<Forma> dimensioni;
+    if (s.intestazione) dimensioni.push_back({dimensione, d[20]});
+    for (quint32 dim : {4096u, 1024u, 2048u, 8192u, 16384u, 32768u, 65536u, 512u})
+        if (dimensioni.empty() || dim != dimensioni.front().dimensione || dimensioni.front().riservati != 0)
+            dimensioni.push_back({dim, 0});
+    quint8 riservati = 0;
     std::optional<Lettore> trovato;
     std::map<QByteArray, quint32> r;
-    for (quint32 dim : dimensioni) {
-        Lettore l(d, n, dim, s.intestazione ? d[20] : 0);
+    for (const Forma& forma : dimensioni) {
+        // The file's own length bounds its pages: the header's count may be
+        // the damage itself.
+        Lettore l(d, n, forma.dimensione, forma.riservati);
         if (l.pagine() == 0) continue;
-        if (s.intestazione && be32(d + 92) == be32(d + 24) && be32(d + 28) > 0) {
-            const quint32 dichiarate = be32(d + 28);
-            if (dichiarate > l.pagine()) s.paginemancanti = dichiarate - l.pagine();
-            l.limita(dichiarate);  // pages past the database's end are no part of it
-        }
         r = radici(l);
         if (leggidescrizione(l, r, s.meta)) {
             trovato = l;
+            riservati = forma.riservati;
+            s.descrizione = true;
             break;
         }
     }
+    // Without its own description the archive's is taken from the caller
+    // (the catalogue of the program's archives),
+    // at the first page size whose schema names the records' table.
+    // A file that is not recognisably an archive's (its header does not
+    // read) is never read by another's description.
+    if (!trovato && riserva && !riserva->specifica.isEmpty() && s.intestazione) {
+        for (const Forma& forma : dimensioni) {
+            Lettore l(d, n, forma.dimensione, forma.riservati);
+            if (l.pagine() == 0) continue;
+            r = radici(l);
+            // Where no page size finds the records' table, the first tried.
+            if ((!trovato && &forma == &dimensioni.front()) || r.count("r")) {
+                s.meta = *riserva;
+                trovato = l;
+                riservati = forma.riservati;
+            }
+            if (r.count("r")) break;
+        }
+        if (trovato) r = radici(*trovato);
+    }
     if (!trovato) return;
-    s.descrizione = true;
+    s.leggibile = true;
     Lettore& l = *trovato;
     if (avanza) l.passo = [&] { avanza(0, l.pagine()); };
     const quint32 pagine = l.pagine();
     s.pagine = pagine;
     const Meta& m = s.meta;
 
-    // The free pages (the freelist's trunks and leaves) hold nothing.
+    // The pages every tree of the schema reaches and reads. A file cut short
+    // is told by its header's page count only where the file confirms it:
+    // an intact page names a page past the file's end and within that count
+    // (a count the damage set lies outside what the pages name).
+    std::vector<quint8> intatta(size_t(pagine) + 1, 0);
+    const quint64 dichiarate = s.intestazione && be32(d + 92) == be32(d + 24) ? be32(d + 28) : 0;
+    bool confermata = false;
+    {
+        const auto oltre = [&](quint64 p) { return p > pagine && p <= dichiarate; };
+        std::vector<quint32> alberi{1};
+        for (const auto& [nome, radice] : r) alberi.push_back(radice);
+        std::vector<quint8> visto(size_t(pagine) + 1, 0);
+        for (quint32 radice : alberi) {
+            confermata = confermata || oltre(radice);
+            l.percorri(radice, visto, [&](quint32 p, quint8, const std::vector<Cella>& celle) {
+                intatta[p] = 1;
+                for (const Cella& c : celle) confermata = confermata || oltre(c.overflow);
+            }, [&](quint32 p) { confermata = confermata || oltre(p); });
+        }
+    }
+    if (confermata) s.paginemancanti = qint64(dichiarate - pagine);
+    // The free pages (the freelist's trunks and leaves) hold nothing. A
+    // page is free only when no intact tree reaches it and the trunk that
+    // names it reads as one: a damaged pointer never takes a live page.
     std::vector<quint8> libera(size_t(pagine) + 1, 0);
     if (s.intestazione) {
-        const quint32 voci = (dimensione - d[20]) / 4 - 2;  // leaf numbers a trunk page holds
+        const quint32 voci = (l.dimensione() - riservati) / 4 - 2;  // leaf numbers a trunk page holds
         quint32 tronco = be32(d + 32);
         for (quint32 giri = 0; tronco && giri <= pagine; ++giri) {
             const uchar* t = l.pagina(tronco);
-            if (!t || libera[tronco]) break;
+            if (!t || libera[tronco] || intatta[tronco] || tronco == 1) break;
+            const quint32 prossimo = be32(t), foglie = be32(t + 4);
+            // Page numbers past a cut end stand in a trunk of the file's own.
+            const quint64 ultima = std::max<quint64>(pagine, dichiarate);
+            bool tronconvalido = prossimo <= ultima && foglie <= voci;
+            for (quint32 i = 0; tronconvalido && i < foglie; ++i) {
+                const quint32 f = be32(t + 8 + 4 * i);
+                tronconvalido = f >= 2 && f <= ultima;
+            }
+            if (!tronconvalido) break;
             libera[tronco] = 1;
-            const quint32 foglie = std::min(be32(t + 4), voci);
             for (quint32 i = 0; i < foglie; ++i)
-                if (const quint32 f = be32(t + 8 + 4 * i); f >= 1 && f <= pagine) libera[f] = 1;
-            tronco = be32(t);
+                if (const quint32 f = be32(t + 8 + 4 * i); f <= pagine && !intatta[f]) libera[f] = 1;
+            tronco = prossimo;
         }
     }
     // The pages the record tree reaches from its root, and those of it that
@@ -462,17 +554,23 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     std::vector<Cella> celle;
     std::vector<Colonna> c;
     std::vector<QByteArray> valori;
+    std::vector<QByteArrayView> chiavi;
     QByteArray buffer;
-    // Characters are never more than bytes: most keys are judged by length.
-    const auto chiaveplausibile = [&](QByteArrayView pk) {
-        return !pk.isEmpty() && (pk.size() <= m.lunghezzachiave || QString::fromUtf8(pk).size() <= m.lunghezzachiave);
-    };
-    const auto recordvalido = [&](const std::vector<Colonna>& c) {
-        if (c.size() < 2 || !testo(c[0]) || !blob(c[1]) || c[0].valore.isEmpty()) return false;
+    qint64 scartati = 0;  // records whose key is not one the layer writes
+    const auto chiave = [&](QByteArrayView pk) { return chiavevalida(pk, m.lunghezzachiave); };
+    // A record of the archive's layout, whatever its key, that agrees with
+    // itself: the index values it carries are those its fields give (a page
+    // torn across a record spoils its end).
+    const auto record = [&](const std::vector<Colonna>& c) {
+        if (c.size() < 2 || !testo(c[0]) || !blob(c[1])) return false;
         for (size_t i = 2; i < c.size(); ++i)
             if (!testo(c[i])) return false;
-        if (!chiaveplausibile(c[0].valore)) return false;
-        return valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori);
+        if (!valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori))
+            return false;
+        if (c.size() != valori.size() + 2) return c.size() == 2;
+        for (size_t i = 0; i < valori.size(); ++i)
+            if (c[i + 2].valore != QByteArrayView(valori[i])) return false;
+        return true;
     };
     for (quint32 p = 1; p <= pagine; ++p) {
         if ((p & 127) == 0 && avanza) avanza(p, pagine);
@@ -487,19 +585,19 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         quint32 destro = 0;
         if (!l.leggi(p, t, celle, destro)) continue;
         const size_t primo = candidati.size();
-        int record = 0, coppie = 0;
+        int trovati = 0, coppie = 0, persi = 0;
         bool descrizione = false;
-        std::vector<QByteArray> spezzati;  // keys of records whose overflow chain is lost
+        std::vector<QByteArray> spezzati;  // keys of records lost alone
         for (const Cella& cella : celle) {
             QByteArrayView v;
-            // An assembled payload outlives the page's reading.
+            // A record whose overflow chain is damaged is lost alone: the
+            // page that holds its start is whole, and so are its other cells.
             const bool lungo = cella.carico != cella.nlocale;
-            if (!l.carico(cella, v, buffer)) {
-                // The page itself is whole: the record alone is lost.
+            if (!l.carico(cella, v, buffer) || (lungo && !colonne(v, c))) {
                 spezzati.push_back(primotesto(cella));
                 continue;
             }
-            if (!colonne(v, c)) continue;
+            if (!lungo && !colonne(v, c)) continue;
             // A page of entries off the records' tree is told by its first
             // cell: its entries are read only when counted, further on.
             if (&cella == &celle.front() && raggiunta[p] != 1 && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
@@ -507,8 +605,14 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
                 coppie = int(celle.size());
                 break;
             }
-            if (recordvalido(c)) {
-                ++record;
+            if (record(c)) {
+                ++trovati;
+                if (!chiave(c[0].valore)) {
+                    // Its key is not one the layer writes: the index names
+                    // the record that is lost.
+                    ++persi;
+                    continue;
+                }
                 if (lungo) {
                     s.composti.push_back(buffer);
                     const QByteArray& b = s.composti.back();
@@ -518,31 +622,98 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             } else if (c.size() == 2 && testo(c[0]) && testo(c[1])) {
                 ++coppie;
                 descrizione = descrizione || vocedimeta(c[0].valore);
+            } else if (lungo) {
+                spezzati.push_back(primotesto(cella));
             }
         }
-        if (record + int(spezzati.size()) == int(celle.size()) && (record > 0 || raggiunta[p] == 1)) {
+        if (trovati + int(spezzati.size()) == int(celle.size()) && (trovati > 0 || raggiunta[p] == 1)) {
             for (const QByteArray& pk : spezzati)
-                if (chiaveplausibile(pk)) mancanti.insert(pk);
+                if (chiave(pk)) mancanti.insert(pk);
+            scartati += persi;
+            // The keys of a page ascend: one out of their order is kept only
+            // where an index entry names it.
+            chiavi.clear();
+            for (size_t i = primo; i < candidati.size(); ++i) chiavi.push_back(candidati[i].pk);
+            const std::vector<bool> dentro = inordine(chiavi);
+            for (size_t i = primo; i < candidati.size(); ++i) candidati[i].daconfermare = !dentro[i - primo];
             continue;
         }
         candidati.resize(primo);
         if (coppie == int(celle.size())) {
-            if (!descrizione) paginendice.push_back(p);
+            // Entries of an index, counted where a tree of the file reaches
+            // them (anywhere, when the schema names no tree); where the
+            // records' tree leads to them, a page of records is missing.
+            if (raggiunta[p] == 1) ++s.paginedanneggiate;
+            else if (!descrizione && (intatta[p] || !r.count("r"))) paginendice.push_back(p);
             continue;
         }
         // A page of records with cells that do not read: it may be torn, and
         // none of it is trusted; the keys it still shows are counted.
-        if (record > 0 || raggiunta[p] == 1) {
+        if (trovati > 0 || raggiunta[p] == 1) {
             ++s.paginedanneggiate;
             for (const Cella& cella : celle) {
                 QByteArrayView v;
-                if (l.carico(cella, v, buffer) && colonne(v, c) && !c.empty() && testo(c[0]) &&
-                    chiaveplausibile(c[0].valore))
+                if (l.carico(cella, v, buffer) && colonne(v, c) && !c.empty() && testo(c[0]) && chiave(c[0].valore))
                     mancanti.insert(c[0].valore.toByteArray());
             }
         }
     }
     if (avanza) avanza(pagine, pagine);
+
+    // Every index entry names a record the archive held. One index whose
+    // tree reads whole names them all, and only they count; every page of
+    // entries a tree reaches adds its keys to what the pages show.
+    // Keys are looked up by a 64-bit hash of theirs (two keys that share one
+    // would take one record for another: a chance in billions of billions).
+    std::vector<quint64> nominati;
+    std::vector<QByteArray> nominatichiavi;
+    // The whole index is trusted to name every record only when each page
+    // its tree reaches holds entries, each of them one.
+    bool autorevole = !indiceintero.empty();
+    std::vector<quint32> entrate = indiceintero;
+    entrate.insert(entrate.end(), paginendice.begin(), paginendice.end());
+    for (size_t i = 0; i < entrate.size(); ++i) {
+        if ((i & 511) == 511 && avanza) avanza(pagine, pagine);
+        const bool dellintero = i < indiceintero.size();
+        quint8 t = 0;
+        quint32 destro = 0;
+        if (!l.leggi(entrate[i], t, celle, destro)) {
+            autorevole = autorevole && !dellintero;
+            continue;
+        }
+        // A page whose cells are not all entries (a page of another tree
+        // where the damage put it) names nothing.
+        const size_t primo = nominatichiavi.size();
+        bool entrate = true;
+        for (const Cella& cella : celle) {
+            QByteArrayView v;
+            entrate = l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
+                      chiave(c[1].valore) && !vocedimeta(c[0].valore);
+            if (!entrate) break;
+            nominatichiavi.push_back(c[1].valore.toByteArray());
+        }
+        if (!entrate) {
+            nominatichiavi.resize(primo);
+            autorevole = autorevole && !dellintero;
+        }
+    }
+    for (const QByteArray& k : nominatichiavi) nominati.push_back(improntachiave(QByteArrayView(k)));
+    std::sort(nominati.begin(), nominati.end());
+    const auto nominato = [&](QByteArrayView pk) {
+        return std::binary_search(nominati.begin(), nominati.end(), improntachiave(pk));
+    };
+    // A key out of its page's order and named by no index is not trusted;
+    // where an index reads whole, no record off the records' tree that it
+    // does not name (a stale page of deleted records) is.
+    candidati.erase(std::remove_if(candidati.begin(), candidati.end(),
+                                   [&](const Candidato& k) {
+                                       const bool via =
+                                           (k.daconfermare || (!k.raggiunto && autorevole)) &&
+                                           !nominato(k.pk);
+                                       if (via) mancanti.insert(k.pk.toByteArray());
+                                       return via;
+                                   }),
+                    candidati.end());
 
     std::stable_sort(candidati.begin(), candidati.end(), [](const Candidato& a, const Candidato& b) {
         const int k = vista(a.pk).compare(vista(b.pk));
@@ -562,35 +733,69 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             mancanti.insert(candidati[i].pk.toByteArray());
         i = j;
     }
-    // Every index entry names a record the archive held. The keys kept are
-    // looked up by a 64-bit hash of theirs (two keys that share one would
-    // take one lost record for kept: a chance in billions of billions).
-    std::vector<quint64> tenuti;
-    tenuti.reserve(s.record.size());
-    for (const RecordTrovato& r : s.record) tenuti.push_back(impronta(r.pk));
-    std::sort(tenuti.begin(), tenuti.end());
-    // One whole index tells it all; else every page of entries is read.
-    const std::vector<quint32>& entrate = indiceintero.empty() ? paginendice : indiceintero;
-    for (size_t i = 0; i < entrate.size(); ++i) {
-        if ((i & 511) == 511 && avanza) avanza(pagine, pagine);
-        quint8 t = 0;
-        quint32 destro = 0;
-        if (!l.leggi(entrate[i], t, celle, destro)) continue;
-        for (const Cella& cella : celle) {
-            QByteArrayView v;
-            if (l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 &&
-                !std::binary_search(tenuti.begin(), tenuti.end(), impronta(c[1].valore)) &&
-                chiaveplausibile(c[1].valore))
-                mancanti.insert(c[1].valore.toByteArray());
-        }
+    if (autorevole) {
+        mancanti.clear();
+        scartati = 0;
     }
+    for (QByteArray& k : nominatichiavi) mancanti.insert(std::move(k));
     // A key a damaged page still shows may be kept from another page.
     for (auto it = mancanti.begin(); it != mancanti.end();) {
         const auto k = std::lower_bound(s.record.begin(), s.record.end(), QByteArrayView(*it),
                                         [](const RecordTrovato& a, QByteArrayView b) { return vista(a.pk) < vista(b); });
         it = k != s.record.end() && k->pk == QByteArrayView(*it) ? mancanti.erase(it) : std::next(it);
     }
-    s.illeggibili = qint64(mancanti.size());
+    // Records dropped for their key count where no index names what they were.
+    s.illeggibili = qint64(mancanti.size()) + (nominati.empty() ? scartati : 0);
+}
+
+namespace {
+
+// The roots of the tables and indexes a schema page (a leaf of the table
+// b-tree) names, by name; false when it is no such page.
+bool radicidellapagina(const uchar* pg, quint32 dimensione, std::map<QByteArray, qint64>& out) {
+    if (pg[100] != 13) return false;
+    const quint32 ncelle = be16(pg + 103);
+    const uchar* fine = pg + dimensione;
+    std::vector<Colonna> c;
+    for (quint32 i = 0; i < ncelle; ++i) {
+        const quint32 o = be16(pg + 108 + 2 * i);
+        if (o < 108 || o >= dimensione) return false;
+        const uchar* q = pg + o;
+        quint64 carico = 0, rowid = 0;
+        int k = varint(q, fine, carico);
+        if (!k) return false;
+        q += k;
+        k = varint(q, fine, rowid);
+        if (!k) return false;
+        q += k;
+        // A schema entry too long to stay on its page is not compared.
+        if (carico > quint64(fine - q)) continue;
+        qint64 radice = 0;
+        if (colonne(QByteArrayView(reinterpret_cast<const char*>(q), qsizetype(carico)), c) && c.size() == 5 &&
+            testo(c[1]) && intero(c[3], radice))
+            out[c[1].valore.toByteArray()] = radice;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool primapaginaconcorde(const uchar* salvata, const uchar* attuale, quint32 dimensione, quint32 originali) {
+    if (dimensione < 512 || std::memcmp(salvata, "SQLite format 3", 16) != 0 ||
+        std::memcmp(attuale, "SQLite format 3", 16) != 0)
+        return false;
+    if (std::memcmp(salvata + 16, attuale + 16, 8) != 0 || std::memcmp(salvata + 44, attuale + 44, 28) != 0)
+        return false;
+    if (be32(salvata + 92) == be32(salvata + 24) && be32(salvata + 28) != originali) return false;
+    const quint32 prima = be32(salvata + 24), ora = be32(attuale + 24);
+    if (ora != prima && ora != prima + 1) return false;
+    std::map<QByteArray, qint64> a, b;
+    if (!radicidellapagina(salvata, dimensione, a) || !radicidellapagina(attuale, dimensione, b)) return false;
+    for (const char* t : {"r", "meta"}) {
+        const auto x = a.find(t), y = b.find(t);
+        if (x == a.end() || y == b.end() || x->second != y->second) return false;
+    }
+    return true;
 }
 
 }  // namespace isam

@@ -21,7 +21,8 @@ struct RecordTrovato {
 
 struct Salvataggio {
     bool intestazione = false;  // the file header reads (magic, page size)
-    bool descrizione = false;   // the archive's description was found
+    bool descrizione = false;   // the archive's own description was found
+    bool leggibile = false;     // its records were read (by its description or the one given)
     Meta meta;
     // One per primary key, in primary-key order: where a key stands on more
     // than one page, the record the intact tree reaches wins; copies that
@@ -33,12 +34,26 @@ struct Salvataggio {
     // of the records, copies that disagree) and that are not kept.
     qint64 illeggibili = 0;
     qint64 pagine = 0;              // whole pages the file holds
-    qint64 paginemancanti = 0;      // pages the header counts beyond the file's end
+    qint64 paginemancanti = 0;      // pages the header counts beyond the file's end, where its pages name some
     qint64 paginedanneggiate = 0;   // pages of the record tree that do not read
 };
 
 // Reads the `n` bytes of an archive file at `d`. `avanza` gets the pages
-// read of the pages there are, now and then.
-void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza);
+// read of the pages there are, now and then. `riserva`, when given, is the
+// archive's description where the file's own does not read.
+void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza,
+                 const Meta* riserva = nullptr);
+
+}  // namespace isam
+
+namespace isam {
+
+// Whether `salvata`, the first page a rollback journal saved (its header
+// says the database had `originali` pages), was the first page of the
+// database whose first page is now `attuale` (pages of `dimensione` bytes):
+// the header fields no write changes are the same, the change counter is the
+// saved one or the next, the saved page counts the journal's pages, and the
+// records' table and the description stand at the same pages.
+bool primapaginaconcorde(const uchar* salvata, const uchar* attuale, quint32 dimensione, quint32 originali);
 
 }  // namespace isam

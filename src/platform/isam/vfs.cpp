@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "platform/file/filecartella.h"
+#include "platform/isam/giornali.h"
 #include "platform/isam/interno.h"
 
 namespace isam {
@@ -55,6 +58,8 @@ struct File {
     char* nome;     // the name given to the base layer: it keeps the pointer
     bool filename;  // made with sqlite3_create_filename
     bool giornale;  // a rollback journal or a data file: its writes are gathered
+    bool principale;  // an archive's data file, opened at `percorso`
+    const char* percorso;
     int nbuf;       // bytes gathered, to go at `inizio`
     int livello;    // the lock SQLite holds on the file (SQLITE_LOCK_*)
     sqlite3_int64 inizio;
@@ -196,7 +201,15 @@ int fsblocca(sqlite3_file* f, int l) {
     if (rc == SQLITE_OK) p->livello = l;
     return rc;
 }
-int friservato(sqlite3_file* f, int* r) { return reale(f)->pMethods->xCheckReservedLock(reale(f), r); }
+// SQLite asks whether a writer is at work before it judges a journal hot and
+// plays it: a journal of no writer is judged first (giornali.cpp).
+int friservato(sqlite3_file* f, int* r) {
+    const int rc = reale(f)->pMethods->xCheckReservedLock(reale(f), r);
+    if (rc == SQLITE_OK && !*r && file(f)->principale && file(f)->percorso &&
+        esaminagiornale(reale(f), QFile::decodeName(file(f)->percorso)))
+        *r = 1;
+    return rc;
+}
 int fcontrollo(sqlite3_file* f, int op, void* a) {
     if (const int rc = svuota(file(f))) return rc;
     return reale(f)->pMethods->xFileControl(reale(f), op, a);
@@ -302,6 +315,8 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
     p->nome = nullptr;
     p->filename = false;
     p->giornale = (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_MAIN_DB)) != 0;
+    p->principale = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    p->percorso = nullptr;
     p->nbuf = 0;
     p->livello = SQLITE_LOCK_NONE;
     p->inizio = 0;
@@ -337,6 +352,7 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
         }
         if (!p->nome) return SQLITE_NOMEM;
     }
+    p->percorso = p->nome ? p->nome : z;
     nellacartella = mappato;
     int rc = c->base->xOpen(c->base, p->nome ? p->nome : z, p->reale, flags, fuori);
     nellacartella = false;
@@ -533,6 +549,16 @@ bool giornaleirrisolvibile(const QString& file) {
     Cartella* c = cartellaper(QFileInfo(file).absolutePath());
     QByteArray vero;
     return c && risolvi(c, nome.constData(), vero) == Esito::irrisolto;
+}
+
+bool giornaledaapplicare(const QString& file) {
+    const QByteArray nome = superdelgiornale(file + QStringLiteral("-journal"));
+    if (nome.isEmpty()) return true;
+    Cartella* c = cartellaper(QFileInfo(file).absolutePath());
+    QByteArray vero;
+    if (!c || risolvi(c, nome.constData(), vero) == Esito::irrisolto) return false;
+    struct stat st;
+    return ::lstat(vero.isEmpty() ? nome.constData() : vero.constData(), &st) == 0;
 }
 
 void pulisciunavolta(const QString& cartella) {

@@ -181,10 +181,21 @@ TEST(Recupero, VerificaPrimaDiOgniAperturaRisolveIlGiornaleEPassa) {
         const QString nome = interrotto(dir, "2002ABmm", super);
         const QString filesuper = dir.filePath(QString::fromLatin1(super).section('/', -1));
         if (c.superpresente) scrivi(filesuper, QByteArray("/vesko-dati/2002ABmm.isd-journal\0", 33));
+        const QByteArray comera = contenuto(nome + ".isd");
         QString messaggio;
         qint32 risultato = 0;
         EXPECT_EQ(VTVal(nome, messaggio, 0, risultato), 0);
-        EXPECT_EQ(messaggio, "Nessun errore rilevato,");
+        // A journal played back: the file as it was kept first, and said.
+        const bool applicato = std::strlen(c.chiavi) == 1;
+        EXPECT_EQ(messaggio.toStdString(),
+                  (applicato ? "Giornale di una registrazione interrotta applicato: l'archivio com'era è conservato "
+                               "come " + nome.toStdString() + ".interrotto,"
+                             : std::string()) +
+                      "Nessun errore rilevato,");
+        EXPECT_EQ(QFile::exists(nome + ".interrotto"), applicato);
+        if (applicato) {
+            EXPECT_TRUE(contenuto(nome + ".interrotto") == comera);
+        }
         EXPECT_EQ(risultato, qint32(std::strlen(c.chiavi)));
         EXPECT_FALSE(QFile::exists(nome + ".isd-journal"));
         if (c.superpresente) {

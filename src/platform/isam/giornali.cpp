@@ -1,0 +1,245 @@
+// A rollback journal beside an archive file is played back into it by the
+// first open that finds it hot. SQLite's journal does not name its database:
+// a journal of another archive, brought beside this one by a hand copy of
+// folders, would overwrite its pages and cut it to the other's size. So the
+// journal is judged first, while no writer can start (the reserved lock is
+// held): it is played only when its saved first page was this file's, and
+// its original size fits the file; any other is set aside under a name of
+// its own, never played and never deleted.
+#include "platform/isam/giornali.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/file/filecartella.h"
+#include "platform/isam/interno.h"
+#include "platform/isam/pagine.h"
+
+namespace isam {
+
+namespace {
+
+constexpr unsigned char kMagiaGiornale[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+quint32 numero32(const char* p) {
+    const auto* b = reinterpret_cast<const uchar*>(p);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+}
+
+std::mutex& mutexgiornali() {
+    static std::mutex m;
+    return m;
+}
+std::map<QString, QStringList>& messidaparte() {
+    static std::map<QString, QStringList> m;
+    return m;
+}
+std::map<QString, QString>& copie() {
+    static std::map<QString, QString> m;
+    return m;
+}
+std::map<QString, QString>& copiefatte() {
+    static std::map<QString, QString> m;
+    return m;
+}
+
+QString chiavefile(const QString& file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
+
+bool esistegiornale(const QString& f) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(f).constData(), &st) == 0;
+}
+
+// The archive's name: its data file's path without ".isd".
+QString nomedellarchivio(const QString& file) {
+    return file.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive) ? file.chopped(4) : file;
+}
+
+// Writes `n` bytes of `b` whole to `fd`.
+bool scrivitutta(int fd, const char* b, qint64 n) {
+    while (n > 0) {
+        const ssize_t k = ::write(fd, b, size_t(n));
+        if (k <= 0) return false;
+        b += k;
+        n -= k;
+    }
+    return true;
+}
+
+// Copies the data file open as `f` (read through SQLite's own file, never a
+// second descriptor: closing one would drop the locks held on it) and its
+// journal to `copia` and `copia`-journal, made new and synced.
+bool copiaprima(sqlite3_file* f, const QString& file, const QString& copia) {
+    sqlite3_int64 n = 0;
+    if (f->pMethods->xFileSize(f, &n) != SQLITE_OK) return false;
+    const int fd = aprifile(copia, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) return false;
+    QByteArray b(1 << 16, Qt::Uninitialized);
+    bool fatto = true;
+    for (sqlite3_int64 o = 0; fatto && o < n; o += b.size()) {
+        const int quanto = int(std::min<sqlite3_int64>(b.size(), n - o));
+        fatto = f->pMethods->xRead(f, b.data(), quanto, o) == SQLITE_OK && scrivitutta(fd, b.constData(), quanto);
+    }
+    fatto = fatto && ::fsync(fd) == 0;
+    ::close(fd);
+    QFile g;
+    if (fatto && apriinlettura(g, file + QStringLiteral("-journal"))) {
+        const int gd = aprifile(copia + QStringLiteral("-journal"), O_WRONLY | O_CREAT | O_EXCL);
+        fatto = gd >= 0;
+        while (fatto && !g.atEnd()) {
+            const QByteArray pezzo = g.read(1 << 16);
+            fatto = !pezzo.isEmpty() && scrivitutta(gd, pezzo.constData(), pezzo.size());
+        }
+        if (gd >= 0) {
+            fatto = fatto && ::fsync(gd) == 0;
+            ::close(gd);
+        }
+    }
+    if (!fatto) {
+        QFile::remove(copia);
+        QFile::remove(copia + QStringLiteral("-journal"));
+    }
+    sincronizzacartella(copia);
+    return fatto;
+}
+
+}  // namespace
+
+Giornale giudicagiornale(sqlite3_file* f, const QString& file) {
+    QFile g;
+    if (!apriinlettura(g, file + QStringLiteral("-journal"))) return Giornale::nessuno;
+    const QByteArray testa = g.read(28);
+    // An empty journal, or one whose first byte is zero, is not hot: SQLite
+    // plays nothing of it.
+    if (testa.isEmpty() || testa[0] == 0) return Giornale::nessuno;
+    if (testa.size() < 28 || std::memcmp(testa.constData(), kMagiaGiornale, 8) != 0) return Giornale::estraneo;
+    const quint32 originali = numero32(testa.constData() + 16), settore = numero32(testa.constData() + 20),
+                  dimensione = numero32(testa.constData() + 24);
+    QByteArray attuale(100, Qt::Uninitialized);
+    sqlite3_int64 n = 0;
+    if (f->pMethods->xFileSize(f, &n) != SQLITE_OK || n < 100 ||
+        f->pMethods->xRead(f, attuale.data(), 100, 0) != SQLITE_OK)
+        return Giornale::estraneo;
+    quint32 propria = quint32(uchar(attuale[16])) << 8 | uchar(attuale[17]);
+    if (propria == 1) propria = 65536;
+    if (dimensione != propria || dimensione < 512 || dimensione > 65536 || settore < 32 || settore > 65536 ||
+        originali == 0 || n < qint64(originali) * dimensione)
+        return Giornale::estraneo;
+    attuale.resize(qsizetype(dimensione));
+    if (f->pMethods->xRead(f, attuale.data(), int(dimensione), 0) != SQLITE_OK) return Giornale::estraneo;
+    // The saved pages follow the header's sector, each as its number, its
+    // bytes and a checksum: the first page is among them, as every write
+    // that changes the file changes its counter there.
+    const qint64 passo = 8 + qint64(dimensione);
+    const qint64 lunghezza = g.size();
+    for (qint64 o = settore; o + passo <= lunghezza; o += passo) {
+        if (!g.seek(o)) break;
+        const QByteArray numero = g.read(4);
+        if (numero.size() != 4) break;
+        const quint32 pagina = numero32(numero.constData());
+        if (pagina == 0 || pagina > originali) {
+            // A write that synced its journal midway goes on after a new
+            // header, at the next sector; else what was saved ends here.
+            const qint64 prossimo = (o + settore - 1) / settore * settore;
+            if (!g.seek(prossimo) || g.read(8) != QByteArray(reinterpret_cast<const char*>(kMagiaGiornale), 8)) break;
+            o = prossimo + settore - passo;
+            continue;
+        }
+        if (pagina != 1) continue;
+        const QByteArray salvata = g.read(qint64(dimensione));
+        if (salvata.size() != qsizetype(dimensione)) break;
+        return primapaginaconcorde(reinterpret_cast<const uchar*>(salvata.constData()),
+                                   reinterpret_cast<const uchar*>(attuale.constData()), dimensione, originali)
+                   ? Giornale::proprio
+                   : Giornale::estraneo;
+    }
+    return Giornale::estraneo;
+}
+
+QString nomedaparte(const QString& file, int numero) {
+    return nomedellarchivio(file) + QStringLiteral(".giornale-estraneo") + (numero > 1 ? QString::number(numero) : QString());
+}
+
+QString mettidaparte(const QString& file) {
+    const QByteArray giornale = QFile::encodeName(file + QStringLiteral("-journal"));
+    for (int numero = 1; numero < 1000; ++numero) {
+        const QString nuovo = nomedaparte(file, numero);
+        if (esistegiornale(nuovo)) continue;
+        // A link: the name taken meanwhile is never replaced.
+        if (::link(giornale.constData(), QFile::encodeName(nuovo).constData()) != 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        if (::unlink(giornale.constData()) != 0) {
+            ::unlink(QFile::encodeName(nuovo).constData());
+            return {};
+        }
+        sincronizzacartella(file);
+        std::lock_guard<std::mutex> g(mutexgiornali());
+        messidaparte()[chiavefile(file)] << nuovo;
+        return nuovo;
+    }
+    return {};
+}
+
+QStringList giornalimessidaparte(const QString& file) {
+    std::lock_guard<std::mutex> g(mutexgiornali());
+    auto it = messidaparte().find(chiavefile(file));
+    if (it == messidaparte().end()) return {};
+    QStringList l = std::move(it->second);
+    messidaparte().erase(it);
+    return l;
+}
+
+void conservaprimadelgiornale(const QString& file, const QString& copia) {
+    std::lock_guard<std::mutex> g(mutexgiornali());
+    copiefatte().erase(chiavefile(file));
+    if (copia.isEmpty()) copie().erase(chiavefile(file));
+    else copie()[chiavefile(file)] = copia;
+}
+
+QString copiaprimadelgiornale(const QString& file) {
+    std::lock_guard<std::mutex> g(mutexgiornali());
+    const auto it = copiefatte().find(chiavefile(file));
+    return it == copiefatte().end() ? QString() : it->second;
+}
+
+bool esaminagiornale(sqlite3_file* f, const QString& file) {
+    if (!esistegiornale(file + QStringLiteral("-journal"))) return false;
+    // A journal that names a super-journal is judged by its commit's files
+    // (giornaleirrisolvibile): a bare rollback journal only is judged here.
+    if (giornaleirrisolvibile(file)) return false;
+    // No writer starts while the journal is judged and set aside.
+    if (f->pMethods->xLock(f, SQLITE_LOCK_RESERVED) != SQLITE_OK) return false;
+    bool trattenuto = false;
+    switch (giudicagiornale(f, file)) {
+    case Giornale::estraneo: trattenuto = mettidaparte(file).isEmpty(); break;
+    case Giornale::proprio: {
+        QString copia;
+        {
+            std::lock_guard<std::mutex> g(mutexgiornali());
+            const auto it = copie().find(chiavefile(file));
+            if (it != copie().end()) copia = it->second;
+        }
+        if (!copia.isEmpty() && !esistegiornale(copia) && giornaledaapplicare(file) && copiaprima(f, file, copia)) {
+            std::lock_guard<std::mutex> g(mutexgiornali());
+            copiefatte()[chiavefile(file)] = copia;
+        }
+        break;
+    }
+    case Giornale::nessuno: break;
+    }
+    f->pMethods->xUnlock(f, SQLITE_LOCK_SHARED);
+    return trattenuto;
+}
+
+}  // namespace isam
