@@ -76,11 +76,11 @@ void componiriga(const QString& modello) {
     rigastampa = rigastampa.left(bufmodulor.colonne);
 }
 
-void stampamodulo() {
+bool stampamodulo() {
     const QString id = iddocumento;
     codicedistampa = codicestampa;
 
-    if (!leggidocumentostampa(id)) return;
+    if (!leggidocumentostampa(id)) return true;
 
     aprissmod();
     QString trovata, primaria;
@@ -94,27 +94,27 @@ void stampamodulo() {
     if (nome.isEmpty() || !leggimodulo(nome) || !modulovalido(bufmodulor)) {
         ui::beep();
         ui::messaggio("Il modulo di stampa non è registrato", ui::ok, ui::esclamazione, "Vesko");
-        return;
+        return true;
     }
 
-    if (!leggiintestatario()) return;
+    if (!leggiintestatario()) return true;
 
     mostraclessidra();
     calcolatotali();
     costruisciriepilogoiva();
     numeroedatastampa(codicedistampa);
-    stampamodulo2();
+    return stampamodulo2();
 }
 
-void stampamodulo(const QString& id, const QString& codice, qint16 alternativi, qint16 conanteprima) {
+bool stampamodulo(const QString& id, const QString& codice, qint16 alternativi, qint16 conanteprima) {
     iddocumento = id;
     codicestampa = codice;
     modulialternativi = alternativi;
     anteprima = conanteprima;
-    stampamodulo();
+    return stampamodulo();
 }
 
-void stampamodulo2() {
+bool stampamodulo2() {
     const bool conanteprima = anteprima == 1;
     const bool condialogo = bufparamr.impostastampante == 1;
     iniziadocumento(condialogo || conanteprima);
@@ -161,10 +161,10 @@ void stampamodulo2() {
     }
 
     togliclessidra();
-    SuperficieStampa* s = antep()->vsPrinter;
-    s->finedocumento();
+    finiscidocumento();
     if (conanteprima)
         mostraanteprima();
     else if (condialogo)
-        s->stampaconfinestra();
+        stampadopodialogo();
+    return !esitodocumento().mancata();
 }
