@@ -166,14 +166,16 @@ void ANTEP::vsPrinter_ZoomCambiato() {
     Label3->setText(formato3(vsPrinter->zoom()));
 }
 
+// A print that did not happen (no printer took it, the printer dialog
+// cancelled) leaves the preview open, for another printer or another try.
 void ANTEP::Command1_Click() {
     vsPrinter->stampa();
-    close();
+    if (!vsPrinter->esito().mancata()) close();
 }
 
 void ANTEP::Command2_Click() {
     vsPrinter->stampaconfinestra();
-    close();
+    if (!vsPrinter->esito().mancata()) close();
 }
 
 void ANTEP::Command3_Click() { close(); }

@@ -197,6 +197,30 @@ protected:
         digita(w.codice[r], codice);
         QTest::keyClick(w.codice[r], Qt::Key_Tab);
     }
+    // A delivery note 15 to "Rossi" of 2 "A1", printed through a layout of
+    // its own ("DDT <number>", the line's amount, "fine"), registered in `w`.
+    void emettiddt(EMDOC& w) {
+        recmodulo m;
+        m.colonne = 40;
+        m.righetesta = 1;
+        m.righecentrali = 1;
+        m.righecoda = 1;
+        m.testa[1] = "DDT [006]";
+        m.rigacentrale = "[045]";
+        m.coda[1] = "fine";
+        scrivi("modulo", "DDT", m);
+        recsceltamodulo scelta;
+        scelta.nomemodulo[3] = "DDT";
+        scrivi("ssmod", "1", scelta);
+        attiva(w);
+        tipo(w, 4);
+        confermanumero(w, "15");
+        parte(w, "Rossi");
+        articolo(w, 1, "A1");
+        digita(w.quantita[1], "2");
+        QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    }
 };
 
 TEST_F(Emdoc, CaricamentoTipoENumero) {
@@ -546,28 +570,8 @@ TEST_F(Emdoc, ImportoRifiutatoSuRigaVuota) {
 
 TEST_F(Emdoc, RegistraEStampaLeCopie) {
     RisponditoreScriptato r;
-    recmodulo m;
-    m.colonne = 40;
-    m.righetesta = 1;
-    m.righecentrali = 1;
-    m.righecoda = 1;
-    m.testa[1] = "DDT [006]";
-    m.rigacentrale = "[045]";
-    m.coda[1] = "fine";
-    scrivi("modulo", "DDT", m);
-    recsceltamodulo scelta;
-    scelta.nomemodulo[3] = "DDT";
-    scrivi("ssmod", "1", scelta);
-
     EMDOC w;
-    attiva(w);
-    tipo(w, 4);
-    confermanumero(w, "15");
-    parte(w, "Rossi");
-    articolo(w, 1, "A1");
-    digita(w.quantita[1], "2");
-    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    emettiddt(w);
 
     const auto documenti = tutti<recdocumento>("xx");
     ASSERT_EQ(documenti.size(), 1u);
@@ -1521,28 +1525,8 @@ TEST_F(Emdoc, StampaNonPresaLasciaLOfferta) {
     QTemporaryDir cartella;
     stampa::impostacartellapdf(cartella.path());
     RisponditoreScriptato r;
-    recmodulo m;
-    m.colonne = 40;
-    m.righetesta = 1;
-    m.righecentrali = 1;
-    m.righecoda = 1;
-    m.testa[1] = "DDT [006]";
-    m.rigacentrale = "[045]";
-    m.coda[1] = "fine";
-    scrivi("modulo", "DDT", m);
-    recsceltamodulo scelta;
-    scelta.nomemodulo[3] = "DDT";
-    scrivi("ssmod", "1", scelta);
-
     EMDOC w;
-    attiva(w);
-    tipo(w, 4);
-    confermanumero(w, "15");
-    parte(w, "Rossi");
-    articolo(w, 1, "A1");
-    digita(w.quantita[1], "2");
-    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    emettiddt(w);
     ASSERT_TRUE(w.Command2->isEnabled());
 
     w.Combo2->setCurrentText("3");

@@ -1,11 +1,13 @@
 // The final print of the VAT sales register through a real print server:
 // the mark and the numbering move only when a printer took the job.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -147,29 +149,50 @@ TEST_F(RegistroSulServizio, PresaSegnaLaMarca) {
 // The server stopped: named as such, the pages kept in a PDF file, the mark
 // as it was.
 TEST_F(RegistroSulServizio, ServizioCheNonRispondeLasciaLaMarca) {
-    struct Registra : ui::Risponditore {
-        ui::Risposta messaggio(const ui::Messaggio& m) override {
-            ricevuti.push_back(m);
-            return ui::rok;
-        }
-        void beep() override {}
-        std::vector<ui::Messaggio> ricevuti;
-    } reg;
-    ui::installarisponditore(&reg);
-    stampadefinitiva([](ServizioStampa& s, RisponditoreScriptato&) {
+    const QString testo = "Il servizio di stampa non risponde: la stampa non è stata eseguita, ma è stata salvata nel "
+                          "file\r";
+    stampadefinitiva([&testo](ServizioStampa& s, RisponditoreScriptato& r) {
         s.arresta();
+        r.attesoinizio(ui::esclamazione, "Vesko", testo);
         return true;
     });
-    ui::installarisponditore(&risposte);
     const QStringList file = QDir(cartella.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(file.size(), 1);
-    ASSERT_EQ(reg.ricevuti.size(), 1u);
-    EXPECT_EQ(reg.ricevuti[0].icona, ui::esclamazione);
-    EXPECT_EQ(reg.ricevuti[0].testo,
-              "Il servizio di stampa non risponde: la stampa non è stata eseguita, ma è stata salvata nel file\r" +
-                  QDir::toNativeSeparators(cartella.filePath(file[0])));
+    ASSERT_EQ(risposte.ricevuti.size(), 1u);
+    EXPECT_EQ(risposte.ricevuti[0].testo, testo + QDir::toNativeSeparators(cartella.filePath(file[0])));
     EXPECT_EQ(proposta(), std::make_pair(QString("Febbraio"), 41.0));
     EXPECT_EQ(progressivo("regiv1"), 40);
 }
 
 }  // namespace
+
+// From the preview: a print no printer took leaves the preview open; closed
+// then, the register is no final print.
+TEST_F(RegistroSulServizio, DallAnteprimaNonPresaNessunaMarca) {
+    ServizioStampa s;
+    ASSERT_TRUE(s.avviato()) << s.errore().toStdString();
+    ASSERT_TRUE(s.coda("ufficio") && s.predefinita("ufficio") && s.rifiuta("ufficio"));
+    scriviprogressivo("regiv1", 40, "02");
+    risposte.atteso(ui::esclamazione, "Vesko",
+                    "La stampa non è stata eseguita: la stampante \"ufficio\" non accetta stampe." + pdf, ui::rno);
+    STRIV v;
+    v.show();
+    trova<QRadioButton>(&v, "mese3")->click();
+    trova<QCheckBox>(&v, "Check1")->click();
+    trova<QCheckBox>(&v, "Check2")->click();
+    bool apertadopo = false;
+    QTimer::singleShot(0, [&apertadopo] {
+        QWidget* a = QApplication::activeModalWidget();
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(a->objectName(), "ANTEP");
+        a->findChild<QPushButton*>("Command1")->click();
+        apertadopo = a->isVisible();
+        a->findChild<QPushButton*>("Command3")->click();
+    });
+    trova<QPushButton>(&v, "Command1")->click();
+    risposte.verifica();
+    EXPECT_TRUE(apertadopo);
+    EXPECT_EQ(proposta(), std::make_pair(QString("Febbraio"), 41.0));
+    EXPECT_EQ(progressivo("regiv1"), 40);
+    EXPECT_EQ(s.lavori("ufficio"), 0);
+}

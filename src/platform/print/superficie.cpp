@@ -46,9 +46,9 @@ void salvato(const QString& testo, const QString& file, ui::Icona icona) {
 
 // The pages as a PDF file of a new name: true once written; a file that
 // cannot be written is told.
-bool salvainpdf(const Documento& d, QString& file) {
+bool salvainpdf(const ScrittorePdf& scrivi, QString& file) {
     file = nuovofilepdf();
-    if (scrivipdf(d, file)) return true;
+    if (scrivi(file)) return true;
     ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(file), ui::ok, ui::critico,
                   ui::titoloapplicazione());
     file.clear();
@@ -58,11 +58,11 @@ bool salvainpdf(const Documento& d, QString& file) {
 // Without printers the pages go to a PDF file at once, as they would on
 // paper; a server that does not answer prints nothing, and its file is a
 // copy the user may print later.
-Risultato senzastampante(const Documento& d, bool servizio) {
+Risultato senzastampante(const ScrittorePdf& scrivi, bool servizio) {
     Risultato r;
     r.esito = servizio ? Esito::pdf : Esito::nonpresa;
     if (!servizio) r.causa = QStringLiteral("il servizio di stampa non risponde");
-    if (salvainpdf(d, r.file))
+    if (salvainpdf(scrivi, r.file))
         salvato(servizio ? QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file\r")
                          : QStringLiteral("Il servizio di stampa non risponde: la stampa non è stata eseguita, "
                                           "ma è stata salvata nel file\r"),
@@ -78,7 +78,7 @@ QSet<QString> ferme;
 QString chiaveferma(const QString& nome) { return servizio::server() + QLatin1Char('\n') + nome; }
 
 // The job sent to `nome` as the PDF file of its pages.
-Risultato inviaa(const Documento& d, const QString& nome, int copie) {
+Risultato inviaa(const ScrittorePdf& scrivi, const QString& nome, int copie) {
     Risultato r;
     r.stampante = nome;
     QTemporaryDir cartellatemporanea;
@@ -86,7 +86,7 @@ Risultato inviaa(const Documento& d, const QString& nome, int copie) {
     servizio::Invio invio;
     if (nome.isEmpty())
         invio.causa = QStringLiteral("nessuna stampante è stata scelta");
-    else if (!cartellatemporanea.isValid() || !scrivipdf(d, file))
+    else if (!cartellatemporanea.isValid() || !scrivi(file))
         invio.causa = QStringLiteral("la stampa non si è potuta preparare");
     else
         invio = servizio::invia(nome, file, ui::titoloapplicazione(), copie);
@@ -111,14 +111,14 @@ Risultato inviaa(const Documento& d, const QString& nome, int copie) {
     if (ui::messaggio(QStringLiteral("La stampa non è stata eseguita: ") + invio.causa +
                           QStringLiteral(".\rSalvare la stampa in un file PDF?"),
                       ui::sino, ui::esclamazione, ui::titoloapplicazione()) == ui::rsi &&
-        salvainpdf(d, r.file))
+        salvainpdf(scrivi, r.file))
         salvato(QStringLiteral("La stampa è stata salvata nel file\r"), r.file, ui::informazione);
     return r;
 }
 
-Risultato stampante(const Documento& d, Modo m) {
+Risultato stampante(const ScrittorePdf& scrivi, Modo m) {
     const servizio::Elenco e = servizio::elenco();
-    if (!e.risponde || e.stampanti.empty()) return senzastampante(d, e.risponde);
+    if (!e.risponde || e.stampanti.empty()) return senzastampante(scrivi, e.risponde);
     for (const servizio::Stampante& s : e.stampanti)
         if (!s.ferma) ferme.remove(chiaveferma(s.nome));
     QString nome = e.predefinita;
@@ -134,7 +134,7 @@ Risultato stampante(const Documento& d, Modo m) {
             // "Stampa su file" of the dialog: the file is the print.
             Risultato r;
             r.file = pr.outputFileName();
-            r.esito = scrivipdf(d, r.file) ? Esito::pdf : Esito::nonpresa;
+            r.esito = scrivi(r.file) ? Esito::pdf : Esito::nonpresa;
             if (r.esito == Esito::nonpresa)
                 ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(r.file), ui::ok,
                               ui::critico, ui::titoloapplicazione());
@@ -143,15 +143,17 @@ Risultato stampante(const Documento& d, Modo m) {
         nome = pr.printerName();
         copie = pr.copyCount();
     }
-    return inviaa(d, nome, copie);
+    return inviaa(scrivi, nome, copie);
 }
 
 }  // namespace
 
 void installadestinazione(Destinazione d) { destinazione = std::move(d); }
 
+Risultato inviapdf(const ScrittorePdf& scrivi, Modo m) { return stampante(scrivi, m); }
+
 Risultato invia(const Documento& d, Modo m) {
-    if (!destinazione) return stampante(d, m);
+    if (!destinazione) return stampante([&d](const QString& file) { return scrivipdf(d, file); }, m);
     destinazione(d, m);
     return {Esito::presa, {}, {}, {}, 0};
 }

@@ -63,6 +63,11 @@ void installadestinazione(Destinazione d);
 // and the cause, with the offer of a PDF file instead), a printer stopped,
 // the PDF file of a machine without printers or without a server answering.
 Risultato invia(const Documento& d, Modo m);
+// A print the caller draws itself (the article chart) as a PDF file: `scrivi`
+// writes it, false when it cannot. It goes as invia sends a document, with
+// the same words; a collector never takes it.
+using ScrittorePdf = std::function<bool(const QString& file)>;
+Risultato inviapdf(const ScrittorePdf& scrivi, Modo m);
 
 // The least margin of every side, and the one asked for: the smallest whole
 // number of points that is at least that (29).

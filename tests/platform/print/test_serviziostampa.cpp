@@ -189,34 +189,17 @@ TEST_F(ServizioStampaProva, StampanteSparitaDopoLaScelta) {
     EXPECT_EQ(server.lavori("ufficio"), 0);
 }
 
-// Records every box and answers OK: for the boxes that name a file whose
-// name is known only afterwards.
-struct Registra : ui::Risponditore {
-    Registra() { ui::installarisponditore(this); }
-    ~Registra() override { ui::installarisponditore(nullptr); }
-    ui::Risposta messaggio(const ui::Messaggio& m) override {
-        ricevuti.push_back(m);
-        return ui::rok;
-    }
-    void beep() override {}
-    std::vector<ui::Messaggio> ricevuti;
-};
-
 // A server that stops answering is named as such; the pages are kept in a
 // PDF file, and the print counts as not done.
 TEST_F(ServizioStampaProva, ServizioCheNonRisponde) {
     server.arresta();
-    stampa::Risultato e;
-    {
-        Registra reg;
-        e = stampa::invia(documento(1), stampa::Modo::predefinita);
-        ASSERT_EQ(reg.ricevuti.size(), 1u);
-        EXPECT_EQ(reg.ricevuti[0].icona, ui::esclamazione);
-        EXPECT_EQ(reg.ricevuti[0].titolo, "Vesko");
-        EXPECT_EQ(reg.ricevuti[0].testo,
-                  "Il servizio di stampa non risponde: la stampa non è stata eseguita, ma è stata salvata nel file\r" +
-                      QDir::toNativeSeparators(e.file));
-    }
+    const QString testo = "Il servizio di stampa non risponde: la stampa non è stata eseguita, ma è stata salvata nel "
+                          "file\r";
+    r.attesoinizio(ui::esclamazione, "Vesko", testo);
+    const stampa::Risultato e = stampa::invia(documento(1), stampa::Modo::predefinita);
+    r.verifica();
+    ASSERT_EQ(r.ricevuti.size(), 1u);
+    EXPECT_EQ(r.ricevuti[0].testo, testo + QDir::toNativeSeparators(e.file));
     EXPECT_EQ(e.esito, stampa::Esito::nonpresa);
     EXPECT_TRUE(e.mancata());
     EXPECT_EQ(e.causa, "il servizio di stampa non risponde");
@@ -231,16 +214,14 @@ TEST(ServizioStampaVuoto, NessunaStampanteInstallata) {
     ASSERT_TRUE(server.avviato()) << server.errore().toStdString();
     QTemporaryDir cartella;
     stampa::impostacartellapdf(cartella.path());
-    stampa::Risultato e;
-    {
-        Registra reg;
-        e = stampa::invia(documento(2), stampa::Modo::predefinita);
-        ASSERT_EQ(reg.ricevuti.size(), 1u);
-        EXPECT_EQ(reg.ricevuti[0].icona, ui::informazione);
-        EXPECT_EQ(reg.ricevuti[0].testo, "Nessuna stampante installata: la stampa è stata salvata nel file\r" +
-                                             QDir::toNativeSeparators(e.file));
-    }
+    RisponditoreScriptato r;
+    const QString testo = "Nessuna stampante installata: la stampa è stata salvata nel file\r";
+    r.attesoinizio(ui::informazione, "Vesko", testo);
+    const stampa::Risultato e = stampa::invia(documento(2), stampa::Modo::predefinita);
+    r.verifica();
     stampa::impostacartellapdf({});
+    ASSERT_EQ(r.ricevuti.size(), 1u);
+    EXPECT_EQ(r.ricevuti[0].testo, testo + QDir::toNativeSeparators(e.file));
     EXPECT_EQ(e.esito, stampa::Esito::pdf);
     EXPECT_TRUE(e.stampata());
     EXPECT_TRUE(e.file.startsWith(cartella.path()));
