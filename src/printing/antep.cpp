@@ -13,6 +13,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
+#include "printing/documento.h"
 #include "shell/mdiform1.h"
 
 namespace {
@@ -170,11 +171,13 @@ void ANTEP::vsPrinter_ZoomCambiato() {
 // cancelled) leaves the preview open, for another printer or another try.
 void ANTEP::Command1_Click() {
     vsPrinter->stampa();
+    impostaesitodocumento(vsPrinter->esito());
     if (!vsPrinter->esito().mancata()) close();
 }
 
 void ANTEP::Command2_Click() {
     vsPrinter->stampaconfinestra();
+    impostaesitodocumento(vsPrinter->esito());
     if (!vsPrinter->esito().mancata()) close();
 }
 

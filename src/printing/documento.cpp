@@ -78,3 +78,5 @@ const stampa::Risultato& stampapagine(const std::vector<QStringList>& pagine, bo
 }
 
 const stampa::Risultato& esitodocumento() { return esito; }
+
+void impostaesitodocumento(const stampa::Risultato& r) { esito = r; }

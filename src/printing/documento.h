@@ -33,6 +33,8 @@ void chiudidocumento(bool anteprima);
 // caller marks its print as done (a register's final mark, a document's
 // print offer) only when it is not `mancata()`: the user was told why.
 const stampa::Risultato& esitodocumento();
+// The preview's print, recorded as the document's when it is tried.
+void impostaesitodocumento(const stampa::Risultato& r);
 
 // The characters a line of a document begun now holds across its page at
 // the print font (`fontstampa`, `dimensionefont`): what a report whose lines

@@ -88,13 +88,13 @@ void LIQIVA::Command1_Click() {
     iniziadocumento(anteprima);
     scrivipagine({l.righe});
     finiscidocumento();
-    ui::impostapuntatore(ui::normale);
-    concludianteprima(anteprima);
-    // Stored once the preview is closed, so that no lock waits on it, and
-    // only when the print was not sent in vain: a settlement that no
-    // printer took is no final one.
+    // Stored before the preview shows: what the user does there changes
+    // nothing, and no lock waits on the preview. Printed straight, a
+    // settlement that no printer took is no final one.
     if (Check1->isChecked() && !esitodocumento().mancata())
         liquidazione::memorizzaliquidazione(o.periodo, l.risultato);
+    ui::impostapuntatore(ui::normale);
+    concludianteprima(anteprima);
     close();
 }
 

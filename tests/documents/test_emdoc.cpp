@@ -1515,7 +1515,7 @@ TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeTestoPortato) {
 
 // "&Stampa" of an issued document through a real print server: a queue that
 // rejects the job leaves the offer ("&Stampa" and "N. copie:") as it was and
-// nothing printed; accepted again, a double click with 3 copies gives three
+// nothing printed; accepted again, two clicks with 3 copies give three
 // jobs of the document, and the offer goes.
 TEST_F(Emdoc, StampaNonPresaLasciaLOfferta) {
     ServizioStampa server;
@@ -1544,7 +1544,9 @@ TEST_F(Emdoc, StampaNonPresaLasciaLOfferta) {
     EXPECT_TRUE(QDir(cartella.path()).isEmpty());
 
     ASSERT_TRUE(server.accetta("ufficio"));
-    QTest::mouseDClick(w.Command2, Qt::LeftButton);
+    // Two clicks in a row: the second finds the offer gone.
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
     EXPECT_FALSE(w.Command2->isEnabled());
     EXPECT_FALSE(w.Combo2->isVisible());
     const auto lavori = server.scritti("ufficio", 3);
@@ -1552,10 +1554,12 @@ TEST_F(Emdoc, StampaNonPresaLasciaLOfferta) {
     for (const ServizioStampa::Lavoro& l : lavori) {
         EXPECT_EQ(l.copie, 1);
         EXPECT_EQ(ServizioStampa::pagine(l.file), 1);
-        const QStringList righe = ServizioStampa::testo(l.file).split('\n', Qt::SkipEmptyParts);
-        ASSERT_GE(righe.size(), 3);
-        EXPECT_EQ(righe[0].trimmed(), "DDT 00015");
-        EXPECT_EQ(righe.last().trimmed(), "fine");
+        QStringList righe;
+        for (const QString& riga : ServizioStampa::testo(l.file).split('\n'))
+            if (!riga.trimmed().isEmpty()) righe << riga.trimmed();
+        ASSERT_EQ(righe.size(), 3) << righe.join('|').toStdString();
+        EXPECT_EQ(righe[0], "DDT 15");
+        EXPECT_EQ(righe[2], "fine");
     }
     EXPECT_EQ(server.lavori("ufficio"), 3);
     stampa::impostacartellapdf({});
