@@ -1,7 +1,6 @@
 #include "articles/vismag.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -9,8 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -120,18 +119,25 @@ void GraficoArticolo::ridisegna() {
 void GraficoArticolo::copia() { ui::impostaappuntiimmagine(grab().toImage()); }
 
 void GraficoArticolo::stampa() {
-    QPrinter stampante(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        stampante.setOutputFormat(QPrinter::PdfFormat);
-        stampante.setOutputFileName(stampa::cartellapdf() + "/grafico-" +
-                                    QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss") + ".pdf");
-    }
-    stampante.setPageOrientation(QPageLayout::Landscape);
-    QPainter p;
-    if (!p.begin(&stampante)) return;  // no printer to print on: passed over
-    const QRect pagina = p.viewport();
-    render(&p, QRectF(0, 0, pagina.width(), pagina.width() * height() / std::max(1, width())));
-    p.end();
+    // Drawn on a landscape A4 PDF and sent as every print is: the user hears
+    // when no printer took it.
+    stampa::inviapdf(
+        [this](const QString& file) {
+            QPdfWriter pdf(file);
+            pdf.setResolution(300);
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                          QMarginsF(stampa::marginepunti(), stampa::marginepunti(),
+                                                    stampa::marginepunti(), stampa::marginepunti()),
+                                          QPageLayout::Point));
+            pdf.setCreator(ui::titoloapplicazione());
+            QPainter p;
+            if (!p.begin(&pdf)) return false;
+            const QRect pagina = p.viewport();
+            render(&p, QRectF(0, 0, pagina.width(), pagina.width() * height() / std::max(1, width())));
+            p.end();
+            return QFileInfo(file).size() > 0;
+        },
+        stampa::Modo::predefinita);
 }
 
 void GraficoArticolo::mousePressEvent(QMouseEvent* e) {

@@ -242,8 +242,7 @@ void REVDOC::svuota() {
 }
 
 void REVDOC::Command2_Click() {
-    stampacopie(documentocaricato_);
-    Command2->setEnabled(false);
+    if (stampacopie(documentocaricato_)) Command2->setEnabled(false);
 }
 
 void REVDOC::Command3_Click() { cornice()->close(); }

@@ -438,7 +438,10 @@ void RISTDOC::Command1_Click() {
     codicestampa = siglatipo;
     anteprima = Check1->isChecked() ? 1 : 0;
     const int copie = Combo2->currentText().toInt();
-    for (int i = 1; i <= copie; ++i) stampamodulo(documentocaricato, siglatipo, modulialternativi, anteprima);
+    // A copy that no printer took stops the print, and the window stays as
+    // it is for another try.
+    for (int i = 1; i <= copie; ++i)
+        if (!stampamodulo(documentocaricato, siglatipo, modulialternativi, anteprima)) return;
     text13->clear();
     text14->clear();
     text15->clear();

@@ -194,7 +194,7 @@ void EMDOC::Command1_Click() {
 }
 
 void EMDOC::Command2_Click() {
-    stampacopie(iddocumento_);
+    if (!stampacopie(iddocumento_)) return;
     Command2->setEnabled(false);
     text1->setFocus();
     // A box of the print (no printer: where the file went) leaves the window

@@ -1094,16 +1094,19 @@ void FinestraDocumento::Command7_Click() {
     mostrafinestra(o && o->fornitori ? QStringLiteral("regforn") : QStringLiteral("RCLIENTE"), Schema::figlia);
 }
 
-void FinestraDocumento::stampacopie(const QString& id) {
+bool FinestraDocumento::stampacopie(const QString& id) {
     const OpzioneEmissione* o = opzione();
     iddocumento = id;
     codicestampa = o ? o->codicestampa : QString();
     modulialternativi = 0;
     anteprima = 0;
     const int copie = numeroiniziale(Combo2->currentText());
-    for (int c = 1; c <= copie; ++c) stampamodulo(iddocumento, codicestampa, 0, 0);
+    // A copy that no printer took stops the print, and the offer stays.
+    for (int c = 1; c <= copie; ++c)
+        if (!stampamodulo(iddocumento, codicestampa, 0, 0)) return false;
     Label1->hide();
     Combo2->hide();
+    return true;
 }
 
 void FinestraDocumento::Form_Deactivate() { impostapannello(2, QString()); }

@@ -141,8 +141,9 @@ protected:
     void schedaparte(bool variazione);
     // "&Stampa": document `id` printed once per copy chosen in "N. copie:",
     // with the print code of the kind selected now and no preview; then the
-    // copies hidden again.
-    void stampacopie(const QString& id);
+    // copies hidden again. False: a copy that no printer took stopped the
+    // print (the user was told), and the offer stays as it was.
+    bool stampacopie(const QString& id);
     // The kind fixed as the number field is entered: the fields of the
     // document available, the other kinds not, the pages as the kind has
     // them. And back to choosing a kind: page "Documento", the party and

@@ -457,7 +457,9 @@ void PREDOC::Command2_Click() {
     modulialternativi = 0;
     anteprima = 0;
     const int copie = Combo1->currentText().toInt();
-    for (int c = 1; c <= copie; ++c) stampamodulo(iddocumento, codicestampa, 0, 0);
+    // A copy that no printer took stops the print, and the offer stays.
+    for (int c = 1; c <= copie; ++c)
+        if (!stampamodulo(iddocumento, codicestampa, 0, 0)) return;
     Command2->setEnabled(false);
     Label9->hide();
     Combo1->hide();

@@ -13,6 +13,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
+#include "printing/documento.h"
 #include "shell/mdiform1.h"
 
 namespace {
@@ -166,14 +167,18 @@ void ANTEP::vsPrinter_ZoomCambiato() {
     Label3->setText(formato3(vsPrinter->zoom()));
 }
 
+// A print that did not happen (no printer took it, the printer dialog
+// cancelled) leaves the preview open, for another printer or another try.
 void ANTEP::Command1_Click() {
     vsPrinter->stampa();
-    close();
+    impostaesitodocumento(vsPrinter->esito());
+    if (!vsPrinter->esito().mancata()) close();
 }
 
 void ANTEP::Command2_Click() {
     vsPrinter->stampaconfinestra();
-    close();
+    impostaesitodocumento(vsPrinter->esito());
+    if (!vsPrinter->esito().mancata()) close();
 }
 
 void ANTEP::Command3_Click() { close(); }

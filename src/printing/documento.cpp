@@ -7,7 +7,12 @@
 #include "platform/ui/ui.h"
 #include "printing/antep.h"
 
+namespace {
+stampa::Risultato esito;
+}
+
 void iniziadocumento(bool anteprima) {
+    esito = {};
     SuperficieStampa* s = antep()->vsPrinter;
     s->impostaanteprima(anteprima);
     s->iniziadocumento();
@@ -24,7 +29,17 @@ void stampariga(const QString& testo) { antep()->vsPrinter->scriviriga(testo); }
 
 void nuovapagina() { antep()->vsPrinter->nuovapagina(); }
 
-void finiscidocumento() { antep()->vsPrinter->finedocumento(); }
+void finiscidocumento() {
+    SuperficieStampa* s = antep()->vsPrinter;
+    s->finedocumento();
+    esito = s->esito();
+}
+
+void stampadopodialogo() {
+    SuperficieStampa* s = antep()->vsPrinter;
+    s->stampaconfinestra();
+    esito = s->esito();
+}
 
 void concludianteprima(bool anteprima) {
     if (anteprima)
@@ -43,6 +58,7 @@ void mostraanteprima() {
     // loads it again.
     QPointer<ANTEP> a = antep();
     a->mostra();
+    if (a) esito = a->vsPrinter->esito();
     delete a.data();
 }
 
@@ -53,9 +69,14 @@ void scrivipagine(const std::vector<QStringList>& pagine) {
     }
 }
 
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima) {
+const stampa::Risultato& stampapagine(const std::vector<QStringList>& pagine, bool anteprima) {
     iniziadocumento(anteprima);
     scrivipagine(pagine);
     ui::impostapuntatore(ui::normale);
     chiudidocumento(anteprima);
+    return esito;
 }
+
+const stampa::Risultato& esitodocumento() { return esito; }
+
+void impostaesitodocumento(const stampa::Risultato& r) { esito = r; }

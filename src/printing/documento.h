@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "platform/print/superficie.h"
+
 void iniziadocumento(bool anteprima);
 void stampariga(const QString& testo);
 void nuovapagina();
@@ -21,8 +23,18 @@ void mostraanteprima();
 // After `finiscidocumento`: the preview shown when `anteprima`, else the
 // preview flag put off for the next document.
 void concludianteprima(bool anteprima);
+// After `finiscidocumento` of a document begun for preview: printed after
+// the printer dialog instead of shown.
+void stampadopodialogo();
 // Both at once: the preview shows when `anteprima`.
 void chiudidocumento(bool anteprima);
+// What became of the document begun last: sent from the end of the document
+// or from its preview, or nessuno (a preview closed without printing). A
+// caller marks its print as done (a register's final mark, a document's
+// print offer) only when it is not `mancata()`: the user was told why.
+const stampa::Risultato& esitodocumento();
+// The preview's print, recorded as the document's when it is tried.
+void impostaesitodocumento(const stampa::Risultato& r);
 
 // The characters a line of a document begun now holds across its page at
 // the print font (`fontstampa`, `dimensionefont`): what a report whose lines
@@ -33,5 +45,5 @@ int colonnepagina();
 // after the first on a new page.
 void scrivipagine(const std::vector<QStringList>& pagine);
 // A whole report: begun, written, the pointer back to normal before the
-// preview shows, and ended.
-void stampapagine(const std::vector<QStringList>& pagine, bool anteprima);
+// preview shows, and ended; what became of it.
+const stampa::Risultato& stampapagine(const std::vector<QStringList>& pagine, bool anteprima);

@@ -115,11 +115,11 @@ void componiriga(const QString& modello) {
     rigastampa = rigastampa.left(bufmodulor.colonne);
 }
 
-void stampamodulo() {
+bool stampamodulo() {
     const QString id = iddocumento;
     codicedistampa = codicestampa;
 
-    if (!leggidocumentostampa(id)) return;
+    if (!leggidocumentostampa(id)) return true;
 
     aprissmod();
     QString trovata, primaria;
@@ -128,26 +128,26 @@ void stampamodulo() {
     chiudissmod();
 
     const int slot = slotmodulo(codicedistampa, modulialternativi);
-    if (!modulodistampa(slot < 0 ? QString() : bufssmodr.nomemodulo[slot])) return;
+    if (!modulodistampa(slot < 0 ? QString() : bufssmodr.nomemodulo[slot])) return true;
 
-    if (!leggiintestatario()) return;
+    if (!leggiintestatario()) return true;
 
     mostraclessidra();
     calcolatotali();
     costruisciriepilogoiva();
     numeroedatastampa(codicedistampa);
-    stampamodulo2();
+    return stampamodulo2();
 }
 
-void stampamodulo(const QString& id, const QString& codice, qint16 alternativi, qint16 conanteprima) {
+bool stampamodulo(const QString& id, const QString& codice, qint16 alternativi, qint16 conanteprima) {
     iddocumento = id;
     codicestampa = codice;
     modulialternativi = alternativi;
     anteprima = conanteprima;
-    stampamodulo();
+    return stampamodulo();
 }
 
-void stampamodulo2() {
+bool stampamodulo2() {
     const bool conanteprima = anteprima == 1;
     const bool condialogo = bufparamr.impostastampante == 1;
     iniziadocumento(condialogo || conanteprima);
@@ -194,10 +194,10 @@ void stampamodulo2() {
     }
 
     togliclessidra();
-    SuperficieStampa* s = antep()->vsPrinter;
-    s->finedocumento();
+    finiscidocumento();
     if (conanteprima)
         mostraanteprima();
     else if (condialogo)
-        s->stampaconfinestra();
+        stampadopodialogo();
+    return !esitodocumento().mancata();
 }

@@ -139,10 +139,10 @@ void FinestraRegistro::Command1_Click() {
         o.primo = qint64(text2->valore());
         r = tipo_ == TipoRegistro::vendite ? registrovendite(o) : registroacquisti(o);
     }
-    stampapagine(r.pagine, anteprima);
+    const bool mancata = stampapagine(r.pagine, anteprima).mancata();
     // The mark follows the preview, printed or not; a register that could
-    // not be read whole is no final print.
-    if (tipo_ != TipoRegistro::corrispettivi && Check1->isChecked() && r.completo) {
+    // not be read whole, or that no printer took, is no final print.
+    if (tipo_ != TipoRegistro::corrispettivi && Check1->isChecked() && r.completo && !mancata) {
         const bool vendite = tipo_ == TipoRegistro::vendite;
         scrivimarca(vendite ? QStringLiteral("regiv1") : QStringLiteral("regia1"), o.mese, r.ultimo,
                     vendite ? 804 : 834);

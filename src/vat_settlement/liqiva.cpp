@@ -89,8 +89,10 @@ void LIQIVA::Command1_Click() {
     scrivipagine({l.righe});
     finiscidocumento();
     // Stored before the preview shows: what the user does there changes
-    // nothing, and no lock waits on the preview.
-    if (Check1->isChecked()) liquidazione::memorizzaliquidazione(o.periodo, l.risultato);
+    // nothing, and no lock waits on the preview. Printed straight, a
+    // settlement that no printer took is no final one.
+    if (Check1->isChecked() && !esitodocumento().mancata())
+        liquidazione::memorizzaliquidazione(o.periodo, l.risultato);
     ui::impostapuntatore(ui::normale);
     concludianteprima(anteprima);
     close();

@@ -3,7 +3,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -16,6 +15,7 @@
 #include "platform/print/superficie.h"
 #include "schedeprova.h"
 #include "shell/mdiform1.h"
+#include "support/serviziostampa.h"
 
 namespace {
 
@@ -223,11 +223,26 @@ TEST_F(SchedaProva, GraficoTipoCopiaEMenu) {
     EXPECT_EQ(w.VtChart1->tipo(), 3);
     QMetaObject::invokeMethod(w.VtChart1, "copia");
     EXPECT_FALSE(r.immagineappunti.isNull());
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    // Printed as every print is: one job of one landscape page on the
+    // default printer; a queue that rejects it is told.
+    ServizioStampa server;
+    ASSERT_TRUE(server.avviato()) << server.errore().toStdString();
+    ASSERT_TRUE(server.coda("ufficio") && server.predefinita("ufficio")) << server.errore().toStdString();
     stampa::impostacartellapdf(dir.path());
     QMetaObject::invokeMethod(w.VtChart1, "stampa");
+    const auto lavori = server.scritti("ufficio", 1);
+    ASSERT_EQ(lavori.size(), 1u);
+    EXPECT_EQ(ServizioStampa::pagine(lavori[0].file), 1);
+    ASSERT_TRUE(server.rifiuta("ufficio"));
+    r.atteso(ui::esclamazione, "Vesko",
+             "La stampa non è stata eseguita: la stampante \"ufficio\" non accetta stampe.\rSalvare la stampa in un "
+             "file PDF?",
+             ui::rno);
+    QMetaObject::invokeMethod(w.VtChart1, "stampa");
+    r.verifica();
     stampa::impostacartellapdf({});
-    EXPECT_EQ(QDir(dir.path()).entryList({"grafico-*.pdf"}).size(), 1);
+    EXPECT_EQ(server.lavori("ufficio"), 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf"}).isEmpty());
 }
 
 // The numbers of the value axis are written with the decimal comma.

@@ -3,6 +3,8 @@
 #include "documents/emdoc.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -34,6 +36,7 @@
 #include "support/clic.h"
 #include "support/mostrato.h"
 #include "support/risponditore.h"
+#include "support/serviziostampa.h"
 #include "vat_deadlines/tabellaiva.h"
 
 namespace {
@@ -193,6 +196,30 @@ protected:
         ASSERT_TRUE(w.codice[r]->hasFocus());
         digita(w.codice[r], codice);
         QTest::keyClick(w.codice[r], Qt::Key_Tab);
+    }
+    // A delivery note 15 to "Rossi" of 2 "A1", printed through a layout of
+    // its own ("DDT <number>", the line's amount, "fine"), registered in `w`.
+    void emettiddt(EMDOC& w) {
+        recmodulo m;
+        m.colonne = 40;
+        m.righetesta = 1;
+        m.righecentrali = 1;
+        m.righecoda = 1;
+        m.testa[1] = "DDT [006]";
+        m.rigacentrale = "[045]";
+        m.coda[1] = "fine";
+        scrivi("modulo", "DDT", m);
+        recsceltamodulo scelta;
+        scelta.nomemodulo[3] = "DDT";
+        scrivi("ssmod", "1", scelta);
+        attiva(w);
+        tipo(w, 4);
+        confermanumero(w, "15");
+        parte(w, "Rossi");
+        articolo(w, 1, "A1");
+        digita(w.quantita[1], "2");
+        QTest::keyClick(w.quantita[1], Qt::Key_Tab);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
     }
 };
 
@@ -543,28 +570,8 @@ TEST_F(Emdoc, ImportoRifiutatoSuRigaVuota) {
 
 TEST_F(Emdoc, RegistraEStampaLeCopie) {
     RisponditoreScriptato r;
-    recmodulo m;
-    m.colonne = 40;
-    m.righetesta = 1;
-    m.righecentrali = 1;
-    m.righecoda = 1;
-    m.testa[1] = "DDT [006]";
-    m.rigacentrale = "[045]";
-    m.coda[1] = "fine";
-    scrivi("modulo", "DDT", m);
-    recsceltamodulo scelta;
-    scelta.nomemodulo[3] = "DDT";
-    scrivi("ssmod", "1", scelta);
-
     EMDOC w;
-    attiva(w);
-    tipo(w, 4);
-    confermanumero(w, "15");
-    parte(w, "Rossi");
-    articolo(w, 1, "A1");
-    digita(w.quantita[1], "2");
-    QTest::keyClick(w.quantita[1], Qt::Key_Tab);
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    emettiddt(w);
 
     const auto documenti = tutti<recdocumento>("xx");
     ASSERT_EQ(documenti.size(), 1u);
@@ -1504,4 +1511,56 @@ TEST_F(Emdoc, ImportoSenzaCodiceNonPrendeTestoPortato) {
         EXPECT_EQ(w.documento().righe[2].codice, "");
         EXPECT_EQ(r.beeps, 2);
     }
+}
+
+// "&Stampa" of an issued document through a real print server: a queue that
+// rejects the job leaves the offer ("&Stampa" and "N. copie:") as it was and
+// nothing printed; accepted again, two clicks with 3 copies give three
+// jobs of the document, and the offer goes.
+TEST_F(Emdoc, StampaNonPresaLasciaLOfferta) {
+    ServizioStampa server;
+    ASSERT_TRUE(server.avviato()) << server.errore().toStdString();
+    ASSERT_TRUE(server.coda("ufficio") && server.predefinita("ufficio") && server.rifiuta("ufficio"))
+        << server.errore().toStdString();
+    QTemporaryDir cartella;
+    stampa::impostacartellapdf(cartella.path());
+    RisponditoreScriptato r;
+    EMDOC w;
+    emettiddt(w);
+    ASSERT_TRUE(w.Command2->isEnabled());
+
+    w.Combo2->setCurrentText("3");
+    r.atteso(ui::esclamazione, "Vesko",
+             "La stampa non è stata eseguita: la stampante \"ufficio\" non accetta stampe.\rSalvare la stampa in un "
+             "file PDF?",
+             ui::rno);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    r.verifica();
+    EXPECT_TRUE(w.Command2->isEnabled());
+    EXPECT_TRUE(w.Combo2->isVisible());
+    EXPECT_TRUE(w.Label1->isVisible());
+    EXPECT_EQ(w.Combo2->currentText(), "3");
+    EXPECT_EQ(server.lavori("ufficio"), 0);
+    EXPECT_TRUE(QDir(cartella.path()).isEmpty());
+
+    ASSERT_TRUE(server.accetta("ufficio"));
+    // Two clicks in a row: the second finds the offer gone.
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_FALSE(w.Command2->isEnabled());
+    EXPECT_FALSE(w.Combo2->isVisible());
+    const auto lavori = server.scritti("ufficio", 3);
+    ASSERT_EQ(lavori.size(), 3u);
+    for (const ServizioStampa::Lavoro& l : lavori) {
+        EXPECT_EQ(l.copie, 1);
+        EXPECT_EQ(ServizioStampa::pagine(l.file), 1);
+        QStringList righe;
+        for (const QString& riga : ServizioStampa::testo(l.file).split('\n'))
+            if (!riga.trimmed().isEmpty()) righe << riga.trimmed();
+        ASSERT_EQ(righe.size(), 3) << righe.join('|').toStdString();
+        EXPECT_EQ(righe[0], "DDT 15");
+        EXPECT_EQ(righe[2], "fine");
+    }
+    EXPECT_EQ(server.lavori("ufficio"), 3);
+    stampa::impostacartellapdf({});
 }

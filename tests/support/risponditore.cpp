@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 RisponditoreScriptato::RisponditoreScriptato() { ui::installarisponditore(this); }
 
 RisponditoreScriptato::~RisponditoreScriptato() {
@@ -12,6 +14,12 @@ RisponditoreScriptato::~RisponditoreScriptato() {
 void RisponditoreScriptato::atteso(ui::Icona icona, const QString& titolo, const QString& testo,
                                    ui::Risposta risposta) {
     attesi_.push_back({icona, titolo, testo, risposta});
+    verificato_ = false;
+}
+
+void RisponditoreScriptato::attesoinizio(ui::Icona icona, const QString& titolo, const QString& inizio,
+                                         ui::Risposta risposta) {
+    attesi_.push_back({icona, titolo, inizio, risposta, true});
     verificato_ = false;
 }
 
@@ -70,9 +78,12 @@ std::optional<ui::Carattere> RisponditoreScriptato::dialogocarattere(const ui::C
     return prossima(caratteri_, "dialogo carattere", std::optional<ui::Carattere>());
 }
 
-bool RisponditoreScriptato::dialogostampante(QPrinter&) {
+bool RisponditoreScriptato::dialogostampante(QPrinter& p) {
     ++stampantiricevute;
-    return prossima(stampanti_, "dialogo stampante", false);
+    stampantiproposte.push_back(p.printerName());
+    const std::function<bool(QPrinter&)> scelta =
+        prossima(stampanti_, "dialogo stampante", std::function<bool(QPrinter&)>());
+    return scelta && scelta(p);
 }
 
 void RisponditoreScriptato::domandaintransazione(const QString& cosa) {
@@ -90,6 +101,10 @@ ui::Risposta RisponditoreScriptato::messaggio(const ui::Messaggio& m) {
     attesi_.pop_front();
     EXPECT_EQ(int(a.icona), int(m.icona)) << m.testo.toStdString();
     EXPECT_EQ(a.titolo.toStdString(), m.titolo.toStdString());
-    EXPECT_EQ(a.testo.toStdString(), m.testo.toStdString());
+    if (a.inizio)
+        EXPECT_TRUE(m.testo.startsWith(a.testo)) << m.testo.toStdString() << "\n non comincia con\n"
+                                                 << a.testo.toStdString();
+    else
+        EXPECT_EQ(a.testo.toStdString(), m.testo.toStdString());
     return a.risposta;
 }

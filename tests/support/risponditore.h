@@ -23,6 +23,9 @@ public:
     ~RisponditoreScriptato() override;
 
     void atteso(ui::Icona icona, const QString& titolo, const QString& testo, ui::Risposta risposta = ui::rok);
+    // A message whose text begins with `inizio` (it ends with a name known
+    // only once it came: read it in `ricevuti`).
+    void attesoinizio(ui::Icona icona, const QString& titolo, const QString& inizio, ui::Risposta risposta = ui::rok);
     // Verifies that every expected message came; called by the destructor too.
     void verifica();
 
@@ -30,7 +33,16 @@ public:
     void rispostafile(std::optional<QString> r) { file_.push_back(r); verificato_ = false; }
     void rispostacolore(std::optional<QColor> r) { colori_.push_back(r); verificato_ = false; }
     void rispostacarattere(std::optional<ui::Carattere> r) { caratteri_.push_back(r); verificato_ = false; }
-    void rispostastampante(bool r) { stampanti_.push_back(r); verificato_ = false; }
+    void rispostastampante(bool r) {
+        stampanti_.push_back([r](QPrinter&) { return r; });
+        verificato_ = false;
+    }
+    // The printer dialog answered by a user's choice on the printer (its
+    // name, its copies); true: confirmed.
+    void sceltastampante(std::function<bool(QPrinter&)> scelta) {
+        stampanti_.push_back(std::move(scelta));
+        verificato_ = false;
+    }
 
     ui::Risposta messaggio(const ui::Messaggio& m) override;
     void beep() override { ++beeps; }
@@ -58,6 +70,7 @@ public:
     std::vector<QColor> coloriricevuti;           // the colour each colour dialog started from
     std::vector<ui::Carattere> caratteriricevuti;  // the values each font dialog started from
     int stampantiricevute = 0;
+    QStringList stampantiproposte;           // the printer each printer dialog started on
     QString testoappunti;                    // the clipboard
     QImage immagineappunti;                  // the picture put on the clipboard
     std::vector<ui::Puntatore> puntatori;    // every pointer change, in order
@@ -65,13 +78,13 @@ public:
     bool avviononriesce = false;             // every start fails
 
 private:
-    struct Atteso { ui::Icona icona; QString titolo; QString testo; ui::Risposta risposta; };
+    struct Atteso { ui::Icona icona; QString titolo; QString testo; ui::Risposta risposta; bool inizio = false; };
     std::deque<Atteso> attesi_;
     std::deque<std::optional<QString>> input_;
     std::deque<std::optional<QString>> file_;
     std::deque<std::optional<QColor>> colori_;
     std::deque<std::optional<ui::Carattere>> caratteri_;
-    std::deque<bool> stampanti_;
+    std::deque<std::function<bool(QPrinter&)>> stampanti_;
     bool verificato_ = false;
 };
 

@@ -6,14 +6,16 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cmath>
 
 #include "platform/print/dimensione.h"
+#include "platform/print/servizio.h"
 #include "platform/ui/ui.h"
 
 namespace stampa {
@@ -31,14 +33,6 @@ QFont carattere(const QString& nome, double dimensione) {
     return f;
 }
 
-void stampasu(QPagedPaintDevice& dispositivo, const Documento& d) {
-    QPainter p(&dispositivo);
-    for (int i = 0; i < int(d.pagine.size()); ++i) {
-        if (i > 0) dispositivo.newPage();
-        disegnapagina(p, d, i);
-    }
-}
-
 // The file a print without printer goes to: one new name per print.
 QString nuovofilepdf() {
     const QString base = cartellapdf() + "/stampa-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
@@ -47,33 +41,123 @@ QString nuovofilepdf() {
     return nome;
 }
 
-void stampante(const Documento& d, Modo m) {
-    if (m == Modo::predefinita && QPrinterInfo::availablePrinterNames().isEmpty()) {
-        const QString file = nuovofilepdf();
-        if (scrivipdf(d, file))
-            ui::messaggio("Nessuna stampante installata: la stampa è stata salvata nel file\r" +
-                              QDir::toNativeSeparators(file),
-                          ui::ok, ui::informazione, ui::titoloapplicazione());
-        else
-            ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(file), ui::ok,
-                          ui::critico, ui::titoloapplicazione());
-        return;
+// The box that names the PDF file the pages went to, after `testo`.
+void salvato(const QString& testo, const QString& file, ui::Icona icona) {
+    ui::messaggio(testo + QDir::toNativeSeparators(file), ui::ok, icona, ui::titoloapplicazione());
+}
+
+// The pages as a PDF file of a new name: true once written; a file that
+// cannot be written is told.
+bool salvainpdf(const ScrittorePdf& scrivi, QString& file) {
+    file = nuovofilepdf();
+    if (scrivi(file)) return true;
+    ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(file), ui::ok, ui::critico,
+                  ui::titoloapplicazione());
+    file.clear();
+    return false;
+}
+
+// Without printers the pages go to a PDF file at once, as they would on
+// paper; a server that does not answer prints nothing, and its file is a
+// copy the user may print later.
+Risultato senzastampante(const ScrittorePdf& scrivi, bool servizio) {
+    Risultato r;
+    r.esito = servizio ? Esito::pdf : Esito::nonpresa;
+    if (!servizio) r.causa = QStringLiteral("il servizio di stampa non risponde");
+    if (salvainpdf(scrivi, r.file))
+        salvato(servizio ? QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file\r")
+                         : QStringLiteral("Il servizio di stampa non risponde: la stampa non è stata eseguita, "
+                                          "ma è stata salvata nel file\r"),
+                r.file, servizio ? ui::informazione : ui::esclamazione);
+    return r;
+}
+
+// The printers told stopped, by server and name. A stopped printer is told
+// once while it stays stopped: the copies of one print, a job each, are not
+// told again and again.
+QSet<QString> ferme;
+
+QString chiaveferma(const QString& nome) { return servizio::server() + QLatin1Char('\n') + nome; }
+
+// The job sent to `nome` as the PDF file of its pages.
+Risultato inviaa(const ScrittorePdf& scrivi, const QString& nome, int copie) {
+    Risultato r;
+    r.stampante = nome;
+    QTemporaryDir cartellatemporanea;
+    const QString file = cartellatemporanea.filePath(QStringLiteral("stampa.pdf"));
+    servizio::Invio invio;
+    if (nome.isEmpty())
+        invio.causa = QStringLiteral("nessuna stampante è stata scelta");
+    else if (!cartellatemporanea.isValid() || !scrivi(file))
+        invio.causa = QStringLiteral("la stampa non si è potuta preparare");
+    else
+        invio = servizio::invia(nome, file, ui::titoloapplicazione(), copie);
+    r.lavoro = invio.lavoro;
+    const QString chiave = chiaveferma(nome);
+    if (invio.lavoro > 0 && !invio.ferma) {
+        ferme.remove(chiave);
+        r.esito = Esito::presa;
+        return r;
     }
-    QPrinter pr(QPrinter::HighResolution);
-    pr.setPageLayout(impaginazione());
-    if (m == Modo::dialogo && !ui::dialogostampante(pr)) return;
-    stampasu(pr, d);
+    if (invio.lavoro > 0) {
+        r.esito = Esito::inattesa;
+        if (!ferme.contains(chiave))
+            ui::messaggio(QStringLiteral("La stampante \"") + nome +
+                              QStringLiteral("\" è ferma: la stampa attende e uscirà quando la stampante sarà avviata."),
+                          ui::ok, ui::informazione, ui::titoloapplicazione());
+        ferme.insert(chiave);
+        return r;
+    }
+    r.esito = Esito::nonpresa;
+    r.causa = invio.causa;
+    if (ui::messaggio(QStringLiteral("La stampa non è stata eseguita: ") + invio.causa +
+                          QStringLiteral(".\rSalvare la stampa in un file PDF?"),
+                      ui::sino, ui::esclamazione, ui::titoloapplicazione()) == ui::rsi &&
+        salvainpdf(scrivi, r.file))
+        salvato(QStringLiteral("La stampa è stata salvata nel file\r"), r.file, ui::informazione);
+    return r;
+}
+
+Risultato stampante(const ScrittorePdf& scrivi, Modo m) {
+    const servizio::Elenco e = servizio::elenco();
+    if (!e.risponde || e.stampanti.empty()) return senzastampante(scrivi, e.risponde);
+    for (const servizio::Stampante& s : e.stampanti)
+        if (!s.ferma) ferme.remove(chiaveferma(s.nome));
+    QString nome = e.predefinita;
+    int copie = 1;
+    // No default printer (the one there was deleted): the user chooses, the
+    // program never picks one by name.
+    if (m == Modo::dialogo || nome.isEmpty()) {
+        QPrinter pr(QPrinter::HighResolution);
+        pr.setPageLayout(impaginazione());
+        if (!nome.isEmpty()) pr.setPrinterName(nome);
+        if (!ui::dialogostampante(pr)) return {Esito::annullata, {}, {}, {}, 0};
+        if (pr.outputFormat() == QPrinter::PdfFormat && !pr.outputFileName().isEmpty()) {
+            // "Stampa su file" of the dialog: the file is the print.
+            Risultato r;
+            r.file = pr.outputFileName();
+            r.esito = scrivi(r.file) ? Esito::pdf : Esito::nonpresa;
+            if (r.esito == Esito::nonpresa)
+                ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(r.file), ui::ok,
+                              ui::critico, ui::titoloapplicazione());
+            return r;
+        }
+        nome = pr.printerName();
+        copie = pr.copyCount();
+    }
+    return inviaa(scrivi, nome, copie);
 }
 
 }  // namespace
 
 void installadestinazione(Destinazione d) { destinazione = std::move(d); }
 
-void invia(const Documento& d, Modo m) {
-    if (destinazione)
-        destinazione(d, m);
-    else
-        stampante(d, m);
+Risultato inviapdf(const ScrittorePdf& scrivi, Modo m) { return stampante(scrivi, m); }
+
+Risultato invia(const Documento& d, Modo m) {
+    if (!destinazione) return stampante([&d](const QString& file) { return scrivipdf(d, file); }, m);
+    destinazione(d, m);
+    return {Esito::presa, {}, {}, {}, 0};
 }
 
 int marginepunti() {
@@ -218,6 +302,7 @@ SuperficieStampa::SuperficieStampa(QWidget* parent) : QScrollArea(parent), fogli
 
 void SuperficieStampa::iniziadocumento() {
     documento_.pagine.assign(1, QStringList());
+    esito_ = {};
     aperto_ = true;
     paginamostrata_ = 1;
     aggiornafoglio();
@@ -267,7 +352,7 @@ void SuperficieStampa::finedocumento() {
     const bool eraaperto = aperto_;
     aperto_ = false;
     aggiornafoglio();
-    if (eraaperto && !anteprima_) stampa::invia(documento_, stampa::Modo::predefinita);
+    if (eraaperto && !anteprima_) esito_ = stampa::invia(documento_, stampa::Modo::predefinita);
 }
 
 void SuperficieStampa::impostapaginamostrata(int pagina) {
@@ -281,9 +366,9 @@ void SuperficieStampa::impostazoom(int percento) {
     emit zoomcambiato();
 }
 
-void SuperficieStampa::stampa() { stampa::invia(documento_, stampa::Modo::predefinita); }
+void SuperficieStampa::stampa() { esito_ = stampa::invia(documento_, stampa::Modo::predefinita); }
 
-void SuperficieStampa::stampaconfinestra() { stampa::invia(documento_, stampa::Modo::dialogo); }
+void SuperficieStampa::stampaconfinestra() { esito_ = stampa::invia(documento_, stampa::Modo::dialogo); }
 
 void SuperficieStampa::aggiornafoglio() {
     foglio_->resize(foglio_->dimensione());

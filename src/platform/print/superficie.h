@@ -29,12 +29,45 @@ enum class Modo {
     dialogo,      // after the printer dialog
 };
 
-// Where finished documents go. The program sends them to a QPrinter (a PDF
-// file when the machine has no printer); a test installs a collector. An
-// empty function restores the printer.
+// What became of a document sent to print.
+enum class Esito {
+    nessuno,    // not sent: a preview closed without printing
+    presa,      // a printer took the job
+    inattesa,   // a stopped printer took the job: it comes out once the printer is started
+    pdf,        // no printer installed: the pages went to a PDF file
+    nonpresa,   // no printer took it (refused, gone, no server answering), told in a box
+    annullata,  // the printer dialog was cancelled
+};
+
+struct Risultato {
+    Esito esito = Esito::nessuno;
+    QString stampante;  // the printer asked, when one was
+    QString causa;      // not taken: why, as the box tells it
+    QString file;       // the PDF file the pages were saved to, when they were
+    int lavoro = 0;     // the job's number on the print server
+    // The pages are out or will be: taken by a printer (a stopped one too:
+    // the server holds the job), or saved where no printer exists.
+    bool stampata() const { return esito == Esito::presa || esito == Esito::inattesa || esito == Esito::pdf; }
+    // A print asked that did not happen: what a print marks as done (a
+    // register's final mark, a document's print offer) stays as it was.
+    bool mancata() const { return esito == Esito::nonpresa || esito == Esito::annullata; }
+};
+
+// Where finished documents go. The program sends them to the print server
+// (the printer chosen in the dialog, else the default one; a PDF file when
+// no printer exists); a test installs a collector, which takes every
+// document. An empty function restores the print server.
 using Destinazione = std::function<void(const Documento&, Modo)>;
 void installadestinazione(Destinazione d);
-void invia(const Documento& d, Modo m);
+// Prints and tells the user what went wrong: a job not taken (the printer
+// and the cause, with the offer of a PDF file instead), a printer stopped,
+// the PDF file of a machine without printers or without a server answering.
+Risultato invia(const Documento& d, Modo m);
+// A print the caller draws itself (the article chart) as a PDF file: `scrivi`
+// writes it, false when it cannot. It goes as invia sends a document, with
+// the same words; a collector never takes it.
+using ScrittorePdf = std::function<bool(const QString& file)>;
+Risultato inviapdf(const ScrittorePdf& scrivi, Modo m);
 
 // The least margin of every side, and the one asked for: the smallest whole
 // number of points that is at least that (29).
@@ -97,6 +130,8 @@ public:
     // Prints the document held for preview, straight or after the printer dialog.
     void stampa();
     void stampaconfinestra();
+    // What became of the document's last print: nessuno while it was not sent.
+    const stampa::Risultato& esito() const { return esito_; }
 
 signals:
     void zoomcambiato();
@@ -108,6 +143,7 @@ private:
     int righeperpagina();
 
     stampa::Documento documento_;
+    stampa::Risultato esito_;
     int righeperpagina_ = 0;  // 0: not measured yet for this font
     bool anteprima_ = false;
     bool aperto_ = false;

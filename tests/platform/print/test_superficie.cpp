@@ -14,6 +14,7 @@
 #include "platform/print/raccolta.h"
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
+#include "support/serviziostampa.h"
 
 namespace {
 
@@ -177,7 +178,9 @@ std::vector<ui::Messaggio> stampasenzastampante() {
 }
 
 TEST(SuperficieStampa, WithoutPrinterThePrintBecomesAPdfAndTheUserIsToldWhere) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    // A print server that answers, with no printer.
+    ServizioStampa server;
+    ASSERT_TRUE(server.avviato()) << server.errore().toStdString();
     QTemporaryDir dir;
     stampa::impostacartellapdf(dir.path());
     const std::vector<ui::Messaggio> ricevuti = stampasenzastampante();
@@ -219,7 +222,9 @@ TEST(SuperficieStampa, PdfNeiDocumentiSeCiSonoAltrimentiNellaCartellaPersonale) 
     stampa::impostacartellapdf(QString());
     EXPECT_EQ(stampa::cartellapdf(), casa.path());
     EXPECT_FALSE(QFileInfo::exists(casa.path() + "/Documents"));
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    {
+        ServizioStampa server;
+        ASSERT_TRUE(server.avviato()) << server.errore().toStdString();
         const std::vector<ui::Messaggio> ricevuti = stampasenzastampante();
         ASSERT_EQ(ricevuti.size(), 1u);
         const QString prefisso = "Nessuna stampante installata: la stampa è stata salvata nel file\r";
