@@ -158,11 +158,13 @@ TEST_F(DocumentiProcessi, UccisoNelCommitOgniArchivioVerificatoPrimaDiAprirloPas
             QString messaggio;
             qint32 record = 0;
             EXPECT_EQ(VTVal(archivio, messaggio, 0, record), 0) << archivio.toStdString();
-            // A journal played back is told, the file as it was kept first.
-            const QString giocato = "Giornale di una registrazione interrotta applicato: l'archivio com'era è "
-                                    "conservato come " + QString(archivio).remove(".isd") + ".interrotto,";
-            EXPECT_TRUE(messaggio == "Nessun errore rilevato," || messaggio == giocato + "Nessun errore rilevato,")
-                << archivio.toStdString() << " " << messaggio.toStdString();
+            // A journal played back is told, the file as it was kept first
+            // (".interrotto", then "2", "3"... beside the copies of earlier rounds).
+            const QRegularExpression giocato(
+                "^(Giornale di una registrazione interrotta applicato: l'archivio com'era è conservato come " +
+                QRegularExpression::escape(QString(archivio).remove(".isd")) +
+                "\\.interrotto[0-9]*,)?Nessun errore rilevato,$");
+            EXPECT_TRUE(giocato.match(messaggio).hasMatch()) << archivio.toStdString() << " " << messaggio.toStdString();
         }
         EXPECT_FALSE(giornalecaldo(dirdati));
         interi();
