@@ -21,6 +21,7 @@
 
 #include "platform/file/filecartella.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/maniglie.h"
 
 // Named, not anonymous: the layer's files are compiled as one unit, and
 // names such as `mutex` are taken there.
@@ -120,18 +121,7 @@ QByteArray segnodi(const QByteArray& dati) {
     return s.isEmpty() ? QByteArray() : s;
 }
 
-bool lockofd(int f, short tipo, off_t inizio) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = inizio;
-    fl.l_len = 1;
-    for (;;) {
-        if (::fcntl(f, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
+using isam::lockofd;
 
 bool stessofile(int f, const QString& percorso) {
     struct stat a, b;
