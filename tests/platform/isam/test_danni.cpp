@@ -20,12 +20,13 @@
 #include <random>
 #include <set>
 
+#include "filearchivio.h"
 #include "fixture.h"
 
 // Named: the tests of this folder are built as one unit.
 namespace danni {
 
-using Record = std::map<QByteArray, QByteArray>;
+using namespace filearchivio;
 
 constexpr quint32 kPagina = 4096;
 // A name and a code indexed, a note (long now and then: overflow chains),
@@ -58,26 +59,6 @@ void riempi(const QString& nome, int quanti, int volte = 1, int versione = 0) {
     ASSERT_EQ(VmxClose(h), 0);
 }
 
-template <class F>
-void interroga(const QString& file, const char* sql, F&& riga) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    while (sqlite3_step(st) == SQLITE_ROW) riga(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-}
-
-Record leggi(const QString& file) {
-    Record r;
-    interroga(file, "SELECT pk, dati FROM r", [&](sqlite3_stmt* st) {
-        r[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] =
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
-    });
-    return r;
-}
-
 // The pages of a tree ("r", "meta", "i1" ...) of that type ("leaf",
 // "internal", "overflow"), as SQLite's page statistics give them.
 std::vector<quint32> pagine(const QString& file, const char* albero, const char* tipo) {
@@ -86,17 +67,6 @@ std::vector<quint32> pagine(const QString& file, const char* albero, const char*
                            tipo + "' ORDER BY pageno";
     interroga(file, sql.constData(), [&](sqlite3_stmt* st) { p.push_back(quint32(sqlite3_column_int64(st, 0))); });
     return p;
-}
-
-QByteArray letto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void scrivifile(const QString& file, const QByteArray& dati) {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(dati), dati.size());
 }
 
 quint32 be16(const QByteArray& b, qsizetype o) { return quint32(uchar(b[o])) << 8 | uchar(b[o + 1]); }

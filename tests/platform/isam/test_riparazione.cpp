@@ -18,12 +18,13 @@
 #include <set>
 #include <thread>
 
+#include "filearchivio.h"
 #include "fixture.h"
 
 // Named: the tests of this folder are built as one unit.
 namespace riparazione {
 
-using Record = std::map<QByteArray, QByteArray>;
+using namespace filearchivio;
 
 constexpr int kQuanti = 30000;
 constexpr qint64 kPagina = 4096;
@@ -51,27 +52,6 @@ void riempi(const QString& nome) {
     ASSERT_EQ(VmxClose(h), 0);
 }
 
-// Each query's rows, read by SQLite from the archive file.
-template <class F>
-void interroga(const QString& file, const char* sql, F&& riga) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    while (sqlite3_step(st) == SQLITE_ROW) riga(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-}
-
-Record leggi(const QString& file) {
-    Record r;
-    interroga(file, "SELECT pk, dati FROM r", [&](sqlite3_stmt* st) {
-        r[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] =
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
-    });
-    return r;
-}
-
 struct PaginaR {
     qint64 numero = 0;
     QByteArray tipo;  // "internal", "leaf", "overflow"
@@ -88,17 +68,6 @@ std::vector<PaginaR> pagine(const QString& file) {
                      sqlite3_column_int(st, 2), int(percorso.count('/')) - 1});
     });
     return p;
-}
-
-QByteArray letto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void scrivifile(const QString& file, const QByteArray& dati) {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(dati), dati.size());
 }
 
 // The damages, and what each takes: the records on the pages it spoils (a
