@@ -12,13 +12,15 @@
 //        carried by its copy in 2004
 //   new  "Ripristino archivi" of the 2004 backup from just after its
 //        opening: every carried item of 2003 open again there
+//   after  "Ripristino archivi" of the 2003 backup from just after the
+//        carry-overs: every open item of 2003 carried by its copy in 2004
 //   contradiction  "Ripristino archivi" of a 2003 backup from after the
 //        carry-overs where the originals of 600 of 2003's customer
 //        deadlines were then removed, paid or revised, against a 2004
 //        where their copies were paid or revised: each named as a
 //        contradiction
 // each against the extraction of the same backup into a folder of its own
-// plus the raw read. The two restores take turns with the restore of 2004
+// plus the raw read. The restores take turns with the restore of 2004
 // after the carry-overs (untimed), which brings the years back to where
 // the restore of 2003 starts from. Prints:
 //   old_restore_deadlines_carried <n>  2003's deadlines marked as carried by
@@ -36,7 +38,9 @@
 //                                      agreement changed (scritturagrezza),
 //                                      over the base: the least a restore
 //                                      writing as the archives do can reach
+//   old_restore_over_floor <x>         ours over that least (goal <= 1.3)
 //   new_restore_ratio <x>              the same (goal <= 1.5)
+//   after_restore_ratio <x>            the same (goal <= 1.5)
 //   contradiction_restore_ratio <x>    the same (goal <= 1.5)
 //   contradiction_restore_told <n>     the contradictions it named
 //   old_restore_longest_pause <s>      the longest stretch, in seconds, of
@@ -355,7 +359,7 @@ int corpo(const QString& cartella) {
     // One untimed turn with the counts, then the timed ones.
     Conti vecchiascadenze, vecchiadocumenti, nuovascadenze, nuovadocumenti;
     qint64 copiedopo = -1;
-    Tempi tv, tn, tc;
+    Tempi tv, tn, tc, td;
     qint64 contraddizioni = -1;
     for (int giro = 0; ok && giro <= (verifica ? 0 : giri); ++giro) {
         const double v = banco::misura([&] { return ripristina(zip2003); }, ok);
@@ -379,7 +383,13 @@ int corpo(const QString& cartella) {
         if (giro == 0) contraddizioni = dette;
         const double cb = banco::misura([&] { return estrai(zip2003contro, estratti) && letturagrezza(); }, ok);
         ok = ok && ripristina(zip2003riportato) && ripristina(zipriportato);
+        // Back where the turn began, 2003 restored from just after the
+        // carry-overs: nothing to change.
+        const double d = banco::misura([&] { return ripristina(zip2003riportato); }, ok);
+        const double db = banco::misura([&] { return estrai(zip2003riportato, estratti) && letturagrezza(); }, ok);
         if (giro == 0) continue;
+        td.nostro = std::min(td.nostro, d);
+        td.base = std::min(td.base, db);
         tc.nostro = std::min(tc.nostro, c);
         tc.base = std::min(tc.base, cb);
         tv.nostro = std::min(tv.nostro, v);
@@ -409,7 +419,11 @@ int corpo(const QString& cartella) {
                  tn.base);
     std::printf("old_restore_ratio %.2f\n", tv.nostro / tv.base);
     std::printf("old_restore_floor_ratio %.2f\n", tv.minimo / tv.base);
+    std::printf("old_restore_over_floor %.2f\n", tv.nostro / tv.minimo);
     std::printf("new_restore_ratio %.2f\n", tn.nostro / tn.base);
+    std::fprintf(stderr, "%s: ripristino del 2003 da dopo i riporti %.3f s, estrazione e lettura %.3f s\n", programma,
+                 td.nostro, td.base);
+    std::printf("after_restore_ratio %.2f\n", td.nostro / td.base);
     std::fprintf(stderr, "%s: ripristino del 2003 contro le copie toccate %.3f s, estrazione e lettura %.3f s\n",
                  programma, tc.nostro, tc.base);
     std::printf("contradiction_restore_ratio %.2f\n", tc.nostro / tc.base);

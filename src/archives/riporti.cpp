@@ -185,15 +185,33 @@ QString nuovacorsa(recesercizio& ct, bool documenti) {
     return corsa;
 }
 
+namespace {
+
+// Word `n` (from 0) of `testo`, its words parted by each space: what
+// section(u' ', n, n) gives, without making a string of it.
+QStringView parola(QStringView testo, int n) {
+    for (; n > 0; --n) {
+        const qsizetype spazio = testo.indexOf(u' ');
+        if (spazio < 0) return {};
+        testo = testo.sliced(spazio + 1);
+    }
+    const qsizetype spazio = testo.indexOf(u' ');
+    return spazio < 0 ? testo : testo.first(spazio);
+}
+
+}  // namespace
+
 bool copiadellavoce(const CopiaRiportata& copia, const QString& anno, const QStringList& corse,
                     const VoceOriginale& v) {
     // The mark the run wrote on the item itself: the year, the run and the
     // copy's key. A key a restore gave the copy's year to another copy
     // since comes with another run.
+    // Its words read in place: every copy of a year goes through here when
+    // years are agreed.
     if (!v.segno.isEmpty() && !anno.isEmpty()) {
-        const QString chiavecopia = v.segno.section(u' ', 2, 2);
-        const QString corsa = v.segno.section(u' ', 1, 1);
-        if (v.segno.section(u' ', 0, 0) == anno && !corsa.isEmpty() &&
+        const QStringView chiavecopia = parola(v.segno, 2);
+        const QStringView corsa = parola(v.segno, 1);
+        if (parola(v.segno, 0) == anno && !corsa.isEmpty() &&
             (chiavecopia.isEmpty() ? corsa == copia.corsa
                                    : chiavecopia == copia.chiave &&
                                          (corsa == copia.corsa || !corse.contains(copia.corsa))))

@@ -307,6 +307,8 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     // before the first is replaced.
     std::future<StatoRiporti> lettura =
         std::async(std::launch::async, [cartella, anni, restituiti] { return statoriporti(cartella, anni, restituiti); });
+    // The agreement's other reads, made meanwhile too.
+    LettureAvanti avanti(cartella, anni);
     std::optional<StatoRiporti> prima;
     const auto letto = [&] {
         if (prima) return;
@@ -319,6 +321,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
             if (eventi.annulla) eventi.annulla();
         illeggibile = verifica.get();
         prima = lettura.get();
+        avanti.consegna(*prima);
         memoria.prima(*prima);
     };
     {
@@ -335,7 +338,11 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         e.nomefile = [&](const QString& voce) {
             return lasciate.contains(voce) || daunire.contains(voce) ? QString() : archivio(voce);
         };
-        e.valido = valido;
+        // Each archive out is read for the agreement while it is checked.
+        e.valido = [&avanti](const QString& temporaneo, const QString& obiettivo) {
+            avanti.estratto(temporaneo, QFileInfo(obiettivo).fileName());
+            return VmxVerificaCopia(temporaneo) == 0;
+        };
         // The archives are replaced one by one: from the first to the last
         // the folder holds a mix, which the mark tells the program until a
         // restore ends whole.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -195,6 +197,18 @@ R intero(const Voce& v, qint32 h) {
     return r;
 }
 
+// The stored bytes `dati` of a record whose carry field lies between
+// `inizio` and `fine`, with `campo` there instead.
+VmxRecord conilcampo(QByteArrayView dati, qsizetype inizio, qsizetype fine, const QString& campo) {
+    thread_local VmxScrittura w;
+    w.ricomincia();
+    w.testo(campo);
+    const QByteArray scritto = w.record().dati;
+    VmxRecord r;
+    r.dati.reserve(dati.size() - (fine - inizio) + scritto.size());
+    r.dati.append(dati.first(inizio)).append(scritto).append(dati.sliced(fine));
+    return r;
+}
 // The record of `v` with its carry field `campo`, every other field as
 // stored: what codifica writes of the record decoded with that value.
 template <class R>
@@ -204,14 +218,7 @@ VmxRecord conilcampo(const Voce& v, qint32 h, const QString& campo) {
         r.*Genere<R>::campo = campo;
         return codifica(r);
     }
-    thread_local VmxScrittura w;
-    w.ricomincia();
-    w.testo(campo);
-    const QByteArray scritto = w.record().dati;
-    VmxRecord r;
-    r.dati.reserve(v.dati.size() - (v.fine - v.inizio) + scritto.size());
-    r.dati.append(QByteArrayView(v.dati).first(v.inizio)).append(scritto).append(QByteArrayView(v.dati).sliced(v.fine));
-    return r;
+    return conilcampo(QByteArrayView(v.dati), v.inizio, v.fine, campo);
 }
 
 // The year a mark names, its first word, read in place: every item of a
@@ -420,29 +427,73 @@ QString radicedi(const EsercizioAzienda& vecchio, const char* codice) {
 
 }  // namespace
 
-// What statoriporti read of the items of an old year the restore does not
-// replace, with the archive's commit counter then.
+// What was read of the carried items of a pair ahead of the agreement,
+// each with the archive's commit counter then: by statoriporti, the items
+// of an old year the restore does not replace; by LettureAvanti, the
+// archives the restore brings back (read from their extracted copies) and
+// the copies of a next year it leaves in place.
 struct LettureAnticipate {
     struct Lettura {
         quint32 versione = 0;
         std::vector<Voce> originali;
     };
-    // By "azienda anno codice " (radicedi).
+    struct Copie {
+        quint32 versione = 0;
+        qint64 letti = 0;  // the records walked, copies or not
+        std::vector<CopiaLetta> copie;
+    };
+    // By "azienda anno codice " (radicedi): the old year's items, and the
+    // copies the next year holds.
     std::map<QString, Lettura> originali;
+    std::map<QString, std::future<std::optional<Lettura>>> originaliavanti;
+    std::map<QString, std::future<std::optional<Copie>>> copie;
     // The read of `radice` when the archive open as `h` was not written
-    // since, taken away; none otherwise.
+    // since, taken away; none otherwise (also when it did not read).
     std::optional<Lettura> prendi(const QString& radice, qint32 h) {
-        const auto i = originali.find(radice);
-        if (i == originali.end()) return std::nullopt;
-        std::optional<Lettura> l(std::move(i->second));
-        originali.erase(i);
+        std::optional<Lettura> l;
+        if (const auto i = originali.find(radice); i != originali.end()) {
+            l.emplace(std::move(i->second));
+            originali.erase(i);
+        } else {
+            l = attendi(originaliavanti, radice);
+        }
+        return l && valida(l->versione, h) ? std::move(l) : std::nullopt;
+    }
+    std::optional<Copie> prendicopie(const QString& radice, qint32 h) {
+        std::optional<Copie> c = attendi(copie, radice);
+        return c && valida(c->versione, h) ? std::move(c) : std::nullopt;
+    }
+
+private:
+    static bool valida(quint32 versione, qint32 h) {
         const quint32 ora = VmxVersione(h);
-        if (ora == 0 || ora != l->versione) return std::nullopt;
-        return l;
+        return ora != 0 && ora == versione;
+    }
+    // A read made on a thread of its own, waited for and taken away.
+    template <class T>
+    static std::optional<T> attendi(std::map<QString, std::future<std::optional<T>>>& letture,
+                                    const QString& radice) {
+        const auto i = letture.find(radice);
+        if (i == letture.end()) return std::nullopt;
+        std::future<std::optional<T>> f = std::move(i->second);
+        letture.erase(i);
+        return f.valid() ? f.get() : std::nullopt;
     }
 };
 
 namespace {
+
+// What a kind of items read is let go of on threads of their own while the
+// agreement goes on (a year's worth of strings takes a while to free),
+// waited for at its end.
+struct Scarti {
+    std::vector<std::future<void>> liberati;
+    template <class T>
+    void lascia(T& v) {
+        liberati.push_back(std::async(std::launch::async, [w = std::move(v)]() mutable { T().swap(w); }));
+        v = T();
+    }
+};
 
 // A pair of years being agreed: the old year and the next, the next
 // year's record "1" and chart (for the names), the state before the
@@ -466,6 +517,7 @@ struct Giudizio {
     // The records of each archive as counted for the report, by handle:
     // room made for them without counting again.
     const std::unordered_map<qint32, qint64>& quanti;
+    Scarti& scarti;
     std::size_t quantiin(qint32 h) const {
         const auto i = quanti.find(h);
         return i == quanti.end() ? 0 : std::size_t(i->second);
@@ -519,11 +571,16 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     }
     if (stato == 0 && leggibili) {
         fallito = nuovo;
-        copie.reserve(g.quantiin(hn));
-        stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
-            g.passi.avanza();
-            return leggicopia(primaria, dati, scritto, copie) || (leggibili = false);
-        });
+        if (auto c = g.prima.letture ? g.prima.letture->prendicopie(radicedi(g.nuovo, codice), hn) : std::nullopt) {
+            g.passi.avanza(c->letti);
+            copie = std::move(c->copie);
+        } else {
+            copie.reserve(g.quantiin(hn));
+            stato = VmxScorri(hn, [&](QByteArrayView primaria, QByteArrayView dati) {
+                g.passi.avanza();
+                return leggicopia(primaria, dati, scritto, copie) || (leggibili = false);
+            });
+        }
     }
     if (stato == 0 && !leggibili) stato = 7;
     if (stato != 0) return stato;
@@ -573,7 +630,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             return improntaanteriore(letto);
         };
         const auto voce = [&](const Voce& v) {
-            if (v.dati.isEmpty()) return v.voce;
+            if (!v.voce.isEmpty() || v.dati.isEmpty()) return v.voce;
             letto.leggi(QByteArrayView(v.dati));
             return improntavoce(letto);
         };
@@ -685,6 +742,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const std::vector<StatoVoce> nessuna;
     InOrdine<StatoVoce> statoprima(primaqui != g.prima.voci.end() ? primaqui->second : nessuna, &StatoVoce::chiave);
     const bool anteriore = riportoanteriore(ct, std::is_same_v<R, recdocumento>);
+    std::vector<std::pair<size_t, QString>> dariscrivere;
     g.vecchi.reserve(g.vecchi.size() + originali.size());
     for (size_t i = 0; i < originali.size(); ++i) {
         g.passi.giudica();
@@ -714,7 +772,35 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         }
         // Open and to carry now, and not so before the restore.
         if (aperta && (!prima || *prima)) ++nuoveaperte;
-        if (nuovocampo != r.campo) g.vecchi.push_back({hv, r.chiave, conilcampo<R>(r, hv, nuovocampo)});
+        if (nuovocampo == r.campo) continue;
+        if (r.dati.isEmpty())
+            dariscrivere.emplace_back(i, std::move(nuovocampo));
+        else
+            g.vecchi.push_back({hv, r.chiave, conilcampo<R>(r, hv, nuovocampo)});
+    }
+    // Items read ahead without their record: their stored bytes read again
+    // in one walk of the archive, nobody having written it since, each given
+    // its new carry field where the read found the old one.
+    if (!dariscrivere.empty()) {
+        std::vector<QByteArray> chiavi;
+        chiavi.reserve(dariscrivere.size());
+        for (const auto& [i, campo] : dariscrivere) chiavi.push_back(originali[i].chiave.toUtf8());
+        std::vector<bool> riscritte(dariscrivere.size());
+        size_t k = 0;
+        const qint16 letto = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
+            // The walk gives the keys in the order the read gave them.
+            while (k < chiavi.size() && QByteArrayView(chiavi[k]).compare(primaria) < 0) ++k;
+            if (k == chiavi.size()) return false;
+            if (QByteArrayView(chiavi[k]) != primaria) return true;
+            const Voce& v = originali[dariscrivere[k].first];
+            g.vecchi.push_back({hv, v.chiave, conilcampo(dati, v.inizio, v.fine, dariscrivere[k].second)});
+            riscritte[k++] = true;
+            return true;
+        });
+        if (letto != 0) return letto;
+        // One the walk did not find is not what the read found: nothing is
+        // written, and the restore run again reads the year anew.
+        if (std::find(riscritte.begin(), riscritte.end(), false) != riscritte.end()) return 7;
     }
     conti.riaperti += riapertequi;
     // The run to make said only where something changed: items to carry
@@ -722,6 +808,8 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     // go again as they now are).
     // Not knowing what changed, every run that may carry something is said.
     if (daportare && (nuoveaperte || tolta || g.ignoto)) conti.dariportare = true;
+    g.scarti.lascia(originali);
+    g.scarti.lascia(copie);
     return 0;
 }
 
@@ -873,6 +961,8 @@ void statodi(const QString& cartella, const EsercizioAzienda& vecchio, const cha
         if (riportata || v.aperta) qui.push_back({v.chiave, v.impronta, riportata});
         if (tenere) letta.originali.push_back(std::move(v));
         return true;
+    }, [&](qint64 quanti) {
+        if (tenere) letta.originali.reserve(size_t(quanti));
     });
     // The walk gives them in key order; sorted all the same, for the search.
     const auto prima = [](const StatoVoce& a, const StatoVoce& b) { return a.chiave < b.chiave; };
@@ -916,6 +1006,136 @@ StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAz
         statodi<recdocumento>(qui, vecchio, "xx", nuovo.second, e, tenere("xx"), stato);
     }
     return stato;
+}
+
+namespace {
+
+// Archive file `file` walked whole, each record given to `leggi` (its
+// primary key and stored bytes, the parse to use, the vector to add to:
+// false for a record that does not read), room made for them first. False
+// when the file or a record does not read.
+template <class R, class T, class Leggi>
+bool leggifile(const QString& file, quint32& versione, qint64& letti, std::vector<T>& voci, const Leggi& leggi) {
+    RecordScritto<R> scritto;
+    bool leggibili = true;
+    const qint16 stato = VmxScorriFile(
+        file, versione,
+        [&](QByteArrayView primaria, QByteArrayView dati) {
+            ++letti;
+            return leggi(primaria, dati, scritto, voci) || (leggibili = false);
+        },
+        [&](qint64 quanti) { voci.reserve(size_t(quanti)); });
+    return stato == 0 && leggibili && versione != 0;
+}
+
+// Archive file `file` read whole as the agreement reads an old year's
+// archive of records R, or as it reads a next year's (the copies). None when
+// it does not read: the agreement reads it again and tells it. An item's
+// record is not kept (a year of documents is many megabytes, and the
+// agreement rewrites few of them, after reading them again in one walk),
+// but what the agreement asks of every item a copy of this version stands
+// for is made here too.
+template <class R>
+std::optional<LettureAnticipate::Lettura> originalidelfile(const QString& file) {
+    LettureAnticipate::Lettura l;
+    qint64 letti = 0;
+    const auto leggi = [](QByteArrayView primaria, QByteArrayView dati, RecordScritto<R>& scritto,
+                          std::vector<Voce>& voci) {
+        Voce v;
+        if (!leggioriginale(primaria, dati, scritto, v, Uso::avanti)) return false;
+        voci.push_back(std::move(v));
+        return true;
+    };
+    if (!leggifile<R>(file, l.versione, letti, l.originali, leggi)) return std::nullopt;
+    return l;
+}
+template <class R>
+std::optional<LettureAnticipate::Copie> copiedelfile(const QString& file) {
+    LettureAnticipate::Copie c;
+    if (!leggifile<R>(file, c.versione, c.letti, c.copie, leggicopia<R>)) return std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+// What each archive of the carried items is read as, by its file name in
+// lower case: the old year of a pair (originals), the next year (copies),
+// and whether the restore brings it back.
+struct LettureAvanti::Dati {
+    struct Ruolo {
+        QString codice, radice;
+        bool originali = false, copie = false;
+    };
+    std::unordered_map<QString, Ruolo> ruoli;
+    std::mutex m;
+    std::shared_ptr<LettureAnticipate> letture = std::make_shared<LettureAnticipate>();
+
+    // The reads of `ruolo` from `file`, started on threads of their own.
+    void leggi(const QString& file, const Ruolo& r) {
+        const auto avvia = [&](auto originali, auto copie) {
+            if (r.originali) letture->originaliavanti[r.radice] = std::async(std::launch::async, originali, file);
+            if (r.copie) letture->copie[r.radice] = std::async(std::launch::async, copie, file);
+        };
+        if (r.codice == QLatin1String("sd"))
+            avvia(originalidelfile<recscadenzacliente>, copiedelfile<recscadenzacliente>);
+        else if (r.codice == QLatin1String("sf"))
+            avvia(originalidelfile<recscadenzafornitore>, copiedelfile<recscadenzafornitore>);
+        else
+            avvia(originalidelfile<recdocumento>, copiedelfile<recdocumento>);
+    }
+};
+
+LettureAvanti::LettureAvanti(const QString& cartella, const std::vector<EsercizioAzienda>& anni)
+    : d_(std::make_unique<Dati>()) {
+    const QString qui = QDir(cartella).absolutePath() + QLatin1Char('/');
+    const auto restituito = [&anni](const EsercizioAzienda& a) {
+        return std::find(anni.begin(), anni.end(), a) != anni.end();
+    };
+    const auto esiste = [&](const EsercizioAzienda& a) {
+        return !a.second.isEmpty() && (restituito(a) || QFileInfo::exists(filedi(qui, "ct", a)));
+    };
+    // Only the pairs that hold a restored year: one after them reads what
+    // the pair before it wrote.
+    const auto ruolo = [&](const EsercizioAzienda& a, const char* codice) -> Dati::Ruolo& {
+        Dati::Ruolo& r = d_->ruoli[QFileInfo(filedi(qui, codice, a)).fileName().toLower()];
+        r.codice = QString::fromLatin1(codice);
+        r.radice = radicedi(a, codice);
+        return r;
+    };
+    for (const auto& [azienda, anno] : anni) {
+        const EsercizioAzienda a{azienda, anno}, prima{azienda, annovicino(anno, -1)},
+            dopo{azienda, annovicino(anno, 1)};
+        for (const char* codice : {"sd", "sf", "xx"}) {
+            if (esiste(dopo)) {
+                ruolo(a, codice).originali = true;
+                ruolo(dopo, codice).copie = true;
+            }
+            if (esiste(prima)) ruolo(a, codice).copie = true;
+        }
+    }
+    // What the restore leaves in place is read now, from the folder; the
+    // old years among it statoriporti reads.
+    for (const auto& [azienda, anno] : anni)
+        if (const EsercizioAzienda dopo{azienda, annovicino(anno, 1)}; esiste(dopo) && !restituito(dopo))
+            for (const char* codice : {"sd", "sf", "xx"})
+                if (const QString file = filedi(qui, codice, dopo); QFileInfo::exists(file))
+                    d_->leggi(file, {QString::fromLatin1(codice), radicedi(dopo, codice), false, true});
+}
+
+LettureAvanti::~LettureAvanti() = default;
+
+void LettureAvanti::estratto(const QString& file, const QString& nome) {
+    const std::lock_guard<std::mutex> tenuto(d_->m);
+    if (const auto i = d_->ruoli.find(nome.toLower()); i != d_->ruoli.end()) d_->leggi(file, i->second);
+}
+
+void LettureAvanti::consegna(StatoRiporti& stato) {
+    const std::lock_guard<std::mutex> tenuto(d_->m);
+    if (!stato.letture) stato.letture = std::make_shared<LettureAnticipate>();
+    for (auto& [radice, f] : d_->letture->originaliavanti) stato.letture->originaliavanti[radice] = std::move(f);
+    for (auto& [radice, f] : d_->letture->copie) stato.letture->copie[radice] = std::move(f);
+    d_->letture->originaliavanti.clear();
+    d_->letture->copie.clear();
 }
 
 QString testoaccordo(const QString& vecchio, const QString& nuovo) {
@@ -969,6 +1189,7 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         return true;
     }
 
+    Scarti scarti;
     Aperti aperti;
     Bloccati bloccati;
     // The records to read, for the report: an archive that does not open is
@@ -1065,8 +1286,8 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         std::vector<recscadenzafornitore> fornitori;
         std::vector<recdocumento> documenti;
         const bool ignoto = ripresa && ripresa->ignoto;
-        const Giudizio g{vecchio, nuovo, esercizio, pcn,      prima,     vecchi,
-                         tolte,   esito.contraddizioni, passi,   giatolte, nuovetolte, ignoto, quanti};
+        const Giudizio g{vecchio, nuovo,    esercizio,  pcn,    prima,  vecchi, tolte, esito.contraddizioni,
+                         passi,   giatolte, nuovetolte, ignoto, quanti, scarti};
         const Conti scadenze{esito.scadenzeriaperte, esito.scadenzericonosciute, esito.scadenzetolte,
                              esito.scadenzedariportare};
         const Conti documentali{esito.documentiriaperti, esito.documentiriconosciuti, esito.documentitolti,

@@ -69,6 +69,29 @@ struct StatoRiporti {
 StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni,
                           const QStringList& sostituiti = {});
 
+// The other reads the agreement of a restore makes, made ahead on threads
+// of their own while the backup is extracted: each archive of carried items
+// of a restored year from its extracted copy as soon as it is out, and the
+// copies of a next year the restore leaves in place at once. The agreement
+// takes a read only where nobody wrote the archive since; one that did not
+// read it reads again, and tells.
+class LettureAvanti {
+public:
+    // For the restore of `anni` into folder `cartella`.
+    LettureAvanti(const QString& cartella, const std::vector<EsercizioAzienda>& anni);
+    ~LettureAvanti();
+    // The archive file `nome` ("2003ABsd.isd") extracted as `file`, not yet
+    // in place: read when the agreement reads it. It may be called on any
+    // thread.
+    void estratto(const QString& file, const QString& nome);
+    // The reads given to the state read before the restore, which the
+    // agreement is given: after the last archive is extracted.
+    void consegna(StatoRiporti& stato);
+
+private:
+    struct Dati;
+    std::unique_ptr<Dati> d_;
+};
 // Why an untouched copy was taken out of the next year: its original paid
 // (a deadline) or continued (a document) in the old year, changed there
 // since it was carried, or not in the old year at all.

@@ -1421,6 +1421,62 @@ TEST_F(RipristinoAnni, LaLetturaDiPrimaValeSoloPerUnAnnoNonScrittoDopo) {
     EXPECT_EQ(aperte("2004"), QStringList({"conferma 00005"}));
 }
 
+// The restore of 2003 reads, while it extracts the backup, 2003's archives
+// as each comes out and 2004's copies at once; the agreement takes a read
+// only while nobody has written there since. Taken, it judges as a read of
+// its own would: nothing to change. An instalment paid in 2003 after the
+// read is seen (its untouched copy leaves 2004), and so is its copy paid in
+// 2004 after the read (the two are named as a contradiction, the copy
+// stays).
+TEST_F(RipristinoAnni, LeLettureDurantelEstrazioneValgonoSoloPerUnArchivioNonScrittoDopo) {
+    const std::vector<EsercizioAzienda> anni{{"AB", "2003"}};
+    const auto letture = [&] {
+        chiudi();
+        LettureAvanti avanti(dirdati, anni);
+        for (const QString c : {"sd", "sf", "xx"}) avanti.estratto(dirdati + "2003AB" + c + ".isd", "2003AB" + c + ".isd");
+        StatoRiporti prima = statoriporti(dirdati, anni);
+        avanti.consegna(prima);
+        return prima;
+    };
+    std::vector<AccordoAnni> esiti;
+    QString rifiuto;
+    ASSERT_TRUE(accordaanni(dirdati, anni, letture(), esiti, rifiuto)) << rifiuto.toStdString();
+    EXPECT_EQ(righeaccordo(esiti), QStringList());
+    const auto paga = [this](const QString& anno, bool copia) {
+        scegli(anno);
+        int pagate = 0;
+        for (auto l : tutti<recscadenzacliente>("sd"))
+            if (!(copia ? originedi(l.record.riservato10) : segnodi(l.record.riservato10)).isEmpty()) {
+                l.record.datapagamento = anno + "1220";
+                scrivi("sd", l.chiave, l.record);
+                ++pagate;
+            }
+        chiudi();
+        return pagate;
+    };
+    const auto copie2004 = [] { return ::tutti<recscadenzacliente>(dirdati + "2004ABsd").size(); };
+    const size_t copie = copie2004();
+    ASSERT_NO_FATAL_FAILURE(conservafile({"2003AB*", "2004AB*"}));
+
+    StatoRiporti prima = letture();
+    ASSERT_EQ(paga("2003", false), 1);
+    ASSERT_TRUE(accordaanni(dirdati, anni, prima, esiti, rifiuto)) << rifiuto.toStdString();
+    EXPECT_EQ(righeaccordo(esiti),
+              QStringList({QString::fromUtf8("Scadenze riportate dal 2003 tolte dal 2004 perché pagate nel 2003: 1")}));
+    EXPECT_EQ(copie2004(), copie - 1);
+
+    // The instalment paid in 2003 before the read, its copy in 2004 after.
+    rimettifile();
+    ASSERT_EQ(paga("2003", false), 1);
+    prima = letture();
+    ASSERT_EQ(paga("2004", true), 1);
+    ASSERT_TRUE(accordaanni(dirdati, anni, prima, esiti, rifiuto)) << rifiuto.toStdString();
+    const QStringList righe = righeaccordo(esiti);
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_TRUE(righe[0].startsWith("Voci in contraddizione tra il 2003 e il 2004: 1")) << righe[0].toStdString();
+    EXPECT_EQ(copie2004(), copie);
+}
+
 // The runs alone, without a restore: 2003's marks lost, the copies 2004
 // holds are recognised, marked, and never carried twice.
 TEST_F(RipristinoAnni, UnRiportoRipetutoNonPortaDueVolteCiòCheLAnnoHaGià) {

@@ -547,7 +547,8 @@ qint16 VmxScorri(qint32 handle, qint16 numerochiave,
 }
 
 qint16 VmxScorriFile(const QString& file, quint32& versione,
-                     const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
+                     const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni,
+                     const std::function<void(qint64 quanti)>& contati) {
     versione = 0;
     qint16 stato = 0;
     sqlite3* db = apridb(file, false, stato);
@@ -558,6 +559,16 @@ qint16 VmxScorriFile(const QString& file, quint32& versione,
     // lock as the records, so the two belong together.
     int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
+    // Counted first on the smallest index, under the same lock.
+    if (rc == SQLITE_OK && contati) {
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM r", -1, &st, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            contati(sqlite3_column_int64(st, 0));
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT pk, dati FROM r ORDER BY pk", -1, &st, nullptr);
     bool primo = true;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {

@@ -204,9 +204,12 @@ qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria
 // goes on (it uses nothing the calls of a handle share). `versione` gets
 // the file's commit counter as the read found it, the value VmxVersione
 // gives a handle of the archive while nobody has written since. 0, or the
-// status of an archive that does not open or read.
+// status of an archive that does not open or read. With `contati`, the
+// records are counted first in the same read, and the count given to it
+// (room made for them beforehand costs less than growing into it).
 qint16 VmxScorriFile(const QString& file, quint32& versione,
-                     const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
+                     const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni,
+                     const std::function<void(qint64 quanti)>& contati = {});
 // The same, each record with its value of key `numerochiave` as the key
 // orders it (cut to the key's length; the primary key for key 0). A report
 // that keeps some records of a whole archive in the order of a key sorts
