@@ -443,20 +443,14 @@ struct LettureAnticipate {
         std::vector<CopiaLetta> copie;
     };
     // By "azienda anno codice " (radicedi): the old year's items, and the
-    // copies the next year holds.
-    std::map<QString, Lettura> originali;
-    std::map<QString, std::future<std::optional<Lettura>>> originaliavanti;
+    // copies the next year holds, each read on a thread of its own (none
+    // when it did not read).
+    std::map<QString, std::future<std::optional<Lettura>>> originali;
     std::map<QString, std::future<std::optional<Copie>>> copie;
     // The read of `radice` when the archive open as `h` was not written
-    // since, taken away; none otherwise (also when it did not read).
+    // since, waited for and taken away; none otherwise.
     std::optional<Lettura> prendi(const QString& radice, qint32 h) {
-        std::optional<Lettura> l;
-        if (const auto i = originali.find(radice); i != originali.end()) {
-            l.emplace(std::move(i->second));
-            originali.erase(i);
-        } else {
-            l = attendi(originaliavanti, radice);
-        }
+        std::optional<Lettura> l = attendi(originali, radice);
         return l && valida(l->versione, h) ? std::move(l) : std::nullopt;
     }
     std::optional<Copie> prendicopie(const QString& radice, qint32 h) {
@@ -553,14 +547,14 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
     const QString archivio = QString::fromLatin1(codice);
     fallito = vecchio;
     RecordScritto<R> scritto;
-    originali.reserve(g.quantiin(hv));
-    // What the read before the restore kept of an archive nobody wrote
+    // What a read ahead of the agreement kept of an archive nobody wrote
     // since is taken as it is; the rest read now.
     qint16 stato = 0;
     if (auto l = g.prima.letture ? g.prima.letture->prendi(radice, hv) : std::nullopt) {
         g.passi.avanza(qint64(l->originali.size()));
         originali = std::move(l->originali);
     } else {
+        originali.reserve(g.quantiin(hv));
         stato = VmxScorri(hv, [&](QByteArrayView primaria, QByteArrayView dati) {
             g.passi.avanza();
             Voce v;
@@ -967,7 +961,11 @@ void statodi(const QString& cartella, const EsercizioAzienda& vecchio, const cha
     // The walk gives them in key order; sorted all the same, for the search.
     const auto prima = [](const StatoVoce& a, const StatoVoce& b) { return a.chiave < b.chiave; };
     if (!std::is_sorted(qui.begin(), qui.end(), prima)) std::sort(qui.begin(), qui.end(), prima);
-    if (tenere && esito == 0 && leggibili) stato.letture->originali[radice] = std::move(letta);
+    if (tenere && esito == 0 && leggibili) {
+        std::promise<std::optional<LettureAnticipate::Lettura>> fatta;
+        fatta.set_value(std::move(letta));
+        stato.letture->originali[radice] = fatta.get_future();
+    }
 }
 
 }  // namespace
@@ -1068,13 +1066,13 @@ struct LettureAvanti::Dati {
     };
     std::unordered_map<QString, Ruolo> ruoli;
     std::mutex m;
-    std::shared_ptr<LettureAnticipate> letture = std::make_shared<LettureAnticipate>();
+    LettureAnticipate letture;
 
     // The reads of `ruolo` from `file`, started on threads of their own.
     void leggi(const QString& file, const Ruolo& r) {
         const auto avvia = [&](auto originali, auto copie) {
-            if (r.originali) letture->originaliavanti[r.radice] = std::async(std::launch::async, originali, file);
-            if (r.copie) letture->copie[r.radice] = std::async(std::launch::async, copie, file);
+            if (r.originali) letture.originali[r.radice] = std::async(std::launch::async, originali, file);
+            if (r.copie) letture.copie[r.radice] = std::async(std::launch::async, copie, file);
         };
         if (r.codice == QLatin1String("sd"))
             avvia(originalidelfile<recscadenzacliente>, copiedelfile<recscadenzacliente>);
@@ -1132,10 +1130,8 @@ void LettureAvanti::estratto(const QString& file, const QString& nome) {
 void LettureAvanti::consegna(StatoRiporti& stato) {
     const std::lock_guard<std::mutex> tenuto(d_->m);
     if (!stato.letture) stato.letture = std::make_shared<LettureAnticipate>();
-    for (auto& [radice, f] : d_->letture->originaliavanti) stato.letture->originaliavanti[radice] = std::move(f);
-    for (auto& [radice, f] : d_->letture->copie) stato.letture->copie[radice] = std::move(f);
-    d_->letture->originaliavanti.clear();
-    d_->letture->copie.clear();
+    stato.letture->originali.merge(d_->letture.originali);
+    stato.letture->copie.merge(d_->letture.copie);
 }
 
 QString testoaccordo(const QString& vecchio, const QString& nuovo) {
@@ -1201,8 +1197,8 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
         for (const EsercizioAzienda& a : {vecchio, nuovo})
             for (const char* codice : {"sd", "sf", "xx"})
                 if (const qint32 h = aperti.apri(QString::fromLatin1(codice), a); h > 0) {
-                    // A year between two others is read in both pairs, and
-                    // counted so; it is counted once.
+                    // A year between two others is read in both pairs and
+                    // told so, its records counted once.
                     if (!quanti.count(h))
                         if (qint64 n = 0; VmxQuanti(h, n) == 0) quanti[h] = n;
                     if (const auto i = quanti.find(h); i != quanti.end()) daleggere += i->second;
