@@ -126,6 +126,22 @@ bool comesostituito(const QString& nuovo, const QString& sostituito) {
     return proprio;
 }
 
+bool stessofile(int fd, const QString& percorso) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::lstat(QFile::encodeName(percorso).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool scrivitutto(int fd, const char* b, qint64 n, off_t dove) {
+    for (qint64 fatti = 0; fatti < n;) {
+        const ssize_t k = ::pwrite(fd, b + fatti, size_t(n - fatti), dove + fatti);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        fatti += k;
+    }
+    return true;
+}
+
 bool scriviintero(const QString& percorso, const QByteArray& dati) {
     if (collegamento(percorso)) return false;
     QString nuovo;
@@ -138,13 +154,7 @@ bool scriviintero(const QString& percorso, const QByteArray& dati) {
     }
     if (fd < 0) return false;
     comesostituito(fd, percorso);
-    bool fatto = true;
-    for (qsizetype scritti = 0; fatto && scritti < dati.size();) {
-        const ssize_t n = ::write(fd, dati.constData() + scritti, size_t(dati.size() - scritti));
-        if (n < 0 && errno == EINTR) continue;
-        fatto = n > 0;
-        if (fatto) scritti += n;
-    }
+    bool fatto = scrivitutto(fd, dati.constData(), dati.size(), 0);
     fatto = ::fsync(fd) == 0 && fatto;
     fatto = ::close(fd) == 0 && fatto;
     // A rename replaces the name itself, never what a link there leads to.

@@ -65,6 +65,12 @@ QString testoerrore(int e);
 // survives a power cut. False when the folder could not be synced.
 bool sincronizzacartella(const QString& file);
 
+// Whether the descriptor `fd` is still the file named `percorso` (not a
+// link): nobody removed or replaced it since it was opened.
+bool stessofile(int fd, const QString& percorso);
+// `n` bytes of `b` written whole to `fd` from offset `dove`, a write cut by
+// a signal taken up again. False when one fails.
+bool scrivitutto(int fd, const char* b, qint64 n, off_t dove);
 // `percorso` replaced whole by `dati`, synced with its folder: a kill
 // meanwhile leaves the old file or the new one. The new file is made beside
 // it as above; a link at `percorso` is refused (false).

@@ -30,11 +30,6 @@ namespace {
 
 constexpr unsigned char kMagiaGiornale[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 
-quint32 numero32(const char* p) {
-    const auto* b = reinterpret_cast<const uchar*>(p);
-    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
-}
-
 std::mutex& mutexgiornali() {
     static std::mutex m;
     return m;
@@ -59,22 +54,6 @@ bool esistegiornale(const QString& f) {
     return ::lstat(QFile::encodeName(f).constData(), &st) == 0;
 }
 
-// The archive's name: its data file's path without ".isd".
-QString nomedellarchivio(const QString& file) {
-    return file.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive) ? file.chopped(4) : file;
-}
-
-// Writes `n` bytes of `b` whole to `fd`.
-bool scrivitutta(int fd, const char* b, qint64 n) {
-    while (n > 0) {
-        const ssize_t k = ::write(fd, b, size_t(n));
-        if (k <= 0) return false;
-        b += k;
-        n -= k;
-    }
-    return true;
-}
-
 // Copies the data file open as `f` (read through SQLite's own file, never a
 // second descriptor: closing one would drop the locks held on it) and its
 // journal to `copia` and `copia`-journal, made new and synced.
@@ -87,7 +66,7 @@ bool copiaprima(sqlite3_file* f, const QString& file, const QString& copia) {
     bool fatto = true;
     for (sqlite3_int64 o = 0; fatto && o < n; o += b.size()) {
         const int quanto = int(std::min<sqlite3_int64>(b.size(), n - o));
-        fatto = f->pMethods->xRead(f, b.data(), quanto, o) == SQLITE_OK && scrivitutta(fd, b.constData(), quanto);
+        fatto = f->pMethods->xRead(f, b.data(), quanto, o) == SQLITE_OK && scrivitutto(fd, b.constData(), quanto, off_t(o));
     }
     fatto = fatto && ::fsync(fd) == 0;
     ::close(fd);
@@ -95,9 +74,10 @@ bool copiaprima(sqlite3_file* f, const QString& file, const QString& copia) {
     if (fatto && apriinlettura(g, file + QStringLiteral("-journal"))) {
         const int gd = aprifile(copia + QStringLiteral("-journal"), O_WRONLY | O_CREAT | O_EXCL);
         fatto = gd >= 0;
-        while (fatto && !g.atEnd()) {
+        for (off_t dove = 0; fatto && !g.atEnd();) {
             const QByteArray pezzo = g.read(1 << 16);
-            fatto = !pezzo.isEmpty() && scrivitutta(gd, pezzo.constData(), pezzo.size());
+            fatto = !pezzo.isEmpty() && scrivitutto(gd, pezzo.constData(), pezzo.size(), dove);
+            dove += pezzo.size();
         }
         if (gd >= 0) {
             fatto = fatto && ::fsync(gd) == 0;
@@ -122,14 +102,14 @@ Giornale giudicagiornale(sqlite3_file* f, const QString& file) {
     // plays nothing of it.
     if (testa.isEmpty() || testa[0] == 0) return Giornale::nessuno;
     if (testa.size() < 28 || std::memcmp(testa.constData(), kMagiaGiornale, 8) != 0) return Giornale::estraneo;
-    const quint32 originali = numero32(testa.constData() + 16), settore = numero32(testa.constData() + 20),
-                  dimensione = numero32(testa.constData() + 24);
+    const auto* t = reinterpret_cast<const uchar*>(testa.constData());
+    const quint32 originali = be32(t + 16), settore = be32(t + 20), dimensione = be32(t + 24);
     QByteArray attuale(100, Qt::Uninitialized);
     sqlite3_int64 n = 0;
     if (f->pMethods->xFileSize(f, &n) != SQLITE_OK || n < 100 ||
         f->pMethods->xRead(f, attuale.data(), 100, 0) != SQLITE_OK)
         return Giornale::estraneo;
-    quint32 propria = quint32(uchar(attuale[16])) << 8 | uchar(attuale[17]);
+    quint32 propria = be16(reinterpret_cast<const uchar*>(attuale.constData()) + 16);
     if (propria == 1) propria = 65536;
     if (dimensione != propria || dimensione < 512 || dimensione > 65536 || settore < 32 || settore > 65536 ||
         originali == 0 || n < qint64(originali) * dimensione)
@@ -145,7 +125,7 @@ Giornale giudicagiornale(sqlite3_file* f, const QString& file) {
         if (!g.seek(o)) break;
         const QByteArray numero = g.read(4);
         if (numero.size() != 4) break;
-        const quint32 pagina = numero32(numero.constData());
+        const quint32 pagina = be32(reinterpret_cast<const uchar*>(numero.constData()));
         if (pagina == 0 || pagina > originali) {
             // A write that synced its journal midway goes on after a new
             // header, at the next sector; else what was saved ends here.
@@ -166,7 +146,7 @@ Giornale giudicagiornale(sqlite3_file* f, const QString& file) {
 }
 
 QString nomedaparte(const QString& file, int numero) {
-    return nomedellarchivio(file) + QStringLiteral(".giornale-estraneo") + (numero > 1 ? QString::number(numero) : QString());
+    return nomearchivio(file) + QStringLiteral(".giornale-estraneo") + (numero > 1 ? QString::number(numero) : QString());
 }
 
 QString mettidaparte(const QString& file) {

@@ -29,10 +29,10 @@
 
 namespace isam {
 
-namespace {
-
 quint32 be16(const uchar* p) { return quint32(p[0]) << 8 | p[1]; }
 quint32 be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]; }
+
+namespace {
 
 // A varint at `p`, not read past `fine`: its length in bytes, 0 when cut.
 int varint(const uchar* p, const uchar* fine, quint64& v) {

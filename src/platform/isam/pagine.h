@@ -13,6 +13,10 @@
 
 namespace isam {
 
+// The big-endian numbers of SQLite's file format (and of its journals).
+quint32 be16(const uchar* p);
+quint32 be32(const uchar* p);
+
 // A record found: its primary key and stored bytes, views into the file's
 // mapping or into the salvage's own assembled payloads.
 struct RecordTrovato {

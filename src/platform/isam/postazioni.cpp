@@ -84,15 +84,7 @@ QString nomedi(const QByteArray& righe) {
     return host + QStringLiteral(" (processo ") + pid + QLatin1Char(')');
 }
 
-bool scrivitutto(int f, const QByteArray& b, off_t dove) {
-    for (qsizetype fatti = 0; fatti < b.size();) {
-        const ssize_t n = ::pwrite(f, b.constData() + fatti, size_t(b.size() - fatti), dove + fatti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        fatti += n;
-    }
-    return true;
-}
+bool scrivitutto(int f, const QByteArray& b, off_t dove) { return ::scrivitutto(f, b.constData(), b.size(), dove); }
 
 QByteArray leggi(int f, off_t dove, int quanti) {
     QByteArray b(quanti, '\0');
@@ -123,18 +115,11 @@ QByteArray segnodi(const QByteArray& dati) {
 
 using isam::lockofd;
 
-bool stessofile(int f, const QString& percorso) {
-    struct stat a, b;
-    return ::fstat(f, &a) == 0 && ::lstat(nativo(percorso).constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
 // Another workstation's record whose lock this one could take.
 struct Osservato {
     QString percorso;
     int fd = -1;
     QByteArray contatore;
-    QByteArray identita;
 };
 
 // This workstation's record in `dove`, made under a temporary name and
@@ -196,7 +181,7 @@ std::vector<Osservato> liberi(const QString& dove, const QString& proprio) {
             ::close(f);
             continue;
         }
-        trovati.push_back({p, f, contatoredi(dati), identitadi(dati)});
+        trovati.push_back({p, f, contatoredi(dati)});
     }
     return trovati;
 }

@@ -48,14 +48,6 @@ bool bloccaofd(int fd, short tipo = F_WRLCK) {
     }
 }
 
-// The descriptor is still the file of that name (no cleaner removed it
-// between the open and the lock).
-bool stessofile(int fd, const QString& percorso) {
-    struct stat a, b;
-    return ::fstat(fd, &a) == 0 && ::lstat(QFile::encodeName(percorso).constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
 QString filebloccato(const QString& nome) { return nome + QStringLiteral(".blocco"); }
 
 // ---- writing ---------------------------------------------------------------
