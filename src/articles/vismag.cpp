@@ -125,10 +125,9 @@ void GraficoArticolo::stampa() {
         [this](const QString& file) {
             QPdfWriter pdf(file);
             pdf.setResolution(300);
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                          QMarginsF(stampa::marginepunti(), stampa::marginepunti(),
-                                                    stampa::marginepunti(), stampa::marginepunti()),
-                                          QPageLayout::Point));
+            QPageLayout impaginato = stampa::impaginazione();
+            impaginato.setOrientation(QPageLayout::Landscape);
+            pdf.setPageLayout(impaginato);
             pdf.setCreator(ui::titoloapplicazione());
             QPainter p;
             if (!p.begin(&pdf)) return false;

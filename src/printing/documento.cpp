@@ -20,10 +20,8 @@ void iniziadocumento(bool anteprima) {
     s->impostadimensione(dimensionefont);
 }
 
-int colonnepagina() {
-    // A size of none leaves the document at the surface's own.
-    return stampa::colonneperriga(fontstampa, dimensionefont > 0 ? dimensionefont : stampa::Documento().dimensione);
-}
+// A size of none is measured at the normal size, as the page is drawn.
+int colonnepagina() { return stampa::colonneperriga(fontstampa, dimensionefont); }
 
 void stampariga(const QString& testo) { antep()->vsPrinter->scriviriga(testo); }
 
@@ -55,10 +53,9 @@ void chiudidocumento(bool anteprima) {
 
 void mostraanteprima() {
     // Whatever closed it, the window goes with its document: the next print
-    // loads it again.
+    // loads it again. A print from it has told its result already.
     QPointer<ANTEP> a = antep();
     a->mostra();
-    if (a) esito = a->vsPrinter->esito();
     delete a.data();
 }
 

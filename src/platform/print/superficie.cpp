@@ -46,13 +46,19 @@ void salvato(const QString& testo, const QString& file, ui::Icona icona) {
     ui::messaggio(testo + QDir::toNativeSeparators(file), ui::ok, icona, ui::titoloapplicazione());
 }
 
-// The pages as a PDF file of a new name: true once written; a file that
+// The pages written as the PDF file `file`: true once written; a file that
 // cannot be written is told.
-bool salvainpdf(const ScrittorePdf& scrivi, QString& file) {
-    file = nuovofilepdf();
+bool scrivifile(const ScrittorePdf& scrivi, const QString& file) {
     if (scrivi(file)) return true;
     ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(file), ui::ok, ui::critico,
                   ui::titoloapplicazione());
+    return false;
+}
+
+// The same as a PDF file of a new name, `file` empty when not written.
+bool salvainpdf(const ScrittorePdf& scrivi, QString& file) {
+    file = nuovofilepdf();
+    if (scrivifile(scrivi, file)) return true;
     file.clear();
     return false;
 }
@@ -77,10 +83,11 @@ Risultato senzastampante(const ScrittorePdf& scrivi, bool servizio) {
 // told again and again.
 QSet<QString> ferme;
 
-QString chiaveferma(const QString& nome) { return servizio::server() + QLatin1Char('\n') + nome; }
+QString chiaveferma(const QString& server, const QString& nome) { return server + QLatin1Char('\n') + nome; }
 
-// The job sent to `nome` as the PDF file of its pages.
-Risultato inviaa(const ScrittorePdf& scrivi, const QString& nome, int copie) {
+// The job sent to `nome` of print server `server` as the PDF file of its
+// pages.
+Risultato inviaa(const ScrittorePdf& scrivi, const QString& server, const QString& nome, int copie) {
     Risultato r;
     r.stampante = nome;
     QTemporaryDir cartellatemporanea;
@@ -93,7 +100,7 @@ Risultato inviaa(const ScrittorePdf& scrivi, const QString& nome, int copie) {
     else
         invio = servizio::invia(nome, file, ui::titoloapplicazione(), copie);
     r.lavoro = invio.lavoro;
-    const QString chiave = chiaveferma(nome);
+    const QString chiave = chiaveferma(server, nome);
     if (invio.lavoro > 0 && !invio.ferma) {
         ferme.remove(chiave);
         r.esito = Esito::presa;
@@ -121,8 +128,9 @@ Risultato inviaa(const ScrittorePdf& scrivi, const QString& nome, int copie) {
 Risultato stampante(const ScrittorePdf& scrivi, Modo m) {
     const servizio::Elenco e = servizio::elenco();
     if (!e.risponde || e.stampanti.empty()) return senzastampante(scrivi, e.risponde);
+    const QString server = servizio::server();
     for (const servizio::Stampante& s : e.stampanti)
-        if (!s.ferma) ferme.remove(chiaveferma(s.nome));
+        if (!s.ferma) ferme.remove(chiaveferma(server, s.nome));
     QString nome = e.predefinita;
     int copie = 1;
     // No default printer (the one there was deleted): the user chooses, the
@@ -136,16 +144,13 @@ Risultato stampante(const ScrittorePdf& scrivi, Modo m) {
             // "Stampa su file" of the dialog: the file is the print.
             Risultato r;
             r.file = pr.outputFileName();
-            r.esito = scrivi(r.file) ? Esito::pdf : Esito::nonpresa;
-            if (r.esito == Esito::nonpresa)
-                ui::messaggio("Impossibile salvare la stampa nel file\r" + QDir::toNativeSeparators(r.file), ui::ok,
-                              ui::critico, ui::titoloapplicazione());
+            r.esito = scrivifile(scrivi, r.file) ? Esito::pdf : Esito::nonpresa;
             return r;
         }
         nome = pr.printerName();
         copie = pr.copyCount();
     }
-    return inviaa(scrivi, nome, copie);
+    return inviaa(scrivi, server, nome, copie);
 }
 
 }  // namespace

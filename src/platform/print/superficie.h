@@ -14,13 +14,15 @@
 #include <functional>
 #include <vector>
 
+#include "platform/print/dimensione.h"
+
 class QPainter;
 
 namespace stampa {
 
 struct Documento {
     QString carattere;
-    double dimensione = 10;
+    double dimensione = dimensionenormale;
     std::vector<QStringList> pagine;
 };
 
