@@ -44,6 +44,7 @@ bool controlla(QString& data, Regolaanno annovalido, const QString& fuorianno = 
     if (data == QStringLiteral("__/__/__") || data == QStringLiteral("__/__/____")) data.clear();
     if (numeroinizialenullo(data)) data.clear();
 
+    QString testo = testodatanonvalida();
     bool valida = data.size() == 10 && !data.contains(u'_');
     if (valida) {
         bool okg = false, okm = false, oka = false;
@@ -53,15 +54,13 @@ bool controlla(QString& data, Regolaanno annovalido, const QString& fuorianno = 
         // Characters 3 and 6 are separators and are not examined.
         const bool reale = okg && okm && oka && giorno >= 1 && giorno <= giornidelmese(anno, mese);
         valida = reale && annovalido(anno);
-        if (reale && !valida && !fuorianno.isEmpty()) {
-            ui::beep();
-            ui::messaggio(fuorianno, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-            return false;
-        }
+        // A real date of another year is told as such where the caller
+        // names the year.
+        if (reale && !valida && !fuorianno.isEmpty()) testo = fuorianno;
     }
     if (!valida) {
         ui::beep();
-        ui::messaggio(testodatanonvalida(), ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        ui::messaggio(testo, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
     }
     return valida;
 }

@@ -4,7 +4,12 @@
 #include "archives/variabili.h"
 #include "platform/isam/isam.h"
 
+namespace {
+
+// The money of a year that records none.
 qint16 monetadelcalendario(const QString& anno) { return anno.toInt() < 2002 ? 0 : qint16(bufparamr.euro == 1); }
+
+}  // namespace
 
 qint16 monetaanno(qint32 handle, const QString& anno) {
     if (handle == 0) return monetadelcalendario(anno);

@@ -20,9 +20,6 @@ inline const QString contatoremoneta = QStringLiteral("moneta");
 // leaves the calendar's word too.
 qint16 monetaanno(qint32 handle, const QString& anno);
 
-// The money of a year that records none.
-qint16 monetadelcalendario(const QString& anno);
-
 // The working year's money in the run-wide `euro` that every window, list
 // and print of the year formats its amounts by: the year's own once a year
 // is chosen (`annolavoro`, "pr" open in `hpr`), the installation's before.

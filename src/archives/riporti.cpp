@@ -185,10 +185,6 @@ QString nuovacorsa(recesercizio& ct, bool documenti) {
     return corsa;
 }
 
-namespace {
-
-// Word `n` (from 0) of `testo`, its words parted by each space: what
-// section(u' ', n, n) gives, without making a string of it.
 QStringView parola(QStringView testo, int n) {
     for (; n > 0; --n) {
         const qsizetype spazio = testo.indexOf(u' ');
@@ -198,8 +194,6 @@ QStringView parola(QStringView testo, int n) {
     const qsizetype spazio = testo.indexOf(u' ');
     return spazio < 0 ? testo : testo.first(spazio);
 }
-
-}  // namespace
 
 bool copiadellavoce(const CopiaRiportata& copia, const QString& anno, const QStringList& corse,
                     const VoceOriginale& v) {

@@ -45,6 +45,10 @@ QString origineriporto(const QString& chiave, const QString& impronta, const QSt
                        const QString& riportato = {});
 // The parts of such a field, and the field with one part set.
 QString segnodi(const QString& campo);
+// Word `n` (from 0) of a mark or an origin, its words parted by each space:
+// what section(u' ', n, n) gives, read in place (every item of a year is
+// looked at when years are agreed).
+QStringView parola(QStringView testo, int n);
 QString originedi(const QString& campo);
 void impostasegno(QString& campo, const QString& segno);
 void impostaorigine(QString& campo, const QString& origine);

@@ -221,13 +221,6 @@ VmxRecord conilcampo(const Voce& v, qint32 h, const QString& campo) {
     return conilcampo(QByteArrayView(v.dati), v.inizio, v.fine, campo);
 }
 
-// The year a mark names, its first word, read in place: every item of a
-// year is looked at.
-QStringView annodelsegno(const QString& segno) {
-    const qsizetype spazio = segno.indexOf(u' ');
-    return spazio < 0 ? QStringView(segno) : QStringView(segno).first(spazio);
-}
-
 // The items of a vector in key order (by member `chiave`), looked up one
 // after another: each search starts where the last one ended, so keys asked
 // in the vector's own order cost no search at all.
@@ -690,12 +683,12 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
             // copy, is freed: the carry-over carries it as it now is.
             if (accoppiata) {
                 const QString segno = segnodi(campo(io));
-                const QString chiavecopia = segno.section(u' ', 2, 2);
-                if (annodelsegno(segno) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.v.chiave)) {
+                const QStringView chiavecopia = parola(segno, 2);
+                if (parola(segno, 0) == nuovo && (chiavecopia.isEmpty() || chiavecopia == c.v.chiave)) {
                     // Marked by another run than the copy records (one the
                     // year did not list when it was marked): on record too.
-                    if (const QString corsa = segno.section(u' ', 1, 1); !chiavecopia.isEmpty() && corsa != c.origine.corsa)
-                        g.nuovetolte << copiatolta(archivio, corsa, c.v.chiave);
+                    if (const QStringView corsa = parola(segno, 1); !chiavecopia.isEmpty() && corsa != c.origine.corsa)
+                        g.nuovetolte << copiatolta(archivio, corsa.toString(), c.v.chiave);
                     QString nuovocampo = campo(io);
                     impostasegno(nuovocampo, QString());
                     campi[io] = nuovocampo;
@@ -748,7 +741,7 @@ qint16 accordatipo(const Giudizio& g, qint32 hv, qint32 hn, const char* codice, 
         // this item): open here again. One carried by a run the next year no
         // longer holds reads as open already; its mark is taken away only
         // for the earlier rule, which passes over a marked item.
-        if (!segno.isEmpty() && !tenuti[i] && annodelsegno(segno) == nuovo &&
+        if (!segno.isEmpty() && !tenuti[i] && parola(segno, 0) == nuovo &&
             (segnotolto(g.giatolte, archivio, segno) || (anteriore && !segnovalido(segno, nuovo, corse)))) {
             impostasegno(nuovocampo, QString());
             campi[i] = nuovocampo;
