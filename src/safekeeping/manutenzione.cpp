@@ -6,9 +6,11 @@
 #include <QStorageInfo>
 
 #include <array>
+#include <cerrno>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "companies/lavoriarchivi.h"
 #include "platform/file/filecartella.h"
 #include "platform/isam/postazioni.h"
 
@@ -93,8 +95,8 @@ QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
 // layer), in words.
 QString causacopia(qint16 stato) {
     switch (stato) {
-    case 11: return QStringLiteral("il disco è pieno");
-    case 12: return QStringLiteral("memoria insufficiente");
+    case 11: return testoerrore(ENOSPC);
+    case 12: return testoerrore(ENOMEM);
     case 14: return QStringLiteral("l'archivio è danneggiato: verificarlo con la verifica degli archivi");
     case 15:
         return QStringLiteral("l'archivio è rimasto occupato da un'altra postazione oltre l'attesa, oppure è stato "
@@ -102,8 +104,8 @@ QString causacopia(qint16 stato) {
     case 16:
         return QStringLiteral("l'archivio è tenuto da una manutenzione in un'altra postazione: riprovare quando è "
                               "finita");
-    case 18: return QStringLiteral("troppi file aperti");
-    case 19: return QStringLiteral("al suo posto c'è un collegamento simbolico");
+    case 18: return testoerrore(EMFILE);
+    case 19: return testoerrore(ELOOP);
     case 20:
         if (const QString separata = VmxPostazioniSeparate(); !separata.isEmpty()) return separata;
         [[fallthrough]];

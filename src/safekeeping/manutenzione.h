@@ -9,11 +9,8 @@
 #include <QtGlobal>
 
 #include <array>
-#include <chrono>
-#include <optional>
 #include <vector>
 
-#include "companies/lavoriarchivi.h"
 #include "platform/zip/archiviozip.h"
 
 // Report positions of the five archives, in the order "dataz", "civa", "ct",

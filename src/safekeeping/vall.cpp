@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "companies/dialoghi.h"
+#include "companies/lavoriarchivi.h"
 #include "safekeeping/manutenzione.h"
 #include "archives/archivi.h"
 #include "archives/permessi.h"

@@ -331,6 +331,13 @@ bool presente(const QString& file) {
     return f.exists() || f.isSymLink();
 }
 
+// "<nome><suffisso>", numbered from 2 where the name is taken.
+QString nomelibero(const QString& nome, const QString& suffisso) {
+    QString libero = nome + suffisso;
+    for (int numero = 2; presente(libero); ++numero) libero = nome + suffisso + QString::number(numero);
+    return libero;
+}
+
 // Puts the archive file built at `nuovo` in the place of `file`, the
 // damaged one kept as `conservato` (its journal beside it): at each
 // instant the archive's name gives the damaged file or the repaired one.
@@ -401,9 +408,7 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
               const std::function<bool(const VmxRiparazione&)>& conferma, const VmxDescrizioneArchivio& catalogo) {
     messaggio.clear();
     esito = VmxRiparazione{};
-    int numero = 1;
-    while (presente(nomeconservato(nome, numero))) ++numero;
-    esito.conservato = nomeconservato(nome, numero);
+    esito.conservato = nomelibero(nome, QStringLiteral(".danneggiato"));
     // A commit a crash cut off is played back (or dropped) first, as any
     // workstation's open would, the file as it was kept first: the pages
     // are then read as they stand.
@@ -498,8 +503,7 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     QString note;
     if (presente(file + QStringLiteral("-journal"))) {
         const QString nome = nomearchivio(archivio);
-        QString copia = nome + QStringLiteral(".interrotto");
-        for (int numero = 2; presente(copia); ++numero) copia = nome + QStringLiteral(".interrotto") + QString::number(numero);
+        const QString copia = nomelibero(nome, QStringLiteral(".interrotto"));
         conservaprimadelgiornale(file, copia);
         qint32 h = 0;
         if (VmxOpen(nome, 0, 3, h, VmxPassword) == 0) {

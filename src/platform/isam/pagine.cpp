@@ -376,10 +376,11 @@ struct Candidato {
 // A primary key as the layer writes one: valid UTF-8 text without NUL, of 1
 // to `lunghezza` characters. A damaged byte most often breaks the text.
 bool chiavevalida(QByteArrayView pk, int lunghezza) {
-    if (pk.isEmpty() || pk.contains('\0')) return false;
+    if (pk.isEmpty() || pk.contains('\0') || !pk.isValidUtf8()) return false;
+    // Never more characters than bytes: most keys need no decoding.
+    if (pk.size() <= lunghezza) return true;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString t = utf8.decode(pk);
-    return !utf8.hasError() && t.size() <= lunghezza;
+    return QString(utf8.decode(pk)).size() <= lunghezza;
 }
 
 // Which of `chiavi` (a page's keys in cell order, which SQLite keeps
@@ -737,13 +738,15 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         mancanti.clear();
         scartati = 0;
     }
-    for (QByteArray& k : nominatichiavi) mancanti.insert(std::move(k));
     // A key a damaged page still shows may be kept from another page.
-    for (auto it = mancanti.begin(); it != mancanti.end();) {
-        const auto k = std::lower_bound(s.record.begin(), s.record.end(), QByteArrayView(*it),
+    const auto tenuta = [&s](QByteArrayView chiave) {
+        const auto k = std::lower_bound(s.record.begin(), s.record.end(), chiave,
                                         [](const RecordTrovato& a, QByteArrayView b) { return vista(a.pk) < vista(b); });
-        it = k != s.record.end() && k->pk == QByteArrayView(*it) ? mancanti.erase(it) : std::next(it);
-    }
+        return k != s.record.end() && k->pk == chiave;
+    };
+    for (QByteArray& k : nominatichiavi)
+        if (!tenuta(k)) mancanti.insert(std::move(k));
+    for (auto it = mancanti.begin(); it != mancanti.end();) it = tenuta(*it) ? mancanti.erase(it) : std::next(it);
     // Records dropped for their key count where no index names what they were.
     s.illeggibili = qint64(mancanti.size()) + (nominati.empty() ? scartati : 0);
 }
