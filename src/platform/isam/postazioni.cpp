@@ -30,24 +30,31 @@ namespace presenza {
 using namespace std::chrono_literals;
 
 // The counter advances every second; a record whose lock is free is read
-// again five times a second for three and a half: a live workstation's
-// counter moves at least twice meanwhile, even on a busy machine. Both are
-// counted in pauses, never read off a clock: a clock set apart (or a wait
-// until a time that such a clock gives) would stop the counter or the
-// watch for hours.
+// again five times a second: a counter that stands still for three and a
+// half seconds of reads is a workstation that ended (a live one moves it at
+// least twice meanwhile, even on a busy machine). A record that cannot be
+// read tells nothing either way: it is watched by its lock and its name for
+// seven seconds at most, and then this workstation refuses to write rather
+// than guess. All is counted in pauses, never read off a clock: a clock set
+// apart (or a wait until a time that such a clock gives) would stop the
+// counter or the watch for hours.
 constexpr auto kRilettura = 200ms;
 constexpr int kRiletturePerPasso = 5;
 constexpr int kRiletture = 17;
+constexpr int kMassimo = 35;
 
-// The record's layout, 1024 bytes of text padded with blanks: the counter
-// (20 digits and a new line) at 0, the host name and process id (a line
-// each) at 64, and from 512 the mark of a workstation that found it cannot be
-// kept apart from this one (its host name and process id).
+// The record's layout, as postazioni.h describes it.
 constexpr off_t kContatore = 0;
 constexpr int kLungContatore = 21;
 constexpr off_t kIdentita = 64;
 constexpr off_t kSegno = 512;
 constexpr int kLungSegno = 512;
+constexpr int kDimensione = int(kSegno) + kLungSegno;
+// The byte the workstation's lock lies on: far past what anybody reads, as
+// SQLite puts its own locks past the data. An SMB server keeps byte-range
+// locks mandatory: a lock on the bytes of the content would fail (after
+// seconds) every other computer's read of them.
+constexpr off_t kBlocco = off_t(1) << 30;
 
 const QString kInizio = QStringLiteral("postazione-");
 const QString kFine = QStringLiteral(".pst");
@@ -62,12 +69,19 @@ QString cartella;        // the folder it is present in
 QString record;          // its record
 int fd = -1;             // the record, open with its lock
 quint64 contatore = 0;
+int scrittureperse = 0;  // ticks in a row whose counter could not be written
 QString testo;  // the words, once separated
 std::function<void(const QString&)> avviso;
 std::thread* battito = nullptr;
 std::atomic<bool> ferma{false};
+// The look again at the records before the first write: a workstation that
+// made its record just after this one looked is found there.
+std::mutex primascrittura;
+bool riguardato = false;
 
 QByteArray nativo(const QString& p) { return QFile::encodeName(p); }
+
+QString errore(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 QByteArray identita() {
     char host[256] = {};
@@ -86,23 +100,19 @@ QString nomedi(const QByteArray& righe) {
 
 bool scrivitutto(int f, const QByteArray& b, off_t dove) { return ::scrivitutto(f, b.constData(), b.size(), dove); }
 
-QByteArray leggi(int f, off_t dove, int quanti) {
-    QByteArray b(quanti, '\0');
-    ssize_t n;
-    do n = ::pread(f, b.data(), size_t(quanti), dove);
-    while (n < 0 && errno == EINTR);
-    b.resize(n > 0 ? n : 0);
-    return b;
-}
-
-// What the record at `percorso` holds, read through an open of its own: a
-// descriptor kept open may be served from a cache that another computer's
-// writes never reach.
-bool rileggi(const QString& percorso, QByteArray& dati) {
-    const int f = aprifile(percorso, O_RDONLY | O_NONBLOCK);
-    if (f < 0) return false;
-    dati = leggi(f, 0, int(kSegno + kLungSegno));
-    ::close(f);
+// `quanti` bytes from `dove`, fewer at the end of the file; false when a read
+// fails.
+bool leggi(int f, off_t dove, int quanti, QByteArray& b) {
+    b = QByteArray(quanti, '\0');
+    int letti = 0;
+    while (letti < quanti) {
+        const ssize_t n = ::pread(f, b.data() + letti, size_t(quanti - letti), dove + letti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        letti += int(n);
+    }
+    b.resize(letti);
     return true;
 }
 
@@ -112,20 +122,112 @@ QByteArray segnodi(const QByteArray& dati) {
     const QByteArray s = dati.mid(kSegno, kLungSegno).trimmed();
     return s.isEmpty() ? QByteArray() : s;
 }
+// A record whole: its size and a counter of digits. A record being made, or
+// left half made by a workstation killed meanwhile, is not.
+bool completo(const QByteArray& dati) {
+    if (dati.size() < kDimensione || dati.at(kLungContatore - 1) != '\n') return false;
+    for (int i = 0; i < kLungContatore - 1; ++i)
+        if (dati.at(i) < '0' || dati.at(i) > '9') return false;
+    return true;
+}
 
 using isam::lockofd;
 
-// Another workstation's record whose lock this one could take.
-struct Osservato {
-    QString percorso;
-    int fd = -1;
-    QByteArray contatore;
+// What one look at another workstation's record finds, through an open of
+// its own: a descriptor kept open may be served from a cache that another
+// computer's writes never reach, and an SMB client refuses to remove a file
+// anybody holds open, so none is kept between looks.
+struct Sguardo {
+    bool assente = false;  // its name is gone: the workstation ended, or another cleared it
+    bool tenuto = false;   // its lock is held: a workstation alive whose locks reach this one
+    bool letto = false;    // its bytes read (in `dati`)
+    int errore = 0;        // why it could not be read
+    QByteArray dati;
 };
 
-// This workstation's record in `dove`, made under a temporary name and
-// renamed into place once locked and filled: a record seen under its name
-// always has its lock held while its workstation lives. -1 when it cannot be
-// made (a folder this account may not write, a file system without locks).
+Sguardo guarda(const QString& percorso, bool blocco = true) {
+    Sguardo s;
+    const int f = aprifile(percorso, O_RDONLY | O_NONBLOCK);
+    if (f < 0) {
+        s.errore = errno;
+        s.assente = s.errore == ENOENT;
+        return s;
+    }
+    // A read lock conflicts with the owner's write lock and needs no right
+    // to write a file another account made. Taken and given back at once:
+    // the owner of a record being made takes its lock right after.
+    if (!blocco) {
+        // This workstation's own record: its lock is its own.
+    } else if (!lockofd(f, F_RDLCK, kBlocco)) {
+        s.errore = errno;
+        if (s.errore == EAGAIN || s.errore == EACCES) {
+            s.tenuto = true;
+            ::close(f);
+            return s;
+        }
+        // A file system without locks: the counter still tells.
+    } else {
+        lockofd(f, F_UNLCK, kBlocco);
+    }
+    if (leggi(f, 0, kDimensione, s.dati)) s.letto = true;
+    else s.errore = errno;
+    ::close(f);
+    return s;
+}
+
+// `percorso` removed, taken up again a few times while another workstation
+// holds it open for a look (an SMB client refuses then). False when it stays.
+bool rimuovi(const QString& percorso) {
+    for (int volta = 0; volta < 10; ++volta) {
+        if (::unlink(nativo(percorso).constData()) == 0) {
+            sincronizzacartella(percorso);
+            return true;
+        }
+        if (errno == ENOENT) return true;
+        if (errno != EBUSY && errno != ETXTBSY && errno != EACCES && errno != EPERM) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// Another workstation's record whose lock this one could take, as far as
+// it is watched.
+struct Osservato {
+    QString percorso;
+    QByteArray contatore;  // the counter first read whole
+    int dalgiro = -1;      // the look that read it (-1: none yet)
+    int incompleti = 0;    // looks in a row that read it not whole
+    int errore = 0;        // the last read's failure
+    QByteArray identita;
+};
+
+// The words when this workstation's own record cannot be made or kept: the
+// others would not see it.
+QString testorecord(const QString& dove, int e) {
+    return QStringLiteral("Non è stato possibile scrivere nella cartella dei dati ") + QDir::cleanPath(dove) +
+           QStringLiteral(" il file con cui questa postazione si fa vedere dalle altre (") + errore(e) +
+           QStringLiteral("): senza di esso un'altra postazione potrebbe scrivere insieme a questa e perdere "
+                          "registrazioni. Questa postazione perciò non scrive nulla negli archivi. Controllare che "
+                          "la cartella sia scrivibile da questo utente e che il suo file system permetta i blocchi dei "
+                          "file, poi avviare di nuovo il programma");
+}
+
+// The words when another workstation's record could not be read for the
+// whole of the watch.
+QString testoilleggibile(const QString& percorso, int e) {
+    return QStringLiteral("Il file della postazione ") + QFileInfo(percorso).fileName() +
+           QStringLiteral(" nella cartella dei dati ") + QDir::cleanPath(QFileInfo(percorso).absolutePath()) +
+           QStringLiteral(" non si può leggere (") + errore(e) +
+           QStringLiteral("): questa postazione non può sapere se quella lavora sugli stessi archivi, e perciò non "
+                          "scrive nulla negli archivi. Se quella postazione è aperta, chiuderla; poi controllare la "
+                          "condivisione della cartella e avviare di nuovo il programma");
+}
+
+// This workstation's record in `dove`, made under its final name (an SMB
+// client refuses to rename a file that is open): its lock taken first, then
+// its contents written whole and synced. A look that comes between finds it
+// not whole, and waits for it. -1 with errno when it cannot be made (a
+// folder this account may not write, a file system without locks).
 int nuovorecord(const QString& dove, QString& nome) {
     QByteArray host(256, '\0');
     if (::gethostname(host.data(), size_t(host.size() - 1)) != 0) host = "postazione";
@@ -133,63 +235,72 @@ int nuovorecord(const QString& dove, QString& nome) {
     QString h = QString::fromUtf8(host);
     for (QChar& c : h)
         if (!(c.isLetterOrNumber() || c == u'-' || c == u'.')) c = u'_';
-    nome = QDir(dove).absoluteFilePath(kInizio + h + QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-') +
-                                       QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                QLatin1Char('0')) +
-                                       kFine);
-    const QString provvisorio = nome + QStringLiteral(".nuovo");
-    const int f = aprifile(provvisorio, O_RDWR | O_CREAT | O_EXCL);
+    int f = -1;
+    for (int volta = 0; f < 0 && volta < 5; ++volta) {
+        nome = QDir(dove).absoluteFilePath(kInizio + h + QLatin1Char('-') + QString::number(::getpid()) +
+                                           QLatin1Char('-') +
+                                           QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                    QLatin1Char('0')) +
+                                           kFine);
+        f = aprifile(nome, O_RDWR | O_CREAT | O_EXCL);
+        if (f < 0 && errno != EEXIST) return -1;
+    }
     if (f < 0) return -1;
+    const auto abbandona = [&] {
+        const int e = errno;
+        ::close(f);
+        rimuovi(nome);
+        errno = e;
+        return -1;
+    };
+    // Another's look may hold the lock for an instant: taken again for a
+    // second at most.
+    bool preso = false;
+    for (int volta = 0; !preso && volta < 20; ++volta) {
+        preso = lockofd(f, F_WRLCK, kBlocco);
+        if (!preso && errno != EAGAIN && errno != EACCES) break;
+        if (!preso) std::this_thread::sleep_for(50ms);
+    }
+    if (!preso) return abbandona();
     // Of its whole size from the start: a computer that keeps the size of a
     // file for a while would not read a mark written past it.
-    QByteArray dati(kSegno + kLungSegno, ' ');
+    QByteArray dati(kDimensione, ' ');
     const QByteArray c = QByteArray::number(contatore).rightJustified(kLungContatore - 1, '0') + '\n';
     dati.replace(kContatore, c.size(), c);
     const QByteArray id = identita();
     dati.replace(kIdentita, id.size(), id);
-    if (!lockofd(f, F_WRLCK, 0) || !scrivitutto(f, dati, 0) || ::fdatasync(f) != 0 ||
-        std::rename(nativo(provvisorio).constData(), nativo(nome).constData()) != 0) {
-        ::close(f);
-        ::unlink(nativo(provvisorio).constData());
-        return -1;
-    }
+    if (!scrivitutto(f, dati, 0) || ::fdatasync(f) != 0) return abbandona();
     sincronizzacartella(nome);
     return f;
 }
 
-// The records of the other workstations in `dove` whose lock this one can
-// take, each held so while it is watched. A lock another holds is a
-// workstation alive whose locks reach this one: nothing to watch.
+// The records of the other workstations in `dove` (a record half made by a
+// version that renamed it into place too) that are to be watched: those
+// whose lock another holds are workstations alive whose locks reach this
+// one, nothing to watch.
 std::vector<Osservato> liberi(const QString& dove, const QString& proprio) {
     std::vector<Osservato> trovati;
     const QDir dir(dove);
-    const QStringList nomi =
-        dir.entryList({kInizio + QLatin1Char('*') + kFine}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList nomi = dir.entryList({kInizio + QLatin1Char('*') + kFine, kInizio + QLatin1Char('*') + kFine +
+                                                                                    QStringLiteral(".nuovo")},
+                                           QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& n : nomi) {
         const QString p = dir.absoluteFilePath(n);
         if (p == proprio) continue;
-        // A read lock conflicts with the owner's write lock, and needs no
-        // right to write a file another account made.
-        const int f = aprifile(p, O_RDONLY | O_NONBLOCK);
-        if (f < 0) continue;
-        if (!lockofd(f, F_RDLCK, 0)) {
-            ::close(f);
-            continue;
+        const Sguardo s = guarda(p);
+        if (s.assente || s.tenuto) continue;
+        Osservato o;
+        o.percorso = p;
+        if (!s.letto) o.errore = s.errore;
+        else if (!completo(s.dati)) o.incompleti = 1;
+        else {
+            o.contatore = contatoredi(s.dati);
+            o.dalgiro = 0;
+            o.identita = identitadi(s.dati);
         }
-        QByteArray dati;
-        if (!rileggi(p, dati)) {
-            ::close(f);
-            continue;
-        }
-        trovati.push_back({p, f, contatoredi(dati)});
+        trovati.push_back(o);
     }
     return trovati;
-}
-
-void chiudi(std::vector<Osservato>& o) {
-    for (Osservato& r : o)
-        if (r.fd >= 0) ::close(r.fd);
-    o.clear();
 }
 
 // A pause of `quanto`, cut short (true) when the presence is ending.
@@ -202,32 +313,46 @@ bool dormi(std::chrono::milliseconds quanto) {
     return ferma;
 }
 
-// The counter of this workstation's record advanced and written.
+void separa(const QString& parole);
+
+// The counter of this workstation's record advanced and written. A record
+// that cannot be written for a few ticks in a row would be taken by the
+// others for one that ended: this workstation stops writing.
 void avanza() {
-    std::lock_guard<std::mutex> g(mutex);
-    if (fd < 0) return;
-    ++contatore;
-    const QByteArray c = QByteArray::number(contatore).rightJustified(kLungContatore - 1, '0') + '\n';
-    // Synced: a share may keep the write on this computer until then.
-    if (scrivitutto(fd, c, kContatore)) ::fdatasync(fd);
+    QString dove;
+    int e = 0;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        if (fd < 0) return;
+        ++contatore;
+        const QByteArray c = QByteArray::number(contatore).rightJustified(kLungContatore - 1, '0') + '\n';
+        // Synced: a share may keep the write on this computer until then.
+        if (scrivitutto(fd, c, kContatore) && ::fdatasync(fd) == 0) {
+            scrittureperse = 0;
+            return;
+        }
+        e = errno;
+        if (++scrittureperse < 3) return;
+        dove = cartella;
+    }
+    separa(testorecord(dove, e));
 }
 
-void separa(const QString& altra, const QString& dove) {
+void separa(const QString& parole) {
     std::function<void(const QString&)> f;
-    QString t;
     {
         std::lock_guard<std::mutex> g(mutex);
         if (stato == separata) return;
-        testo = t = VmxTestoPostazioni(altra, dove);
+        testo = parole;
         stato = separata;
         f = avviso;
     }
     cambiato.notify_all();
-    if (f) f(t);
+    if (f) f(parole);
 }
 
 // The mark of this workstation in the other's record, so that it learns it
-// too.
+// too (it learns it anyway at its own look, when it makes one).
 void segna(const QString& percorso) {
     const int f = aprifile(percorso, O_WRONLY | O_NONBLOCK);
     if (f < 0) return;
@@ -237,36 +362,62 @@ void segna(const QString& percorso) {
     ::close(f);
 }
 
-// Watches `o` until each counter moved or stood still for the whole watch,
-// advancing this workstation's own counter meanwhile when `battere`. A
-// counter that moved separates this workstation from that one (true); the
-// records that stood still are removed.
+// Watches `o` until each record is judged, advancing this workstation's own
+// counter meanwhile when `battere`: a counter that moved separates this
+// workstation from that one (true); a counter that stood still for the whole
+// of a watch, or a record never whole, is a workstation that ended, and the
+// record is removed; a record that could not be read at all in the longest
+// watch leaves this workstation separated too, in words that say so.
 bool osserva(std::vector<Osservato>& o, const QString& dove, bool battere) {
-    for (int volta = 1; !o.empty() && volta <= kRiletture; ++volta) {
-        if (dormi(kRilettura)) break;
-        if (battere && volta % kRiletturePerPasso == 0) avanza();
+    for (int giro = 1; !o.empty() && giro <= kMassimo; ++giro) {
+        if (dormi(kRilettura)) return false;
+        if (battere && giro % kRiletturePerPasso == 0) avanza();
         for (auto it = o.begin(); it != o.end();) {
-            QByteArray dati;
-            if (!rileggi(it->percorso, dati) || !stessofile(it->fd, it->percorso)) {
-                // Removed or replaced: its workstation ended, or another
-                // cleared it.
-                ::close(it->fd);
+            const Sguardo s = guarda(it->percorso);
+            if (s.assente || s.tenuto) {
                 it = o.erase(it);
                 continue;
             }
-            if (contatoredi(dati) != it->contatore) {
+            if (!s.letto) {
+                // A read that fails says nothing of the workstation.
+                it->errore = s.errore;
+                ++it;
+                continue;
+            }
+            if (!completo(s.dati)) {
+                if (++it->incompleti > kRiletture) {
+                    rimuovi(it->percorso);
+                    it = o.erase(it);
+                } else {
+                    ++it;
+                }
+                continue;
+            }
+            it->incompleti = 0;
+            const QByteArray c = contatoredi(s.dati);
+            if (it->dalgiro < 0) {
+                it->contatore = c;
+                it->dalgiro = giro;
+                it->identita = identitadi(s.dati);
+            } else if (c != it->contatore) {
                 segna(it->percorso);
-                separa(nomedi(identitadi(dati)), dove);
-                chiudi(o);
+                separa(VmxTestoPostazioni(nomedi(identitadi(s.dati)), dove));
                 return true;
+            } else if (giro - it->dalgiro >= kRiletture) {
+                rimuovi(it->percorso);
+                it = o.erase(it);
+                continue;
             }
             ++it;
         }
     }
-    for (Osservato& r : o)
-        if (!ferma && stessofile(r.fd, r.percorso)) ::unlink(nativo(r.percorso).constData());
-    chiudi(o);
-    return false;
+    if (o.empty() || ferma) return false;
+    // Some record stayed unread, or not read long enough, for the whole of
+    // the longest watch.
+    const Osservato& r = o.front();
+    if (r.dalgiro >= 0) separa(VmxTestoPostazioni(nomedi(r.identita), dove));
+    else separa(testoilleggibile(r.percorso, r.errore ? r.errore : EIO));
+    return true;
 }
 
 // The mark another workstation left in this one's record, read anew.
@@ -278,10 +429,10 @@ void leggisegno() {
         p = record;
         dove = cartella;
     }
-    QByteArray dati;
-    if (!rileggi(p, dati)) return;
-    const QByteArray s = segnodi(dati);
-    if (!s.isEmpty()) separa(nomedi(s), dove);
+    const Sguardo s = guarda(p, false);
+    if (!s.letto) return;
+    const QByteArray m = segnodi(s.dati);
+    if (!m.isEmpty()) separa(VmxTestoPostazioni(nomedi(m), dove));
 }
 
 // A record of this workstation removed (by another that took it for one
@@ -291,12 +442,15 @@ void rifai() {
     QString dove;
     {
         std::lock_guard<std::mutex> g(mutex);
-        if (fd < 0 || stessofile(fd, record)) return;
+        if (fd < 0 || stato == separata || stessofile(fd, record)) return;
         dove = cartella;
     }
     QString nome;
     const int nuovo = nuovorecord(dove, nome);
-    if (nuovo < 0) return;
+    if (nuovo < 0) {
+        separa(testorecord(dove, errno));
+        return;
+    }
     {
         std::lock_guard<std::mutex> g(mutex);
         ::close(fd);
@@ -308,19 +462,23 @@ void rifai() {
 }
 
 // The thread of the presence in `dove`: the record made, the others looked
-// at, then the counter advanced every second. The record comes first: two
-// workstations that start together each find the other's.
+// at, then the counter advanced every second. The record comes first: of two
+// workstations that start together, the one that looks later finds the
+// other's.
 void batti(const QString& dove) {
     QString nome;
     const int f = nuovorecord(dove, nome);
+    const int e = errno;
     {
         std::lock_guard<std::mutex> g(mutex);
         fd = f;
         record = f >= 0 ? nome : QString();
     }
-    std::vector<Osservato> o = liberi(dove, nome);
-    if (!o.empty()) osserva(o, dove, true);
-    {
+    if (f < 0) {
+        separa(testorecord(dove, e));
+    } else {
+        std::vector<Osservato> o = liberi(dove, nome);
+        if (!o.empty()) osserva(o, dove, true);
         std::lock_guard<std::mutex> g(mutex);
         if (stato == osservazione) stato = libera;
     }
@@ -331,6 +489,24 @@ void batti(const QString& dove) {
         rifai();
         leggisegno();
     }
+}
+
+// Before the first write: the records made since the start's look (a
+// workstation started at the same moment made its own just after this one
+// looked) are watched now, while the thread advances this one's counter.
+void riguarda() {
+    std::lock_guard<std::mutex> p(primascrittura);
+    QString dove, proprio;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        if (riguardato || stato != libera) return;
+        dove = cartella;
+        proprio = record;
+    }
+    std::vector<Osservato> o = liberi(dove, proprio);
+    if (!o.empty()) osserva(o, dove, false);
+    std::lock_guard<std::mutex> g(mutex);
+    riguardato = true;
 }
 
 void fermabattito() {
@@ -356,6 +532,7 @@ void fermabattito() {
 void finisci();
 qint16 ammesse();
 QString separate();
+QString attendi();
 
 struct Fine {
     Fine() {
@@ -383,9 +560,11 @@ void inizia(const QString& dove) {
     proprietario = ::getpid();
     cartella = assoluta;
     contatore = 0;
+    scrittureperse = 0;
     fd = -1;
     record.clear();
     testo.clear();
+    riguardato = false;
     stato = osservazione;
     battito = new std::thread(batti, assoluta);
 }
@@ -405,8 +584,11 @@ void finisci() {
     fermabattito();
     std::lock_guard<std::mutex> g(mutex);
     if (fd >= 0) {
-        if (stessofile(fd, record)) ::unlink(nativo(record).constData());
+        // Closed before it is removed: an SMB client refuses to remove a
+        // file that is open.
+        const bool suo = stessofile(fd, record);
         ::close(fd);
+        if (suo) rimuovi(record);
     }
     fd = -1;
     record.clear();
@@ -425,6 +607,11 @@ QString controlla(const QString& dove) {
     }
     std::vector<Osservato> o = liberi(assoluta, proprio);
     if (!o.empty()) osserva(o, assoluta, false);
+    return separate();
+}
+
+QString attendi() {
+    ammesse();
     return separate();
 }
 
@@ -450,6 +637,7 @@ qint16 ammesse() {
         s = stato.load();
     }
     if (s == libera) {
+        riguarda();
         leggisegno();
         s = stato.load();
     }
@@ -476,6 +664,7 @@ void VmxPresenza(const QString& cartella) { presenza::inizia(cartella); }
 void VmxFinePresenza() { presenza::finisci(); }
 QString VmxControllaPostazioni(const QString& cartella) { return presenza::controlla(cartella); }
 QString VmxPostazioniSeparate() { return presenza::separate(); }
+QString VmxEsitoPostazioni() { return presenza::attendi(); }
 void VmxAvvisoPostazioni(std::function<void(const QString&)> f) { presenza::impostaavviso(std::move(f)); }
 
 namespace isam {

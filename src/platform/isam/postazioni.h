@@ -12,22 +12,40 @@
 // it cannot be kept apart from writes nothing.
 //
 // The record of a workstation is a file of the folder,
-// "postazione-<host>-<process>-<random>.pst", made as every file there is
-// ("platform/file/filecartella.h") under a temporary name and renamed into
-// place once it holds its lock and its contents: its host name and process
-// id, and a counter that a thread of the workstation advances every second.
-// The workstation holds an open-file-description write lock on the record's
-// first byte for its whole life; the lock dies with its process.
+// "postazione-<host>-<process>-<random>.pst", made under that name (an SMB
+// client refuses to rename or remove a file that is open), 1024 bytes of
+// text padded with blanks:
+//   0    the counter: 20 digits and a new line, advanced every second by a
+//        thread of the workstation;
+//   64   its host name and its process id, a line each;
+//   512  the mark of a workstation that found it cannot be kept apart from
+//        this one (that one's host name and process id), blank until then.
+// Bytes 21-63 and from the identity's end to 511 are blanks kept free for
+// fields to come; a reader takes only the fields above. The workstation holds
+// an open-file-description write lock on the byte at 1 GiB (2^30) for its
+// whole life, past the content as SQLite puts its own locks past the data:
+// an SMB server keeps byte-range locks mandatory, and a lock on a byte that
+// others read would fail their reads. The lock dies with its process.
 //
-// Another workstation looks at each record: a lock it cannot take is a
-// workstation alive whose locks reach it. A lock it can take is either a
-// workstation that ended (killed, its record left) or one whose locks do not
-// reach it: the counter tells them apart. Read again for a few seconds
-// (never through a cached page: each read opens the file anew), a counter
-// that moves is a workstation alive that the share does not keep apart from
-// this one; a counter that stands still is one that ended, and its record is
-// removed so that the next start does not watch it again. No clock is ever
-// compared, only counters, so workstations whose clocks disagree are alike.
+// Another workstation looks at each record through an open of its own each
+// time (never through a cached page, never held open between looks): a lock
+// it cannot take is a workstation alive whose locks reach it. A lock it can
+// take is either a workstation that ended (killed, its record left) or one
+// whose locks do not reach it: the counter tells them apart. Read again for
+// a few seconds, a counter that moves is a workstation alive that the share
+// does not keep apart from this one; a counter that stands still is one that
+// ended, and a record never whole (its workstation killed while making it) is
+// a leftover too: either is removed so that the next start does not watch it
+// again. A read that fails tells nothing: the record is watched by its lock
+// and its name, and one that stays unread for the longest watch (seven
+// seconds) leaves this workstation refusing to write, in words that say so.
+// No clock is ever compared, only counters, so workstations whose clocks
+// disagree are alike. Of two workstations that start together, the one that
+// looks later finds the other's record; the records made after a
+// workstation's look are looked at again before its first write.
+// A workstation whose own record cannot be made or kept written (a folder
+// it may not write, a file system without locks) would be seen by nobody: it
+// writes nothing either, and says why.
 //
 // A workstation that finds one it cannot be kept apart from writes a mark
 // into the other's record (its own host name and process id) and writes
@@ -59,6 +77,9 @@ QString VmxControllaPostazioni(const QString& cartella);
 // The words for the user once this workstation knows that its locks do not
 // reach another's; "" until then.
 QString VmxPostazioniSeparate();
+// The same, once the look at start-up is over (waited for): what a mark
+// another workstation left in the folder says is known only then.
+QString VmxEsitoPostazioni();
 // `f` is called once, on whatever thread finds it, with the words, when this
 // workstation comes to know that its locks do not reach another's (nullptr:
 // nobody is told but through the refused writes).
