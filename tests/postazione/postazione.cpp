@@ -6,6 +6,9 @@
 // command a line from its standard input:
 //   scrivi <key>       a record written by itself ("scritto <status>")
 //   transazione <key>  a record written in a transaction ("transazione <status>")
+//   numero             the next number of the series taken in a transaction,
+//                      its counter (key "n") locked first and a document
+//                      "d<number>" written beside it ("numero <status> <number>")
 //   controlla          the look before whole-archive work ("controllo <words>")
 //   esci               the end of the workstation
 // A refused write is followed by "testo <words>"; the words the workstation
@@ -19,6 +22,7 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/isam/isam.h"
 #include "platform/isam/postazioni.h"
@@ -72,6 +76,38 @@ int main(int argc, char** argv) {
                 s = s == 0 ? VmxCommitTrans() : (VmxRollbackTrans(), s);
             }
             di(QStringLiteral("transazione %1").arg(s));
+            rifiuto(s);
+        } else if (r == QLatin1String("numero")) {
+            qint16 s = VmxBeginTrans({h});
+            qint32 numero = 0;
+            if (s == 0) {
+                // The counter's lock waited for as a posting waits for it.
+                for (int volta = 0; (s = VmxLock(h, QStringLiteral("n"))) == 3 && volta < 3000; ++volta)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                QString trovata, primaria;
+                VmxRecord letto;
+                if (s == 0 && VmxGet(h, 0, 1, QStringLiteral("n"), trovata, primaria, letto) == 0 &&
+                    primaria == QLatin1String("n")) {
+                    // Two texts, as the archive's fields are: the key and the number.
+                    VmxLettura l(letto);
+                    QString t, n;
+                    l.testo(t);
+                    l.testo(n);
+                    numero = n.toInt();
+                }
+                ++numero;
+                VmxScrittura c;
+                c.testo(QStringLiteral("n"));
+                c.testo(QString::number(numero));
+                if (s == 0) s = VmxPut(h, QStringLiteral("n"), c.record(), 0);
+                const QString documento = QStringLiteral("d%1").arg(numero, 3, 10, QLatin1Char('0'));
+                VmxScrittura d;
+                d.testo(documento);
+                d.testo(QStringLiteral("valore"));
+                if (s == 0) s = VmxPut(h, documento, d.record(), 1);
+                s = s == 0 ? VmxCommitTrans() : (VmxRollbackTrans(), s);
+            }
+            di(QStringLiteral("numero %1 %2").arg(s).arg(numero));
             rifiuto(s);
         } else if (r == QLatin1String("controlla")) {
             const QString t = VmxControllaPostazioni(cartella);

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -27,14 +28,17 @@
 // offset, when given) and told what to do line by line.
 class Postazione {
 public:
-    Postazione(const QString& cartella, const QString& orologio = {}) {
+    // With `attendere` false it returns at once, and presenza() waits for
+    // the start: two workstations started within milliseconds.
+    Postazione(const QString& cartella, const QString& orologio = {}, bool attendere = true) {
         const QString programma = QCoreApplication::applicationDirPath() + "/postazioneprova";
         if (orologio.isEmpty())
             p_.start(programma, {cartella});
         else
             p_.start("faketime", {"-f", orologio, programma, cartella});
-        presente_ = riga("presente ");
+        if (attendere) presenza();
     }
+    void presenza() { presente_ = riga("presente "); }
     ~Postazione() {
         if (p_.state() == QProcess::NotRunning) return;
         p_.kill();
@@ -56,10 +60,14 @@ public:
             p_.waitForReadyRead(100);
         }
     }
-    // `comando` sent, and the line that begins with `risposta`.
-    QString fa(const QString& comando, const QString& risposta) {
+    // `comando` sent; its answer is read by riga().
+    void manda(const QString& comando) {
         p_.write((comando + '\n').toUtf8());
         p_.waitForBytesWritten();
+    }
+    // `comando` sent, and the line that begins with `risposta`.
+    QString fa(const QString& comando, const QString& risposta) {
+        manda(comando);
         return riga(risposta);
     }
     // A write: its status, followed by the words when it was refused.
@@ -86,6 +94,10 @@ public:
         return d;
     }
     qint64 pid() const { return p_.processId(); }
+    // The workstation of `pid` on this computer as the words name it.
+    static QString nome(qint64 pid) {
+        return QSysInfo::machineHostName() + " (processo " + QString::number(pid) + ")";
+    }
     // Microseconds from the start of the presence to the end of its look
     // at the records; "<nessuna>" when it did not start.
     QString presente() const { return presente_; }
@@ -96,31 +108,14 @@ private:
     QString presente_;
 };
 
-class DueMontaggi : public ::testing::Test {
+// A data folder holding the archive "prova", with what the tests of the
+// presence read of it once the workstations are done.
+class CartellaDati : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!QFileInfo::exists("/dev/fuse")) GTEST_SKIP() << "/dev/fuse assente: nessun montaggio FUSE possibile qui";
-        ASSERT_FALSE(QStandardPaths::findExecutable("bindfs").isEmpty()) << "bindfs non installato (scripts/install-deps)";
-        ASSERT_FALSE(QStandardPaths::findExecutable("faketime").isEmpty())
-            << "faketime non installato (scripts/install-deps)";
-        ASSERT_TRUE(base.isValid());
-        dati = base.filePath("dati");
-        ASSERT_TRUE(QDir().mkpath(dati));
-        for (const char* m : {"a", "b"}) {
-            const QString punto = base.filePath(m);
-            ASSERT_TRUE(QDir().mkpath(punto));
-            ASSERT_EQ(QProcess::execute("bindfs", {"--no-allow-other", dati, punto}), 0) << "bindfs su " << m;
-            montati << punto;
-        }
-        a = montati[0];
-        b = montati[1];
-        ASSERT_EQ(VmxCreate(dati + "/prova", 10, 0, 0, 0, "x10$,$"), 0);
-    }
     void TearDown() override {
         // This process's own look at the records may have found a
         // workstation it is not kept apart from: forgotten for the next test.
         VmxFinePresenza();
-        for (const QString& m : montati) QProcess::execute("fusermount3", {"-u", m});
     }
 
     // Every file of the folder but the workstations' records, byte for byte.
@@ -148,8 +143,36 @@ protected:
         return k;
     }
 
+    QString dati;
+};
+
+class DueMontaggi : public CartellaDati {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists("/dev/fuse")) GTEST_SKIP() << "/dev/fuse assente: nessun montaggio FUSE possibile qui";
+        ASSERT_FALSE(QStandardPaths::findExecutable("bindfs").isEmpty()) << "bindfs non installato (scripts/install-deps)";
+        ASSERT_FALSE(QStandardPaths::findExecutable("faketime").isEmpty())
+            << "faketime non installato (scripts/install-deps)";
+        ASSERT_TRUE(base.isValid());
+        dati = base.filePath("dati");
+        ASSERT_TRUE(QDir().mkpath(dati));
+        for (const char* m : {"a", "b"}) {
+            const QString punto = base.filePath(m);
+            ASSERT_TRUE(QDir().mkpath(punto));
+            ASSERT_EQ(QProcess::execute("bindfs", {"--no-allow-other", dati, punto}), 0) << "bindfs su " << m;
+            montati << punto;
+        }
+        a = montati[0];
+        b = montati[1];
+        ASSERT_EQ(VmxCreate(dati + "/prova", 10, 0, 0, 0, "x10$,$"), 0);
+    }
+    void TearDown() override {
+        CartellaDati::TearDown();
+        for (const QString& m : montati) QProcess::execute("fusermount3", {"-u", m});
+    }
+
     QTemporaryDir base;
-    QString dati, a, b;
+    QString a, b;
     QStringList montati;
 };
 

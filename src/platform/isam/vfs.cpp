@@ -16,6 +16,7 @@
 //
 // Leftover super-journals (a crash between their creation and their use
 // leaves them for ever) are removed by VmxPulisciCartella.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -371,11 +372,44 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
     return rc;
 }
 
+// A journal that could not be removed made empty, synced: SQLite takes an
+// empty journal (and an empty super-journal) for none, as its own journal
+// modes TRUNCATE and PERSIST do. False when that fails too.
+bool svuotagiornale(const char* z) {
+    const int f = ::open(z, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (f < 0) return false;
+    bool fatto = ::ftruncate(f, 0) == 0;
+    if (!fatto) {
+        // A journal whose first bytes are zero is not played either.
+        static const char zeri[28] = {};
+        fatto = scrivitutto(f, zeri, sizeof zeri, 0);
+    }
+    fatto = fatto && ::fsync(f) == 0;
+    ::close(f);
+    return fatto;
+}
+
+// The end of a transaction removes its journal: the commit's own point. An
+// SMB client refuses to remove a file another workstation holds open (as
+// SQLite does, a moment, to judge whether a journal is hot), and a folder
+// whose sync fails after the removal reports an error too: either would tell
+// a commit whose pages are written as failed, and a clerk would record it
+// again. A journal that is gone ended its transaction; one that stays is made
+// empty, which ends it as well; only when neither holds is the failure told,
+// and then the journal is there whole, and a rollback undoes what was told
+// failed.
 int vcancella(sqlite3_vfs* v, const char* z, int sincronizza) {
     Cartella* c = cartelladi(v);
     QByteArray vero;
     if (risolvi(c, z, vero) == Esito::mappato) z = vero.constData();
-    return c->base->xDelete(c->base, z, sincronizza);
+    const int rc = c->base->xDelete(c->base, z, sincronizza);
+    if (rc == SQLITE_OK || rc == SQLITE_IOERR_DELETE_NOENT) return rc;
+    const char* base = nomefile(z);
+    if (!QByteArray(base).endsWith("-journal") && !nomesuper(base)) return rc;
+    struct stat st;
+    if (::lstat(z, &st) != 0 && errno == ENOENT) return SQLITE_OK;
+    if (!S_ISREG(st.st_mode)) return rc;
+    return svuotagiornale(z) ? SQLITE_OK : rc;
 }
 
 int vaccesso(sqlite3_vfs* v, const char* z, int modo, int* esito) {
