@@ -93,13 +93,26 @@ double secondi(orologio::duration d) { return std::chrono::duration<double>(d).c
 
 // ---- the counter workstation --------------------------------------------------
 
-// The counter's work and its figures since the last "inizio".
+// A stretch of time: the counter's event loop unserved, or a posting.
+struct Tratto {
+    orologio::time_point inizio, fine;
+    const char* cosa;
+};
+
+// The counter's work, and when it went unserved and when it posted.
 class Banco {
 public:
     explicit Banco(int articoli, int scadenze) : articoli_(articoli), scadenze_(scadenze) {}
 
     void avvia() {
-        QObject::connect(&battito_, &QTimer::timeout, [this] { pausa_.segna(); });
+        QObject::connect(&battito_, &QTimer::timeout, [this] {
+            const auto ora = orologio::now();
+            // A stretch unserved: kept with when it was, for the office to
+            // lay over its long work.
+            if (ora - battuto_ > std::chrono::milliseconds(20)) pause_.push_back({battuto_, ora, "-"});
+            battuto_ = ora;
+        });
+        battuto_ = orologio::now();
         battito_.start(5);
         QObject::connect(&lavoro_, &QTimer::timeout, [this] { passo(); });
         lavoro_.start(0);
@@ -122,9 +135,7 @@ private:
         const auto a = orologio::now();
         const int prima = messaggi();
         const bool fatto = f();
-        const double t = secondi(orologio::now() - a);
-        piulunga_ = std::max(piulunga_, t);
-        ++registrazioni_;
+        registrazioni_.push_back({a, orologio::now(), cosa});
         if (!fatto && messaggi() > prima) ++rifiuti_;
         if (!fatto && messaggi() == prima && ++fallite_ == 1)
             std::fprintf(stderr, "%s (banco): %s non registrata, senza parole\n", programma, cosa);
@@ -181,36 +192,29 @@ private:
     }
     static int messaggi();
 
-    // "inizio": the figures from now; "fine": written out; "esci": the end.
+    // "esci": every stretch unserved and every posting written out, each
+    // as its start and end on the machine's steady clock, then the end.
     void comando() {
         char riga[64] = {};
         const ssize_t n = ::read(0, riga, sizeof riga - 1);
-        if (n <= 0) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        for (const QByteArray& c : QByteArray(riga, int(n)).split('\n')) {
-            if (c == "inizio") {
-                pausa_ = banco::Pausa{};
-                pausa_.segna();
-                piulunga_ = 0;
-                registrazioni_ = 0;
-            } else if (c == "fine") {
-                pausa_.fine();
-                std::printf("%.3f %.3f %d %d %d\n", pausa_.piulunga, piulunga_, registrazioni_, rifiuti_, fallite_);
-                std::fflush(stdout);
-            } else if (c == "esci") {
-                QCoreApplication::exit(0);
-            }
-        }
+        if (n > 0 && !QByteArray(riga, int(n)).contains("esci")) return;
+        const auto scrivi = [](const char* cosa, const Tratto& t) {
+            std::printf("%s %lld %lld %s\n", cosa, qint64(t.inizio.time_since_epoch().count()),
+                        qint64(t.fine.time_since_epoch().count()), t.cosa);
+        };
+        for (const Tratto& t : pause_) scrivi("pausa", t);
+        for (const Tratto& t : registrazioni_) scrivi("registrazione", t);
+        std::printf("fine %d %d\n", rifiuti_, fallite_);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
     }
 
     const int articoli_, scadenze_;
     QTimer battito_, lavoro_;
     QSocketNotifier* notifica_ = nullptr;
-    banco::Pausa pausa_;
-    double piulunga_ = 0;
-    int registrazioni_ = 0, rifiuti_ = 0, fallite_ = 0;
+    orologio::time_point battuto_;
+    std::vector<Tratto> pause_, registrazioni_;
+    int rifiuti_ = 0, fallite_ = 0;
     qint64 turno_ = 0;
     int ricevute_ = 0, fatture_ = 0, pagata_ = 0;
 };
@@ -288,27 +292,35 @@ struct Postazione {
         leggi = fdopen(fuori[0], "r");
         return e == 0 && leggi;
     }
-    void di(const char* comando) {
+    void di(const char* comando) const {
         const std::string riga = std::string(comando) + '\n';
         [[maybe_unused]] const ssize_t n = ::write(scrivi, riga.data(), riga.size());
     }
-    struct Cifre {
-        double pausa = 0, registrazione = 0;
-        int registrazioni = 0, rifiuti = 0, fallite = 0;
-    };
-    bool cifre(Cifre& c) {
-        di("fine");
-        return std::fscanf(leggi, "%lf %lf %d %d %d", &c.pausa, &c.registrazione, &c.registrazioni, &c.rifiuti,
-                           &c.fallite) == 5;
+    // What the counter wrote out at its end: its stretches unserved and
+    // its postings, its refusals in words and its failures without.
+    std::vector<std::pair<orologio::time_point, orologio::time_point>> pause, registrazioni;
+    int rifiuti = -1, fallite = -1;
+    bool leggitratti() {
+        char cosa[32], tipo[32];
+        long long a = 0, b = 0;
+        for (;;) {
+            if (std::fscanf(leggi, "%31s", cosa) != 1) return false;
+            if (std::strcmp(cosa, "fine") == 0) return std::fscanf(leggi, "%d %d", &rifiuti, &fallite) == 2;
+            if (std::fscanf(leggi, "%lld %lld %31s", &a, &b, tipo) != 3) return false;
+            const auto t = std::pair{orologio::time_point(orologio::duration(a)), orologio::time_point(orologio::duration(b))};
+            (std::strcmp(cosa, "pausa") == 0 ? pause : registrazioni).push_back(t);
+        }
     }
-    void ferma() {
-        if (pid <= 0) return;
+    bool ferma() {
+        if (pid <= 0) return false;
         di("esci");
+        const bool letti = leggitratti();
         int stato = 0;
         waitpid(pid, &stato, 0);
         pid = -1;
         if (leggi) std::fclose(leggi);
         ::close(scrivi);
+        return letti;
     }
     ~Postazione() { ferma(); }
 };
@@ -495,34 +507,53 @@ int corpo(const QString& cartella) {
     // The counter at work before the first long work.
     QThread::msleep(verifica ? 200 : 2000);
     int fatti = 0;
-    Postazione::Cifre c;
+    struct Fatto {
+        const char* nome;
+        orologio::time_point inizio, fine;
+    };
+    std::vector<Fatto> tempi;
     for (const Lavoro& l : lavori) {
-        altra.di("inizio");
         const auto a = orologio::now();
-        const bool ok = l.esegui();
-        const double durata = secondi(orologio::now() - a);
-        if (!altra.cifre(c)) {
-            std::fprintf(stderr, "%s: la postazione del banco non risponde\n", programma);
-            return 1;
-        }
-        if (ok) ++fatti;
-        else std::fprintf(stderr, "%s: %s non riuscito\n", programma, l.nome);
-        std::fprintf(stderr, "%s: %s %.2f s, banco non servito al più %.3f s, registrazione al più %.3f s (%d)\n",
-                     programma, l.nome, durata, c.pausa, c.registrazione, c.registrazioni);
-        if (!verifica) {
-            std::printf("%s_unserved %.3f\n%s_posting %.3f\n%s_postings %d\n%s_seconds %.2f\n", l.nome, c.pausa,
-                        l.nome, c.registrazione, l.nome, c.registrazioni, l.nome, durata);
-            std::fflush(stdout);
-        }
+        if (l.esegui())
+            ++fatti;
+        else
+            std::fprintf(stderr, "%s: %s non riuscito\n", programma, l.nome);
+        tempi.push_back({l.nome, a, orologio::now()});
     }
-    altra.ferma();
-    if (c.fallite) std::fprintf(stderr, "%s: %d registrazioni del banco fallite senza parole\n", programma, c.fallite);
+    // The counter a moment more, to end what it began during the last work.
+    QThread::msleep(verifica ? 100 : 1000);
+    if (!altra.ferma()) {
+        std::fprintf(stderr, "%s: la postazione del banco non risponde\n", programma);
+        return 1;
+    }
+    // Each stretch and each posting that overlaps a long work counts, whole,
+    // for it: begun or ended during it, or across it.
+    for (const Fatto& f : tempi) {
+        double pausa = 0, registrazione = 0;
+        int registrazioni = 0;
+        const auto sopra = [&](const auto& t) { return t.first < f.fine && t.second > f.inizio; };
+        for (const auto& t : altra.pause)
+            if (sopra(t)) pausa = std::max(pausa, secondi(t.second - t.first));
+        for (const auto& t : altra.registrazioni)
+            if (sopra(t)) {
+                registrazione = std::max(registrazione, secondi(t.second - t.first));
+                ++registrazioni;
+            }
+        const double durata = secondi(f.fine - f.inizio);
+        std::fprintf(stderr, "%s: %s %.2f s, banco non servito al più %.3f s, registrazione al più %.3f s (%d)\n",
+                     programma, f.nome, durata, pausa, registrazione, registrazioni);
+        if (!verifica)
+            std::printf("%s_unserved %.3f\n%s_posting %.3f\n%s_postings %d\n%s_seconds %.2f\n", f.nome, pausa, f.nome,
+                        registrazione, f.nome, registrazioni, f.nome, durata);
+    }
+    if (altra.fallite)
+        std::fprintf(stderr, "%s: %d registrazioni del banco fallite senza parole\n", programma, altra.fallite);
     const auto prima = magazzino();
     const bool uguale = ricostruisciprogressivi() && !prima.empty() && magazzino() == prima;
-    if (!verifica) std::printf("counter_refusals %d\n", c.rifiuti);
+    if (!verifica) std::printf("counter_refusals %d\n", altra.rifiuti);
     std::printf("long_works_done %d\nstock_equals_movements %d\n", fatti, uguale ? 1 : 0);
     annogrande::chiudiannocorrente();
-    return fatti == int(lavori.size()) && uguale && c.fallite == 0 ? 0 : 1;
+    return fatti == int(lavori.size()) && uguale && altra.fallite == 0 ? 0 : 1;
 }
 
 }  // namespace
