@@ -417,7 +417,10 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
     const std::string_view dopoprimaria(dopo.primaria.constData(), std::size_t(dopo.primaria.size()));
     bool letto = true;
     qint32 ordine = 0;
-    qint16 stato = VmxScorri(hmm, [&](QByteArrayView primaria, QByteArrayView dati) {
+    // In short reads: a year of movements read so would keep every posting
+    // of the other workstations waiting for the whole read. The print reads
+    // no single moment (each article's sums are made as they stand).
+    qint16 stato = VmxScorriBreve(hmm, [&](QByteArrayView primaria, QByteArrayView dati) {
         const qint32 questo = ordine++;
         if (!conteggio.leggi(dati, m)) {
             letto = false;
@@ -582,7 +585,8 @@ private:
         recarticolo a;
         Elencato e;
         bool letto = true;
-        qint16 stato = VmxScorri(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
+        // In short reads, as the movements: no posting waits for the listing.
+        qint16 stato = VmxScorriBreve(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
             if (!decodifica(dati, a, &recarticolo::codice, &recarticolo::descrizione, &recarticolo::categoria)) {
                 letto = false;
                 return false;

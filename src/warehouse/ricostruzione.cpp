@@ -97,6 +97,10 @@ struct Articoli {
     // The figures each article held when the codes were read (figure), when
     // read with them: inside a transaction that holds "ma" they stay so.
     std::vector<std::array<double, 13>> lette;
+    // The last movement and the last document summed (their primary keys,
+    // in the order of registration): a sum taken up again goes on after
+    // them.
+    QString ultimomovimento, ultimodocumento;
 
     // The totals of `codice`, met at movement or document `chiave` (line
     // `riga` of a document); nullptr, after the warning, for an article "ma"
@@ -159,10 +163,13 @@ bool leggifigure(QByteArrayView dati) {
 // Every code of "ma", in one read of the archive, and with `conlefigure`
 // each article's figures (Articoli::lette); `sentito` (when given) called
 // every few hundred. False after a reported failed read.
-bool leggicodici(Articoli& a, bool conlefigure = false, const std::function<void()>& sentito = {}) {
+// With `breve`, in short reads: outside a transaction no posting waits for
+// the whole walk.
+bool leggicodici(Articoli& a, bool conlefigure = false, const std::function<void()>& sentito = {},
+                 bool breve = false) {
     bool leggibili = true;
     std::size_t letti = 0;
-    qint16 stato = VmxScorri(hma, [&](QByteArrayView primaria, QByteArrayView dati) {
+    const auto ogni = [&](QByteArrayView primaria, QByteArrayView dati) {
         if (sentito && ++letti % 256 == 0) sentito();
         a.codici.push_back(QString::fromUtf8(primaria));
         if (!conlefigure) return true;
@@ -170,7 +177,8 @@ bool leggicodici(Articoli& a, bool conlefigure = false, const std::function<void
         std::array<double, 13>& f = a.lette.emplace_back();
         for (size_t i = 0; i < figure.size(); ++i) f[i] = bufmar.*figure[i];
         return true;
-    });
+    };
+    qint16 stato = breve ? VmxScorriBreve(hma, ogni) : VmxScorri(hma, ogni);
     if (stato == 0 && !leggibili) stato = 7;
     if (stato != 0) {
         riferisci(stato, 5, numeroarchivio::magazzino, posizionericostruzionearticoli);
@@ -182,9 +190,22 @@ bool leggicodici(Articoli& a, bool conlefigure = false, const std::function<void
 }
 
 // Every movement of "mm" in the order of registration.
-bool sommamovimenti(Articoli& a, qint64& conteggio, const std::function<void(qint64)>& avanzamento) {
+// Those after `a.ultimomovimento`, when it names one, and only for the
+// articles not marked in `rifatti` (when given).
+bool sommamovimenti(Articoli& a, qint64& conteggio, const std::function<void(qint64)>& avanzamento,
+                    const std::vector<char>* rifatti = nullptr) {
     QString trovata, chiave;
-    VmxBOF(hmm, 0);
+    if (a.ultimomovimento.isEmpty()) {
+        VmxBOF(hmm, 0);
+    } else {
+        // Found (summed already) or missed (gone since): the next read goes
+        // on after it either way.
+        const qint16 stato = VmxGet(hmm, 0, 1, a.ultimomovimento, trovata, chiave, bufmmr, &recmovimento::tipomovimento);
+        if (stato != 0 && stato != 1) {
+            riferisci(stato, 5, numeroarchivio::movimenti, posizionericostruzionemovimenti);
+            return false;
+        }
+    }
     for (;;) {
         const qint16 stato = VmxGet(hmm, 0, 2, QString(), trovata, chiave, bufmmr, &recmovimento::tipomovimento,
                                     &recmovimento::codicearticolo, &recmovimento::quantita, &recmovimento::valore);
@@ -194,6 +215,11 @@ bool sommamovimenti(Articoli& a, qint64& conteggio, const std::function<void(qin
         if (stato != 0) {
             riferisci(stato, 5, numeroarchivio::movimenti, posizionericostruzionemovimenti);
             return false;
+        }
+        a.ultimomovimento = chiave;
+        if (rifatti) {
+            const qint32 posto = a.posti.trova(bufmmr.codicearticolo, a.codici);
+            if (posto >= 0 && (*rifatti)[size_t(posto)]) continue;
         }
         if (Somme* s = a.trova(bufmmr.codicearticolo, chiave)) {
             s->movimenti = true;
@@ -229,11 +255,20 @@ void sommarighe(Articoli& a, const QString& chiave, F&& cambia) {
 
 // The open order confirmations and supplier orders of "xx", read through
 // `documenti`.
+// Those after `a.ultimodocumento`, when it names one.
 bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64)>& avanzamento,
                  qint32 documenti = hxx) {
     QString trovata, chiave;
     QByteArrayView vista;
-    VmxBOF(documenti, 0);
+    if (a.ultimodocumento.isEmpty()) {
+        VmxBOF(documenti, 0);
+    } else {
+        const qint16 stato = VmxGetVista(documenti, 0, 1, a.ultimodocumento, trovata, chiave, vista);
+        if (stato != 0 && stato != 1) {
+            riferisci(stato, 5, numeroarchivio::documenti, posizionericostruzionedocumenti);
+            return false;
+        }
+    }
     for (;;) {
         qint16 stato = VmxGetVista(documenti, 0, 2, QString(), trovata, chiave, vista);
         const auto& n = bufxxr.numero;
@@ -249,6 +284,7 @@ bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64
             riferisci(stato, 5, numeroarchivio::documenti, posizionericostruzionedocumenti);
             return false;
         }
+        a.ultimodocumento = chiave;
         if (conferma) sommarighe(a, chiave, variaimpegnato);
         if (ordine) sommarighe(a, chiave, variaordinato);
     }
@@ -337,40 +373,93 @@ qint16 riscriviarticoli(Articoli& a, F&& rifai, qint16& operazione, const std::f
     return stato;
 }
 
-// Inside the rewrite's transaction, which holds "mm" and "xx" too: the
-// movements (when `movimenti`) and the orders (when `ordini`) summed again,
-// as they now stand and stay until the rewrite is committed. Codes added to
-// "ma" meanwhile sum both again over the new list. False after a reported
-// failed read.
-bool sommadinuovo(Articoli& a, bool movimenti, bool ordini) {
+// The movements of the article at `posto` summed again from the start, in
+// the order of registration (its index lists them so), as "mm" now holds
+// them. False after a reported failed read.
+bool sommaarticolo(Articoli& a, qint32 posto) {
+    const QString& codice = a.codici[size_t(posto)];
+    Somme& s = a.somme[size_t(posto)];
+    for (size_t i = 0; i < progressivi.size(); ++i)
+        if (!dagliordini[i]) s.valori[i] = 0;
+    s.movimenti = false;
+    // The index holds the code cut to its key length: longer codes that
+    // share it are passed over.
+    const QString radice = codice.left(13);
+    QString trovata, chiave;
+    qint16 stato = VmxGet(hmm, 4, 1, radice, trovata, chiave, bufmmr, &recmovimento::tipomovimento,
+                          &recmovimento::codicearticolo, &recmovimento::quantita, &recmovimento::valore);
+    if (stato == 1)
+        stato = VmxGet(hmm, 4, 2, QString(), trovata, chiave, bufmmr, &recmovimento::tipomovimento,
+                       &recmovimento::codicearticolo, &recmovimento::quantita, &recmovimento::valore);
+    while (stato == 0 && bufmmr.codicearticolo.left(13) == radice) {
+        if (bufmmr.codicearticolo == codice) {
+            s.movimenti = true;
+            a.aggiungi(s, [](recarticolo& r) {
+                riportaprogressivi(r, bufmmr.tipomovimento, bufmmr.quantita, bufmmr.valore);
+            });
+        }
+        stato = VmxGet(hmm, 4, 2, QString(), trovata, chiave, bufmmr, &recmovimento::tipomovimento,
+                       &recmovimento::codicearticolo, &recmovimento::quantita, &recmovimento::valore);
+    }
+    if (stato == 0 || stato == 1) return true;
+    riferisci(stato, 5, numeroarchivio::movimenti, posizionericostruzionemovimenti);
+    return false;
+}
+
+// Inside the rewrite's transaction, which holds "mm" and "xx" too, until
+// the commit: what was committed since the articles' figures were first
+// read (before the movements and orders were summed) summed in as it now
+// stands, where summing all again would keep every other workstation
+// waiting for a whole read of the year. A posting writes an article's
+// progressives with its movements, and its committed and ordered
+// quantities with its order lines, in one transaction: an article whose
+// movement totals moved since has its own movements summed again through
+// their index; when committed or ordered quantities moved, every open order
+// is summed again. Movements and documents registered after the last one
+// summed are summed in after it, in their order, as the full sum would meet
+// them. Codes added or deleted meanwhile sum everything again over the new
+// list. `a.lette` is left what the articles hold now. False after a
+// reported failed read.
+bool sommadinuovo(Articoli& a) {
     Articoli b;
-    if (!leggicodici(b)) return false;
+    if (!leggicodici(b, true)) return false;
+    qint64 conteggio = 0;
     if (b.codici != a.codici) {
         b.avvisati = std::move(a.avvisati);
         a = std::move(b);
-        movimenti = ordini = true;
-    } else {
-        if (movimenti) a.azzera(false);
-        if (ordini) a.azzera(true);
+        return sommamovimenti(a, conteggio, {}) && sommaordini(a, conteggio, {});
     }
-    qint64 conteggio = 0;
-    return (!movimenti || sommamovimenti(a, conteggio, {})) && (!ordini || sommaordini(a, conteggio, {}));
+    bool ordini = false;
+    std::vector<char> rifatti(a.codici.size(), 0);
+    for (size_t i = 0; i < a.lette.size(); ++i)
+        for (size_t j = 0; j < progressivi.size(); ++j) {
+            if (std::memcmp(&a.lette[i][j], &b.lette[i][j], sizeof(double)) == 0) continue;
+            if (dagliordini[j])
+                ordini = true;
+            else
+                rifatti[i] = 1;
+        }
+    a.lette = std::move(b.lette);
+    for (size_t posto = 0; posto < rifatti.size(); ++posto)
+        if (rifatti[posto] && !sommaarticolo(a, qint32(posto))) return false;
+    if (!sommamovimenti(a, conteggio, {}, &rifatti)) return false;
+    if (ordini) {
+        a.azzera(true);
+        a.ultimodocumento.clear();
+    }
+    return sommaordini(a, conteggio, {});
 }
 
 // Every article read again and rewritten with its totals, in one
 // transaction: all or nothing. The transaction holds "mm" and "xx" as well:
-// a posting at another workstation waits for it, and movements or documents
-// committed since their versions `versionemovimenti` and `versionedocumenti`
-// were summed are summed again under it first.
-bool riscrivi(Articoli& a, quint32 versionemovimenti, quint32 versionedocumenti) {
+// a posting at another workstation waits for it, and what was committed
+// since the articles were first read is summed again under it first.
+bool riscrivi(Articoli& a) {
     if (const qint16 s = VmxBeginTrans({hma, hmm, hxx})) {
         riferisci(s, 4, numeroarchivio::magazzino, posizionericostruzionearticoli);
         return false;
     }
-    // A version not known (0) is taken as moved.
-    const bool movimenti = versionemovimenti == 0 || VmxVersione(hmm) != versionemovimenti;
-    const bool ordini = versionedocumenti == 0 || VmxVersione(hxx) != versionedocumenti;
-    if ((movimenti || ordini) && !sommadinuovo(a, movimenti, ordini)) {
+    if (!sommadinuovo(a)) {
         // Reported by the sum, shown once the transaction has ended.
         VmxRollbackTrans();
         return false;
@@ -402,15 +491,15 @@ bool ricostruisciprogressivi(const std::function<void(qint64)>& avanzamento) {
     qint64 conteggio = 0;
     aprima();
     aprimm();
-    // Each archive's version before it is read: a commit of any workstation
-    // after it moves it.
-    const quint32 versionemovimenti = VmxVersione(hmm);
-    bool fatto = leggicodici(a);
+    // The articles' figures before anything is summed, no lock held across
+    // the sums: a commit of any workstation after an article was read here
+    // moves its figures, and its movements or orders are summed again at the
+    // rewrite (sommadinuovo).
+    bool fatto = leggicodici(a, true, {}, true);
     fatto = fatto && sommamovimenti(a, conteggio, avanzamento);
     if (fatto) {
         aprixx();
-        const quint32 versionedocumenti = VmxVersione(hxx);
-        fatto = sommaordini(a, conteggio, avanzamento) && riscrivi(a, versionemovimenti, versionedocumenti);
+        fatto = sommaordini(a, conteggio, avanzamento) && riscrivi(a);
         chiudixx();
     }
     chiudimm();

@@ -11,10 +11,12 @@
 // all in one transaction: a rebuild that fails or is killed leaves the
 // articles as they were.
 //
-// Other workstations go on posting while it sums. Its transaction holds
-// "mm" and "xx" with "ma", so their postings wait for the rewrite; when a
-// movement or a document was committed since that archive was summed, it is
-// summed again under the transaction before the rewrite, and the articles
+// Other workstations go on posting while it sums: the articles' figures
+// are read first, then the movements and orders summed, no lock held across
+// the sums. Its transaction holds "mm" and "xx" with "ma", so their postings
+// wait for the rewrite only; under it, an article whose movement totals
+// moved since it was first read has its own movements summed again, and
+// orders that moved are summed again, before the rewrite: the articles
 // always end equal to the movements and open orders stored.
 #include <QtGlobal>
 

@@ -385,7 +385,10 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         aperte.push_back(std::move(scritto));
     };
     bool leggibili = true;
-    statoisam = VmxScorri(hprecedente, [&](QByteArrayView primaria, QByteArrayView dati) {
+    // In short reads: the deadlines found open are locked and marked under
+    // the transaction below, so the walk needs no single moment, and a
+    // payment at another workstation does not wait for all of it.
+    statoisam = VmxScorriBreve(hprecedente, [&](QByteArrayView primaria, QByteArrayView dati) {
         passo();
         r.datapagamento.clear();
         if (!decodifica(dati, r, &R::datapagamento)) return leggibili = false;

@@ -167,3 +167,13 @@ TEST_F(RicostruzioneConcorrente, BollaDaUnaConfermaGiaLetta) {
         },
         {0, 4, 6, 0, 6}, {0, 6, 4, 0, 4});
 }
+
+// The same load registered while the movements are being summed (after the
+// first): met by the sum and, A1's figures having moved since they were
+// read, its movements summed again under the rewrite: counted once.
+TEST_F(RicostruzioneConcorrente, CaricoRegistratoMentreSiSommanoIMovimenti) {
+    verifica(
+        1, [] { return registramovimenti({{"ca", "20030320", "", "A1", 4, 40, "", ""}}) ? 0 : 1; },
+        {4, 2, 12, 2, 10}, {0, 3, 7, 3, 4});
+}
+

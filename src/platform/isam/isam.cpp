@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -508,19 +509,40 @@ qint16 VmxScorri(qint32 handle, const std::function<bool(QByteArrayView primaria
     });
 }
 
-qint16 VmxScorri(qint32 handle, qint16 numerochiave,
-                 const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni) {
+namespace {
+
+// How long one read of a walk in short reads keeps the archive's read lock:
+// a commit of another workstation waits at most about so long.
+constexpr auto kLetturaBreve = std::chrono::milliseconds(20);
+
+qint16 scorri(qint32 handle, qint16 numerochiave, bool breve,
+              const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni) {
     Archivio* a = trova(handle);
     if (!a) return 4;
     if (!chiavevalida(a, numerochiave)) return 5;
     if (qint16 s = guasto(VmxChiamata::get, a)) return s;
     Accesso& ac = a->accesso();
-    const QByteArray sql = "SELECT pk, " + colonna(numerochiave) + ", dati FROM " + ac.schema + ".r ORDER BY pk";
+    QByteArray sql = "SELECT pk, " + colonna(numerochiave) + ", dati FROM " + ac.schema + ".r";
+    if (breve) sql += " WHERE pk > ?1";
+    sql += " ORDER BY pk";
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(ac.db, sql.constData(), int(sql.size()), &st, nullptr);
+    QByteArray ultima;  // the last key read: a short walk goes on after it
+    if (breve && rc == SQLITE_OK) sqlite3_bind_text(st, 1, "", 0, SQLITE_STATIC);
+    auto inizio = std::chrono::steady_clock::now();
+    std::uint32_t passi = 0;
     if (rc == SQLITE_OK) {
         bool primo = true;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            // The statement ended and begun again after the last key: with
+            // no transaction open, the reset lets the read lock go, and a
+            // commit waiting for it goes through.
+            if (breve && (++passi & 63) == 0 && std::chrono::steady_clock::now() - inizio > kLetturaBreve) {
+                sqlite3_reset(st);
+                sqlite3_bind_text(st, 1, ultima.constData(), int(ultima.size()), SQLITE_TRANSIENT);
+                inizio = std::chrono::steady_clock::now();
+                if ((rc = sqlite3_step(st)) != SQLITE_ROW) break;
+            }
             // Each record after the first is one more read for the failure
             // hook: a read that fails half-way can be made to.
             if (!primo)
@@ -536,6 +558,7 @@ qint16 VmxScorri(qint32 handle, qint16 numerochiave,
             const int lvalore = sqlite3_column_bytes(st, 1);
             const char* dati = static_cast<const char*>(sqlite3_column_blob(st, 2));
             const int ldati = sqlite3_column_bytes(st, 2);
+            if (breve) ultima = QByteArray(pk ? pk : "", lpk);
             if (!ogni(QByteArrayView(pk ? pk : "", lpk), QByteArrayView(valore ? valore : "", lvalore),
                       QByteArrayView(dati ? dati : "", ldati))) {
                 rc = SQLITE_DONE;
@@ -544,6 +567,19 @@ qint16 VmxScorri(qint32 handle, qint16 numerochiave,
         }
     }
     return finisci(a, st, rc);
+}
+
+}  // namespace
+
+qint16 VmxScorri(qint32 handle, qint16 numerochiave,
+                 const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni) {
+    return scorri(handle, numerochiave, false, ogni);
+}
+
+qint16 VmxScorriBreve(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni) {
+    return scorri(handle, 0, true, [&](QByteArrayView primaria, QByteArrayView, QByteArrayView dati) {
+        return ogni(primaria, dati);
+    });
 }
 
 qint16 VmxScorriFile(const QString& file, quint32& versione,

@@ -218,6 +218,13 @@ qint16 VmxScorriFile(const QString& file, quint32& versione,
 // key that is not indexed.
 qint16 VmxScorri(qint32 handle, qint16 numerochiave,
                  const std::function<bool(QByteArrayView primaria, QByteArrayView valore, QByteArrayView dati)>& ogni);
+// VmxScorri in short reads, for a walk that needs no single moment across
+// its whole run (a report, a list): the archive's read lock is let go every
+// few hundredths of a second and the walk taken up again after the last key
+// read, so that another workstation's commit never waits for the whole walk.
+// A record committed meanwhile is met when its key comes after the last one
+// read. Inside a transaction its locks hold throughout, as for VmxScorri.
+qint16 VmxScorriBreve(qint32 handle, const std::function<bool(QByteArrayView primaria, QByteArrayView dati)>& ogni);
 qint16 VmxBOF(qint32 handle, qint16 numerochiave);
 // modo: 1 insert, 2 rewrite, 0 insert or replace.
 qint16 VmxPut(qint32 handle, const QString& chiaveprimaria, const VmxRecord& buffer, qint16 modo);

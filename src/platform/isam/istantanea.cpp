@@ -21,6 +21,7 @@
 // So the check also compares the file each name has at that instant with
 // the one each connection was opened on; a file replaced fails the snapshot
 // (15) rather than mixing the old file with the new ones.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +30,10 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/isam/interno.h"
 
@@ -94,27 +97,7 @@ void pausa(int volte) {
 qint16 copiasorgente(Sorgente& s) {
     if (!leggicontatore(s.db, s.contatore)) return 13;
     QFile::remove(s.copia);
-    sqlite3* dst = nullptr;
-    int rc = sqlite3_open_v2(s.copia.toUtf8().constData(), &dst,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    // A working copy: zipped and removed, so no journal and no syncs.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup* b = sqlite3_backup_init(dst, "main", s.db, "main");
-        if (b) {
-            rc = sqlite3_backup_step(b, -1);
-            const int fine = sqlite3_backup_finish(b);
-            rc = rc == SQLITE_DONE ? fine : rc;
-        } else {
-            rc = sqlite3_errcode(dst);
-        }
-    }
-    qint16 stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, dst);
-    if (stato == 0 && rc != SQLITE_OK) stato = 13;
-    sqlite3_close_v2(dst);
-    if (stato) QFile::remove(s.copia);
-    return stato;
+    return copiaintera(s.db, s.copia);
 }
 
 struct Istantanea {
@@ -168,6 +151,49 @@ struct Istantanea {
 };
 
 }  // namespace
+
+namespace isam {
+
+// A plain copy of the file's bytes in large reads: several times quicker
+// than SQLite's backup, which goes page by page through its cache, and so a
+// commit of another workstation waits for the read lock the least. Read
+// through SQLite's own file handle: opening and closing the data file apart
+// would drop this process's locks on it. A working copy (zipped or checked,
+// then removed): not synced.
+qint16 copiaintera(sqlite3* db, const QString& copia) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return 13;
+    sqlite3_int64 dimensione = 0;
+    if (f->pMethods->xFileSize(f, &dimensione) != SQLITE_OK) return 13;
+    const QByteArray nome = QFile::encodeName(copia);
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return statodaerrno(errno);
+    std::vector<char> pezzo(std::size_t(4) << 20);
+    qint16 stato = 0;
+    for (sqlite3_int64 fatto = 0; stato == 0 && fatto < dimensione;) {
+        const int n = int(std::min<sqlite3_int64>(sqlite3_int64(pezzo.size()), dimensione - fatto));
+        if (f->pMethods->xRead(f, pezzo.data(), n, fatto) != SQLITE_OK) {
+            stato = 13;
+            break;
+        }
+        for (int scritti = 0; scritti < n;) {
+            const ssize_t w = ::write(fd, pezzo.data() + scritti, std::size_t(n - scritti));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                stato = statodaerrno(w < 0 ? errno : EIO);
+                break;
+            }
+            scritti += int(w);
+        }
+        fatto += n;
+    }
+    if (::close(fd) != 0 && stato == 0) stato = statodaerrno(errno);
+    if (stato) ::unlink(nome.constData());
+    return stato;
+}
+
+}  // namespace isam
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -477,6 +479,44 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
 
 }  // namespace
 
+namespace {
+
+// The file of `db` as one instant of it, copied under a short read lock
+// into `cartella` and open there: the check reads the copy at its leisure
+// (the whole file, for seconds on a year of movements) while the other
+// workstations go on committing, and finds in it what it would find in
+// place, byte for byte. nullptr where no copy can be had (a file too damaged
+// to take the read, no room for it beside the system's temporary files):
+// the file is then checked in place.
+sqlite3* istantaneadi(sqlite3* db, const QTemporaryDir& cartella) {
+    if (!cartella.isValid()) return nullptr;
+    sqlite3_file* f = nullptr;
+    sqlite3_int64 dimensione = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+        f->pMethods->xFileSize(f, &dimensione) != SQLITE_OK ||
+        QStorageInfo(cartella.path()).bytesAvailable() < 2 * dimensione + (qint64(64) << 20))
+        return nullptr;
+    const QString copia = cartella.filePath(QStringLiteral("verifica.isd"));
+    if (sqlite3_exec(db, "BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return nullptr;
+    }
+    const qint16 stato = copiaintera(db, copia);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (stato) return nullptr;
+    // Opened as a file of its own, outside the data folder's file layer.
+    sqlite3* c = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copia).constData(), &c, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(c);
+        return nullptr;
+    }
+    sqlite3_exec(c, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
+    return seguito(c);
+}
+
+}  // namespace
+
 qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risultato, const QString& specifica) {
     messaggio.clear();
     risultato = 0;
@@ -524,6 +564,11 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     if (!db) {
         messaggio = note + (stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,"));
         return stato;
+    }
+    QTemporaryDir cartella;
+    if (sqlite3* copia = istantaneadi(db, cartella)) {
+        sqlite3_close_v2(db);
+        db = copia;
     }
     const Esame e = esamina(db);
     std::vector<int> mancanti;

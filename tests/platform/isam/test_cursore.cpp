@@ -1,6 +1,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "fixture.h"
 #include "platform/isam/guasti.h"
 
@@ -274,6 +280,47 @@ TEST_F(Cursore, UnaLetturaDiTuttoLArchivio) {
     EXPECT_EQ(leggi(1, 2), "0 00000005 VERDI");
     VmxArmaGuasto(nome, VmxChiamata::get, 1, 13);
     EXPECT_EQ(VmxScorri(h, [](QByteArrayView, QByteArrayView) { return true; }), 13);
+    VmxDisarmaGuasti();
+}
+
+// The whole archive in short reads: every record once, in primary-key
+// order, while another workstation's commit, begun with the walk, goes
+// through long before the walk ends (one read of it all would keep it
+// waiting to the end). The failure hook and the handle's position as for
+// the one read.
+TEST_F(Cursore, UnaLetturaInLettureBreviNonFaAttendereLeRegistrazioni) {
+    for (int i = 6; i <= 300; ++i) metti(QString("%1").arg(i, 8, 10, QChar('0')), "NERI");
+    std::atomic<bool> via{false}, registrato{false};
+    std::thread altra([&] {
+        while (!via) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((nome + ".isd").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 10000);
+        registrato = sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE meta SET valore = valore; COMMIT", nullptr, nullptr,
+                                  nullptr) == SQLITE_OK;
+        sqlite3_close_v2(db);
+    });
+    ASSERT_EQ(leggi(1, 1, "ROSSI"), "0 00000001 ROSSI");
+    QStringList chiavi;
+    bool primadellafine = false;
+    EXPECT_EQ(VmxScorriBreve(h,
+                             [&](QByteArrayView pk, QByteArrayView) {
+                                 chiavi << QString::fromUtf8(pk);
+                                 via = true;
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                 if (chiavi.size() == 299) primadellafine = registrato;
+                                 return true;
+                             }),
+              0);
+    altra.join();
+    EXPECT_TRUE(registrato);
+    EXPECT_TRUE(primadellafine);
+    ASSERT_EQ(chiavi.size(), 300);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(chiavi[i], QString("%1").arg(i + 1, 8, 10, QChar('0')));
+    EXPECT_EQ(leggi(1, 2), "0 00000005 VERDI");
+
+    VmxArmaGuasto(nome, VmxChiamata::get, 1, 13);
+    EXPECT_EQ(VmxScorriBreve(h, [](QByteArrayView, QByteArrayView) { return true; }), 13);
     VmxDisarmaGuasti();
 }
 

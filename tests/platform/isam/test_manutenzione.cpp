@@ -62,6 +62,46 @@ TEST(Manutenzione, ArchivioSanoEIndiciDisallineati) {
     EXPECT_EQ(VTVal(dir.filePath("manca"), msg, 0, ris), 13);
 }
 
+// The verification reads a copy of the archive taken under a short read
+// lock: another workstation commits while the check runs, without waiting,
+// and the check finds what it finds in the file in place.
+TEST(Manutenzione, LaVerificaLeggeUnaCopiaEIntantoUnAltraPostazioneRegistra) {
+    QTemporaryDir dir;
+    const QString nome = dir.filePath("2002ABmm");
+    riempi(nome, 3000);
+    const auto voci = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); };
+    const QStringList prima = voci();
+    for (const bool disallineato : {false, true}) {
+        if (disallineato) {
+            sqlite3* db = nullptr;
+            sqlite3_open((nome + ".isd").toUtf8().constData(), &db);
+            sqlite3_exec(db, "UPDATE r SET k1 = 'ZZZZZ' WHERE pk = '00000007'", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        int chiamate = 0, registrati = 0;
+        VmxDuranteManutenzione([&] {
+            ++chiamate;
+            // No wait at all: the file in place is not held.
+            sqlite3* db = nullptr;
+            sqlite3_open_v2((nome + ".isd").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE meta SET valore = valore; COMMIT", nullptr, nullptr,
+                             nullptr) == SQLITE_OK)
+                ++registrati;
+            sqlite3_close_v2(db);
+        });
+        QString msg;
+        qint32 ris = 0;
+        EXPECT_EQ(VTVal(nome, msg, 0, ris), disallineato ? 14 : 0);
+        VmxDuranteManutenzione({});
+        EXPECT_EQ(msg, disallineato ? QString("Indici non allineati: 1 Grp=1,") : QString("Nessun errore rilevato,"));
+        EXPECT_EQ(ris, 3000);
+        EXPECT_GT(chiamate, 0);
+        EXPECT_EQ(registrati, chiamate);
+    }
+    // Nothing of the copy left in the data folder.
+    EXPECT_EQ(voci(), prima);
+}
+
 // An archive that lost an index is not sound, whichever way it lost it: its
 // schema's index dropped, or its description no longer indexing the field
 // its owner defines indexed. The rebuild makes it again, every record found
