@@ -60,6 +60,12 @@ QString notefuoridalfile(const VmxRiparazione& e, bool fatta) {
         t += QStringLiteral("\rIl giornale trovato accanto all'archivio era di un altro archivio: non è stato "
                             "applicato ed è conservato come ") +
              g + QLatin1Char('.');
+    // The write-ahead mode's files: the archives never take that mode.
+    for (const QString& w : e.wal)
+        t += (w.contains(QStringLiteral(".indice-wal"))
+                  ? QStringLiteral("\rL'indice di un giornale WAL trovato accanto all'archivio è conservato come ")
+                  : QStringLiteral("\rIl giornale WAL trovato accanto all'archivio non è stato applicato ed è conservato come ")) +
+             w + QLatin1Char('.');
     return t;
 }
 

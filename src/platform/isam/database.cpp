@@ -13,7 +13,9 @@
 #include <QFileInfo>
 
 #include "platform/file/filecartella.h"
+#include "platform/isam/giornali.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/pagine.h"
 
 namespace isam {
 
@@ -104,6 +106,22 @@ bool leggicontatore(sqlite3* db, quint32& contatore) {
     return true;
 }
 
+// True when the header of the archive file `file` holds what no archive of
+// the program ever has: the write-ahead mode in its versions (bytes 18-19),
+// a schema format SQLite does not know (bytes 44-47), fixed fractions or a
+// text encoding out of their range. SQLite would refuse it as "cannot open",
+// or open it in that mode; it is a damaged file, for the repair to read.
+// A file too short for a header, or without SQLite's mark, is left to SQLite.
+static bool intestazionedanneggiata(const QString& file) {
+    QFile f;
+    if (!apriinlettura(f, file)) return false;
+    const QByteArray t = f.read(100);
+    if (t.size() < 100 || !t.startsWith(QByteArrayView("SQLite format 3\0", 16))) return false;
+    const auto* b = reinterpret_cast<const uchar*>(t.constData());
+    return b[18] != 1 || b[19] != 1 || b[21] != 64 || b[22] != 32 || b[23] != 32 || be32(b + 44) < 1 ||
+           be32(b + 44) > 4 || be32(b + 56) > 3;
+}
+
 sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
     sqlite3* db = nullptr;
     const QByteArray f = file.toUtf8();
@@ -115,6 +133,12 @@ sqlite3* apridb(const QString& file, bool scrittura, qint16& stato) {
     }
     if (!QFile::exists(file)) {
         stato = 13;
+        return nullptr;
+    }
+    // Before the header is judged: a damaged file keeps them aside too.
+    mettidapartewal(file);
+    if (intestazionedanneggiata(file)) {
+        stato = 14;
         return nullptr;
     }
     int rc = sqlite3_open_v2(f.constData(), &db, flags, vfsper(file));

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -145,21 +147,24 @@ Giornale giudicagiornale(sqlite3_file* f, const QString& file) {
     return Giornale::estraneo;
 }
 
-QString nomedaparte(const QString& file, int numero) {
-    return nomearchivio(file) + QStringLiteral(".giornale-estraneo") + (numero > 1 ? QString::number(numero) : QString());
+QString nomedaparte(const QString& file, const QString& suffisso, int numero) {
+    return nomearchivio(file) + suffisso + (numero > 1 ? QString::number(numero) : QString());
 }
 
-QString mettidaparte(const QString& file) {
-    const QByteArray giornale = QFile::encodeName(file + QStringLiteral("-journal"));
+// `file` + `da` moved to the first free name "<archive>`suffisso`" (then
+// "…2", "…3"), noted among the files set aside: its new path, "" when it is
+// not there or could not be moved.
+QString spostadaparte(const QString& file, const QString& da, const QString& suffisso) {
+    const QByteArray vecchio = QFile::encodeName(file + da);
     for (int numero = 1; numero < 1000; ++numero) {
-        const QString nuovo = nomedaparte(file, numero);
+        const QString nuovo = nomedaparte(file, suffisso, numero);
         if (esistegiornale(nuovo)) continue;
         // A link: the name taken meanwhile is never replaced.
-        if (::link(giornale.constData(), QFile::encodeName(nuovo).constData()) != 0) {
+        if (::link(vecchio.constData(), QFile::encodeName(nuovo).constData()) != 0) {
             if (errno == EEXIST) continue;
             return {};
         }
-        if (::unlink(giornale.constData()) != 0) {
+        if (::unlink(vecchio.constData()) != 0) {
             ::unlink(QFile::encodeName(nuovo).constData());
             return {};
         }
@@ -169,6 +174,23 @@ QString mettidaparte(const QString& file) {
         return nuovo;
     }
     return {};
+}
+
+QString mettidaparte(const QString& file) {
+    return spostadaparte(file, QStringLiteral("-journal"), QStringLiteral(".giornale-estraneo"));
+}
+
+void mettidapartewal(const QString& file) {
+    for (const auto& [da, suffisso] : {std::pair{"-wal", ".giornale-wal"}, std::pair{"-shm", ".indice-wal"}})
+        if (esistegiornale(file + QLatin1String(da))) spostadaparte(file, QLatin1String(da), QLatin1String(suffisso));
+}
+
+Messodaparte tipomessodaparte(const QString& messo) {
+    static const QRegularExpression wal(QStringLiteral("\\.giornale-wal[0-9]*$")),
+        indice(QStringLiteral("\\.indice-wal[0-9]*$"));
+    if (wal.match(messo).hasMatch()) return Messodaparte::wal;
+    if (indice.match(messo).hasMatch()) return Messodaparte::indicewal;
+    return Messodaparte::giornale;
 }
 
 QStringList giornalimessidaparte(const QString& file) {

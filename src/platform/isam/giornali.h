@@ -28,7 +28,17 @@ bool esaminagiornale(sqlite3_file* f, const QString& file);
 // "…2", "…3"): its new path, "" when it could not be moved.
 QString mettidaparte(const QString& file);
 
-// The journals of `file` set aside by this process since last asked.
+// A `-wal` or `-shm` beside `file`, moved aside as "<archive>.giornale-wal"
+// and "<archive>.indice-wal" (then "…2", "…3") before SQLite can see it: the
+// archives are never in that mode, so such a file came by a hand copy (of
+// another archive, of another moment) and would be played into this one.
+void mettidapartewal(const QString& file);
+
+// What a file set aside is, by its name.
+enum class Messodaparte { giornale, wal, indicewal };
+Messodaparte tipomessodaparte(const QString& messo);
+
+// The files of `file` set aside by this process since last asked.
 QStringList giornalimessidaparte(const QString& file);
 
 // Before its own hot journal is played back into `file`, the file as it is

@@ -47,6 +47,13 @@ void VmxDisarmaGuasti();
 // Not cleared by VmxDisarmaGuasti.
 void VmxDopoScrittura(void (*f)());
 
+// `f` runs after each step of a repair's replacement of the damaged file
+// (1: the damaged file kept under its new name, 2: its journal moved beside
+// it, 3: the repaired file in its place, 4: the work folder gone); nullptr:
+// nothing. The tests that stop a repair between two steps stop it there.
+// Not cleared by VmxDisarmaGuasti.
+void VmxDopoPassoRiparazione(void (*f)(int passo));
+
 namespace isam {
 // The stand-in set for the archive, for the verification calls themselves.
 std::optional<VmxEsitoSimulato> esitosimulato(const QString& archivio, bool riparazione);

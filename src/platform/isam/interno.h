@@ -39,6 +39,9 @@ bool giornaleirrisolvibile(const QString& file);
 // True when the hot journal of `file` would be played back: it names no
 // super-journal, or one that is there (its commit undecided).
 bool giornaledaapplicare(const QString& file);
+// The work folders ("<archive>.riparazione") of repairs stopped before their
+// end, removed where no repair is at work on their archive.
+void sgombrariparazioni(const QString& cartella);
 // VmxPulisciCartella, once per folder and run.
 void pulisciunavolta(const QString& cartella);
 // Applies the connection settings: rollback journal, full sync, busy wait.

@@ -356,8 +356,9 @@ private:
 qint16 VmxCopia(const QString& nome, const QString& destinazione);
 // Removes the super-journals of the folder ("<archive>.isd-mj...") that no
 // journal names and no process is committing through: each crash between the
-// creation of one and its use leaves it behind. The first open of an archive
-// of a folder does it once per run; backup and restore call it too.
+// creation of one and its use leaves it behind. So are the work folders of
+// repairs stopped before their end. The first open of an archive of a folder
+// does it once per run; backup and restore call it too.
 void VmxPulisciCartella(const QString& cartella);
 // Gives the archive `da` the name `a` (a path without extension, on the same
 // file system): its records are under the new name, and the files of the old
@@ -419,6 +420,10 @@ struct VmxRiparazione {
     // Journals found beside the archive that were not its own: set aside
     // under these names, never played into it.
     QStringList giornali;
+    // Files of the write-ahead mode (its "-wal" and "-shm") found beside
+    // the archive, which never uses that mode: set aside under these names,
+    // never played into it.
+    QStringList wal;
     // The file's own description did not read: its fields and key were
     // taken from the description given (the program's catalogue).
     bool descrizionedata = false;

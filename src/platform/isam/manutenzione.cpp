@@ -11,6 +11,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,13 @@ int passomanutenzione(void*) {
 sqlite3* seguito(sqlite3* db) {
     if (db && durante()) sqlite3_progress_handler(db, 20000, passomanutenzione, nullptr);
     return db;
+}
+
+void (*dopopasso)(int) = nullptr;
+
+// The failure hook's stop between two steps of a repair's replacement.
+void passo(int n) {
+    if (dopopasso) dopopasso(n);
 }
 
 struct Esame {
@@ -319,6 +327,25 @@ QString nomeconservato(const QString& nome, int numero) {
     return nome + QStringLiteral(".danneggiato") + (numero > 1 ? QString::number(numero) : QString());
 }
 
+// The name under which a repair stopped before its end already kept the
+// file `file` itself (the same file under a second name): "" when none.
+// Kept again, it would stand under two names.
+QString giaconservatocome(const QString& file, const QString& nome) {
+    struct stat f;
+    if (::lstat(QFile::encodeName(file).constData(), &f) != 0 || f.st_nlink < 2) return {};
+    const QFileInfo i(nome);
+    const QString prefisso = i.fileName() + QStringLiteral(".danneggiato");
+    for (const QString& n : i.dir().entryList({prefisso + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden)) {
+        if (n.size() > prefisso.size() && !n.mid(prefisso.size()).toUInt()) continue;
+        const QString percorso = i.dir().filePath(n);
+        struct stat c;
+        if (::lstat(QFile::encodeName(percorso).constData(), &c) == 0 && S_ISREG(c.st_mode) && c.st_dev == f.st_dev &&
+            c.st_ino == f.st_ino)
+            return percorso;
+    }
+    return {};
+}
+
 // A folder a repair stopped half-way left, gone (a link in its place is
 // removed, never followed).
 void sgombra(const QString& cartella) {
@@ -352,6 +379,11 @@ qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservat
     // every account that wrote the damaged one writes it too.
     if (!comesostituito(nuovo, file)) return 13;
     bool legato = false;
+    // Kept already by a repair stopped after that step.
+    if (!giafatto && !giaconservatocome(file, nome).isEmpty()) {
+        conservato = giaconservatocome(file, nome);
+        giafatto = true;
+    }
     for (int numero = 1; !giafatto; ++numero) {
         conservato = nomeconservato(nome, numero);
         if (presente(conservato)) continue;
@@ -370,13 +402,16 @@ qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservat
         sincronizzacartella(file);
         return statodaerrno(e);
     };
+    if (legato) passo(1);
     if (spostato && std::rename(giornale.toUtf8().constData(), giornaleconservato.toUtf8().constData()) != 0) {
         spostato = false;
         return disfa(errno);
     }
+    if (spostato) passo(2);
     if (!sincronizzacartella(file)) return disfa(EIO);
     if (std::rename(nuovo.toUtf8().constData(), f.constData()) != 0) return disfa(errno);
     sincronizzacartella(file);
+    passo(3);
     return 0;
 }
 
@@ -410,12 +445,16 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
               const std::function<bool(const VmxRiparazione&)>& conferma, const VmxDescrizioneArchivio& catalogo) {
     messaggio.clear();
     esito = VmxRiparazione{};
-    esito.conservato = nomelibero(nome, QStringLiteral(".danneggiato"));
+    esito.conservato = giaconservatocome(file, nome);
+    if (esito.conservato.isEmpty()) esito.conservato = nomelibero(nome, QStringLiteral(".danneggiato"));
+    // A "-wal" or "-shm" beside it goes aside before anything reads the file.
+    mettidapartewal(file);
     // A commit a crash cut off is played back (or dropped) first, as any
     // workstation's open would, the file as it was kept first: the pages
     // are then read as they stand.
     bool giaconservato = false;
-    esito.giornali = giornaleprima(file, esito.conservato, giaconservato);
+    for (const QString& g : giornaleprima(file, esito.conservato, giaconservato))
+        (tipomessodaparte(g) == Messodaparte::giornale ? esito.giornali : esito.wal) << g;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return 13;
     const qint64 n = f.size();
@@ -469,6 +508,7 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
     f.close();
     if (stato == 0) stato = sostituisci(file, filedati(nuovo), esito.conservato, nome, giaconservato);
     sgombra(cartella);
+    if (stato == 0) passo(4);
     if (stato) {
         messaggio = testofallimento(stato);
         return stato;
@@ -541,6 +581,7 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     // look below reports. The file as it was is kept first; a journal of
     // another archive is set aside unplayed (giornali.cpp).
     QString note;
+    mettidapartewal(file);
     if (presente(file + QStringLiteral("-journal"))) {
         const QString nome = nomearchivio(archivio);
         const QString copia = nomelibero(nome, QStringLiteral(".interrotto"));
@@ -558,8 +599,17 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
                                    "conservato come %1,").arg(copia);
         conservaprimadelgiornale(file, {});
     }
-    for (const QString& g : giornalimessidaparte(file))
-        note += QStringLiteral("Giornale di un altro archivio messo da parte senza applicarlo: %1,").arg(g);
+    for (const QString& g : giornalimessidaparte(file)) {
+        switch (tipomessodaparte(g)) {
+        case Messodaparte::giornale:
+            note += QStringLiteral("Giornale di un altro archivio messo da parte senza applicarlo: %1,").arg(g);
+            break;
+        case Messodaparte::wal:
+            note += QStringLiteral("Giornale WAL messo da parte senza applicarlo: %1,").arg(g);
+            break;
+        case Messodaparte::indicewal: note += QStringLiteral("Indice di un giornale WAL messo da parte: %1,").arg(g); break;
+        }
+    }
     sqlite3* db = seguito(apridb(file, false, stato));
     if (!db) {
         messaggio = note + (stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,"));
@@ -621,6 +671,28 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& ri
 }
 
 void VmxDuranteManutenzione(std::function<void()> f) { durante() = std::move(f); }
+
+void VmxDopoPassoRiparazione(void (*f)(int passo)) { dopopasso = f; }
+
+namespace isam {
+
+void sgombrariparazioni(const QString& cartella) {
+    const QDir dir(cartella);
+    for (const QString& c : dir.entryList({QStringLiteral("*.riparazione")}, QDir::Dirs | QDir::NoDotAndDotDot |
+                                                                                   QDir::Hidden | QDir::System)) {
+        const QString nome = dir.filePath(c.left(c.size() - int(qstrlen(".riparazione"))));
+        // A repair at work holds its archive reserved; none is, once the
+        // reservation is taken here.
+        qint32 r = 0;
+        if (QFileInfo::exists(filedati(nome))) {
+            if (VmxRiserva(nome, r) != 0) continue;
+        }
+        sgombra(dir.filePath(c));
+        if (r) VmxLascia(r);
+    }
+}
+
+}  // namespace isam
 
 std::pair<qint64, qint64> VmxAvanzamentoManutenzione() { return avanzamento(); }
 

@@ -402,6 +402,131 @@ std::vector<bool> inordine(const std::vector<QByteArrayView>& chiavi) {
     return dentro;
 }
 
+// A record of the archive's layout `m`, whatever its key, that agrees with
+// itself: the index values it carries are those its fields give (a page
+// torn across a record spoils its end). `valori` is working space.
+bool recorddi(const Meta& m, const std::vector<Colonna>& c, std::vector<QByteArray>& valori) {
+    if (c.size() < 2 || !testo(c[0]) || !blob(c[1])) return false;
+    for (size_t i = 2; i < c.size(); ++i)
+        if (!testo(c[i])) return false;
+    if (!valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori))
+        return false;
+    if (c.size() != valori.size() + 2) return c.size() == 2;
+    for (size_t i = 0; i < valori.size(); ++i)
+        if (c[i + 2].valore != QByteArrayView(valori[i])) return false;
+    return true;
+}
+
+// Whether some leaf page read with `l` holds records of the layout `m` only.
+bool fogliedirecord(const Lettore& l, const Meta& m) {
+    std::vector<Cella> celle;
+    std::vector<Colonna> c;
+    std::vector<QByteArray> valori;
+    QByteArray buffer;
+    for (quint32 p = 1; p <= l.pagine(); ++p) {
+        quint8 t = 0;
+        quint32 destro = 0;
+        if (l.tipo(p) != 10 || !l.leggi(p, t, celle, destro) || celle.empty()) continue;
+        bool tutti = true;
+        for (const Cella& cella : celle) {
+            QByteArrayView v;
+            tutti = l.carico(cella, v, buffer) && colonne(v, c) && recorddi(m, c, valori);
+            if (!tutti) break;
+        }
+        if (tutti) return true;
+    }
+    return false;
+}
+
+// The pair (index value, key) of an index entry, as one hashed value.
+quint64 improntaentrata(QByteArrayView valore, QByteArrayView pk) {
+    return improntachiave(valore) * 31 + improntachiave(pk);
+}
+
+// Drops from `fantasmi` (entries, by their place in `chiavi` and `valori`,
+// whose key no record kept has) those that are a kept record's own entry
+// with its key bytes damaged: the entry carries one of that record's index
+// values, its key is as long and differs in a byte or two, and that
+// record's entry under that value is not among those read. Such a key
+// names a record that never existed: it is no loss.
+//
+// So is an entry whose key, named by it alone, is a byte or two from a lost
+// record's key that some index does not name, nor any entry under the
+// entry's value: where each record has several indexes, the lost record is
+// named by the others, and counted once.
+void scartaentratedanneggiate(const Meta& m, const std::vector<RecordTrovato>& record,
+                              const std::vector<QByteArray>& chiavi, const std::vector<QByteArray>& valori,
+                              const std::set<QByteArray>& persi, std::vector<size_t>& fantasmi) {
+    if (fantasmi.empty() || m.indici.empty()) return;
+    std::vector<quint64> entrate;
+    entrate.reserve(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i) entrate.push_back(improntaentrata(valori[i], chiavi[i]));
+    std::sort(entrate.begin(), entrate.end());
+    // The entries that the kept records lack, by index value.
+    std::multimap<QByteArray, QByteArrayView> senzaentrata;
+    std::vector<QByteArray> v;
+    for (const RecordTrovato& r : record) {
+        if (!valoriindice(m, VmxRecord{QByteArray::fromRawData(r.dati.data(), r.dati.size())}, v)) continue;
+        for (const QByteArray& k : v)
+            if (!std::binary_search(entrate.begin(), entrate.end(), improntaentrata(k, r.pk)))
+                senzaentrata.emplace(k, r.pk);
+    }
+    const auto vicine = [](QByteArrayView a, QByteArrayView b) {
+        if (a.size() != b.size()) return false;
+        int diversi = 0;
+        for (qsizetype i = 0; i < a.size() && diversi <= 2; ++i) diversi += a[i] != b[i];
+        return diversi <= 2;
+    };
+    // An entry met twice (its page reached by two ways) is one entry.
+    {
+        std::set<quint64> viste;
+        fantasmi.erase(std::remove_if(fantasmi.begin(), fantasmi.end(),
+                                      [&](size_t i) { return !viste.insert(improntaentrata(valori[i], chiavi[i])).second; }),
+                       fantasmi.end());
+    }
+    fantasmi.erase(std::remove_if(fantasmi.begin(), fantasmi.end(),
+                                  [&](size_t i) {
+                                      auto [da, a] = senzaentrata.equal_range(valori[i]);
+                                      for (auto it = da; it != a; ++it)
+                                          if (vicine(it->second, chiavi[i])) {
+                                              senzaentrata.erase(it);  // one entry each
+                                              return true;
+                                          }
+                                      return false;
+                                  }),
+                   fantasmi.end());
+    if (fantasmi.empty() || m.indici.size() < 2) return;
+    // The keys lost, and how many entries name each key not kept.
+    std::map<QByteArrayView, std::set<quint64>> nominazioni;
+    for (size_t i : fantasmi) nominazioni[chiavi[i]].insert(improntaentrata(valori[i], chiavi[i]));
+    std::vector<QByteArrayView> perdute(persi.begin(), persi.end());
+    for (const auto& [k, n] : nominazioni) perdute.push_back(k);
+    if (double(perdute.size()) * double(fantasmi.size()) > 1e7) return;
+    // The entries naming a lost key: one that all its indexes name lacks none.
+    const auto nominate = [&](QByteArrayView r) {
+        const auto it = nominazioni.find(r);
+        return it == nominazioni.end() ? size_t(0) : it->second.size();
+    };
+    // Of two such keys each the other's match, one is counted.
+    std::set<QByteArrayView> assorbite, scartate;
+    fantasmi.erase(std::remove_if(fantasmi.begin(), fantasmi.end(),
+                                  [&](size_t i) {
+                                      const QByteArrayView p(chiavi[i]);
+                                      if (nominazioni[p].size() != 1 || assorbite.count(p)) return false;
+                                      for (QByteArrayView r : perdute)
+                                          if (r != p && vicine(r, p) && !assorbite.count(r) && !scartate.count(r) &&
+                                              nominate(r) < m.indici.size() &&
+                                              !std::binary_search(entrate.begin(), entrate.end(),
+                                                                  improntaentrata(valori[i], r))) {
+                                              assorbite.insert(r);
+                                              scartate.insert(p);
+                                              return true;
+                                          }
+                                      return false;
+                                  }),
+                   fantasmi.end());
+}
+
 }  // namespace
 
 void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza,
@@ -460,6 +585,21 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             if (r.count("r")) break;
         }
         if (trovato) r = radici(*trovato);
+    }
+    // A header lost (page 1 is the most written page of a file, the likeliest
+    // torn) with the description: the file is read by the catalogue's
+    // description at the first page size where leaves of the records' table
+    // are found by their form, every cell a record of that layout.
+    if (!trovato && riserva && !riserva->specifica.isEmpty() && !s.intestazione) {
+        for (const Forma& forma : dimensioni) {
+            Lettore l(d, n, forma.dimensione, forma.riservati);
+            if (l.pagine() == 0 || !fogliedirecord(l, *riserva)) continue;
+            s.meta = *riserva;
+            trovato = l;
+            riservati = forma.riservati;
+            r = radici(l);
+            break;
+        }
     }
     if (!trovato) return;
     s.leggibile = true;
@@ -559,20 +699,7 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     QByteArray buffer;
     qint64 scartati = 0;  // records whose key is not one the layer writes
     const auto chiave = [&](QByteArrayView pk) { return chiavevalida(pk, m.lunghezzachiave); };
-    // A record of the archive's layout, whatever its key, that agrees with
-    // itself: the index values it carries are those its fields give (a page
-    // torn across a record spoils its end).
-    const auto record = [&](const std::vector<Colonna>& c) {
-        if (c.size() < 2 || !testo(c[0]) || !blob(c[1])) return false;
-        for (size_t i = 2; i < c.size(); ++i)
-            if (!testo(c[i])) return false;
-        if (!valoriindice(m, VmxRecord{QByteArray::fromRawData(c[1].valore.data(), c[1].valore.size())}, valori))
-            return false;
-        if (c.size() != valori.size() + 2) return c.size() == 2;
-        for (size_t i = 0; i < valori.size(); ++i)
-            if (c[i + 2].valore != QByteArrayView(valori[i])) return false;
-        return true;
-    };
+    const auto record = [&](const std::vector<Colonna>& c) { return recorddi(m, c, valori); };
     for (quint32 p = 1; p <= pagine; ++p) {
         if ((p & 127) == 0 && avanza) avanza(p, pagine);
         if (libera[p]) continue;
@@ -668,6 +795,7 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     // would take one record for another: a chance in billions of billions).
     std::vector<quint64> nominati;
     std::vector<QByteArray> nominatichiavi;
+    std::vector<QByteArray> valorinominati;  // each entry's index value, beside its key
     // The whole index is trusted to name every record only when each page
     // its tree reaches holds entries, each of them one.
     bool autorevole = !indiceintero.empty();
@@ -692,9 +820,11 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
                       chiave(c[1].valore) && !vocedimeta(c[0].valore);
             if (!entrate) break;
             nominatichiavi.push_back(c[1].valore.toByteArray());
+            valorinominati.push_back(c[0].valore.toByteArray());
         }
         if (!entrate) {
             nominatichiavi.resize(primo);
+            valorinominati.resize(primo);
             autorevole = autorevole && !dellintero;
         }
     }
@@ -744,8 +874,11 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
                                         [](const RecordTrovato& a, QByteArrayView b) { return vista(a.pk) < vista(b); });
         return k != s.record.end() && k->pk == chiave;
     };
-    for (QByteArray& k : nominatichiavi)
-        if (!tenuta(k)) mancanti.insert(std::move(k));
+    std::vector<size_t> fantasmi;  // entries naming a key not kept
+    for (size_t i = 0; i < nominatichiavi.size(); ++i)
+        if (!tenuta(nominatichiavi[i])) fantasmi.push_back(i);
+    scartaentratedanneggiate(m, s.record, nominatichiavi, valorinominati, mancanti, fantasmi);
+    for (size_t i : fantasmi) mancanti.insert(std::move(nominatichiavi[i]));
     for (auto it = mancanti.begin(); it != mancanti.end();) it = tenuta(*it) ? mancanti.erase(it) : std::next(it);
     // Records dropped for their key count where no index names what they were.
     s.illeggibili = qint64(mancanti.size()) + (nominati.empty() ? scartati : 0);

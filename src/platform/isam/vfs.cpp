@@ -84,6 +84,14 @@ bool nomesuper(const char* base) {
     return re.match(QLatin1String(base)).hasMatch();
 }
 
+// A name of the write-ahead log mode's files ("-wal", "-shm"). The archives
+// are never in that mode: SQLite is never shown one, never opens, makes or
+// deletes one (giornali.cpp sets them aside, unplayed).
+bool nomewal(const char* z) {
+    const size_t n = std::strlen(z);
+    return n > 4 && (std::strcmp(z + n - 4, "-wal") == 0 || std::strcmp(z + n - 4, "-shm") == 0);
+}
+
 enum class Esito { uguale, mappato, irrisolto };
 
 // Where a name SQLite hands to the layer really is.
@@ -322,8 +330,13 @@ int vapri(sqlite3_vfs* v, sqlite3_filename z, sqlite3_file* f, int flags, int* f
     p->livello = SQLITE_LOCK_NONE;
     p->inizio = 0;
     p->buf = nullptr;
+    if (flags & SQLITE_OPEN_WAL) return SQLITE_CANTOPEN;
     QByteArray vero;
     const bool mappato = z && risolvi(c, z, vero) == Esito::mappato;
+    // What an earlier copy left in the write-ahead mode's files goes aside
+    // before the file is read: SQLite would play a "-wal" into any file
+    // beside it, whatever the file's header says.
+    if (mappato && (flags & SQLITE_OPEN_MAIN_DB)) mettidapartewal(QFile::decodeName(vero));
     if (mappato) {
         // A link in place of the file: refused as the base layer's open
         // through O_NOFOLLOW would refuse it, and named.
@@ -399,6 +412,7 @@ bool svuotagiornale(const char* z) {
 // and then the journal is there whole, and a rollback undoes what was told
 // failed.
 int vcancella(sqlite3_vfs* v, const char* z, int sincronizza) {
+    if (nomewal(z)) return SQLITE_OK;
     Cartella* c = cartelladi(v);
     QByteArray vero;
     if (risolvi(c, z, vero) == Esito::mappato) z = vero.constData();
@@ -413,6 +427,11 @@ int vcancella(sqlite3_vfs* v, const char* z, int sincronizza) {
 }
 
 int vaccesso(sqlite3_vfs* v, const char* z, int modo, int* esito) {
+    // A "-wal" that came after the open is never taken up by a later read.
+    if (nomewal(z)) {
+        *esito = 0;
+        return SQLITE_OK;
+    }
     Cartella* c = cartelladi(v);
     QByteArray vero;
     switch (risolvi(c, z, vero)) {
@@ -631,4 +650,5 @@ void VmxPulisciCartella(const QString& cartella) {
             sqlite3_close_v2(db);
         }
     }
+    sgombrariparazioni(cartella);
 }

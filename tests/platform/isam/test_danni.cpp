@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -22,6 +23,7 @@
 
 #include "filearchivio.h"
 #include "fixture.h"
+#include "platform/isam/guasti.h"
 
 // Named: the tests of this folder are built as one unit.
 namespace danni {
@@ -345,6 +347,15 @@ TEST_F(Danni, DescrizionePersaPresaDalCatalogo) {
     VmxClose(h);
 }
 
+// The records read through the open handle `h`, in key order.
+int contaaperto(qint32 h) {
+    QString t, p;
+    VmxRecord r;
+    int n = 0;
+    while (VmxGet(h, 0, 2, "", t, p, r) == 0) ++n;
+    return n;
+}
+
 // A hot journal left by a writer killed in the middle of a large write of
 // `nome`: its pages partly in the file, the old ones in the journal.
 void giornalecaldo(const QString& nome) {
@@ -383,11 +394,7 @@ TEST_F(Danni, GiornaleDiUnAltroArchivioMaiApplicato) {
     scrivifile(file + "-journal", giornale);
     qint32 h = 0;
     ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
-    QString t, p;
-    VmxRecord r;
-    int n = 0;
-    while (VmxGet(h, 0, 2, "", t, p, r) == 0) ++n;
-    EXPECT_EQ(n, int(prima.size()));
+    EXPECT_EQ(contaaperto(h), int(prima.size()));
     VmxClose(h);
     EXPECT_TRUE(letto(file) == sano);
     EXPECT_TRUE(letto(messo + "2") == giornale);
@@ -415,7 +422,7 @@ TEST_F(Danni, GiornaleDiUnAltroArchivioMaiApplicato) {
         const QByteArray ora = letto(file);
         scrivifile(file + "-journal", estraneo);
         ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
-        EXPECT_EQ(VmxGet(h, 0, 2, "", t, p, r), 0);
+        EXPECT_GT(contaaperto(h), 0);
         VmxClose(h);
         EXPECT_TRUE(letto(file) == ora);
         EXPECT_FALSE(QFile::exists(file + "-journal"));
@@ -469,6 +476,342 @@ TEST(DanniDisco, DiscoPienoDettoInParoleCartellaComEra) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), presenti);
     ::close(riempitivo);
     ::umount2(punto.constData(), MNT_DETACH);
+}
+
+// ---- files beside an archive, and damages SQLite does not open ----
+
+// The files a writer in the write-ahead mode (which the program never uses)
+// leaves when killed after a commit: the main file, its "-wal" and "-shm".
+struct FileWal {
+    QByteArray principale, wal, shm;
+};
+
+// A copy of `file` put in that mode by SQLite itself, a commit written to
+// its log and never copied back.
+FileWal walcaldo(const QString& file, const QString& copia) {
+    FileWal w;
+    QFile::remove(copia);
+    EXPECT_TRUE(QFile::copy(file, copia));
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(copia.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; UPDATE r SET dati = dati || x'00'",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFSIGNALED(stato));
+    w.principale = letto(copia);
+    w.wal = letto(copia + "-wal");
+    w.shm = letto(copia + "-shm");
+    EXPECT_GT(w.wal.size(), 32 * 1024);
+    for (const char* f : {"", "-wal", "-shm"}) QFile::remove(copia + f);
+    return w;
+}
+
+// The folder's entries, by name.
+std::string voci(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).join(' ').toStdString();
+}
+
+// The records of `nome` read through the layer; -1 when it does not open.
+int contaconlostrato(const QString& nome) {
+    qint32 h = 0;
+    if (VmxOpen(nome, 0, 3, h, VmxPassword) != 0) return -1;
+    const int n = contaaperto(h);
+    VmxClose(h);
+    return n;
+}
+
+// A "-wal" and "-shm" beside a sound archive, of another archive or of no
+// archive at all: neither an open, nor a posting, nor the verification lets
+// SQLite play them. They are set aside by names that say what they are,
+// told, never deleted; every record stays.
+TEST_F(Danni, WalEShmAccantoMaiApplicati) {
+    const QString altro = dir.filePath("2001ABsd");
+    ASSERT_NO_FATAL_FAILURE(riempi(altro, 300, 3, 1));
+    const FileWal w = walcaldo(altro + ".isd", dir.filePath("copia.isd"));
+    struct Caso {
+        const char* nome;
+        QByteArray wal, shm;
+        bool primalaverifica;
+    };
+    const Caso casi[] = {
+        {"di un altro archivio, aperto", w.wal, w.shm, false},
+        {"di un altro archivio, verificato", w.wal, w.shm, true},
+        {"di byte a caso", QByteArray(70000, '\x5a'), QByteArray(), false},
+        {"solo -shm", QByteArray(), w.shm, false},
+    };
+    const std::string messowal = (nome + ".giornale-wal").toStdString(), messoshm = (nome + ".indice-wal").toStdString();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivifile(file, sano);
+        if (!c.wal.isEmpty()) scrivifile(file + "-wal", c.wal);
+        if (!c.shm.isEmpty()) scrivifile(file + "-shm", c.shm);
+        std::string detto;
+        if (!c.wal.isEmpty()) detto += "Giornale WAL messo da parte senza applicarlo: " + messowal + ",";
+        if (!c.shm.isEmpty()) detto += "Indice di un giornale WAL messo da parte: " + messoshm + ",";
+        if (c.primalaverifica) {
+            EXPECT_EQ(esame(nome), "0 " + detto + "Nessun errore rilevato,");
+        }
+        // Opened, read, posted to.
+        qint32 h = 0;
+        ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+        EXPECT_EQ(contaaperto(h), int(prima.size()));
+        EXPECT_EQ(VmxPut(h, "NUOVO", documento(1), 1), 0);
+        EXPECT_EQ(VmxClose(h), 0);
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        EXPECT_FALSE(QFile::exists(file + "-shm"));
+        EXPECT_EQ(esame(nome), "0 " + (c.primalaverifica ? std::string() : detto) + "Nessun errore rilevato,");
+        Record atteso = prima;
+        atteso["NUOVO"] = documento(1).dati;
+        EXPECT_TRUE(leggi(file) == atteso);
+        EXPECT_TRUE(letto(nome + ".giornale-wal") == c.wal);
+        EXPECT_TRUE(letto(nome + ".indice-wal") == c.shm);
+        QFile::remove(nome + ".giornale-wal");
+        QFile::remove(nome + ".indice-wal");
+    }
+    // One that comes while the archive is open is never taken up either.
+    scrivifile(file, sano);
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 0);
+    scrivifile(file + "-wal", w.wal);
+    scrivifile(file + "-shm", w.shm);
+    EXPECT_EQ(VmxPut(h, "NUOVO", documento(1), 1), 0);
+    EXPECT_EQ(contaaperto(h), int(prima.size()) + 1);
+    EXPECT_EQ(VmxClose(h), 0);
+    EXPECT_TRUE(letto(file + "-wal") == w.wal);
+    EXPECT_EQ(contaconlostrato(nome), int(prima.size()) + 1);
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_TRUE(letto(nome + ".giornale-wal") == w.wal);
+}
+
+// The archive's own copy once put in the write-ahead mode, its log beside
+// it whole, cut or gone: the header's versions say that mode, which no
+// archive of the program has. The file is told damaged with its group, the
+// log set aside unplayed, and the repair keeps every record its pages hold.
+TEST_F(Danni, CopiaPropriaInModoWalRiparata) {
+    const FileWal w = walcaldo(file, dir.filePath("copia.isd"));
+    ASSERT_EQ(w.principale[18], 2);
+    ASSERT_EQ(w.principale[19], 2);
+    const std::string messowal = (nome + ".giornale-wal").toStdString(), messoshm = (nome + ".indice-wal").toStdString();
+    struct Caso {
+        const char* nome;
+        QByteArray wal;
+        bool verificata;
+    };
+    const Caso casi[] = {
+        {"log intero, verificato", w.wal, true},
+        {"log intero, riparato", w.wal, false},
+        {"log tagliato", w.wal.left(w.wal.size() / 2 + 100), true},
+        {"senza log", QByteArray(), true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivifile(file, w.principale);
+        if (!c.wal.isEmpty()) {
+            scrivifile(file + "-wal", c.wal);
+            scrivifile(file + "-shm", w.shm);
+        }
+        EXPECT_EQ(contaconlostrato(nome), -1);
+        qint32 h = 0;
+        EXPECT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 14);
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        QStringList messi;
+        if (!c.wal.isEmpty()) messi << nome + ".giornale-wal" << nome + ".indice-wal";
+        if (c.verificata) {
+            // What the opens set aside is told by the verification.
+            std::string detto;
+            if (!c.wal.isEmpty())
+                detto = "Giornale WAL messo da parte senza applicarlo: " + messowal +
+                        ",Indice di un giornale WAL messo da parte: " + messoshm + ",";
+            EXPECT_EQ(esame(nome), "14 " + detto + "File danneggiato Grp=2,");
+        }
+        const Esito e = ripara(nome);
+        riparato(qint64(prima.size()), e);
+        EXPECT_EQ(e.domande, 0);
+        EXPECT_EQ(e.riparazione.wal, c.verificata ? QStringList() : messi);
+        EXPECT_TRUE(letto(e.riparazione.conservato) == w.principale);
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        EXPECT_FALSE(QFile::exists(file + "-shm"));
+        EXPECT_TRUE(letto(nome + ".giornale-wal") == c.wal);
+        for (const QString& f : QDir(dir.path()).entryList({"2002ABsd.*"}, QDir::Files))
+            if (!f.endsWith(".isd") && !f.endsWith(".lck")) QFile::remove(dir.filePath(f));
+    }
+}
+
+// Header fields SQLite refuses to open by (the write-ahead versions, a
+// schema format out of its range): the file is damaged, listed with its
+// group, and repaired with every record.
+TEST_F(Danni, IntestazioneNonApribileRiparata) {
+    struct Caso {
+        int da;
+        QByteArray byte;
+    };
+    const Caso casi[] = {
+        {18, QByteArray("\x02\x02", 2)},   {18, QByteArray("\x01\x02", 2)},
+        {18, QByteArray("\x02\x01", 2)},   {44, QByteArray("\0\0\0\x05", 4)},
+        {44, QByteArray("\0\0\0\0", 4)},   {44, QByteArray("\xff\xff\xff\xff", 4)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.da) + " " + c.byte.toHex().toStdString());
+        QByteArray b = sano;
+        b.replace(c.da, c.byte.size(), c.byte);
+        scrivifile(file, b);
+        EXPECT_EQ(esame(nome), "14 File danneggiato Grp=2,");
+        qint32 h = 0;
+        EXPECT_EQ(VmxOpen(nome, 0, 3, h, VmxPassword), 14);
+        const Esito e = ripara(nome);
+        riparato(qint64(prima.size()), e);
+        EXPECT_EQ(e.domande, 0);
+        EXPECT_TRUE(letto(e.riparazione.conservato) == b);
+        QFile::remove(e.riparazione.conservato);
+    }
+}
+
+// Where each entry of an index's leaves keeps its primary key: the offset
+// of its first byte, and its length.
+std::vector<std::pair<qsizetype, int>> chiavidellindice(const QByteArray& b, const std::vector<quint32>& foglie) {
+    std::vector<std::pair<qsizetype, int>> out;
+    for (quint32 p : foglie) {
+        const qsizetype base = qsizetype(p - 1) * kPagina;
+        const quint32 celle = be16(b, base + 3);
+        for (quint32 i = 0; i < celle; ++i) {
+            qsizetype o = base + be16(b, base + 8 + 2 * i);
+            quint64 carico = 0, testa = 0, tipok = 0, tipopk = 0;
+            o += varint(b, o, carico);
+            const int nt = varint(b, o, testa);
+            const int nk = varint(b, o + nt, tipok);
+            varint(b, o + nt + nk, tipopk);
+            out.push_back({o + qsizetype(testa) + qsizetype((tipok - 13) / 2), int((tipopk - 13) / 2)});
+        }
+    }
+    return out;
+}
+
+// Only an index's entries damaged in their keys: every record is kept and
+// none is told lost, for a key named only by a damaged entry never was a
+// record. With a page of records lost too, the count is what was lost.
+TEST_F(Danni, ChiaviDellIndiceDanneggiateNonSonoPerdite) {
+    std::map<std::string, std::vector<quint32>> foglieindice;
+    for (const char* indice : {"i1", "i4"}) foglieindice[indice] = pagine(file, indice, "leaf");
+    const std::vector<quint32> foglie = pagine(file, "r", "leaf");
+    for (const char* indice : {"i1", "i4"}) {
+        const std::vector<std::pair<qsizetype, int>> chiavi = chiavidellindice(sano, foglieindice[indice]);
+        ASSERT_GT(chiavi.size(), 300u);
+        struct Caso {
+            size_t entrata;
+            int byte;
+            char valore;
+        };
+        const Caso casi[] = {{7, 7, '9'}, {120, 0, '0'}, {121, 3, 'A'}, {250, 7, char(0xFF)}, {251, 5, '\x01'}};
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(indice) + " " + std::to_string(c.entrata) + "@" + std::to_string(c.byte));
+            QByteArray b = sano;
+            const auto [dove, lunghezza] = chiavi[c.entrata];
+            ASSERT_LT(c.byte, lunghezza);
+            if (b[dove + c.byte] == c.valore) continue;
+            b[dove + c.byte] = c.valore;
+            scrivifile(file, b);
+            const Esito e = ripara(nome);
+            riparato(qint64(prima.size()), e);
+            EXPECT_EQ(e.riparazione.illeggibili, 0);
+            EXPECT_EQ(e.domande, 0);
+            QFile::remove(e.riparazione.conservato);
+        }
+    }
+    // A leaf of the records torn as well: what it held is the loss told.
+    const quint32 foglia = foglie[foglie.size() / 2];
+    int persi = 0;
+    for (const auto& [pk, posto] : dove) persi += posto.pagina == foglia;
+    ASSERT_GT(persi, 0);
+    QByteArray b = sano;
+    b.replace(qsizetype(foglia - 1) * kPagina + 1024, kPagina - 1024, QByteArray(kPagina - 1024, '\0'));
+    for (const char* indice : {"i1", "i4"}) {
+        const auto chiavi = chiavidellindice(sano, foglieindice[indice]);
+        for (size_t k : {30u, 160u, 290u}) b[chiavi[k].first + 7] = b[chiavi[k].first + 7] == '3' ? '4' : '3';
+    }
+    scrivifile(file, b);
+    const Esito e = ripara(nome);
+    riparato(qint64(prima.size()) - persi, e);
+    EXPECT_EQ(e.riparazione.illeggibili, persi);
+    EXPECT_EQ(e.domande, 1);
+}
+
+// Page 1 zeroed, with the pointer arrays of the description's page and of a
+// leaf of the records torn: the file is read at the program's page size by
+// the catalogue's layout, its records' leaves found by their form; every
+// record of an intact page is kept. Without the catalogue it cannot be.
+TEST_F(Danni, PrimaPaginaPersaConAltriDanni) {
+    const std::vector<quint32> foglie = pagine(file, "r", "leaf");
+    const quint32 foglia = foglie[foglie.size() / 3], meta = radice(file, "meta");
+    int persi = 0;
+    for (const auto& [pk, posto] : dove) persi += posto.pagina == foglia;
+    ASSERT_GT(persi, 0);
+    QByteArray b = sano;
+    b.replace(0, kPagina, QByteArray(kPagina, '\0'));
+    for (quint32 p : {foglia, meta}) b.replace(qsizetype(p - 1) * kPagina + 8, 16, QByteArray(16, '\xee'));
+    scrivifile(file, b);
+    EXPECT_EQ(esame(nome), "14 File danneggiato Grp=2,");
+    Esito e = ripara(nome, true, {});
+    EXPECT_EQ(e.stato, 14);
+    EXPECT_EQ(e.messaggio.toStdString(), "Intestazione dell'archivio danneggiata: ripristinare l'archivio dal backup,");
+    EXPECT_TRUE(letto(file) == b);
+    e = ripara(nome);
+    const Record dopo = riparato(qint64(prima.size()) - persi, e);
+    for (const auto& [pk, posto] : dove) EXPECT_EQ(dopo.count(pk), posto.pagina == foglia ? 0u : 1u) << pk.toStdString();
+    EXPECT_TRUE(e.riparazione.descrizionedata);
+    EXPECT_EQ(e.riparazione.illeggibili, persi);
+    EXPECT_EQ(e.domande, 1);
+    EXPECT_TRUE(letto(e.riparazione.conservato) == b);
+}
+
+// A repair stopped between two of its steps (the process gone at once):
+// after the next start and repair the damaged file is kept once, under one
+// name, and no work folder is left.
+int passofermata = 0;
+void fermaalpasso(int passo) {
+    if (passo == passofermata) _exit(7);
+}
+
+TEST_F(Danni, RiparazioneFermataTraIPassi) {
+    QByteArray b = sano;
+    const quint32 foglia = pagine(file, "r", "leaf")[2];
+    b.replace(qsizetype(foglia - 1) * kPagina + 1024, kPagina - 1024, QByteArray(kPagina - 1024, '\0'));
+    int persi = 0;
+    for (const auto& [pk, posto] : dove) persi += posto.pagina == foglia;
+    for (int passo : {1, 3, 4}) {
+        SCOPED_TRACE(passo);
+        scrivifile(file, b);
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            passofermata = passo;
+            VmxDopoPassoRiparazione(fermaalpasso);
+            const Esito e = ripara(nome);
+            _exit(e.stato == 0 ? 0 : 1);
+        }
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        ASSERT_TRUE(WIFEXITED(stato));
+        EXPECT_EQ(WEXITSTATUS(stato), 7);
+        EXPECT_EQ(QFileInfo::exists(nome + ".riparazione"), passo != 4);
+        // The next start, then the repair.
+        VmxPulisciCartella(dir.path());
+        EXPECT_FALSE(QFileInfo::exists(nome + ".riparazione"));
+        if (passo == 1) {
+            const Esito e = ripara(nome);
+            riparato(qint64(prima.size()) - persi, e);
+        }
+        int copie = 0;
+        for (const QString& f : QDir(dir.path()).entryList({"2002ABsd.danneggiato*"}, QDir::Files))
+            copie += letto(dir.filePath(f)) == b;
+        EXPECT_EQ(copie, 1);
+        EXPECT_EQ(voci(dir.path()), "2002ABsd.danneggiato 2002ABsd.isd 2002ABsd.lck");
+        EXPECT_EQ(esame(nome), "0 Nessun errore rilevato,");
+        QFile::remove(nome + ".danneggiato");
+    }
 }
 
 // One damage of a random shape to the sound file `b`; the pages it leaves
