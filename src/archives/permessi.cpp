@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 
 #include <fcntl.h>
@@ -45,7 +46,7 @@ QString permessi(mode_t m) {
 
 // Why a path cannot be written: its modes, an immutable file, a read-only
 // mount.
-enum class Causa { modi, immutabile, solalettura };
+enum class Causa { modi, immutabile, solalettura, condivisione };
 
 // The line of a path this account may not use as it needs, with its cause;
 // "" when it may, or when nothing is there (what a work creates is the
@@ -61,6 +62,30 @@ QString rigavietata(const QString& percorso, int accesso, const QString& comeele
     if (causa == Causa::immutabile) return comeelencato + QStringLiteral(": file immutabile (attributo i)");
     return comeelencato + QStringLiteral(": proprietario ") + nomeutente(st.st_uid) + QStringLiteral(", gruppo ") +
            nomegruppo(st.st_gid) + QStringLiteral(", permessi ") + permessi(st.st_mode);
+}
+
+// Whether a file can really be made in `cartella`: a network share given
+// read only (an SMB share mounted through FUSE) shows modes that allow it,
+// and refuses only when a file is made. A file of a name of its own is made
+// and removed at once; nothing else is touched. "" when it can, else the
+// line that says why.
+QString rigacreazione(const QString& cartella, const QString& comeelencato) {
+    const QByteArray prova = QFile::encodeName(cartella + QStringLiteral("/.vesko-prova-scrittura-") +
+                                               QString::number(::getpid()));
+    const int f = ::open(prova.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (f < 0) {
+        const int e = errno;
+        // One left by a process of the same number killed meanwhile, or
+        // a folder that does not exist yet: not this check's to say.
+        if (e == EEXIST || e == ENOENT) return {};
+        return comeelencato + QStringLiteral(": non vi si possono creare file (") +
+               QString::fromLocal8Bit(std::strerror(e)) + QLatin1Char(')');
+    }
+    // Closed before it is removed: an SMB client refuses to remove a file
+    // that is open.
+    ::close(f);
+    ::unlink(prova.constData());
+    return {};
 }
 
 }  // namespace
@@ -99,6 +124,12 @@ QString rifiutoscrittura(const QStringList& file, const QString& cartella) {
         const QString c = QDir(cartella).absolutePath();
         radice = c;
         aggiungi(c, W_OK | X_OK, c + QStringLiteral("/ (cartella)"));
+        if (righe.isEmpty()) {
+            if (QString r = rigacreazione(c, c + QStringLiteral("/ (cartella)")); !r.isEmpty()) {
+                righe << r;
+                cause.insert(Causa::condivisione);
+            }
+        }
     }
     for (const QString& f : file) {
         const QString assoluto = QFileInfo(f).absoluteFilePath();
@@ -131,6 +162,11 @@ QString rifiutoscrittura(const QStringList& file, const QString& cartella) {
     if (cause.count(Causa::solalettura))
         consigli << QStringLiteral("Il file system della cartella dei dati è montato in sola lettura: chi amministra "
                                    "il computer deve montarlo in lettura e scrittura, poi riprovare");
+    if (cause.count(Causa::condivisione))
+        consigli << QStringLiteral("La cartella dei dati è in sola lettura, anche se i suoi permessi direbbero il "
+                                   "contrario (per esempio una condivisione di rete data in sola lettura): chi "
+                                   "amministra la condivisione deve renderla scrivibile per questo utente, poi "
+                                   "riprovare");
     t += consigli.join(QStringLiteral(". "));
     return t;
 }

@@ -307,6 +307,11 @@ QString segnoripristino(const QString& cartella) {
 }
 
 bool ripristinointerrotto(const QString& cartella) {
+    // What the mark says waits for the look at the other workstations: a
+    // restore at work at one whose locks do not reach this one leaves its
+    // mark with its lock unseen from here, and would be told "interrupted".
+    // Such a workstation writes nothing and says why instead.
+    if (!VmxEsitoPostazioni().isEmpty()) return false;
     // The mark looked at again after the lock: a restore that ended whole
     // meanwhile has taken it away.
     const QString segno = segnoripristino(cartella);

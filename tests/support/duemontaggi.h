@@ -110,7 +110,7 @@ private:
 
 // A data folder holding the archive "prova", with what the tests of the
 // presence read of it once the workstations are done.
-class CartellaDati : public ::testing::Test {
+class PresenzeProva : public ::testing::Test {
 protected:
     void TearDown() override {
         // This process's own look at the records may have found a
@@ -146,7 +146,7 @@ protected:
     QString dati;
 };
 
-class DueMontaggi : public CartellaDati {
+class DueMontaggi : public PresenzeProva {
 protected:
     void SetUp() override {
         if (!QFileInfo::exists("/dev/fuse")) GTEST_SKIP() << "/dev/fuse assente: nessun montaggio FUSE possibile qui";
@@ -167,7 +167,7 @@ protected:
         ASSERT_EQ(VmxCreate(dati + "/prova", 10, 0, 0, 0, "x10$,$"), 0);
     }
     void TearDown() override {
-        CartellaDati::TearDown();
+        PresenzeProva::TearDown();
         for (const QString& m : montati) QProcess::execute("fusermount3", {"-u", m});
     }
 

@@ -223,6 +223,11 @@ QString testoilleggibile(const QString& percorso, int e) {
                           "condivisione della cartella e avviare di nuovo il programma");
 }
 
+// A record that cannot be made because the folder is not there (removed
+// while the workstation works in it, or never made): nothing can be written
+// there either, and every write says so by itself.
+bool cartellasparita(int e) { return e == ENOENT || e == ENOTDIR; }
+
 // This workstation's record in `dove`, made under its final name (an SMB
 // client refuses to rename a file that is open): its lock taken first, then
 // its contents written whole and synced. A look that comes between finds it
@@ -448,7 +453,7 @@ void rifai() {
     QString nome;
     const int nuovo = nuovorecord(dove, nome);
     if (nuovo < 0) {
-        separa(testorecord(dove, errno));
+        if (!cartellasparita(errno)) separa(testorecord(dove, errno));
         return;
     }
     {
@@ -475,7 +480,9 @@ void batti(const QString& dove) {
         record = f >= 0 ? nome : QString();
     }
     if (f < 0) {
-        separa(testorecord(dove, e));
+        if (!cartellasparita(e)) separa(testorecord(dove, e));
+        std::lock_guard<std::mutex> g(mutex);
+        if (stato == osservazione) stato = libera;
     } else {
         std::vector<Osservato> o = liberi(dove, nome);
         if (!o.empty()) osserva(o, dove, true);

@@ -17,7 +17,7 @@
 // The server's disk holds the folder; the server and two mounts of its share
 // are the test's own. Where they cannot be had the test fails, never skips:
 // the machine that runs the tests installs them (scripts/install-deps).
-class PostazioniSmb : public CartellaDati {
+class PostazioniSmb : public PresenzeProva {
 protected:
     void SetUp() override {
         ASSERT_TRUE(base.isValid());
@@ -32,7 +32,7 @@ protected:
         ASSERT_FALSE(b.isEmpty()) << server->errore().toStdString();
     }
     void TearDown() override {
-        CartellaDati::TearDown();
+        PresenzeProva::TearDown();
         server.reset();
     }
 
