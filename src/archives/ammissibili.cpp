@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "archives/date.h"
-#include "archives/variabili.h"
 
 namespace {
 
@@ -44,9 +43,6 @@ bool numeroammesso(const QString& testo, int cifre, qint64 minimo) {
     }
     return n >= minimo;
 }
-
-QString testodatanonvalida() { return QStringLiteral("La data inserita non è valida"); }
-QString testodatafuorianno() { return QStringLiteral("La data deve essere dell'anno ") + annolavoro; }
 
 QString testonumerononvalido() { return QStringLiteral("Il numero inserito non è valido"); }
 QString testomodificato(const QString& soggetto, const QString& azione) {

@@ -16,11 +16,8 @@ bool interoammesso(double valore, int cifre, qint64 minimo = 1);
 // "00007" fit five digits; "-3", "100000", "1.5", "7a" and "" do not.
 bool numeroammesso(const QString& testo, int cifre, qint64 minimo = 1);
 
-// The texts of the refusals (title "Errore").
-QString testodatanonvalida();
-// A real date of another year than the working one: "La data deve essere
-// dell'anno 2014".
-QString testodatafuorianno();
+// The texts of the refusals (title "Errore"); a date's are with the date
+// check (date.h).
 QString testonumerononvalido();
 // A revision whose document or registration another workstation changed
 // since the window loaded it.

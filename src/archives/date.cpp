@@ -1,8 +1,10 @@
 #include "archives/date.h"
 
-#include "archives/ammissibili.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
+
+QString testodatanonvalida() { return QStringLiteral("La data inserita non è valida"); }
+QString testodatafuorianno() { return QStringLiteral("La data deve essere dell'anno ") + annolavoro; }
 
 namespace {
 

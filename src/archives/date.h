@@ -12,6 +12,12 @@ bool controlladataanno(QString& data);
 // The same for dates that must lie between 1950 and 2050.
 bool controlladata(QString& data);
 
+// The texts of a date's refusals (title "Errore"): "La data inserita non è
+// valida"; a real date of another year than the working one, "La data deve
+// essere dell'anno 2014".
+QString testodatanonvalida();
+QString testodatafuorianno();
+
 // dd/mm/yyyy -> yyyymmdd. Characters are taken by position, nothing is checked.
 QString dataachiave(const QString& data);
 // yyyymmdd -> ddmmyyyy.

@@ -49,12 +49,3 @@ bool ragionesocialevuota(QLineEdit* nome) {
     nome->setFocus();
     return true;
 }
-
-// A program without windows (a tool, a benchmark) has no pointer to change.
-static bool conpuntatore() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
-Clessidra::Clessidra() {
-    if (conpuntatore()) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-Clessidra::~Clessidra() {
-    if (conpuntatore()) QApplication::restoreOverrideCursor();
-}

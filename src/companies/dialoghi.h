@@ -1,7 +1,6 @@
 #pragma once
 // Small builders the company windows share: the plain text box, the modal
-// window with OK and cancel, the years of a company, the empty name; and the
-// hourglass pointer of every long work.
+// window with OK and cancel, the years of a company, the empty name.
 #include <QString>
 
 class QComboBox;
@@ -26,11 +25,3 @@ void riempianni(QComboBox* anni, const QString& nome, qint16 posizione, const QS
 // the name is empty.
 bool ragionesocialevuota(QLineEdit* nome);
 
-// The hourglass pointer for the length of a scope.
-class Clessidra {
-public:
-    Clessidra();
-    ~Clessidra();
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};

@@ -13,7 +13,6 @@
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
-#include "printing/documento.h"
 #include "shell/mdiform1.h"
 
 namespace {
@@ -190,6 +189,14 @@ void ANTEP::resizeEvent(QResizeEvent* e) {
     const int larghezza = width() - r.left() - r.top();
     vsPrinter->resize(larghezza > 0 ? larghezza : r.width(), altezza > 0 ? altezza : r.height());
 }
+
+namespace {
+stampa::Risultato esito;
+}
+
+const stampa::Risultato& esitodocumento() { return esito; }
+
+void impostaesitodocumento(const stampa::Risultato& r) { esito = r; }
 
 ANTEP* antep() {
     if (!finestraregistrata("ANTEP")) registrafinestra("ANTEP", [] { return new ANTEP; });

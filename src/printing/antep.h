@@ -3,6 +3,8 @@
 // written (printing/documento.h) on its print surface.
 #include <QDialog>
 
+#include "platform/print/superficie.h"
+
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -44,6 +46,16 @@ private:
 
 // The window, loaded (hidden) when it is not.
 ANTEP* antep();
+
+// What became of the document begun last (printing/documento.h): sent from
+// the end of the document or from its preview, or nessuno (a preview closed
+// without printing). A caller marks its print as done (a register's final
+// mark, a document's print offer) only when it is not `mancata()`: the user
+// was told why.
+const stampa::Risultato& esitodocumento();
+// The document's outcome: set as it begins and ends, and by the preview's
+// print when it is tried.
+void impostaesitodocumento(const stampa::Risultato& r);
 
 // A whole number as the pattern "###" writes it: nothing for 0.
 QString formato3(int n);

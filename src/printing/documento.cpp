@@ -7,12 +7,8 @@
 #include "platform/ui/ui.h"
 #include "printing/antep.h"
 
-namespace {
-stampa::Risultato esito;
-}
-
 void iniziadocumento(bool anteprima) {
-    esito = {};
+    impostaesitodocumento({});
     SuperficieStampa* s = antep()->vsPrinter;
     s->impostaanteprima(anteprima);
     s->iniziadocumento();
@@ -30,13 +26,13 @@ void nuovapagina() { antep()->vsPrinter->nuovapagina(); }
 void finiscidocumento() {
     SuperficieStampa* s = antep()->vsPrinter;
     s->finedocumento();
-    esito = s->esito();
+    impostaesitodocumento(s->esito());
 }
 
 void stampadopodialogo() {
     SuperficieStampa* s = antep()->vsPrinter;
     s->stampaconfinestra();
-    esito = s->esito();
+    impostaesitodocumento(s->esito());
 }
 
 void concludianteprima(bool anteprima) {
@@ -71,9 +67,5 @@ const stampa::Risultato& stampapagine(const std::vector<QStringList>& pagine, bo
     scrivipagine(pagine);
     ui::impostapuntatore(ui::normale);
     chiudidocumento(anteprima);
-    return esito;
+    return esitodocumento();
 }
-
-const stampa::Risultato& esitodocumento() { return esito; }
-
-void impostaesitodocumento(const stampa::Risultato& r) { esito = r; }

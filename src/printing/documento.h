@@ -28,13 +28,8 @@ void concludianteprima(bool anteprima);
 void stampadopodialogo();
 // Both at once: the preview shows when `anteprima`.
 void chiudidocumento(bool anteprima);
-// What became of the document begun last: sent from the end of the document
-// or from its preview, or nessuno (a preview closed without printing). A
-// caller marks its print as done (a register's final mark, a document's
-// print offer) only when it is not `mancata()`: the user was told why.
-const stampa::Risultato& esitodocumento();
-// The preview's print, recorded as the document's when it is tried.
-void impostaesitodocumento(const stampa::Risultato& r);
+// What became of the document begun last (esitodocumento) is kept by the
+// preview window, which prints it too (printing/antep.h).
 
 // The characters a line of a document begun now holds across its page at
 // the print font (`fontstampa`, `dimensionefont`): what a report whose lines

@@ -249,7 +249,7 @@ void Back1::Command1_Click() {
         qint16 esito = 0;
         QString rifiuto;
         {
-            Clessidra clessidra;
+            ui::Clessidra clessidra;
             SoloAnnulla solo(this, Command2);
             esito = salvaarchivi(filebackup(text1->text()), voci, a.eventi(),
                                  commentobackup(Combo2->currentText(), codice, Check3->isChecked()), &rifiuto);
@@ -374,7 +374,7 @@ void Back2::Command2_Click() {
         inripristino = &a;
         EsitoRipristino esito;
         {
-            Clessidra clessidra;
+            ui::Clessidra clessidra;
             SoloAnnulla solo(this, Command3);
             esito = ripristinaarchivi(text1->text(), alternativa ? text2->text() : dirdati, a.eventi(),
                                       Check1->isChecked(), a.accordo());

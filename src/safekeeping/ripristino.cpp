@@ -169,131 +169,134 @@ QString testoaltracartella(const QString& origine, const QString& inuso) {
            QStringLiteral(": ripristinarlo nella cartella in uso ") + inuso + QLatin1Char('?');
 }
 
-EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
-                                 bool comuni, const AvanzamentoAccordo& accordo) {
-    EsitoRipristino esito;
-    // Held to the end: a backup, another restore or a maintenance run at
-    // another workstation waits for it, or this one for them and then
-    // replaces nothing. Its life also tells the mark of this restore from
-    // that of one that stopped.
-    const LavoroArchivi lavoro(destinazione, Lavoro::ripristino);
-    if (!lavoro.preso()) {
-        esito.codice = codicezip::altro;
-        esito.rifiuto = lavoro.rifiuto();
-        return esito;
-    }
-    VmxPulisciCartella(QDir::cleanPath(destinazione));
-    // Run again after a stop, the restore tells what the whole one would
-    // have: the mark keeps what that is measured against.
-    MemoriaRipristino memoria(destinazione, filezip);
-    // The archives of the data folder the backup was made from, under
-    // whatever path that folder had there.
-    const QString prefisso = prefissobackup(filezip);
+QString PianoRipristino::archivio(const QString& voce) const {
     // Only archives, as the backup writes them: "<name>.isd" directly in the
     // data directory, the name without dots. A journal or a lock file from
     // a zip would damage or unlock an archive; anything else is no archive.
-    const auto archivio = [prefisso](const QString& voce) -> QString {
-        if (!voce.startsWith(prefisso)) return {};
-        const QString resto = voce.mid(prefisso.size());
-        if (resto.contains(QLatin1Char('/')) || !nomedatiarchivio(resto)) return {};
-        return resto.chopped(4) + QStringLiteral(".isd");
-    };
-    const QString cartella = QDir(destinazione).absolutePath() + QLatin1Char('/');
-    const auto valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
+    if (!voce.startsWith(prefisso)) return {};
+    const QString resto = voce.mid(prefisso.size());
+    if (resto.contains(QLatin1Char('/')) || !nomedatiarchivio(resto)) return {};
+    return resto.chopped(4) + QStringLiteral(".isd");
+}
 
+bool esclusioneripristino(const LavoroArchivi& lavoro, const QString& destinazione, EsitoRipristino& esito) {
+    if (!lavoro.preso()) {
+        esito.codice = codicezip::altro;
+        esito.rifiuto = lavoro.rifiuto();
+        return false;
+    }
+    VmxPulisciCartella(QDir::cleanPath(destinazione));
+    return true;
+}
+
+PianoRipristino contenutoripristino(const QString& filezip, const QString& destinazione, bool comuni) {
+    PianoRipristino p;
+    // The archives of the data folder the backup was made from, under
+    // whatever path that folder had there.
+    p.prefisso = prefissobackup(filezip);
+    p.destinazione = destinazione;
+    p.cartella = QDir(destinazione).absolutePath() + QLatin1Char('/');
+    const auto archivio = [&p](const QString& voce) { return p.archivio(voce); };
     // A company's backup: the installation archives the folder has are
     // left, or (asked) the register, the VAT table and the payment
     // conditions merged record by record and the others replaced. A backup
     // of every archive over a folder that also holds companies it does not
     // bring merges them the same way, so that those stay listed.
-    const ContenutoBackup contenuto = contenutobackup(filezip);
-    const QStringList delbackup = aziendedelbackup(filezip, contenuto, archivio);
-    const bool unire = comuni || (contenuto.tutti && altreaziende(cartella, delbackup));
-    QSet<QString> lasciate, daunire;
-    QStringList lasciati, uniti;
+    p.contenuto = contenutobackup(filezip);
+    p.delbackup = aziendedelbackup(filezip, p.contenuto, archivio);
+    p.unire = comuni || (p.contenuto.tutti && altreaziende(p.cartella, p.delbackup));
     // The backup's register, left, is still read aside for the company's own
     // slot.
-    QString registro;
-    if (!contenuto.tutti || unire) {
+    if (!p.contenuto.tutti || p.unire) {
         for (const QString& voce : vocizip(filezip)) {
             const QString nome = archivio(voce);
-            if (nome.isEmpty() || !archiviocomune(nome) || !QFileInfo::exists(cartella + nome)) continue;
-            if (unire && !unitoarecord(nome)) continue;
-            (unire ? daunire : lasciate).insert(voce);
-            (unire ? uniti : lasciati) << nome.chopped(4);
-            if (!unire && nome == QLatin1String("dataz.isd")) registro = voce;
+            if (nome.isEmpty() || !archiviocomune(nome) || !QFileInfo::exists(p.cartella + nome)) continue;
+            if (p.unire && !unitoarecord(nome)) continue;
+            (p.unire ? p.daunire : p.lasciate).insert(voce);
+            (p.unire ? p.uniti : p.lasciati) << nome.chopped(4);
+            if (!p.unire && nome == QLatin1String("dataz.isd")) p.registro = voce;
         }
     }
-    const auto fallito = [&esito](const EsitoEstrazione& e) {
-        static_cast<EsitoEstrazione&>(esito) = e;
-        return esito;
-    };
-
     // The years the backup brings back, and their neighbours in the folder,
     // which stay: those must be sound and free, since the restore ends by
     // bringing the years to agree on what the carry-overs carried.
-    QStringList restituiti;
     for (const QString& voce : vocizip(filezip))
-        if (const QString nome = archivio(voce); !nome.isEmpty() && !lasciate.contains(voce) && !daunire.contains(voce))
-            restituiti << nome;
-    const std::vector<EsercizioAzienda> anni = annidegliarchivi(restituiti);
-    const std::vector<EsercizioAzienda> vicini = annivicini(cartella, anni);
+        if (const QString nome = archivio(voce);
+            !nome.isEmpty() && !p.lasciate.contains(voce) && !p.daunire.contains(voce))
+            p.restituiti << nome;
+    p.anni = annidegliarchivi(p.restituiti);
+    p.vicini = annivicini(p.cartella, p.anni);
+    return p;
+}
+
+ComuniAParte::~ComuniAParte() {
+    if (!rimuovere.isEmpty()) QDir(rimuovere).removeRecursively();
+}
+
+bool estraiaparte(const QString& filezip, const PianoRipristino& piano, const EventiZip& eventi, ComuniAParte& aparte,
+                  SlotDaRiportare& slot, EsitoRipristino& esito) {
+    const QString& cartella = piano.cartella;
     // Everything it will replace, merge or agree, written by this account:
     // else it says so before the folder changes. The register left as it is
     // still gets back the company's slot.
-    const QStringList scritti = registro.isEmpty() ? uniti : uniti + QStringList{QStringLiteral("dataz")};
-    if (const QString rifiuto = rifiutoscritturaripristino(cartella, restituiti, scritti, anni, vicini);
+    const QStringList scritti =
+        piano.registro.isEmpty() ? piano.uniti : piano.uniti + QStringList{QStringLiteral("dataz")};
+    if (const QString rifiuto =
+            rifiutoscritturaripristino(cartella, piano.restituiti, scritti, piano.anni, piano.vicini);
         !rifiuto.isEmpty()) {
         esito.codice = codicezip::altro;
         esito.rifiuto = rifiuto;
-        return esito;
+        return false;
     }
     // What a restore killed part-way left, whichever account ran it.
-    pulisciavanzi(destinazione, "ripristino");
-
+    pulisciavanzi(piano.destinazione, "ripristino");
+    const auto fallito = [&esito](const EsitoEstrazione& e) {
+        static_cast<EsitoEstrazione&>(esito) = e;
+        return false;
+    };
     // The copies of the archives to merge, extracted and checked aside before
     // anything is replaced.
-    std::optional<Temporanei> aparte;
-    struct Rimuovi {
-        QString cartella;
-        ~Rimuovi() {
-            if (!cartella.isEmpty()) QDir(cartella).removeRecursively();
-        }
-    } rimuovi;
-    if (!daunire.isEmpty() || !registro.isEmpty()) {
+    if (!piano.daunire.isEmpty() || !piano.registro.isEmpty()) {
         EsitoEstrazione e;
-        aparte.emplace(cartella + QStringLiteral("comuni"), "ripristino");
-        if (!aparte->valido() || !QDir().mkdir(aparte->nome())) {
+        aparte.temporanei.emplace(cartella + QStringLiteral("comuni"), "ripristino");
+        if (!aparte.temporanei->valido() || !QDir().mkdir(aparte.temporanei->nome())) {
             e.codice = codicezip::scrittura;
             return fallito(e);
         }
-        rimuovi.cartella = aparte->nome();
+        aparte.rimuovere = aparte.temporanei->nome();
         Estrazione b;
-        b.destinazione = aparte->nome();
-        b.nomefile = [&](const QString& voce) {
-            return daunire.contains(voce) || voce == registro ? archivio(voce) : QString();
+        b.destinazione = aparte.temporanei->nome();
+        b.nomefile = [&piano](const QString& voce) {
+            return piano.daunire.contains(voce) || voce == piano.registro ? piano.archivio(voce) : QString();
         };
-        b.valido = valido;
+        b.valido = [](const QString& temporaneo, const QString&) { return VmxVerificaCopia(temporaneo) == 0; };
         e = estraizip(filezip, b, eventi);
         if (e.codice != codicezip::fatto) {
             e.scartate.clear();
             return fallito(e);
         }
     }
-    SlotDaRiportare slot;
-    if (!registro.isEmpty()) {
-        slot = slotdariportare(cartella, aparte->nome() + QLatin1Char('/'), contenuto.azienda);
+    if (!piano.registro.isEmpty()) {
+        slot = slotdariportare(cartella, aparte.cartella(), piano.contenuto.azienda);
         if (!slot.letto || !slot.rifiuto.isEmpty()) {
             esito.codice = slot.letto ? codicezip::altro : codicezip::lettura;
             esito.rifiuto = slot.rifiuto;
-            return esito;
+            return false;
         }
     }
+    return true;
+}
 
+bool sostituisciarchivi(const QString& filezip, const PianoRipristino& piano, const EventiZip& eventi,
+                        MemoriaRipristino& memoria, std::optional<StatoRiporti>& prima, EsitoRipristino& esito) {
+    const QString& cartella = piano.cartella;
+    const std::vector<EsercizioAzienda>& anni = piano.anni;
+    const std::vector<EsercizioAzienda>& vicini = piano.vicini;
+    const QStringList& restituiti = piano.restituiti;
     if (const QString rifiuto = rifiutoaccordo(cartella, vicini); !rifiuto.isEmpty()) {
         esito.codice = codicezip::altro;
         esito.rifiuto = rifiuto;
-        return esito;
+        return false;
     }
     // Their every page read meanwhile: a year that does not read stops the
     // restore before anything is replaced.
@@ -309,7 +312,6 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         std::async(std::launch::async, [cartella, anni, restituiti] { return statoriporti(cartella, anni, restituiti); });
     // The agreement's other reads, made meanwhile too.
     LettureAvanti avanti(cartella, anni);
-    std::optional<StatoRiporti> prima;
     const auto letto = [&] {
         if (prima) return;
         // The window served meanwhile, as the extraction serves it.
@@ -326,7 +328,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     };
     {
         Estrazione e;
-        e.destinazione = destinazione;
+        e.destinazione = piano.destinazione;
         // Each archive replaced is held against every workstation from its
         // check to the end of the replacements: one opened in between would
         // be written in the file replaced.
@@ -335,8 +337,8 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
             letto();
             return riservati.riserva(file) != 15;
         };
-        e.nomefile = [&](const QString& voce) {
-            return lasciate.contains(voce) || daunire.contains(voce) ? QString() : archivio(voce);
+        e.nomefile = [&piano](const QString& voce) {
+            return piano.lasciate.contains(voce) || piano.daunire.contains(voce) ? QString() : piano.archivio(voce);
         };
         // Each archive out is read for the agreement while it is checked.
         e.valido = [&avanti](const QString& temporaneo, const QString& obiettivo) {
@@ -357,51 +359,81 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
         esito.codice = codicezip::altro;
         esito.rifiuto = illeggibile;
         esito.estratte.clear();
-        return esito;
+        return false;
     }
-    for (const QString& voce : lasciate) esito.scartate.removeAll(voce);
-    for (const QString& voce : daunire) esito.scartate.removeAll(voce);
+    for (const QString& voce : piano.lasciate) esito.scartate.removeAll(voce);
+    for (const QString& voce : piano.daunire) esito.scartate.removeAll(voce);
     // A journal left by a writer that crashed belongs to the file replaced:
     // rolled back into the restored one it would damage it.
     for (const QString& f : esito.estratte) QFile::remove(f + QStringLiteral("-journal"));
-    if (esito.codice != codicezip::fatto) return esito;
-    if (!daunire.isEmpty()) {
+    return esito.codice == codicezip::fatto;
+}
+
+bool unisciripristino(const PianoRipristino& piano, const ComuniAParte& aparte, const SlotDaRiportare& slot,
+                      EsitoRipristino& esito) {
+    if (!piano.daunire.isEmpty()) {
+        QStringList uniti = piano.uniti;
         uniti.sort();
-        if (!unisciarchivicomuni(cartella, aparte->nome() + QLatin1Char('/'), uniti, delbackup, esito.mantenuti)) {
+        if (!unisciarchivicomuni(piano.cartella, aparte.cartella(), uniti, piano.delbackup, esito.mantenuti)) {
             // The mark stays: a restore run again takes them back.
             esito.codice = codicezip::scrittura;
             esito.mantenuti.clear();
-            return esito;
+            return false;
         }
     }
     // Run again after a stop, the restore finds the slot empty still, or
     // written.
-    if (slot.riportare && !riportaslot(cartella, contenuto.azienda, slot, esito.mantenuti)) {
+    if (slot.riportare && !riportaslot(piano.cartella, piano.contenuto.azienda, slot, esito.mantenuti)) {
         esito.codice = codicezip::scrittura;
         esito.mantenuti.clear();
-        return esito;
+        return false;
     }
-    // Each open item open in exactly one year, whatever moment each year
-    // came back from. Not agreed, the restore is not ended: its mark stays
-    // and the restore run again agrees them.
+    return true;
+}
+
+bool accordaripristino(const PianoRipristino& piano, const StatoRiporti& prima, MemoriaRipristino& memoria,
+                       const AvanzamentoAccordo& accordo, EsitoRipristino& esito) {
     std::vector<AccordoAnni> accordi;
     RipresaAccordo* const ripresa = memoria.accordo();
-    if (QString rifiuto; !accordaanni(cartella, anni, *prima, accordi, rifiuto, accordo, ripresa)) {
+    if (QString rifiuto; !accordaanni(piano.cartella, piano.anni, prima, accordi, rifiuto, accordo, ripresa)) {
         esito.codice = codicezip::scrittura;
         esito.rifiuto = rifiuto;
         esito.mantenuti.clear();
-        return esito;
+        return false;
     }
     esito.mantenuti << righeaccordo(accordi, ripresa->ignoto);
     esito.contraddizioni = contraddizioniaccordo(accordi);
-    if (!lasciati.isEmpty()) {
+    if (!piano.lasciati.isEmpty()) {
         QStringList nomi;
         for (const auto& [codice, nome] : nomicomuni())
-            if (lasciati.contains(QString::fromLatin1(codice))) nomi << QString::fromUtf8(nome);
+            if (piano.lasciati.contains(QString::fromLatin1(codice))) nomi << QString::fromUtf8(nome);
         esito.mantenuti.prepend(QStringLiteral("Archivi comuni a tutte le aziende lasciati come sono: ") +
                                 nomi.join(QStringLiteral(", ")));
     }
-    memoria.togli();
+    return true;
+}
+
+void concludiripristino(MemoriaRipristino& memoria) { memoria.togli(); }
+
+EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
+                                 bool comuni, const AvanzamentoAccordo& accordo) {
+    EsitoRipristino esito;
+    // Held to the end. Its life also tells the mark of this restore from
+    // that of one that stopped.
+    const LavoroArchivi lavoro(destinazione, Lavoro::ripristino);
+    if (!esclusioneripristino(lavoro, destinazione, esito)) return esito;
+    // Run again after a stop, the restore tells what the whole one would
+    // have: the mark keeps what that is measured against.
+    MemoriaRipristino memoria(destinazione, filezip);
+    const PianoRipristino piano = contenutoripristino(filezip, destinazione, comuni);
+    ComuniAParte aparte;
+    SlotDaRiportare slot;
+    if (!estraiaparte(filezip, piano, eventi, aparte, slot, esito)) return esito;
+    std::optional<StatoRiporti> prima;
+    if (!sostituisciarchivi(filezip, piano, eventi, memoria, prima, esito)) return esito;
+    if (!unisciripristino(piano, aparte, slot, esito)) return esito;
+    if (!accordaripristino(piano, *prima, memoria, accordo, esito)) return esito;
+    concludiripristino(memoria);
     return esito;
 }
 

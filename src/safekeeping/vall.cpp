@@ -198,7 +198,7 @@ void Vall::Command1_Click() {
     // the rebuild, which writes, is refused before it starts.
     if (tipo_ != Tipo::verifica && !scritturaconsentita(filedegliarchivi(archiviverifica()), dirdati)) return;
     {
-        Clessidra clessidra;
+        ui::Clessidra clessidra;
         CinqueChiusi chiusi(posizioniverifica);
         int errori = 0;
         QStringList inuso;
@@ -285,7 +285,7 @@ void Vall3::Command1_Click() {
     CinqueChiusi chiusi(posizioniverifica);
     QString messaggio;
     {
-        Clessidra clessidra;
+        ui::Clessidra clessidra;
         ui::Progresso progresso(this, QStringLiteral("Verifica dell'archivio in corso"));
         const ServiziDurante servizi([&] { progresso.avanza(0, 1); });
         qint32 risultato = 0;

@@ -12,6 +12,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
+#include "printing/antep.h"
 #include "printing/documento.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_settlement/campiliquidazione.h"

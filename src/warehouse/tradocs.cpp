@@ -12,7 +12,6 @@
 #include <map>
 #include <set>
 
-#include "companies/dialoghi.h"
 #include "year_end/finanno.h"
 #include "year_end/ordineriporti.h"
 #include "companies/registroaziende.h"
@@ -448,7 +447,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     recesercizio scritto = bufctr;
     const QString corsa = nuovacorsa(scritto, true);
 
-    Clessidra clessidra;
+    ui::Clessidra clessidra;
     std::vector<qint32> transazione{hpr, archivi.corrente, hct, hma};
     if (archivi.precedente) transazione.push_back(archivi.precedente);
     statoisam = VmxBeginTrans(transazione);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -13,7 +14,6 @@
 #include <QStringList>
 
 #include "companies/archiviazienda.h"
-#include "companies/dialoghi.h"
 #include "year_end/ordineriporti.h"
 #include "archives/archivi.h"
 #include "archives/denaro.h"
@@ -217,7 +217,7 @@ void sgomberaapertura(const QString& anno) {
 }
 
 EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanzamento& avanzamento) {
-    Clessidra clessidra;
+    ui::Clessidra clessidra;
 
     statoisam = bloccarecord(hct, chiaveapertura);
     // Held elsewhere past the wait: another workstation is opening the year.
@@ -496,6 +496,198 @@ EsitoTrasferimento inuso(const QString& anno, QString* rifiuto) {
     return EsitoTrasferimento::inuso;
 }
 
+// Record "1" of the working year's "ct" in `bufctr`, read, and on the first
+// run written, under its lock, held to the commit: the year's identity is
+// known, and two workstations never carry the same deadlines twice.
+class EsercizioBloccato {
+public:
+    EsercizioBloccato() = default;
+    EsercizioBloccato(const EsercizioBloccato&) = delete;
+    EsercizioBloccato& operator=(const EsercizioBloccato&) = delete;
+    ~EsercizioBloccato() {
+        if (preso_) VmxUnlock(hct, uno);
+    }
+    // None when the record is locked and read; else how the run ends.
+    std::optional<EsitoTrasferimento> prendi(QString* rifiuto) {
+        statoisam = bloccarecord(hct, uno);
+        // Another workstation carrying into this year holds it past the wait.
+        if (statoisam == 3) return inuso(annolavoro, rifiuto);
+        if (statoisam != 0) {
+            erroriarchivi(5, 2, 1077);
+            return EsitoTrasferimento::fallito;
+        }
+        preso_ = true;
+        QString trovata, chiave;
+        statoisam = VmxGet(hct, 0, 1, uno, trovata, chiave, bufctr);
+        if (statoisam != 0) {
+            erroriarchivi(5, 2, 1077);
+            return EsitoTrasferimento::fallito;
+        }
+        return std::nullopt;
+    }
+    const QString uno = QStringLiteral("1");
+
+private:
+    bool preso_ = false;
+};
+
+// The archives of the carry-over: the working year's deadlines (the shared
+// handles) and the previous year's, under handles of their own; each closed
+// at the end, a close reported.
+struct ArchiviTrasferimento {
+    qint32 hsdprec = 0, hsfprec = 0;
+    bool sdaperto = false, sfaperto = false;
+    ArchiviTrasferimento() = default;
+    ArchiviTrasferimento(const ArchiviTrasferimento&) = delete;
+    ArchiviTrasferimento& operator=(const ArchiviTrasferimento&) = delete;
+    ~ArchiviTrasferimento() {
+        if (hsdprec) {
+            statoisam = VmxClose(hsdprec);
+            erroriarchivi(3, 17, 2225);
+        }
+        if (hsfprec) {
+            statoisam = VmxClose(hsfprec);
+            erroriarchivi(3, 19, 2230);
+        }
+        if (sdaperto) chiudisd();
+        if (sfaperto) chiudisf();
+    }
+    // Every archive open before anything is written: a half that cannot be
+    // read stops the whole run. False after a reported failure.
+    bool apri(const QString& annoprecedente) {
+        aprisd();
+        if (statoisam != 0) return false;
+        sdaperto = true;
+        aprisf();
+        if (statoisam != 0) return false;
+        sfaperto = true;
+        statoisam =
+            VmxOpen(nomearchivio(QStringLiteral("sd"), annoprecedente, codazienda), 0, 3, hsdprec, VmxPassword);
+        erroriarchivi(2, 17, 2221);
+        if (statoisam != 0) return false;
+        statoisam =
+            VmxOpen(nomearchivio(QStringLiteral("sf"), annoprecedente, codazienda), 0, 3, hsfprec, VmxPassword);
+        erroriarchivi(2, 19, 2226);
+        return statoisam == 0;
+    }
+};
+
+// What the carry-over read to carry, in both halves: the copies to write
+// (raccogli's `aperte`) and the previous year's deadlines to mark.
+struct Raccolta {
+    std::vector<recscadenzacliente> clienti;
+    std::vector<recscadenzafornitore> fornitori;
+    std::vector<DaSegnare<recscadenzacliente>> clientiprecedenti;
+    std::vector<DaSegnare<recscadenzafornitore>> fornitoriprecedenti;
+};
+
+// The carry-over's progress: the walks over the previous year are the
+// run's length.
+struct ConteggioTrasferimento {
+    const ui::Avanzamento& avanzamento;
+    qint64 totale = 0, fatti = 0;
+    // A deadline of the walks dealt with.
+    void passo() { ui::avanza(avanzamento, ++fatti, totale); }
+    // The figures the walks reached told again while the writes go on.
+    void sentito() const { ui::avanza(avanzamento, fatti, totale); }
+};
+
+// The read of the carry-over: the copies the working year holds already,
+// then each half of the previous year walked for its unpaid deadlines not
+// yet carried (raccogli) into `raccolta`, the walks reported to `conteggio`.
+// A posting of the previous year holding a deadline is waited for; one held
+// past the wait stops the run before anything is written. None when all
+// was read; else how the run ends.
+std::optional<EsitoTrasferimento> leggidariportare(const ArchiviTrasferimento& archivi,
+                                                   const QString& annoprecedente, const recesercizio& esercizio,
+                                                   const QString& corsa, bool anteriore,
+                                                   ConteggioTrasferimento& conteggio, Raccolta& raccolta,
+                                                   QString* rifiuto) {
+    // The copies this year holds already, by the key of their originals.
+    CopieRiportate copieclienti, copiefornitori;
+    statoisam = copieriportate(hsd, QStringLiteral("sd"), copieclienti);
+    erroriarchivi(5, 17, 2224);
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+    statoisam = copieriportate(hsf, QStringLiteral("sf"), copiefornitori);
+    erroriarchivi(5, 19, 2229);
+    if (statoisam != 0) return EsitoTrasferimento::fallito;
+    conteggio.totale =
+        conteggio.avanzamento ? quantirecord(archivi.hsdprec) + quantirecord(archivi.hsfprec) : 0;
+    const std::function<void()> passo = [&conteggio] { conteggio.passo(); };
+    ui::avanza(conteggio.avanzamento, 0, conteggio.totale);
+    if (!raccogli(archivi.hsdprec, 17, 2221, esercizio, corsa, anteriore, copieclienti, raccolta.clienti,
+                  raccolta.clientiprecedenti, passo) ||
+        !raccogli(archivi.hsfprec, 19, 2226, esercizio, corsa, anteriore, copiefornitori, raccolta.fornitori,
+                  raccolta.fornitoriprecedenti, passo))
+        return statoisam == 3 ? inuso(annoprecedente, rifiuto) : EsitoTrasferimento::fallito;
+    return std::nullopt;
+}
+
+// The counters' locks before the transaction, as every posting takes
+// its locks: waited for inside it, with the archives held, a posting of
+// this year holding a counter (and the VAT table's lock, which postings
+// of every year wait for) would wait in turn for the transaction to end,
+// and both would give up. Released at the end.
+struct ContatoriBloccati {
+    std::vector<QString> presi;
+    ContatoriBloccati() = default;
+    ContatoriBloccati(const ContatoriBloccati&) = delete;
+    ContatoriBloccati& operator=(const ContatoriBloccati&) = delete;
+    ~ContatoriBloccati() {
+        const qint16 stato = statoisam;
+        for (const QString& c : presi) VmxUnlock(hpr, c);
+        statoisam = stato;
+    }
+    // None when both are held; else how the run ends.
+    std::optional<EsitoTrasferimento> prendi(QString* rifiuto) {
+        for (const auto& [contatore, posizione] : {std::pair{"scaclird", 2222}, std::pair{"scafornrd", 2227}}) {
+            statoisam = bloccarecord(hpr, QString::fromLatin1(contatore));
+            if (statoisam == 3) return inuso(annolavoro, rifiuto);
+            if (statoisam != 0) {
+                erroriarchivi(5, 4, qint16(posizione));
+                return EsitoTrasferimento::fallito;
+            }
+            presi.push_back(QString::fromLatin1(contatore));
+        }
+        return std::nullopt;
+    }
+};
+
+// The writes of the carry-over: deadlines, their numbers, their marks in
+// the previous year and the year's mark all or nothing: a failure leaves
+// the counters as they were and the previous year's deadlines to be carried
+// by the next run. `esercizio` is record "1" of the working year as read,
+// `scritto` as run `corsa` records itself in it. False after a reported
+// failure.
+bool scrivitrasferimento(const ArchiviTrasferimento& archivi, Raccolta& raccolta, bool converti,
+                         const QString& corsa, const recesercizio& esercizio, const recesercizio& scritto,
+                         const QString& uno, const ConteggioTrasferimento& conteggio) {
+    statoisam = VmxBeginTrans({hsd, hsf, hct, hpr, archivi.hsdprec, archivi.hsfprec});
+    erroriarchivi(4, 2, 1085);
+    if (statoisam != 0) return false;
+    // The writes hold the figures the walks reached, the window served.
+    const std::function<void()> sentito = [&conteggio] { conteggio.sentito(); };
+    bool fatto = trasferiscimeta(hsd, raccolta.clienti, "scaclird", {2222, 2223, 17, 2224}, converti,
+                                 archivi.hsdprec, raccolta.clientiprecedenti, corsa, 2221, sentito) &&
+                 trasferiscimeta(hsf, raccolta.fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti,
+                                 archivi.hsfprec, raccolta.fornitoriprecedenti, corsa, 2226, sentito);
+    if (fatto) {
+        // The year records the run with what it carried; one that marked
+        // nothing leaves the year's runs as they were.
+        bufctw = scritto;
+        const auto segnata = [&corsa](const auto& d) { return segnatodallacorsa(d.r.riservato10, corsa); };
+        if (std::none_of(raccolta.clientiprecedenti.begin(), raccolta.clientiprecedenti.end(), segnata) &&
+            std::none_of(raccolta.fornitoriprecedenti.begin(), raccolta.fornitoriprecedenti.end(), segnata))
+            senzacorsa(bufctw, esercizio);
+        // "Run at least once", as before the runs could be repeated.
+        bufctw.scadenzetrasferite = QStringLiteral("n");
+        statoisam = VmxPut(hct, uno, bufctw, 2);
+        erroriarchivi(4, 2, 1085);
+        fatto = statoisam == 0;
+    }
+    return chiuditransazione(fatto, 2, 1085);
+}
+
 }  // namespace
 
 QString testoscadenzarioinuso(const QString& anno) {
@@ -514,27 +706,8 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     case OrdineRiporti::inordine:
     case OrdineRiporti::ripetere: break;
     }
-    // The year's identity is read, and on the first run written, under the
-    // lock of record "1", held to the commit: two workstations never carry
-    // the same deadlines twice.
-    const QString uno = QStringLiteral("1");
-    statoisam = bloccarecord(hct, uno);
-    // Another workstation carrying into this year holds it past the wait.
-    if (statoisam == 3) return inuso(annolavoro, rifiuto);
-    if (statoisam != 0) {
-        erroriarchivi(5, 2, 1077);
-        return EsitoTrasferimento::fallito;
-    }
-    struct Sblocco {
-        const QString& chiave;
-        ~Sblocco() { VmxUnlock(hct, chiave); }
-    } sblocco{uno};
-    QString trovata, chiave;
-    statoisam = VmxGet(hct, 0, 1, uno, trovata, chiave, bufctr);
-    if (statoisam != 0) {
-        erroriarchivi(5, 2, 1077);
-        return EsitoTrasferimento::fallito;
-    }
+    EsercizioBloccato uno;
+    if (const auto esito = uno.prendi(rifiuto)) return *esito;
     // The run's id, in the mark each carried deadline gets in the previous
     // year: a later run carries only what is not marked by a run this year
     // holds.
@@ -544,215 +717,20 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     // Carried by the earlier version: what it carried is recognised first.
     const bool anteriore = riportoanteriore(bufctr, false);
 
-    Clessidra clessidra;
+    ui::Clessidra clessidra;
 
-    // Every archive open before anything is written: a half that cannot be
-    // read stops the whole run.
-    qint32 hsdprec = 0, hsfprec = 0;
-    bool sdaperto = false, sfaperto = false;
-    struct Chiusura {
-        qint32& sd;
-        qint32& sf;
-        bool& sdcorrente;
-        bool& sfcorrente;
-        ~Chiusura() {
-            if (sd) {
-                statoisam = VmxClose(sd);
-                erroriarchivi(3, 17, 2225);
-            }
-            if (sf) {
-                statoisam = VmxClose(sf);
-                erroriarchivi(3, 19, 2230);
-            }
-            if (sdcorrente) chiudisd();
-            if (sfcorrente) chiudisf();
-        }
-    } chiusura{hsdprec, hsfprec, sdaperto, sfaperto};
-    aprisd();
-    if (statoisam != 0) return EsitoTrasferimento::fallito;
-    sdaperto = true;
-    aprisf();
-    if (statoisam != 0) return EsitoTrasferimento::fallito;
-    sfaperto = true;
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("sd"), annoprecedente, codazienda), 0, 3, hsdprec, VmxPassword);
-    erroriarchivi(2, 17, 2221);
-    if (statoisam != 0) return EsitoTrasferimento::fallito;
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("sf"), annoprecedente, codazienda), 0, 3, hsfprec, VmxPassword);
-    erroriarchivi(2, 19, 2226);
-    if (statoisam != 0) return EsitoTrasferimento::fallito;
-
-    std::vector<recscadenzacliente> clienti;
-    std::vector<recscadenzafornitore> fornitori;
-    std::vector<DaSegnare<recscadenzacliente>> clientiprecedenti;
-    std::vector<DaSegnare<recscadenzafornitore>> fornitoriprecedenti;
-    // The copies this year holds already, by the key of their originals.
-    CopieRiportate copieclienti, copiefornitori;
-    statoisam = copieriportate(hsd, QStringLiteral("sd"), copieclienti);
-    erroriarchivi(5, 17, 2224);
-    if (statoisam != 0) return EsitoTrasferimento::fallito;
-    statoisam = copieriportate(hsf, QStringLiteral("sf"), copiefornitori);
-    erroriarchivi(5, 19, 2229);
-    if (statoisam != 0) return EsitoTrasferimento::fallito;
-    // The walks over the previous year are the run's length: its progress.
-    const qint64 totale = avanzamento ? quantirecord(hsdprec) + quantirecord(hsfprec) : 0;
-    qint64 fatti = 0;
-    const std::function<void()> passo = [&] { ui::avanza(avanzamento, ++fatti, totale); };
-    ui::avanza(avanzamento, 0, totale);
-    // A posting of the previous year holding a deadline is waited for; one
-    // held past the wait stops the run before anything is written.
-    if (!raccogli(hsdprec, 17, 2221, esercizio, corsa, anteriore, copieclienti, clienti, clientiprecedenti, passo) ||
-        !raccogli(hsfprec, 19, 2226, esercizio, corsa, anteriore, copiefornitori, fornitori, fornitoriprecedenti,
-                  passo))
-        return statoisam == 3 ? inuso(annoprecedente, rifiuto) : EsitoTrasferimento::fallito;
-
-    // The counters' locks before the transaction, as every posting takes
-    // its locks: waited for inside it, with the archives held, a posting of
-    // this year holding a counter (and the VAT table's lock, which postings
-    // of every year wait for) would wait in turn for the transaction to end,
-    // and both would give up.
-    struct Contatori {
-        std::vector<QString> presi;
-        ~Contatori() {
-            const qint16 stato = statoisam;
-            for (const QString& c : presi) VmxUnlock(hpr, c);
-            statoisam = stato;
-        }
-    } contatori;
-    for (const auto& [contatore, posizione] : {std::pair{"scaclird", 2222}, std::pair{"scafornrd", 2227}}) {
-        statoisam = bloccarecord(hpr, QString::fromLatin1(contatore));
-        if (statoisam == 3) return inuso(annolavoro, rifiuto);
-        if (statoisam != 0) {
-            erroriarchivi(5, 4, qint16(posizione));
-            return EsitoTrasferimento::fallito;
-        }
-        contatori.presi.push_back(QString::fromLatin1(contatore));
-    }
-
-    // Deadlines, their numbers, their marks in the previous year and the
-    // year's mark all or nothing: a failure leaves the counters as they were
-    // and the previous year's deadlines to be carried by the next run.
-    statoisam = VmxBeginTrans({hsd, hsf, hct, hpr, hsdprec, hsfprec});
-    erroriarchivi(4, 2, 1085);
-    if (statoisam != 0) return EsitoTrasferimento::fallito;
-    // The writes hold the figures the walks reached, the window served.
-    const std::function<void()> sentito = [&] { ui::avanza(avanzamento, fatti, totale); };
-    bool fatto = trasferiscimeta(hsd, clienti, "scaclird", {2222, 2223, 17, 2224}, converti, hsdprec,
-                                 clientiprecedenti, corsa, 2221, sentito) &&
-                 trasferiscimeta(hsf, fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti, hsfprec,
-                                 fornitoriprecedenti, corsa, 2226, sentito);
-    if (fatto) {
-        // The year records the run with what it carried; one that marked
-        // nothing leaves the year's runs as they were.
-        bufctw = scritto;
-        const auto segnata = [&corsa](const auto& d) { return segnatodallacorsa(d.r.riservato10, corsa); };
-        if (std::none_of(clientiprecedenti.begin(), clientiprecedenti.end(), segnata) &&
-            std::none_of(fornitoriprecedenti.begin(), fornitoriprecedenti.end(), segnata))
-            senzacorsa(bufctw, esercizio);
-        // "Run at least once", as before the runs could be repeated.
-        bufctw.scadenzetrasferite = QStringLiteral("n");
-        statoisam = VmxPut(hct, uno, bufctw, 2);
-        erroriarchivi(4, 2, 1085);
-        fatto = statoisam == 0;
-    }
-    fatto = chiuditransazione(fatto, 2, 1085);
-    if (!fatto) return EsitoTrasferimento::fallito;
-    ui::avanza(avanzamento, totale, totale);
-    if (riportate) *riportate = qint64(clienti.size() + fornitori.size());
+    ArchiviTrasferimento archivi;
+    if (!archivi.apri(annoprecedente)) return EsitoTrasferimento::fallito;
+    Raccolta raccolta;
+    ConteggioTrasferimento conteggio{avanzamento};
+    if (const auto esito =
+            leggidariportare(archivi, annoprecedente, esercizio, corsa, anteriore, conteggio, raccolta, rifiuto))
+        return *esito;
+    ContatoriBloccati contatori;
+    if (const auto esito = contatori.prendi(rifiuto)) return *esito;
+    if (!scrivitrasferimento(archivi, raccolta, converti, corsa, esercizio, scritto, uno.uno, conteggio))
+        return EsitoTrasferimento::fallito;
+    ui::avanza(avanzamento, conteggio.totale, conteggio.totale);
+    if (riportate) *riportate = qint64(raccolta.clienti.size() + raccolta.fornitori.size());
     return EsitoTrasferimento::trasferito;
-}
-
-// ---- archive copy -----------------------------------------------------------------
-
-namespace {
-
-void copiapiano(const QString& nome, const SceltaCopia& scelta) {
-    qint32 h = 0;
-    statoisam = VmxOpen(nome, 0, 3, h, VmxPassword);
-    erroriarchivi(2, 1, 962);
-    QString t, k;
-    VmxBOF(hpc, 1);
-    VmxGet(hpc, 1, 1, QString(), t, k, bufpcr);
-    while ((statoisam = VmxGet(hpc, 1, 2, QString(), t, k, bufpcr)) == 0) {
-        const QString& tipo = bufpcr.tipo;
-        const bool copia = tipo == QLatin1String("m") || tipo == QLatin1String("cc") ||
-                           (tipo == QLatin1String("c") && scelta.clienti) ||
-                           (tipo == QLatin1String("f") && scelta.fornitori);
-        if (!copia) continue;
-        bufpcw = recconto{};
-        copiaconto();
-        // An account already in the target keeps the target's record.
-        VmxPut(h, k, bufpcw, 1);
-        VmxFlush(h);
-    }
-    statoisam = VmxClose(h);
-    erroriarchivi(3, 1, 963);
-}
-
-void copiamagazzino(const QString& anno, const QString& codice) {
-    qint32 h = 0, hcorrente = 0;
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("ma"), anno, codice), 0, 3, h, VmxPassword);
-    erroriarchivi(2, 14, 2200);
-    // The current articles under a handle of their own: windows may be
-    // working on the shared one meanwhile.
-    apriarchivio(nomearchivio(QStringLiteral("ma")), hcorrente, 14, 26);
-    QString t, k;
-    VmxBOF(hcorrente, 0);
-    while ((statoisam = VmxGet(hcorrente, 0, 2, QString(), t, k, bufmar)) == 0) {
-        bufmaw = recarticolo{};
-        copiaarticolo();
-        bufmaw.esistenzainiziale = bufmaw.carico = bufmaw.valorecarico = bufmaw.scarico = bufmaw.valorescarico = 0;
-        bufmaw.esistenza = bufmaw.impegnato = bufmaw.ordinato = bufmaw.disponibilita = 0;
-        bufmaw.resoclienti = bufmaw.valoreresoclienti = bufmaw.resofornitori = bufmaw.valoreresofornitori = 0;
-        bufmaw.scortaminima = bufmaw.ultimoprezzoacquisto = 0;
-        bufmaw.ultimadataacquisto = bufmaw.ultimadatavendita = QStringLiteral("0");
-        VmxPut(h, k, bufmaw, 1);
-        VmxFlush(h);
-    }
-    statoisam = VmxClose(h);
-    erroriarchivi(3, 14, 2201);
-    chiudiarchivio(hcorrente, 14, 45);
-}
-
-}  // namespace
-
-EsitoCopia copiaarchivi(const QString& anno, const QString& codice, const SceltaCopia& scelta) {
-    qint32 hpr2 = 0;
-    statoisam = VmxOpen(nomearchivio(QStringLiteral("pr"), anno, codice), 0, 3, hpr2, VmxPassword);
-    erroriarchivi(2, 4, 959);
-    QString t, k;
-    statoisam = VmxGet(hpr2, 0, 1, QStringLiteral("conto"), t, k, bufprr);
-    erroriarchivi(5, 4, 960);
-    const bool contoletto = statoisam == 0;
-    const qint32 contodestinazione = bufprr.valore;
-
-    if (scelta.piano) {
-        // Both counters must be known before anything is copied.
-        recprogressivo corrente;
-        const bool correnteletto = VmxGet(hpr, 0, 1, QStringLiteral("conto"), t, k, corrente) == 0;
-        if (!contoletto || !correnteletto || contodestinazione > 50) {
-            statoisam = VmxClose(hpr2);
-            erroriarchivi(3, 4, 961);
-            return EsitoCopia::noneffettuabile;
-        }
-        {
-            Clessidra p;
-            copiapiano(nomearchivio(QStringLiteral("pc"), anno, codice), scelta);
-        }
-        statoisam = VmxGet(hpr, 0, 1, QStringLiteral("conto"), t, k, bufprr);
-        erroriarchivi(5, 4, 964);
-        const qint32 valore = bufprr.valore;
-        statoisam = VmxGet(hpr2, 0, 1, QStringLiteral("conto"), t, k, bufprr);
-        erroriarchivi(5, 4, 965);
-        bufprw.testo = bufprr.testo;
-        bufprw.valore = valore;
-        statoisam = VmxPut(hpr2, QStringLiteral("conto"), bufprw, 2);
-        erroriarchivi(4, 4, 966);
-    }
-    statoisam = VmxClose(hpr2);
-    erroriarchivi(3, 4, 967);
-    if (scelta.magazzino) {
-        Clessidra p;
-        copiamagazzino(anno, codice);
-    }
-    return EsitoCopia::copiato;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "archives/ammissibili.h"
+#include "archives/date.h"
 #include "support/stampaqstring.h"
 
 TEST(Ammissibili, DateDelCalendarioNellaFormaDelleFinestre) {

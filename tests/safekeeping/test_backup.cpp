@@ -816,6 +816,41 @@ TEST_F(RipristinoDiUnAzienda, GliArchiviComuniChiestiTengonoCioCheLeAltreUsano) 
     altreintatte();
 }
 
+// The contents step of a restore reads what the restore will do, before
+// anything is written: a company's backup leaves the installation archives
+// the folder has (the register read aside for the company's slot), or,
+// asked, merges the register, the VAT table and the payment conditions;
+// the year it brings back is agreed with its neighbours.
+TEST_F(RipristinoDiUnAzienda, IlContenutoDelRipristinoSiLeggePrimaDiScrivere) {
+    const QStringList prima = QDir(dirdati).entryList(QDir::Files, QDir::Name);
+    const auto ordinata = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    for (const bool comuni : {false, true}) {
+        SCOPED_TRACE(comuni);
+        const PianoRipristino p = contenutoripristino(zip + ".zip", dirdati, comuni);
+        EXPECT_FALSE(p.contenuto.tutti);
+        EXPECT_EQ(p.contenuto.azienda, "AB");
+        EXPECT_EQ(p.delbackup, QStringList({"AB"}));
+        EXPECT_EQ(p.cartella, QDir(dirdati).absolutePath() + "/");
+        EXPECT_EQ(p.unire, comuni);
+        EXPECT_EQ(ordinata(p.lasciati),
+                  comuni ? QStringList() : QStringList({"civa", "cpag", "dataz", "gg", "param"}));
+        EXPECT_EQ(ordinata(p.uniti), comuni ? QStringList({"civa", "cpag", "dataz"}) : QStringList());
+        EXPECT_EQ(p.archivio(p.registro), comuni ? QString() : QString("dataz.isd"));
+        // The company's archives, and with the installation archives asked
+        // those not merged.
+        QStringList propri, altri;
+        for (const QString& a : p.restituiti) (a.startsWith("2003AB") ? propri : altri) << a;
+        EXPECT_TRUE(propri.contains("2003ABpc.isd"));
+        EXPECT_EQ(ordinata(altri), comuni ? QStringList({"gg.isd", "param.isd"}) : QStringList());
+        EXPECT_EQ(p.anni, (std::vector<EsercizioAzienda>{{"AB", "2003"}}));
+        EXPECT_TRUE(p.vicini.empty());
+    }
+    EXPECT_EQ(QDir(dirdati).entryList(QDir::Files, QDir::Name), prima);
+}
+
 namespace {
 
 // Every slot of the folder's register as its bytes are stored.

@@ -222,6 +222,16 @@ void impostapuntatore(Puntatore p) {
     }
 }
 
+// A program without a graphical application (a tool, a benchmark) has no
+// pointer to change.
+static bool conpuntatore() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+Clessidra::Clessidra() {
+    if (conpuntatore()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+Clessidra::~Clessidra() {
+    if (conpuntatore()) QApplication::restoreOverrideCursor();
+}
+
 namespace {
 
 // Starts an outside program (the responder's stand-in under test); a start

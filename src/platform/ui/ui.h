@@ -200,6 +200,16 @@ void impostaappuntiimmagine(const QImage& immagine);
 
 // Mouse pointer for the whole application: clessidra while working.
 void impostapuntatore(Puntatore p);
+// The hourglass pointer for the length of a scope, whatever the pointer was:
+// scopes nest, each giving back the pointer it found. A program without
+// windows (a tool, a benchmark) has no pointer to change.
+class Clessidra {
+public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
 
 // Outside programs. One that cannot be started (none installed, no help
 // file) is told in a box: "Impossibile avviare la calcolatrice", "Impossibile
