@@ -35,9 +35,10 @@ using namespace std::chrono_literals;
 // least twice meanwhile, even on a busy machine). A record that cannot be
 // read tells nothing either way: it is watched by its lock and its name for
 // seven seconds at most (or the read under way then), and then this
-// workstation refuses to write rather than guess. All is counted in pauses, never read off a clock: a clock set
-// apart (or a wait until a time that such a clock gives) would stop the
-// counter or the watch for hours.
+// workstation refuses to write rather than guess. The ticks and the looks
+// are counted in pauses, never read off a clock: a clock set apart (or a
+// wait until a time that such a clock gives) would stop the counter or the
+// watch for hours.
 constexpr auto kRilettura = 200ms;
 constexpr int kRiletturePerPasso = 5;
 constexpr int kRiletture = 17;
@@ -604,6 +605,9 @@ void finisci() {
     if (fd >= 0) {
         // Closed before it is removed: an SMB client refuses to remove a
         // file that is open.
+        // One that stays (another's look held it open all the while) is
+        // a record with its lock free and its counter still: the next start
+        // clears it.
         const bool suo = stessofile(fd, record);
         ::close(fd);
         if (suo) rimuovi(record);
