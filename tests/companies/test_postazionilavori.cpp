@@ -25,3 +25,19 @@ TEST_F(LavoriSuDueMontaggi, UnLavoroSugliArchiviERifiutatoENonScriveNulla) {
     EXPECT_EQ(altra.scrivi("a2"),
               "20 " + VmxTestoPostazioni(host + " (processo " + QString::number(QCoreApplication::applicationPid()) + ")", a));
 }
+
+// A restore under way at a workstation whose locks do not reach this one
+// leaves its mark in the folder with its lock unseen from here: what the mark
+// says waits for the look at the other workstations, and this one is told
+// why it writes nothing, never that the restore was interrupted.
+TEST_F(LavoriSuDueMontaggi, IlSegnoDiUnRipristinoAltroveAttendeLEsitoDellaPresenza) {
+    Postazione altra(a);
+    ASSERT_EQ(altra.scrivi("a1"), "0");
+    QFile segno(segnoripristino(a));
+    ASSERT_TRUE(segno.open(QIODevice::WriteOnly));
+    segno.close();
+    VmxPresenza(b);
+    EXPECT_FALSE(ripristinointerrotto(b));
+    EXPECT_EQ(VmxPostazioniSeparate(),
+              VmxTestoPostazioni(QSysInfo::machineHostName() + " (processo " + QString::number(altra.pid()) + ")", b));
+}

@@ -34,14 +34,20 @@ using namespace std::chrono_literals;
 // half seconds of reads is a workstation that ended (a live one moves it at
 // least twice meanwhile, even on a busy machine). A record that cannot be
 // read tells nothing either way: it is watched by its lock and its name for
-// seven seconds at most, and then this workstation refuses to write rather
-// than guess. All is counted in pauses, never read off a clock: a clock set
-// apart (or a wait until a time that such a clock gives) would stop the
-// counter or the watch for hours.
+// seven seconds at most (or the read under way then), and then this
+// workstation refuses to write rather than guess. The ticks and the looks
+// are counted in pauses, never read off a clock: a clock set apart (or a
+// wait until a time that such a clock gives) would stop the counter or the
+// watch for hours.
 constexpr auto kRilettura = 200ms;
 constexpr int kRiletturePerPasso = 5;
 constexpr int kRiletture = 17;
 constexpr int kMassimo = 35;
+// And however long each read takes (an SMB server fails a read of bytes
+// another computer locked only after seconds), no look begins past this
+// time from the start of the look at the records, measured on the monotonic
+// clock: only a length counts, and a clock set apart moves it as a whole.
+constexpr auto kLimite = 7s;
 
 // The record's layout, as postazioni.h describes it.
 constexpr off_t kContatore = 0;
@@ -367,14 +373,17 @@ void segna(const QString& percorso) {
     ::close(f);
 }
 
-// Watches `o` until each record is judged, advancing this workstation's own
+using Istante = std::chrono::steady_clock::time_point;
+
+// Watches `o` (listed from `inizio` on) until each record is judged, advancing this workstation's own
 // counter meanwhile when `battere`: a counter that moved separates this
 // workstation from that one (true); a counter that stood still for the whole
 // of a watch, or a record never whole, is a workstation that ended, and the
 // record is removed; a record that could not be read at all in the longest
 // watch leaves this workstation separated too, in words that say so.
-bool osserva(std::vector<Osservato>& o, const QString& dove, bool battere) {
-    for (int giro = 1; !o.empty() && giro <= kMassimo; ++giro) {
+bool osserva(std::vector<Osservato>& o, const QString& dove, bool battere, Istante inizio) {
+    for (int giro = 1; !o.empty() && giro <= kMassimo && std::chrono::steady_clock::now() - inizio < kLimite;
+         ++giro) {
         if (dormi(kRilettura)) return false;
         if (battere && giro % kRiletturePerPasso == 0) avanza();
         for (auto it = o.begin(); it != o.end();) {
@@ -462,8 +471,9 @@ void rifai() {
         fd = nuovo;
         record = nome;
     }
+    const Istante inizio = std::chrono::steady_clock::now();
     std::vector<Osservato> o = liberi(dove, nome);
-    osserva(o, dove, true);
+    osserva(o, dove, true, inizio);
 }
 
 // The thread of the presence in `dove`: the record made, the others looked
@@ -484,8 +494,9 @@ void batti(const QString& dove) {
         std::lock_guard<std::mutex> g(mutex);
         if (stato == osservazione) stato = libera;
     } else {
+        const Istante inizio = std::chrono::steady_clock::now();
         std::vector<Osservato> o = liberi(dove, nome);
-        if (!o.empty()) osserva(o, dove, true);
+        if (!o.empty()) osserva(o, dove, true, inizio);
         std::lock_guard<std::mutex> g(mutex);
         if (stato == osservazione) stato = libera;
     }
@@ -510,8 +521,9 @@ void riguarda() {
         dove = cartella;
         proprio = record;
     }
+    const Istante inizio = std::chrono::steady_clock::now();
     std::vector<Osservato> o = liberi(dove, proprio);
-    if (!o.empty()) osserva(o, dove, false);
+    if (!o.empty()) osserva(o, dove, false, inizio);
     std::lock_guard<std::mutex> g(mutex);
     riguardato = true;
 }
@@ -593,6 +605,9 @@ void finisci() {
     if (fd >= 0) {
         // Closed before it is removed: an SMB client refuses to remove a
         // file that is open.
+        // One that stays (another's look held it open all the while) is
+        // a record with its lock free and its counter still: the next start
+        // clears it.
         const bool suo = stessofile(fd, record);
         ::close(fd);
         if (suo) rimuovi(record);
@@ -612,8 +627,9 @@ QString controlla(const QString& dove) {
         std::lock_guard<std::mutex> g(mutex);
         if (proprietario == ::getpid()) proprio = record;
     }
+    const Istante inizio = std::chrono::steady_clock::now();
     std::vector<Osservato> o = liberi(assoluta, proprio);
-    if (!o.empty()) osserva(o, assoluta, false);
+    if (!o.empty()) osserva(o, assoluta, false, inizio);
     return separate();
 }
 

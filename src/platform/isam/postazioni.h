@@ -38,7 +38,8 @@
 // a leftover too: either is removed so that the next start does not watch it
 // again. A read that fails tells nothing: the record is watched by its lock
 // and its name, and one that stays unread for the longest watch (seven
-// seconds) leaves this workstation refusing to write, in words that say so.
+// seconds, or the read under way then where each read is slow) leaves this
+// workstation refusing to write, in words that say so.
 // No clock is ever compared, only counters, so workstations whose clocks
 // disagree are alike. Of two workstations that start together, the one that
 // looks later finds the other's record; the records made after a

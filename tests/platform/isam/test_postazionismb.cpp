@@ -7,6 +7,9 @@
 
 #include <QSet>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "support/condivisionesmb.h"
@@ -179,6 +182,47 @@ TEST_F(PostazioniSmb, GliAvanziSonoToltiUnaVolta) {
     ancora.esci();
     EXPECT_EQ(chiavi(), (QStringList{"d1", "d2", "u1"}));
     EXPECT_EQ(record(), QStringList());
+}
+
+// A record whose bytes are locked on the server's disk (as a workstation of
+// an older version locked its record's first byte): the server fails every
+// read of them through the share, after seconds. A failed read tells
+// nothing: the workstation does not take the other for ended, nor wait for
+// minutes, but refuses within seconds in words that say why.
+TEST_F(PostazioniSmb, UnRecordIlleggibileNonEDatoPerFinitoEDettoInPocoTempo) {
+    const QString nomefile = "postazione-vecchia-99-0000abcd.pst";
+    QByteArray intero(1024, ' ');
+    intero.replace(0, 21, "00000000000000000007\n");
+    filearchivio::scrivifile(dati + "/" + nomefile, intero);
+    const int fd = ::open(QFile::encodeName(dati + "/" + nomefile).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_len = 1024;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    QElapsedTimer t;
+    t.start();
+    Postazione p(a);
+    const QString avviso = p.riga("avviso ", 30);
+    const qint64 ms = t.elapsed();
+    EXPECT_TRUE(avviso.startsWith("Il file della postazione " + nomefile + " nella cartella dei dati " + a +
+                                  " non si può leggere ("))
+        << avviso.toStdString();
+    EXPECT_TRUE(avviso.endsWith("): questa postazione non può sapere se quella lavora sugli stessi archivi, e "
+                                "perciò non scrive nulla negli archivi. Se quella postazione è aperta, chiuderla; "
+                                "poi controllare la condivisione della cartella e avviare di nuovo il programma"))
+        << avviso.toStdString();
+    EXPECT_LT(ms, 15000);
+    // Past its open of the archive.
+    EXPECT_EQ(p.fa("controlla", "controllo "), avviso);
+    const auto prima = archivi();
+    EXPECT_EQ(p.scrivi("k1"), "20 " + avviso);
+    EXPECT_EQ(archivi(), prima);
+    // Not taken for one that ended: still there.
+    EXPECT_TRUE(QFile::exists(dati + "/" + nomefile));
+    p.esci();
+    ::close(fd);
 }
 
 // A share the server gives read only: a workstation there cannot make its
