@@ -21,7 +21,11 @@
 //   carryover     the deadline carry-over into 2002 (trasferiscescadenze);
 //                 after the opening, which it needs
 //   pricelist     a price-list update of every article (aggiornalistino)
-// Prints, for each long work:
+// Three seconds pass before each, so that what a work held up ends before
+// the next begins; the counter's first three seconds alone are measured as
+// "alone", its baseline. Each stretch unserved and each posting that
+// overlaps a long work counts, whole, for it. Prints, for each long work
+// (and for "alone"):
 //   <work>_unserved <s>  the counter's longest stretch with its event loop
 //                        unserved while the work ran (goal <= 0,25)
 //   <work>_posting <s>   the counter's longest posting meanwhile (goal <= 1)
@@ -298,7 +302,11 @@ struct Postazione {
     }
     // What the counter wrote out at its end: its stretches unserved and
     // its postings, its refusals in words and its failures without.
-    std::vector<std::pair<orologio::time_point, orologio::time_point>> pause, registrazioni;
+    struct Tratto {
+        orologio::time_point inizio, fine;
+        std::string cosa;
+    };
+    std::vector<Tratto> pause, registrazioni;
     int rifiuti = -1, fallite = -1;
     bool leggitratti() {
         char cosa[32], tipo[32];
@@ -307,8 +315,8 @@ struct Postazione {
             if (std::fscanf(leggi, "%31s", cosa) != 1) return false;
             if (std::strcmp(cosa, "fine") == 0) return std::fscanf(leggi, "%d %d", &rifiuti, &fallite) == 2;
             if (std::fscanf(leggi, "%lld %lld %31s", &a, &b, tipo) != 3) return false;
-            const auto t = std::pair{orologio::time_point(orologio::duration(a)), orologio::time_point(orologio::duration(b))};
-            (std::strcmp(cosa, "pausa") == 0 ? pause : registrazioni).push_back(t);
+            (std::strcmp(cosa, "pausa") == 0 ? pause : registrazioni)
+                .push_back({orologio::time_point(orologio::duration(a)), orologio::time_point(orologio::duration(b)), tipo});
         }
     }
     bool ferma() {
@@ -504,7 +512,7 @@ int corpo(const QString& cartella) {
         std::fprintf(stderr, "%s: la postazione del banco non parte\n", programma);
         return 1;
     }
-    // The counter at work before the first long work.
+    // The counter at work before anything is measured.
     QThread::msleep(verifica ? 200 : 2000);
     int fatti = 0;
     struct Fatto {
@@ -512,7 +520,14 @@ int corpo(const QString& cartella) {
         orologio::time_point inizio, fine;
     };
     std::vector<Fatto> tempi;
+    // The counter alone first: its own figures, the baseline.
+    const auto calma = [&] { QThread::msleep(verifica ? 100 : 3000); };
+    const auto solo = orologio::now();
+    calma();
+    tempi.push_back({"alone", solo, orologio::now()});
     for (const Lavoro& l : lavori) {
+        // What a work held up ends before the next begins.
+        calma();
         const auto a = orologio::now();
         if (l.esegui())
             ++fatti;
@@ -531,17 +546,20 @@ int corpo(const QString& cartella) {
     for (const Fatto& f : tempi) {
         double pausa = 0, registrazione = 0;
         int registrazioni = 0;
-        const auto sopra = [&](const auto& t) { return t.first < f.fine && t.second > f.inizio; };
+        std::string quale;
+        const auto sopra = [&](const auto& t) { return t.inizio < f.fine && t.fine > f.inizio; };
         for (const auto& t : altra.pause)
-            if (sopra(t)) pausa = std::max(pausa, secondi(t.second - t.first));
+            if (sopra(t)) pausa = std::max(pausa, secondi(t.fine - t.inizio));
         for (const auto& t : altra.registrazioni)
             if (sopra(t)) {
-                registrazione = std::max(registrazione, secondi(t.second - t.first));
+                if (secondi(t.fine - t.inizio) > registrazione) quale = t.cosa;
+                registrazione = std::max(registrazione, secondi(t.fine - t.inizio));
                 ++registrazioni;
             }
         const double durata = secondi(f.fine - f.inizio);
-        std::fprintf(stderr, "%s: %s %.2f s, banco non servito al più %.3f s, registrazione al più %.3f s (%d)\n",
-                     programma, f.nome, durata, pausa, registrazione, registrazioni);
+        std::fprintf(stderr,
+                     "%s: %s %.2f s, banco non servito al più %.3f s, registrazione al più %.3f s (%s; %d in tutto)\n",
+                     programma, f.nome, durata, pausa, registrazione, quale.c_str(), registrazioni);
         if (!verifica)
             std::printf("%s_unserved %.3f\n%s_posting %.3f\n%s_postings %d\n%s_seconds %.2f\n", f.nome, pausa, f.nome,
                         registrazione, f.nome, registrazioni, f.nome, durata);
