@@ -106,7 +106,9 @@ struct Tratto {
 // The counter's work, and when it went unserved and when it posted.
 class Banco {
 public:
-    explicit Banco(int articoli, int scadenze) : articoli_(articoli), scadenze_(scadenze) {}
+    // The documents' numbers from `numero` on: those before are the year's.
+    Banco(int articoli, int scadenze, int numero)
+        : articoli_(articoli), scadenze_(scadenze), ricevute_(numero), fatture_(numero) {}
 
     void avvia() {
         QObject::connect(&battito_, &QTimer::timeout, [this] {
@@ -220,7 +222,7 @@ private:
     std::vector<Tratto> pause_, registrazioni_;
     int rifiuti_ = 0, fallite_ = 0;
     qint64 turno_ = 0;
-    int ricevute_ = 0, fatture_ = 0, pagata_ = 0;
+    int ricevute_, fatture_, pagata_ = 0;
 };
 
 // The clerk who reads every box: counted, each text written out once (a
@@ -243,7 +245,7 @@ private:
 Cassiere* cassiere = nullptr;
 int Banco::messaggi() { return cassiere ? cassiere->messaggi : 0; }
 
-int banco_(const QString& cartella, int articoli, int scadenze) {
+int banco_(const QString& cartella, int articoli, int scadenze, int numero) {
     int argc = 1;
     char nome[] = "attese_bench";
     char* argv[] = {nome, nullptr};
@@ -262,7 +264,7 @@ int banco_(const QString& cartella, int articoli, int scadenze) {
     if (VmxOpen(nomearchivio(QStringLiteral("civa")), 0, 3, hciva, VmxPassword) != 0 ||
         !annogrande::apriannocorrente(annolavoro))
         return 1;
-    Banco b(articoli, scadenze);
+    Banco b(articoli, scadenze, numero);
     b.avvia();
     return app.exec();
 }
@@ -275,7 +277,7 @@ struct Postazione {
     int scrivi = -1;
     FILE* leggi = nullptr;
 
-    bool avvia(const QString& cartella, int articoli, int scadenze) {
+    bool avvia(const QString& cartella, int articoli, int scadenze, int numero) {
         int dentro[2], fuori[2];
         if (pipe(dentro) != 0 || pipe(fuori) != 0) return false;
         posix_spawn_file_actions_t azioni;
@@ -284,10 +286,12 @@ struct Postazione {
         posix_spawn_file_actions_adddup2(&azioni, fuori[1], 1);
         posix_spawn_file_actions_addclose(&azioni, dentro[1]);
         posix_spawn_file_actions_addclose(&azioni, fuori[0]);
-        const QByteArray c = cartella.toLocal8Bit(), a = QByteArray::number(articoli), s = QByteArray::number(scadenze);
+        const QByteArray c = cartella.toLocal8Bit(), a = QByteArray::number(articoli), s = QByteArray::number(scadenze),
+                         n = QByteArray::number(numero);
         char banco[] = "--banco";
         char* argv[] = {const_cast<char*>(programma), banco, const_cast<char*>(c.constData()),
-                        const_cast<char*>(a.constData()), const_cast<char*>(s.constData()), nullptr};
+                        const_cast<char*>(a.constData()), const_cast<char*>(s.constData()),
+                        const_cast<char*>(n.constData()), nullptr};
         const int e = posix_spawn(&pid, "/proc/self/exe", &azioni, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&azioni);
         ::close(dentro[0]);
@@ -508,7 +512,9 @@ int corpo(const QString& cartella) {
     };
 
     Postazione altra;
-    if (!altra.avvia(dirdati, m.articoli, m.clienti)) {
+    // The counter's numbers after every number the year's documents hold,
+    // as its window proposes them.
+    if (!altra.avvia(dirdati, m.articoli, m.clienti, m.documenti)) {
         std::fprintf(stderr, "%s: la postazione del banco non parte\n", programma);
         return 1;
     }
@@ -577,7 +583,7 @@ int corpo(const QString& cartella) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--banco") == 0)
-        return banco_(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "--banco") == 0)
+        return banco_(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     return banco::inunacartella(programma, corpo);
 }
