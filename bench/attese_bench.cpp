@@ -21,7 +21,11 @@
 //   carryover     the deadline carry-over into 2002 (trasferiscescadenze);
 //                 after the opening, which it needs
 //   pricelist     a price-list update of every article (aggiornalistino)
-// Prints, for each long work:
+// Three seconds pass before each, so that what a work held up ends before
+// the next begins; the counter's first three seconds alone are measured as
+// "alone", its baseline. Each stretch unserved and each posting that
+// overlaps a long work counts, whole, for it. Prints, for each long work
+// (and for "alone"):
 //   <work>_unserved <s>  the counter's longest stretch with its event loop
 //                        unserved while the work ran (goal <= 0,25)
 //   <work>_posting <s>   the counter's longest posting meanwhile (goal <= 1)
@@ -102,7 +106,9 @@ struct Tratto {
 // The counter's work, and when it went unserved and when it posted.
 class Banco {
 public:
-    explicit Banco(int articoli, int scadenze) : articoli_(articoli), scadenze_(scadenze) {}
+    // The documents' numbers from `numero` on: those before are the year's.
+    Banco(int articoli, int scadenze, int numero)
+        : articoli_(articoli), scadenze_(scadenze), ricevute_(numero), fatture_(numero) {}
 
     void avvia() {
         QObject::connect(&battito_, &QTimer::timeout, [this] {
@@ -216,7 +222,7 @@ private:
     std::vector<Tratto> pause_, registrazioni_;
     int rifiuti_ = 0, fallite_ = 0;
     qint64 turno_ = 0;
-    int ricevute_ = 0, fatture_ = 0, pagata_ = 0;
+    int ricevute_, fatture_, pagata_ = 0;
 };
 
 // The clerk who reads every box: counted, each text written out once (a
@@ -239,7 +245,7 @@ private:
 Cassiere* cassiere = nullptr;
 int Banco::messaggi() { return cassiere ? cassiere->messaggi : 0; }
 
-int banco_(const QString& cartella, int articoli, int scadenze) {
+int banco_(const QString& cartella, int articoli, int scadenze, int numero) {
     int argc = 1;
     char nome[] = "attese_bench";
     char* argv[] = {nome, nullptr};
@@ -258,7 +264,7 @@ int banco_(const QString& cartella, int articoli, int scadenze) {
     if (VmxOpen(nomearchivio(QStringLiteral("civa")), 0, 3, hciva, VmxPassword) != 0 ||
         !annogrande::apriannocorrente(annolavoro))
         return 1;
-    Banco b(articoli, scadenze);
+    Banco b(articoli, scadenze, numero);
     b.avvia();
     return app.exec();
 }
@@ -271,7 +277,7 @@ struct Postazione {
     int scrivi = -1;
     FILE* leggi = nullptr;
 
-    bool avvia(const QString& cartella, int articoli, int scadenze) {
+    bool avvia(const QString& cartella, int articoli, int scadenze, int numero) {
         int dentro[2], fuori[2];
         if (pipe(dentro) != 0 || pipe(fuori) != 0) return false;
         posix_spawn_file_actions_t azioni;
@@ -280,10 +286,12 @@ struct Postazione {
         posix_spawn_file_actions_adddup2(&azioni, fuori[1], 1);
         posix_spawn_file_actions_addclose(&azioni, dentro[1]);
         posix_spawn_file_actions_addclose(&azioni, fuori[0]);
-        const QByteArray c = cartella.toLocal8Bit(), a = QByteArray::number(articoli), s = QByteArray::number(scadenze);
+        const QByteArray c = cartella.toLocal8Bit(), a = QByteArray::number(articoli), s = QByteArray::number(scadenze),
+                         n = QByteArray::number(numero);
         char banco[] = "--banco";
         char* argv[] = {const_cast<char*>(programma), banco, const_cast<char*>(c.constData()),
-                        const_cast<char*>(a.constData()), const_cast<char*>(s.constData()), nullptr};
+                        const_cast<char*>(a.constData()), const_cast<char*>(s.constData()),
+                        const_cast<char*>(n.constData()), nullptr};
         const int e = posix_spawn(&pid, "/proc/self/exe", &azioni, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&azioni);
         ::close(dentro[0]);
@@ -298,7 +306,11 @@ struct Postazione {
     }
     // What the counter wrote out at its end: its stretches unserved and
     // its postings, its refusals in words and its failures without.
-    std::vector<std::pair<orologio::time_point, orologio::time_point>> pause, registrazioni;
+    struct Tratto {
+        orologio::time_point inizio, fine;
+        std::string cosa;
+    };
+    std::vector<Tratto> pause, registrazioni;
     int rifiuti = -1, fallite = -1;
     bool leggitratti() {
         char cosa[32], tipo[32];
@@ -307,8 +319,8 @@ struct Postazione {
             if (std::fscanf(leggi, "%31s", cosa) != 1) return false;
             if (std::strcmp(cosa, "fine") == 0) return std::fscanf(leggi, "%d %d", &rifiuti, &fallite) == 2;
             if (std::fscanf(leggi, "%lld %lld %31s", &a, &b, tipo) != 3) return false;
-            const auto t = std::pair{orologio::time_point(orologio::duration(a)), orologio::time_point(orologio::duration(b))};
-            (std::strcmp(cosa, "pausa") == 0 ? pause : registrazioni).push_back(t);
+            (std::strcmp(cosa, "pausa") == 0 ? pause : registrazioni)
+                .push_back({orologio::time_point(orologio::duration(a)), orologio::time_point(orologio::duration(b)), tipo});
         }
     }
     bool ferma() {
@@ -500,11 +512,13 @@ int corpo(const QString& cartella) {
     };
 
     Postazione altra;
-    if (!altra.avvia(dirdati, m.articoli, m.clienti)) {
+    // The counter's numbers after every number the year's documents hold,
+    // as its window proposes them.
+    if (!altra.avvia(dirdati, m.articoli, m.clienti, m.documenti)) {
         std::fprintf(stderr, "%s: la postazione del banco non parte\n", programma);
         return 1;
     }
-    // The counter at work before the first long work.
+    // The counter at work before anything is measured.
     QThread::msleep(verifica ? 200 : 2000);
     int fatti = 0;
     struct Fatto {
@@ -512,7 +526,14 @@ int corpo(const QString& cartella) {
         orologio::time_point inizio, fine;
     };
     std::vector<Fatto> tempi;
+    // The counter alone first: its own figures, the baseline.
+    const auto calma = [&] { QThread::msleep(verifica ? 100 : 3000); };
+    const auto solo = orologio::now();
+    calma();
+    tempi.push_back({"alone", solo, orologio::now()});
     for (const Lavoro& l : lavori) {
+        // What a work held up ends before the next begins.
+        calma();
         const auto a = orologio::now();
         if (l.esegui())
             ++fatti;
@@ -531,17 +552,20 @@ int corpo(const QString& cartella) {
     for (const Fatto& f : tempi) {
         double pausa = 0, registrazione = 0;
         int registrazioni = 0;
-        const auto sopra = [&](const auto& t) { return t.first < f.fine && t.second > f.inizio; };
+        std::string quale;
+        const auto sopra = [&](const auto& t) { return t.inizio < f.fine && t.fine > f.inizio; };
         for (const auto& t : altra.pause)
-            if (sopra(t)) pausa = std::max(pausa, secondi(t.second - t.first));
+            if (sopra(t)) pausa = std::max(pausa, secondi(t.fine - t.inizio));
         for (const auto& t : altra.registrazioni)
             if (sopra(t)) {
-                registrazione = std::max(registrazione, secondi(t.second - t.first));
+                if (secondi(t.fine - t.inizio) > registrazione) quale = t.cosa;
+                registrazione = std::max(registrazione, secondi(t.fine - t.inizio));
                 ++registrazioni;
             }
         const double durata = secondi(f.fine - f.inizio);
-        std::fprintf(stderr, "%s: %s %.2f s, banco non servito al più %.3f s, registrazione al più %.3f s (%d)\n",
-                     programma, f.nome, durata, pausa, registrazione, registrazioni);
+        std::fprintf(stderr,
+                     "%s: %s %.2f s, banco non servito al più %.3f s, registrazione al più %.3f s (%s; %d in tutto)\n",
+                     programma, f.nome, durata, pausa, registrazione, quale.c_str(), registrazioni);
         if (!verifica)
             std::printf("%s_unserved %.3f\n%s_posting %.3f\n%s_postings %d\n%s_seconds %.2f\n", f.nome, pausa, f.nome,
                         registrazione, f.nome, registrazioni, f.nome, durata);
@@ -559,7 +583,7 @@ int corpo(const QString& cartella) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--banco") == 0)
-        return banco_(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "--banco") == 0)
+        return banco_(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     return banco::inunacartella(programma, corpo);
 }

@@ -37,6 +37,7 @@ struct Somme {
     // computed again from the totals, as after every addition.
     bool movimenti = false;
     bool ordini = false;
+    qint32 contati = 0;  // the movements of the article summed
 };
 
 // The place of each code in the list of codes: open addressing, each slot
@@ -101,6 +102,9 @@ struct Articoli {
     // in the order of registration): a sum taken up again goes on after
     // them.
     QString ultimomovimento, ultimodocumento;
+    // How many movements and documents the sums met, each once: what the
+    // archives hold when nothing was taken away behind the sums.
+    qint64 movimentiletti = 0, documentiletti = 0;
 
     // The totals of `codice`, met at movement or document `chiave` (line
     // `riga` of a document); nullptr, after the warning, for an article "ma"
@@ -124,7 +128,10 @@ struct Articoli {
             for (size_t i = 0; i < progressivi.size(); ++i)
                 if (dagliordini[i] == ordini) s.valori[i] = 0;
             (ordini ? s.ordini : s.movimenti) = false;
+            if (!ordini) s.contati = 0;
         }
+        (ordini ? ultimodocumento : ultimomovimento).clear();
+        (ordini ? documentiletti : movimentiletti) = 0;
     }
     // `cambia` applied to the totals through the articles' own rules.
     template <class F>
@@ -221,8 +228,10 @@ bool sommamovimenti(Articoli& a, qint64& conteggio, const std::function<void(qin
             const qint32 posto = a.posti.trova(bufmmr.codicearticolo, a.codici);
             if (posto >= 0 && (*rifatti)[size_t(posto)]) continue;
         }
+        ++a.movimentiletti;
         if (Somme* s = a.trova(bufmmr.codicearticolo, chiave)) {
             s->movimenti = true;
+            ++s->contati;
             a.aggiungi(*s, [](recarticolo& r) {
                 riportaprogressivi(r, bufmmr.tipomovimento, bufmmr.quantita, bufmmr.valore);
             });
@@ -285,6 +294,7 @@ bool sommaordini(Articoli& a, qint64& conteggio, const std::function<void(qint64
             return false;
         }
         a.ultimodocumento = chiave;
+        ++a.documentiletti;
         if (conferma) sommarighe(a, chiave, variaimpegnato);
         if (ordine) sommarighe(a, chiave, variaordinato);
     }
@@ -382,6 +392,8 @@ bool sommaarticolo(Articoli& a, qint32 posto) {
     for (size_t i = 0; i < progressivi.size(); ++i)
         if (!dagliordini[i]) s.valori[i] = 0;
     s.movimenti = false;
+    a.movimentiletti -= s.contati;
+    s.contati = 0;
     // The index holds the code cut to its key length: longer codes that
     // share it are passed over.
     const QString radice = codice.left(13);
@@ -394,6 +406,8 @@ bool sommaarticolo(Articoli& a, qint32 posto) {
     while (stato == 0 && bufmmr.codicearticolo.left(13) == radice) {
         if (bufmmr.codicearticolo == codice) {
             s.movimenti = true;
+            ++s.contati;
+            ++a.movimentiletti;
             a.aggiungi(s, [](recarticolo& r) {
                 riportaprogressivi(r, bufmmr.tipomovimento, bufmmr.quantita, bufmmr.valore);
             });
@@ -443,10 +457,27 @@ bool sommadinuovo(Articoli& a) {
     for (size_t posto = 0; posto < rifatti.size(); ++posto)
         if (rifatti[posto] && !sommaarticolo(a, qint32(posto))) return false;
     if (!sommamovimenti(a, conteggio, {}, &rifatti)) return false;
-    if (ordini) {
-        a.azzera(true);
-        a.ultimodocumento.clear();
+    // A movement or a document taken away behind the sums without moving
+    // an article's figures (one added and taken away again, say), or put
+    // there behind them, leaves the archive holding another number of them
+    // than the sums met: then all of them are summed again.
+    qint64 quanti = 0;
+    if (const qint16 stato = VmxQuanti(hmm, quanti)) {
+        riferisci(stato, 5, numeroarchivio::movimenti, posizionericostruzionemovimenti);
+        return false;
     }
+    if (quanti != a.movimentiletti) {
+        a.azzera(false);
+        if (!sommamovimenti(a, conteggio, {})) return false;
+    }
+    if (ordini) a.azzera(true);
+    if (!sommaordini(a, conteggio, {})) return false;
+    if (const qint16 stato = VmxQuanti(hxx, quanti)) {
+        riferisci(stato, 5, numeroarchivio::documenti, posizionericostruzionedocumenti);
+        return false;
+    }
+    if (quanti == a.documentiletti) return true;
+    a.azzera(true);
     return sommaordini(a, conteggio, {});
 }
 

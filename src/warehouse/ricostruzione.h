@@ -16,8 +16,10 @@
 // the sums. Its transaction holds "mm" and "xx" with "ma", so their postings
 // wait for the rewrite only; under it, an article whose movement totals
 // moved since it was first read has its own movements summed again, and
-// orders that moved are summed again, before the rewrite: the articles
-// always end equal to the movements and open orders stored.
+// orders that moved are summed again, before the rewrite (all of them when
+// the archives hold another number of movements or documents than the sums
+// met): the articles always end equal to the movements and open orders
+// stored.
 #include <QtGlobal>
 
 #include <functional>

@@ -247,6 +247,30 @@ TEST_F(RicostruzioneProva, ScrittiNelFrattempoSommatiDiNuovo) {
     EXPECT_EQ(articoli(), dopo);
 }
 
+// A movement written at another workstation while the movements are being
+// summed, and taken away again once they are, neither touching the article:
+// met by the sum but gone from the archive, it is not counted.
+TEST_F(RicostruzioneProva, UnMovimentoScrittoEToltoDuranteLaSommaNonConta) {
+    RisponditoreScriptato r;
+    avvisi(r);
+    QString chiave;
+    EXPECT_TRUE(ricostruisciprogressivi([&](qint64 n) {
+        // 11 movements, the one added and the end, then 6 documents.
+        if (n == 2) {
+            movimento("ca", "A1", 100, 1000);
+            chiave = chiaveotto(movimenti);
+        }
+        if (n == 13) {
+            qint32 h = 0;
+            ASSERT_EQ(VmxOpen(nomearchivio("mm"), 0, 3, h, VmxPassword), 0);
+            ASSERT_EQ(VmxDelete(h, chiave), 0);
+            ASSERT_EQ(VmxClose(h), 0);
+        }
+    }));
+    r.verifica();
+    EXPECT_EQ(articoli(), attesi());
+}
+
 TEST_F(RicostruzioneProva, LaBarraNonSuperaIlMassimo) {
     for (int contatore : {0, 3}) {
         RisponditoreScriptato r;

@@ -24,8 +24,9 @@ sqlite3* apridb(const QString& file, bool scrittura, qint16& stato);
 // read through the connection's own file: false when it does not read.
 bool leggicontatore(sqlite3* db, quint32& contatore);
 // The main file of `db`, whose read transaction is open, byte for byte into
-// the new file `copia`: under the read lock the file is a whole database,
-// copied in the least time the lock can be held for. 0 or the status.
+// `copia` (made, or brought up to date where an earlier copy is there):
+// under the read lock the file is a whole database, copied in the least
+// time the lock can be held for. 0 or the status.
 qint16 copiaintera(sqlite3* db, const QString& copia);
 // The name of the SQLite file layer of the folder holding `file` (created on
 // first use, kept for the run): it names the folder's files to SQLite by their

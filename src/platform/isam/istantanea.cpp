@@ -30,6 +30,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -96,7 +97,6 @@ void pausa(int volte) {
 // Copies the source, whose read transaction is open, and notes its counter.
 qint16 copiasorgente(Sorgente& s) {
     if (!leggicontatore(s.db, s.contatore)) return 13;
-    QFile::remove(s.copia);
     return copiaintera(s.db, s.copia);
 }
 
@@ -156,10 +156,12 @@ namespace isam {
 
 // A plain copy of the file's bytes in large reads: several times quicker
 // than SQLite's backup, which goes page by page through its cache, and so a
-// commit of another workstation waits for the read lock the least. Read
-// through SQLite's own file handle: opening and closing the data file apart
-// would drop this process's locks on it. A working copy (zipped or checked,
-// then removed): not synced.
+// commit of another workstation waits for the read lock the least. A copy
+// an earlier round left is brought up to date in place: only the pieces
+// that differ are written, so a file that moved by a few pages holds its
+// lock for about one reading of it. Read through SQLite's own file handle:
+// opening and closing the data file apart would drop this process's locks
+// on it. A working copy (zipped or checked, then removed): not synced.
 qint16 copiaintera(sqlite3* db, const QString& copia) {
     sqlite3_file* f = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
@@ -167,27 +169,48 @@ qint16 copiaintera(sqlite3* db, const QString& copia) {
     sqlite3_int64 dimensione = 0;
     if (f->pMethods->xFileSize(f, &dimensione) != SQLITE_OK) return 13;
     const QByteArray nome = QFile::encodeName(copia);
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::open(nome.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const bool nuova = fd < 0;
+    if (nuova) fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return statodaerrno(errno);
-    std::vector<char> pezzo(std::size_t(4) << 20);
+    constexpr std::size_t kPezzo = std::size_t(4) << 20, kParte = std::size_t(64) << 10;
+    std::vector<char> pezzo(kPezzo), vecchio(nuova ? 0 : kPezzo);
     qint16 stato = 0;
+    // `n` bytes at `dove` of the copy read into `b` (fewer past its end).
+    const auto leggicopia = [fd](char* b, std::size_t n, off_t dove) {
+        std::size_t letti = 0;
+        while (letti < n) {
+            const ssize_t r = ::pread(fd, b + letti, n - letti, dove + off_t(letti));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            letti += std::size_t(r);
+        }
+        return letti;
+    };
     for (sqlite3_int64 fatto = 0; stato == 0 && fatto < dimensione;) {
-        const int n = int(std::min<sqlite3_int64>(sqlite3_int64(pezzo.size()), dimensione - fatto));
-        if (f->pMethods->xRead(f, pezzo.data(), n, fatto) != SQLITE_OK) {
+        const std::size_t n = std::size_t(std::min<sqlite3_int64>(sqlite3_int64(kPezzo), dimensione - fatto));
+        if (f->pMethods->xRead(f, pezzo.data(), int(n), fatto) != SQLITE_OK) {
             stato = 13;
             break;
         }
-        for (int scritti = 0; scritti < n;) {
-            const ssize_t w = ::write(fd, pezzo.data() + scritti, std::size_t(n - scritti));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                stato = statodaerrno(w < 0 ? errno : EIO);
-                break;
+        const std::size_t uguali = nuova ? 0 : leggicopia(vecchio.data(), n, off_t(fatto));
+        for (std::size_t parte = 0; stato == 0 && parte < n; parte += kParte) {
+            const std::size_t m = std::min(kParte, n - parte);
+            if (parte + m <= uguali && std::memcmp(pezzo.data() + parte, vecchio.data() + parte, m) == 0) continue;
+            for (std::size_t scritti = 0; scritti < m;) {
+                const ssize_t w = ::pwrite(fd, pezzo.data() + parte + scritti, m - scritti,
+                                           off_t(fatto) + off_t(parte + scritti));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    stato = statodaerrno(w < 0 ? errno : EIO);
+                    break;
+                }
+                scritti += std::size_t(w);
             }
-            scritti += int(w);
         }
-        fatto += n;
+        fatto += sqlite3_int64(n);
     }
+    if (stato == 0 && !nuova && ::ftruncate(fd, off_t(dimensione)) != 0) stato = statodaerrno(errno);
     if (::close(fd) != 0 && stato == 0) stato = statodaerrno(errno);
     if (stato) ::unlink(nome.constData());
     return stato;
