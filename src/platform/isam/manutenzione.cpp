@@ -643,6 +643,18 @@ void sgombrariparazioni(const QString& cartella) {
             if (VmxRiserva(nome, r) != 0) continue;
         }
         sgombra(dir.filePath(c));
+        // Stopped after keeping the damaged file under a second name of the
+        // same file: every write to the archive would change the kept one
+        // too. The name goes (the next repair keeps the file anew), and a
+        // journal moved beside it comes back.
+        if (const QString doppio = r ? giaconservatocome(filedati(nome), nome) : QString(); !doppio.isEmpty()) {
+            const QString giornale = filedati(nome) + QStringLiteral("-journal");
+            if (presente(doppio + QStringLiteral("-journal")) && !presente(giornale))
+                std::rename(QFile::encodeName(doppio + QStringLiteral("-journal")).constData(),
+                            QFile::encodeName(giornale).constData());
+            ::unlink(QFile::encodeName(doppio).constData());
+            sincronizzacartella(giornale);
+        }
         if (r) VmxLascia(r);
     }
 }

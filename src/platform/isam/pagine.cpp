@@ -612,24 +612,47 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     // The pages every tree of the schema reaches and reads. A file cut short
     // is told by its header's page count only where the file confirms it:
     // an intact page names a page past the file's end and within that count
-    // (a count the damage set lies outside what the pages name).
+    // (a count the damage set lies outside what the pages name). A count
+    // more than twice the last page the pages name is the damage's own too
+    // (a damage may strike the count and cut the file at once): the pages
+    // named are then what is told.
     std::vector<quint8> intatta(size_t(pagine) + 1, 0);
     const quint64 dichiarate = s.intestazione && be32(d + 92) == be32(d + 24) ? be32(d + 28) : 0;
-    bool confermata = false;
+    quint64 ultimanominata = 0;  // the last page past the end that an intact page names
     {
-        const auto oltre = [&](quint64 p) { return p > pagine && p <= dichiarate; };
+        const auto oltre = [&](quint64 p) {
+            if (p > pagine && p <= dichiarate) ultimanominata = std::max(ultimanominata, p);
+        };
         std::vector<quint32> alberi{1};
         for (const auto& [nome, radice] : r) alberi.push_back(radice);
         std::vector<quint8> visto(size_t(pagine) + 1, 0);
         for (quint32 radice : alberi) {
-            confermata = confermata || oltre(radice);
+            oltre(radice);
             l.percorri(radice, visto, [&](quint32 p, quint8, const std::vector<Cella>& celle) {
                 intatta[p] = 1;
-                for (const Cella& c : celle) confermata = confermata || oltre(c.overflow);
-            }, [&](quint32 p) { confermata = confermata || oltre(p); });
+                for (const Cella& c : celle) oltre(c.overflow);
+            }, [&](quint32 p) { oltre(p); });
         }
     }
-    if (confermata) s.paginemancanti = qint64(dichiarate - pagine);
+    if (ultimanominata)
+        s.paginemancanti = qint64((dichiarate > 2 * ultimanominata ? ultimanominata : dichiarate) - pagine);
+    // A header lost tells no count: a file cut short is told by the pages
+    // past its end that the pages it still holds name (their children and
+    // overflow chains), within twice what it holds, or by its last page
+    // left in part.
+    if (!s.intestazione) {
+        if (n % l.dimensione()) ultimanominata = quint64(pagine) + 1;
+        std::vector<Cella> celle;
+        for (quint32 p = 2; p <= pagine; ++p) {
+            quint8 t = 0;
+            quint32 destro = 0;
+            if (!l.leggi(p, t, celle, destro)) continue;
+            ultimanominata = std::max<quint64>(ultimanominata, destro);
+            for (const Cella& c : celle) ultimanominata = std::max<quint64>({ultimanominata, c.figlio, c.overflow});
+        }
+        if (ultimanominata > pagine && ultimanominata <= 2 * quint64(pagine) + 16)
+            s.paginemancanti = qint64(ultimanominata - pagine);
+    }
     // The free pages (the freelist's trunks and leaves) hold nothing. A
     // page is free only when no intact tree reaches it and the trunk that
     // names it reads as one: a damaged pointer never takes a live page.
