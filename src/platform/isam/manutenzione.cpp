@@ -378,8 +378,8 @@ qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservat
     if (!comesostituito(nuovo, file)) return 13;
     bool legato = false;
     // Kept already by a repair stopped after that step.
-    if (!giafatto && !giaconservatocome(file, nome).isEmpty()) {
-        conservato = giaconservatocome(file, nome);
+    if (const QString gia = giafatto ? QString() : giaconservatocome(file, nome); !gia.isEmpty()) {
+        conservato = gia;
         giafatto = true;
     }
     for (int numero = 1; !giafatto; ++numero) {
@@ -567,7 +567,9 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
         case Messodaparte::wal:
             note += QStringLiteral("Giornale WAL messo da parte senza applicarlo: %1,").arg(g);
             break;
-        case Messodaparte::indicewal: note += QStringLiteral("Indice di un giornale WAL messo da parte: %1,").arg(g); break;
+        case Messodaparte::indicewal:
+            note += QStringLiteral("Indice di un giornale WAL messo da parte: %1,").arg(g);
+            break;
         }
     }
     sqlite3* db = seguito(apridb(file, false, stato));
@@ -580,7 +582,9 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     if (Meta m; e.meta && leggimeta(db, "main", m)) mancanti = indicimancanti(db, m, specifica);
     sqlite3_close_v2(db);
     risultato = e.record;
-    if (!e.meta) messaggio += QStringLiteral("Descrizione dell'archivio illeggibile,");
+    // Its records are read by the repair, the description taken from the
+    // program's catalogue.
+    if (!e.meta) messaggio += QStringLiteral("Descrizione dell'archivio illeggibile Grp=2,");
     if (!e.file) messaggio += QStringLiteral("File danneggiato Grp=2,");
     if (e.illeggibili) messaggio += QStringLiteral("Record illeggibili: %1 Grp=2,").arg(e.illeggibili);
     if (e.disallineati) messaggio += QStringLiteral("Indici non allineati: %1 Grp=1,").arg(e.disallineati);

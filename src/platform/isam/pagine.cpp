@@ -634,14 +634,16 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             }, [&](quint32 p) { oltre(p); });
         }
     }
-    if (ultimanominata)
-        s.paginemancanti = qint64((dichiarate > 2 * ultimanominata ? ultimanominata : dichiarate) - pagine);
+    // Archives are whole pages: a last page left in part was cut.
+    if (n % l.dimensione()) ultimanominata = std::max<quint64>(ultimanominata, quint64(pagine) + 1);
+    if (ultimanominata && s.intestazione)
+        s.paginemancanti = qint64(
+            (dichiarate >= ultimanominata && dichiarate <= 2 * ultimanominata ? dichiarate : ultimanominata) - pagine);
     // A header lost tells no count: a file cut short is told by the pages
     // past its end that the pages it still holds name (their children and
     // overflow chains), within twice what it holds, or by its last page
     // left in part.
     if (!s.intestazione) {
-        if (n % l.dimensione()) ultimanominata = quint64(pagine) + 1;
         std::vector<Cella> celle;
         for (quint32 p = 2; p <= pagine; ++p) {
             quint8 t = 0;
