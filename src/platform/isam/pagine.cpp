@@ -693,7 +693,9 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
                 if (p <= pagine) raggiunta[p] = 2;
             });
     }
-    // The pages of an index whose tree reads whole from its root: its
+    // The pages of an index whose tree reads whole from its root, its leaves'
+    // entries ascending from the first leaf to the last (a leaf of another
+    // index put in the place of one of its own breaks their order): its
     // entries name every record the archive held, once each.
     std::vector<quint32> indiceintero;
     for (int n : m.indici) {
@@ -702,10 +704,23 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         std::vector<quint8> visto(size_t(pagine) + 1, 0);
         std::vector<quint32> pagineindice;
         bool intero = true;
+        QByteArray ultimovalore, ultimachiave, buffer;
+        std::vector<Colonna> c;
         l.percorri(
-            it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>&) {
+            it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>& celle) {
                 intero = intero && (t == 2 || t == 10);
                 pagineindice.push_back(p);
+                for (size_t i = 0; intero && t == 10 && i < celle.size(); ++i) {
+                    QByteArrayView v;
+                    intero = l.carico(celle[i], v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) &&
+                             testo(c[1]);
+                    if (!intero) break;
+                    const int k = vista(c[0].valore).compare(vista(ultimovalore));
+                    intero = k > 0 || (k == 0 && vista(c[1].valore) > vista(ultimachiave)) ||
+                             (ultimovalore.isEmpty() && ultimachiave.isEmpty());
+                    ultimovalore = c[0].valore.toByteArray();
+                    ultimachiave = c[1].valore.toByteArray();
+                }
             },
             [&](quint32) { intero = false; });
         if (intero) {
