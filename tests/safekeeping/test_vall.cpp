@@ -443,6 +443,23 @@ int strappaunafoglia(const QString& file) {
     return celle;
 }
 
+// `quante` deadlines of one customer written to the archive `sd` at once.
+void scadenze(const QString& sd, int quante) {
+    qint32 h = 0;
+    ASSERT_EQ(VmxOpen(sd, 0, 3, h, VmxPassword), 0);
+    ASSERT_EQ(VmxBeginTrans({h}), 0);
+    for (int i = 1; i <= quante; ++i) {
+        recscadenzacliente s;
+        s.numerofattura = QString::number(i);
+        s.intestatario = "00051";
+        s.datascadenza = "20030601";
+        s.chiaveconto = "00051200306" + QString::number(i % 100);
+        ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), s, 1), 0);
+    }
+    ASSERT_EQ(VmxCommitTrans(), 0);
+    VmxClose(h);
+}
+
 }  // namespace
 
 // A page of the deadlines torn: the repair says what it can keep and what
@@ -452,21 +469,7 @@ int strappaunafoglia(const QString& file) {
 TEST_F(ManutenzioneProva, RiparazioneCheNonRecuperaTuttoChiedePrima) {
     constexpr int quante = 3000;
     const QString sd = nomearchivio("sd");
-    {
-        qint32 h = 0;
-        ASSERT_EQ(VmxOpen(sd, 0, 3, h, VmxPassword), 0);
-        ASSERT_EQ(VmxBeginTrans({h}), 0);
-        for (int i = 1; i <= quante; ++i) {
-            recscadenzacliente s;
-            s.numerofattura = QString::number(i);
-            s.intestatario = "00051";
-            s.datascadenza = "20030601";
-            s.chiaveconto = "00051200306" + QString::number(i % 100);
-            ASSERT_EQ(VmxPut(h, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), s, 1), 0);
-        }
-        ASSERT_EQ(VmxCommitTrans(), 0);
-        VmxClose(h);
-    }
+    ASSERT_NO_FATAL_FAILURE(scadenze(sd, quante));
     const int persi = strappaunafoglia(sd + ".isd");
     ASSERT_GT(persi, 0);
     QFile f(sd + ".isd");
@@ -521,6 +524,66 @@ TEST_F(ManutenzioneProva, RiparazioneCheNonRecuperaTuttoChiedePrima) {
     ASSERT_TRUE(conservato.open(QIODevice::ReadOnly));
     EXPECT_TRUE(conservato.readAll() == danneggiato);
     EXPECT_EQ(VTVal(sd, messaggio, 0, ris, vocecatalogo("sd")->specifica), 0) << messaggio.toStdString();
+}
+
+// An archive SQLite will not open for what its header says (the write-ahead
+// versions, a schema format out of range), a "-wal" of bytes at random
+// beside it: the window lists the log set aside and the damage with its
+// group, and the repair keeps every record.
+TEST_F(ManutenzioneProva, ArchivioNonApribileElencatoERiparato) {
+    constexpr int quante = 200;
+    const QString sd = nomearchivio("sd");
+    ASSERT_NO_FATAL_FAILURE(scadenze(sd, quante));
+    struct Caso {
+        int da;
+        QByteArray byte;
+    };
+    for (const Caso& c : {Caso{18, QByteArray("\x02\x02", 2)}, Caso{44, QByteArray("\0\0\0\x09", 4)}}) {
+        SCOPED_TRACE(c.da);
+        QFile f(sd + ".isd");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(c.da);
+        f.write(c.byte);
+        f.close();
+        QFile wal(sd + ".isd-wal");
+        ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+        wal.write(QByteArray(40000, '\x33'));
+        wal.close();
+        RisponditoreScriptato r;
+        Vall3 w;
+        r.rispostafile(sd + ".isd");
+        clic(w, "Command1");
+        EXPECT_EQ(righe(w), QStringList({"Giornale WAL messo da parte senza applicarlo: " + sd + ".giornale-wal",
+                                         "File danneggiato Grp=2"}));
+        EXPECT_FALSE(QFile::exists(sd + ".isd-wal"));
+        w.findChild<QListWidget*>("List1")->setCurrentRow(1);
+        r.atteso(ui::informazione, "Vesko",
+                 "Riparazione effettuata: recuperati " + QString::number(quante) +
+                     " record.\rL'archivio danneggiato è conservato come " + sd + ".danneggiato");
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+        EXPECT_EQ(int(tutti<recscadenzacliente>(sd).size()), quante);
+        QString messaggio;
+        qint32 ris = 0;
+        EXPECT_EQ(VTVal(sd, messaggio, 0, ris, vocecatalogo("sd")->specifica), 0) << messaggio.toStdString();
+        QFile::remove(sd + ".danneggiato");
+        QFile::remove(sd + ".giornale-wal");
+    }
+}
+
+// A "-wal" and "-shm" found by the repair itself are named in its answer.
+TEST(Riparazione, TestiDeiFileWal) {
+    VmxRiparazione e;
+    e.recuperati = 360;
+    e.conservato = "/d/2003ABiv.danneggiato";
+    e.wal = QStringList{"/d/2003ABiv.giornale-wal", "/d/2003ABiv.indice-wal"};
+    EXPECT_EQ(testoriparazione(e).toStdString(),
+              "Riparazione effettuata: recuperati 360 record.\r"
+              "Il giornale WAL trovato accanto all'archivio non è stato applicato ed è conservato come "
+              "/d/2003ABiv.giornale-wal.\r"
+              "L'indice di un giornale WAL trovato accanto all'archivio è conservato come /d/2003ABiv.indice-wal.\r"
+              "L'archivio danneggiato è conservato come /d/2003ABiv.danneggiato");
 }
 
 // The words for a file cut short, and for damaged pages no index tells the

@@ -380,8 +380,8 @@ qint16 sostituisci(const QString& file, const QString& nuovo, QString& conservat
     if (!comesostituito(nuovo, file)) return 13;
     bool legato = false;
     // Kept already by a repair stopped after that step.
-    if (!giafatto && !giaconservatocome(file, nome).isEmpty()) {
-        conservato = giaconservatocome(file, nome);
+    if (const QString gia = giafatto ? QString() : giaconservatocome(file, nome); !gia.isEmpty()) {
+        conservato = gia;
         giafatto = true;
     }
     for (int numero = 1; !giafatto; ++numero) {
@@ -607,7 +607,9 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
         case Messodaparte::wal:
             note += QStringLiteral("Giornale WAL messo da parte senza applicarlo: %1,").arg(g);
             break;
-        case Messodaparte::indicewal: note += QStringLiteral("Indice di un giornale WAL messo da parte: %1,").arg(g); break;
+        case Messodaparte::indicewal:
+            note += QStringLiteral("Indice di un giornale WAL messo da parte: %1,").arg(g);
+            break;
         }
     }
     sqlite3* db = seguito(apridb(file, false, stato));
@@ -625,7 +627,9 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     if (Meta m; e.meta && leggimeta(db, "main", m)) mancanti = indicimancanti(db, m, specifica);
     sqlite3_close_v2(db);
     risultato = e.record;
-    if (!e.meta) messaggio += QStringLiteral("Descrizione dell'archivio illeggibile,");
+    // Its records are read by the repair, the description taken from the
+    // program's catalogue.
+    if (!e.meta) messaggio += QStringLiteral("Descrizione dell'archivio illeggibile Grp=2,");
     if (!e.file) messaggio += QStringLiteral("File danneggiato Grp=2,");
     if (e.illeggibili) messaggio += QStringLiteral("Record illeggibili: %1 Grp=2,").arg(e.illeggibili);
     if (e.disallineati) messaggio += QStringLiteral("Indici non allineati: %1 Grp=1,").arg(e.disallineati);
@@ -688,6 +692,18 @@ void sgombrariparazioni(const QString& cartella) {
             if (VmxRiserva(nome, r) != 0) continue;
         }
         sgombra(dir.filePath(c));
+        // Stopped after keeping the damaged file under a second name of the
+        // same file: every write to the archive would change the kept one
+        // too. The name goes (the next repair keeps the file anew), and a
+        // journal moved beside it comes back.
+        if (const QString doppio = r ? giaconservatocome(filedati(nome), nome) : QString(); !doppio.isEmpty()) {
+            const QString giornale = filedati(nome) + QStringLiteral("-journal");
+            if (presente(doppio + QStringLiteral("-journal")) && !presente(giornale))
+                std::rename(QFile::encodeName(doppio + QStringLiteral("-journal")).constData(),
+                            QFile::encodeName(giornale).constData());
+            ::unlink(QFile::encodeName(doppio).constData());
+            sincronizzacartella(giornale);
+        }
         if (r) VmxLascia(r);
     }
 }

@@ -612,24 +612,49 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     // The pages every tree of the schema reaches and reads. A file cut short
     // is told by its header's page count only where the file confirms it:
     // an intact page names a page past the file's end and within that count
-    // (a count the damage set lies outside what the pages name).
+    // (a count the damage set lies outside what the pages name). A count
+    // more than twice the last page the pages name is the damage's own too
+    // (a damage may strike the count and cut the file at once): the pages
+    // named are then what is told.
     std::vector<quint8> intatta(size_t(pagine) + 1, 0);
     const quint64 dichiarate = s.intestazione && be32(d + 92) == be32(d + 24) ? be32(d + 28) : 0;
-    bool confermata = false;
+    quint64 ultimanominata = 0;  // the last page past the end that an intact page names
     {
-        const auto oltre = [&](quint64 p) { return p > pagine && p <= dichiarate; };
+        const auto oltre = [&](quint64 p) {
+            if (p > pagine && p <= dichiarate) ultimanominata = std::max(ultimanominata, p);
+        };
         std::vector<quint32> alberi{1};
         for (const auto& [nome, radice] : r) alberi.push_back(radice);
         std::vector<quint8> visto(size_t(pagine) + 1, 0);
         for (quint32 radice : alberi) {
-            confermata = confermata || oltre(radice);
+            oltre(radice);
             l.percorri(radice, visto, [&](quint32 p, quint8, const std::vector<Cella>& celle) {
                 intatta[p] = 1;
-                for (const Cella& c : celle) confermata = confermata || oltre(c.overflow);
-            }, [&](quint32 p) { confermata = confermata || oltre(p); });
+                for (const Cella& c : celle) oltre(c.overflow);
+            }, [&](quint32 p) { oltre(p); });
         }
     }
-    if (confermata) s.paginemancanti = qint64(dichiarate - pagine);
+    // Archives are whole pages: a last page left in part was cut.
+    if (n % l.dimensione()) ultimanominata = std::max<quint64>(ultimanominata, quint64(pagine) + 1);
+    if (ultimanominata && s.intestazione)
+        s.paginemancanti = qint64(
+            (dichiarate >= ultimanominata && dichiarate <= 2 * ultimanominata ? dichiarate : ultimanominata) - pagine);
+    // A header lost tells no count: a file cut short is told by the pages
+    // past its end that the pages it still holds name (their children and
+    // overflow chains), within twice what it holds, or by its last page
+    // left in part.
+    if (!s.intestazione) {
+        std::vector<Cella> celle;
+        for (quint32 p = 2; p <= pagine; ++p) {
+            quint8 t = 0;
+            quint32 destro = 0;
+            if (!l.leggi(p, t, celle, destro)) continue;
+            ultimanominata = std::max<quint64>(ultimanominata, destro);
+            for (const Cella& c : celle) ultimanominata = std::max<quint64>({ultimanominata, c.figlio, c.overflow});
+        }
+        if (ultimanominata > pagine && ultimanominata <= 2 * quint64(pagine) + 16)
+            s.paginemancanti = qint64(ultimanominata - pagine);
+    }
     // The free pages (the freelist's trunks and leaves) hold nothing. A
     // page is free only when no intact tree reaches it and the trunk that
     // names it reads as one: a damaged pointer never takes a live page.
@@ -668,7 +693,9 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
                 if (p <= pagine) raggiunta[p] = 2;
             });
     }
-    // The pages of an index whose tree reads whole from its root: its
+    // The pages of an index whose tree reads whole from its root, its leaves'
+    // entries ascending from the first leaf to the last (a leaf of another
+    // index put in the place of one of its own breaks their order): its
     // entries name every record the archive held, once each.
     std::vector<quint32> indiceintero;
     for (int n : m.indici) {
@@ -677,10 +704,23 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         std::vector<quint8> visto(size_t(pagine) + 1, 0);
         std::vector<quint32> pagineindice;
         bool intero = true;
+        QByteArray ultimovalore, ultimachiave, buffer;
+        std::vector<Colonna> c;
         l.percorri(
-            it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>&) {
+            it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>& celle) {
                 intero = intero && (t == 2 || t == 10);
                 pagineindice.push_back(p);
+                for (size_t i = 0; intero && t == 10 && i < celle.size(); ++i) {
+                    QByteArrayView v;
+                    intero = l.carico(celle[i], v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) &&
+                             testo(c[1]);
+                    if (!intero) break;
+                    const int k = vista(c[0].valore).compare(vista(ultimovalore));
+                    intero = k > 0 || (k == 0 && vista(c[1].valore) > vista(ultimachiave)) ||
+                             (ultimovalore.isEmpty() && ultimachiave.isEmpty());
+                    ultimovalore = c[0].valore.toByteArray();
+                    ultimachiave = c[1].valore.toByteArray();
+                }
             },
             [&](quint32) { intero = false; });
         if (intero) {

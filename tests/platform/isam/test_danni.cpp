@@ -801,6 +801,9 @@ TEST_F(Danni, RiparazioneFermataTraIPassi) {
         VmxPulisciCartella(dir.path());
         EXPECT_FALSE(QFileInfo::exists(nome + ".riparazione"));
         if (passo == 1) {
+            // The damaged file under its own name only, until repaired.
+            EXPECT_EQ(voci(dir.path()), "2002ABsd.isd 2002ABsd.lck");
+            EXPECT_TRUE(letto(file) == b);
             const Esito e = ripara(nome);
             riparato(qint64(prima.size()) - persi, e);
         }
@@ -918,15 +921,81 @@ QByteArray danneggia(const QByteArray& sano, std::mt19937& caso, std::string& co
     return b;
 }
 
+// A damage of the shapes SQLite does not open, or several at once: the
+// header's write-ahead versions or its schema format; an index entry's key;
+// page 1 zeroed with another damage; two to five damages; or one of the
+// shapes above. `chiavi` gives where the indexes' entries keep their keys.
+QByteArray danneggiaancora(const QByteArray& sano, std::mt19937& caso, std::string& come,
+                           const std::vector<quint32>& overflow, const std::vector<qsizetype>& chiavi) {
+    const auto tra = [&](int da, int a) { return std::uniform_int_distribution<int>(da, a)(caso); };
+    QByteArray b = sano;
+    switch (tra(0, 9)) {
+    case 0: {
+        b[18] = char(tra(0, 3));
+        b[19] = char(tra(0, 3));
+        if (b[18] == 1 && b[19] == 1) b[19] = 2;
+        come = "versioni " + std::to_string(int(b[18])) + " " + std::to_string(int(b[19]));
+        return b;
+    }
+    case 1: {
+        const quint32 formati[] = {0, 5, 6, 0xffffffffu, quint32(caso()) | 0x100u};
+        const quint32 f = formati[tra(0, 4)];
+        come = "formato " + std::to_string(f);
+        metti32(b, 44, f);
+        return b;
+    }
+    case 2: {
+        come = "chiavi dell'indice";
+        for (int k = tra(1, 3); k > 0; --k) {
+            const qsizetype o = chiavi[size_t(tra(0, int(chiavi.size()) - 1))] + tra(0, 7);
+            b[o] = char(caso());
+            come += " " + std::to_string(o);
+        }
+        return b;
+    }
+    case 3: {
+        b = danneggia(sano, caso, come, overflow);
+        if (b.size() >= kPagina) b.replace(0, kPagina, QByteArray(kPagina, '\0'));
+        come = "pagina 1 azzerata, " + come;
+        return b;
+    }
+    case 4:
+    case 5: {
+        const int volte = tra(2, 5);
+        come = std::to_string(volte) + " danni:";
+        for (int i = 0; i < volte && b.size() == sano.size(); ++i) {
+            std::string uno;
+            const QByteArray d = danneggia(sano, caso, uno, overflow);
+            // Each on top of the others: the bytes it changed, or its cut.
+            if (d.size() != sano.size()) b.truncate(d.size());
+            for (qsizetype k = 0; k < b.size(); ++k)
+                if (d[k] != sano[k]) b[k] = d[k];
+            come += " " + uno + ";";
+        }
+        return b;
+    }
+    default: return danneggia(sano, caso, come, overflow);
+    }
+}
+
 // A few hundred damaged copies, each repaired and compared record by record
-// with what lay on untouched pages. Seeded: VESKO_DANNI_SEME=<seed> reruns
-// one case; the first seed of the run is printed.
+// with what lay on untouched pages; now and then a "-wal" and "-shm" beside
+// it, of another archive or of bytes at random. Seeded:
+// VESKO_DANNI_SEME=<seed> reruns one case; the first seed of the run is
+// printed.
 TEST_F(Danni, CopieDanneggiateACaso) {
     const std::vector<quint32> overflow = pagine(file, "r", "overflow");
     ASSERT_FALSE(overflow.empty());
+    std::vector<qsizetype> chiavi;
+    for (const char* indice : {"i1", "i4"})
+        for (const auto& [dove, lunghezza] : chiavidellindice(sano, pagine(file, indice, "leaf"))) chiavi.push_back(dove);
+    ASSERT_GT(chiavi.size(), 700u);
+    const QString altro = dir.filePath("2001ABsd");
+    ASSERT_NO_FATAL_FAILURE(riempi(altro, 300, 3, 1));
+    const FileWal w = walcaldo(altro + ".isd", dir.filePath("copia.isd"));
     const char* dato = std::getenv("VESKO_DANNI_SEME");
     const quint32 primo = dato ? quint32(std::strtoul(dato, nullptr, 10)) : quint32(std::random_device{}());
-    const int casi = dato ? 1 : 250;
+    const int casi = dato ? 1 : 300;
     std::cout << "[ danni    ] primo seme " << primo << " (VESKO_DANNI_SEME=<seme> ne ripete uno)\n";
     RecordProperty("primo_seme", std::to_string(primo));
     int riparati = 0, perdite = 0;
@@ -934,7 +1003,9 @@ TEST_F(Danni, CopieDanneggiateACaso) {
         const quint32 seme = primo + quint32(i);
         std::mt19937 caso(seme);
         std::string come;
-        const QByteArray b = danneggia(sano, caso, come, overflow);
+        const QByteArray b = danneggiaancora(sano, caso, come, overflow, chiavi);
+        const int accanto = std::uniform_int_distribution<int>(0, 7)(caso);
+        if (accanto < 2) come += accanto == 0 ? ", -wal e -shm di un altro archivio" : ", -wal a caso";
         SCOPED_TRACE("VESKO_DANNI_SEME=" + std::to_string(seme) + " (" + come + ")");
         // Untouched: every page of it is in the file, its bytes unchanged.
         const auto intatta = [&](quint32 p) {
@@ -950,7 +1021,24 @@ TEST_F(Danni, CopieDanneggiateACaso) {
         for (const QString& f : QDir(dir.path()).entryList({"2002ABsd.danneggiato*"}, QDir::Files))
             QFile::remove(dir.filePath(f));
         scrivifile(file, b);
+        if (accanto < 2) {
+            scrivifile(file + "-wal", accanto == 0 ? w.wal : QByteArray(int(caso() % 90000), char(caso())));
+            scrivifile(file + "-shm", w.shm);
+        }
+        // Every file whose records SQLite cannot reach is listed with its
+        // group, so that its repair is offered; the verification changes
+        // nothing of it, and a "-wal" beside it is never played.
+        if (i % 2 == 0) {
+            const std::string verifica = esame(nome);
+            EXPECT_TRUE(verifica.rfind("0 ", 0) == 0 || verifica.find("Grp=2,") != std::string::npos) << verifica;
+            EXPECT_TRUE(letto(file) == b);
+            EXPECT_FALSE(QFile::exists(file + "-wal"));
+        }
         const Esito e = ripara(nome);
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        EXPECT_FALSE(QFile::exists(file + "-shm"));
+        for (const QString& f : QDir(dir.path()).entryList({"2002ABsd.giornale-wal*", "2002ABsd.indice-wal*"}, QDir::Files))
+            QFile::remove(dir.filePath(f));
         if (e.stato != 0) {
             // Only a file none of whose records lay on an untouched page may
             // be refused, and it is left as it was.
