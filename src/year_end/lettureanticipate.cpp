@@ -1,4 +1,4 @@
-#include "year_end/accordoanni.h"
+#include "year_end/lettureanticipate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,6 @@
 #include "archives/riporti.h"
 #include "platform/isam/isam.h"
 #include "year_end/coppieanni.h"
-#include "year_end/lettureanticipate.h"
 #include "year_end/vociriportate.h"
 
 // The reads made ahead of the agreement of the years: the state of the
@@ -21,6 +20,7 @@
 // items read on threads of their own while the backup is extracted.
 
 namespace accordo {
+namespace {
 
 // The items of the old year's archive `codice` of records R, carried or
 // open, into `stato` under their radice; kept whole in `letture` when the
@@ -110,6 +110,7 @@ std::optional<LettureAnticipate::Copie> copiedelfile(const QString& file) {
     return c;
 }
 
+}  // namespace
 }  // namespace accordo
 
 StatoRiporti statoriporti(const QString& cartella, const std::vector<EsercizioAzienda>& anni,
