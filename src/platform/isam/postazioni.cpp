@@ -48,6 +48,12 @@ constexpr int kMassimo = 35;
 // time from the start of the look at the records, measured on the monotonic
 // clock: only a length counts, and a clock set apart moves it as a whole.
 constexpr auto kLimite = 7s;
+// A workstation started at the same moment as this one makes its record
+// within this time of this one's: the first write looks again at the
+// records no sooner, so that such a one is found before anything is written.
+constexpr auto kFinestra = 250ms;
+
+using Istante = std::chrono::steady_clock::time_point;
 
 // The record's layout, as postazioni.h describes it.
 constexpr off_t kContatore = 0;
@@ -84,6 +90,7 @@ std::atomic<bool> ferma{false};
 // made its record just after this one looked is found there.
 std::mutex primascrittura;
 bool riguardato = false;
+Istante fattoil;  // when this workstation's record was made
 
 QByteArray nativo(const QString& p) { return QFile::encodeName(p); }
 
@@ -373,8 +380,6 @@ void segna(const QString& percorso) {
     ::close(f);
 }
 
-using Istante = std::chrono::steady_clock::time_point;
-
 // Watches `o` (listed from `inizio` on) until each record is judged, advancing this workstation's own
 // counter meanwhile when `battere`: a counter that moved separates this
 // workstation from that one (true); a counter that stood still for the whole
@@ -488,6 +493,7 @@ void batti(const QString& dove) {
         std::lock_guard<std::mutex> g(mutex);
         fd = f;
         record = f >= 0 ? nome : QString();
+        fattoil = std::chrono::steady_clock::now();
     }
     if (f < 0) {
         if (!cartellasparita(e)) separa(testorecord(dove, e));
@@ -515,12 +521,18 @@ void batti(const QString& dove) {
 void riguarda() {
     std::lock_guard<std::mutex> p(primascrittura);
     QString dove, proprio;
+    Istante quando;
     {
         std::lock_guard<std::mutex> g(mutex);
         if (riguardato || stato != libera) return;
         dove = cartella;
         proprio = record;
+        quando = fattoil;
     }
+    const auto passato = std::chrono::steady_clock::now() - quando;
+    if (passato < kFinestra &&
+        dormi(std::chrono::duration_cast<std::chrono::milliseconds>(kFinestra - passato) + 1ms))
+        return;
     const Istante inizio = std::chrono::steady_clock::now();
     std::vector<Osservato> o = liberi(dove, proprio);
     if (!o.empty()) osserva(o, dove, false, inizio);

@@ -43,7 +43,9 @@
 // No clock is ever compared, only counters, so workstations whose clocks
 // disagree are alike. Of two workstations that start together, the one that
 // looks later finds the other's record; the records made after a
-// workstation's look are looked at again before its first write.
+// workstation's look are looked at again before its first write, no sooner
+// than a quarter of a second after its own record was made, so that both
+// find each other before either writes.
 // A workstation whose own record cannot be made or kept written (a folder
 // it may not write, a file system without locks) would be seen by nobody: it
 // writes nothing either, and says why.
