@@ -299,6 +299,7 @@ Destinazioni::Destinazioni(QWidget* parent) : QWidget(parent) {
     Spin->setObjectName(QStringLiteral("Spin"));
     Spin->impostalimiti(1, 30);
     Spin->impostavalore(1);
+    Spin->impostanomi(QStringLiteral("Destinazione successiva"), QStringLiteral("Destinazione precedente"));
     Label30 = new QLabel(QStringLiteral("1"), this);
     Label30->setObjectName(QStringLiteral("Label30"));
     text21 = campo(this, "text21", 30);

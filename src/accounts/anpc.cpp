@@ -17,6 +17,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/mdiform1.h"
@@ -26,6 +27,8 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Annullamento voce del piano dei conti"));
     controlli::bordofisso(this, Qt::Dialog);
     text1 = camponome(this, QStringLiteral("text1"));
+    // No caption beside it: the window's title says what it holds.
+    controlli::impostanome(text1, QStringLiteral("Voce del piano dei conti"));
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("&Elimina"));
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     Command1->setAutoDefault(false);

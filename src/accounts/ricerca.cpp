@@ -8,6 +8,7 @@
 #include "accounts/pianoconti.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/ui/ui.h"
 #include "shell/mdiform1.h"
 
@@ -38,6 +39,7 @@ Ricerca::Ricerca(const QString& nome, const SorgenteRicerca& sorgente, QWidget* 
     move(354, 205);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
+    controlli::impostanome(List1, QStringLiteral("Risultati della ricerca"));
     List1->setGeometry(8, 8, 273, 132);
     QFont f(QStringLiteral("Courier New"));
     f.setPointSizeF(9.75);

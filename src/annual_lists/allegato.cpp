@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -61,6 +62,7 @@ void FinestraAllegato::completa(const QString& grigia, const QString& bianca, in
     Command2->setGeometry(controlli::twip(2760, altopulsanti, 1215, 375));
     QWidget* ordine[] = {Text1, Text2, Text3, Text4, Command1, Command2};
     for (size_t i = 1; i < std::size(ordine); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
     connect(Command1, &QPushButton::clicked, this, &FinestraAllegato::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FinestraAllegato::Command2_Click);
     // No default button, and none that becomes one: Enter in a box neither

@@ -22,6 +22,7 @@
 #include "archives/archivi.h"
 #include "archives/riscrittura.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -415,11 +416,12 @@ void Parges::SSTab1_Click(int scheda) {
     QList<QWidget*> ordine;
     switch (scheda) {
     case 0: ordine = {SSTab1, Check10, Check11, Check12, Command1, Command2}; break;
-    case 1: ordine = {SSTab1, List3, text50, text51, Combo5, Command1, Command2}; break;
-    case 2: ordine = {SSTab1, text1, Command1, Command2}; break;
+    case 1: ordine = {SSTab1, List3, text50, text51, Combo5, Check1, Command1, Command2}; break;
+    case 2: ordine = {SSTab1, text1, Text30, Command1, Command2}; break;
     default: return;
     }
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
 }
 
 void Parges::Command2_Click() { close(); }

@@ -13,6 +13,7 @@
 #include "archives/archivi.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
@@ -119,6 +120,7 @@ Progres::Progres(QWidget* parent) : QWidget(parent) {
     for (int i = 1; i < 7; ++i) setTabOrder(ordine[i - 1], ordine[i]);
     setTabOrder(ordine[6], Command1);
     setTabOrder(Command1, Command2);
+    controlli::ordinedato(this);
     connect(Command1, &QPushButton::clicked, this, &Progres::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Progres::Command2_Click);
     // Enter is "OK", after the field is left; Escape closes and stores nothing.

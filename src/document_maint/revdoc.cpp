@@ -19,6 +19,7 @@
 #include "document_maint/revisione.h"
 #include "documents/campispedizione.h"
 #include "documents/posta.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -64,6 +65,7 @@ REVDOC::REVDOC(QWidget* parent) : FinestraDocumento(nomirevisione, parent) {
     QList<QWidget*> ordine = ordinecampi();
     ordine << Command1 << Command2 << Command3;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
 
     // A press on a kind applies it even when no click follows.
     for (const auto& o : opzioniemissione()) Option1[o.indice]->installEventFilter(this);

@@ -22,6 +22,7 @@
 #include "articles/ricercam.h"
 #include "documents/posta.h"
 #include "documents/tipi.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -154,6 +155,7 @@ DOCDOC::DOCDOC(QWidget* parent) : QWidget(parent) {
     const QList<QWidget*> ordine = {text1, text2, Combo1, Sconto1, Check1, Codice, Quantita, List1,
                                     Command1, Command2, Command3, Command4};
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
 
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text2),
                        static_cast<QWidget*>(Codice), static_cast<QWidget*>(Quantita)})

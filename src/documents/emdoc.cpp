@@ -16,6 +16,7 @@
 #include "archives/date.h"
 #include "archives/riporti.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/pulsantecomando.h"
@@ -76,6 +77,7 @@ EMDOC::EMDOC(QWidget* parent) : FinestraDocumento(nomiemissione, parent) {
     QList<QWidget*> ordine = ordinecampi({CSCmdBtn1, CSCmdBtn3});
     ordine << Command1 << Command2 << Command3 << Command4;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
 
     connect(Command1, &QPushButton::clicked, this, &EMDOC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &EMDOC::Command2_Click);

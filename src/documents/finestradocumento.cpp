@@ -28,6 +28,7 @@
 #include "articles/ricercam.h"
 #include "documents/campispedizione.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/intestazione.h"
@@ -133,6 +134,7 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     Spin1 = new controlli::Spin(Frame3);
     Spin1->setObjectName(QStringLiteral("Spin1"));
     Spin1->impostalimiti(0, 30);
+    Spin1->impostanomi(QStringLiteral("Destinazione successiva"), QStringLiteral("Destinazione precedente"));
     auto* gd = new QGridLayout(Frame3);
     gd->addWidget(Label30, 0, 0);
     gd->addWidget(Label31, 1, 0);
@@ -207,6 +209,8 @@ FinestraDocumento::FinestraDocumento(const NomiPaginaRighe& nomi, QWidget* paren
     Spin->setObjectName(QStringLiteral("Spin"));
     Spin->impostalimiti(0, 9);
     Spin->setFocusPolicy(Qt::TabFocus);
+    controlli::impostanome(Spin, QStringLiteral("Righe del documento"));
+    Spin->impostanomi(QStringLiteral("Riga successiva"), QStringLiteral("Riga precedente"));
     righe->addWidget(Spin, 1, 9, 10, 1, Qt::AlignVCenter);
 
     auto* Frame4 = new QGroupBox(QStringLiteral("Codice magazzino"), pagina1);
@@ -478,6 +482,12 @@ void FinestraDocumento::mostraimporto(int r) { importo[r]->impostavalore(e_.edit
 
 void FinestraDocumento::numerariga(int r, int n) {
     prog[r]->setText(etichettariga(n));
+    // One heading stands over every column: each field says its own.
+    controlli::impostanome(codice[r], QStringLiteral("Codice"), n);
+    controlli::impostanome(des[r], QStringLiteral("Descrizione"), n);
+    controlli::impostanome(sconto1[r], QStringLiteral("Sconto/Magg. 1"), n);
+    controlli::impostanome(sconto2[r], QStringLiteral("Sconto/Magg. 2"), n);
+    controlli::impostanome(sconto3[r], QStringLiteral("Sconto/Magg. 3"), n);
     quantita[r]->impostanome(QStringLiteral("Quantità"), n);
     prezzo[r]->impostanome(QStringLiteral("Prezzo"), n);
     importo[r]->impostanome(QStringLiteral("Importo"), n);

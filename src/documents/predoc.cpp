@@ -20,6 +20,7 @@
 #include "archives/variabili.h"
 #include "documents/campispedizione.h"
 #include "documents/tipi.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -199,6 +200,7 @@ PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
            << text12 << aspetto << text13 << text14 << text15 << text16 << text17 << Riganote << Command1
            << Command2 << Command3 << Combo1;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
 
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text2), static_cast<QWidget*>(text3),
                        static_cast<QWidget*>(text13), static_cast<QWidget*>(text16), static_cast<QWidget*>(text17)})

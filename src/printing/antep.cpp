@@ -11,6 +11,7 @@
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
 #include "shell/mdiform1.h"
@@ -93,6 +94,7 @@ ANTEP::ANTEP(QWidget* parent) : QDialog(parent) {
     Command3->setText("&Annulla");
     Command3->setAutoDefault(false);
     vsPrinter = controllo<SuperficieStampa>(this, "vsPrinter", controlli::twip(1770, 120, 10245, 6405));
+    controlli::impostanome(vsPrinter, QStringLiteral("Pagina"));
 
     // The spins are arrows only: the labels beside them show the values.
     for (QSpinBox* s : {Spin, Spin2}) {

@@ -14,6 +14,7 @@
 #include "archives/ammissibili.h"
 #include "archives/archivi.h"
 #include "archives/riscrittura.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/pulsantecomando.h"
@@ -172,6 +173,11 @@ REGMOD::REGMOD(QWidget* parent) : QWidget(parent) {
     Label9 = etichetta(this, "Label9", "Testa", QRect(8, accanto(LAB1), 68, 18));
     Label11 = etichetta(this, "Label11", "Centro", QRect(8, accanto(RCENTRO), 68, 22));
     Label10 = etichetta(this, "Label10", "Coda", QRect(8, accanto(LAB5), 68, 18));
+    // The rows scroll inside their view, away from their captions.
+    controlli::impostanome(vsViewPort1, QStringLiteral("Righe del modulo"));
+    controlli::impostanome(RTESTA, Label9->text());
+    controlli::impostanome(RCENTRO, Label11->text());
+    controlli::impostanome(RCODA, Label10->text());
     Spin1 = new controlli::Spin(this);
     Spin1->setObjectName("Spin1");
     Spin1->setGeometry(8, accanto(RTESTA), 17, 22);
@@ -181,6 +187,7 @@ REGMOD::REGMOD(QWidget* parent) : QWidget(parent) {
     Spin3->setGeometry(8, accanto(RCODA), 17, 22);
     Label3 = etichetta(this, "Label3", "1", QRect(30, accanto(RCODA), 40, 22));
     for (controlli::Spin* s : {Spin1, Spin3}) {
+        s->impostanomi(QStringLiteral("Riga successiva"), QStringLiteral("Riga precedente"));
         s->impostalimiti(1, 1);
         s->impostavalore(1);
     }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
@@ -58,6 +59,7 @@ TRACMOD::TRACMOD(QWidget* parent) : QWidget(parent) {
     // The window's own print surface: never shown, it only sends the sheet.
     vsPrinter = new SuperficieStampa(this);
     vsPrinter->setObjectName("vsPrinter");
+    controlli::impostanome(vsPrinter, QStringLiteral("Tracciato del modulo"));
     vsPrinter->hide();
 
     connect(Command1, &QPushButton::clicked, this, &TRACMOD::Command1_Click);

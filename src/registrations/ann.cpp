@@ -13,6 +13,7 @@
 
 #include "archives/date.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -74,6 +75,7 @@ ANN::ANN(QWidget* parent) : QDialog(parent) {
     v->addLayout(controlli::rigapulsanti(Command1, Command2));
     v->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(text1, List1);
+    controlli::ordinedato(this);
     controlli::installamenumodifica(this);
 
     // ---- Load ----

@@ -10,6 +10,7 @@
 #include "archives/avvisi.h"
 #include "archives/riporti.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -81,6 +82,7 @@ FinestraRegistrazione::FinestraRegistrazione(Genere genere, QWidget* parent, boo
     ordinerighe(ordine);
     ordine << Command1 << Command4;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
     for (QWidget* w : ordine) w->installEventFilter(this);
 
     connect(text5, &controlli::CampoTesto::tastogiu, this, [this](int& t, int) {

@@ -11,6 +11,7 @@
 #include "archives/avvisi.h"
 #include "archives/riporti.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -54,6 +55,7 @@ FinestraCorrispettivo::FinestraCorrispettivo(QWidget* parent, bool incorporata)
     ordinerighe(ordine);
     ordine << Command1 << Command4;
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
     for (QWidget* w : ordine) w->installEventFilter(this);
 
     for (int i = 0; i < 9; ++i)

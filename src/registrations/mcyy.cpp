@@ -11,6 +11,7 @@
 #include "accounts/ricerca.h"
 #include "archives/riporti.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -77,6 +78,7 @@ mcyy::mcyy(QWidget* parent, bool incorporata) : QWidget(parent) {
 
     const QList<QWidget*> ordine{text1, text20, text6, text5, Command1, Command4, Option[0], Option[1], Option[2]};
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
     for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text5)}) w->installEventFilter(this);
 
     connect(text5, &controlli::CampoTesto::tastogiu, this, [this](int& t, int) {

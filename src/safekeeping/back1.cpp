@@ -26,6 +26,7 @@
 #include "safekeeping/ripristino.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 #include "platform/zip/archiviozip.h"
@@ -286,6 +287,8 @@ Back2::Back2(QWidget* parent) : QDialog(parent) {
     Option2->setObjectName(QStringLiteral("Option2"));
     text2 = campotesto(this, QStringLiteral("text2"), 0);
     text2->setEnabled(false);
+    // The option above it is its caption.
+    controlli::impostanome(text2, Option2->text());
     Check1 = new QCheckBox(QStringLiteral("Ripristina anche gli archivi comuni a tutte le aziende"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     ProgressBar1 = barra(this);

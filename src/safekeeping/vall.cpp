@@ -19,6 +19,7 @@
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
 
@@ -177,6 +178,8 @@ Vall::Vall(Tipo tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
         v->addWidget(Label1);
     }
     List1 = elenco(this);
+    // What it lists is the window's title; the line above it is a warning.
+    controlli::impostanome(List1, windowTitle());
     Command1 = controlli::pulsante(this, QStringLiteral("Command1"), QStringLiteral("OK"));
     Command1->setDefault(true);
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));

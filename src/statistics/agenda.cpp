@@ -15,6 +15,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/calendario.h"
 #include "platform/controls/camporicco.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -81,12 +82,16 @@ AGENDA::AGENDA(QWidget* parent) : FinestraFissa(parent) {
     direzione("Option1", 2400, "Image2", QStyle::SP_ArrowUp, 2565, Option1, Image2);
     direzione("Option2", 2790, "Image1", QStyle::SP_ArrowDown, 2970, Option2, Image1);
     Option1->setChecked(true);
+    // Options with an arrow beside them for a text: named by what they do.
+    controlli::impostanome(Option1, QStringLiteral("Cerca all'indietro"));
+    controlli::impostanome(Option2, QStringLiteral("Cerca in avanti"));
 
     RichTextBox1 = new controlli::CampoRicco(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
     RichTextBox1->setGeometry(twip(3480, 720, 5535, 3735));
     RichTextBox1->installEventFilter(this);
+    controlli::impostanome(RichTextBox1, QStringLiteral("Nota del giorno"));
     affianca();
 
     // Escape closes the window whichever control has the focus.

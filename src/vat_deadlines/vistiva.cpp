@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/menumodifica.h"
@@ -131,6 +132,7 @@ rtiva::rtiva(QWidget* parent) : QDialog(parent) {
         }
     }
     setTabOrder(precedente, Command1);
+    controlli::ordinedato(this);
     griglia->setVerticalSpacing(1);
 
     auto* pulsanti = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "archives/colonne.h"
 #include "archives/date.h"
 #include "archives/variabili.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -32,6 +33,7 @@ RIEPCORR::RIEPCORR(QWidget* parent) : FinestraFissa(parent) {
     // the others further down the scroll area.
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("risultati"));
+    controlli::impostanome(area, QStringLiteral("Riepilogo"));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     auto* interno = new QWidget;

@@ -18,6 +18,7 @@
 #include "articles/articoli.h"
 #include "articles/regmag.h"
 #include "articles/ricercam.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
@@ -134,6 +135,7 @@ REGMOVM::REGMOVM(QWidget* parent) : QWidget(parent) {
                                     text3,     text4,     text5,     text6,     sconto1,   sconto2,  sconto3,
                                     text7,     Command1,  Command3,  Command2,  Option[6], Option[7], Option[8]};
     for (int i = 1; i < ordine.size(); ++i) setTabOrder(ordine[i - 1], ordine[i]);
+    controlli::ordinedato(this);
 
     for (int n = 1; n <= 5; ++n)
         connect(Option[size_t(n)], &QRadioButton::clicked, this, [this, n] { Option_Click(n); });

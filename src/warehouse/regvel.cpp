@@ -13,6 +13,7 @@
 #include "archives/riporti.h"
 #include "archives/variabili.h"
 #include "articles/articoli.h"
+#include "platform/controls/didascalie.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
@@ -75,6 +76,7 @@ REGVEL::REGVEL(QWidget* parent) : QWidget(parent) {
     setTabOrder(List1, OK);
     setTabOrder(OK, Command2);
     setTabOrder(Command2, Command1);
+    controlli::ordinedato(this);
 
     connect(text1, &controlli::CampoTesto::tastogiu, this, [this](int& t, int) {
         if (t != 13) return;

@@ -1,7 +1,10 @@
 #include "platform/controls/calendario.h"
 
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QToolButton>
+
+#include "platform/controls/didascalie.h"
 
 namespace controlli {
 namespace {
@@ -18,6 +21,9 @@ Calendario::Calendario(QWidget* parent) : QCalendarWidget(parent) {
     // The month names of the locale have no capitals: the header shows ours.
     connect(this, &QCalendarWidget::currentPageChanged, this, [this] { nomimesi(); });
     nomimesi();
+    // The grid of days takes the focus: a screen reader names it.
+    if (auto* giorni = findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview")))
+        impostanome(giorni, QStringLiteral("Calendario"));
 }
 
 void Calendario::impostadata(const QDate& d) {

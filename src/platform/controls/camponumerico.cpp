@@ -1,4 +1,5 @@
 #include "platform/controls/camponumerico.h"
+#include "platform/controls/didascalie.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -283,42 +284,9 @@ bool CampoNumerico::rifiutaoltremisura() {
     return true;
 }
 
-QString CampoNumerico::nome() const {
-    if (!nome_.isEmpty()) return riga_ > 0 ? nome_ + QStringLiteral(", riga ") + QString::number(riga_) : nome_;
-    const QWidget* finestra = window();
-    const QLabel* trovata = nullptr;
-    for (const QLabel* l : finestra->findChildren<QLabel*>())
-        if (l->buddy() == this) trovata = l;
-    // Else the label on the field's row that ends nearest before it, else
-    // the caption nearest above it in its column.
-    if (!trovata && parentWidget()) {
-        const QRect qui(mapTo(finestra, QPoint(0, 0)), size());
-        int destra = std::numeric_limits<int>::min(), sotto = std::numeric_limits<int>::min();
-        const QLabel* sopra = nullptr;
-        for (const QLabel* l : finestra->findChildren<QLabel*>()) {
-            if (!l->isVisibleTo(finestra) || l->text().trimmed().isEmpty()) continue;
-            const QRect r(l->mapTo(finestra, QPoint(0, 0)), l->size());
-            const QPoint centro = r.center();
-            if (centro.y() >= qui.top() && centro.y() <= qui.bottom() && r.right() <= qui.left() + 2 &&
-                r.right() > destra) {
-                destra = r.right();
-                trovata = l;
-            }
-            if (centro.x() >= qui.left() && centro.x() <= qui.right() && r.bottom() <= qui.top() + 2 &&
-                r.bottom() > sotto) {
-                sotto = r.bottom();
-                sopra = l;
-            }
-        }
-        if (!trovata) trovata = sopra;
-    }
-    if (!trovata) return {};
-    QString t = trovata->text();
-    t.remove('&');
-    t = t.trimmed();
-    while (t.endsWith(':')) t.chop(1);
-    return t.trimmed();
-}
+void CampoNumerico::impostanome(const QString& nome, int riga) { controlli::impostanome(this, nome, riga); }
+
+QString CampoNumerico::nome() const { return didascalia(this); }
 
 void CampoNumerico::focusInEvent(QFocusEvent* e) {
     CampoTesto::focusInEvent(e);

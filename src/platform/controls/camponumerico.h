@@ -61,17 +61,11 @@ public:
     // Refuses a value beyond the field's size as its leave does: the focus
     // back in the field, the beep and the box. False when the value fits.
     bool rifiutaoltremisura();
-    // The field's name in that message: the one given, followed by its row
-    // for one of a row's fields ("Prezzo, riga 1"), else the text of the
-    // label whose buddy it is, else of the label just before it on its row,
-    // else of the caption just above it (without "&" and the closing ":").
-    // A grid whose rows are labelled by their number, or a field labelled by
-    // a sign ("4°"), gives its fields their names: the label found would be
-    // the row's number or the sign alone.
-    void impostanome(const QString& nome, int riga = 0) {
-        nome_ = nome;
-        riga_ = riga;
-    }
+    // The field's name in that message: its caption as the user reads it
+    // (didascalia), the one a screen reader says. A grid whose rows are
+    // labelled by their number, or a field labelled by a sign ("4°"), gives
+    // its fields their names, with their row ("Prezzo, riga 1").
+    void impostanome(const QString& nome, int riga = 0);
     QString nome() const;
     // The largest value the field holds, as amounts show: "999.999.999,99",
     // "99.999.999.999".
@@ -89,8 +83,6 @@ private:
     double massimo_ = 1e15;
     // The focus went with the window, another one made active.
     bool finestralasciata_ = false;
-    QString nome_;
-    int riga_ = 0;
 };
 
 }  // namespace controlli

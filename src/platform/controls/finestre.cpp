@@ -17,11 +17,13 @@
 #include <QRadioButton>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
+#include "platform/controls/didascalie.h"
 #include "platform/ui/ui.h"
 
 namespace controlli {
@@ -100,6 +102,8 @@ QTabWidget* paginalasciata(QTabBar* schede, int indice, QWidget* campo) {
 
 bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     if (!o->isWidgetType()) return false;
+    // The first widget's first event: the application is whole.
+    nominaelenchi();
     auto* w = static_cast<QWidget*>(o);
     // A click whose focus move the field being left refused does nothing
     // more: the refusal is the only answer, no command runs. A choice (an
@@ -133,7 +137,15 @@ bool Spostamenti::eventFilter(QObject* o, QEvent* e) {
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) && inarrivo &&
         w->window() == inarrivo->window())
         inarrivo = nullptr;
+    // A window shown, or a page of its tabs: a screen reader finds each of
+    // its controls named by the caption the user reads beside it.
+    if (e->type() == QEvent::Show &&
+        (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) ||
+         qobject_cast<QStackedWidget*>(w->parentWidget())))
+        nominacontrolli(w);
     if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
+    // The control reached is named as it stands now (a row scrolled since).
+    if (e->type() == QEvent::FocusIn && w == QApplication::focusWidget() && !w->isWindow()) nominacontrolli(w);
     const auto motivo = static_cast<QFocusEvent*>(e)->reason();
     // A window activated or a pop-up is no move: it leaves the move under
     // way as it was.

@@ -3,6 +3,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/controls/didascalie.h"
+
 namespace controlli {
 
 Spin::Spin(QWidget* parent) : QWidget(parent) {
@@ -20,6 +22,12 @@ Spin::Spin(QWidget* parent) : QWidget(parent) {
     };
     freccia("su", Qt::UpArrow, +1);
     freccia("giu", Qt::DownArrow, -1);
+    impostanomi(QStringLiteral("Valore successivo"), QStringLiteral("Valore precedente"));
+}
+
+void Spin::impostanomi(const QString& su, const QString& giu) {
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("su"))) impostanome(b, su);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("giu"))) impostanome(b, giu);
 }
 
 void Spin::impostavalore(int v) {

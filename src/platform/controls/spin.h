@@ -18,6 +18,9 @@ public:
     void impostalimiti(int minimo, int massimo);
     int minimo() const { return minimo_; }
     int massimo() const { return massimo_; }
+    // What each arrow does, as a screen reader names it ("Riga successiva",
+    // "Riga precedente"): the up arrow steps up, the down arrow down.
+    void impostanomi(const QString& su, const QString& giu);
 
 signals:
     void cambiato(int valore);

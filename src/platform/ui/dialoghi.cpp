@@ -149,6 +149,10 @@ QString dialogofile(const DialogoFile& d) {
     if (!finestre()) return {};
     const QStringList filtri = filtriqt(d.filtro);
     QFileDialog dlg(QApplication::activeWindow(), d.titolo, d.cartellainiziale, filtri.join(QStringLiteral(";;")));
+    // The program's own dialog, not the desktop's: it speaks the program's
+    // Italian (its places and columns too, which a desktop in another
+    // language would give in its own), and every control in it is Qt's.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(d.salvataggio ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(d.salvataggio ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (d.indicefiltro >= 1 && d.indicefiltro <= filtri.size()) dlg.selectNameFilter(filtri[d.indicefiltro - 1]);
