@@ -66,3 +66,41 @@ void VmxAvvisoPostazioni(std::function<void(const QString&)> f);
 // The words, naming the other workstation (host name and process id) and the
 // folder.
 QString VmxTestoPostazioni(const QString& altra, const QString& cartella);
+
+// ---- the long work a workstation runs -------------------------------------
+// A workstation at a long work (a repair, a rebuild, a backup) holds
+// archives for a while. Its record carries the work's name, so that a
+// workstation waiting for one of those archives tells its user whom and what
+// it waits for. A record of an older program carries none.
+
+// The work this workstation runs from now ("" none), written into its
+// record; nothing where this process has no presence of its own.
+void VmxLavoroPostazione(const QString& lavoro);
+// The work named for as long as it lives, then none again (or the one that
+// ran before it).
+class VmxLavoroInCorso {
+public:
+    explicit VmxLavoroInCorso(const QString& lavoro);
+    ~VmxLavoroInCorso();
+    VmxLavoroInCorso(const VmxLavoroInCorso&) = delete;
+    VmxLavoroInCorso& operator=(const VmxLavoroInCorso&) = delete;
+
+private:
+    QString prima_;
+};
+// The work named last by this process ("" none).
+QString VmxLavoroPostazione();
+
+// Whom a workstation waits for.
+struct VmxDetentore {
+    QString postazione;  // "<host> (processo <pid>)"; "" when not known
+    QString lavoro;      // the work it runs, from its record; "" when none or not known
+};
+// Who holds archive `nome` (a path without extension) in its folder, where
+// it can be told: a process of this computer that holds the archive's own
+// lock, found among the locks the system lists; otherwise, or for a lock of
+// another computer, the one other workstation present in the folder that
+// runs a long work, when there is one alone. Empty when not known. For a
+// record's lock (`record`), which the system lists under no process, only
+// the latter.
+VmxDetentore VmxChiTiene(const QString& nome, bool record = false);
