@@ -514,6 +514,9 @@ bool rifiutatapostazioni() {
 namespace presenza {
 
 void impostalavoro(const QString& l) {
+    // A record still being made is waited for: it could be made with the
+    // work before this one.
+    ammesse();
     {
         std::lock_guard<std::mutex> g(mutex);
         lavoro = l;

@@ -238,6 +238,22 @@ bool inthreadfinestre() {
     return app && QThread::currentThread() == app->thread();
 }
 
+// The box of the words over the active window, made or brought up to date.
+void mostrariquadro(const QString& testo) {
+    if (riquadroattesa) {
+        riquadroattesa->findChild<QLabel*>(QStringLiteral("Testo"))->setText(testo);
+        riquadroattesa->adjustSize();
+        return;
+    }
+    QWidget* finestra = QApplication::activeWindow();
+    riquadroattesa = new Riquadro(finestra, testo);
+    riquadroattesa->setObjectName(QStringLiteral("Attesa"));
+    auto* etichetta = riquadroattesa->findChild<QLabel*>(QStringLiteral("Testo"));
+    etichetta->setWordWrap(true);
+    etichetta->setMaximumWidth(480);
+    mostrasopra(riquadroattesa, finestra);
+}
+
 }  // namespace
 
 void serviattesa() {
@@ -257,27 +273,17 @@ void mostraattesa(const QString& testo) {
     if (QCoreApplication::instance() && !inthreadfinestre()) return;
     if (testo == parole) return;
     parole = testo;
+    if (QCoreApplication::instance()) {
+        if (testo.isEmpty()) {
+            finedellattesa().stop();
+            delete riquadroattesa.data();
+        } else {
+            finedellattesa().start(kDopoAttesa);
+            if (qobject_cast<QApplication*>(QCoreApplication::instance())) mostrariquadro(testo);
+        }
+    }
+    // Told once the box stands as the person sees it.
     if (Risponditore* r = risponditoreinstallato()) r->attesa(testo);
-    if (!QCoreApplication::instance()) return;
-    if (testo.isEmpty()) {
-        finedellattesa().stop();
-        delete riquadroattesa.data();
-        return;
-    }
-    finedellattesa().start(kDopoAttesa);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (!riquadroattesa) {
-        QWidget* finestra = QApplication::activeWindow();
-        riquadroattesa = new Riquadro(finestra, testo);
-        riquadroattesa->setObjectName(QStringLiteral("Attesa"));
-        auto* etichetta = riquadroattesa->findChild<QLabel*>(QStringLiteral("Testo"));
-        etichetta->setWordWrap(true);
-        etichetta->setMaximumWidth(480);
-        mostrasopra(riquadroattesa, finestra);
-    } else {
-        riquadroattesa->findChild<QLabel*>(QStringLiteral("Testo"))->setText(testo);
-        riquadroattesa->adjustSize();
-    }
 }
 
 QString attesamostrata() { return parole; }
