@@ -37,9 +37,9 @@ bool passo(int volte, const QString& archivio, std::chrono::microseconds pausa, 
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(ora - da).count();
     const bool finita = ms >= massimo;
     const VmxServizioAttesa f = servizio.load();
-    // Served from the first step when the hook has not run for a while: a
-    // wait that follows another keeps the window served all along.
-    if (f && !servendo && (finita || volte == 0 || ora - servito >= kServizio)) {
+    // A wait of a few milliseconds (the gap between two commits) is not
+    // served: events served in the middle of the layer's work are its cost.
+    if (f && !servendo && (finita || (ms >= kServizio.count() && ora - servito >= kServizio))) {
         servito = ora;
         servendo = true;
         f(VmxAttesa{archivio, ms, finita, record});

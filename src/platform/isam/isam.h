@@ -463,9 +463,9 @@ qint16 VmxVerificaCopia(const QString& file);
 // waiting for a long reader, an open waiting for a repair, a record lock
 // tried again) waits on the thread of its window. So that the window is not
 // frozen meanwhile and the person at it is told why, every wait of the
-// layer calls a hook at each of its steps, at least every twentieth of a
-// second, and once more when it is given up. The layer knows no window: the
-// program installs the hook.
+// layer that lasts beyond a twentieth of a second calls a hook every
+// twentieth of a second, and once more when it is given up. The layer knows
+// no window: the program installs the hook.
 struct VmxAttesa {
     QString archivio;          // the archive waited for (a path without extension); "" when not known
     qint64 millisecondi = 0;   // how long it has been waited for
