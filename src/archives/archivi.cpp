@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "archives/attese.h"
 #include "archives/variabili.h"
 #include "platform/file/filecartella.h"
 #include "platform/isam/postazioni.h"
@@ -140,6 +141,8 @@ QString testo(const std::array<const char*, N>& tabella, qint16 n) {
 
 }  // namespace
 
+QString testoarchivio(qint16 archivio) { return testo(testiarchivio, archivio); }
+
 QString testomanutenzione(qint16 archivio) {
     return QStringLiteral("L'archivio ") + testo(testiarchivio, archivio) +
            QStringLiteral(" è in manutenzione in un'altra postazione: riprovare tra poco");
@@ -152,6 +155,13 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
     // archive, and the same command goes through once it is done.
     if (statoisam == 16) {
         ui::messaggio(testomanutenzione(archivio), ui::ok, ui::esclamazione, "Errore durante operazione sugli archivi");
+        return;
+    }
+    // Not a fault either: another workstation held the archive, or a record
+    // of it, for longer than a wait lasts. Said with whom it waited for.
+    if (statoisam == 15 || statoisam == 3) {
+        ui::messaggio(testoattesafinita(statoisam, testo(testioperazione, operazione), archivio), ui::ok,
+                      ui::esclamazione, "Errore durante operazione sugli archivi");
         return;
     }
     // Not a fault of the archive: the share does not keep this workstation

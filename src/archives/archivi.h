@@ -101,7 +101,9 @@ extern qint16 statoisam;
 // and 18 a critical box of its own, then the warning with the status, the
 // operation (1-7), the archive (1-32) and the call site's position. Changes
 // nothing; the caller goes on. Status 16 (an archive held by maintenance at
-// another workstation) is said in words instead: testomanutenzione.
+// another workstation) is said in words instead: testomanutenzione; so are
+// 15 and 3 (an archive or a record another workstation held beyond the
+// wait): testoattesafinita ("archives/attese.h").
 void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
 
 // Ends the transaction of this process: committed when `fatto`, a failed
@@ -109,6 +111,9 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione);
 // `statoisam` kept as the failure that decided it left it. True when
 // committed.
 bool chiuditransazione(bool fatto, qint16 archivio, qint16 posizione);
+// The archive numbered `archivio` as the error report names it ("movim.
+// magazzino"); "" for a number it does not know.
+QString testoarchivio(qint16 archivio);
 // "L'archivio movim. magazzino è in manutenzione in un'altra postazione:
 // riprovare tra poco", the archive named as the report names it.
 QString testomanutenzione(qint16 archivio);

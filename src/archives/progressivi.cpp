@@ -1,10 +1,6 @@
 #include "archives/progressivi.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "archives/archivi.h"
 #include "archives/variabili.h"
@@ -18,17 +14,18 @@ namespace {
 // workstation writing at the same moment.
 constexpr int tentativimassimi = 10;
 
-constexpr auto pausablocco = std::chrono::milliseconds(10);
+constexpr int pausablocco = 10;  // milliseconds
 
 }  // namespace
 
 qint16 bloccarecord(qint32 handle, const QString& chiave) {
-    QElapsedTimer tempo;
-    tempo.start();
-    for (;;) {
+    QString archivio;
+    for (int volte = 0;; ++volte) {
         const qint16 stato = VmxLock(handle, chiave);
-        if (stato != 3 || tempo.elapsed() >= attesablocco) return stato;
-        std::this_thread::sleep_for(pausablocco);
+        if (stato != 3) return stato;
+        // Waited for as the layer waits: the window served and told.
+        if (volte == 0) archivio = VmxNome(handle);
+        if (!VmxPassoAttesa(volte, archivio, pausablocco, attesablocco)) return stato;
     }
 }
 

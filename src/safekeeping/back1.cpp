@@ -28,6 +28,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/didascalie.h"
 #include "platform/controls/finestre.h"
+#include "platform/isam/postazioni.h"
 #include "platform/ui/ui.h"
 #include "platform/zip/archiviozip.h"
 #include "printing/documento.h"
@@ -83,7 +84,8 @@ struct Avanzamento {
 // run), and each is given back as it was when the run ends.
 class SoloAnnulla {
 public:
-    SoloAnnulla(QDialog* finestra, QPushButton* annulla) : fuoco_(finestra->focusWidget()) {
+    SoloAnnulla(QDialog* finestra, QPushButton* annulla)
+        : lavoro_(finestra->windowTitle()), fuoco_(finestra->focusWidget()) {
         // The keyboard goes to the window itself, not to the cancel button
         // that would inherit it: Escape cancels, Enter finds nothing to do.
         finestra->setFocus();
@@ -103,6 +105,9 @@ public:
     SoloAnnulla& operator=(const SoloAnnulla&) = delete;
 
 private:
+    // Named in this workstation's record while the run goes: a workstation
+    // that waits for an archive it holds tells its user what holds it.
+    VmxLavoroInCorso lavoro_;
     QPointer<QWidget> fuoco_;
     std::vector<QPointer<QWidget>> spenti_;
 };

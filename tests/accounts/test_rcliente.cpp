@@ -138,7 +138,7 @@ TEST_F(ClientiProva, UnaCondizioneEliminataAltroveNonERegistrata) {
     ASSERT_EQ(VmxOpen(dirdati + "cpag", 0, 3, h, VmxPassword), 0);
     ASSERT_EQ(VmxLock(h, "2"), 0);
     attesablocco = 50;
-    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(3, "lettura dati", "codici pag.", 3727));
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapportoattesa(3, "lettura dati", "codici pag."));
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     r.verifica();
     EXPECT_FALSE(leggi("00056").has_value());

@@ -408,7 +408,7 @@ TEST_F(Elenchi, LetturaCheFallisceSiFermaConUnRapporto) {
 
     // A failing seek: nothing read, one report.
     VmxArmaGuasto(nomearchivio("iv"), VmxChiamata::get, 1, 15);
-    r.atteso(ui::esclamazione, rapportotitolo, rapporto(15, "lettura dati", "iva vendite", 1102));
+    r.atteso(ui::esclamazione, rapportotitolo, rapportoattesa(15, "lettura dati", "iva vendite"));
     pagine = pagine_elencoannuale(opzioni(Elenco::clienti, false));
     r.verifica();
     ASSERT_EQ(pagine.size(), 1u);

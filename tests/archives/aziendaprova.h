@@ -162,3 +162,11 @@ inline QString rapporto(int stato, const char* operazione, const char* archivio,
     return QStringLiteral("Errore: %1\rOperazione: %2\rArchivio: %3\rPosizione: %4")
         .arg(strnumero(stato), QString::fromUtf8(operazione), QString::fromUtf8(archivio), strnumero(posizione));
 }
+// Its words for an archive (15) or a record of it (3) that stayed in use
+// beyond the wait, where nothing tells who held it.
+inline QString rapportoattesa(int stato, const char* operazione, const char* archivio) {
+    return (stato == 3 ? QStringLiteral("Un record dell'archivio %1 è rimasto in uso in un'altra finestra o postazione")
+                       : QStringLiteral("L'archivio %1 è rimasto in uso in un'altra postazione"))
+               .arg(QString::fromUtf8(archivio)) +
+           QStringLiteral(": operazione non eseguita (%1), riprovare tra poco").arg(QString::fromUtf8(operazione));
+}

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                              ASSERT_EQ(VmxLock(altro, "mm"), 0);
                              attesablocco = 50;
                          },
-                         rapporto(3, "lettura dati", "progressivi", 58), 0},
+                         rapportoattesa(3, "lettura dati", "progressivi"), 0},
         MovimentoFallito{"contatore mancante",
                          [](AziendaProva&, qint32 altro) { ASSERT_EQ(VmxDelete(altro, "mm"), 0); },
                          rapporto(1, "lettura dati", "progressivi", 58), -1},

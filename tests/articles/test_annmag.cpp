@@ -123,7 +123,7 @@ TEST_F(ArticoliProva, AnnmagNonEliminaUnArticoloBloccato) {
     ANNMAG w;
     scegli(w, "A1");
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(3, "lettura dati", "magazzino", posizionebloccoannmag));
+             rapportoattesa(3, "lettura dati", "magazzino"));
     QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(leggiarticolo("A1"));
@@ -138,7 +138,7 @@ TEST_F(ArticoliProva, AnnmagCancellazioneFallitaRiferita) {
     scegli(w, "A1");
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::del, 1, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "cancellazione dati", "magazzino", 1830));
+             rapportoattesa(15, "cancellazione dati", "magazzino"));
     QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(leggiarticolo("A1"));

@@ -145,7 +145,7 @@ TEST_F(ArticoliProva, CambiaArticoloRiscritturaFallitaRiferitaESbloccata) {
     const recarticolo a = articolo("A1", "Vite");
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 1, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "registrazione dati", "magazzino", 777));
+             rapportoattesa(15, "registrazione dati", "magazzino"));
     EXPECT_EQ(cambiaarticolo("A1", [](recarticolo& x) { x.scortaminima = 4; }, 777), 15);
     r.verifica();
     EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));
@@ -162,7 +162,7 @@ TEST_F(ArticoliProva, CambiaArticoloBloccatoAltroveRinuncia) {
     ASSERT_EQ(VmxOpen(nomearchivio("ma"), 0, 3, h, VmxPassword), 0);
     ASSERT_EQ(VmxLock(h, "A1"), 0);
     attesablocco = 30;
-    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapporto(3, "lettura dati", "magazzino", 778));
+    r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi", rapportoattesa(3, "lettura dati", "magazzino"));
     EXPECT_EQ(cambiaarticolo("A1", [](recarticolo& x) { x.scortaminima = 4; }, 778), 3);
     r.verifica();
     EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));

@@ -124,7 +124,7 @@ TEST_F(ArticoliProva, AgglistGuastoFermaIlPercorsoRiferitoUnaVolta) {
         RisponditoreScriptato r;
         for (const char* c : {"A1", "A2", "A3"}) scriviarticolo(conprezzi(c, "", 100));
         VmxArmaGuasto(nomearchivio("ma"), chiamata, 2, 15);
-        r.atteso(ui::esclamazione, titoloarchivi, rapporto(15, operazione, "magazzino", 1823));
+        r.atteso(ui::esclamazione, titoloarchivi, rapportoattesa(15, operazione, "magazzino"));
         RichiestaListino q;
         q.numero = 1;
         q.sconto1 = "100";

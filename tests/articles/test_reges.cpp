@@ -154,7 +154,7 @@ TEST_F(ArticoliProva, RiscritturaFallitaRiferitaEFinestraVuota) {
     digita(figlio<QLineEdit>(w, "text2"), "10");
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::put, 1, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "registrazione dati", "magazzino", 1821));
+             rapportoattesa(15, "registrazione dati", "magazzino"));
     QTest::mouseClick(figlio<QPushButton>(w, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_TRUE(stessoarticolo(*leggiarticolo("A1"), a));

@@ -218,7 +218,7 @@ TEST_F(Listino, ArchivioCheNonRispondeFermaLaStampaUnaVolta) {
     figlio<QLineEdit>(w, "text1")->setText("3");
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::get, 2, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "lettura dati", "magazzino", posizioneletturalistino));
+             rapportoattesa(15, "lettura dati", "magazzino"));
     ok(w);
     r.verifica();
     ASSERT_EQ(documenti.size(), 1u);

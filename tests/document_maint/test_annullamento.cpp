@@ -301,7 +301,7 @@ TEST_F(Annullamento, ArticoloBloccatoAltroveNienteCambia) {
         bool liberi = false;
     } r;
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(3, "lettura dati", "magazzino", 1478));
+             rapportoattesa(3, "lettura dati", "magazzino"));
     EXPECT_EQ(annulladocumento(4, 1), EsitoAnnullamento::fallito);
     r.verifica();
     EXPECT_TRUE(r.liberi);

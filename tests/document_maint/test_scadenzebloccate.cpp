@@ -47,7 +47,7 @@ TEST_F(ScadenzeBloccate, AnnullamentoERevisioneAttendonoLaScadenza) {
         const Archivi prima = archivi();
         {
             RisponditoreScriptato r;
-            r.atteso(ui::esclamazione, errorearchivi, rapporto(3, "lettura dati", "scad. clienti rd", 601));
+            r.atteso(ui::esclamazione, errorearchivi, rapportoattesa(3, "lettura dati", "scad. clienti rd"));
             if (revisione)
                 EXPECT_EQ(registrarevisione(e, id, caricato(id), maichiesto()).esito, EsitoRevisione::fallito);
             else

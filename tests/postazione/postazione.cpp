@@ -10,6 +10,12 @@
 //                      its counter (key "n") locked first and a document
 //                      "d<number>" written beside it ("numero <status> <number>")
 //   controlla          the look before whole-archive work ("controllo <words>")
+//   lavoro <name>      the long work it runs from now, named in its record
+//                      ("lavoro <name>")
+//   tieni <archive>    the archive (a path without extension) held by a
+//                      transaction of its own until "lascia" ("tenuto
+//                      <status>"): another workstation's write waits for it
+//   lascia             that transaction rolled back ("lasciato <status>")
 //   esci               the end of the workstation
 // A refused write is followed by "testo <words>"; the words the workstation
 // comes to know by itself are told as "avviso <words>". It says first
@@ -56,6 +62,7 @@ int main(int argc, char** argv) {
     di(QStringLiteral("pronta %1").arg(pronta.count()));
     qint32 h = 0;
     if (VmxOpen(cartella + QStringLiteral("/prova"), 0, 3, h, VmxPassword) != 0) return 3;  // made by the test
+    qint32 tenuto = 0;
     const auto rifiuto = [](qint16 s) {
         if (s == 20) di(QStringLiteral("testo ") + VmxPostazioniSeparate());
     };
@@ -112,6 +119,17 @@ int main(int argc, char** argv) {
         } else if (r == QLatin1String("controlla")) {
             const QString t = VmxControllaPostazioni(cartella);
             di(QStringLiteral("controllo ") + (t.isEmpty() ? QStringLiteral("-") : t));
+        } else if (r.startsWith(QLatin1String("lavoro "))) {
+            VmxLavoroPostazione(r.mid(7));
+            di(QStringLiteral("lavoro ") + VmxLavoroPostazione());
+        } else if (r.startsWith(QLatin1String("tieni "))) {
+            qint16 s = VmxOpen(r.mid(6), 0, 3, tenuto, VmxPassword);
+            if (s == 0) s = VmxBeginTrans({tenuto});
+            di(QStringLiteral("tenuto %1").arg(s));
+        } else if (r == QLatin1String("lascia")) {
+            const qint16 s = VmxRollbackTrans();
+            VmxClose(tenuto);
+            di(QStringLiteral("lasciato %1").arg(s));
         } else if (r == QLatin1String("esci")) {
             break;
         }

@@ -479,7 +479,7 @@ TEST_F(RegistrazioniProva, LaRevisioneSostituisceRigheEScadenzeDellaSolaFattura)
         ASSERT_EQ(VmxLock(altra, "00000003"), 0);
         const auto bloccata = stato();
         risposte.atteso(ui::esclamazione, errorearchivi,
-                        rapporto(3, "lettura dati", "scad. clienti rd", tipovendita.posizioni.eliminazione));
+                        rapportoattesa(3, "lettura dati", "scad. clienti rd"));
         EXPECT_FALSE(annulla(tipovendita, s));
         risposte.verifica();
         EXPECT_EQ(stato(), bloccata);
@@ -676,7 +676,7 @@ TEST_F(RegistrazioniProva, UnBloccoNonConcessoLasciaGliAltriPrimaDelRapporto) {
     EXPECT_FALSE(registra(tipovendita, r).registrata);
     ui::installarisponditore(&risposte);
     VmxClose(altra);
-    EXPECT_EQ(controllo.testi, QStringList({rapporto(3, "lettura dati", "progressivi", 247) + " (iv libero)"}));
+    EXPECT_EQ(controllo.testi, QStringList({rapportoattesa(3, "lettura dati", "progressivi") + " (iv libero)"}));
     EXPECT_EQ(stato(), prima);
 }
 

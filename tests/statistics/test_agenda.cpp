@@ -357,7 +357,9 @@ TEST_F(AgendaProva, EscapeRegistraEChiudeDaOgniControllo) {
         digita(nome);
         // A store that failed leaves the change to the closing.
         VmxArmaGuasto(nomearchivio("gg"), VmxChiamata::put, 1, 15);
-        r.atteso(ui::esclamazione, titoloerrore, errore(15, "registrazione dati", 1289));
+        r.atteso(ui::esclamazione, titoloerrore, QStringLiteral("L'archivio agenda è rimasto in uso in un'altra postazione: "
+                                                          "operazione non eseguita (registrazione dati), riprovare "
+                                                          "tra poco"));
         QTest::keyClicks(w->RichTextBox1, "!");
         r.verifica();
         EXPECT_EQ(nota(oggi).testo, QString::fromLatin1(nome)) << nome;

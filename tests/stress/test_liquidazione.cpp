@@ -45,13 +45,13 @@ TEST_F(SaldiBloccati, UnAltroProcessoTieneIlRecordNienteScritto) {
     ASSERT_EQ(read(pronto[0], &c, 1), 1);
 
     risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                    rapporto(3, "registrazione dati", "saldi iva", 1000));
+                    rapportoattesa(3, "registrazione dati", "saldi iva"));
     bufparamr.minimoiva = 0;
     liquidazione::Risultato r;
     r.saldoliquidazione = 2500;
     EXPECT_FALSE(liquidazione::memorizzaliquidazione({true, 1, 4}, r));
     risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                    rapporto(3, "registrazione dati", "saldi iva", 448));
+                    rapportoattesa(3, "registrazione dati", "saldi iva"));
     EXPECT_FALSE(liquidazione::registracredito(99));
     risposte.verifica();
     EXPECT_EQ(letto().saldo[4], 400);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QPrinter>
 
 RisponditoreScriptato::RisponditoreScriptato() { ui::installarisponditore(this); }
@@ -107,4 +108,9 @@ ui::Risposta RisponditoreScriptato::messaggio(const ui::Messaggio& m) {
     else
         EXPECT_EQ(a.testo.toStdString(), m.testo.toStdString());
     return a.risposta;
+}
+
+void RisponditoreScriptato::attesa(const QString& testo) {
+    attese.push_back({testo, QDateTime::currentMSecsSinceEpoch()});
+    if (allattesa) allattesa(testo);
 }

@@ -62,6 +62,16 @@ public:
     }
     // A question inside a transaction of the archives fails the test.
     void domandaintransazione(const QString& cosa) override;
+    // The words of a wait for another workstation, recorded with the moment
+    // they came, then handed to `allattesa` when set (the test lets the
+    // other workstation go on, looks at the window meanwhile).
+    struct Attesa {
+        QString testo;
+        qint64 quando;  // QDateTime::currentMSecsSinceEpoch()
+    };
+    void attesa(const QString& testo) override;
+    std::vector<Attesa> attese;
+    std::function<void(const QString&)> allattesa;
 
     int beeps = 0;
     std::vector<ui::Messaggio> ricevuti;

@@ -153,7 +153,7 @@ TEST_F(Registrazione, BloccoMaiConcessoNonPerdeNulla) {
     attesablocco = 50;
     valide();
     risposte.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-                    rapporto(3, "lettura dati", "progressivi", 1137));
+                    rapportoattesa(3, "lettura dati", "progressivi"));
     clic(w.get(), "Command1");
     risposte.verifica();
     EXPECT_EQ(testo(w.get(), "text1"), "Rossi Mario");

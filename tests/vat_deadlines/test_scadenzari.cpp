@@ -219,7 +219,7 @@ TEST_F(Scansioni, EliminazioneAttendeIlBloccoDellaScadenza) {
     qint32 altra = 0;
     ASSERT_EQ(VmxOpen(nomearchivio("sd"), 0, 3, altra, VmxPassword), 0);
     ASSERT_EQ(VmxLock(altra, "00000001"), 0);
-    risposte.atteso(ui::esclamazione, errorearchivi, rapporto(3, "lettura dati", "scad. clienti rd", 1801));
+    risposte.atteso(ui::esclamazione, errorearchivi, rapportoattesa(3, "lettura dati", "scad. clienti rd"));
     EXPECT_EQ(eliminascadenza(false, "00000001"), EsitoEliminazione::fallita);
     risposte.verifica();
     EXPECT_EQ(tutti<recscadenzacliente>("sd").size(), 1u);

@@ -430,7 +430,7 @@ TEST_F(LiquidazioneArchivi, SaldoNonScrittoSeIlRecordEBloccato) {
     qint32 altro = 0;
     ASSERT_EQ(VmxOpen(nomearchivio("si"), 0, 3, altro, VmxPassword), 0);
     ASSERT_EQ(VmxLock(altro, "1"), 0);
-    attesoarchivi(3, "registrazione dati", "saldi iva", 1000);
+    risposte.atteso(ui::esclamazione, titoloarchivi, rapportoattesa(3, "registrazione dati", "saldi iva"));
     EXPECT_FALSE(scrivisaldo(4, 99, 1000));
     risposte.verifica();
     VmxClose(altro);

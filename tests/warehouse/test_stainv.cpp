@@ -190,7 +190,7 @@ TEST_F(Inventario, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {
     RisponditoreScriptato r;
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::get, 2, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "lettura dati", "magazzino", posizioneletturainventario));
+             rapportoattesa(15, "lettura dati", "magazzino"));
     const auto pagine = pagine_inventario({});
     r.verifica();
     ASSERT_EQ(pagine.size(), 1u);

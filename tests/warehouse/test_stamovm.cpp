@@ -215,7 +215,7 @@ TEST_F(Movimenti, LetturaCheFallisceFermaLaStampaConUnSoloAvviso) {
     RisponditoreScriptato r;
     VmxArmaGuasto(nomearchivio("mm"), VmxChiamata::get, 2, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "lettura dati", "movim. magazzino", posizioneletturamovimenti));
+             rapportoattesa(15, "lettura dati", "movim. magazzino"));
     const auto pagine = pagine_movimenti({"", "20030301", "20030331", "", ""});
     r.verifica();
     ASSERT_EQ(pagine.size(), 1u);

@@ -284,7 +284,7 @@ TEST_F(Parametrica, LetturaCheFallisceFermaLaStampaUnaVolta) {
     spunta(w, {1});
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::get, 2, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "lettura dati", "magazzino", posizioneletturaparametrica));
+             rapportoattesa(15, "lettura dati", "magazzino"));
     premiok(w);
     r.verifica();
     ASSERT_EQ(documenti.size(), 1u);

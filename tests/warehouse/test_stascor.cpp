@@ -112,7 +112,7 @@ TEST_F(FuoriScorta, LetturaCheFallisceFermaLaStampaUnaVolta) {
     STASCOR w;
     VmxArmaGuasto(nomearchivio("ma"), VmxChiamata::get, 2, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "lettura dati", "magazzino", posizioneletturafuoriscorta));
+             rapportoattesa(15, "lettura dati", "magazzino"));
     premiok(w);
     r.verifica();
     ASSERT_EQ(documenti.size(), 1u);

@@ -169,7 +169,7 @@ TEST_F(Vista, LetturaFallitaUnSoloRapporto) {
     // The third read of the scan fails: the list ends there, told once.
     VmxArmaGuasto(nomearchivio("mm"), VmxChiamata::get, 3, 15);
     r.atteso(ui::esclamazione, "Errore durante operazione sugli archivi",
-             rapporto(15, "lettura dati", "movim. magazzino", 1961));
+             rapportoattesa(15, "lettura dati", "movim. magazzino"));
     dalladata(data(w), "13/03/2003");
     r.verifica();
     EXPECT_EQ(lista(w)->count(), 2);

@@ -54,13 +54,8 @@ qint16 statodasqlite(int rc, sqlite3* db) {
     }
 }
 
-// A busy archive is waited for in short steps, so that a reader finds the
-// gaps between the commits of a busy writer; after about 10 s it gives up.
-bool attesaoccupato(int volte) {
-    if (volte >= 8000) return false;
-    ::usleep(volte < 50 ? 200 : 1250);
-    return true;
-}
+// A busy archive is waited for in short steps (attese.cpp).
+bool attesaoccupato(int volte, const QString& archivio) { return passoattesa(volte, archivio); }
 
 static int attesa(void*, int volte) { return attesaoccupato(volte) ? 1 : 0; }
 

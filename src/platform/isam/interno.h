@@ -51,8 +51,14 @@ int impostadb(sqlite3* db);
 // (VmxCartellaProvvisoria).
 int impostadb(sqlite3* db, const QString& file);
 // One step of the wait for a busy archive, after `volte` steps: pauses and
-// gives true, or false once the wait (about 10 s) is over.
-bool attesaoccupato(int volte);
+// gives true, or false once the wait (VmxDurataAttesa) is over. The hook of
+// the waits is called meanwhile with `archivio`, or where that is "" with
+// the archive SQLite last found locked (notaoccupato).
+bool attesaoccupato(int volte, const QString& archivio = QString());
+bool passoattesa(int volte, const QString& archivio);
+// The data file whose lock the file layer found held by another, just now
+// on this thread.
+void notaoccupato(const char* percorso);
 
 struct Meta {
     QString specifica;

@@ -190,11 +190,11 @@ static bool riprendi(Archivio* a, const Identita& id) {
 // The open mark taken on the lock file `fd`, waited for as a busy archive
 // is (about 10 s) while a reservation holds the archive. A file system that
 // keeps no locks leaves the archive unmarked, as it always has.
-static bool marcaapertura(int fd) {
+static bool marcaapertura(int fd, const QString& archivio) {
     for (int volte = 0;; ++volte) {
         if (lockofd(fd, F_RDLCK, kAperto)) return true;
         if (errno != EAGAIN && errno != EACCES) return true;
-        if (!attesaoccupato(volte)) return false;
+        if (!attesaoccupato(volte, archivio)) return false;
     }
 }
 
@@ -304,7 +304,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
         }
         // The open mark: a shared lock that tells others the archive is in
         // use, waited for while the archive is reserved.
-        if (!marcaapertura(a->fdlock)) {
+        if (!marcaapertura(a->fdlock, nomearchivio(a->percorso))) {
             scarta();
             return 16;
         }

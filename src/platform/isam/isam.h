@@ -468,3 +468,38 @@ qint16 VmxIstantanea(const std::vector<QString>& archivi, const QString& cartell
 // 0 when `file` is a sound archive data file (SQLite's checks pass and its
 // description reads), 14 when it is not, or an OS status.
 qint16 VmxVerificaCopia(const QString& file);
+
+// ---- waits for another workstation ----------------------------------------
+
+// A workstation that waits for an archive another one holds (a commit
+// waiting for a long reader, an open waiting for a repair, a record lock
+// tried again) waits on the thread of its window. So that the window is not
+// frozen meanwhile and the person at it is told why, every wait of the
+// layer that lasts beyond a twentieth of a second calls a hook every
+// twentieth of a second, and once more when it is given up. The layer knows
+// no window: the program installs the hook.
+struct VmxAttesa {
+    QString archivio;          // the archive waited for (a path without extension); "" when not known
+    qint64 millisecondi = 0;   // how long it has been waited for
+    bool abbandonata = false;  // the wait is over and was given up: the call fails
+    bool record = false;       // for a record's lock (VmxPassoAttesa), not the archive's own
+};
+using VmxServizioAttesa = void (*)(const VmxAttesa&);
+// nullptr: none. Called on the thread that waits, never while it runs
+// already on that thread (a call of the layer made from inside it waits
+// without it).
+void VmxDuranteAttesa(VmxServizioAttesa f);
+// How long a wait lasts before it is given up, in milliseconds: 10000
+// unless set (the tests shorten it). A busy archive gives 15 then, an
+// archive reserved by maintenance 16.
+void VmxDurataAttesa(qint64 millisecondi);
+qint64 VmxDurataAttesa();
+// One step of a wait of the program's own for what another workstation
+// holds (a record lock tried again): `volte` steps came before it (0 starts
+// the wait), the hook is called as for the layer's own waits, then a pause
+// of `pausa` milliseconds. False, with no pause, once `durata` milliseconds
+// have gone by: the hook has been told that the wait is given up.
+bool VmxPassoAttesa(int volte, const QString& archivio, int pausa, qint64 durata);
+// The archive name (a path without extension) a handle was opened with;
+// "" for a handle not open.
+QString VmxNome(qint32 handle);

@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -67,6 +69,10 @@ constexpr int kDimensione = int(kSegno) + kLungSegno;
 // locks mandatory: a lock on the bytes of the content would fail (after
 // seconds) every other computer's read of them.
 constexpr off_t kBlocco = off_t(1) << 30;
+// The long work the workstation runs (VmxLavoroPostazione), blank for none
+// and in the records of older programs.
+constexpr off_t kLavoro = 256;
+constexpr int kLungLavoro = 256;
 
 const QString kInizio = QStringLiteral("postazione-");
 const QString kFine = QStringLiteral(".pst");
@@ -91,6 +97,7 @@ std::atomic<bool> ferma{false};
 std::mutex primascrittura;
 bool riguardato = false;
 Istante fattoil;  // when this workstation's record was made
+QString lavoro;  // the long work at hand, written into the record
 
 QByteArray nativo(const QString& p) { return QFile::encodeName(p); }
 
@@ -130,7 +137,7 @@ bool leggi(int f, off_t dove, int quanti, QByteArray& b) {
 }
 
 QByteArray contatoredi(const QByteArray& dati) { return dati.left(kLungContatore); }
-QByteArray identitadi(const QByteArray& dati) { return dati.mid(kIdentita, kSegno - kIdentita); }
+QByteArray identitadi(const QByteArray& dati) { return dati.mid(kIdentita, kLavoro - kIdentita); }
 QByteArray segnodi(const QByteArray& dati) {
     const QByteArray s = dati.mid(kSegno, kLungSegno).trimmed();
     return s.isEmpty() ? QByteArray() : s;
@@ -145,6 +152,19 @@ bool completo(const QByteArray& dati) {
 }
 
 using isam::lockofd;
+
+// The work at hand as the record holds it, blank-padded to its field.
+QByteArray campolavoro() {
+    std::lock_guard<std::mutex> g(mutex);
+    QString l = lavoro;
+    QByteArray b = l.toUtf8();
+    // Cut by whole characters.
+    while (b.size() > kLungLavoro) {
+        l.chop(1);
+        b = l.toUtf8();
+    }
+    return b.leftJustified(kLungLavoro, ' ');
+}
 
 // What one look at another workstation's record finds, through an open of
 // its own: a descriptor kept open may be served from a cache that another
@@ -287,6 +307,7 @@ int nuovorecord(const QString& dove, QString& nome) {
     dati.replace(kContatore, c.size(), c);
     const QByteArray id = identita();
     dati.replace(kIdentita, id.size(), id);
+    dati.replace(kLavoro, kLungLavoro, campolavoro());
     if (!scrivitutto(f, dati, 0) || ::fdatasync(f) != 0) return abbandona();
     sincronizzacartella(nome);
     return f;
@@ -713,3 +734,111 @@ bool rifiutatapostazioni() {
 }
 
 }  // namespace isam
+
+namespace presenza {
+
+void impostalavoro(const QString& l) {
+    // A record still being made is waited for: it could be made with the
+    // work before this one.
+    ammesse();
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        lavoro = l;
+    }
+    const QByteArray campo = campolavoro();
+    std::lock_guard<std::mutex> g(mutex);
+    if (fd < 0 || proprietario != ::getpid()) return;
+    // Synced: a share may keep the write on this computer until then.
+    if (scrivitutto(fd, campo, kLavoro)) ::fdatasync(fd);
+}
+
+QString lavoroinidicato() {
+    std::lock_guard<std::mutex> g(mutex);
+    return lavoro;
+}
+
+QByteArray lavorodi(const QByteArray& dati) { return dati.mid(kLavoro, kLungLavoro).trimmed(); }
+
+// The other processes of this computer that hold a lock on the file
+// `percorso`, as the system lists them (SQLite's own locks on an archive's
+// data file are of this kind; an open file description's lock shows no
+// process).
+std::vector<pid_t> processicheblocca(const QString& percorso) {
+    std::vector<pid_t> pid;
+    struct stat st;
+    if (::stat(nativo(percorso).constData(), &st) != 0) return pid;
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly)) return pid;
+    const QByteArray dispositivo = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                                   QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                                   QByteArray::number(quint64(st.st_ino));
+    // "1: POSIX  ADVISORY  WRITE 14903 fe:00:10952962 0 EOF"; a lock waited
+    // for is listed with "->" and held by nobody yet.
+    for (const QByteArray& riga : f.readAll().split('\n')) {
+        if (riga.contains("->")) continue;
+        const QList<QByteArray> c = riga.simplified().split(' ');
+        if (c.size() < 6 || c[5] != dispositivo) continue;
+        bool ok = false;
+        const pid_t p = pid_t(c[4].toLong(&ok));
+        if (ok && p > 0 && p != ::getpid() && std::find(pid.begin(), pid.end(), p) == pid.end()) pid.push_back(p);
+    }
+    return pid;
+}
+
+QString nomehost() {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return QString();
+    return QString::fromUtf8(host);
+}
+
+VmxDetentore chitiene(const QString& nome, bool direcord) {
+    const QString file = nome.endsWith(QLatin1String(".isd")) ? nome : nome + QStringLiteral(".isd");
+    const std::vector<pid_t> pid = direcord ? std::vector<pid_t>{} : processicheblocca(file);
+    QString proprio;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        if (proprietario == ::getpid()) proprio = record;
+    }
+    // The records of the other workstations present in the archive's folder.
+    struct Presente {
+        QString host, pid, nome, lavoro;
+    };
+    std::vector<Presente> presenti;
+    const QDir dir(QFileInfo(file).absolutePath());
+    for (const QString& n : dir.entryList({kInizio + QLatin1Char('*') + kFine}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString p = dir.absoluteFilePath(n);
+        if (p == proprio) continue;
+        const Sguardo s = guarda(p, false);
+        if (!s.letto) continue;
+        const QByteArray& dati = s.dati;
+        const QByteArray id = identitadi(dati);
+        const QList<QByteArray> r = id.split('\n');
+        presenti.push_back({QString::fromUtf8(r.value(0)).trimmed(), QString::fromUtf8(r.value(1)).trimmed(),
+                            nomedi(id), QString::fromUtf8(lavorodi(dati))});
+    }
+    const QString host = nomehost();
+    for (pid_t p : pid)
+        for (const Presente& r : presenti)
+            if (r.host == host && r.pid == QString::number(p)) return {r.nome, r.lavoro};
+    if (!pid.empty() && !host.isEmpty())
+        return {host + QStringLiteral(" (processo ") + QString::number(pid.front()) + QLatin1Char(')'), QString()};
+    // No process of this computer holds it: the one workstation at a long
+    // work, where there is one alone.
+    const Presente* alavoro = nullptr;
+    for (const Presente& r : presenti) {
+        if (r.lavoro.isEmpty()) continue;
+        if (alavoro) return {};
+        alavoro = &r;
+    }
+    return alavoro ? VmxDetentore{alavoro->nome, alavoro->lavoro} : VmxDetentore{};
+}
+
+}  // namespace presenza
+
+void VmxLavoroPostazione(const QString& lavoro) { presenza::impostalavoro(lavoro); }
+QString VmxLavoroPostazione() { return presenza::lavoroinidicato(); }
+VmxLavoroInCorso::VmxLavoroInCorso(const QString& lavoro) : prima_(VmxLavoroPostazione()) {
+    VmxLavoroPostazione(lavoro);
+}
+VmxLavoroInCorso::~VmxLavoroInCorso() { VmxLavoroPostazione(prima_); }
+VmxDetentore VmxChiTiene(const QString& nome, bool record) { return presenza::chitiene(nome, record); }

@@ -18,9 +18,11 @@
 //   0    the counter: 20 digits and a new line, advanced every second by a
 //        thread of the workstation;
 //   64   its host name and its process id, a line each;
+//   256  the long work the workstation runs, blank for none (and in the
+//        records of older programs);
 //   512  the mark of a workstation that found it cannot be kept apart from
 //        this one (that one's host name and process id), blank until then.
-// Bytes 21-63 and from the identity's end to 511 are blanks kept free for
+// Bytes 21-63 and from the identity's end to 255 are blanks kept free for
 // fields to come; a reader takes only the fields above. The workstation holds
 // an open-file-description write lock on the byte at 1 GiB (2^30) for its
 // whole life, past the content as SQLite puts its own locks past the data:
@@ -90,3 +92,41 @@ void VmxAvvisoPostazioni(std::function<void(const QString&)> f);
 // The words, naming the other workstation (host name and process id) and the
 // folder.
 QString VmxTestoPostazioni(const QString& altra, const QString& cartella);
+
+// ---- the long work a workstation runs -------------------------------------
+// A workstation at a long work (a repair, a rebuild, a backup) holds
+// archives for a while. Its record carries the work's name, so that a
+// workstation waiting for one of those archives tells its user whom and what
+// it waits for. A record of an older program carries none.
+
+// The work this workstation runs from now ("" none), written into its
+// record; nothing where this process has no presence of its own.
+void VmxLavoroPostazione(const QString& lavoro);
+// The work named for as long as it lives, then none again (or the one that
+// ran before it).
+class VmxLavoroInCorso {
+public:
+    explicit VmxLavoroInCorso(const QString& lavoro);
+    ~VmxLavoroInCorso();
+    VmxLavoroInCorso(const VmxLavoroInCorso&) = delete;
+    VmxLavoroInCorso& operator=(const VmxLavoroInCorso&) = delete;
+
+private:
+    QString prima_;
+};
+// The work named last by this process ("" none).
+QString VmxLavoroPostazione();
+
+// Whom a workstation waits for.
+struct VmxDetentore {
+    QString postazione;  // "<host> (processo <pid>)"; "" when not known
+    QString lavoro;      // the work it runs, from its record; "" when none or not known
+};
+// Who holds archive `nome` (a path without extension) in its folder, where
+// it can be told: a process of this computer that holds the archive's own
+// lock, found among the locks the system lists; otherwise, or for a lock of
+// another computer, the one other workstation present in the folder that
+// runs a long work, when there is one alone. Empty when not known. For a
+// record's lock (`record`), which the system lists under no process, only
+// the latter.
+VmxDetentore VmxChiTiene(const QString& nome, bool record = false);

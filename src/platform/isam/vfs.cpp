@@ -201,6 +201,8 @@ int fblocca(sqlite3_file* f, int l) {
     }
     const int rc = p->reale->pMethods->xLock(p->reale, l);
     if (rc == SQLITE_OK) p->livello = l;
+    // The wait that follows says which archive it waits for.
+    else if ((rc & 0xff) == SQLITE_BUSY) notaoccupato(p->principale ? p->percorso : nullptr);
     return rc;
 }
 int fsblocca(sqlite3_file* f, int l) {

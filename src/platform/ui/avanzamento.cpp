@@ -11,11 +11,14 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
 
+#include "platform/isam/postazioni.h"
 #include "platform/ui/ui.h"
 
 namespace ui {
@@ -115,7 +118,18 @@ protected:
 
 }  // namespace
 
+// The title of the window a run belongs to: its own, or its frame's.
+static QString titolodi(const QWidget* finestra) {
+    for (const QWidget* w = finestra; w; w = w->parentWidget())
+        if (!w->windowTitle().trimmed().isEmpty()) return w->windowTitle().trimmed();
+    return QString();
+}
+
 struct Progresso::Stato {
+    explicit Stato(QWidget* finestra) : lavoro(titolodi(finestra)) {}
+    // Named in this workstation's record while it runs: one that waits for
+    // an archive this run holds tells its user what holds it.
+    VmxLavoroInCorso lavoro;
     Blocco blocco;
     QPointer<QProgressBar> barra;
     QPointer<Riquadro> riquadro;
@@ -141,18 +155,25 @@ struct Progresso::Stato {
     }
 };
 
-Progresso::Progresso(QWidget* finestra, const QString& testo, QProgressBar* barra) : d_(new Stato) {
+namespace {
+// The box shown over the middle of `finestra`.
+void mostrasopra(Riquadro* riquadro, QWidget* finestra) {
+    riquadro->adjustSize();
+    if (finestra) {
+        const QRect r = finestra->window()->frameGeometry();
+        riquadro->move(r.center() - QPoint(riquadro->width() / 2, riquadro->height() / 2));
+    }
+    riquadro->show();
+}
+}  // namespace
+
+Progresso::Progresso(QWidget* finestra, const QString& testo, QProgressBar* barra) : d_(new Stato(finestra)) {
     raggiunto = {0, 0};
     d_->barra = barra;
     if (!barra) {
         d_->riquadro = new Riquadro(finestra, testo);
         d_->barra = d_->riquadro->barra;
-        d_->riquadro->adjustSize();
-        if (finestra) {
-            const QRect r = finestra->window()->frameGeometry();
-            d_->riquadro->move(r.center() - QPoint(d_->riquadro->width() / 2, d_->riquadro->height() / 2));
-        }
-        d_->riquadro->show();
+        mostrasopra(d_->riquadro, finestra);
     }
     QCoreApplication::processEvents();
     d_->tempo.start();
@@ -190,5 +211,81 @@ std::pair<qint64, qint64> Progresso::ultimo() { return raggiunto; }
 void Progresso::impostaintervallo(qint64 millisecondi) { intervalloeventi = millisecondi; }
 
 qint64 Progresso::intervallo() { return intervalloeventi; }
+
+// ---- a wait for another workstation ---------------------------------------
+
+namespace {
+
+QString parole;  // the words shown
+QPointer<Riquadro> riquadroattesa;
+
+// How long the words stay once the waits stop serving the events: a wait
+// serves them every twentieth of a second.
+constexpr int kDopoAttesa = 300;
+
+QTimer& finedellattesa() {
+    static QTimer* t = [] {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [] { mostraattesa(QString()); });
+        return timer;
+    }();
+    return *t;
+}
+
+bool inthreadfinestre() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The box of the words over the active window, made or brought up to date.
+void mostrariquadro(const QString& testo) {
+    if (riquadroattesa) {
+        riquadroattesa->findChild<QLabel*>(QStringLiteral("Testo"))->setText(testo);
+        riquadroattesa->adjustSize();
+        return;
+    }
+    QWidget* finestra = QApplication::activeWindow();
+    riquadroattesa = new Riquadro(finestra, testo);
+    riquadroattesa->setObjectName(QStringLiteral("Attesa"));
+    auto* etichetta = riquadroattesa->findChild<QLabel*>(QStringLiteral("Testo"));
+    etichetta->setWordWrap(true);
+    etichetta->setMaximumWidth(480);
+    mostrasopra(riquadroattesa, finestra);
+}
+
+}  // namespace
+
+void serviattesa() {
+    if (!inthreadfinestre()) return;
+    if (!parole.isEmpty()) finedellattesa().start(kDopoAttesa);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    // A close is no input for the event loop: held off here.
+    Blocco blocco;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void mostraattesa(const QString& testo) {
+    // Another thread's wait (a read of its own) serves nobody's window.
+    if (QCoreApplication::instance() && !inthreadfinestre()) return;
+    if (testo == parole) return;
+    parole = testo;
+    if (QCoreApplication::instance()) {
+        if (testo.isEmpty()) {
+            finedellattesa().stop();
+            delete riquadroattesa.data();
+        } else {
+            finedellattesa().start(kDopoAttesa);
+            if (qobject_cast<QApplication*>(QCoreApplication::instance())) mostrariquadro(testo);
+        }
+    }
+    // Told once the box stands as the person sees it.
+    if (Risponditore* r = risponditoreinstallato()) r->attesa(testo);
+}
+
+QString attesamostrata() { return parole; }
 
 }  // namespace ui

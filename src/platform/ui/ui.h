@@ -104,6 +104,22 @@ private:
     Stato* d_;
 };
 
+// A wait for what another workstation holds (an archive, a record), on the
+// thread of the window that started the work: the windows are served and
+// the person is told why nothing moves.
+//
+// The events of the program other than the user's input served now (the
+// windows repainted, the timers run), on the windows' thread alone; every
+// click, key and close that comes meanwhile waits for the end of the wait.
+void serviattesa();
+// The words of the wait (`testo`) shown in a small box over the active
+// window, in place of those shown before; "" takes them away. They go by
+// themselves too, a moment after the waits stop serving the events. A test's
+// responder is told each change (Risponditore::attesa).
+void mostraattesa(const QString& testo);
+// The words shown now ("" none).
+QString attesamostrata();
+
 enum Programma { calcolatrice, browser, guida };
 struct Avvio {
     Programma programma;
@@ -134,6 +150,9 @@ public:
     // asked while a transaction of the archives is open: a programming error,
     // told here before the question goes on as usual. `cosa` names it.
     virtual void domandaintransazione(const QString& cosa) { (void)cosa; }
+    // The words of a wait for another workstation, each time they change
+    // ("" once they are taken away).
+    virtual void attesa(const QString& testo) { (void)testo; }
 };
 
 // The application title, shown by boxes that give no title of their own.
