@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -108,11 +109,24 @@ bool leggicontatore(sqlite3* db, quint32& contatore) {
 // or open it in that mode; it is a damaged file, for the repair to read.
 // A file too short for a header, or without SQLite's mark, is left to SQLite.
 static bool intestazionedanneggiata(const QString& file) {
-    QFile f;
-    if (!apriinlettura(f, file)) return false;
-    const QByteArray t = f.read(100);
-    if (t.size() < 100 || !t.startsWith(QByteArrayView("SQLite format 3\0", 16))) return false;
-    const auto* b = reinterpret_cast<const uchar*>(t.constData());
+    // Read through SQLite's own file layer, never a descriptor of our own:
+    // closing any descriptor of a file drops every lock the process holds on
+    // it, those of the other handles of this archive too, where SQLite's
+    // layer keeps such a descriptor open until its locks are gone.
+    sqlite3_vfs* base = sqlite3_vfs_find("unix");
+    if (!base) return false;
+    std::vector<char> memoria(size_t(base->szOsFile));
+    auto* f = reinterpret_cast<sqlite3_file*>(memoria.data());
+    const QByteArray nome = QFile::encodeName(file);
+    int uscita = 0;
+    if (base->xOpen(base, nome.constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &uscita) != SQLITE_OK) {
+        if (f->pMethods) f->pMethods->xClose(f);
+        return false;
+    }
+    unsigned char b[100];
+    const bool letto = f->pMethods->xRead(f, b, sizeof b, 0) == SQLITE_OK;
+    f->pMethods->xClose(f);
+    if (!letto || std::memcmp(b, "SQLite format 3\0", 16) != 0) return false;
     return b[18] != 1 || b[19] != 1 || b[21] != 64 || b[22] != 32 || b[23] != 32 || be32(b + 44) < 1 ||
            be32(b + 44) > 4 || be32(b + 56) > 3;
 }
