@@ -103,10 +103,17 @@ QByteArray nativo(const QString& p) { return QFile::encodeName(p); }
 
 QString errore(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
-QByteArray identita() {
+// This computer's host name, "" where the system gives none.
+QByteArray nomehost() {
     char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) std::strcpy(host, "?");
-    return QByteArray(host) + '\n' + QByteArray::number(::getpid()) + '\n';
+    if (::gethostname(host, sizeof host - 1) != 0) return {};
+    return QByteArray(host);
+}
+
+QByteArray identita() {
+    QByteArray host = nomehost();
+    if (host.isEmpty()) host = "?";
+    return host + '\n' + QByteArray::number(::getpid()) + '\n';
 }
 
 // "<host> (processo <pid>)" from the two lines of an identity.
@@ -267,9 +274,8 @@ bool cartellasparita(int e) { return e == ENOENT || e == ENOTDIR; }
 // not whole, and waits for it. -1 with errno when it cannot be made (a
 // folder this account may not write, a file system without locks).
 int nuovorecord(const QString& dove, QString& nome) {
-    QByteArray host(256, '\0');
-    if (::gethostname(host.data(), size_t(host.size() - 1)) != 0) host = "postazione";
-    host.truncate(qsizetype(std::strlen(host.constData())));
+    QByteArray host = nomehost();
+    if (host.isEmpty()) host = "postazione";
     QString h = QString::fromUtf8(host);
     for (QChar& c : h)
         if (!(c.isLetterOrNumber() || c == u'-' || c == u'.')) c = u'_';
@@ -785,12 +791,6 @@ std::vector<pid_t> processicheblocca(const QString& percorso) {
     return pid;
 }
 
-QString nomehost() {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) return QString();
-    return QString::fromUtf8(host);
-}
-
 VmxDetentore chitiene(const QString& nome, bool direcord) {
     const QString file = nome.endsWith(QLatin1String(".isd")) ? nome : nome + QStringLiteral(".isd");
     const std::vector<pid_t> pid = direcord ? std::vector<pid_t>{} : processicheblocca(file);
@@ -816,7 +816,7 @@ VmxDetentore chitiene(const QString& nome, bool direcord) {
         presenti.push_back({QString::fromUtf8(r.value(0)).trimmed(), QString::fromUtf8(r.value(1)).trimmed(),
                             nomedi(id), QString::fromUtf8(lavorodi(dati))});
     }
-    const QString host = nomehost();
+    const QString host = QString::fromUtf8(nomehost());
     for (pid_t p : pid)
         for (const Presente& r : presenti)
             if (r.host == host && r.pid == QString::number(p)) return {r.nome, r.lavoro};
