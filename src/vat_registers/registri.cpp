@@ -195,47 +195,74 @@ QString testosalto(const QString& inizio, double da, double a) {
     return inizio + str(da) + QStringLiteral("-") + str(a);
 }
 
+// The fixed lines of a register of sales or purchases: its rules and its
+// two headings, the short one over the summary page.
+struct Testate {
+    QString lunga = QString(97, sopra);
+    QString corta = QString(50, sopra);
+    QString trattini = QString(97, QLatin1Char('-'));
+    QStringList testa7, testa9;
+};
+
 template <class R>
-Registro registro(const OpzioniRegistro& o) {
-    using G = Genere<R>;
-    const bool e = o.ineuro;
-    Voci voci = leggivoci(G::basetabella);
-    const QString lunga(97, sopra);
-    const QString corta(50, sopra);
-    const QString trattini(97, QLatin1Char('-'));
-    const QStringList t = G::testata(mesi[std::size_t(o.mese)]);
+Testate testate(const OpzioniRegistro& o) {
+    Testate r;
+    const QStringList t = Genere<R>::testata(mesi[std::size_t(o.mese)]);
     const QString titolo = spazi(23) + t[0] + QStringLiteral("  Anno: ") + annolavoro;
-    const QStringList azienda = righeazienda(o.intestazione);
-    const QStringList testa7 = QStringList{lunga, titolo} + azienda + QStringList{lunga};
-    const QStringList testa9 = testa7 + QStringList{t[1], t[2]};
-    stampa::Pagine pagine(righepagina, [&](int) { return testa9; }, {lunga});
+    r.testa7 = QStringList{r.lunga, titolo} + righeazienda(o.intestazione) + QStringList{r.lunga};
+    r.testa9 = r.testa7 + QStringList{t[1], t[2]};
+    return r;
+}
 
-    Registro esito;
-    const QString mesetesto = QStringLiteral("%1").arg(o.mese, 2, 10, QLatin1Char('0'));
-    qint64 numero = o.primo - 1;
-    QString precedente = QStringLiteral("0");
-    double prima = 0;  // the number `precedente` reads as
-    Importo fuoriiva;
-    NomiConti nomi;
-    Note note(voci, G::nota);
-    SommeIva somme(voci);
+// The rows of the month written in the register's order: each row's lines,
+// the totals it adds to and the box of a gap in the numbering.
+template <class R>
+class Scrittura {
+public:
+    using G = Genere<R>;
+    Scrittura(const OpzioniRegistro& o, Voci& voci, const Testate& t, stampa::Pagine& pagine, Registro& esito)
+        : numero(o.primo - 1), e_(o.ineuro), t_(t), pagine_(pagine), esito_(esito), note_(voci, G::nota),
+          somme_(voci) {}
 
-    // One row of the register: its lines, its totals and its gap box.
-    auto scrivi = [&](const Campi& c) {
+    void scrivi(const Campi& c) {
         const QString& nome = c.intestatario.isEmpty() ? c.descrizione : nomi.nome(c.intestatario);
-        const QString nota = note.nota(c.codiceiva);
-        somme.aggiungi(c.codiceiva, c.aliquota, c.imponibile, c.imposta);
+        const QString nota = note_.nota(c.codiceiva);
+        somme_.aggiungi(c.codiceiva, c.aliquota, c.imponibile, c.imposta);
         fuoriiva = fuoriiva + Importo::dadouble(c.altriimporti);
         ++numero;
         const double ora = valnumero(c.numero);
-        const bool nuovo = c.numero != precedente;
+        const bool nuovo = c.numero != precedente_;
+        QString importi = rigaimporti(c, nome, nota);
+        if (!precedente_.isEmpty() && nuovo) pagine_.aggiungi(t_.trattini);
+        if (c.altriimporti == 0 && !nuovo) {
+            // The continuation of the document: its amounts under the name's place.
+            for (qsizetype i = 0; i < 36; ++i) importi[i] = u' ';
+            pagine_.aggiungi(std::move(importi));
+            --numero;
+        } else {
+            pagine_.aggiungi(rigadocumento(c, ora));
+            pagine_.aggiungi(std::move(importi));
+            if (c.altriimporti != 0) pagine_.aggiungi(t_.trattini);
+        }
+        controllasalto(ora, nuovo);
+        precedente_ = c.numero;
+        prima_ = ora;
+        pagine_.controlla();
+    }
 
+    qint64 numero;     // the entry's progressive number
+    Importo fuoriiva;  // the total of the amounts outside VAT
+    NomiConti nomi;    // the parties' names, read a batch at a time
+
+private:
+    // The amounts of a row, under its name.
+    QString rigaimporti(const Campi& c, const QString& nome, const QString& nota) const {
         QString importi;
         importi.reserve(97);
         importi.resize(6, u' ');
         aggiungitesto(importi, nome, 30);
         const QString aliquota = semplice(valnumero(c.aliquota));
-        aggiunginumero(importi, importo(c.imponibile, e, cifre10, euro10, true), 10);
+        aggiunginumero(importi, importo(c.imponibile, e_, cifre10, euro10, true), 10);
         if constexpr (G::acquisti) {
             importi += spazi(2);
             aggiunginumerosinistra(importi, aliquota, 3);
@@ -243,102 +270,181 @@ Registro registro(const OpzioniRegistro& o) {
             importi += QLatin1Char(' ');
             aggiunginumero(importi, aliquota, 4);
         }
-        aggiunginumero(importi, importo(c.imposta, e, cifre10, euro10, true), 10);
-        aggiunginumero(importi, importo(sommariga(c.imponibile, c.imposta), e, cifre10, euro10, true), 10);
+        aggiunginumero(importi, importo(c.imposta, e_, cifre10, euro10, true), 10);
+        aggiunginumero(importi, importo(sommariga(c.imponibile, c.imposta), e_, cifre10, euro10, true), 10);
         importi += QLatin1Char(' ');
         aggiungitesto(importi, nota, 15);
-        aggiunginumero(importi, importo(c.altriimporti, e, cifre9, euro9, true), 10);
+        aggiunginumero(importi, importo(c.altriimporti, e_, cifre9, euro9, true), 10);
+        return importi;
+    }
 
-        if (!precedente.isEmpty() && nuovo) pagine.aggiungi(trattini);
-        if (c.altriimporti == 0 && !nuovo) {
-            // The continuation of the document: its amounts under the name's place.
-            for (qsizetype i = 0; i < 36; ++i) importi[i] = u' ';
-            pagine.aggiungi(std::move(importi));
-            --numero;
+    // The line that opens a document: its entry number, dates and numbers.
+    QString rigadocumento(const Campi& c, double ora) const {
+        QString documento;
+        documento.reserve(G::acquisti ? 43 : 34);
+        aggiungiprogressivo(documento, numero);
+        documento += QLatin1Char(' ');
+        aggiungitesto(documento, c.datareg, 10);
+        if constexpr (G::acquisti) {
+            aggiunginumero(documento, formattanumero(ora, QStringLiteral("#####")), 6);
+            documento += spazi(4);
+            aggiungitesto(documento, c.datadocumento, 10);
+            aggiunginumero(documento, semplice(valnumero(c.numerodoc)), 7);
         } else {
-            QString documento;
-            documento.reserve(G::acquisti ? 43 : 34);
-            aggiungiprogressivo(documento, numero);
+            documento += spazi(2);
+            aggiunginumero(documento, semplice(ora), 5);
             documento += QLatin1Char(' ');
-            aggiungitesto(documento, c.datareg, 10);
-            if constexpr (G::acquisti) {
-                aggiunginumero(documento, formattanumero(ora, QStringLiteral("#####")), 6);
-                documento += spazi(4);
-                aggiungitesto(documento, c.datadocumento, 10);
-                aggiunginumero(documento, semplice(valnumero(c.numerodoc)), 7);
-            } else {
-                documento += spazi(2);
-                aggiunginumero(documento, semplice(ora), 5);
-                documento += QLatin1Char(' ');
-                aggiungitesto(documento, c.datadocumento, 10);
-            }
-            pagine.aggiungi(std::move(documento));
-            pagine.aggiungi(std::move(importi));
-            if (c.altriimporti != 0) pagine.aggiungi(trattini);
+            aggiungitesto(documento, c.datadocumento, 10);
         }
+        return documento;
+    }
 
-        if (ora != 0 && prima > 0 && nuovo && prima + 1 != ora) {
-            const QString salto = testosalto(G::salto(), prima, ora);
-            esito.salti << salto;
-            ui::messaggio(salto, ui::ok, ui::informazione, QStringLiteral("Vesko"));
-        }
-        precedente = c.numero;
-        prima = ora;
-        pagine.controlla();
+    // A number that does not follow the one before: its box, where it is met.
+    void controllasalto(double ora, bool nuovo) {
+        if (ora == 0 || prima_ <= 0 || !nuovo || prima_ + 1 == ora) return;
+        const QString salto = testosalto(G::salto(), prima_, ora);
+        esito_.salti << salto;
+        ui::messaggio(salto, ui::ok, ui::informazione, QStringLiteral("Vesko"));
+    }
+
+    const bool e_;
+    const Testate& t_;
+    stampa::Pagine& pagine_;
+    Registro& esito_;
+    QString precedente_ = QStringLiteral("0");
+    double prima_ = 0;  // the number `precedente_` reads as
+    Note note_;
+    SommeIva somme_;
+};
+
+// The year's rows in one read of the archive in its stored order, the month
+// alone looked at in each; the month's rows kept as stored with their value
+// of the register's key, then put in the key's order: a walk of the key
+// would look each row of the year up apart. No box shows while the archive
+// is being read. The status of the read.
+template <class R>
+qint16 scrivimese(Scrittura<R>& s, const QString& mesetesto) {
+    using G = Genere<R>;
+    struct Tenuta {
+        std::size_t dati, lunghezza, valore, lunghezzavalore;  // in `byte`
     };
+    std::string byte;
+    std::vector<Tenuta> tenute;
+    R b;
+    bool letto = true;
+    qint16 stato = VmxScorri(G::handle(), G::chiave, [&](QByteArrayView, QByteArrayView valore, QByteArrayView dati) {
+        if (!decodifica(dati, b, &R::mese)) {
+            letto = false;
+            return false;
+        }
+        if (b.mese != mesetesto) return true;
+        tenute.push_back({byte.size(), std::size_t(dati.size()), byte.size() + std::size_t(dati.size()),
+                          std::size_t(valore.size())});
+        byte.append(dati.data(), std::size_t(dati.size()));
+        byte.append(valore.data(), std::size_t(valore.size()));
+        return true;
+    });
+    if (stato == 0 && !letto) stato = 7;
+    // Stored order is primary-key order: a stable sort by the key's value
+    // gives the key's order, (value, primary key), as the archive compares
+    // them (UTF-8 bytes).
+    auto valore = [&byte](const Tenuta& t) { return std::string_view(byte.data() + t.valore, t.lunghezzavalore); };
+    std::stable_sort(tenute.begin(), tenute.end(), [&](const Tenuta& x, const Tenuta& y) { return valore(x) < valore(y); });
+    // Then a batch at a time: the parties named in one read of "pc", the
+    // rows written in order.
+    std::vector<R> lotto(256);
+    std::vector<QString> codici;
+    for (std::size_t primo = 0; primo < tenute.size(); primo += lotto.size()) {
+        const std::size_t quanti = std::min(lotto.size(), tenute.size() - primo);
+        codici.clear();
+        for (std::size_t i = 0; i < quanti; ++i) {
+            // Checked whole against the layout when its month was read.
+            const Tenuta& t = tenute[primo + i];
+            G::riga(QByteArrayView(byte.data() + t.dati, qsizetype(t.lunghezza)), lotto[i]);
+            if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
+        }
+        s.nomi.leggi(codici);
+        for (std::size_t i = 0; i < quanti; ++i) s.scrivi(G::campi(lotto[i]));
+    }
+    return stato;
+}
+
+// An amount of the summary, in the summary's pattern.
+QString totale(Importo v, bool e, bool zerovuoto) {
+    return importo(v, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"), zerovuoto);
+}
+
+// The purchases' summary page: the settlement's classes. A rate-0 entry that
+// carries VAT goes with the rates, so every VAT printed is in a total and the
+// deductible VAT is the settlement's.
+void riepilogoacquisti(std::vector<QStringList>& pp, const Testate& t, const Voci& voci, bool e) {
+    pp.push_back(t.testa7 + QStringList{QStringLiteral("  ")});
+    QStringList& p = pp.back();
+    const QString testagruppo = QStringLiteral("Aliquota             Imponibile       Imposta");
+    struct Gruppo {
+        QString titolo;
+        bool (*scelta)(const VoceIva&);
+        bool zerovuoto;
+    };
+    const Gruppo gruppi[] = {{QStringLiteral("IVA NORMALE"), detraibile, false},
+                             {QStringLiteral("IVA INDETRAIBILE"), indetraibile, true}};
+    for (const Gruppo& g : gruppi) {
+        if (g.scelta == indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
+        p << g.titolo << testagruppo;
+        Importo imponibile, imposta;
+        for (const Voce& v : voci) {
+            if (!g.scelta(v)) continue;
+            p << rigacodice(v.slot, {totale(v.imponibile, e, g.zerovuoto), totale(v.imposta, e, g.zerovuoto)});
+            imponibile = imponibile + v.imponibile;
+            imposta = imposta + v.imposta;
+        }
+        p << t.corta << rigatotale(17, {totale(imponibile, e, g.zerovuoto), totale(imposta, e, g.zerovuoto)})
+          << t.corta;
+    }
+    p << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("ESENTE - NON SOGGETTO")
+      << QStringLiteral("Articolo           Imponibile  ");
+    Importo esenti;
+    for (const Voce& v : voci) {
+        if (!esente(v)) continue;
+        p << rigadescrizione(v.slot.descrizione, 15,
+                             {formattanumero(v.imponibile.adouble(), e ? QStringLiteral("###,###,##0.00")
+                                                             : QStringLiteral("##,###,###,###"))});
+        esenti = esenti + v.imponibile;
+    }
+    p << t.corta << rigatotale(15, {totale(esenti, e, true)}) << t.corta;
+}
+
+// The sales' totals by rate, on a page of their own when the last one holds
+// `contatore` lines and too few are left.
+void riepilogovendite(std::vector<QStringList>& pp, int contatore, const Testate& t, const Voci& voci, bool e) {
+    if (contatore > righepagina - 15) pp.push_back(t.testa7 + QStringList{QString()});
+    QStringList& p = pp.back();
+    p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta");
+    Importo imponibile, imposta;
+    for (const Voce& v : voci) {
+        if (!consomme(v)) continue;
+        p << rigacodice(v.slot, {totale(v.imponibile, e, true), totale(v.imposta, e, true)});
+        imponibile = imponibile + v.imponibile;
+        imposta = imposta + v.imposta;
+    }
+    p << t.corta << rigatotale(17, {totale(imponibile, e, true), totale(imposta, e, true)}) << t.corta;
+}
+
+// The register of the month: the rows read and written, the end lines, the
+// summary. A failed read is reported after the rows read before it.
+template <class R>
+Registro registro(const OpzioniRegistro& o) {
+    using G = Genere<R>;
+    Voci voci = leggivoci(G::basetabella);
+    const Testate t = testate<R>(o);
+    stampa::Pagine pagine(righepagina, [&](int) { return t.testa9; }, {t.lunga});
+    Registro esito;
+    Scrittura<R> s(o, voci, t, pagine, esito);
 
     G::apri();
-    const bool aperto = statoisam == 0;
-    bool completo = aperto;
-    if (aperto) {
-        // The year's rows in one read of the archive in its stored order, the
-        // month alone looked at in each; the month's rows kept as stored with
-        // their value of the register's key, then put in the key's order:
-        // a walk of the key would look each row of the year up apart. No box
-        // shows while the archive is being read.
-        struct Tenuta {
-            std::size_t dati, lunghezza, valore, lunghezzavalore;  // in `byte`
-        };
-        std::string byte;
-        std::vector<Tenuta> tenute;
-        R b;
-        bool letto = true;
-        qint16 stato = VmxScorri(G::handle(), G::chiave, [&](QByteArrayView, QByteArrayView valore, QByteArrayView dati) {
-            if (!decodifica(dati, b, &R::mese)) {
-                letto = false;
-                return false;
-            }
-            if (b.mese != mesetesto) return true;
-            tenute.push_back({byte.size(), std::size_t(dati.size()), byte.size() + std::size_t(dati.size()),
-                              std::size_t(valore.size())});
-            byte.append(dati.data(), std::size_t(dati.size()));
-            byte.append(valore.data(), std::size_t(valore.size()));
-            return true;
-        });
-        if (stato == 0 && !letto) stato = 7;
-        // Stored order is primary-key order: a stable sort by the key's value
-        // gives the key's order, (value, primary key), as the archive
-        // compares them (UTF-8 bytes).
-        auto valore = [&byte](const Tenuta& t) { return std::string_view(byte.data() + t.valore, t.lunghezzavalore); };
-        std::stable_sort(tenute.begin(), tenute.end(),
-                         [&](const Tenuta& x, const Tenuta& y) { return valore(x) < valore(y); });
-        // Then a batch at a time: the parties named in one read of "pc",
-        // the rows written in order.
-        std::vector<R> lotto(256);
-        std::vector<QString> codici;
-        for (std::size_t primo = 0; primo < tenute.size(); primo += lotto.size()) {
-            const std::size_t quanti = std::min(lotto.size(), tenute.size() - primo);
-            codici.clear();
-            for (std::size_t i = 0; i < quanti; ++i) {
-                // Checked whole against the layout when its month was read.
-                const Tenuta& t = tenute[primo + i];
-                G::riga(QByteArrayView(byte.data() + t.dati, qsizetype(t.lunghezza)), lotto[i]);
-                if (!lotto[i].intestatario.isEmpty()) codici.push_back(lotto[i].intestatario);
-            }
-            nomi.leggi(codici);
-            for (std::size_t i = 0; i < quanti; ++i) scrivi(G::campi(lotto[i]));
-        }
-        // A failed read is reported after the rows read before it.
+    bool completo = statoisam == 0;
+    if (completo) {
+        const qint16 stato = scrivimese(s, QStringLiteral("%1").arg(o.mese, 2, 10, QLatin1Char('0')));
         statoisam = stato;
         if (stato != 0) {
             erroriarchivi(5, G::archivio, G::lettura);
@@ -347,82 +453,15 @@ Registro registro(const OpzioniRegistro& o) {
     }
     G::chiudi();
 
-    righefinali(pagine, lunga,
-                importo(fuoriiva, e, QStringLiteral("#########0"), QStringLiteral("######0.00"), false));
+    righefinali(pagine, t.lunga,
+                importo(s.fuoriiva, o.ineuro, QStringLiteral("#########0"), QStringLiteral("######0.00"), false));
     const int contatore = pagine.righe();
     esito.pagine = pagine.chiudi();
-    auto& pp = esito.pagine;
-
-    if constexpr (G::acquisti) {
-        pp.push_back(testa7 + QStringList{QStringLiteral("  ")});
-        QStringList& p = pp.back();
-        const QString testagruppo = QStringLiteral("Aliquota             Imponibile       Imposta");
-        // The settlement's classes: a rate-0 entry that carries VAT goes
-        // with the rates, so every VAT printed is in a total and the
-        // deductible VAT is the settlement's.
-        struct Gruppo {
-            QString titolo;
-            bool (*scelta)(const VoceIva&);
-            bool zerovuoto;
-        };
-        const Gruppo gruppi[] = {{QStringLiteral("IVA NORMALE"), detraibile, false},
-                                 {QStringLiteral("IVA INDETRAIBILE"), indetraibile, true}};
-        for (const Gruppo& g : gruppi) {
-            if (g.scelta == indetraibile) p << QStringLiteral("  ") << QStringLiteral("  ");
-            p << g.titolo << testagruppo;
-            Importo imponibile, imposta;
-            for (const Voce& v : voci) {
-                if (!g.scelta(v)) continue;
-                p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
-                                                 QStringLiteral("###,###,##0.00"), g.zerovuoto),
-                                         importo(v.imposta, e, QStringLiteral("##,###,###,###"),
-                                                 QStringLiteral("###,###,##0.00"), g.zerovuoto)});
-                imponibile = imponibile + v.imponibile;
-                imposta = imposta + v.imposta;
-            }
-            p << corta
-              << rigatotale(17, {importo(imponibile, e, QStringLiteral("##,###,###,###"),
-                                         QStringLiteral("###,###,##0.00"), g.zerovuoto),
-                                 importo(imposta, e, QStringLiteral("##,###,###,###"),
-                                         QStringLiteral("###,###,##0.00"), g.zerovuoto)})
-              << corta;
-        }
-        p << QStringLiteral("  ") << QStringLiteral("  ") << QStringLiteral("ESENTE - NON SOGGETTO")
-          << QStringLiteral("Articolo           Imponibile  ");
-        Importo esenti;
-        for (const Voce& v : voci) {
-            if (!esente(v)) continue;
-            p << rigadescrizione(v.slot.descrizione, 15,
-                                 {formattanumero(v.imponibile.adouble(), e ? QStringLiteral("###,###,##0.00")
-                                                                 : QStringLiteral("##,###,###,###"))});
-            esenti = esenti + v.imponibile;
-        }
-        p << corta
-          << rigatotale(15, {importo(esenti, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
-                                     true)})
-          << corta;
-    } else {
-        if (contatore > righepagina - 15) pp.push_back(testa7 + QStringList{QString()});
-        QStringList& p = pp.back();
-        p << QStringLiteral("T O T A L I") << QStringLiteral("Aliquota             Imponibile       Imposta");
-        Importo imponibile, imposta;
-        for (const Voce& v : voci) {
-            if (!consomme(v)) continue;
-            p << rigacodice(v.slot, {importo(v.imponibile, e, QStringLiteral("##,###,###,###"),
-                                             QStringLiteral("###,###,##0.00"), true),
-                                     importo(v.imposta, e, QStringLiteral("##,###,###,###"),
-                                             QStringLiteral("###,###,##0.00"), true)});
-            imponibile = imponibile + v.imponibile;
-            imposta = imposta + v.imposta;
-        }
-        p << corta
-          << rigatotale(17, {importo(imponibile, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
-                                     true),
-                             importo(imposta, e, QStringLiteral("##,###,###,###"), QStringLiteral("###,###,##0.00"),
-                                     true)})
-          << corta;
-    }
-    esito.ultimo = numero;
+    if constexpr (G::acquisti)
+        riepilogoacquisti(esito.pagine, t, voci, o.ineuro);
+    else
+        riepilogovendite(esito.pagine, contatore, t, voci, o.ineuro);
+    esito.ultimo = s.numero;
     esito.completo = completo;
     return esito;
 }
