@@ -93,13 +93,14 @@ QString destinazione(const std::array<QString, 31>& elenco) {
     return d >= 0 && d <= 30 ? elenco[d] : QString();
 }
 
-std::vector<Definizione> costruisci() {
-    const auto& x = bufxxr;
-    const auto& pc = bufpcr;
-    const auto& ma = bufmar;
+// The current line, for the fields of a line.
+int r() { return indiceriga; }
+
+// The fields of the own company and of the party: the heading of a document.
+void campiintestazione(std::vector<Definizione>& t) {
     const auto& az = bufdatazr;
-    const auto r = [] { return indiceriga; };
-    std::vector<Definizione> t = {
+    const auto& pc = bufpcr;
+    t.insert(t.end(), {
         {{1, "Ragione sociale (propria azienda)", 40}, semplice([&] { return az.ragionesociale; })},
         {{2, "Indirizzo (propria azienda)", 40}, semplice([&] { return az.indirizzo; })},
         {{3, "Città (propria azienda)", 40}, semplice([&] { return az.citta; })},
@@ -128,6 +129,14 @@ std::vector<Definizione> costruisci() {
         {{26, "Condizioni di pagamento", 30}, semplice([&] { return pc.pagamento; })},
         {{34, "Telefono", 30}, semplice([&] { return pc.telefono; })},
         {{35, "Fax", 30}, semplice([&] { return pc.fax; })},
+    });
+}
+
+// The fields of the current line and of its article.
+void campiriga(std::vector<Definizione>& t) {
+    const auto& x = bufxxr;
+    const auto& ma = bufmar;
+    t.insert(t.end(), {
         {{45, "Codice articolo (rigo movimento)", 13}, diriga([&] { return x.codice[r()]; })},
         {{46, "Codice articolo max 7 caratteri (rigo mov.)", 7}, diriga([&] { return x.codice[r()].left(7); })},
         {{47, "Codice articolo max 10 caratteri (rigo mov.)", 10}, diriga([&] { return x.codice[r()].left(10); })},
@@ -174,7 +183,13 @@ std::vector<Definizione> costruisci() {
         {{75, "Importo formato n.nnn.nnn,00 (rigo mov.)", 12},
          numerodiriga([&] { return x.importo[r()]; }, "#,###,##0.00")},
         {{76, "Codice iva (rigo movimento)", 5}, diriga([&] { return x.codiceiva[r()]; })},
-    };
+    });
+}
+
+// The totals of the document: the additional amounts, the totals, the cash
+// discount and the summary by VAT slot.
+void campitotali(std::vector<Definizione>& t) {
+    const auto& x = bufxxr;
     // The four additional amounts, four patterns each; not offered.
     const std::array<const double*, 4> aggiuntivi = {&x.importoaggiuntivo1, &x.importoaggiuntivo2,
                                                      &x.importoaggiuntivo3, &x.importoaggiuntivo4};
@@ -223,7 +238,13 @@ std::vector<Definizione> costruisci() {
     };
     for (int n = 1; n <= 5; ++n) riepilogo(118 + 3 * n, n, "Imponibile iva", &VoceRiepilogoIva::imponibile);
     for (int n = 1; n <= 5; ++n) riepilogo(133 + 3 * n, n, "Importo iva", &VoceRiepilogoIva::imposta);
-    std::vector<Definizione> coda = {
+}
+
+// The shipping fields, the references and the notes.
+void campispedizione(std::vector<Definizione>& t) {
+    const auto& x = bufxxr;
+    const auto& ma = bufmar;
+    t.insert(t.end(), {
         {{151, "Porto (franco/assegnato)", 16}, semplice([] { return spedporto; })},
         {{152, "Trasporto a mezzo (mittente/vettore/destin.)", 12}, semplice([] { return spedamezzo; })},
         {{153, "Aspetto esteriore dei colli", 20}, semplice([] { return spedaspetto; })},
@@ -268,9 +289,12 @@ std::vector<Definizione> costruisci() {
          numerodiriga([&] { return x.prezzo[r()]; }, "#####0.0000")},
         {{192, "Prezzo formato nnnnnn,00000 (rigo movimento)", 12},
          numerodiriga([&] { return x.prezzo[r()]; }, "#####0.00000")},
-    };
-    t.insert(t.end(), coda.begin(), coda.end());
+    });
+}
 
+// The fields of the ready layouts, in the currency of the run.
+void campiinvaluta(std::vector<Definizione>& t) {
+    const auto& x = bufxxr;
     // Not offered: the fields of the ready layouts. The weights as wide as
     // the document window takes them ("999.999.999,99"), the line quantity
     // as wide as a shop's largest ("9999999,99"). The amounts in the
@@ -316,6 +340,16 @@ std::vector<Definizione> costruisci() {
         invaluta(207 + n, 18, 135 + 3 * n, 133 + 3 * n);  // VAT of slot n
     }
     t.push_back({{213, "", 10}, numerodiriga([&] { return x.quantita[r()]; }, "######0.00")});
+}
+
+// Every field a layout can hold, in the order of their codes.
+std::vector<Definizione> costruisci() {
+    std::vector<Definizione> t;
+    campiintestazione(t);
+    campiriga(t);
+    campitotali(t);
+    campispedizione(t);
+    campiinvaluta(t);
     return t;
 }
 
