@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "year_end/finanno.h"
@@ -324,45 +325,34 @@ bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QS
     return true;
 }
 
-}  // namespace
+using EsitoTrasferimento = EsitoTrasferimentoDocumenti;
 
-EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
-                                                 std::vector<Rinumerazione>* rinumerati, bool converti,
-                                                 QString* rifiuto, const ui::Avanzamento& avanzamento,
-                                                 qint64* trasferiti) {
-    using E = EsitoTrasferimentoDocumenti;
-    std::vector<Rinumerazione> nuovi;
-    if (trasferiti) *trasferiti = 0;
-    if (!esisteanno(annoprecedente, codazienda)) return E::annoassente;
-    QString testo;
-    switch (ordineriporti(Riporto::documenti, annoprecedente, rifiuto ? *rifiuto : testo)) {
-    case OrdineRiporti::fuoriordine: return E::fuoriordine;
-    case OrdineRiporti::fallito: return E::fallito;
-    case OrdineRiporti::inordine:
-    case OrdineRiporti::ripetere: break;
+// Every archive of the transfer, open before any lock is taken; closed at
+// the end, the caller's status kept.
+struct ArchiviTrasferimento {
+    qint32 precedente = 0, corrente = 0, prprecedente = 0;
+    bool articoli = false;
+    ~ArchiviTrasferimento() {
+        const qint16 stato = statoisam;
+        if (precedente) VmxClose(precedente);
+        if (corrente) VmxClose(corrente);
+        if (prprecedente) VmxClose(prprecedente);
+        if (articoli) VmxClose(hma);
+        statoisam = stato;
     }
-    const Passaggio& primo = conferme || !ordini ? passaggioconferme : passaggioordini;
+};
 
-    // Every archive open before any lock is taken.
-    struct Archivi {
-        qint32 precedente = 0, corrente = 0, prprecedente = 0;
-        bool articoli = false;
-        ~Archivi() {
-            const qint16 stato = statoisam;
-            if (precedente) VmxClose(precedente);
-            if (corrente) VmxClose(corrente);
-            if (prprecedente) VmxClose(prprecedente);
-            if (articoli) VmxClose(hma);
-            statoisam = stato;
-        }
-    } archivi;
-    if (conferme || ordini) {
+// The previous year's "xx" and counters when a kind is carried
+// (`precedenti`), the current "xx" and the articles. False after a report.
+bool apritrasferimento(ArchiviTrasferimento& archivi, const QString& annoprecedente, bool precedenti,
+                       const Passaggio& primo) {
+    if (precedenti) {
         statoisam = VmxOpen(nomearchivio(QStringLiteral("xx"), annoprecedente, codazienda), 0, 3,
                             archivi.precedente, VmxPassword);
         erroriarchivi(2, 12, primo.lettura);
         if (statoisam != 0) {
             archivi.precedente = 0;
-            return E::fallito;
+            return false;
         }
         // The previous year's counters, for the lock of "xx" alone. A year
         // without them has no posting of documents to wait for.
@@ -371,51 +361,59 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
         if (statoisam != 0) archivi.prprecedente = 0;
         if (statoisam == 13) statoisam = 0;
         erroriarchivi(2, 4, primo.contatore);
-        if (statoisam != 0) return E::fallito;
+        if (statoisam != 0) return false;
     }
     // The current "xx" in the transaction: every copy is written through it.
     apriarchivio(nomearchivio(QStringLiteral("xx")), archivi.corrente, 12, 37);
     if (statoisam != 0) {
         archivi.corrente = 0;
-        return E::fallito;
+        return false;
     }
     // The articles too: their committed and ordered quantities are part of
     // the transfer.
     aprima();
-    if (statoisam != 0) return E::fallito;
+    if (statoisam != 0) return false;
     archivi.articoli = true;
+    return true;
+}
 
-    // The locks, counter "xx" before "ct" as a document posting takes it,
-    // then the previous year's counter "xx", which every posting of that
-    // year's documents takes: no document of another workstation takes a
-    // key or a number meanwhile, no second run goes at the same time, and a
-    // posting of the previous year reads its document again after the marks
-    // are committed (and is refused), or ends before the walk reads it. No
-    // posting holds a lock of one year while it waits for one of the other.
-    // All are held to the end of the transaction; each is released before
-    // any box shows.
-    struct Blocchi {
-        bool xx = false, ct = false;
-        qint32 xxprecedente = 0;
-        void rilascia() {
-            const qint16 stato = statoisam;
-            if (xx) VmxUnlock(hpr, contatorexx);
-            if (ct) VmxUnlock(hct, recordesercizio);
-            if (xxprecedente) VmxUnlock(xxprecedente, contatorexx);
-            xx = ct = false;
-            xxprecedente = 0;
-            statoisam = stato;
-        }
-        ~Blocchi() { rilascia(); }
-    } blocchi;
-    //
-    // Against the deadline carry-over, which takes "ct" record "1" first and
-    // then the previous year's deadlines and this year's deadline counters:
-    // no posting that holds one of those counters waits for counter "xx"
-    // (an issue takes "xx" first, a registration never takes it), so the
-    // two runs never wait for each other in a ring. A lock held past the
-    // wait all the same (a posting kept open, a run at another workstation)
-    // is said in words, naming the year, and nothing is written.
+// The locks, counter "xx" before "ct" as a document posting takes it, then
+// the previous year's counter "xx", which every posting of that year's
+// documents takes: no document of another workstation takes a key or a
+// number meanwhile, no second run goes at the same time, and a posting of
+// the previous year reads its document again after the marks are committed
+// (and is refused), or ends before the walk reads it. No posting holds a
+// lock of one year while it waits for one of the other. All are held to the
+// end of the transaction; each is released before any box shows.
+struct BlocchiTrasferimento {
+    bool xx = false, ct = false;
+    qint32 xxprecedente = 0;
+    void rilascia() {
+        const qint16 stato = statoisam;
+        if (xx) VmxUnlock(hpr, contatorexx);
+        if (ct) VmxUnlock(hct, recordesercizio);
+        if (xxprecedente) VmxUnlock(xxprecedente, contatorexx);
+        xx = ct = false;
+        xxprecedente = 0;
+        statoisam = stato;
+    }
+    ~BlocchiTrasferimento() { rilascia(); }
+};
+
+// Every lock taken and the year's record "1" read into `bufctr`: nothing
+// when all went well, else the outcome, told.
+//
+// Against the deadline carry-over, which takes "ct" record "1" first and
+// then the previous year's deadlines and this year's deadline counters: no
+// posting that holds one of those counters waits for counter "xx" (an issue
+// takes "xx" first, a registration never takes it), so the two runs never
+// wait for each other in a ring. A lock held past the wait all the same (a
+// posting kept open, a run at another workstation) is said in words, naming
+// the year, and nothing is written.
+std::optional<EsitoTrasferimento> bloccatrasferimento(BlocchiTrasferimento& blocchi,
+                                                      const ArchiviTrasferimento& archivi, const Passaggio& primo,
+                                                      const QString& annoprecedente, QString* rifiuto) {
+    using E = EsitoTrasferimento;
     const auto rinuncia = [&blocchi, &rifiuto](qint16 archivio, qint16 posizione, const QString& anno) {
         blocchi.rilascia();
         if (statoisam == 3) {
@@ -440,6 +438,88 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     statoisam = VmxGet(hct, 0, 1, recordesercizio, trovata, chiave, bufctr);
     // Never a mark written over the other fields from a stale buffer.
     if (statoisam != 0) return rinuncia(2, posizionelettureesercizio, annolavoro);
+    return std::nullopt;
+}
+
+// What a run carries, kind by kind, and what it recognises as carried by the
+// earlier version. A record open both as a confirmation and as a supplier
+// order is carried once, with the confirmations (`presi`, keys).
+struct Raccolta {
+    std::set<QString> presi;
+    std::vector<Portato> conferme, ordini, riconosciuti;
+};
+
+// Inside the transaction: the kinds asked for collected, copied into the
+// working year and marked in the previous one. False after a report.
+bool portaesegna(const ArchiviTrasferimento& archivi, bool conferme, bool ordini, bool converti,
+                 const recesercizio& esercizio, const QString& corsa, Raccolta& r,
+                 std::vector<Rinumerazione>& nuovi, const std::function<void()>& passo,
+                 const std::function<void()>& sentito) {
+    // Carried by the earlier version: what it carried is recognised first,
+    // whichever kinds this run is asked for.
+    const bool anteriore = riportoanteriore(bufctr, true);
+    // The copies this year holds already, by the key of their originals:
+    // whatever the previous year's records say, those are never carried
+    // twice.
+    CopieRiportate copie;
+    const bool cerca = conferme || ordini || anteriore;
+    if (cerca) {
+        statoisam = copieriportate(archivi.corrente, QStringLiteral("xx"), copie);
+        erroriarchivi(5, 12, 37);
+    }
+    return (!cerca || statoisam == 0) &&
+           ((!conferme && !anteriore) ||
+            raccoglitipo(archivi.precedente, passaggioconferme, esercizio, corsa, copie, r.presi, conferme,
+                         r.conferme, passo, archivi.corrente, anteriore, r.riconosciuti)) &&
+           ((!ordini && !anteriore) ||
+            raccoglitipo(archivi.precedente, passaggioordini, esercizio, corsa, copie, r.presi, ordini, r.ordini,
+                         passo, archivi.corrente, anteriore, r.riconosciuti)) &&
+           trasferiscitipo(archivi.corrente, passaggioconferme, r.conferme, converti, corsa, nuovi, sentito) &&
+           trasferiscitipo(archivi.corrente, passaggioordini, r.ordini, converti, corsa, nuovi, sentito) &&
+           segnatrasferiti(archivi.precedente, r.conferme, corsa, passaggioconferme.lettura, sentito) &&
+           segnatrasferiti(archivi.precedente, r.ordini, corsa, passaggioordini.lettura, sentito) &&
+           segnatrasferiti(archivi.precedente, r.riconosciuti, corsa, passaggioconferme.lettura, sentito);
+}
+
+// The year records the run with what it carried (`scritto`, with run
+// `corsa`); one that marked nothing leaves the year's runs as they were
+// (`esercizio`). False after a report.
+bool registracorsa(const Raccolta& r, const recesercizio& esercizio, const recesercizio& scritto,
+                   const QString& corsa) {
+    bufctw = scritto;
+    const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.campo, corsa); };
+    if (r.conferme.empty() && r.ordini.empty() &&
+        std::none_of(r.riconosciuti.begin(), r.riconosciuti.end(), segnato))
+        senzacorsa(bufctw, esercizio);
+    // "Run at least once", as before the runs could be repeated.
+    bufctw.documentitrasferiti = QStringLiteral("n");
+    statoisam = VmxPut(hct, recordesercizio, bufctw, 2);
+    erroriarchivi(4, 2, posizionescritturaesercizio);
+    return statoisam == 0;
+}
+
+}  // namespace
+
+EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, bool conferme, bool ordini,
+                                                 std::vector<Rinumerazione>* rinumerati, bool converti,
+                                                 QString* rifiuto, const ui::Avanzamento& avanzamento,
+                                                 qint64* trasferiti) {
+    using E = EsitoTrasferimentoDocumenti;
+    std::vector<Rinumerazione> nuovi;
+    if (trasferiti) *trasferiti = 0;
+    if (!esisteanno(annoprecedente, codazienda)) return E::annoassente;
+    QString testo;
+    switch (ordineriporti(Riporto::documenti, annoprecedente, rifiuto ? *rifiuto : testo)) {
+    case OrdineRiporti::fuoriordine: return E::fuoriordine;
+    case OrdineRiporti::fallito: return E::fallito;
+    case OrdineRiporti::inordine:
+    case OrdineRiporti::ripetere: break;
+    }
+    const Passaggio& primo = conferme || !ordini ? passaggioconferme : passaggioordini;
+    ArchiviTrasferimento archivi;
+    if (!apritrasferimento(archivi, annoprecedente, conferme || ordini, primo)) return E::fallito;
+    BlocchiTrasferimento blocchi;
+    if (const auto esito = bloccatrasferimento(blocchi, archivi, primo, annoprecedente, rifiuto)) return *esito;
     // The run's id, in the mark each carried document gets in the previous
     // year: a later run carries only what is not marked by a run this year
     // holds.
@@ -463,49 +543,9 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     // The writes hold the figures the walks reached, the window served.
     const std::function<void()> sentito = [&] { ui::avanza(avanzamento, std::min(fatti, totale), totale); };
     ui::avanza(avanzamento, 0, totale);
-    // A record open both as a confirmation and as a supplier order is
-    // carried once, with the confirmations.
-    std::set<QString> presi;
-    std::vector<Portato> portaticonferme, portatiordini, riconosciuti;
-    // Carried by the earlier version: what it carried is recognised first,
-    // whichever kinds this run is asked for.
-    const bool anteriore = riportoanteriore(bufctr, true);
-    // The copies this year holds already, by the key of their originals:
-    // whatever the previous year's records say, those are never carried
-    // twice.
-    CopieRiportate copie;
-    const bool cerca = conferme || ordini || anteriore;
-    if (cerca) {
-        statoisam = copieriportate(archivi.corrente, QStringLiteral("xx"), copie);
-        erroriarchivi(5, 12, 37);
-    }
-    bool fatto =
-        (!cerca || statoisam == 0) &&
-        ((!conferme && !anteriore) ||
-         raccoglitipo(archivi.precedente, passaggioconferme, esercizio, corsa, copie, presi, conferme,
-                      portaticonferme, passo, archivi.corrente, anteriore, riconosciuti)) &&
-        ((!ordini && !anteriore) ||
-         raccoglitipo(archivi.precedente, passaggioordini, esercizio, corsa, copie, presi, ordini, portatiordini,
-                      passo, archivi.corrente, anteriore, riconosciuti)) &&
-        trasferiscitipo(archivi.corrente, passaggioconferme, portaticonferme, converti, corsa, nuovi, sentito) &&
-        trasferiscitipo(archivi.corrente, passaggioordini, portatiordini, converti, corsa, nuovi, sentito) &&
-        segnatrasferiti(archivi.precedente, portaticonferme, corsa, passaggioconferme.lettura, sentito) &&
-        segnatrasferiti(archivi.precedente, portatiordini, corsa, passaggioordini.lettura, sentito) &&
-        segnatrasferiti(archivi.precedente, riconosciuti, corsa, passaggioconferme.lettura, sentito);
-    if (fatto) {
-        // The year records the run with what it carried; one that marked
-        // nothing leaves the year's runs as they were.
-        bufctw = scritto;
-        const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.campo, corsa); };
-        if (portaticonferme.empty() && portatiordini.empty() &&
-            std::none_of(riconosciuti.begin(), riconosciuti.end(), segnato))
-            senzacorsa(bufctw, esercizio);
-        // "Run at least once", as before the runs could be repeated.
-        bufctw.documentitrasferiti = QStringLiteral("n");
-        statoisam = VmxPut(hct, recordesercizio, bufctw, 2);
-        erroriarchivi(4, 2, posizionescritturaesercizio);
-        fatto = statoisam == 0;
-    }
+    Raccolta raccolta;
+    bool fatto = portaesegna(archivi, conferme, ordini, converti, esercizio, corsa, raccolta, nuovi, passo, sentito) &&
+                 registracorsa(raccolta, esercizio, scritto, corsa);
     // The opening carried the previous year's committed and ordered
     // quantities, which stand for documents this year may not hold: they
     // become those of the documents it holds with the copies, in the same
@@ -517,7 +557,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     if (!chiuditransazione(fatto, 2, posizionescritturaesercizio)) return E::fallito;
     ui::avanza(avanzamento, totale, totale);
     if (rinumerati) *rinumerati = std::move(nuovi);
-    if (trasferiti) *trasferiti = qint64(portaticonferme.size() + portatiordini.size());
+    if (trasferiti) *trasferiti = qint64(raccolta.conferme.size() + raccolta.ordini.size());
     return E::trasferito;
 }
 
