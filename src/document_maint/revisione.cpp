@@ -261,16 +261,17 @@ QStringList avvisirevisione(const Emissione& e, const recdocumento& caricato) {
     return avvisimesirevisione(e, caricato) << avvisoannoaperto(generatidocumento(o ? o->tipodocumento : 0));
 }
 
-RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
-                                         const recdocumento& caricato, const std::function<bool()>& domandanumero) {
-    RegistrazioneRevisione esito;
-    const OpzioneEmissione* o = opzioneemissione(e.opzione);
-    if (!o) return esito;
+namespace {
+
+// The checks made before anything is opened: the numbers the archives
+// admit, the amounts money holds, a slot for every VAT code and, for the
+// rewritten VAT rows, their counterpart. False after the refusal was told.
+bool ammissibile(const Emissione& e, const OpzioneEmissione& o, RegistrazioneRevisione& esito) {
     if (const EsitoControllo c = controllaammessi(e.numero, e.data, e.spedizione); !c.superato) {
         controlli::rifiuto(c.messaggio);
         esito.esito = EsitoRevisione::rifiutato;
         esito.campo = c.campo;
-        return esito;
+        return false;
     }
     // An amount money cannot hold is never stored, whoever calls.
     if (const EsitoControllo c = controllaimporti(e.editor); !c.superato) {
@@ -278,20 +279,147 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         esito.esito = EsitoRevisione::rifiutato;
         esito.campo = c.campo;
         esito.riga = c.riga;
-        return esito;
+        return false;
     }
     // A line whose VAT code has no slot would be left out of the totals.
     if (QString messaggio; !posta::codiciivapresenti(e.editor.righe, e.editor.iva, 2503, esito.riga, messaggio)) {
         if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
         esito.esito = EsitoRevisione::rifiutato;
         esito.campo = CampoEmissione::codice;
-        return esito;
+        return false;
     }
     // The rewritten VAT rows need their counterpart: refused before any lock.
-    if ((o->indice == opzionefattura || o->indice == opzionenotacredito) && !contoricaviregistrato()) {
+    if ((o.indice == opzionefattura || o.indice == opzionenotacredito) && !contoricaviregistrato()) {
         esito.esito = EsitoRevisione::rifiutato;
-        return esito;
+        return false;
     }
+    return true;
+}
+
+// The party read for its key, province and payment, and every article of
+// the lines looked up, before any lock. False after a report.
+bool leggiparteearticoli(const Emissione& e, Revisione& r) {
+    RegistrazioneRevisione& esito = r.esito;
+    if (!e.intestatario.isEmpty()) {
+        QString trovata;
+        statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, r.codiceintestatario, bufpcr);
+        if (statoisam != 0) {
+            // A party gone since the load: nothing stored under a stale key.
+            erroriarchivi(5, 1, 2500);
+            esito.campo = CampoEmissione::intestatario;
+            return false;
+        }
+        r.provincia = bufpcr.provincia;
+        r.pagamento = bufpcr.pagamento;
+    }
+    if (!posta::articolipresenti(r.a, e.editor.righe, esito.riga)) {
+        erroriarchivi(5, 14, 2502);
+        if (esito.riga != 0) esito.campo = CampoEmissione::codice;
+        return false;
+    }
+    return true;
+}
+
+// What the locks found that gives the revision up, each told in its own
+// words once they are released.
+struct Ritrovato {
+    bool rifiutato = false;    // its chain went on since the load
+    bool modificato = false;   // another workstation changed it since the load
+    bool codicetolto = false;  // a VAT code of its lines left the table
+    bool eliminato = false;    // gone, or its stage cancelled
+    QString riportato;         // carried into the next year: the refusal
+};
+
+// Every lock of the revision, in the fixed order, and under the first the
+// record read again (into `stored`, the one `r` writes over) and compared with the one the window
+// loaded (`caricato`). False when a lock was refused or the record may not
+// be revised (`t` says why).
+bool bloccarevisione(const Emissione& e, Revisione& r, recdocumento& stored, const recdocumento& caricato,
+                     posta::Blocchi& blocchi, posta::Proprio& proprio, Ritrovato& t) {
+    const OpzioneEmissione& o = r.o;
+    // The lock every posting of "xx" takes: the record read under it stays
+    // as read until the rewrite.
+    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 2605)) return false;
+    QString trovata, chiave;
+    statoisam = VmxGet(r.a.xx, 0, 1, r.id, trovata, chiave, stored);
+    const size_t tipo = size_t(o.tipodocumento);
+    // Gone, or its stage cancelled, since the window loaded it: another
+    // workstation's cancellation, told in words.
+    if (statoisam == 1 || (statoisam == 0 && stored.numero[tipo].isEmpty())) {
+        t.eliminato = true;
+        blocchi.rilascia();
+        return false;
+    }
+    if (statoisam != 0) {
+        blocchi.rilascia();
+        erroriarchivi(5, 12, 2605);
+        return false;
+    }
+    if (catenaseguita(stored, o.codicestampa)) {
+        t.rifiutato = true;
+        return false;
+    }
+    // Carried into the next year since it was loaded: revised there.
+    t.riportato = rifiutodocumentoriportato(stored, AzioneRiportata::revisione);
+    if (!t.riportato.isEmpty()) return false;
+    // Registered only over the record the window loaded: another
+    // workstation's change in between would be undone without a word.
+    if (codifica(stored).dati != codifica(caricato).dati) {
+        t.modificato = true;
+        return false;
+    }
+    proprio.numreg = stored.numreg;
+    for (const QString& codice : unione(articolidastornare(stored), posta::codiciordinati(e.editor.righe)))
+        if (!blocchi.prendi(r.a.ma, codice, 14, 2503)) return false;
+    if (!o.tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
+    if ((o.indice == opzionefattura || o.indice == opzionenotacredito) &&
+        !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244))
+        return false;
+    // Without a condition the balance of deadlines taken back may still be
+    // written.
+    if (o.indice == opzionefattura) {
+        if (!blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) return false;
+        // The deadlines it takes back or rewrites: no payment or change comes
+        // between their read and the commit.
+        if (!bloccascadenzefattura(r.a.sd, stored.intestatario, stored.numero[6], stored.data[6],
+                                   posizionistorno(o.codicestampa).scadenze, false, blocchi.presi))
+            return false;
+    }
+    // The codes looked at again last, under the VAT table's lock: a save of
+    // the table may have removed one since the check above.
+    t.codicetolto = !posta::codiciivabloccati(blocchi, e.editor.righe, e.editor.iva, 2503, r.esito.riga);
+    return !t.codicetolto;
+}
+
+// A revision given up under the locks, told once they are released.
+void diciabbandono(const Ritrovato& t, bool rinunciato, RegistrazioneRevisione& esito) {
+    if (rinunciato) esito.esito = EsitoRevisione::rinunciato;
+    if (t.codicetolto) {
+        esito.esito = EsitoRevisione::rifiutato;
+        esito.campo = CampoEmissione::codice;
+    }
+    if (t.eliminato) {
+        controlli::rifiuto(testodocumentoeliminato());
+        esito.esito = EsitoRevisione::eliminato;
+    } else if (t.rifiutato || t.modificato) {
+        ui::beep();
+        ui::messaggio(t.modificato ? testodocumentomodificato()
+                                   : QStringLiteral("Non è possibile revisionare il documento selezionato"),
+                      ui::ok, ui::esclamazione, QStringLiteral("Errore"));
+        esito.esito = EsitoRevisione::rifiutato;
+    } else if (!t.riportato.isEmpty()) {
+        controlli::rifiuto(t.riportato);
+        esito.esito = EsitoRevisione::rifiutato;
+    }
+}
+
+}  // namespace
+
+RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& documentocaricato,
+                                         const recdocumento& caricato, const std::function<bool()>& domandanumero) {
+    RegistrazioneRevisione esito;
+    const OpzioneEmissione* o = opzioneemissione(e.opzione);
+    if (!o || !ammissibile(e, *o, esito)) return esito;
     ui::impostapuntatore(ui::clessidra);
     struct Puntatore {
         ~Puntatore() { ui::impostapuntatore(ui::normale); }
@@ -305,85 +433,14 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
         return esito;
     };
     if (!a.apri()) return abbandona();
-
     recdocumento stored;
     Revisione r{e, *o, a, stored, documentocaricato, qint32(controlli::valoretesto(e.numero)), {}, {}, {}, esito,
                 false};
-    if (!e.intestatario.isEmpty()) {
-        QString trovata;
-        statoisam = VmxGet(hpc, 1, 1, e.intestatario, trovata, r.codiceintestatario, bufpcr);
-        if (statoisam != 0) {
-            // A party gone since the load: nothing stored under a stale key.
-            erroriarchivi(5, 1, 2500);
-            esito.campo = CampoEmissione::intestatario;
-            return abbandona();
-        }
-        r.provincia = bufpcr.provincia;
-        r.pagamento = bufpcr.pagamento;
-    }
-    if (!posta::articolipresenti(a, e.editor.righe, esito.riga)) {
-        erroriarchivi(5, 14, 2502);
-        if (esito.riga != 0) esito.campo = CampoEmissione::codice;
-        return abbandona();
-    }
+    if (!leggiparteearticoli(e, r)) return abbandona();
 
-    bool rifiutato = false, modificato = false, codicetolto = false, eliminato = false;
-    QString riportato;
+    Ritrovato ritrovato;
     posta::Proprio proprio{documentocaricato, {}};
-    const auto blocca = [&] {
-        // The lock every posting of "xx" takes: the record read under it
-        // stays as read until the rewrite.
-        if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 2605)) return false;
-        QString trovata, chiave;
-        statoisam = VmxGet(a.xx, 0, 1, documentocaricato, trovata, chiave, stored);
-        const size_t tipo = size_t(o->tipodocumento);
-        // Gone, or its stage cancelled, since the window loaded it: another
-        // workstation's cancellation, told in words.
-        if (statoisam == 1 || (statoisam == 0 && stored.numero[tipo].isEmpty())) {
-            eliminato = true;
-            blocchi.rilascia();
-            return false;
-        }
-        if (statoisam != 0) {
-            blocchi.rilascia();
-            erroriarchivi(5, 12, 2605);
-            return false;
-        }
-        if (catenaseguita(stored, o->codicestampa)) {
-            rifiutato = true;
-            return false;
-        }
-        // Carried into the next year since it was loaded: revised there.
-        riportato = rifiutodocumentoriportato(stored, AzioneRiportata::revisione);
-        if (!riportato.isEmpty()) return false;
-        // Registered only over the record the window loaded: another
-        // workstation's change in between would be undone without a word.
-        if (codifica(stored).dati != codifica(caricato).dati) {
-            modificato = true;
-            return false;
-        }
-        proprio.numreg = stored.numreg;
-        for (const QString& codice : unione(articolidastornare(stored), posta::codiciordinati(e.editor.righe)))
-            if (!blocchi.prendi(a.ma, codice, 14, 2503)) return false;
-        if (!o->tipomovimento.isEmpty() && !blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
-        if ((o->indice == opzionefattura || o->indice == opzionenotacredito) &&
-            !blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244))
-            return false;
-        // Without a condition the balance of deadlines taken back may still
-        // be written.
-        if (o->indice == opzionefattura) {
-            if (!blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) return false;
-            // The deadlines it takes back or rewrites: no payment or change
-            // comes between their read and the commit.
-            if (!bloccascadenzefattura(a.sd, stored.intestatario, stored.numero[6], stored.data[6],
-                                       posizionistorno(o->codicestampa).scadenze, false, blocchi.presi))
-                return false;
-        }
-        // The codes looked at again last, under the VAT table's lock: a save
-        // of the table may have removed one since the check above.
-        codicetolto = !posta::codiciivabloccati(blocchi, e.editor.righe, e.editor.iva, 2503, esito.riga);
-        return !codicetolto;
-    };
+    const auto blocca = [&] { return bloccarevisione(e, r, stored, caricato, blocchi, proprio, ritrovato); };
     // The number an invoice or a credit note gives its register rows checked
     // under "iv" with every other lock, its own rows aside: an invoice
     // registration may have taken it meanwhile.
@@ -398,24 +455,7 @@ RegistrazioneRevisione registrarevisione(const Emissione& e, const QString& docu
     }
     if (!pronta) {
         abbandona();
-        if (rinunciato) esito.esito = EsitoRevisione::rinunciato;
-        if (codicetolto) {
-            esito.esito = EsitoRevisione::rifiutato;
-            esito.campo = CampoEmissione::codice;
-        }
-        if (eliminato) {
-            controlli::rifiuto(testodocumentoeliminato());
-            esito.esito = EsitoRevisione::eliminato;
-        } else if (rifiutato || modificato) {
-            ui::beep();
-            ui::messaggio(modificato ? testodocumentomodificato()
-                                     : QStringLiteral("Non è possibile revisionare il documento selezionato"),
-                          ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-            esito.esito = EsitoRevisione::rifiutato;
-        } else if (!riportato.isEmpty()) {
-            controlli::rifiuto(riportato);
-            esito.esito = EsitoRevisione::rifiutato;
-        }
+        diciabbandono(ritrovato, rinunciato, esito);
         return esito;
     }
 
