@@ -420,47 +420,44 @@ qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const QString& 
     return esito;
 }
 
-}  // namespace
+// An entry the extraction takes: its place in the zip, its name there, the
+// file it becomes and its size.
+struct Scelta {
+    zip_uint64_t indice;
+    QString nome;
+    QString obiettivo;
+    zip_uint64_t dimensione;
+};
 
-EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const EventiZip& eventi) {
-    EsitoEstrazione esito;
-    auto fallito = [&](qint16 codice, qint16 sotto = 0) {
-        esito.codice = codice;
-        esito.sottocodice = sotto;
-        esito.estratte.clear();
-        return esito;
-    };
-    ZipAperto za;
-    int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
-    if (!za.z) return fallito(codicezip::altro, codicezip::nonleggibile);
-    const QString destinazione = QDir::cleanPath(QDir(e.destinazione).absolutePath());
-    if (!QFileInfo(destinazione).isDir()) return fallito(codicezip::scrittura);
+// The extraction given up: its codes, no file extracted.
+EsitoEstrazione& fallita(EsitoEstrazione& esito, qint16 codice, qint16 sotto = 0) {
+    esito.codice = codice;
+    esito.sottocodice = sotto;
+    esito.estratte.clear();
+    return esito;
+}
 
-    struct Scelta {
-        zip_uint64_t indice;
-        QString nome;
-        QString obiettivo;
-        zip_uint64_t dimensione;
-    };
-    std::vector<Scelta> scelte;
-    zip_uint64_t totale = 0;
-    const zip_int64_t n = zip_get_num_entries(za.z, 0);
+// The entries to extract into `destinazione` and their total size; those
+// refused (unsafe, chosen twice, outside the destination) named in
+// `esito.scartate`. False when a name cannot be read.
+bool sceglivoci(zip_t* z, const Estrazione& e, const QString& destinazione, std::vector<Scelta>& scelte,
+                zip_uint64_t& totale, EsitoEstrazione& esito) {
+    const zip_int64_t n = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* c = zip_get_name(za.z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (!c) return fallito(codicezip::altro, codicezip::nonleggibile);
+        const char* c = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!c) return false;
         const QString nome = QString::fromUtf8(c);
         QString r;
         if (e.nomefile) {
             if (nome.endsWith(QLatin1Char('/'))) continue;  // a folder
-            r = sceltadi(za.z, zip_uint64_t(i), nome, e);
+            r = sceltadi(z, zip_uint64_t(i), nome, e);
             if (r.isEmpty()) {
                 esito.scartate << nome;
                 continue;
             }
         } else {
             bool sicuro = true;
-            r = resto(za.z, zip_uint64_t(i), nome, e.prefisso, sicuro);
+            r = resto(z, zip_uint64_t(i), nome, e.prefisso, sicuro);
             if (!sicuro) {
                 esito.scartate << nome;
                 continue;
@@ -475,7 +472,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         }
         zip_stat_t st;
         zip_stat_init(&st);
-        zip_stat_index(za.z, zip_uint64_t(i), 0, &st);
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
         const zip_uint64_t dim = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         bool doppia = false;
         for (const auto& s : scelte) doppia = doppia || s.obiettivo == obiettivo;
@@ -486,8 +483,14 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         scelte.push_back({zip_uint64_t(i), nome, obiettivo, dim});
         totale += dim;
     }
-    if (scelte.empty()) return fallito(codicezip::altro);
+    return true;
+}
 
+// Every entry chosen written into a file aside of its target
+// (`temporanei`) and checked. False, the files removed and the codes in
+// `esito`, when one could not be written or read or failed its check.
+bool estraiscelte(zip_t* z, std::vector<Scelta>& scelte, zip_uint64_t totale, const Estrazione& e,
+                  const EventiZip& eventi, std::vector<Temporaneo>& temporanei, EsitoEstrazione& esito) {
     // The largest entries first: each file extracted is checked on a thread
     // of its own while the next ones are extracted, and what is left to
     // check once the last is out is the smallest. (Checks side by side were
@@ -495,14 +498,13 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
     // The targets are replaced in entry order all the same.
     std::stable_sort(scelte.begin(), scelte.end(),
                      [](const Scelta& a, const Scelta& b) { return a.dimensione > b.dimensione; });
-    std::vector<Temporaneo> temporanei;
     zip_uint64_t fatti = 0;
     // The checks go one after the other, in the order of extraction: the
     // place of the first that fails, -1 when none does.
     std::future<int> verifica;
     const auto verifica_ = [&e](std::future<int> prima, size_t k, QString file, QString obiettivo) {
         if (prima.valid())
-            if (const int fallita = prima.get(); fallita >= 0) return fallita;
+            if (const int posto = prima.get(); posto >= 0) return posto;
         return e.valido(file, obiettivo) ? -1 : int(k);
     };
     // Out of here, the checks are done: their files may go.
@@ -516,16 +518,20 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         Temporaneo t{std::make_unique<Temporanei>(s.obiettivo, "ripristino"), s.obiettivo, s.indice};
         if (!t.presa->valido()) {
             rimuovi(temporanei);
-            return fallito(codicezip::scrittura);
+            fallita(esito, codicezip::scrittura);
+            return false;
         }
         bool discopieno = false;
-        const qint16 c = estraivoce(za.z, s.indice, t.file(), s.obiettivo, eventi, fatti, totale, discopieno);
+        const qint16 c = estraivoce(z, s.indice, t.file(), s.obiettivo, eventi, fatti, totale, discopieno);
         temporanei.push_back(std::move(t));
         if (c != codicezip::fatto) {
             if (verifica.valid()) verifica.wait();
             rimuovi(temporanei);
-            if (c == codicezip::lettura) return fallito(codicezip::altro, codicezip::nonleggibile);
-            return fallito(c, discopieno ? codicezip::discopieno : 0);
+            if (c == codicezip::lettura)
+                fallita(esito, codicezip::altro, codicezip::nonleggibile);
+            else
+                fallita(esito, c, discopieno ? codicezip::discopieno : 0);
+            return false;
         }
         if (e.valido)
             verifica = std::async(std::launch::async, verifica_, std::move(verifica), temporanei.size() - 1,
@@ -535,32 +541,67 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
         if (const int k = verifica.get(); k >= 0) {
             esito.danneggiate << scelte[size_t(k)].nome;
             rimuovi(temporanei);
-            return fallito(codicezip::altro, codicezip::danneggiata);
+            fallita(esito, codicezip::altro, codicezip::danneggiata);
+            return false;
         }
+    return true;
+}
+
+// The files extracted take their targets' places in entry order, once none
+// of the targets is in use and the caller agrees; the destination synced.
+// False, the files not yet in place removed and the codes in `esito`, when
+// one could not.
+bool sostituisci(std::vector<Temporaneo>& temporanei, const QString& destinazione, const Estrazione& e,
+                 const EventiZip& eventi, EsitoEstrazione& esito) {
     std::sort(temporanei.begin(), temporanei.end(),
               [](const Temporaneo& a, const Temporaneo& b) { return a.indice < b.indice; });
     for (const auto& t : temporanei)
         if (e.sostituibile && !e.sostituibile(t.obiettivo)) esito.inuso << t.obiettivo;
     if (!esito.inuso.isEmpty()) {
         rimuovi(temporanei);
-        return fallito(codicezip::altro);
+        fallita(esito, codicezip::altro);
+        return false;
     }
     if (e.primadisostituire && !e.primadisostituire()) {
         rimuovi(temporanei);
-        return fallito(codicezip::scrittura);
+        fallita(esito, codicezip::scrittura);
+        return false;
     }
     int fatte = 0;
     for (const auto& t : temporanei) {
         if (eventi.sostituzione) eventi.sostituzione(fatte);
         if (std::rename(QFile::encodeName(t.file()).constData(), QFile::encodeName(t.obiettivo).constData()) != 0) {
             rimuovi(temporanei);
-            return fallito(codicezip::scrittura);
+            fallita(esito, codicezip::scrittura);
+            return false;
         }
         ++fatte;
         esito.estratte << t.obiettivo;
     }
     sincronizza(destinazione, true);
     if (eventi.sostituzione) eventi.sostituzione(fatte);
+    return true;
+}
+
+}  // namespace
+
+EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const EventiZip& eventi) {
+    EsitoEstrazione esito;
+    ZipAperto za;
+    int zerr = 0;
+    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    if (!za.z) return fallita(esito, codicezip::altro, codicezip::nonleggibile);
+    const QString destinazione = QDir::cleanPath(QDir(e.destinazione).absolutePath());
+    if (!QFileInfo(destinazione).isDir()) return fallita(esito, codicezip::scrittura);
+    std::vector<Scelta> scelte;
+    zip_uint64_t totale = 0;
+    if (!sceglivoci(za.z, e, destinazione, scelte, totale, esito))
+        return fallita(esito, codicezip::altro, codicezip::nonleggibile);
+    if (scelte.empty()) return fallita(esito, codicezip::altro);
+    std::vector<Temporaneo> temporanei;
+    if (!estraiscelte(za.z, scelte, totale, e, eventi, temporanei, esito) ||
+        !sostituisci(temporanei, destinazione, e, eventi, esito))
+        return esito;
     if (eventi.progresso) eventi.progresso(100);
     return esito;
 }
