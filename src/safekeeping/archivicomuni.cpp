@@ -105,12 +105,10 @@ QString primacondizionelibera(const std::map<QString, R>& m) {
     return {};
 }
 
-}  // namespace
-
-bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const QStringList& codici,
-                         const QStringList& delbackup, QStringList& mantenuti) {
-    const CartellaDati cd(cartella);
-    std::map<QString, Coppia> coppie;
+// Each shared archive of the folder and its copy from the backup, opened.
+// False after a report.
+bool apricoppie(const QString& cartella, const QString& aparte, const QStringList& codici,
+                std::map<QString, Coppia>& coppie) {
     for (const QString& c : codici) {
         Coppia& k = coppie[c];
         const VoceCatalogo* v = vocecatalogo(c);
@@ -121,103 +119,114 @@ bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const Q
         erroriarchivi(2, v->numero, 3720);
         if (statoisam != 0) return false;
     }
-    // The names of the companies on the disk as the folder's register has them.
+    return true;
+}
+
+// The names of the companies on the disk as the folder's register has them,
+// read through the merge's own handle or, when the register is not merged,
+// one of `proprio`.
+std::vector<SlotAzienda> aziendeinuso(const QString& cartella, std::map<QString, Coppia>& coppie, Coppia& proprio) {
     qint32 registro = coppie.count(QStringLiteral("dataz")) ? coppie[QStringLiteral("dataz")].vivo : 0;
-    Coppia proprio;
     if (registro == 0 && VmxOpen(cartella + QStringLiteral("dataz"), 0, 3, proprio.vivo,
                                  QString::fromLatin1(VmxPassword)) == 0)
         registro = proprio.vivo;
-    const std::vector<SlotAzienda> aziende = aziendesuldisco(registro);
+    return aziendesuldisco(registro);
+}
 
-    // Postings look their VAT codes up under the table's lock: none of them
-    // may find a code the merge is about to drop.
-    struct Blocco {
-        qint32 h = 0;
-        void lascia() {
-            if (h) VmxUnlock(h, bloccotabellaiva);
-            h = 0;
-        }
-        ~Blocco() { lascia(); }
-    } blocco;
-    if (coppie.count(QStringLiteral("civa"))) {
-        const qint32 h = coppie[QStringLiteral("civa")].vivo;
-        statoisam = bloccarecord(h, bloccotabellaiva);
-        erroriarchivi(4, 9, 3723);
-        if (statoisam != 0) return false;
-        blocco.h = h;
+// Postings look their VAT codes up under the table's lock: none of them may
+// find a code the merge is about to drop.
+struct BloccoTabellaIva {
+    qint32 h = 0;
+    void lascia() {
+        if (h) VmxUnlock(h, bloccotabellaiva);
+        h = 0;
     }
+    ~BloccoTabellaIva() { lascia(); }
+};
 
+// Each archive's records before the merge and as it leaves them.
+struct Unione {
     std::map<QString, recazienda> registroprima, registrodopo;
-    if (coppie.count(QStringLiteral("dataz"))) {
-        const Coppia& k = coppie[QStringLiteral("dataz")];
-        registroprima = tuttiirecord<recazienda>(k.vivo);
-        registrodopo = tuttiirecord<recazienda>(k.copia);
-        QStringList tenute;
-        for (const SlotAzienda& a : aziende) {
-            const auto vivo = registroprima.find(a.codice);
-            if (delbackup.contains(a.codice) || vivo == registroprima.end() || vivo->second.ragionesociale.isEmpty())
-                continue;
-            if (registrodopo[a.codice].ragionesociale == vivo->second.ragionesociale) continue;
-            registrodopo[a.codice] = vivo->second;
-            tenute << vivo->second.ragionesociale;
-        }
-        if (!tenute.isEmpty())
-            mantenuti << QStringLiteral("Aziende mantenute nel registro: ") + tenute.join(QStringLiteral(", "));
-    }
-
     std::map<QString, reccodiceiva> ivaprima, ivadopo;
-    if (coppie.count(QStringLiteral("civa"))) {
-        const Coppia& k = coppie[QStringLiteral("civa")];
-        ivaprima = tuttiirecord<reccodiceiva>(k.vivo);
-        ivadopo = tuttiirecord<reccodiceiva>(k.copia);
-        // A code kept goes back to its slot when the backup's is free there,
-        // else to the backup's first free slot.
-        const auto libero = [&ivadopo](const QString& chiave) {
-            const auto d = ivadopo.find(chiave);
-            return d == ivadopo.end() || d->second.codice.isEmpty();
-        };
-        const bool letti = tieniinuso(
-            ivaprima, ivadopo, &reccodiceiva::codice,
-            [&aziende](const QStringList& t, bool& letto) {
-                const UsoCodiceIva uso = codiceivausato(t, aziende);
-                letto = uso.letto;
-                return uso.codice;
-            },
-            [&libero](const QString& chiave) {
-                if (libero(chiave)) return chiave;
-                for (int n = 0; n < slotiva; ++n)
-                    if (libero(chiaveslotiva(n))) return chiaveslotiva(n);
-                return QString();
-            },
-            QStringLiteral("Codici iva mantenuti nella tabella: "),
-            QStringLiteral("Tabella iva mantenuta com'era: nella tabella del backup non c'è posto per i codici in "
-                           "uso "),
-            mantenuti);
-        if (!letti) return false;
-    }
-
     std::map<QString, reccondizionepagamento> cpagprima, cpagdopo;
-    if (coppie.count(QStringLiteral("cpag"))) {
-        const Coppia& k = coppie[QStringLiteral("cpag")];
-        cpagprima = tuttiirecord<reccondizionepagamento>(k.vivo);
-        cpagdopo = tuttiirecord<reccondizionepagamento>(k.copia);
-        // A condition kept keeps its code when the backup has none under it.
-        const bool lette = tieniinuso(
-            cpagprima, cpagdopo, &reccondizionepagamento::descrizione,
-            [&aziende](const QStringList& t, bool& letto) {
-                const UsoCondizione uso = condizioneusata(t, aziende);
-                letto = uso.letto;
-                return uso.descrizione;
-            },
-            [&cpagdopo](const QString& chiave) {
-                return cpagdopo.count(chiave) ? primacondizionelibera(cpagdopo) : chiave;
-            },
-            QStringLiteral("Condizioni di pagamento mantenute: "),
-            QStringLiteral("Condizioni di pagamento mantenute com'erano: nel backup non c'è posto per quelle in uso "),
-            mantenuti);
-        if (!lette) return false;
-    }
+};
 
+// The register: the backup's, but each company on the disk that the backup
+// does not bring keeps its name.
+void unisciregistro(const Coppia& k, const std::vector<SlotAzienda>& aziende, const QStringList& delbackup,
+                    Unione& u, QStringList& mantenuti) {
+    u.registroprima = tuttiirecord<recazienda>(k.vivo);
+    u.registrodopo = tuttiirecord<recazienda>(k.copia);
+    QStringList tenute;
+    for (const SlotAzienda& a : aziende) {
+        const auto vivo = u.registroprima.find(a.codice);
+        if (delbackup.contains(a.codice) || vivo == u.registroprima.end() || vivo->second.ragionesociale.isEmpty())
+            continue;
+        if (u.registrodopo[a.codice].ragionesociale == vivo->second.ragionesociale) continue;
+        u.registrodopo[a.codice] = vivo->second;
+        tenute << vivo->second.ragionesociale;
+    }
+    if (!tenute.isEmpty())
+        mantenuti << QStringLiteral("Aziende mantenute nel registro: ") + tenute.join(QStringLiteral(", "));
+}
+
+// The VAT table: the backup's, with the codes still in use kept. A code kept
+// goes back to its slot when the backup's is free there, else to the
+// backup's first free slot. False when an archive could not be read.
+bool unisciiva(const Coppia& k, const std::vector<SlotAzienda>& aziende, Unione& u, QStringList& mantenuti) {
+    u.ivaprima = tuttiirecord<reccodiceiva>(k.vivo);
+    u.ivadopo = tuttiirecord<reccodiceiva>(k.copia);
+    auto& ivadopo = u.ivadopo;
+    const auto libero = [&ivadopo](const QString& chiave) {
+        const auto d = ivadopo.find(chiave);
+        return d == ivadopo.end() || d->second.codice.isEmpty();
+    };
+    return tieniinuso(
+        u.ivaprima, ivadopo, &reccodiceiva::codice,
+        [&aziende](const QStringList& t, bool& letto) {
+            const UsoCodiceIva uso = codiceivausato(t, aziende);
+            letto = uso.letto;
+            return uso.codice;
+        },
+        [&libero](const QString& chiave) {
+            if (libero(chiave)) return chiave;
+            for (int n = 0; n < slotiva; ++n)
+                if (libero(chiaveslotiva(n))) return chiaveslotiva(n);
+            return QString();
+        },
+        QStringLiteral("Codici iva mantenuti nella tabella: "),
+        QStringLiteral("Tabella iva mantenuta com'era: nella tabella del backup non c'è posto per i codici in "
+                       "uso "),
+        mantenuti);
+}
+
+// The payment conditions: the backup's, with those still in use kept. A
+// condition kept keeps its code when the backup has none under it. False
+// when an archive could not be read.
+bool uniscicondizioni(const Coppia& k, const std::vector<SlotAzienda>& aziende, Unione& u,
+                      QStringList& mantenuti) {
+    u.cpagprima = tuttiirecord<reccondizionepagamento>(k.vivo);
+    u.cpagdopo = tuttiirecord<reccondizionepagamento>(k.copia);
+    auto& cpagdopo = u.cpagdopo;
+    return tieniinuso(
+        u.cpagprima, cpagdopo, &reccondizionepagamento::descrizione,
+        [&aziende](const QStringList& t, bool& letto) {
+            const UsoCondizione uso = condizioneusata(t, aziende);
+            letto = uso.letto;
+            return uso.descrizione;
+        },
+        [&cpagdopo](const QString& chiave) {
+            return cpagdopo.count(chiave) ? primacondizionelibera(cpagdopo) : chiave;
+        },
+        QStringLiteral("Condizioni di pagamento mantenute: "),
+        QStringLiteral("Condizioni di pagamento mantenute com'erano: nel backup non c'è posto per quelle in uso "),
+        mantenuti);
+}
+
+// The merged records written over the folder's archives in one transaction;
+// the table's lock is released once the transaction holds it. False after a
+// report.
+bool scriviunione(const std::map<QString, Coppia>& coppie, BloccoTabellaIva& blocco, const Unione& u) {
     std::vector<qint32> handles;
     for (const auto& [c, k] : coppie) handles.push_back(k.vivo);
     statoisam = VmxBeginTrans(handles);
@@ -229,17 +238,44 @@ bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const Q
     for (const auto& [c, k] : coppie) {
         if (!fatto) break;
         if (c == QLatin1String("dataz"))
-            fatto = riscrivi(k.vivo, registroprima, registrodopo, 3, fallito);
+            fatto = riscrivi(k.vivo, u.registroprima, u.registrodopo, 3, fallito);
         else if (c == QLatin1String("civa"))
-            fatto = riscrivi(k.vivo, ivaprima, ivadopo, 9, fallito);
+            fatto = riscrivi(k.vivo, u.ivaprima, u.ivadopo, 9, fallito);
         else
-            fatto = riscrivi(k.vivo, cpagprima, cpagdopo, 20, fallito);
+            fatto = riscrivi(k.vivo, u.cpagprima, u.cpagdopo, 20, fallito);
     }
     if (!chiuditransazione(fatto, 3, 3725)) {
         if (!fatto) erroriarchivi(fallito.operazione, fallito.archivio, fallito.posizione);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool unisciarchivicomuni(const QString& cartella, const QString& aparte, const QStringList& codici,
+                         const QStringList& delbackup, QStringList& mantenuti) {
+    const CartellaDati cd(cartella);
+    std::map<QString, Coppia> coppie;
+    if (!apricoppie(cartella, aparte, codici, coppie)) return false;
+    Coppia proprio;
+    const std::vector<SlotAzienda> aziende = aziendeinuso(cartella, coppie, proprio);
+    BloccoTabellaIva blocco;
+    const auto civa = coppie.find(QStringLiteral("civa"));
+    if (civa != coppie.end()) {
+        statoisam = bloccarecord(civa->second.vivo, bloccotabellaiva);
+        erroriarchivi(4, 9, 3723);
+        if (statoisam != 0) return false;
+        blocco.h = civa->second.vivo;
+    }
+    Unione u;
+    if (const auto k = coppie.find(QStringLiteral("dataz")); k != coppie.end())
+        unisciregistro(k->second, aziende, delbackup, u, mantenuti);
+    if (civa != coppie.end() && !unisciiva(civa->second, aziende, u, mantenuti)) return false;
+    if (const auto k = coppie.find(QStringLiteral("cpag")); k != coppie.end() &&
+        !uniscicondizioni(k->second, aziende, u, mantenuti))
+        return false;
+    return scriviunione(coppie, blocco, u);
 }
 
 SlotDaRiportare slotdariportare(const QString& cartella, const QString& aparte, const QString& azienda) {
