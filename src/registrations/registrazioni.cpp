@@ -725,16 +725,13 @@ bool apriannullamento(Aperti& aperti, Scrittura& w) {
     return w.scadenze != 0 && w.apridocumenti(aperti);
 }
 
-}  // namespace
-
-Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita) {
-    Registrazione esito;
-    esito.rifiuto = nonammessi(t, r);
-    if (!esito.rifiuto.superato) return esito;
-    Scrittura w{t, r, sostituita};
+// Everything read before any lock: the party, the accounts, the rates, into
+// `w`. False when the registration stops (a refusal in `esito.rifiuto`, or
+// reported).
+bool leggiprima(Scrittura& w, Registrazione& esito) {
+    const Tipo& t = w.t;
+    const Immissione& r = w.r;
     const Posizioni& p = t.posizioni;
-
-    // Everything read before any lock: the party, the accounts, the rates.
     recconto conto;
     statoisam = registrocorrispettivi(t) ? 0 : leggiconto(r.intestatario, w.testata.intestatario, conto);
     if (!registrocorrispettivi(t) && (statoisam == 0 || statoisam == 1)) {
@@ -743,11 +740,11 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         esito.rifiuto =
             intestatariocambiato(t, r, stato == 0 && conto.tipo == t.tipoconto ? w.testata.intestatario : QString());
         statoisam = stato;
-        if (!esito.rifiuto.superato) return esito;
+        if (!esito.rifiuto.superato) return false;
     }
     if (statoisam != 0) {
         erroriarchivi(5, 1, p.intestatario);
-        return esito;
+        return false;
     }
     w.pagamento = conto.pagamento;
     w.testata.datareg = r.datareg;
@@ -761,36 +758,47 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
         v.imponibile = g.valoreimponibile;
         v.imposta = g.valoreiva;
         v.codiceiva = g.codiceiva;
-        if (!posta::aliquotariga(g.codiceiva, v.aliquota, p.conto)) return esito;
+        if (!posta::aliquotariga(g.codiceiva, v.aliquota, p.conto)) return false;
         // The VAT typed stands at the rate it was computed at: never stored
         // beside another.
         if (g.aliquota && *g.aliquota != v.aliquota) {
             esito.rifiuto = aliquotacambiata(g.codiceiva, int(i));
-            return esito;
+            return false;
         }
         statoisam = leggiconto(g.conto, v.contropartita, conto);
         if (statoisam != 0) {
             erroriarchivi(5, 1, p.conto);
-            return esito;
+            return false;
         }
     }
     if (t.scadenze && !w.pagamento.isEmpty()) w.condizione = condizionevalida(w.pagamento);
+    return true;
+}
 
-    Aperti aperti;
+// The register, the rows' archive and, where the registration gives or
+// takes back deadlines, the deadlines (and the documents of a replaced
+// invoice) opened into `w`: false when one could not be (reported).
+bool apriregistrazione(Aperti& aperti, Scrittura& w) {
+    const Tipo& t = w.t;
     w.registro = aperti.apri(registro(t).codice, registro(t).posizioneapri);
-    if (w.registro == 0) return esito;
+    if (w.registro == 0) return false;
     w.tt = aperti.apri("tt", 36);
-    if (w.tt == 0) return esito;
-    const bool scadenze = t.scadenze && (!w.pagamento.isEmpty() || sostituita);
+    if (w.tt == 0) return false;
+    const bool scadenze = t.scadenze && (!w.pagamento.isEmpty() || w.s);
     if (scadenze) {
         w.scadenze = aperti.apri(t.acquisti ? "sf" : "sd", t.acquisti ? 33 : 32);
-        if (w.scadenze == 0) return esito;
+        if (w.scadenze == 0) return false;
     }
-    if (scadenze && sostituita && !w.apridocumenti(aperti)) return esito;
+    return !(scadenze && w.s && !w.apridocumenti(aperti));
+}
 
-    // A lock not granted within the wait gives up the others before its
-    // report: nobody waits on a person reading it.
-    posta::Blocchi blocchi;
+// Every lock of the registration in the fixed order: the register's
+// counters, the deadlines' counter and deadlines, the VAT table last. A lock
+// not granted within the wait gives up the others before its report: nobody
+// waits on a person reading it. False after the report.
+bool bloccaregistrazione(Scrittura& w, posta::Blocchi& blocchi) {
+    const Tipo& t = w.t;
+    const Posizioni& p = t.posizioni;
     const auto blocca = [&](const QString& chiave, qint16 posizione) {
         const qint16 stato = bloccarecord(hpr, chiave);
         if (stato == 0) {
@@ -805,46 +813,66 @@ Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sos
     impostacontatoreprotocollo(t);
     if (!blocca(QStringLiteral("iv"), p.numregl) || !blocca(QStringLiteral("dati"), p.datil) ||
         (t.acquisti && !blocca(contatoreprotocollo, p.protocollo)) ||
-        (t.scadenze && (!w.pagamento.isEmpty() || sostituita) &&
+        (t.scadenze && (!w.pagamento.isEmpty() || w.s) &&
          !blocca(t.acquisti ? QStringLiteral("scafornrd") : QStringLiteral("scaclird"), t.acquisti ? 78 : 66)) ||
         !w.bloccascadenze(blocchi))
-        return esito;
-
-    // The rows' VAT codes looked at again under the VAT table's lock, held
-    // to the commit: a save of the table may have removed a code, or changed
-    // its rate, since they were read; and a save after this one counts this
+        return false;
+    // The rows' VAT codes are looked at again under the VAT table's lock,
+    // held to the commit; and a save after this one counts this
     // registration as a use.
-    if (!blocchi.prendi(hciva, bloccotabellaiva, 9, p.conto)) return esito;
+    return blocchi.prendi(hciva, bloccotabellaiva, 9, p.conto);
+}
+
+// The checks made again under the locks, which are released when one
+// refuses (the refusal in `esito.rifiuto`): a save of the table may have
+// removed a code, or changed its rate, since the rows were read; the
+// replaced registration must be still as loaded, and the number free again,
+// under the lock every writer of the register holds: another workstation
+// may have revised, annulled or registered it since the checks, and its
+// change would be undone without a word.
+bool ancoraammessa(const Scrittura& w, posta::Blocchi& blocchi, Registrazione& esito) {
+    const Tipo& t = w.t;
+    const Immissione& r = w.r;
     if (const Esito e = codiciivacambiati(w.valori); !e.superato) {
         blocchi.rilascia();
         statoisam = 0;
         esito.rifiuto = e;
-        return esito;
+        return false;
     }
-
-    // The replaced registration still as loaded, and the number free again,
-    // under the lock every writer of the register holds: another
-    // workstation may have revised, annulled or registered it since the
-    // checks, and its change would be undone without a word.
-    if (const Esito e = caricatacambiata(t, sostituita); !e.superato) {
+    if (const Esito e = caricatacambiata(t, w.s); !e.superato) {
         blocchi.rilascia();
         statoisam = 0;
         esito.rifiuto = e;
-        return esito;
+        return false;
     }
-    const QString escluso = sostituita ? sostituita->numreg : QString();
+    const QString escluso = w.s ? w.s->numreg : QString();
     if (!registrocorrispettivi(t) &&
         (t.acquisti ? protocolloregistrato(r.protocollo, escluso) : numeroregistrato(r.numero, escluso))) {
         blocchi.rilascia();
         esito.rifiuto = t.acquisti ? rifiuto(QStringLiteral("Protocollo già registrato"), Fuoco::protocollo)
                                    : rifiuto(QStringLiteral("Fattura già registrata"), Fuoco::numero);
-        return esito;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+Registrazione registra(const Tipo& t, const Immissione& r, const Sostituita* sostituita) {
+    Registrazione esito;
+    esito.rifiuto = nonammessi(t, r);
+    if (!esito.rifiuto.superato) return esito;
+    Scrittura w{t, r, sostituita};
+    if (!leggiprima(w, esito)) return esito;
+    Aperti aperti;
+    if (!apriregistrazione(aperti, w)) return esito;
+    posta::Blocchi blocchi;
+    if (!bloccaregistrazione(w, blocchi) || !ancoraammessa(w, blocchi, esito)) return esito;
 
     std::vector<qint32> handles{w.registro, w.tt};
     if (w.scadenze != 0) handles.push_back(w.scadenze);
     esito.registrata = posta::transazione(handles, blocchi, [&] { return w.scrivi(); }, t.archivioregistro,
-                                          p.inserimento);
+                                          t.posizioni.inserimento);
     if (esito.registrata) {
         esito.numreg = w.numreg;
         if (t.acquisti) protocolloproposto = qint32(valnumero(r.protocollo));
