@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -196,6 +197,40 @@ private:
     mutable QString precedente_;
 };
 }  // namespace
+
+CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi) {
+    auto* c = new CampoNumerico(padre);
+    c->setObjectName(nome);
+    cifre(c, intere, decimali, negativi);
+    c->setAlignment(Qt::AlignRight);
+    return c;
+}
+
+void cifre(CampoNumerico* c, int intere, int decimali, bool negativi) {
+    c->impostacifre(intere, decimali);
+    const double massimo = std::pow(10.0, intere) - std::pow(10.0, -decimali);
+    c->impostalimiti(negativi ? -massimo : 0, massimo);
+}
+
+namespace {
+
+// The digits a number field shows for its widest value: no more than its
+// bounds let it reach.
+int cifrepiene(const CampoNumerico* c, double limite) {
+    const double l = std::floor(std::abs(limite));
+    if (l >= 1e15) return c->cifreintere();
+    return std::min(c->cifreintere(), std::max(1, int(QString::number(l, 'f', 0).size())));
+}
+
+}  // namespace
+
+QString CampoNumerico::piulungo() const {
+    const bool negativi = minimo() < 0;
+    const int intere = std::max(cifrepiene(this, massimo()), negativi ? cifrepiene(this, minimo()) : 0);
+    QString s = QString(intere, QLatin1Char('9'));
+    if (cifredecimali() > 0) s += QLatin1Char(',') + QString(cifredecimali(), QLatin1Char('9'));
+    return negativi ? QLatin1Char('-') + s : s;
+}
 
 CampoNumerico::CampoNumerico(QWidget* parent) : CampoTesto(parent) {
     setValidator(new ValidatoreNumero(this, &minimo_, &massimo_));

@@ -6,6 +6,7 @@
 #include <QValidator>
 
 #include "platform/controls/campotesto.h"
+#include "platform/controls/misure.h"
 
 namespace controlli {
 
@@ -22,7 +23,16 @@ double valoretesto(const QString& testo);
 // The value as the field shows it: fixed decimals, comma, no grouping.
 QString testovalore(double valore, int cifredecimali);
 
-class CampoNumerico : public CampoTesto {
+class CampoNumerico;
+
+// A right-aligned number field of `intere` whole and `decimali` decimal
+// digits, holding no more than those digits can write (and as much below 0
+// with `negativi`).
+CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi = false);
+// The digits and bounds of such a field, given again.
+void cifre(CampoNumerico* c, int intere, int decimali, bool negativi = false);
+
+class CampoNumerico : public CampoTesto, public TestoPiuLungoProprio {
     Q_OBJECT
 public:
     explicit CampoNumerico(QWidget* parent = nullptr);
@@ -70,6 +80,12 @@ public:
     // The largest value the field holds, as amounts show: "999.999.999,99",
     // "99.999.999.999".
     QString testomassimo() const;
+
+    // A point not read or a value beyond the field's size.
+    bool rifiutauscita() const override { return puntononletto() || oltremisura(); }
+    // The widest text its digits and bounds let it show: "-999.999,99" as
+    // "-999999,99".
+    QString piulungo() const override;
 
 protected:
     int carattere(const QKeyEvent* e) const override;

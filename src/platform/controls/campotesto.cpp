@@ -97,6 +97,13 @@ QString mascheraqt(const QString& maschera) {
     return out + QStringLiteral(";_");
 }
 
+CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza) {
+    auto* c = new CampoTesto(padre);
+    c->setObjectName(nome);
+    if (lunghezza > 0) c->setMaxLength(lunghezza);
+    return c;
+}
+
 CampoTesto::CampoTesto(QWidget* parent) : QLineEdit(parent) {
     mostrainizio(this);
     connect(this, &QLineEdit::textChanged, this, &CampoTesto::cambiato);

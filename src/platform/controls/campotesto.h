@@ -21,6 +21,8 @@
 // start, however long.
 #include <QLineEdit>
 
+#include "platform/controls/finestre.h"
+
 namespace controlli {
 
 // Gives a line edit that start: a text set while the field has not the focus
@@ -34,7 +36,12 @@ void mostrainizio(QLineEdit* campo);
 // "%%/%%/%%%%" -> "00/00/0000;_" (a Qt input mask); "" stays "".
 QString mascheraqt(const QString& maschera);
 
-class CampoTesto : public QLineEdit {
+class CampoTesto;
+
+// A text field of at most `lunghezza` characters (0: no limit).
+CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza = 0);
+
+class CampoTesto : public QLineEdit, public UscitaRifiutabile {
     Q_OBJECT
 public:
     explicit CampoTesto(QWidget* parent = nullptr);
@@ -55,6 +62,9 @@ public:
     // it that room at least.
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+
+    // A text field takes any text it was left with.
+    bool rifiutauscita() const override { return false; }
 
 signals:
     void cambiato();

@@ -22,7 +22,6 @@
 
 #include <limits>
 
-#include "platform/controls/finestre.h"
 
 namespace controlli {
 

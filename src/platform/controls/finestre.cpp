@@ -21,8 +21,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "platform/controls/camponumerico.h"
-#include "platform/controls/campotesto.h"
 #include "platform/controls/didascalie.h"
 #include "platform/ui/ui.h"
 
@@ -263,27 +261,6 @@ QLabel* valore(QWidget* padre, const QString& nome, int larghezza) {
     return l;
 }
 
-CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza) {
-    auto* c = new CampoTesto(padre);
-    c->setObjectName(nome);
-    if (lunghezza > 0) c->setMaxLength(lunghezza);
-    return c;
-}
-
-CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi) {
-    auto* c = new CampoNumerico(padre);
-    c->setObjectName(nome);
-    cifre(c, intere, decimali, negativi);
-    c->setAlignment(Qt::AlignRight);
-    return c;
-}
-
-void cifre(CampoNumerico* c, int intere, int decimali, bool negativi) {
-    c->impostacifre(intere, decimali);
-    const double massimo = std::pow(10.0, intere) - std::pow(10.0, -decimali);
-    c->impostalimiti(negativi ? -massimo : 0, massimo);
-}
-
 void elencoscrivibile(QComboBox* c) {
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -322,8 +299,8 @@ void bordofisso(QWidget* w, Qt::WindowType tipo) {
 
 bool uscitadalcampo(QEvent* e, const QObject* campo) {
     if (!focuslasciato(e, campo)) return false;
-    const auto* numero = qobject_cast<const CampoNumerico*>(campo);
-    return !(numero && (numero->puntononletto() || numero->oltremisura()));
+    const auto* rifiutabile = dynamic_cast<const UscitaRifiutabile*>(campo);
+    return !(rifiutabile && rifiutabile->rifiutauscita());
 }
 
 bool focuslasciato(QEvent* e, const QObject* campo) {

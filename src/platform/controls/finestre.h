@@ -21,8 +21,17 @@ class QWidget;
 
 namespace controlli {
 
-class CampoNumerico;
-class CampoTesto;
+
+// A field that may refuse to be left with its text (uscitadalcampo): the
+// text field, and the number field that cannot read its text as a number.
+// The fields tell the kit so; the kit never names their classes.
+class UscitaRifiutabile {
+public:
+    virtual bool rifiutauscita() const = 0;
+
+protected:
+    ~UscitaRifiutabile() = default;
+};
 
 // A rectangle designed in twips, at 15 twips a pixel.
 inline QRect twip(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
@@ -31,14 +40,6 @@ QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo)
 QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo = {});
 // A label that shows a value: sunken, at least `larghezza` twips wide.
 QLabel* valore(QWidget* padre, const QString& nome, int larghezza);
-// A text field of at most `lunghezza` characters (0: no limit).
-CampoTesto* campo(QWidget* padre, const QString& nome, int lunghezza = 0);
-// A right-aligned number field of `intere` whole and `decimali` decimal
-// digits, holding no more than those digits can write (and as much below 0
-// with `negativi`).
-CampoNumerico* numero(QWidget* padre, const QString& nome, int intere, int decimali, bool negativi = false);
-// The digits and bounds of such a field, given again.
-void cifre(CampoNumerico* c, int intere, int decimali, bool negativi = false);
 QRadioButton* opzione(QWidget* padre, const QString& nome, const QString& testo);
 // A list box the user may also type into. What is typed stays exactly as
 // typed: no entry is completed from the list, whatever the letter case, and

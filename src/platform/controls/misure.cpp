@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/controls/camponumerico.h"
 
 namespace controlli {
 
@@ -23,14 +22,6 @@ QString maiuscole(int n) {
     QString s;
     while (s.size() < n) s += alfabeto;
     return s.left(n);
-}
-
-// The digits a number field shows for its widest value: no more than its
-// bounds let it reach.
-int cifrepiene(const CampoNumerico* c, double limite) {
-    const double l = std::floor(std::abs(limite));
-    if (l >= 1e15) return c->cifreintere();
-    return std::min(c->cifreintere(), std::max(1, int(QString::number(l, 'f', 0).size())));
 }
 
 }  // namespace
@@ -57,13 +48,7 @@ int larghezzaper(const QLineEdit* campo, const QString& testo) {
 }
 
 QString testopiulungo(const QLineEdit* campo) {
-    if (const auto* n = qobject_cast<const CampoNumerico*>(campo)) {
-        const bool negativi = n->minimo() < 0;
-        const int intere = std::max(cifrepiene(n, n->massimo()), negativi ? cifrepiene(n, n->minimo()) : 0);
-        QString s = QString(intere, QLatin1Char('9'));
-        if (n->cifredecimali() > 0) s += QLatin1Char(',') + QString(n->cifredecimali(), QLatin1Char('9'));
-        return negativi ? QLatin1Char('-') + s : s;
-    }
+    if (const auto* proprio = dynamic_cast<const TestoPiuLungoProprio*>(campo)) return proprio->piulungo();
     if (!campo->inputMask().isEmpty()) {
         // Every place of the mask at its widest: a digit.
         QString s = campo->displayText();

@@ -8,6 +8,17 @@ class QLineEdit;
 
 namespace controlli {
 
+// A field that says its widest text itself (testopiulungo): the number
+// field, whose sign, digits and decimals only it knows. The measures never
+// name its class.
+class TestoPiuLungoProprio {
+public:
+    virtual QString piulungo() const = 0;
+
+protected:
+    ~TestoPiuLungoProprio() = default;
+};
+
 // The width, in pixels, of the part of the field where its text is drawn.
 int areatesto(const QLineEdit* campo);
 // The width the field needs to show `testo` whole, without scrolling it.
