@@ -135,16 +135,30 @@ const std::array<const char*, 33> testiarchivio = {
 };
 
 template <std::size_t N>
-QString testo(const std::array<const char*, N>& tabella, qint16 n) {
+QString testotabella(const std::array<const char*, N>& tabella, qint16 n) {
     return n >= 1 && std::size_t(n) < N ? QString::fromUtf8(tabella[std::size_t(n)]) : QString();
 }
 
 }  // namespace
 
-QString testoarchivio(qint16 archivio) { return testo(testiarchivio, archivio); }
+QString testoarchivio(qint16 archivio) { return testotabella(testiarchivio, archivio); }
+
+namespace {
+
+// The catalogue's name of an archive for the waits' words (attese.h).
+std::optional<QString> nomeperattese(const QString& file, qint16 numero) {
+    const VoceCatalogo* v = file.isEmpty() ? nullptr : vocedelfile(file);
+    if (v) return testoarchivio(v->numero);
+    if (numero > 0) return testoarchivio(numero);
+    return std::nullopt;
+}
+
+const bool nomedato = (impostanomecatalogo(nomeperattese), true);
+
+}  // namespace
 
 QString testomanutenzione(qint16 archivio) {
-    return QStringLiteral("L'archivio ") + testo(testiarchivio, archivio) +
+    return QStringLiteral("L'archivio ") + testotabella(testiarchivio, archivio) +
            QStringLiteral(" è in manutenzione in un'altra postazione: riprovare tra poco");
 }
 
@@ -160,7 +174,7 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
     // Not a fault either: another workstation held the archive, or a record
     // of it, for longer than a wait lasts. Said with whom it waited for.
     if (statoisam == 15 || statoisam == 3) {
-        ui::messaggio(testoattesafinita(statoisam, testo(testioperazione, operazione), archivio), ui::ok,
+        ui::messaggio(testoattesafinita(statoisam, testotabella(testioperazione, operazione), archivio), ui::ok,
                       ui::esclamazione, "Errore durante operazione sugli archivi");
         return;
     }
@@ -171,8 +185,8 @@ void erroriarchivi(qint16 operazione, qint16 archivio, qint16 posizione) {
         return;
     }
     const QString messaggio = QStringLiteral("Errore: ") + strnumero(statoisam) +
-                              QStringLiteral("\rOperazione: ") + testo(testioperazione, operazione) +
-                              QStringLiteral("\rArchivio: ") + testo(testiarchivio, archivio) +
+                              QStringLiteral("\rOperazione: ") + testotabella(testioperazione, operazione) +
+                              QStringLiteral("\rArchivio: ") + testotabella(testiarchivio, archivio) +
                               QStringLiteral("\rPosizione: ") + strnumero(posizione);
     switch (statoisam) {
     case 12: ui::messaggio("OUT OF MEMORY", ui::ok, ui::critico, "Vesko"); break;

@@ -6,7 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "archives/archivi.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 
@@ -26,12 +25,13 @@ struct Attesa {
 thread_local Attesa corrente;
 thread_local std::optional<Attesa> abbandonata;
 
+NomeCatalogo nomecatalogo = nullptr;
+
 // The archive's name as the error report gives it; `numero`'s when the file
 // is none of the catalogue's.
 QString nomedelfile(const QString& file, qint16 numero) {
-    const VoceCatalogo* v = file.isEmpty() ? nullptr : vocedelfile(file);
-    if (v) return testoarchivio(v->numero);
-    if (numero > 0) return testoarchivio(numero);
+    if (nomecatalogo)
+        if (std::optional<QString> nome = nomecatalogo(file, numero)) return *nome;
     return file.isEmpty() ? QString() : QFileInfo(file).fileName();
 }
 
@@ -76,6 +76,8 @@ void attendi(const VmxAttesa& a) {
 const bool installato = (VmxDuranteAttesa(attendi), true);
 
 }  // namespace
+
+void impostanomecatalogo(NomeCatalogo f) { nomecatalogo = f; }
 
 QString testoattesa(const QString& archivio, const VmxDetentore& chi, bool record) {
     return (record ? QStringLiteral("Attesa di un record dell'archivio ") : QStringLiteral("Attesa dell'archivio ")) +

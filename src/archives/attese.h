@@ -7,6 +7,8 @@
 // up is reported by erroriarchivi in the same words.
 #include <QString>
 
+#include <optional>
+
 #include "platform/isam/postazioni.h"
 
 // After how long a wait is told in words, in milliseconds (1000 unless set).
@@ -21,3 +23,11 @@ QString testoattesa(const QString& archivio, const VmxDetentore& chi, bool recor
 // the archive and the workstation of the last wait given up where it was
 // one, those given otherwise.
 QString testoattesafinita(qint16 stato, const QString& operazione, qint16 archivio);
+
+// How the archives' catalogue names an archive in the error report: by its
+// data file when the catalogue knows it, else by its number in the report
+// (`numero` > 0); nothing for neither, when the waits give the file's name.
+// The catalogue (archivi.cpp) hands it over as the program starts: the waits
+// sit under the error report and never call up into it.
+using NomeCatalogo = std::optional<QString> (*)(const QString& file, qint16 numero);
+void impostanomecatalogo(NomeCatalogo f);
