@@ -16,7 +16,7 @@ enum class Tipo { fattura, fatturaaccompagnatoria, bolla, ordine };
 // without cutting a description or a number. The quantity as large as a
 // shop counts or weighs (9.999.999,99) and the three line percentages take
 // 6 more.
-int colonne(Tipo t, EdizioneModuli e) {
+int colonnemodulo(Tipo t, EdizioneModuli e) {
     if (t == Tipo::bolla) return 80;
     switch (e) {
     case EdizioneModuli::prima: return 85;
@@ -35,35 +35,35 @@ int sconti(EdizioneModuli e) { return ultima(e) ? 69 : 68; }
 constexpr int righepagina = 60;
 
 // A field as the editor places it: its code followed by blanks to its width.
-QString f(int codice) {
+QString posto(int codice) {
     for (const VoceCampo& v : codicicampi())
         if (v.codice == codice) return QString("[%1]").arg(codice, 3, 10, QChar('0')).leftJustified(v.larghezza);
     return QString();
 }
 
 QString a(int colonna) { return QString(colonna, ' '); }
-QString riga(Tipo t, EdizioneModuli e) { return QString(colonne(t, e), '-'); }
-int larghezza(int codice) { return int(f(codice).size()); }
+QString riga(Tipo t, EdizioneModuli e) { return QString(colonnemodulo(t, e), '-'); }
+int larghezza(int codice) { return int(posto(codice).size()); }
 
 QStringList intestazione(const QString& titolo, Tipo t, EdizioneModuli e) {
     QStringList r = {
-        f(1),
-        f(2),
-        f(3),
-        "P.IVA " + f(4),
+        posto(1),
+        posto(2),
+        posto(3),
+        "P.IVA " + posto(4),
         "",
         a(40) + "Spett.le",
-        a(40) + f(11),
-        a(40) + f(12),
-        a(40) + f(13),
-        a(40) + f(14) + ' ' + f(15) + ' ' + f(16),
-        a(40) + "P.IVA " + f(17) + " C.F. " + f(19),
+        a(40) + posto(11),
+        a(40) + posto(12),
+        a(40) + posto(13),
+        a(40) + posto(14) + ' ' + posto(15) + ' ' + posto(16),
+        a(40) + "P.IVA " + posto(17) + " C.F. " + posto(19),
         "",
-        (titolo + " N. " + f(6) + " del " + f(7)).leftJustified(66) + "Pag. " + f(10),
+        (titolo + " N. " + posto(6) + " del " + posto(7)).leftJustified(66) + "Pag. " + posto(10),
     };
     if (t == Tipo::bolla || t == Tipo::fatturaaccompagnatoria)
-        r << "Destinazione: " + f(20) << a(14) + f(21) << a(14) + f(22);
-    if (t != Tipo::bolla) r << "Pagamento: " + f(26);
+        r << "Destinazione: " + posto(20) << a(14) + posto(21) << a(14) + posto(22);
+    if (t != Tipo::bolla) r << "Pagamento: " + posto(26);
     r << riga(t, e);
     if (t == Tipo::bolla)
         r << QString("Codice").leftJustified(14) + QString("Descrizione").leftJustified(31) +
@@ -80,18 +80,18 @@ QStringList intestazione(const QString& titolo, Tipo t, EdizioneModuli e) {
 }
 
 QString corpo(Tipo t, EdizioneModuli e) {
-    if (t == Tipo::bolla) return f(45) + ' ' + f(48) + ' ' + f(56) + ' ' + f(quantita(e));
-    return f(e == EdizioneModuli::prima ? 46 : 45) + ' ' + f(48) + ' ' + f(quantita(e)) + ' ' + f(196) + ' ' +
-           f(sconti(e)) + ' ' + f(197) + ' ' + f(76);
+    if (t == Tipo::bolla) return posto(45) + ' ' + posto(48) + ' ' + posto(56) + ' ' + posto(quantita(e));
+    return posto(e == EdizioneModuli::prima ? 46 : 45) + ' ' + posto(48) + ' ' + posto(quantita(e)) + ' ' +
+           posto(196) + ' ' + posto(sconti(e)) + ' ' + posto(197) + ' ' + posto(76);
 }
 
 QStringList trasporto() {
     return {
-        "Porto: " + f(151) + " Trasporto a mezzo: " + f(152) + " Colli: " + f(154),
-        "Aspetto dei colli: " + f(153),
-        "Peso netto: " + f(193) + " Peso lordo: " + f(194),
-        "Causale: " + f(157) + " Inizio trasporto: " + f(158) + " ore " + f(159),
-        "Vettore: " + f(160) + ' ' + f(161),
+        "Porto: " + posto(151) + " Trasporto a mezzo: " + posto(152) + " Colli: " + posto(154),
+        "Aspetto dei colli: " + posto(153),
+        "Peso netto: " + posto(193) + " Peso lordo: " + posto(194),
+        "Causale: " + posto(157) + " Inizio trasporto: " + posto(158) + " ore " + posto(159),
+        "Vettore: " + posto(160) + ' ' + posto(161),
     };
 }
 
@@ -106,15 +106,16 @@ QStringList piede(Tipo t, EdizioneModuli e) {
             r << QString("Cod.  Aliq. Descrizione").leftJustified(28) + QString("Imponibile").rightJustified(18) + ' ' +
                      QString("Imposta").rightJustified(18);
             for (int n = 1; n <= 5; ++n)
-                r << f(105 + n) + ' ' + f(110 + n) + ' ' + f(115 + n) + ' ' + f(202 + n) + ' ' + f(207 + n);
+                r << posto(105 + n) + ' ' + posto(110 + n) + ' ' + posto(115 + n) + ' ' + posto(202 + n) + ' ' +
+                         posto(207 + n);
             r << riga(t, e);
         }
-        r << "Totale merce      " + f(198) + "  Sconto cassa % " + f(101) + ' ' + f(199)
-          << "Totale imponibile " + f(200) + "  Totale IVA       " + f(201)
-          << a(42) + "TOTALE " + f(195) + ' ' + f(202);
+        r << "Totale merce      " + posto(198) + "  Sconto cassa % " + posto(101) + ' ' + posto(199)
+          << "Totale imponibile " + posto(200) + "  Totale IVA       " + posto(201)
+          << a(42) + "TOTALE " + posto(195) + ' ' + posto(202);
         if (t == Tipo::fatturaaccompagnatoria) r << riga(t, e) << trasporto();
     }
-    r << "Note: " + f(171);
+    r << "Note: " + posto(171);
     return r;
 }
 
@@ -122,7 +123,7 @@ recmodulo componi(const QString& titolo, Tipo t, EdizioneModuli e) {
     recmodulo m;
     const QStringList testa = intestazione(titolo, t, e);
     const QStringList coda = piede(t, e);
-    m.colonne = qint16(colonne(t, e));
+    m.colonne = qint16(colonnemodulo(t, e));
     m.righetesta = qint16(testa.size());
     m.righecoda = qint16(coda.size());
     m.righecentrali = qint16(righepagina - testa.size() - coda.size());

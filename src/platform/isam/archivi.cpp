@@ -24,6 +24,7 @@
 #include "platform/file/filecartella.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/isam.h"
 
 using namespace isam;
 
@@ -95,7 +96,7 @@ bool VmxPresente(const QString& nome) {
 }
 
 bool VmxInUso(const QString& nome) {
-    int fd = aprifile(nomearchivio(nome) + QStringLiteral(".lck"), O_RDWR);
+    int fd = aprifile(nomesenzaisd(nome) + QStringLiteral(".lck"), O_RDWR);
     if (fd < 0) return false;
     bool libero = lockofd(fd, F_WRLCK, kAperto);
     ::close(fd);
@@ -117,7 +118,7 @@ qint32 ultimariserva = 0;
 
 qint16 VmxRiserva(const QString& nome, qint32& riserva) {
     riserva = 0;
-    const QString base = nomearchivio(nome);
+    const QString base = nomesenzaisd(nome);
     const QString dati = QFileInfo(filedati(base)).absoluteFilePath();
     if (!QFileInfo::exists(dati)) return 13;
     // A kept connection of this process would outlive the file it was on.
@@ -150,7 +151,7 @@ qint16 VmxLascia(qint32 riserva) {
 
 qint16 VmxCopia(const QString& nome, const QString& destinazione) {
     qint16 stato = 0;
-    sqlite3* src = apridb(filedati(nomearchivio(nome)), false, stato);
+    sqlite3* src = apridb(filedati(nomesenzaisd(nome)), false, stato);
     if (!src) return stato;
     QFile::remove(destinazione);
     sqlite3* dst = nullptr;
@@ -179,7 +180,7 @@ qint16 VmxCopia(const QString& nome, const QString& destinazione) {
 
 qint16 VmxRinomina(const QString& da, const QString& a) {
     if (qint16 s = postazioniammesse()) return s;
-    const QString vecchio = filedati(nomearchivio(da)), nuovo = filedati(nomearchivio(a));
+    const QString vecchio = filedati(nomesenzaisd(da)), nuovo = filedati(nomesenzaisd(a));
     if (!QFileInfo::exists(vecchio)) return 13;
     const QString percorso = QFileInfo(vecchio).absoluteFilePath();
     scartaritirate(percorso);
@@ -196,7 +197,7 @@ qint16 VmxRinomina(const QString& da, const QString& a) {
             sincronizzacartella(nuovo);
             sincronizzacartella(vecchio);
         }
-        const qint16 stato = VmxKill(nomearchivio(da));  // its side files, if any
+        const qint16 stato = VmxKill(nomesenzaisd(da));  // its side files, if any
         return stato == 13 ? 0 : stato;
     }
     if (errno == EEXIST) return 8;
@@ -205,7 +206,7 @@ qint16 VmxRinomina(const QString& da, const QString& a) {
     // file, and the new name is on the disk before the old one goes.
     if (::link(v.constData(), n.constData()) != 0) return errno == EEXIST ? 8 : statodaerrno(errno);
     if (sincronizza) sincronizzacartella(nuovo);
-    const qint16 stato = VmxKill(nomearchivio(da));
+    const qint16 stato = VmxKill(nomesenzaisd(da));
     // The old name still there: nothing moved, so the new name goes too and
     // the failure is true. Once it is gone, the move is done.
     if (QFileInfo::exists(vecchio)) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/isam/interno.h"
+#include "platform/isam/isam.h"
 #include "platform/isam/maniglie.h"
 
 // Named, not anonymous: the layer's files are compiled as one unit.
@@ -61,7 +62,7 @@ void notaoccupato(const char* percorso) { attese::occupato = percorso ? percorso
 bool passoattesa(int volte, const QString& archivio) {
     const QString nome = !archivio.isEmpty() || attese::occupato.empty()
                              ? archivio
-                             : nomearchivio(QFile::decodeName(attese::occupato.c_str()));
+                             : nomesenzaisd(QFile::decodeName(attese::occupato.c_str()));
     return attese::passo(volte, nome, std::chrono::microseconds(volte < 50 ? 200 : 1250), attese::durata.load(),
                          false);
 }
@@ -78,5 +79,5 @@ bool VmxPassoAttesa(int volte, const QString& archivio, int pausa, qint64 durata
 
 QString VmxNome(qint32 handle) {
     const isam::Archivio* a = isam::trova(handle);
-    return a ? isam::nomearchivio(a->percorso) : QString();
+    return a ? isam::nomesenzaisd(a->percorso) : QString();
 }

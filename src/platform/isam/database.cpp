@@ -16,6 +16,7 @@
 #include "platform/file/filecartella.h"
 #include "platform/isam/giornali.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/isam.h"
 #include "platform/isam/pagine.h"
 
 namespace isam {
@@ -332,7 +333,7 @@ namespace isam {
 
 QString filedati(const QString& nome) { return nome + QStringLiteral(".isd"); }
 
-QString nomearchivio(const QString& archivio) {
+QString nomesenzaisd(const QString& archivio) {
     if (archivio.endsWith(QStringLiteral(".isd"), Qt::CaseInsensitive)) return archivio.left(archivio.size() - 4);
     return archivio;
 }

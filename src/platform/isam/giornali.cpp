@@ -148,7 +148,7 @@ Giornale giudicagiornale(sqlite3_file* f, const QString& file) {
 }
 
 QString nomedaparte(const QString& file, const QString& suffisso, int numero) {
-    return nomearchivio(file) + suffisso + (numero > 1 ? QString::number(numero) : QString());
+    return nomesenzaisd(file) + suffisso + (numero > 1 ? QString::number(numero) : QString());
 }
 
 // `file` + `da` moved to the first free name "<archive>`suffisso`" (then

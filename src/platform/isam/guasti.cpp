@@ -28,7 +28,7 @@ std::vector<Guasto> guasti;
 void (*doposcrittura)() = nullptr;
 std::map<QString, VmxEsitoSimulato> verifiche, riparazioni;
 
-QString percorsodi(const QString& archivio) { return QFileInfo(filedati(nomearchivio(archivio))).absoluteFilePath(); }
+QString percorsodi(const QString& archivio) { return QFileInfo(filedati(nomesenzaisd(archivio))).absoluteFilePath(); }
 
 qint16 guasto(VmxChiamata c, const Archivio* a) {
     return scatta(c, [a](const QString& p) { return p == a->percorso; });

@@ -23,6 +23,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 enum class VmxChiamata { get, put, del, commit, begin, crea };
 
@@ -54,7 +55,48 @@ void VmxDopoScrittura(void (*f)());
 // Not cleared by VmxDisarmaGuasti.
 void VmxDopoPassoRiparazione(void (*f)(int passo));
 
+// ---- inside the archive layer ----------------------------------------------
+
 namespace isam {
+
+struct Archivio;
+
 // The stand-in set for the archive, for the verification calls themselves.
 std::optional<VmxEsitoSimulato> esitosimulato(const QString& archivio, bool riparazione);
+
+// The absolute path of an archive's data file, as the failures name it.
+QString percorsodi(const QString& archivio);
+// 0, or the status of the armed failure a call of kind `c` through handle
+// `a` fires; for a write, one fired inside a transaction fails it.
+qint16 guasto(VmxChiamata c, const Archivio* a);
+qint16 guastoscrittura(VmxChiamata c, const Archivio* a);
+extern void (*doposcrittura)();
+
+// The failures armed by VmxArmaGuasto.
+struct Guasto {
+    QString percorso;
+    VmxChiamata chiamata;
+    int ennesima;
+    qint16 stato;
+    int contate = 0;
+};
+extern std::vector<Guasto> guasti;
+
+// 0, or the status of the armed failure this call of kind `c` fires; `tocca`
+// tells whether the call concerns an archive (by its data file's path).
+template <class Tocca>
+qint16 scatta(VmxChiamata c, Tocca tocca) {
+    if (guasti.empty()) return 0;
+    qint16 stato = 0;
+    for (auto it = guasti.begin(); it != guasti.end();) {
+        if (it->chiamata == c && tocca(it->percorso) && ++it->contate == it->ennesima) {
+            if (!stato) stato = it->stato;
+            it = guasti.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return stato;
+}
+
 }  // namespace isam

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/file/filecartella.h"
-#include "platform/isam/isam.h"
+#include "platform/isam/record.h"
 
 namespace isam {
 
@@ -80,9 +80,6 @@ bool valoriindice(const Meta& m, const VmxRecord& r, std::vector<QByteArray>& va
 // Creates the tables of an archive in `db` (already open on a new file).
 int creaschema(sqlite3* db, const Meta& m);
 
-// s = the UTF-8 bytes p[0..n), in the string's own memory when it can.
-void assegnautf8(QString& s, const char* p, qsizetype n);
-
 // Whether `file` lies in a folder set aside (VmxCartellaProvvisoria): its
 // connections commit without syncs.
 bool inprovvisoria(const QString& file);
@@ -99,6 +96,6 @@ void notarifiuto();
 bool rifiutatapostazioni();
 
 QString filedati(const QString& nome);  // "<nome>.isd"
-QString nomearchivio(const QString& archivio);  // strips a trailing ".isd"
+QString nomesenzaisd(const QString& archivio);  // strips a trailing ".isd"
 
 }  // namespace isam

@@ -51,7 +51,7 @@ void scritto(Archivio* a) {
     if (doposcrittura) doposcrittura();
 }
 
-void chiudiarchivio(Archivio* a) {
+void chiudimaniglia(Archivio* a) {
     if (trans && !a->blocchi.empty()) {
         // Locks taken inside a transaction outlive the handle until its end.
         trans->fddachiudere.push_back(a->fdlock);
@@ -256,7 +256,7 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
 
 qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QString& password) {
     if (Archivio* vecchio = trova(handle)) {
-        chiudiarchivio(vecchio);
+        chiudimaniglia(vecchio);
         archivi.erase(handle);
     }
     handle = 0;
@@ -304,7 +304,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
         }
         // The open mark: a shared lock that tells others the archive is in
         // use, waited for while the archive is reserved.
-        if (!marcaapertura(a->fdlock, nomearchivio(a->percorso))) {
+        if (!marcaapertura(a->fdlock, nomesenzaisd(a->percorso))) {
             scarta();
             return 16;
         }
@@ -332,7 +332,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
     archivi[handle] = std::move(a);
     if (trans) {
         if (qint16 s = arruola(p)) {
-            chiudiarchivio(p);
+            chiudimaniglia(p);
             archivi.erase(handle);
             handle = 0;
             return s;
@@ -344,7 +344,7 @@ qint16 VmxOpen(const QString& nome, qint16, qint16, qint32& handle, const QStrin
 qint16 VmxClose(qint32 handle) {
     Archivio* a = trova(handle);
     if (!a) return 4;
-    chiudiarchivio(a);
+    chiudimaniglia(a);
     archivi.erase(handle);
     return 0;
 }
@@ -365,7 +365,7 @@ qint16 VmxKill(const QString& nome) {
     scartaritirate(dati);
     for (auto it = archivi.begin(); it != archivi.end();) {
         if (it->second->percorso == dati) {
-            chiudiarchivio(it->second.get());
+            chiudimaniglia(it->second.get());
             it = archivi.erase(it);
         } else {
             ++it;

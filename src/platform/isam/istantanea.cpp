@@ -223,7 +223,7 @@ namespace {
 qint16 istantanea(const std::vector<QString>& archivi, const QString& cartella, QString& fallito) {
     Istantanea ist;
     std::vector<QString> file;
-    for (const QString& a : archivi) file.push_back(filedati(nomearchivio(a)));
+    for (const QString& a : archivi) file.push_back(filedati(nomesenzaisd(a)));
     std::sort(file.begin(), file.end());
     file.erase(std::unique(file.begin(), file.end()), file.end());
     for (const QString& f : file) {

@@ -2,7 +2,7 @@
 // The open archives of this process and the transaction, shared by the files
 // of the Vmx calls: isam.cpp (handles, writes), cursore.cpp (cursor and
 // cache), blocchi.cpp (record locks), transazioni.cpp, guasti.cpp (the
-// failure hook).
+// failure hook, whose calls are in guasti.h).
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -21,7 +21,6 @@
 
 #include <ctime>
 
-#include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
 
 namespace isam {
@@ -150,10 +149,6 @@ inline bool intransazione(const Archivio* a) { return a->tx && !trans->fallita; 
 
 void fallisci(qint16 stato);
 qint16 esito(const Archivio* a, qint16 stato);
-QString percorsodi(const QString& archivio);
-qint16 guasto(VmxChiamata c, const Archivio* a);
-qint16 guastoscrittura(VmxChiamata c, const Archivio* a);
-extern void (*doposcrittura)();
 Archivio* trova(qint32 h);
 void scritto(Archivio* a);
 const volatile unsigned char* mappaintestazione(const QString& percorso);
@@ -186,7 +181,7 @@ void rilasciablocco(Archivio* a, const QByteArray& k);
 // Releases the locks of `chiavi` the handle holds (the others are skipped).
 void rilasciablocchi(Archivio* a, std::vector<QByteArray> chiavi);
 bool tienebloccoprocesso(const QString& percorso, const QByteArray& k);
-void chiudiarchivio(Archivio* a);
+void chiudimaniglia(Archivio* a);
 // Keeps the idle connection of a handle being closed for the next open of its
 // file (isam.cpp); false when it is not kept.
 bool ritira(Archivio* a);
@@ -194,32 +189,5 @@ bool ritira(Archivio* a);
 void scartaritirate(const QString& percorso);
 void finetransazione();
 qint16 arruola(Archivio* a);
-
-// The failures armed by VmxArmaGuasto.
-struct Guasto {
-    QString percorso;
-    VmxChiamata chiamata;
-    int ennesima;
-    qint16 stato;
-    int contate = 0;
-};
-extern std::vector<Guasto> guasti;
-
-// 0, or the status of the armed failure this call of kind `c` fires; `tocca`
-// tells whether the call concerns an archive (by its data file's path).
-template <class Tocca>
-qint16 scatta(VmxChiamata c, Tocca tocca) {
-    if (guasti.empty()) return 0;
-    qint16 stato = 0;
-    for (auto it = guasti.begin(); it != guasti.end();) {
-        if (it->chiamata == c && tocca(it->percorso) && ++it->contate == it->ennesima) {
-            if (!stato) stato = it->stato;
-            it = guasti.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return stato;
-}
 
 }  // namespace isam

@@ -26,6 +26,7 @@
 #include "platform/isam/giornali.h"
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/isam.h"
 #include "platform/isam/pagine.h"
 
 using namespace isam;
@@ -64,7 +65,7 @@ struct Esame {
 };
 
 QString trovafile(const QString& archivio, qint16& stato) {
-    const QString f = filedati(nomearchivio(archivio));
+    const QString f = filedati(nomesenzaisd(archivio));
     stato = QFileInfo::exists(f) ? 0 : 13;
     return f;
 }
@@ -583,7 +584,7 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
     QString note;
     mettidapartewal(file);
     if (presente(file + QStringLiteral("-journal"))) {
-        const QString nome = nomearchivio(archivio);
+        const QString nome = nomesenzaisd(archivio);
         const QString copia = nomelibero(nome, QStringLiteral(".interrotto"));
         conservaprimadelgiornale(file, copia);
         qint32 h = 0;
@@ -670,7 +671,7 @@ qint16 VTRebuild(const QString& archivio, QString& messaggio, qint32, qint32& ri
     if (stato) return stato;
     // Held against every workstation for the whole run.
     VmxRiservati riservato;
-    if (const qint16 s = riservato.riserva(nomearchivio(archivio))) return s;
+    if (const qint16 s = riservato.riserva(nomesenzaisd(archivio))) return s;
     return ricostruzione(file, messaggio, risultato1, specifica);
 }
 
@@ -731,7 +732,7 @@ qint16 VTRepair(const QString& archivio, QString& messaggio, qint32, qint32 grup
     const QString file = trovafile(archivio, stato);
     if (stato) return stato;
     if (gruppo != 1 && gruppo != 2) return 5;
-    const QString nome = nomearchivio(archivio);
+    const QString nome = nomesenzaisd(archivio);
     // Held against every workstation for the whole run: a posting
     // committed between the reading and the rename below would be written
     // into the file the new one then replaces.

@@ -1,6 +1,5 @@
 // Field specifications and the storage encoding of records.
-#include "platform/isam/isam.h"
-#include "platform/isam/interno.h"
+#include "platform/isam/record.h"
 
 #include <cstring>
 

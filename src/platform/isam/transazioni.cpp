@@ -20,6 +20,7 @@
 
 #include "platform/isam/guasti.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/isam.h"
 
 using namespace isam;
 

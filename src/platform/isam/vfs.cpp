@@ -36,6 +36,7 @@
 #include "platform/file/filecartella.h"
 #include "platform/isam/giornali.h"
 #include "platform/isam/interno.h"
+#include "platform/isam/isam.h"
 
 namespace isam {
 
