@@ -20,7 +20,7 @@
 #include "platform/controls/didascalie.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 anpc::anpc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("anpc"));

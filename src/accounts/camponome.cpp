@@ -4,7 +4,7 @@
 #include <QPalette>
 
 #include "platform/controls/campotesto.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 controlli::CampoTesto* camponome(QWidget* padre, const QString& nome) {
     auto* t = new controlli::CampoTesto(padre);

@@ -14,7 +14,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 regforn::regforn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("regforn"));

@@ -14,7 +14,7 @@
 #include "accounts/varpc.h"
 #include "accounts/viscli.h"
 #include "accounts/visforn.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraaccounts() {
     registrafinestra(QStringLiteral("RPC"), [] { return new RPC; });

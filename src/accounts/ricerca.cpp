@@ -10,7 +10,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/didascalie.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 QStringList tiporicerca(const QString& nome) {
     if (nome == QLatin1String("ricerca2")) return {tipoconto::cliente};

@@ -16,7 +16,7 @@
 #include "platform/ui/ui.h"
 #include "printing/documento.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 VariazioneParte::VariazioneParte(const Regole& regole, QWidget* parent) : QWidget(parent), regole_(regole) {
     setObjectName(regole.nome);

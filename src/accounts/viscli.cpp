@@ -22,7 +22,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 namespace {
 

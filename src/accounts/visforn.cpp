@@ -23,7 +23,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "annual_lists/elc.h"
 #include "annual_lists/elf.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraannual_lists() {
     registrafinestra(QStringLiteral("ELF"), [] { return new ELF; });

@@ -19,7 +19,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 bool articoloannullabile(const recarticolo& a) {
     for (double q : {a.esistenzainiziale, a.carico, a.scarico, a.resoclienti, a.resofornitori, a.esistenza,

@@ -19,7 +19,7 @@
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 qint16 registraesistenzainiziale(const QString& codice, double quantita) {
     return cambiaarticolo(

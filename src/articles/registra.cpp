@@ -12,7 +12,7 @@
 #include "articles/varmag.h"
 #include "articles/varlist.h"
 #include "articles/vismag.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraarticles() {
     registraricercam();

@@ -14,7 +14,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 qint16 variaprezzolistino(const QString& codice, int numero, double prezzo) {
     if (!listinovalido(numero)) return 5;

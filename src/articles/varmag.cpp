@@ -24,7 +24,7 @@
 #include "platform/isam/isam.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 VARMAG::VARMAG(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VARMAG"));

@@ -34,7 +34,7 @@
 #include "platform/print/superficie.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 // ---- the chart -----------------------------------------------------------------
 

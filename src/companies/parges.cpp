@@ -30,7 +30,7 @@
 #include "platform/print/dimensione.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 namespace {
 

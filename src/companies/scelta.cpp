@@ -15,7 +15,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 Scelta::Scelta(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SCELTA"));

@@ -5,7 +5,7 @@
 #include "document_maint/ristdoc.h"
 #include "document_maint/visdoc.h"
 #include "document_maint/visdoc1.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registradocument_maint() {
     registrafinestra(QStringLiteral("ANNDOC"), [] { return new ANNDOC; });

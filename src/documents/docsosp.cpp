@@ -17,7 +17,7 @@
 #include "archives/variabili.h"
 #include "platform/controls/finestre.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 namespace {
 

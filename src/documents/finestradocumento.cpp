@@ -39,7 +39,7 @@
 #include "platform/ui/ui.h"
 #include "printing/stampamodulo.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_deadlines/tabellaiva.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "documents/docsosp.h"
 #include "documents/emdoc.h"
 #include "documents/predoc.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registradocuments() {
     registrafinestra(QStringLiteral("EMDOC"), [] { return new EMDOC; });

@@ -14,7 +14,7 @@
 #include "platform/controls/didascalie.h"
 #include "platform/controls/finestre.h"
 #include "platform/print/superficie.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "printing/regmod.h"
 #include "printing/sceltamo.h"
 #include "printing/tracmod.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraprinting() {
     registrafinestra("ANTEP", [] { return new ANTEP; });

@@ -18,7 +18,7 @@
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 using namespace registrazioni;
 

@@ -12,7 +12,7 @@
 #include "platform/controls/misure.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 using namespace registrazioni;
 

@@ -5,7 +5,7 @@
 #include "archives/avvisi.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 using namespace registrazioni;
 

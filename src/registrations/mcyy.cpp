@@ -20,7 +20,7 @@
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 using namespace nonsoggetti;
 using registrazioni::Fuoco;

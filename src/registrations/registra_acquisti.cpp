@@ -1,7 +1,7 @@
 #include "registrations/mcca.h"
 #include "registrations/mcfa.h"
 #include "registrations/registra.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registrafattureacquisto() {
     registrafinestra(QStringLiteral("MCFA"), [] { return new MCFA; });

@@ -1,7 +1,7 @@
 #include "registrations/registra.h"
 
 #include "registrations/mcco.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registracorrispettivi() {
     registrafinestra(QStringLiteral("mcco"), [] { return new mcco; });

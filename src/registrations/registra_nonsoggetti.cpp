@@ -1,7 +1,7 @@
 #include "registrations/registra.h"
 
 #include "registrations/mcyy.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraimportinonsoggetti() {
     // mcyy2 is opened by the registration selector (aprirevisionenonsoggetti).

@@ -1,7 +1,7 @@
 #include "registrations/registra.h"
 
 #include "registrations/mcfv2.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registrarevisionefattura() {
     // Opened by the registration selector with the number in `chiavericerca`.

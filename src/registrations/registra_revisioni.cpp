@@ -1,7 +1,7 @@
 #include "registrations/registra.h"
 
 #include "registrations/revisioni.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registrarevisioniregistrazioni() {
     // Opened by the registration selector with the number in `chiavericerca`.

@@ -8,7 +8,7 @@
 #include "registrations/revisioni.h"
 #include "registrations/selettore.h"
 #include "registrations/varprot.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraselettore() {
     registrafinestra(QStringLiteral("ANN"), [] { return new ANN; });

@@ -1,7 +1,7 @@
 #include "registrations/mccv.h"
 #include "registrations/mcfv.h"
 #include "registrations/registra.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registrafatturevendita() {
     registrafinestra(QStringLiteral("mcfv"), [] { return new mcfv; });

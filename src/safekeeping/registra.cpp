@@ -13,7 +13,7 @@
 #include "companies/scelta.h"
 #include "year_end/trapa.h"
 #include "safekeeping/vall.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraadmin() {
     registrafinestra(QStringLiteral("SCELTA"), [] { return new Scelta; });

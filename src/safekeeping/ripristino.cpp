@@ -22,7 +22,7 @@
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 ContenutoBackup contenutobackup(const QString& filezip) {
     const QString commento = commentozip(filezip);

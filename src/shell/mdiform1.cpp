@@ -44,10 +44,12 @@
 #include "shell/primo.h"
 #include "shell/voci.h"
 
-extern MDIForm1* principale;
-extern bool notacreditofornitore;
-extern std::function<void()> cercacontoricavi;
-extern std::function<bool()> controlloarchivi;
+namespace {
+// The main window of the run, handed to the shell's services too.
+MDIForm1* principale = nullptr;
+}  // namespace
+
+MDIForm1* finestraprincipale() { return principale; }
 
 namespace {
 
@@ -153,6 +155,7 @@ QIcon iconapulsante(QStyle* stile, const QString& chiave) {
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     principale = this;
+    impostaprincipale(this);
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Vesko"));
     // Only start-up and the parameters show or hide the bars: no menu of
@@ -186,7 +189,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 MDIForm1::~MDIForm1() {
-    if (principale == this) principale = nullptr;
+    if (principale != this) return;
+    principale = nullptr;
+    impostaprincipale(nullptr);
 }
 
 void MDIForm1::creamenu() {
@@ -295,7 +300,7 @@ void MDIForm1::aggiornavoci() {
         QAction* a = azioni_.value(QString::fromLatin1(v.nome));
         if (!a) continue;
         bool abilitata = *v.finestra == 0 || finestraregistrata(QString::fromLatin1(v.finestra));
-        if (QLatin1String(v.nome) == QLatin1String("mbb6")) abilitata = abilitata && notacreditofornitore;
+        if (QLatin1String(v.nome) == QLatin1String("mbb6")) abilitata = abilitata && notacreditoabilitato();
         a->setEnabled(abilitata);
     }
     // A submenu none of whose windows exists yet is greyed like its entries.
@@ -407,7 +412,7 @@ bool MDIForm1::avvio() {
             Qt::QueuedConnection);
     });
     VmxPresenza(dirdati);
-    if (controlloarchivi && !controlloarchivi()) {
+    if (!archiviutilizzabili()) {
         if (!terminato_ && !programmaterminato()) {
             terminato_ = true;
             terminasubito(1);
@@ -470,7 +475,7 @@ bool MDIForm1::avvio() {
     if (finestraregistrata(QStringLiteral("SCELTA")) && !sceltaazienda()) return false;
     // Without a company chosen (the choice could not load) there is no chart
     // of accounts to look in.
-    if (!codazienda.isEmpty() && cercacontoricavi) cercacontoricavi();
+    if (!codazienda.isEmpty()) ricercacontoricavi();
 
     if (bufparamr.agendaavvio == 1 && finestraregistrata(QStringLiteral("AGENDA"))) {
         ui::impostapuntatore(ui::clessidra);

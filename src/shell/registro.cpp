@@ -5,8 +5,9 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "shell/registro.h"
+
 #include "platform/controls/finestre.h"
-#include "shell/mdiform1.h"
 
 #include "archives/variabili.h"
 #include "platform/controls/menumodifica.h"
@@ -26,19 +27,23 @@ QMap<int, QString>& pannelli() {
 }
 std::function<void(int)> terminazione;
 bool terminato = false;
+// The main window the services act on (impostaprincipale).
+FinestraServita* servita = nullptr;
+bool notacreditofornitore = true;
+std::function<void()> cercaricavi;
+std::function<bool()> controllaarchivi;
 }  // namespace
 
-// Shared with mdiform1.cpp.
-MDIForm1* principale = nullptr;
-bool notacreditofornitore = true;
-std::function<void()> cercacontoricavi;
-std::function<bool()> controlloarchivi;
-
-MDIForm1* finestraprincipale() { return principale; }
+void impostaprincipale(FinestraServita* p) { servita = p; }
+bool notacreditoabilitato() { return notacreditofornitore; }
+void ricercacontoricavi() {
+    if (cercaricavi) cercaricavi();
+}
+bool archiviutilizzabili() { return !controllaarchivi || controllaarchivi(); }
 
 void registrafinestra(const QString& nome, CreaFinestra crea) {
     fabbriche()[nome] = std::move(crea);
-    if (principale) principale->aggiornavoci();
+    if (servita) servita->aggiornavoci();
 }
 
 bool finestraregistrata(const QString& nome) { return fabbriche().contains(nome); }
@@ -89,13 +94,13 @@ void azzeraregistro() {
     caricate().clear();
     pannelli().clear();
     notacreditofornitore = true;
-    cercacontoricavi = nullptr;
-    controlloarchivi = nullptr;
+    cercaricavi = nullptr;
+    controllaarchivi = nullptr;
 }
 
 void impostapannello(int pannello, const QString& testo) {
     pannelli()[pannello] = testo;
-    if (principale) principale->aggiornapannello(pannello, testo);
+    if (servita) servita->aggiornapannello(pannello, testo);
     // The key hint belongs to the control with the focus: it shows again
     // when the focus comes back to it.
     if (pannello == 2) controlli::suggerimentomostrato(testo);
@@ -113,29 +118,29 @@ bool finestranascosta(const QWidget* w) {
 }
 
 int contafinestre() {
-    int n = principale && !principale->isHidden() ? 1 : 0;
+    int n = servita && servita->visibile() ? 1 : 0;
     for (QWidget* w : finestrecaricate())
         if (!finestranascosta(w)) ++n;
     return n;
 }
 
 QWidget* mostrafinestra(const QString& nome, Schema schema, int varianti) {
-    return principale ? principale->mostra(nome, schema, varianti) : nullptr;
+    return servita ? servita->mostra(nome, schema, varianti) : nullptr;
 }
 
 void abilitanotacreditofornitore(bool abilitata) {
     notacreditofornitore = abilitata;
-    if (principale) principale->aggiornavoci();
+    if (servita) servita->aggiornavoci();
 }
 
 void applicaparametri() {
-    if (principale) principale->applicaparametri();
+    if (servita) servita->applicaparametri();
 }
 
-void registracercacontoricavi(std::function<void()> cerca) { cercacontoricavi = std::move(cerca); }
-void registracontrolloarchivi(std::function<bool()> controllo) { controlloarchivi = std::move(controllo); }
+void registracercacontoricavi(std::function<void()> cerca) { cercaricavi = std::move(cerca); }
+void registracontrolloarchivi(std::function<bool()> controllo) { controllaarchivi = std::move(controllo); }
 QMenu* menumodifica() { return controlli::menumodifica(); }
-QMenu* menugrafico() { return principale ? principale->menugrafico() : nullptr; }
+QMenu* menugrafico() { return servita ? servita->menugrafico() : nullptr; }
 
 void terminasubito(int codice) {
     terminato = true;

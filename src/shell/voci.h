@@ -3,7 +3,7 @@
 // and entry in menu-bar order, with the window it opens and how.
 #include <vector>
 
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 enum class Azione {
     menu,           // a menu of the menu bar

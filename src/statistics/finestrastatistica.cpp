@@ -18,7 +18,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/controls/tasti.h"
 #include "platform/ui/ui.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_deadlines/campidata.h"
 
 FinestraStatistica::FinestraStatistica(const Statistica& s, QWidget* parent)

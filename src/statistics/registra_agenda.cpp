@@ -1,4 +1,4 @@
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "statistics/agenda.h"
 #include "statistics/registra.h"
 

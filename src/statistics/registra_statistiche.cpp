@@ -1,4 +1,4 @@
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "statistics/finestrastatistica.h"
 #include "statistics/registra.h"
 

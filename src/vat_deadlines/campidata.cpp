@@ -12,7 +12,7 @@
 #include "platform/controls/camponumerico.h"
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 QRadioButton* opzione(QWidget* padre, const char* nome, const char* testo) {
     auto* o = new QRadioButton(QString::fromUtf8(testo), padre);

@@ -12,7 +12,7 @@
 #include "platform/controls/finestre.h"
 #include "platform/controls/menumodifica.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_deadlines/campidata.h"
 
 ElencoScadenze::ElencoScadenze(const QString& nome, const QString& titolo,

@@ -1,6 +1,6 @@
 #include "vat_deadlines/registra.h"
 
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_deadlines/regpag.h"
 #include "vat_deadlines/regpf.h"
 #include "vat_deadlines/regsca.h"

@@ -23,7 +23,7 @@
 #include "platform/controls/menumodifica.h"
 #include "platform/ui/ui.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 

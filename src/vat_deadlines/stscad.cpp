@@ -23,7 +23,7 @@
 #include "printing/documento.h"
 #include "printing/pagine.h"
 #include "shell/cornice.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_deadlines/campidata.h"
 #include "vat_deadlines/scadenzari.h"
 

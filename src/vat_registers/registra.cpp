@@ -1,6 +1,6 @@
 #include "vat_registers/registra.h"
 
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_registers/riepcorr.h"
 #include "vat_registers/stria.h"
 #include "vat_registers/stric.h"

@@ -1,6 +1,6 @@
 #include "vat_settlement/registra.h"
 
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "vat_settlement/liqiva.h"
 #include "vat_settlement/liqiva1.h"
 #include "vat_settlement/regcred.h"

@@ -1,7 +1,7 @@
 #include "warehouse/annmovm.h"
 #include "warehouse/registra.h"
 #include "warehouse/vismovm.h"
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 
 void registraelencomovimenti() {
     registrafinestra(QStringLiteral("VISMOVM"), [] { return new VISMOVM; });

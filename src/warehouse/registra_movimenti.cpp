@@ -1,4 +1,4 @@
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "warehouse/registra.h"
 #include "warehouse/regmovm.h"
 #include "warehouse/regvel.h"

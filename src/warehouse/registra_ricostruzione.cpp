@@ -1,6 +1,6 @@
 #include "warehouse/registra.h"
 
-#include "shell/mdiform1.h"
+#include "shell/registro.h"
 #include "warehouse/ricmag.h"
 #include "warehouse/tradocs.h"
 
