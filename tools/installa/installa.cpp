@@ -173,6 +173,98 @@ Esito esitoamministrazione(qint16 stato) {
     }
 }
 
+// What a run made and how many steps failed, as the run tells them.
+struct Conteggio {
+    int creati = 0, errori = 0;
+    void riporta(Esito e, const QString& creato, const QString& presente) {
+        switch (e) {
+        case Esito::creato: ++creati; *uscita << creato << "\n"; break;
+        case Esito::presente: *uscita << presente << "\n"; break;
+        case Esito::errore: ++errori; break;
+        }
+    }
+};
+
+// The installation archives, each made when missing; the ready layouts of an
+// existing "modulo" brought up to date.
+void creaarchiviinstallazione(Conteggio& conto) {
+    for (const char* c : {"civa", "param", "cpag", "modulo", "gg"}) {
+        const QString codice = QString::fromLatin1(c);
+        const Esito e = creaarchivio(codice);
+        if (e == Esito::presente && codice == QLatin1String("modulo")) {
+            const int aggiornati = aggiornamoduli();
+            if (aggiornati < 0) ++conto.errori;
+            if (aggiornati > 0) ++conto.creati;
+            if (aggiornati != 0) continue;
+        }
+        conto.riporta(e, QStringLiteral("Creato l'archivio ") + codice,
+                      QStringLiteral("L'archivio ") + codice + QStringLiteral(" esiste già: non modificato"));
+    }
+}
+
+// The sample company's archives for `anno`. The sample company prints
+// through the ready layouts and issues invoices from the start: its layout
+// choice and its first accounts are written before its year takes its
+// place. False when they could not be made.
+bool creaaziendaprova(const QString& cartella, const QString& anno, const QString& azienda, Conteggio& conto) {
+    const auto completa = [&] {
+        const auto scrivi = [&](const char* archivio, qint16 (*riempi)(qint32), const char* cosa) {
+            const QString nome = nomearchivio(QString::fromLatin1(archivio), anno, azienda);
+            qint32 h = 0;
+            qint16 stato = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
+            if (stato == 0) {
+                stato = riempi(h);
+                const qint16 chiusura = VmxClose(h);
+                if (stato == 0) stato = chiusura;
+            }
+            if (stato != 0)
+                *uscita << "Impossibile scrivere " << cosa << " dell'azienda AB (errore " << stato << ")\n";
+            return stato;
+        };
+        qint16 stato = scrivi("ssmod", scrivisceltapronta, "la scelta dei moduli");
+        if (stato == 0) stato = scrivi("pc", scrivicontiprova, "i conti");
+        return stato;
+    };
+    const qint16 esito = creaarchiviazienda(cartella, anno, azienda, completa);
+    bool pronta = true;
+    if (esitoamministrazione(esito) == Esito::errore) {
+        *uscita << "Impossibile creare gli archivi dell'azienda AB (errore " << esito << ")\n";
+        pronta = false;
+    }
+    conto.riporta(esitoamministrazione(esito), QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
+                  QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
+                      QStringLiteral(" esistono già: non modificati"));
+    return pronta;
+}
+
+// The company choice of a fresh folder offers its sample company first:
+// "www" written aside, synced and put in place. False (told and counted)
+// when it could not be.
+bool scriviwww(const QString& cartella, Conteggio& conto) {
+    QFile www(cartellainstallazione(cartella) + QStringLiteral("www"));
+    www.remove();
+    const bool scritto = QDir().mkpath(cartellainstallazione(cartella)) && www.open(QIODevice::WriteOnly) &&
+                         www.write("Azienda di prova\r\n") >= 0 && www.flush() && www.handle() >= 0 &&
+                         ::fsync(www.handle()) == 0;
+    www.close();
+    if (!scritto || !QFile::rename(www.fileName(), cartella + QStringLiteral("www"))) {
+        *uscita << "Impossibile scrivere il file " << cartella << "www\n";
+        www.remove();
+        ++conto.errori;
+        return false;
+    }
+    return true;
+}
+
+// The companies' register, which makes the folder one in use.
+void crearegistro(const QString& cartella, Conteggio& conto) {
+    const qint16 registro = crearegistroaziende(cartella);
+    if (esitoamministrazione(registro) == Esito::errore)
+        *uscita << "Impossibile creare l'archivio dataz (errore " << registro << ")\n";
+    conto.riporta(esitoamministrazione(registro), QStringLiteral("Creato l'archivio dataz"),
+                  QStringLiteral("L'archivio dataz esiste già: non modificato"));
+}
+
 }  // namespace
 
 int installa(const QString& argomento, QTextStream& testo) {
@@ -185,15 +277,7 @@ int installa(const QString& argomento, QTextStream& testo) {
     }
     dirdati = cartella;
     const QString anno = QString::number(QDate::currentDate().year());
-
-    int creati = 0, errori = 0;
-    auto riporta = [&](Esito e, const QString& creato, const QString& presente) {
-        switch (e) {
-        case Esito::creato: ++creati; *uscita << creato << "\n"; break;
-        case Esito::presente: *uscita << presente << "\n"; break;
-        case Esito::errore: ++errori; break;
-        }
-    };
+    Conteggio conto;
 
     // A folder that holds the companies' register is in use: its companies
     // and years are the shop's, and a new year is opened by the program,
@@ -205,87 +289,22 @@ int installa(const QString& argomento, QTextStream& testo) {
     if (installazioneinterrotta(cartella) || (!inuso && archiviaziendaincompleti(cartella, anno, azienda)))
         *uscita << "Trovata un'installazione interrotta: viene completata\n";
 
-    for (const char* c : {"civa", "param", "cpag", "modulo", "gg"}) {
-        const QString codice = QString::fromLatin1(c);
-        const Esito e = creaarchivio(codice);
-        if (e == Esito::presente && codice == QLatin1String("modulo")) {
-            const int aggiornati = aggiornamoduli();
-            if (aggiornati < 0) ++errori;
-            if (aggiornati > 0) ++creati;
-            if (aggiornati != 0) continue;
-        }
-        riporta(e, QStringLiteral("Creato l'archivio ") + codice,
-                QStringLiteral("L'archivio ") + codice + QStringLiteral(" esiste già: non modificato"));
-    }
-
-    bool aziendapronta = true;
-    if (!inuso) {
-        // The sample company prints through the ready layouts and issues
-        // invoices from the start: its layout choice and its first accounts
-        // are written before its year takes its place.
-        const auto completa = [&] {
-            const auto scrivi = [&](const char* archivio, qint16 (*riempi)(qint32), const char* cosa) {
-                const QString nome = nomearchivio(QString::fromLatin1(archivio), anno, azienda);
-                qint32 h = 0;
-                qint16 stato = VmxOpen(nome, 0, 3, h, QString::fromLatin1(VmxPassword));
-                if (stato == 0) {
-                    stato = riempi(h);
-                    const qint16 chiusura = VmxClose(h);
-                    if (stato == 0) stato = chiusura;
-                }
-                if (stato != 0)
-                    *uscita << "Impossibile scrivere " << cosa << " dell'azienda AB (errore " << stato << ")\n";
-                return stato;
-            };
-            qint16 stato = scrivi("ssmod", scrivisceltapronta, "la scelta dei moduli");
-            if (stato == 0) stato = scrivi("pc", scrivicontiprova, "i conti");
-            return stato;
-        };
-        const qint16 esito = creaarchiviazienda(cartella, anno, azienda, completa);
-        if (esitoamministrazione(esito) == Esito::errore) {
-            *uscita << "Impossibile creare gli archivi dell'azienda AB (errore " << esito << ")\n";
-            aziendapronta = false;
-        }
-        riporta(esitoamministrazione(esito),
-                QStringLiteral("Creati gli archivi dell'azienda AB per l'anno ") + anno,
-                QStringLiteral("Gli archivi dell'azienda AB per l'anno ") + anno +
-                    QStringLiteral(" esistono già: non modificati"));
-    }
-
-    // The company choice of a fresh folder offers its sample company first;
-    // written before the register, which makes the folder one in use.
-    if (!inuso && aziendapronta && !QFileInfo::exists(cartella + QStringLiteral("www"))) {
-        QFile www(cartellainstallazione(cartella) + QStringLiteral("www"));
-        www.remove();
-        const bool scritto = QDir().mkpath(cartellainstallazione(cartella)) && www.open(QIODevice::WriteOnly) &&
-                             www.write("Azienda di prova\r\n") >= 0 && www.flush() && www.handle() >= 0 &&
-                             ::fsync(www.handle()) == 0;
-        www.close();
-        if (!scritto || !QFile::rename(www.fileName(), cartella + QStringLiteral("www"))) {
-            *uscita << "Impossibile scrivere il file " << cartella << "www\n";
-            www.remove();
-            ++errori;
-            aziendapronta = false;
-        }
-    }
-
-    if (aziendapronta) {
-        const qint16 registro = crearegistroaziende(cartella);
-        if (esitoamministrazione(registro) == Esito::errore)
-            *uscita << "Impossibile creare l'archivio dataz (errore " << registro << ")\n";
-        riporta(esitoamministrazione(registro), QStringLiteral("Creato l'archivio dataz"),
-                QStringLiteral("L'archivio dataz esiste già: non modificato"));
-    }
+    creaarchiviinstallazione(conto);
+    bool aziendapronta = inuso || creaaziendaprova(cartella, anno, azienda, conto);
+    // Written before the register, which makes the folder one in use.
+    if (!inuso && aziendapronta && !QFileInfo::exists(cartella + QStringLiteral("www")))
+        aziendapronta = scriviwww(cartella, conto);
+    if (aziendapronta) crearegistro(cartella, conto);
     if (inuso)
         *uscita << "La cartella contiene già il registro delle aziende: nessuna azienda e nessun anno creati\n";
     // What is left aside is a stopped run's, all built again above.
-    if (!errori) QDir(cartellainstallazione(cartella)).removeRecursively();
+    if (!conto.errori) QDir(cartellainstallazione(cartella)).removeRecursively();
 
-    if (errori) {
+    if (conto.errori) {
         *uscita << "Installazione incompleta in " << cartella << "\n";
         return 1;
     }
-    if (creati == 0) *uscita << "Nessuna modifica: l'installazione in " << cartella << " è già completa\n";
+    if (conto.creati == 0) *uscita << "Nessuna modifica: l'installazione in " << cartella << " è già completa\n";
     else *uscita << "Installazione pronta in " << cartella << "\n";
     return 0;
 }
