@@ -257,6 +257,81 @@ EsitoControllo controllaseguito(const Seguito& s) {
     return {};
 }
 
+namespace {
+
+// An invoice's VAT rows come from the stored slots: a line whose code the
+// table or the slots lack would be left out of them. Looked at before any
+// lock; a document gone meanwhile is the chain check's. False, with the
+// refusal in `messaggio` where there is one, when a code lacks.
+bool codiciprecedentepresenti(PostaSeguito& w, const TipoPrecedente& p, QString& messaggio) {
+    QString id;
+    recdocumento d;
+    return !(leggiprecedente(w.a.xx, p.tipodocumento, numerotesto(w.s.numeroprecedente), id, d) == 0 &&
+             !posta::codiciivapresenti(posta::righedocumento(d), posta::slotdocumento(d), 1416, w.esito.riga,
+                                       messaggio));
+}
+
+// Why the locks gave the follow-up up: the chain went on or the document
+// was cancelled (`rifiutato`), or it was carried into the next year
+// (`riportato`, the refusal).
+struct Abbandono {
+    bool rifiutato = false;
+    QString riportato;
+};
+
+// Every lock of the follow-up in the fixed order; under the first, the
+// previous document read again and its chain checked, its party and its
+// articles read into `w`. False when a lock was refused or the chain cannot
+// go on (`abbandono` says why).
+bool bloccaseguito(const TipoPrecedente& p, const TipoSeguito& t, PostaSeguito& w, posta::Blocchi& blocchi,
+                   Abbandono& abbandono) {
+    posta::Archivi& a = w.a;
+    const Seguito& s = w.s;
+    Registrazione& esito = w.esito;
+    const bool movimenti = !t.tipomovimento.isEmpty();
+    if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return false;
+    // The chain as it stands now: another workstation may have issued the
+    // stage, or cancelled the document, since the look-up.
+    const qint16 stato = leggiprecedente(a.xx, p.tipodocumento, numerotesto(s.numeroprecedente), w.id, w.letto);
+    if (stato != 0 || !controllacatena(p, t, w.letto).isEmpty()) {
+        abbandono.rifiutato = true;
+        return false;
+    }
+    // Carried into the next year since the check: it goes on there.
+    abbandono.riportato = rifiutodocumentoriportato(w.letto, AzioneRiportata::prosecuzione);
+    if (!abbandono.riportato.isEmpty()) return false;
+    QString trovata, chiave;
+    statoisam = VmxGet(hpc, 0, 1, w.letto.intestatario, trovata, chiave, bufpcr);
+    if (statoisam != 0) {
+        blocchi.rilascia();
+        erroriarchivi(5, 1, 1416);
+        return false;
+    }
+    w.nomeintestatario = bufpcr.descrizione;
+    w.provincia = bufpcr.provincia;
+    w.pagamento = bufpcr.pagamento;
+    w.righe = posta::righedocumento(w.letto);
+    // Every article before its lock: a code gone meanwhile stops it all.
+    if (movimenti && !posta::articolipresenti(a, w.righe, esito.riga)) {
+        blocchi.rilascia();
+        erroriarchivi(5, 14, t.letturaarticolo);
+        return false;
+    }
+    if (movimenti) {
+        for (const QString& codice : posta::codiciordinati(w.righe))
+            if (!blocchi.prendi(a.ma, codice, 14, t.riletturaarticolo)) return false;
+        if (!blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
+    }
+    if (!w.fattura()) return true;
+    // The codes of the invoice's VAT rows looked at again last, under the
+    // VAT table's lock.
+    return blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244) &&
+           (w.pagamento.isEmpty() || blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) &&
+           posta::codiciivabloccati(blocchi, w.righe, posta::slotdocumento(w.letto), 1416, esito.riga);
+}
+
+}  // namespace
+
 Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanumero) {
     Registrazione esito;
     const TipoPrecedente* p = tipoprecedente(s.precedente);
@@ -282,65 +357,13 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
     };
     if (!a.apri()) return abbandona();
     PostaSeguito w{s, *t, a, 0, {}, {}, {}, {}, {}, {}, esito};
-    // An invoice's VAT rows come from the stored slots: a line whose code the
-    // table or the slots lack would be left out of them. Looked at before
-    // any lock; a document gone meanwhile is the chain check's.
-    if (w.fattura()) {
-        QString id, messaggio;
-        recdocumento d;
-        if (leggiprecedente(a.xx, p->tipodocumento, numerotesto(s.numeroprecedente), id, d) == 0 &&
-            !posta::codiciivapresenti(posta::righedocumento(d), posta::slotdocumento(d), 1416, esito.riga,
-                                      messaggio)) {
-            abbandona();
-            if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
-            return esito;
-        }
+    if (QString messaggio; w.fattura() && !codiciprecedentepresenti(w, *p, messaggio)) {
+        abbandona();
+        if (!messaggio.isEmpty()) controlli::rifiuto(messaggio);
+        return esito;
     }
-    const bool movimenti = !t->tipomovimento.isEmpty();
-    bool rifiutato = false;
-    QString riportato;
-    const auto blocca = [&] {
-        if (!blocchi.prendi(hpr, QStringLiteral("xx"), 4, 1210)) return false;
-        // The chain as it stands now: another workstation may have issued
-        // the stage, or cancelled the document, since the look-up.
-        const qint16 stato =
-            leggiprecedente(a.xx, p->tipodocumento, numerotesto(s.numeroprecedente), w.id, w.letto);
-        if (stato != 0 || !controllacatena(*p, *t, w.letto).isEmpty()) {
-            rifiutato = true;
-            return false;
-        }
-        // Carried into the next year since the check: it goes on there.
-        riportato = rifiutodocumentoriportato(w.letto, AzioneRiportata::prosecuzione);
-        if (!riportato.isEmpty()) return false;
-        QString trovata, chiave;
-        statoisam = VmxGet(hpc, 0, 1, w.letto.intestatario, trovata, chiave, bufpcr);
-        if (statoisam != 0) {
-            blocchi.rilascia();
-            erroriarchivi(5, 1, 1416);
-            return false;
-        }
-        w.nomeintestatario = bufpcr.descrizione;
-        w.provincia = bufpcr.provincia;
-        w.pagamento = bufpcr.pagamento;
-        w.righe = posta::righedocumento(w.letto);
-        // Every article before its lock: a code gone meanwhile stops it all.
-        if (movimenti && !posta::articolipresenti(a, w.righe, esito.riga)) {
-            blocchi.rilascia();
-            erroriarchivi(5, 14, t->letturaarticolo);
-            return false;
-        }
-        if (movimenti) {
-            for (const QString& codice : posta::codiciordinati(w.righe))
-                if (!blocchi.prendi(a.ma, codice, 14, t->riletturaarticolo)) return false;
-            if (!blocchi.prendi(hpr, QStringLiteral("mm"), 4, 58)) return false;
-        }
-        if (!w.fattura()) return true;
-        // The codes of the invoice's VAT rows looked at again last, under
-        // the VAT table's lock.
-        return blocchi.prendi(hpr, QStringLiteral("iv"), 4, 244) &&
-               (w.pagamento.isEmpty() || blocchi.prendi(hpr, QStringLiteral("scaclird"), 4, 66)) &&
-               posta::codiciivabloccati(blocchi, w.righe, posta::slotdocumento(w.letto), 1416, esito.riga);
-    };
+    Abbandono abbandono;
+    const auto blocca = [&] { return bloccaseguito(*p, *t, w, blocchi, abbandono); };
     // The number checked once every lock is held, among them "iv" for an
     // invoice, whose series the invoice registrations write too.
     qint32 numero = numerotesto(s.numero);
@@ -348,11 +371,11 @@ Registrazione registraseguito(Seguito& s, const std::function<bool()>& domandanu
     if (!posta::numerolibero(a, blocchi, t->tipodocumento, numero, blocca, domandanumero, rinunciato)) {
         if (rinunciato) esito.esito = EsitoRegistrazione::rinunciato;
         abbandona();
-        if (rifiutato) {
+        if (abbandono.rifiutato) {
             ui::beep();
             ui::messaggio(nonemettibile, ui::ok, ui::esclamazione, QStringLiteral("Errore"));
-        } else if (!riportato.isEmpty()) {
-            controlli::rifiuto(riportato);
+        } else if (!abbandono.riportato.isEmpty()) {
+            controlli::rifiuto(abbandono.riportato);
         }
         return esito;
     }
