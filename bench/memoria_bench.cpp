@@ -388,6 +388,8 @@ int corpo(const QString& cartella) {
             // The data made in a process of its own: what it held is not
             // this one's.
             const QString dati = cartella + QStringLiteral("/dati%1").arg(righe);
+            // Nothing printed so far goes out twice through the child.
+            std::fflush(nullptr);
             const pid_t pid = fork();
             if (pid == 0) {
                 int argc = 1;
