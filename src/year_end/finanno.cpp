@@ -291,8 +291,8 @@ struct DaRiportare {
     QString segno;
 };
 
-// Whether deadline `r` (under `chiave` in the previous year) is left to
-// carry: unpaid, and no run the working year holds (`corse`) carried it.
+// Whether deadline `r` of the previous year is left to carry: unpaid, and
+// no run the working year holds (`corse`) carried it.
 template <class R>
 bool dariportare(const R& r, const QStringList& corse) {
     return r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, corse);
