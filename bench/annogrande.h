@@ -161,6 +161,24 @@ inline bool riempianno(const Misura& m, const char* programma) {
 }
 
 
+// `quanti` movements of the year: loads, sales, returns, spread over the
+// `articoli` articles and the days (the articles' stock still to be made
+// theirs).
+inline bool movimentianno(int quanti, int articoli) {
+    return banco::riempi<recmovimento>(QStringLiteral("mm"), quanti, 20000, [&](int i, recmovimento& m) {
+        static const char* tipi[] = {"ca", "sc", "sc", "rc", "rf"};
+        m.tipomovimento = QString::fromLatin1(tipi[i % 5]);
+        m.datamovimento = giorno(annolavoro, i / 7);
+        m.numerodocumento = QString::number(i % 99999);
+        m.codicearticolo = codicearticolo(1 + int(qint64(i) * 7919 % articoli));
+        m.quantita = 1 + i % 5;
+        m.valore = m.quantita * (10 + i % 90);
+        m.intestatario = cinque(1001 + i % 10000);
+        m.categoria = QString::number(i % 40);
+        return chiaveotto(i);
+    });
+}
+
 // The run of a benchmark of the shop: its application, company "AB" in
 // lire, no one at the screen (any message is counted in `nessuno`) until it
 // ends, and the size asked for (banco::righeverifica, else `piena`).

@@ -386,18 +386,7 @@ bool preparabanco(const annogrande::Misura& m, int movimenti) {
 // A million movements of the year: loads, sales, returns, spread over the
 // articles and the days, each article's stock then made theirs.
 bool movimenti(int quanti, int articoli) {
-    const bool ok = banco::riempi<recmovimento>(QStringLiteral("mm"), quanti, 20000, [&](int i, recmovimento& m) {
-        static const char* tipi[] = {"ca", "sc", "sc", "rc", "rf"};
-        m.tipomovimento = QString::fromLatin1(tipi[i % 5]);
-        m.datamovimento = annogrande::giorno(annolavoro, i / 7);
-        m.numerodocumento = QString::number(i % 99999);
-        m.codicearticolo = annogrande::codicearticolo(1 + int(qint64(i) * 7919 % articoli));
-        m.quantita = 1 + i % 5;
-        m.valore = m.quantita * (10 + i % 90);
-        m.intestatario = annogrande::cinque(1001 + i % 10000);
-        m.categoria = QString::number(i % 40);
-        return chiaveotto(i);
-    });
+    const bool ok = annogrande::movimentianno(quanti, articoli);
     return ok && ricostruisciprogressivi();
 }
 

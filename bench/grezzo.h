@@ -9,6 +9,16 @@
 
 namespace banco {
 
+// The first number of a query's first row (-1 when it does not read).
+inline qint64 numero(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
 // Each row `chiave` of table `tabella` of `db` rewritten with its record,
 // one row each: false at the first that fails.
 inline bool riscrivirighe(sqlite3* db, const QByteArray& tabella,

@@ -38,6 +38,7 @@
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
 #include "banco.h"
+#include "grezzo.h"
 #include "movimenti.h"
 
 namespace {
@@ -51,16 +52,6 @@ bool esegui(sqlite3* db, const QByteArray& sql) {
     if (!ok) std::fprintf(stderr, "%s: %s (%s)\n", programma, errore ? errore : "?", sql.constData());
     sqlite3_free(errore);
     return ok;
-}
-
-// The first number of a query's first row (-1 when it does not read).
-qint64 numero(sqlite3* db, const QByteArray& sql) {
-    sqlite3_stmt* st = nullptr;
-    qint64 n = -1;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
 }
 
 // The names of the indexes of `file` with their SQL.
@@ -159,11 +150,11 @@ int corpo(const QString& cartella) {
     qint64 pagina = -1, celle = -1;
     sqlite3* db = nullptr;
     if (ok && sqlite3_open_v2(intatto.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const qint64 foglie = numero(db, "SELECT count(*) FROM dbstat WHERE name = 'r' AND pagetype = 'leaf'");
+        const qint64 foglie = banco::numero(db, "SELECT count(*) FROM dbstat WHERE name = 'r' AND pagetype = 'leaf'");
         const QByteArray scelta = "SELECT pageno, ncell FROM dbstat WHERE name = 'r' AND pagetype = 'leaf' "
                                   "ORDER BY pageno LIMIT 1 OFFSET " + QByteArray::number(foglie / 2);
-        pagina = numero(db, scelta);
-        celle = numero(db, QByteArray(scelta).replace("SELECT pageno,", "SELECT"));
+        pagina = banco::numero(db, scelta);
+        celle = banco::numero(db, QByteArray(scelta).replace("SELECT pageno,", "SELECT"));
     }
     sqlite3_close(db);
     ok = ok && pagina > 0 && celle > 0;
@@ -195,9 +186,9 @@ int corpo(const QString& cartella) {
         if (giro == 0 && ok &&
             sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             ok = esegui(db, "ATTACH DATABASE '" + intatto.toUtf8() + "' AS i");
-            alterati = numero(db, "SELECT count(*) FROM main.r LEFT JOIN i.r ON i.r.pk = main.r.pk "
+            alterati = banco::numero(db, "SELECT count(*) FROM main.r LEFT JOIN i.r ON i.r.pk = main.r.pk "
                                   "WHERE i.r.dati IS NOT main.r.dati");
-            persi = numero(db, "SELECT (SELECT count(*) FROM i.r) - (SELECT count(*) FROM main.r)");
+            persi = banco::numero(db, "SELECT (SELECT count(*) FROM i.r) - (SELECT count(*) FROM main.r)");
             sqlite3_close(db);
         }
         const double rg = banco::misura([&] { return copiagrezza(intatto, grezza); }, ok);

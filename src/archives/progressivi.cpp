@@ -113,44 +113,60 @@ QString inseriscinumerato(qint32 handle, const QString& contatore, const VmxReco
     return {};
 }
 
-bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
-                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi,
-                       const std::function<void()>& passo) {
-    statoisam = bloccarecord(hpr, contatore);
+bool NumerazioneInCorso::apri() {
+    statoisam = bloccarecord(hpr, contatore_);
     if (statoisam != 0) {
-        erroriarchivi(5, 4, posizioni.lettura);
+        erroriarchivi(5, 4, posizioni_.lettura);
         return false;
     }
     QString trovata, primaria;
     // A counter that cannot be read is never raised from what the buffer
     // held before: that would restart it over numbers in use.
-    statoisam = VmxGet(hpr, 0, 1, contatore, trovata, primaria, bufprr);
+    statoisam = VmxGet(hpr, 0, 1, contatore_, trovata, primaria, bufprr);
     if (statoisam != 0) {
-        erroriarchivi(5, 4, posizioni.lettura);
+        erroriarchivi(5, 4, posizioni_.lettura);
         return false;
     }
-    qint32 valore = bufprr.valore;
-    int collisioni = 0;
+    valore_ = bufprr.valore;
+    return true;
+}
+
+bool NumerazioneInCorso::inserisci(const VmxRecord& record, QString& chiave) {
+    for (;;) {
+        statoisam = VmxPut(handle_, chiaveotto(++valore_), record, 1);
+        if (statoisam != 2 || ++collisioni_ >= tentativimassimi) break;
+        const qint32 ultimo = ultimonumero(handle_);
+        if (ultimo < 0) break;
+        valore_ = std::max(valore_, ultimo);
+    }
+    if (statoisam != 0) {
+        erroriarchivi(4, posizioni_.archivio, posizioni_.inserimento);
+        return false;
+    }
+    chiave = chiaveotto(valore_);
+    return true;
+}
+
+bool NumerazioneInCorso::chiudi() {
+    bufprr.valore = valore_;
+    copiaprogressivo();
+    statoisam = VmxPut(hpr, contatore_, bufprw, 0);
+    erroriarchivi(4, 4, posizioni_.scrittura);
+    return statoisam == 0;
+}
+
+bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vector<VmxRecord>& records,
+                       const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi,
+                       const std::function<void()>& passo) {
+    NumerazioneInCorso numerazione(handle, contatore, posizioni);
+    if (!numerazione.apri()) return false;
+    QString chiave;
     for (const VmxRecord& r : records) {
-        for (;;) {
-            statoisam = VmxPut(handle, chiaveotto(++valore), r, 1);
-            if (statoisam != 2 || ++collisioni >= tentativimassimi) break;
-            const qint32 ultimo = ultimonumero(handle);
-            if (ultimo < 0) break;
-            valore = std::max(valore, ultimo);
-        }
-        if (statoisam != 0) {
-            erroriarchivi(4, posizioni.archivio, posizioni.inserimento);
-            return false;
-        }
-        if (chiavi) chiavi->push_back(chiaveotto(valore));
+        if (!numerazione.inserisci(r, chiave)) return false;
+        if (chiavi) chiavi->push_back(chiave);
         if (passo) passo();
     }
-    bufprr.valore = valore;
-    copiaprogressivo();
-    statoisam = VmxPut(hpr, contatore, bufprw, 0);
-    erroriarchivi(4, 4, posizioni.scrittura);
-    return statoisam == 0;
+    return numerazione.chiudi();
 }
 
 bool registramovimento() {

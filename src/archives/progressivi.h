@@ -90,6 +90,27 @@ bool inseriscinumerati(qint32 handle, const QString& contatore, const std::vecto
                        const PosizioniNumerazione& posizioni, std::vector<QString>* chiavi = nullptr,
                        const std::function<void()>& passo = {});
 
+// The same a record at a time, for a run that makes its records as it goes
+// rather than holding them all: apri locks and reads the counter, each
+// inserisci writes one record under the next number (`chiave` gets its
+// key), chiudi writes the counter. False after a reported failure, as
+// inseriscinumerati.
+class NumerazioneInCorso {
+public:
+    NumerazioneInCorso(qint32 handle, const QString& contatore, const PosizioniNumerazione& posizioni)
+        : handle_(handle), contatore_(contatore), posizioni_(posizioni) {}
+    bool apri();
+    bool inserisci(const VmxRecord& record, QString& chiave);
+    bool chiudi();
+
+private:
+    qint32 handle_;
+    QString contatore_;
+    PosizioniNumerazione posizioni_;
+    qint32 valore_ = 0;
+    int collisioni_ = 0;
+};
+
 // Appends `bufmmw` (its article code trimmed) to "mm" under the next value
 // of counter "mm". `appoggio` gets the key written, or "" when nothing could
 // be written (reported): the caller must then stop its posting.

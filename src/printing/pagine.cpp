@@ -25,6 +25,10 @@ void Pagine::aggiungi(const QString& riga) {
 }
 
 void Pagine::aggiungi(QString&& riga) {
+    // A line built by appending holds room for more: kept to the end of a
+    // report with its pages (a line for each of a shop's articles), it takes
+    // only its own characters.
+    if (riga.capacity() > riga.size()) riga.squeeze();
     pagine_.back() << std::move(riga);
     ++righe_;
 }

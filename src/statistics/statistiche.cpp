@@ -396,23 +396,44 @@ struct PostoData {
 };
 QByteArray chiavedata(const QString& data) { return data.left(8).toUtf8(); }
 
+// Whether a day's key comes before every key a day after `fine` can have:
+// `fine` in ASCII, and no longer than the key, orders the first 8 UTF-8 bytes
+// of any text after it at or past its own key, so a day whose key is below
+// that comes, in the order of key 2, before every movement dated after the
+// end.
+class PrimadellaFine {
+public:
+    explicit PrimadellaFine(const QString& fine)
+        : chiave_(chiavedata(fine)),
+          ascii_(fine.size() <= 8 && std::all_of(fine.begin(), fine.end(), [](QChar c) { return c.unicode() < 0x80; })) {}
+    bool operator()(const QByteArray& chiave) const { return ascii_ && chiave < chiave_; }
+
+private:
+    const QByteArray chiave_;
+    const bool ascii_;
+};
+
 // The rest of the count after `dopo`, as the walk of key 2 would go on: the
-// archive read once in its stored order (primary key), the movements of the
-// period kept, put in the order of key 2 (date, then primary key) and added
-// in it, so that every sum is the very double of the walk. The walk would
-// stop at the first movement in that order dated after `fine`: so do these.
+// archive read once in its stored order (primary key). The walk would stop
+// at the first movement in the order of key 2 (date, then primary key)
+// dated after `fine`: so do these. A movement of a day whose key comes
+// before every day after the end (PrimadellaFine) is added as it is read;
+// the few that share their key with the end are kept aside, put in the
+// order of key 2 and added up to where the walk stops. Each sum is exact at
+// its decimals (aggiungicifre), the same whatever the order of its
+// addends: the very double of the walk, with no memory of the movements.
 // False after a failed read (reported), the sums as the walk left them.
-bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreStatistica& cifre, qint64 riserva) {
+bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreStatistica& cifre,
+                     const QString& fine) {
     struct Contato {
         qint32 giorno, ordine, articolo, segno;
         double quantita, valore;
     };
     std::vector<int> relazione;        // of each day's key to dopo.data: -1, 0, 1 (2 not yet known)
+    std::vector<char> subito;          // each day's movements added as read
     std::vector<qint32> primofuori;    // each day's first movement dated after the end (-1 none)
     std::vector<Contato> contati;
-    // At most every record of the archive: space not reached is never
-    // touched, so never really taken.
-    contati.reserve(std::size_t(std::max<qint64>(riserva, 0)));
+    const PrimadellaFine primadellafine(fine);
     Conteggio::Movimento m;
     const std::string_view dopoprimaria(dopo.primaria.constData(), std::size_t(dopo.primaria.size()));
     bool letto = true;
@@ -429,11 +450,14 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
         const size_t giorno = size_t(m.giorno);
         if (relazione.size() <= giorno) {
             relazione.resize(conteggio.giorni.size(), 2);
+            subito.resize(conteggio.giorni.size(), 0);
             primofuori.resize(conteggio.giorni.size(), -1);
         }
         if (relazione[giorno] == 2) {
-            const int c = chiavedata(conteggio.giorni[giorno].data).compare(dopo.data);
+            const QByteArray chiave = chiavedata(conteggio.giorni[giorno].data);
+            const int c = chiave.compare(dopo.data);
             relazione[giorno] = c < 0 ? -1 : c > 0 ? 1 : 0;
+            subito[giorno] = primadellafine(chiave) ? 1 : 0;
         }
         if (relazione[giorno] < 0 ||
             (relazione[giorno] == 0 &&
@@ -443,7 +467,11 @@ bool contanellordine(const PostoData& dopo, Conteggio& conteggio, const CifreSta
             if (primofuori[giorno] < 0) primofuori[giorno] = questo;
             return true;
         }
-        if (m.segno != 0) contati.push_back({m.giorno, questo, conteggio.articolo(m), m.segno, m.quantita, m.valore});
+        if (m.segno == 0) return true;
+        if (subito[giorno])
+            conteggio.aggiungi(conteggio.articolo(m), m.segno, m.quantita, m.valore, cifre);
+        else
+            contati.push_back({m.giorno, questo, conteggio.articolo(m), m.segno, m.quantita, m.valore});
         return true;
     });
     if (stato == 0 && !letto) stato = 7;
@@ -527,7 +555,7 @@ bool contacifre(const QString& inizio, const QString& fine, const QString& clien
             // stored order.
             if (stato == 0 && letti >= passidata) {
                 const bool fatto = contanellordine(
-                    {chiavedata(conteggio.giorni[size_t(m.giorno)].data), primaria.toUtf8()}, conteggio, cifre, tutti);
+                    {chiavedata(conteggio.giorni[size_t(m.giorno)].data), primaria.toUtf8()}, conteggio, cifre, fine);
                 conteggio.riporta(cifre);
                 return fatto;
             }

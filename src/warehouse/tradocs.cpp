@@ -54,18 +54,38 @@ qint32 primolibero(qint32 hcorrente, qint16 tipo, qint32 numero, const std::set<
 }
 
 // An open record of the previous year the run carries (or recognises),
-// under its key there: as stored, and its carry field as the run marks it;
-// the key its copy takes in the working year; its number and date of the
-// kind carried. Never kept decoded: a document decoded whole is many times
-// its stored size, and is read only where its copy is made.
+// under its key there: the mark a recognised one gets (a carried one is
+// marked with the key of its copy), the key its copy takes in the working
+// year; its number and date of the kind carried. The record itself is not
+// kept: the run reads it again by its key, inside its transaction, where it
+// copies and where it marks it, a few hundred at a time, so that a year of
+// open documents takes the memory of their keys.
 struct Portato {
     QString chiave;
-    QByteArray dati;
-    QString campo;
+    QString segno;
     QString copia;
     QString numero;
     QString data;
 };
+
+// The stored records of `portati` from `inizio`, `quanti` of them, read
+// from the previous year's "xx" (`hprecedente`) by their keys into `dati`
+// (an empty one where a key is not found). False after a failed read,
+// reported at `posizione`.
+bool rileggi(qint32 hprecedente, const std::vector<Portato>& portati, std::size_t inizio, std::size_t quanti,
+             std::vector<QByteArray>& dati, qint16 posizione) {
+    std::vector<QString> chiavi;
+    chiavi.reserve(quanti);
+    for (std::size_t i = 0; i < quanti; ++i) chiavi.push_back(portati[inizio + i].chiave);
+    dati.assign(quanti, QByteArray());
+    std::size_t i = 0;
+    statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString& chiave, QByteArrayView letti) {
+        while (i < quanti && chiavi[i] != chiave) ++i;
+        if (i < quanti) dati[i] = letti.toByteArray();
+    });
+    erroriarchivi(5, 12, posizione);
+    return statoisam == 0;
+}
 
 // The stage numbers (its first twelve fields) of the stored document
 // `dati` into `d`, the record checked whole as decodifica checks it, the
@@ -77,6 +97,11 @@ bool stadi(QByteArrayView dati, recdocumento& d) {
     for (size_t k = 1; k <= 12; ++k) l.testo(d.numero[k]);
     return true;
 }
+
+bool giudicaaperti(std::vector<std::pair<QString, QByteArray>>& aperti, const Passaggio& p, const QStringList& corse,
+                   const QString& corsa, const CopieRiportate& copie, std::set<QString>& presi, bool porta,
+                   std::vector<Portato>& portati, qint32 hcorrente, bool anteriore,
+                   std::vector<Portato>& riconosciuti);
 
 // The open records of kind `p` in the previous year's "xx" (`hprecedente`)
 // that no earlier run marked `segno` and this run does not carry already
@@ -94,27 +119,43 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
     // The year's runs, read once for the walk.
     const QStringList corse = riportidellanno(ct);
     // The walk reads each record's stages and keeps, as stored, those whose
-    // stage is open; what they are judged by is read after it, side by side
-    // (each depends on its own record alone), and they are taken in the
-    // key's order. A record is decoded whole only where its copy stands
-    // here, or where its copy is made other than from its bytes.
+    // stage is open, a few hundred at a time; what they are judged by is
+    // read then, side by side (each depends on its own record alone), and
+    // they are taken in the key's order. A record is decoded whole only
+    // where its copy stands here, or where its copy is made other than from
+    // its bytes.
     std::vector<std::pair<QString, QByteArray>> aperti;
     const auto leggi = [&](qint16 operazione, const QString& cerca) {
         statoisam = VmxGetVista(hprecedente, p.chiave, operazione, cerca, trovata, chiave, dati);
         if (statoisam == 0 && !stadi(dati, bufxxr)) statoisam = 7;
     };
+    constexpr std::size_t gruppo = 512;
     // Records without a number of the kind stand first in its key.
     leggi(1, QStringLiteral("0"));
     if (statoisam == 1) leggi(2, QString());
     for (; statoisam == 0; leggi(2, QString())) {
         passo();
         if (documentosospeso(bufxxr, p.aperto)) aperti.emplace_back(chiave, dati.toByteArray());
+        if (aperti.size() < gruppo) continue;
+        if (!giudicaaperti(aperti, p, corse, corsa, copie, presi, porta, portati, hcorrente, anteriore, riconosciuti))
+            return false;
+        aperti.clear();
     }
     // Only the end of the key ends a walk that found everything.
     if (statoisam != 1) {
         erroriarchivi(5, 12, p.lettura);
         return false;
     }
+    return giudicaaperti(aperti, p, corse, corsa, copie, presi, porta, portati, hcorrente, anteriore, riconosciuti);
+}
+
+// The open records `aperti` (key and stored bytes) of raccoglitipo's walk
+// judged: each to carry into `portati`, to mark only into `riconosciuti`,
+// or left. False after a report.
+bool giudicaaperti(std::vector<std::pair<QString, QByteArray>>& aperti, const Passaggio& p, const QStringList& corse,
+                   const QString& corsa, const CopieRiportate& copie, std::set<QString>& presi, bool porta,
+                   std::vector<Portato>& portati, qint32 hcorrente, bool anteriore,
+                   std::vector<Portato>& riconosciuti) {
     struct Giudizio {
         bool letto = false;
         bool riportato = false;  // by an earlier run this year holds
@@ -161,26 +202,24 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
         if (g.riportato) continue;
         QString segno = g.segno;
         if (segno.isEmpty() && anteriore && segnodi(g.campo).isEmpty()) {
-            if (!decodifica(QByteArrayView(stored), bufxxr)) {
+            // Its own buffer: the walk's stages stand in the shared one.
+            thread_local recdocumento d;
+            if (!decodifica(QByteArrayView(stored), d)) {
                 statoisam = 7;
                 erroriarchivi(5, 12, p.lettura);
                 return false;
             }
-            if (copiaanteriore(hcorrente, bufxxr)) segno = segnoriporto(annolavoro, corsa);
+            if (copiaanteriore(hcorrente, d)) segno = segnoriporto(annolavoro, corsa);
         }
         if (segno.isEmpty() && !porta) continue;
         if (!presi.insert(chiaveaperto).second) continue;
-        if (segno.isEmpty()) {
-            portati.push_back({chiaveaperto, std::move(stored), g.campo, {}, g.numero, g.data});
-            continue;
-        }
-        riconosciuti.push_back({chiaveaperto, std::move(stored), g.campo, {}, g.numero, g.data});
-        impostasegno(riconosciuti.back().campo, segno);
+        (segno.isEmpty() ? portati : riconosciuti).push_back({chiaveaperto, segno, {}, g.numero, g.data});
     }
     return true;
 }
 
-// The records `portati` of kind `p` copied under the next values of counter
+// The records `portati` of kind `p`, read again from the previous year's
+// "xx" (`hprecedente`), copied under the next values of counter
 // "xx" into the working year's "xx" (`hcorrente`) under a number of their
 // kind that is free there, their figures turned from lire to euro when
 // `converti`. A copy whose number the working year holds takes the first
@@ -188,7 +227,8 @@ bool raccoglitipo(qint32 hprecedente, const Passaggio& p, const recesercizio& ct
 // theirs. The counter, whose lock the caller holds, is read once and
 // written once, at the value of the last copy. False after a report.
 // `sentito` is called as the copies are made and written.
-bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>& portati, bool converti,
+bool trasferiscitipo(qint32 hprecedente, qint32 hcorrente, const Passaggio& p, std::vector<Portato>& portati,
+                     bool converti,
                      const QString& corsa, std::vector<Rinumerazione>& rinumerati,
                      const std::function<void()>& sentito) {
     if (portati.empty()) return true;
@@ -208,8 +248,10 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
     std::vector<QString> rinumerato;
     std::vector<VmxRecord> records;
     std::vector<char> letti;
+    std::vector<QByteArray> dati;
     for (std::size_t inizio = 0; inizio < portati.size(); inizio += gruppo) {
         const std::size_t quanti = std::min(gruppo, portati.size() - inizio);
+        if (!rileggi(hprecedente, portati, inizio, quanti, dati, p.lettura)) return false;
         rinumerato.assign(quanti, QString());
         for (std::size_t i = 0; i < quanti; ++i) {
             const Portato& d = portati[inizio + i];
@@ -238,7 +280,7 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
         perognuno(quanti, [&](std::size_t i) {
             const Portato& d = portati[inizio + i];
             RecordScritto<recdocumento> scritto;
-            if (!scritto.leggi(QByteArrayView(d.dati))) return;
+            if (dati[i].isEmpty() || !scritto.leggi(QByteArrayView(dati[i]))) return;
             letti[i] = 1;
             // The copy is the working year's own: no mark of a carry-over,
             // only where it came from, its own fingerprint in it. One that
@@ -249,7 +291,7 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
                 return;
             }
             thread_local recdocumento originale;
-            decodifica(QByteArrayView(d.dati), originale);
+            decodifica(QByteArrayView(dati[i]), originale);
             recdocumento copia;
             copiadocumento(originale, copia);
             copia.riservato43.clear();
@@ -295,24 +337,34 @@ bool trasferiscitipo(qint32 hcorrente, const Passaggio& p, std::vector<Portato>&
 
 // Each record carried marked in the previous year's "xx" (`hprecedente`)
 // with run `corsa` and the key of its copy, in the run's transaction, and
-// each one recognised (no copy: its mark is set already): the old year
-// knows from the document itself that it lives in the working year now.
-// The mark is written into the record as stored, nothing else of it
-// changed: a few hundred records made side by side, then written in order.
-bool segnatrasferiti(qint32 hprecedente, std::vector<Portato>& portati, const QString& corsa, qint16 posizione,
-                     const std::function<void()>& sentito) {
+// each one recognised with the mark it was given: the old year knows from
+// the document itself that it lives in the working year now. The mark is
+// written into the record as stored (read again by its key), nothing else
+// of it changed: a few hundred records made side by side, then written in
+// order. `segnate` tells whether a mark names `corsa`.
+bool segnatrasferiti(qint32 hprecedente, const std::vector<Portato>& portati, const QString& corsa,
+                     qint16 posizione, const std::function<void()>& sentito, bool& segnate) {
     constexpr std::size_t gruppo = 256;
+    const int campo = numerodelcampo<recdocumento, &recdocumento::riservato43>();
     std::vector<VmxRecord> segnati;
-    std::vector<char> fatti;
+    std::vector<char> fatti, dellacorsa;
+    std::vector<QByteArray> dati;
     for (std::size_t inizio = 0; inizio < portati.size(); inizio += gruppo) {
         const std::size_t quanti = std::min(gruppo, portati.size() - inizio);
+        if (!rileggi(hprecedente, portati, inizio, quanti, dati, posizione)) return false;
         segnati.assign(quanti, VmxRecord{});
         fatti.assign(quanti, 0);
+        dellacorsa.assign(quanti, 0);
         perognuno(quanti, [&](std::size_t i) {
-            Portato& d = portati[inizio + i];
-            if (!d.copia.isEmpty()) impostasegno(d.campo, segnoriporto(annolavoro, corsa, d.copia));
-            fatti[i] = conilcampo<recdocumento>(d.dati, d.campo, segnati[i]);
+            const Portato& d = portati[inizio + i];
+            RecordScritto<recdocumento> scritto;
+            if (dati[i].isEmpty() || !scritto.leggi(QByteArrayView(dati[i]))) return;
+            QString carry = scritto.testo(campo);
+            impostasegno(carry, d.copia.isEmpty() ? d.segno : segnoriporto(annolavoro, corsa, d.copia));
+            dellacorsa[i] = segnatodallacorsa(carry, corsa) ? 1 : 0;
+            fatti[i] = conilcampo<recdocumento>(dati[i], carry, segnati[i]);
         }, sentito);
+        segnate = segnate || std::find(dellacorsa.begin(), dellacorsa.end(), 1) != dellacorsa.end();
         for (std::size_t i = 0; i < quanti; ++i) {
             statoisam = fatti[i] ? VmxPut(hprecedente, portati[inizio + i].chiave, segnati[i], 2) : qint16(7);
             if (statoisam != 0) {
@@ -447,6 +499,8 @@ std::optional<EsitoTrasferimento> bloccatrasferimento(BlocchiTrasferimento& bloc
 struct Raccolta {
     std::set<QString> presi;
     std::vector<Portato> conferme, ordini, riconosciuti;
+    // Whether a mark written names the run.
+    bool segnate = false;
 };
 
 // Inside the transaction: the kinds asked for collected, copied into the
@@ -474,11 +528,14 @@ bool portaesegna(const ArchiviTrasferimento& archivi, bool conferme, bool ordini
            ((!ordini && !anteriore) ||
             raccoglitipo(archivi.precedente, passaggioordini, esercizio, corsa, copie, r.presi, ordini, r.ordini,
                          passo, archivi.corrente, anteriore, r.riconosciuti)) &&
-           trasferiscitipo(archivi.corrente, passaggioconferme, r.conferme, converti, corsa, nuovi, sentito) &&
-           trasferiscitipo(archivi.corrente, passaggioordini, r.ordini, converti, corsa, nuovi, sentito) &&
-           segnatrasferiti(archivi.precedente, r.conferme, corsa, passaggioconferme.lettura, sentito) &&
-           segnatrasferiti(archivi.precedente, r.ordini, corsa, passaggioordini.lettura, sentito) &&
-           segnatrasferiti(archivi.precedente, r.riconosciuti, corsa, passaggioconferme.lettura, sentito);
+           trasferiscitipo(archivi.precedente, archivi.corrente, passaggioconferme, r.conferme, converti, corsa,
+                           nuovi, sentito) &&
+           trasferiscitipo(archivi.precedente, archivi.corrente, passaggioordini, r.ordini, converti, corsa, nuovi,
+                           sentito) &&
+           segnatrasferiti(archivi.precedente, r.conferme, corsa, passaggioconferme.lettura, sentito, r.segnate) &&
+           segnatrasferiti(archivi.precedente, r.ordini, corsa, passaggioordini.lettura, sentito, r.segnate) &&
+           segnatrasferiti(archivi.precedente, r.riconosciuti, corsa, passaggioconferme.lettura, sentito,
+                           r.segnate);
 }
 
 // The year records the run with what it carried (`scritto`, with run
@@ -487,10 +544,7 @@ bool portaesegna(const ArchiviTrasferimento& archivi, bool conferme, bool ordini
 bool registracorsa(const Raccolta& r, const recesercizio& esercizio, const recesercizio& scritto,
                    const QString& corsa) {
     bufctw = scritto;
-    const auto segnato = [&corsa](const Portato& d) { return segnatodallacorsa(d.campo, corsa); };
-    if (r.conferme.empty() && r.ordini.empty() &&
-        std::none_of(r.riconosciuti.begin(), r.riconosciuti.end(), segnato))
-        senzacorsa(bufctw, esercizio);
+    if (r.conferme.empty() && r.ordini.empty() && !r.segnate) senzacorsa(bufctw, esercizio);
     // "Run at least once", as before the runs could be repeated.
     bufctw.documentitrasferiti = QStringLiteral("n");
     statoisam = VmxPut(hct, recordesercizio, bufctw, 2);

@@ -281,73 +281,57 @@ EsitoNuovoAnno aprinuovoanno(const QString& anno, bool converti, const ui::Avanz
 
 namespace {
 
-// The unpaid deadlines carried into euro, invoice by invoice (number, date
-// and party): each converted, and what their
-// converted amounts miss of their lire sum converted goes on the one due
-// first (the first in key order among equal dates), where the deadline
-// schedule puts its remainder; so an invoice's carried deadlines add up to
-// what it still owes, converted. A deadline that names no invoice is
-// converted alone.
+// An unpaid deadline of the previous year the run deals with, known by its
+// key there: carried (`segno` empty), or only marked with `segno` (its copy
+// found in the working year already). The record itself is read again when
+// it is written: a run keeps the keys of a year's deadlines, not the
+// deadlines.
+struct DaRiportare {
+    QString chiave;
+    QString segno;
+};
+
+// Whether deadline `r` of the previous year is left to carry: unpaid, and
+// no run the working year holds (`corse`) carried it.
 template <class R>
-void scadenzeineuro(std::vector<R>& scadenze) {
-    std::map<std::tuple<QString, QString, QString>, std::vector<size_t>> fatture;
-    for (size_t i = 0; i < scadenze.size(); ++i) {
-        const R& s = scadenze[i];
-        if (s.numerofattura.trimmed().isEmpty() && s.datafattura.trimmed().isEmpty()) {
-            lireineuro(scadenze[i].importo);
-            continue;
-        }
-        fatture[{s.numerofattura, s.datafattura, s.intestatario}].push_back(i);
-    }
-    for (const auto& [fattura, rate] : fatture) {
-        Importo lire, euro;
-        size_t prima = rate.front();
-        for (size_t i : rate) {
-            lire = lire + Importo::dadouble(scadenze[i].importo);
-            euro = euro + Importo::dadouble(lireineuro(scadenze[i].importo));
-            if (scadenze[i].datascadenza < scadenze[prima].datascadenza) prima = i;
-        }
-        double totale = lire.adouble();
-        lireineuro(totale);
-        const Importo resto = Importo::dadouble(totale) - euro;
-        scadenze[prima].importo = (Importo::dadouble(scadenze[prima].importo) + resto).adouble();
-    }
+bool dariportare(const R& r, const QStringList& corse) {
+    return r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, corse);
 }
 
-// An unpaid deadline of the previous year the run marks, under its key
-// there: carried (`copia`, its place among the deadlines written), or its
-// mark set already (a copy found in the working year).
+// What a run does with the deadline `r` left to carry, under `chiave`: the
+// mark it only sets when its copy is here already (the previous year
+// restored from before the run that carried it, say), "" when it carries
+// it. Only its own copy: one another item left under the same key, or
+// another instalment alike, is no copy of it. With `anteriore`
+// (riportoanteriore) an unmarked deadline whose copy the working year
+// holds by the earlier version's rule (copiaanteriore) is only marked too.
 template <class R>
-struct DaSegnare {
-    QString chiave;
-    R r;
-    std::ptrdiff_t copia = -1;
-};
+QString segnosolo(const R& r, const QString& chiave, bool anteriore, const CopieRiportate& copie,
+                  const QString& corsa, const QStringList& corse) {
+    if (const CopiaRiportata* c = copiadi(copie, chiave, r, annolavoro, corse))
+        return segnoriporto(annolavoro, corsadellacopia(*c, corse, corsa), c->chiave);
+    const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
+    if (anteriore && segnodi(r.riservato10).isEmpty() && copiaanteriore(hcorrente, r))
+        return segnoriporto(annolavoro, corsa);
+    return {};
+}
 
 // The unpaid deadlines of the previous year's archive `hprecedente` not yet
 // carried into the working year (their mark names no run of it that record
-// "1" `ct` holds), in its key order, as the carry-over of run `corsa`
-// writes them, their origins still to be made (`aperte`), and each as it
-// stands there under its key (`originali`), to be marked. One whose copy the working
-// year holds already (`copie`, copieriportate) is only marked. The archive's
-// carry-over lock (chiaveriporto) is taken first and held to the end of the
-// run, so a payment that takes a deadline lock meanwhile is refused
-// (bloccascadenza); one that held a lock before is waited for, deadline by
-// deadline, and what the walk read is read again when anybody wrote the
-// archive since: a deadline paid in the old year before the commit is not
-// carried. The deadlines are not held to the commit: thousands of locks held
-// at once would make every lock of the file slow. False after a reported
-// failure; false with `statoisam` 3 and no report when a lock of the
-// archive stayed held elsewhere past the wait (the caller says so in words).
-//
-// With `anteriore` (riportoanteriore) the previous year was carried by the
-// earlier version: an unpaid deadline without the mark whose copy the
-// working year holds by that version's rule (copiaanteriore) is only
-// marked, not carried again.
+// "1" `ct` holds), in its key order, each with what the run does with it
+// (segnosolo), into `voci`. The archive's carry-over lock (chiaveriporto)
+// is taken first and held to the end of the run, so a payment that takes a
+// deadline lock meanwhile is refused (bloccascadenza); one that held a lock
+// before is waited for, deadline by deadline, and the choice is made again
+// on what the archive holds now when anybody wrote it since the walk. The
+// deadlines are not held to the commit: thousands of locks held at once
+// would make every lock of the file slow. False after a reported failure;
+// false with `statoisam` 3 and no report when a lock of the archive stayed
+// held elsewhere past the wait (the caller says so in words).
 template <class R>
 bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, const recesercizio& ct,
-              const QString& corsa, bool anteriore, const CopieRiportate& copie,
-              std::vector<R>& aperte, std::vector<DaSegnare<R>>& originali, const std::function<void()>& passo) {
+              const QString& corsa, bool anteriore, const CopieRiportate& copie, std::vector<DaRiportare>& voci,
+              const std::function<void()>& passo) {
     statoisam = bloccarecord(hprecedente, chiaveriporto);
     if (statoisam != 0) {
         if (statoisam != 3) erroriarchivi(5, archivio, posizionelettura);
@@ -356,34 +340,7 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     const quint32 versione = VmxVersione(hprecedente);
     // The year's runs, read once for the walk.
     const QStringList corse = riportidellanno(ct);
-    std::vector<QString> chiavi;
     R r;
-    const qint32 hcorrente = std::is_same_v<R, recscadenzafornitore> ? hsf : hsd;
-    auto aperta = [&r, &aperte, &originali, anteriore, hcorrente, &copie, &corsa, &corse](const QString& chiave) {
-        // Its copy is here already (the previous year restored from before
-        // the run that carried it, say): only marked, never carried twice.
-        // Only its own copy: one another item left under the same key, or
-        // another instalment alike, is no copy of it.
-        if (const CopiaRiportata* c = copiadi(copie, chiave, r, annolavoro, corse)) {
-            originali.push_back({chiave, r, -1});
-            impostasegno(originali.back().r.riservato10,
-                         segnoriporto(annolavoro, corsadellacopia(*c, corse, corsa), c->chiave));
-            return;
-        }
-        if (anteriore && segnodi(r.riservato10).isEmpty() && copiaanteriore(hcorrente, r)) {
-            originali.push_back({chiave, r, -1});
-            impostasegno(originali.back().r.riservato10, segnoriporto(annolavoro, corsa));
-            return;
-        }
-        R scritto;
-        copiascadenza(r, scritto);
-        // The mark of the document that wrote it names that year's
-        // registration: carried as it is, it never passes for one of the new
-        // year's documents.
-        scritto.riservato9 = r.riservato9;
-        originali.push_back({chiave, r, std::ptrdiff_t(aperte.size())});
-        aperte.push_back(std::move(scritto));
-    };
     bool leggibili = true;
     // In short reads: the deadlines found open are locked and marked under
     // the transaction below, so the walk needs no single moment, and a
@@ -395,9 +352,9 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
         if (!r.datapagamento.isEmpty()) return true;
         if (!decodifica(dati, r)) return leggibili = false;
         // Carried by an earlier run this year holds: it lives here already.
-        if (segnovalido(segnodi(r.riservato10), annolavoro, corse)) return true;
-        chiavi.push_back(QString::fromUtf8(primaria));
-        aperta(chiavi.back());
+        if (!dariportare(r, corse)) return true;
+        const QString chiave = QString::fromUtf8(primaria);
+        voci.push_back({chiave, segnosolo(r, chiave, anteriore, copie, corsa, corse)});
         return true;
     });
     if (statoisam == 0 && !leggibili) statoisam = 7;
@@ -408,9 +365,10 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     // Locked and released again a few hundred at a time: a lock each, in
     // key order, is one call for neighbouring keys.
     constexpr std::size_t gruppo = 512;
-    for (std::size_t inizio = 0; inizio < chiavi.size(); inizio += gruppo) {
-        const std::vector<QString> parte(chiavi.begin() + qsizetype(inizio),
-                                         chiavi.begin() + qsizetype(std::min(chiavi.size(), inizio + gruppo)));
+    std::vector<QString> parte;
+    for (std::size_t inizio = 0; inizio < voci.size(); inizio += gruppo) {
+        parte.clear();
+        for (std::size_t i = inizio; i < std::min(voci.size(), inizio + gruppo); ++i) parte.push_back(voci[i].chiave);
         std::size_t presi = 0;
         statoisam = bloccarecords(hprecedente, parte, presi);
         const qint16 stato = statoisam;
@@ -424,13 +382,15 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     if (versione != 0 && VmxVersione(hprecedente) == versione) return true;
     // Written meanwhile: what they hold now. A deadline paid or deleted since
     // the walk stays behind.
-    aperte.clear();
-    originali.clear();
+    std::vector<QString> chiavi;
+    chiavi.reserve(voci.size());
+    for (const DaRiportare& v : voci) chiavi.push_back(v.chiave);
+    voci.clear();
     statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString& chiave, QByteArrayView dati) {
         if (!decodifica(dati, r))
             leggibili = false;
-        else if (r.datapagamento.isEmpty() && !segnovalido(segnodi(r.riservato10), annolavoro, corse))
-            aperta(chiave);
+        else if (dariportare(r, corse))
+            voci.push_back({chiave, segnosolo(r, chiave, anteriore, copie, corsa, corse)});
     });
     if (statoisam == 0 && !leggibili) statoisam = 7;
     if (statoisam != 0) {
@@ -440,53 +400,150 @@ bool raccogli(qint32 hprecedente, qint16 archivio, qint16 posizionelettura, cons
     return true;
 }
 
-// One half of the carry-over: the deadlines raccogli gathered, each given
-// its origin (where it came from: its original's key and what that held)
-// and sealed, inserted into the open current archive under the next numbers
-// of its counter (inseriscinumerati, inside the caller's transaction); with
-// `converti`, in euro by scadenzeineuro. False after a reported failure. `sentito` is
-// called at each deadline sealed, written and marked: the run's window is
-// served while it writes.
-//
-// Each deadline carried is marked in the previous year's archive with run
-// `corsa` and the key of its copy (`hprecedente`, in the same transaction),
-// and so is each one found here already: the old year knows from the
-// deadline itself that it lives here now, and a later run passes it over. A
-// failed mark is reported as a read of that archive at `posizionelettura`.
+// The deadlines of `voci` from `inizio`, a pass's worth, read from the
+// previous year's archive `hprecedente` as it stands inside the run's
+// transaction: `trovata` gets each one still left to carry (dariportare)
+// with its place in `voci`; one paid or deleted since the walk stays
+// behind. False after a failed read, reported as a read of that archive at
+// `posizionelettura`. The next pass's start in `inizio`.
+template <class R, class F>
+bool leggipassata(qint32 hprecedente, const std::vector<DaRiportare>& voci, std::size_t& inizio,
+                  const QStringList& corse, qint16 archivio, qint16 posizionelettura, F trovata) {
+    constexpr std::size_t passata = 1024;
+    const std::size_t fine = std::min(voci.size(), inizio + passata);
+    std::vector<QString> chiavi;
+    chiavi.reserve(fine - inizio);
+    for (std::size_t i = inizio; i < fine; ++i) chiavi.push_back(voci[i].chiave);
+    std::size_t i = inizio;
+    bool leggibili = true;
+    R r;
+    statoisam = VmxGetChiavi(hprecedente, chiavi, [&](const QString& chiave, QByteArrayView dati) {
+        while (i < fine && voci[i].chiave != chiave) ++i;
+        if (!decodifica(dati, r))
+            leggibili = false;
+        else if (i < fine && dariportare(r, corse))
+            trovata(i, r);
+    });
+    inizio = fine;
+    if (statoisam == 0 && !leggibili) statoisam = 7;
+    if (statoisam == 0) return true;
+    erroriarchivi(5, archivio, posizionelettura);
+    return false;
+}
+
+// The invoices of the deadlines carried into euro (scadenzeineuro): what
+// the converted amounts of an invoice's deadlines miss of their lire sum
+// converted goes on the one due first (the first in key order among equal
+// dates), where the deadline schedule puts its remainder; so an invoice's
+// carried deadlines add up to what it still owes, converted. A deadline that
+// names no invoice is converted alone.
+struct Fattura {
+    Importo lire, euro;
+    QString prima, scadenza;  // the key and due date of the one due first
+};
+using FattureInEuro = std::map<std::tuple<QString, QString, QString>, Fattura>;
+
 template <class R>
-bool trasferiscimeta(qint32 hcorrente, std::vector<R>& aperte, const char* contatore,
+void aggiungiineuro(FattureInEuro& fatture, const QString& chiave, R s) {
+    if (s.numerofattura.trimmed().isEmpty() && s.datafattura.trimmed().isEmpty()) return;
+    Fattura& f = fatture[{s.numerofattura, s.datafattura, s.intestatario}];
+    f.lire = f.lire + Importo::dadouble(s.importo);
+    if (f.prima.isEmpty() || s.datascadenza < f.scadenza) {
+        f.prima = chiave;
+        f.scadenza = s.datascadenza;
+    }
+    f.euro = f.euro + Importo::dadouble(lireineuro(s.importo));
+}
+
+template <class R>
+void ineuro(const FattureInEuro& fatture, const QString& chiave, R& s) {
+    lireineuro(s.importo);
+    if (s.numerofattura.trimmed().isEmpty() && s.datafattura.trimmed().isEmpty()) return;
+    const auto f = fatture.find({s.numerofattura, s.datafattura, s.intestatario});
+    if (f == fatture.end() || f->second.prima != chiave) return;
+    double totale = f->second.lire.adouble();
+    lireineuro(totale);
+    s.importo = (Importo::dadouble(s.importo) + (Importo::dadouble(totale) - f->second.euro)).adouble();
+}
+
+// One half of the carry-over, inside the caller's transaction: the
+// deadlines raccogli chose, in passes of a thousand read again by their
+// keys, each carried one copied (copiascadenza), given its origin (where it
+// came from: its original's key and what that held) and sealed, inserted
+// into the open current archive under the next numbers of its counter
+// (NumerazioneInCorso), in euro when `converti`; and each one marked in the
+// previous year's archive (`hprecedente`): a carried one with run `corsa`
+// and the key of its copy, so the old year knows from the deadline itself
+// that it lives here now and a later run passes it over. `riportate` counts
+// the copies, `segnate` tells whether any mark names `corsa`. False after
+// a reported failure; a failed mark is reported as a read of that archive
+// at `posizionelettura`. `sentito` is called at each deadline sealed,
+// written and marked: the run's window is served while it writes.
+template <class R>
+bool trasferiscimeta(qint32 hcorrente, const std::vector<DaRiportare>& voci, const char* contatore,
                      const PosizioniNumerazione& posizioni, bool converti, qint32 hprecedente,
-                     std::vector<DaSegnare<R>>& originali, const QString& corsa, qint16 posizionelettura,
-                     const std::function<void()>& sentito) {
-    if (converti) scadenzeineuro(aperte);
-    std::vector<const DaSegnare<R>*> da(aperte.size());
-    for (const DaSegnare<R>& o : originali)
-        if (o.copia >= 0) da[size_t(o.copia)] = &o;
-    // Each copy as written, its own fingerprint in its origin: acted on in
-    // this year, it no longer matches. Each depends on its own deadline
-    // alone: made side by side.
-    std::vector<VmxRecord> records(aperte.size());
-    perognuno(aperte.size(), [&](std::size_t i) {
-        const DaSegnare<R>& o = *da[i];
-        impostaorigine(aperte[i].riservato10,
-                       origineriporto(o.chiave, improntariporto(o.r), corsa, improntavoce(o.r)));
-        records[i] = copiasuggellata(aperte[i]);
-    }, sentito);
-    std::vector<QString> copie;
-    if (!inseriscinumerati(hcorrente, QString::fromLatin1(contatore), records, posizioni, &copie, sentito))
-        return false;
-    for (auto& [chiave, r, copia] : originali) {
-        sentito();
-        // The mark names the copy too: an item carried on from there is
-        // followed to the year where it lives.
-        if (copia >= 0) impostasegno(r.riservato10, segnoriporto(annolavoro, corsa, copie[size_t(copia)]));
-        statoisam = VmxPut(hprecedente, chiave, r, 2);
-        if (statoisam != 0) {
-            erroriarchivi(4, posizioni.archivio, posizionelettura);
+                     const QStringList& corse, const QString& corsa, qint16 posizionelettura,
+                     const std::function<void()>& sentito, qint64& riportate, bool& segnate) {
+    const qint16 archivio = posizioni.archivio;
+    // In euro, the invoices' remainders first: a pass over what is carried.
+    FattureInEuro fatture;
+    for (std::size_t inizio = 0; converti && inizio < voci.size();)
+        if (!leggipassata<R>(hprecedente, voci, inizio, corse, archivio, posizionelettura,
+                             [&](std::size_t i, const R& r) {
+                                 if (voci[i].segno.isEmpty()) aggiungiineuro(fatture, voci[i].chiave, r);
+                             }))
             return false;
+    NumerazioneInCorso numerazione(hcorrente, QString::fromLatin1(contatore), posizioni);
+    if (!numerazione.apri()) return false;
+    struct Letta {
+        std::size_t voce;
+        R r;
+        R copia;
+        VmxRecord record;
+    };
+    std::vector<Letta> lette;
+    for (std::size_t inizio = 0; inizio < voci.size();) {
+        lette.clear();
+        if (!leggipassata<R>(hprecedente, voci, inizio, corse, archivio, posizionelettura,
+                             [&](std::size_t i, const R& r) { lette.push_back({i, r, R{}, {}}); }))
+            return false;
+        // Each copy as written, its own fingerprint in its origin: acted on
+        // in this year, it no longer matches. Each depends on its own
+        // deadline alone: made side by side.
+        perognuno(lette.size(), [&](std::size_t i) {
+            Letta& l = lette[i];
+            if (!voci[l.voce].segno.isEmpty()) return;
+            copiascadenza(l.r, l.copia);
+            // The mark of the document that wrote it names that year's
+            // registration: carried as it is, it never passes for one of
+            // the new year's documents.
+            l.copia.riservato9 = l.r.riservato9;
+            if (converti) ineuro(fatture, voci[l.voce].chiave, l.copia);
+            impostaorigine(l.copia.riservato10,
+                           origineriporto(voci[l.voce].chiave, improntariporto(l.r), corsa, improntavoce(l.r)));
+            l.record = copiasuggellata(l.copia);
+        }, sentito);
+        for (Letta& l : lette) {
+            sentito();
+            QString segno = voci[l.voce].segno;
+            if (segno.isEmpty()) {
+                QString copia;
+                if (!numerazione.inserisci(l.record, copia)) return false;
+                ++riportate;
+                // The mark names the copy too: an item carried on from
+                // there is followed to the year where it lives.
+                segno = segnoriporto(annolavoro, corsa, copia);
+            }
+            impostasegno(l.r.riservato10, segno);
+            segnate = segnate || segnatodallacorsa(l.r.riservato10, corsa);
+            statoisam = VmxPut(hprecedente, voci[l.voce].chiave, l.r, 2);
+            if (statoisam != 0) {
+                erroriarchivi(4, archivio, posizionelettura);
+                return false;
+            }
         }
     }
-    return true;
+    return numerazione.chiudi();
 }
 
 // A lock of the carry-over held at another workstation past the wait, in
@@ -572,13 +629,15 @@ struct ArchiviTrasferimento {
     }
 };
 
-// What the carry-over read to carry, in both halves: the copies to write
-// (raccogli's `aperte`) and the previous year's deadlines to mark.
+// What the carry-over read to carry, in both halves: the keys of the
+// previous year's deadlines to carry or mark (raccogli).
 struct Raccolta {
-    std::vector<recscadenzacliente> clienti;
-    std::vector<recscadenzafornitore> fornitori;
-    std::vector<DaSegnare<recscadenzacliente>> clientiprecedenti;
-    std::vector<DaSegnare<recscadenzafornitore>> fornitoriprecedenti;
+    std::vector<DaRiportare> clienti, fornitori;
+    // The working year's runs, as the walks read them.
+    QStringList corse;
+    // What the writes did: the copies written, whether a mark names the run.
+    qint64 riportate = 0;
+    bool segnate = false;
 };
 
 // The carry-over's progress: the walks over the previous year are the
@@ -615,10 +674,11 @@ std::optional<EsitoTrasferimento> leggidariportare(const ArchiviTrasferimento& a
         conteggio.avanzamento ? quantirecord(archivi.hsdprec) + quantirecord(archivi.hsfprec) : 0;
     const std::function<void()> passo = [&conteggio] { conteggio.passo(); };
     ui::avanza(conteggio.avanzamento, 0, conteggio.totale);
-    if (!raccogli(archivi.hsdprec, 17, 2221, esercizio, corsa, anteriore, copieclienti, raccolta.clienti,
-                  raccolta.clientiprecedenti, passo) ||
-        !raccogli(archivi.hsfprec, 19, 2226, esercizio, corsa, anteriore, copiefornitori, raccolta.fornitori,
-                  raccolta.fornitoriprecedenti, passo))
+    raccolta.corse = riportidellanno(esercizio);
+    if (!raccogli<recscadenzacliente>(archivi.hsdprec, 17, 2221, esercizio, corsa, anteriore, copieclienti,
+                                      raccolta.clienti, passo) ||
+        !raccogli<recscadenzafornitore>(archivi.hsfprec, 19, 2226, esercizio, corsa, anteriore, copiefornitori,
+                                        raccolta.fornitori, passo))
         return statoisam == 3 ? inuso(annoprecedente, rifiuto) : EsitoTrasferimento::fallito;
     return std::nullopt;
 }
@@ -667,18 +727,18 @@ bool scrivitrasferimento(const ArchiviTrasferimento& archivi, Raccolta& raccolta
     if (statoisam != 0) return false;
     // The writes hold the figures the walks reached, the window served.
     const std::function<void()> sentito = [&conteggio] { conteggio.sentito(); };
-    bool fatto = trasferiscimeta(hsd, raccolta.clienti, "scaclird", {2222, 2223, 17, 2224}, converti,
-                                 archivi.hsdprec, raccolta.clientiprecedenti, corsa, 2221, sentito) &&
-                 trasferiscimeta(hsf, raccolta.fornitori, "scafornrd", {2227, 2228, 19, 2229}, converti,
-                                 archivi.hsfprec, raccolta.fornitoriprecedenti, corsa, 2226, sentito);
+    bool fatto = trasferiscimeta<recscadenzacliente>(hsd, raccolta.clienti, "scaclird", {2222, 2223, 17, 2224},
+                                                     converti, archivi.hsdprec, raccolta.corse, corsa, 2221,
+                                                     sentito, raccolta.riportate, raccolta.segnate) &&
+                 trasferiscimeta<recscadenzafornitore>(hsf, raccolta.fornitori, "scafornrd",
+                                                       {2227, 2228, 19, 2229}, converti, archivi.hsfprec,
+                                                       raccolta.corse, corsa, 2226, sentito, raccolta.riportate,
+                                                       raccolta.segnate);
     if (fatto) {
         // The year records the run with what it carried; one that marked
         // nothing leaves the year's runs as they were.
         bufctw = scritto;
-        const auto segnata = [&corsa](const auto& d) { return segnatodallacorsa(d.r.riservato10, corsa); };
-        if (std::none_of(raccolta.clientiprecedenti.begin(), raccolta.clientiprecedenti.end(), segnata) &&
-            std::none_of(raccolta.fornitoriprecedenti.begin(), raccolta.fornitoriprecedenti.end(), segnata))
-            senzacorsa(bufctw, esercizio);
+        if (!raccolta.segnate) senzacorsa(bufctw, esercizio);
         // "Run at least once", as before the runs could be repeated.
         bufctw.scadenzetrasferite = QStringLiteral("n");
         statoisam = VmxPut(hct, uno, bufctw, 2);
@@ -731,6 +791,6 @@ EsitoTrasferimento trasferiscescadenze(const QString& annoprecedente, bool conve
     if (!scrivitrasferimento(archivi, raccolta, converti, corsa, esercizio, scritto, uno.uno, conteggio))
         return EsitoTrasferimento::fallito;
     ui::avanza(avanzamento, conteggio.totale, conteggio.totale);
-    if (riportate) *riportate = qint64(raccolta.clienti.size() + raccolta.fornitori.size());
+    if (riportate) *riportate = raccolta.riportate;
     return EsitoTrasferimento::trasferito;
 }

@@ -16,6 +16,7 @@
 #include "year_end/trapa.h"
 #include "archives/denaro.h"
 #include "archives/progressivi.h"
+#include "archives/riporti.h"
 #include "companies/manutenzioneprova.h"
 
 namespace {
@@ -416,6 +417,48 @@ TEST_F(Trasferimento, LeRateConvertiteSommanoIlDebitoConvertito) {
     EXPECT_EQ(portate, QStringList({"00000044 7 20030114 17,21", "00000045 7 20030213 17,22",
                                     "00000046 7 20030315 17,22", "00000047 8 20030213 17,21",
                                     "00000048 8 20030315 17,22"}));
+}
+
+// The run keeps the keys of what it carries and reads the deadlines again a
+// thousand at a time: an invoice whose instalments fall in two of those
+// passes still has its cent on the one due first (here the last one read),
+// and every deadline of every pass is carried once and marked.
+TEST_F(Trasferimento, LeRateDiUnaFatturaSommanoIlDebitoAncheFraDuePassate) {
+    for (int chiave = 4; chiave <= 1023; ++chiave)
+        metti(dirdati + "2002ABsd", QStringLiteral("%1").arg(chiave, 8, 10, QLatin1Char('0')),
+              scadenza<recscadenzacliente>(QStringLiteral("R%1").arg(chiave), 1000, ""));
+    const std::pair<const char*, double> rate[] = {{"20030315", 33333}, {"20030213", 33333}, {"20030114", 33334}};
+    int chiave = 1024;
+    for (const auto& [scade, importo] : rate) {
+        auto s = scadenzaprova<recscadenzacliente>("7", "20021215", "00051", importo, scade, "", "rd");
+        s.riservato9 = "200200000020";
+        metti(dirdati + "2002ABsd", QStringLiteral("%1").arg(chiave++, 8, 10, QLatin1Char('0')), s);
+    }
+    RisponditoreScriptato r;
+    Trapa w;
+    w.findChild<QCheckBox*>("Check1")->setChecked(true);
+    r.atteso(ui::informazione, "Trasferimento scadenzari", "Scadenze riportate: 1026");
+    clic(w, "Command1");
+    r.verifica();
+    QStringList fattura;
+    int riportate = 0;
+    for (const auto& l : tutti<recscadenzacliente>(nomearchivio("sd"))) {
+        if (l.record.numerofattura == "7")
+            fattura << l.record.datascadenza + " " + formattanumero(l.record.importo, "##0.00");
+        if (l.record.numerofattura.startsWith("R")) {
+            ++riportate;
+            EXPECT_EQ(formattanumero(l.record.importo, "##0.00"), "0,52") << qPrintable(l.record.numerofattura);
+        }
+    }
+    fattura.sort();
+    EXPECT_EQ(fattura, QStringList({"20030114 17,21", "20030213 17,22", "20030315 17,22"}));
+    EXPECT_EQ(riportate, 1020);
+    int segnate = 0;
+    for (const auto& l : tutti<recscadenzacliente>(dirdati + "2002ABsd"))
+        if (!segnodi(l.record.riservato10).isEmpty()) ++segnate;
+    // All but the one paid before the run.
+    EXPECT_EQ(segnate, 1025);
+    EXPECT_EQ(contatore("scaclird"), 41 + 1025);
 }
 
 TEST_F(Trasferimento, ImportiNonConvertitiSeNonRichiesto) {
