@@ -321,6 +321,24 @@ struct ZipAperto {
     }
 };
 
+// A zip opened for reading only when it is a regular file, and never
+// waiting: a pipe put under its name in a shared folder would hang the
+// open until somebody writes to it.
+zip_t* apriinlettura(const QString& filezip, int flag, int* zerr) {
+    const int fd = ::open(QFile::encodeName(filezip).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        *zerr = ZIP_ER_OPEN;
+        return nullptr;
+    }
+    // libzip reads through a copy of the descriptor and closes this one
+    // only once it opened the zip.
+    zip_t* z = zip_fdopen(fd, flag, zerr);
+    if (!z) ::close(fd);
+    return z;
+}
+
 // Links and other special files are never extracted.
 bool regolare(zip_t* z, zip_uint64_t i) {
     zip_uint8_t sistema = 0;
@@ -447,7 +465,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
     };
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
     if (!za.z) return fallito(codicezip::altro, codicezip::nonleggibile);
     const QString destinazione = QDir::cleanPath(QDir(e.destinazione).absolutePath());
     if (!QFileInfo(destinazione).isDir()) return fallito(codicezip::scrittura);
@@ -584,7 +602,7 @@ QStringList vocizip(const QString& filezip) {
     QStringList out;
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY, &zerr);
     if (!za.z) return out;
     const zip_int64_t n = zip_get_num_entries(za.z, 0);
     for (zip_int64_t i = 0; i < n; ++i) out << QString::fromUtf8(zip_get_name(za.z, zip_uint64_t(i), 0));
@@ -594,7 +612,7 @@ QStringList vocizip(const QString& filezip) {
 QString commentozip(const QString& filezip) {
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY, &zerr);
     if (!za.z) return {};
     int lunghezza = 0;
     const char* c = zip_get_archive_comment(za.z, &lunghezza, ZIP_FL_ENC_GUESS);
@@ -604,7 +622,7 @@ QString commentozip(const QString& filezip) {
 QByteArray improntazip(const QString& filezip) {
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY, &zerr);
     if (!za.z) return {};
     QCryptographicHash h(QCryptographicHash::Sha1);
     int lunghezza = 0;
