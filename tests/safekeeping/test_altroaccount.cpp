@@ -283,8 +283,8 @@ TEST_F(AltroAccount, UnAvanzoCheDiventaCollegamentiNonToccaLaCartellaDeiDati) {
             EXPECT_EQ(st.st_uid, kOspite);
             EXPECT_EQ(QDir(c).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 3000);
         }
-        ASSERT_TRUE(QDir(trappole[0]).removeRecursively());
-        ASSERT_TRUE(QDir(trappole[1]).removeRecursively());
+        ASSERT_TRUE(rimuovialbero(trappole[0], false));
+        ASSERT_TRUE(rimuovialbero(trappole[1], false));
         QFile::remove(zip);
     }
 }
@@ -350,6 +350,24 @@ TEST_F(AltroAccount, NullaDiPiantatoNellaCartellaCondivisaESeguitoSostituitoOAtt
                 EXPECT_EQ(f.readAll(), "dell'ospite");
             }
             EXPECT_EQ(contenuto(dati), prima);
+            // Nothing else of the shop's account left in the shared folder.
+            QStringList restano = QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+            restano.removeAll(nome);
+            restano.removeAll("bk.zip");
+            restano.removeAll("vesko-" + QString::number(kNegozio));
+            // With its own folder's name taken, the guide's private folder
+            // of a process that ended without its clean-up (a kill) stays,
+            // closed, for the system's cleaning.
+            for (const QString& r : QStringList(restano)) {
+                struct stat st;
+                if (r.startsWith("vesko-guida-") && nome == "vesko-" + QString::number(kNegozio) &&
+                    lstat(nat(tmp + "/" + r).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                    (st.st_mode & 07777) == 0700 && st.st_uid == kNegozio) {
+                    restano.removeAll(r);
+                    rimuovialbero(tmp + "/" + r, false);
+                }
+            }
+            EXPECT_EQ(restano.join(' ').toStdString(), "");
             ASSERT_TRUE(QFile::remove(p));
             QFile::remove(zip);
         }

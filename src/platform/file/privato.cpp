@@ -236,11 +236,9 @@ LavoroPrivato::LavoroPrivato(const char* etichetta) {
 
 LavoroPrivato::~LavoroPrivato() {
     if (cartella_.isEmpty()) return;
+    for (const QString& a : accanto_) rimuovinotata(a);
     rimuovialbero(cartella_, true);
     if (!propria_) return;
-    // What it noted elsewhere, read back from the lock file: the same list
-    // the cleaning of a killed work reads.
-    rimuovinotate(fd_);
     ::unlink(percorsonativo(blocco_).constData());
     ::close(fd_);
 }
@@ -255,7 +253,10 @@ QString LavoroPrivato::cartellaaccanto(const QString& genitore, const QString& i
             const off_t fine = ::lseek(fd_, 0, SEEK_END);
             if (fine < 0 || ::pwrite(fd_, riga.constData(), size_t(riga.size()), fine) != riga.size()) return {};
         }
-        if (::mkdir(percorsonativo(n).constData(), 0700) == 0) return n;
+        if (::mkdir(percorsonativo(n).constData(), 0700) == 0) {
+            accanto_ << n;
+            return n;
+        }
         if (errno != EEXIST) return {};
     }
     return {};

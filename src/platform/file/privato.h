@@ -22,6 +22,7 @@
 // its own (mkdtemp).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The account's own folder in the system's temporary folder, made when
 // missing; "" when it cannot be had (see above).
@@ -75,6 +76,7 @@ private:
     int fd_ = -1;  // the lock file, held
     QString cartella_;
     QString blocco_;
+    QStringList accanto_;  // the folders made by cartellaaccanto
     bool propria_ = false;
 };
 
