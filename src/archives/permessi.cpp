@@ -44,6 +44,12 @@ QString permessi(mode_t m) {
     return s;
 }
 
+// A path as a listing shows it: owner, group, modes.
+QString rigamodi(const QString& comeelencato, const struct stat& st) {
+    return comeelencato + QStringLiteral(": proprietario ") + nomeutente(st.st_uid) + QStringLiteral(", gruppo ") +
+           nomegruppo(st.st_gid) + QStringLiteral(", permessi ") + permessi(st.st_mode);
+}
+
 // Why a path cannot be written: its modes, an immutable file, a read-only
 // mount.
 enum class Causa { modi, immutabile, solalettura, condivisione };
@@ -60,8 +66,17 @@ QString rigavietata(const QString& percorso, int accesso, const QString& comeele
     causa = e == EROFS ? Causa::solalettura : e == EPERM ? Causa::immutabile : Causa::modi;
     if (causa == Causa::solalettura) return comeelencato + QStringLiteral(": file system montato in sola lettura");
     if (causa == Causa::immutabile) return comeelencato + QStringLiteral(": file immutabile (attributo i)");
-    return comeelencato + QStringLiteral(": proprietario ") + nomeutente(st.st_uid) + QStringLiteral(", gruppo ") +
-           nomegruppo(st.st_gid) + QStringLiteral(", permessi ") + permessi(st.st_mode);
+    return rigamodi(comeelencato, st);
+}
+
+// A folder of many archives lists them all: the first few say what is
+// wrong.
+void accorcia(QStringList& righe) {
+    constexpr qsizetype elencate = 10;
+    if (righe.size() <= elencate) return;
+    const qsizetype altri = righe.size() - elencate;
+    righe = righe.mid(0, elencate);
+    righe << QStringLiteral("... e altri %1 file").arg(altri);
 }
 
 // Whether a file can really be made in `cartella`: a network share given
@@ -137,14 +152,7 @@ QString rifiutoscrittura(const QStringList& file, const QString& cartella) {
         if (radice.isEmpty()) radice = QFileInfo(assoluto).absolutePath();
     }
     if (righe.isEmpty()) return {};
-    // A folder of many archives made by another account lists them all:
-    // the first few say what is wrong.
-    constexpr qsizetype elencate = 10;
-    if (righe.size() > elencate) {
-        const qsizetype altri = righe.size() - elencate;
-        righe = righe.mid(0, elencate);
-        righe << QStringLiteral("... e altri %1 file").arg(altri);
-    }
+    accorcia(righe);
     QString t = QStringLiteral("L'utente ") + nomeutente(::geteuid()) +
                 QStringLiteral(" non ha il permesso di scrivere:\n") + righe.join(QLatin1Char('\n')) +
                 QStringLiteral("\nNon è stato modificato nulla. ");
@@ -177,4 +185,34 @@ bool scritturaconsentita(const QStringList& file, const QString& cartella) {
     ui::beep();
     ui::messaggio(rifiuto, ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
     return false;
+}
+
+QString avvisolettura(const QString& cartella) {
+    const QString c = QDir(cartella).absolutePath();
+    // Every account reaches the folder only through folders it may enter.
+    for (QString d = c;; d = QFileInfo(d).absolutePath()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(d).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return {};
+        if (d == QLatin1String("/")) break;
+    }
+    QStringList righe;
+    for (const QString& f : filedellacartella(c)) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(f).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IROTH))
+            righe << rigamodi(QFileInfo(f).absoluteFilePath(), st);
+    }
+    if (righe.isEmpty()) return {};
+    accorcia(righe);
+    struct stat st;
+    if (::stat(QFile::encodeName(c).constData(), &st) == 0)
+        righe.prepend(rigamodi(c + QStringLiteral("/ (cartella)"), st));
+    return QStringLiteral("Gli archivi della cartella dei dati possono essere letti da ogni utente di questo "
+                          "computer:\n") +
+           righe.join(QLatin1Char('\n')) +
+           QStringLiteral("\nPer chiuderli a chi non fa parte del gruppo del negozio, chi amministra il computer "
+                          "deve togliere agli altri utenti ogni permesso (chmod -R o-rwx ") +
+           c +
+           QStringLiteral("); una cartella condivisa da un gruppo ha i permessi 2770 (chmod 2770 ") + c +
+           QStringLiteral("): vi entrano solo il proprietario e gli utenti del gruppo, e ogni file creato dentro "
+                          "prende il gruppo della cartella");
 }

@@ -23,3 +23,9 @@ QString rifiutoscrittura(const QStringList& file, const QString& cartella = {});
 // The same told to the user (a beep and the refusal): true when nothing is
 // refused.
 bool scritturaconsentita(const QStringList& file, const QString& cartella = {});
+
+// "" unless the archives of `cartella` can be read by every account of the
+// computer (the folder and those above it open to all, an archive's file
+// readable by all). Else the warning: the folder and those files with their
+// owner, group and modes, and the command that closes them.
+QString avvisolettura(const QString& cartella);

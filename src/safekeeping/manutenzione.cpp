@@ -1,6 +1,7 @@
 #include "safekeeping/manutenzione.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -8,10 +9,13 @@
 #include <array>
 #include <cerrno>
 
+#include <sys/stat.h>
+
 #include "archives/archivi.h"
 #include "archives/variabili.h"
 #include "companies/lavoriarchivi.h"
 #include "platform/file/filecartella.h"
+#include "platform/file/privato.h"
 #include "platform/isam/postazioni.h"
 
 namespace {
@@ -77,18 +81,12 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere) {
 
 namespace {
 
-// The stem of the copies' folder in the system's temporary folder, which
-// other programs share.
-const QString inizio = QStringLiteral("vesko-backup");
-
-// Where the snapshot's copies go: the system's temporary folder when it has
-// room for them, else beside the zip.
-QString vicinocopie(const QString& filezip, const std::vector<VoceZip>& voci) {
+// Whether the folder `cartella` has room for the copies of `voci`.
+bool spazioperlecopie(const QString& cartella, const std::vector<VoceZip>& voci) {
     qint64 serve = 64 << 20;
     for (const VoceZip& v : voci) serve += QFileInfo(v.file).size() + QFileInfo(v.file).size() / 8;
-    const QStorageInfo tmp(QDir::tempPath());
-    if (tmp.isValid() && tmp.bytesAvailable() > serve) return QDir::tempPath() + QLatin1Char('/') + inizio;
-    return filezip;
+    const QStorageInfo i(cartella);
+    return i.isValid() && i.bytesAvailable() > serve;
 }
 
 // Why the archive `file` could not be copied (a status of the archive
@@ -131,33 +129,38 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
     }
     // Super-journals of postings killed before they used them.
     VmxPulisciCartella(QDir::cleanPath(dirdati));
-    // What a backup killed mid-way left behind.
-    const QString cartellazip = QFileInfo(filezip).absolutePath();
-    pulisciavanzi(cartellazip, "parziale");
-    pulisciavanzi(cartellazip, "copie");
-    pulisciavanzi(QDir::tempPath(), "copie", inizio);
+    // What a backup of this account killed mid-way left behind: only in
+    // its own folder, and the private folders it noted beside the zip.
+    pulisciprivati();
     if (voci.empty()) return scrivizip(filezip, voci, eventi, {}, commento);
 
     // All the archives as one snapshot first, so that a posting written
     // meanwhile is in the backup whole or not at all; then the zip of it.
-    const Temporanei copie(vicinocopie(filezip, voci), "copie");
-    if (!copie.valido() || !QDir().mkdir(copie.nome())) return codicezip::scrittura;
-    struct Rimuovi {
-        QString cartella;
-        ~Rimuovi() { QDir(cartella).removeRecursively(); }
-    } rimuovi{copie.nome()};
+    // Nothing of it can be read by another account: the copies go to this
+    // account's private work folder in the temporary folder, or where that
+    // has no room to a private folder beside the zip, which the zip is
+    // written in too (see platform/file/privato.h).
+    LavoroPrivato privato("backup");
+    if (!privato.valido()) return codicezip::scrittura;
+    const QFileInfo zip(filezip);
+    const QString accanto = privato.cartellaaccanto(zip.absolutePath(), zip.fileName() + QStringLiteral(".parziale-"));
+    if (accanto.isEmpty()) return codicezip::scrittura;
+    QString copie = privato.cartella();
+    if (!spazioperlecopie(copie, voci)) {
+        copie = accanto + QStringLiteral("/copie");
+        if (::mkdir(QFile::encodeName(copie).constData(), 0700) != 0) return codicezip::scrittura;
+    }
     std::vector<QString> archivi;
     for (const VoceZip& v : voci) archivi.push_back(v.file);
     // Every refusal names the file and why.
     QString fallito;
-    if (const qint16 stato = VmxIstantanea(archivi, copie.nome(), &fallito)) {
+    if (const qint16 stato = VmxIstantanea(archivi, copie, &fallito)) {
         if (rifiuto) *rifiuto = testononletto(fallito, causacopia(stato));
         return codicezip::lettura;
     }
-    LetturaVoce lettura{[&](const VoceZip& v) { return copie.nome() + QLatin1Char('/') + QFileInfo(v.file).fileName(); },
-                        {}};
+    LetturaVoce lettura{[&](const VoceZip& v) { return copie + QLatin1Char('/') + QFileInfo(v.file).fileName(); }, {}};
     VoceNonLetta nonletta;
-    const qint16 esito = scrivizip(filezip, voci, eventi, lettura, commento, &nonletta);
+    const qint16 esito = scrivizip(filezip, voci, eventi, lettura, commento, &nonletta, accanto);
     if ((esito == codicezip::lettura || esito == codicezip::apertura) && rifiuto)
         *rifiuto = testononletto(nonletta.file, testoerrore(nonletta.errore));
     return esito;

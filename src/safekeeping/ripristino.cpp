@@ -22,6 +22,7 @@
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
+#include "platform/file/privato.h"
 #include "shell/registro.h"
 
 ContenutoBackup contenutobackup(const QString& filezip) {
@@ -230,7 +231,7 @@ PianoRipristino contenutoripristino(const QString& filezip, const QString& desti
 }
 
 ComuniAParte::~ComuniAParte() {
-    if (!rimuovere.isEmpty()) QDir(rimuovere).removeRecursively();
+    if (!rimuovere.isEmpty()) rimuovialbero(rimuovere, false);
 }
 
 bool estraiaparte(const QString& filezip, const PianoRipristino& piano, const EventiZip& eventi, ComuniAParte& aparte,

@@ -30,6 +30,7 @@
 #include "archives/archivi.h"
 #include "archives/moneta.h"
 #include "archives/permessi.h"
+#include "platform/file/privato.h"
 #include "archives/variabili.h"
 #include "platform/file/filecartella.h"
 #include "platform/controls/barracontrolli.h"
@@ -400,6 +401,12 @@ bool MDIForm1::avvio() {
         fatale(rifiuto);
         return false;
     }
+    // Archives every account of the computer can read: said, with the
+    // command that closes them; the work goes on.
+    if (const QString avviso = avvisolettura(dirdati); !avviso.isEmpty())
+        ui::messaggio(avviso, ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
+    // What this account's works killed half-way left in its private folder.
+    pulisciprivati();
     // Present in the folder from now on; another workstation that the share
     // does not keep apart from this one is found meanwhile, and said at once.
     VmxAvvisoPostazioni([](const QString& testo) {

@@ -22,6 +22,7 @@
 #include "archives/riporti.h"
 #include "archives/scadenze.h"
 #include "archives/variabili.h"
+#include "platform/file/privato.h"
 
 template <class R>
 bool prossimorecord(qint32 handle, R& buffer, QString& chiave, qint16 archivio, qint16 posizione, int tentativi) {
@@ -203,7 +204,7 @@ bool pubblica(const PianoCreazione& piano, const QString& anno, const QString& c
 // Takes away the folder of an opening and every archive in it.
 void sgombera(const QString& cartella) {
     for (const QString& a : VmxArchivi(cartella)) VmxKill(a);
-    QDir(cartella).removeRecursively();
+    rimuovialbero(cartella, false);
 }
 
 }  // namespace

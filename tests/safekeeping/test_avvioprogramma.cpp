@@ -19,6 +19,7 @@
 #include "safekeeping/manutenzione.h"
 #include "safekeeping/registra.h"
 #include "archives/archivi.h"
+#include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
@@ -93,6 +94,34 @@ TEST_F(AvvioProgramma, SenzaContoRicaviLAvvioAvverte) {
     ASSERT_EQ(VmxPut(h, "1", p, 0), 0);
     VmxClose(h);
     avviaconlascelta(true, "");
+}
+
+// A data folder every account of the computer may enter, with archives
+// every account may read: start-up says so first, naming the folder and the
+// command that closes them, then goes on to the company choice.
+TEST_F(AvvioProgramma, GliArchiviLeggibiliDaTuttiSonoDettiAllAvvio) {
+    ASSERT_EQ(chmod(QFile::encodeName(dati.path()).constData(), 0755), 0);
+    for (const QString& f : QDir(dati.path()).entryList({"*.isd"}, QDir::Files))
+        ASSERT_EQ(chmod(QFile::encodeName(dati.path() + '/' + f).constData(), 0644), 0);
+    const QString c = QDir(dati.path()).absolutePath();
+    const QString avviso = avvisolettura(dati.path() + "/");
+    EXPECT_TRUE(avviso.startsWith("Gli archivi della cartella dei dati possono essere letti da ogni utente di questo "
+                                  "computer:\n" +
+                                  c + "/ (cartella): "))
+        << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains("(chmod -R o-rwx " + c + "); una cartella condivisa da un gruppo ha i permessi 2770"))
+        << avviso.toStdString();
+    QTimer::singleShot(0, [&] {
+        auto* scelta = qobject_cast<QDialog*>(finestracaricata("SCELTA"));
+        ASSERT_NE(scelta, nullptr);
+        QTest::mouseClick(scelta->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    RisponditoreScriptato r;
+    r.atteso(ui::esclamazione, "Vesko", avviso);
+    MDIForm1 f;
+    ASSERT_TRUE(f.avvio());
+    r.verifica();
+    EXPECT_EQ(codazienda, "AB");
 }
 
 TEST_F(AvvioProgramma, SceltaChiusaTerminaSubito) {

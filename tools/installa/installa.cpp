@@ -24,6 +24,7 @@
 #include "companies/installazione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/file/privato.h"
 #include "printing/modulipronti.h"
 
 namespace {
@@ -298,7 +299,7 @@ int installa(const QString& argomento, QTextStream& testo) {
     if (inuso)
         *uscita << "La cartella contiene già il registro delle aziende: nessuna azienda e nessun anno creati\n";
     // What is left aside is a stopped run's, all built again above.
-    if (!conto.errori) QDir(cartellainstallazione(cartella)).removeRecursively();
+    if (!conto.errori) rimuovialbero(cartellainstallazione(cartella), false);
 
     if (conto.errori) {
         *uscita << "Installazione incompleta in " << cartella << "\n";

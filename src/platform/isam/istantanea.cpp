@@ -161,7 +161,8 @@ namespace isam {
 // that differ are written, so a file that moved by a few pages holds its
 // lock for about one reading of it. Read through SQLite's own file handle:
 // opening and closing the data file apart would drop this process's locks
-// on it. A working copy (zipped or checked, then removed): not synced.
+// on it. A working copy (zipped or checked, then removed): not synced, and
+// made 0600, this account's alone, whatever folder it is put in.
 qint16 copiaintera(sqlite3* db, const QString& copia) {
     sqlite3_file* f = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
@@ -171,7 +172,7 @@ qint16 copiaintera(sqlite3* db, const QString& copia) {
     const QByteArray nome = QFile::encodeName(copia);
     int fd = ::open(nome.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     const bool nuova = fd < 0;
-    if (nuova) fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (nuova) fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return statodaerrno(errno);
     constexpr std::size_t kPezzo = std::size_t(4) << 20, kParte = std::size_t(64) << 10;
     std::vector<char> pezzo(kPezzo), vecchio(nuova ? 0 : kPezzo);

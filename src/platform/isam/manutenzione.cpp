@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "platform/file/filecartella.h"
 #include "platform/isam/giornali.h"
 #include "platform/isam/guasti.h"
+#include "platform/file/privato.h"
 #include "platform/isam/interno.h"
 #include "platform/isam/isam.h"
 #include "platform/isam/pagine.h"
@@ -347,14 +347,9 @@ QString giaconservatocome(const QString& file, const QString& nome) {
     return {};
 }
 
-// A folder a repair stopped half-way left, gone (a link in its place is
-// removed, never followed).
-void sgombra(const QString& cartella) {
-    if (QFileInfo(cartella).isSymLink())
-        QFile::remove(cartella);
-    else
-        QDir(cartella).removeRecursively();
-}
+// A folder a repair stopped half-way left, gone (a link in its place or in
+// it is removed, never followed).
+void sgombra(const QString& cartella) { rimuovialbero(cartella, false); }
 
 bool presente(const QString& file) {
     const QFileInfo f(file);
@@ -529,15 +524,15 @@ namespace {
 // place, byte for byte. nullptr where no copy can be had (a file too damaged
 // to take the read, no room for it beside the system's temporary files):
 // the file is then checked in place.
-sqlite3* istantaneadi(sqlite3* db, const QTemporaryDir& cartella) {
-    if (!cartella.isValid()) return nullptr;
+sqlite3* istantaneadi(sqlite3* db, const LavoroPrivato& cartella) {
+    if (!cartella.valido()) return nullptr;
     sqlite3_file* f = nullptr;
     sqlite3_int64 dimensione = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
         f->pMethods->xFileSize(f, &dimensione) != SQLITE_OK ||
-        QStorageInfo(cartella.path()).bytesAvailable() < 2 * dimensione + (qint64(64) << 20))
+        QStorageInfo(cartella.cartella()).bytesAvailable() < 2 * dimensione + (qint64(64) << 20))
         return nullptr;
-    const QString copia = cartella.filePath(QStringLiteral("verifica.isd"));
+    const QString copia = cartella.cartella() + QStringLiteral("/verifica.isd");
     if (sqlite3_exec(db, "BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return nullptr;
@@ -618,7 +613,8 @@ qint16 VTVal(const QString& archivio, QString& messaggio, qint32, qint32& risult
         messaggio = note + (stato == 14 ? QStringLiteral("File danneggiato Grp=2,") : QStringLiteral("Archivio non apribile,"));
         return stato;
     }
-    QTemporaryDir cartella;
+    // In a private folder of this account: nobody else reads the copy.
+    const LavoroPrivato cartella("verifica");
     if (sqlite3* copia = istantaneadi(db, cartella)) {
         sqlite3_close_v2(db);
         db = copia;

@@ -20,13 +20,14 @@
 #include <QTranslator>
 #include <QPrintDialog>
 #include <QProcess>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <functional>
 
+#include "platform/file/privato.h"
 #include "platform/ui/ui.h"
 
 namespace ui {
@@ -268,17 +269,25 @@ QUrl indirizzoguida(const QString& file, const QString& argomento) {
     indirizzo.setFragment(argomento);
     // Some launchers (xdg-open outside a desktop session among them) drop
     // the "#topic" of a file's address: a small page of our own, whose name
-    // holds the topic, takes the browser on to it.
+    // holds the topic, takes the browser on to it. It is made under a name
+    // of its own choosing (never one another account could put a link
+    // under) in this process's private folder, which goes with the program.
+    static const LavoroPrivato cartella("guida");
+    if (!cartella.valido()) return indirizzo;
     QString nome;
     for (QChar c : argomento) nome += c.isLetterOrNumber() || c == QLatin1Char('-') ? c : QLatin1Char('_');
-    QSaveFile pagina(QDir::tempPath() + QStringLiteral("/vesko-guida-") + nome + QStringLiteral(".html"));
+    QTemporaryFile pagina(cartella.cartella() + QStringLiteral("/guida-") + nome + QStringLiteral("-XXXXXX.html"));
+    pagina.setAutoRemove(false);
     const QString destinazione = QString::fromLatin1(indirizzo.toEncoded()).toHtmlEscaped();
     const QString testo = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
                                          "<meta http-equiv=\"refresh\" content=\"0; url=%1\">"
                                          "<title>Guida di Vesko</title></head>\n"
                                          "<body><a href=\"%1\">Guida di Vesko</a></body></html>\n")
                               .arg(destinazione);
-    if (!pagina.open(QIODevice::WriteOnly) || pagina.write(testo.toUtf8()) < 0 || !pagina.commit()) return indirizzo;
+    if (!pagina.open() || pagina.write(testo.toUtf8()) < 0 || !pagina.flush()) {
+        pagina.remove();
+        return indirizzo;
+    }
     return QUrl::fromLocalFile(pagina.fileName());
 }
 

@@ -240,8 +240,10 @@ void apriindirizzo(const QString& url);
 // one is given; else at its start.
 void apriguida(const QString& file, const QString& argomento = {});
 // The address apriguida hands the browser: the file's, or for a topic a page
-// in the temporary folder that leads on to the file at the topic (the file's
-// own address with the topic when that page cannot be written).
+// that leads on to the file at the topic, "guida-<topic>-<6 characters>.html"
+// (0600) in the program's private folder of the temporary folder (see
+// platform/file/privato.h), removed with it when the program ends (the
+// file's own address with the topic when that page cannot be written).
 QUrl indirizzoguida(const QString& file, const QString& argomento);
 
 // The program speaks Italian: numbers, dates and the first day of the week

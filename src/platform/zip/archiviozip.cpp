@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include "platform/file/filecartella.h"
+#include "platform/file/privato.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -191,47 +192,58 @@ void pulisciavanzi(const QString& cartella, const char* etichetta, const QString
         const auto m = forma.match(n);
         if (m.hasMatch()) gruppi[m.captured(1)] << n;
     }
+    if (gruppi.empty()) return;
+    // Every name taken and removed in the folder as opened now: a folder
+    // among them is emptied through descriptors, never through a link.
+    const int c = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (c < 0) return;
     for (const auto& [nome, voci] : gruppi) {
         // The lock file comes first and goes last: with none, the work ended
-        // or died and nobody uses what is left.
-        const QString b = d.filePath(filebloccato(nome));
-        int fd = aprifile(b, O_RDWR);
-        // One another user account's work left, which this one may not
-        // write: a shared lock tells as well that no live process holds it.
-        short tipo = F_WRLCK;
-        if (fd < 0 && errno == EACCES) {
-            fd = aprifile(b, O_RDONLY);
-            tipo = F_RDLCK;
-        }
+        // or died and nobody uses what is left. One that is no regular file
+        // (a pipe, a link) is nobody's work: its group stays.
+        const QByteArray b = QFile::encodeName(filebloccato(nome));
+        const int fd = bloccoavanzo(c, b, false);
         if (fd < 0 && errno != ENOENT) continue;
-        if (fd >= 0 && !(bloccaofd(fd, tipo) && stessofile(fd, b))) {
-            ::close(fd);
-            continue;
-        }
-        for (const QString& v : voci) {
-            if (v == filebloccato(nome)) continue;
-            const QString p = d.filePath(v);
-            if (QFileInfo(p).isDir() && !QFileInfo(p).isSymLink())
-                QDir(p).removeRecursively();
-            else
-                QFile::remove(p);
-        }
+        for (const QString& v : voci)
+            if (v != filebloccato(nome)) rimuoviin(c, QFile::encodeName(v), false);
         if (fd >= 0) {
-            ::unlink(QFile::encodeName(b).constData());
+            ::unlinkat(c, b.constData(), 0);
             ::close(fd);
         }
     }
+    ::close(c);
 }
 
 qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi,
-                 const LetturaVoce& lettura, const QString& commento, VoceNonLetta* nonletta) {
+                 const LetturaVoce& lettura, const QString& commento, VoceNonLetta* nonletta,
+                 const QString& cartellalavoro) {
     if (voci.empty()) return codicezip::altro;
-    const Temporanei temporanei(filezip, "parziale");
-    if (!temporanei.valido()) return codicezip::scrittura;
-    const QString& parziale = temporanei.nome();
+    // Written in a private folder beside its place, on the same file system
+    // so that a rename puts it there: while it is written nobody else can
+    // read it or plant anything under its names.
+    QString lavoro = cartellalavoro;
+    struct Rimuovi {
+        QString cartella;
+        ~Rimuovi() {
+            if (!cartella.isEmpty()) rimuovialbero(cartella, true);
+        }
+    } rimuovi;
+    if (lavoro.isEmpty()) {
+        lavoro = rimuovi.cartella = cartellaprivata(cartelladi(filezip), QFileInfo(filezip).fileName() + QStringLiteral(".parziale-"));
+        if (lavoro.isEmpty()) return codicezip::scrittura;
+    }
+    const QString parziale = lavoro + QStringLiteral("/parziale.zip");
+    // Made empty and 0600 first: libzip writes through a temporary of its
+    // own beside it, which takes the modes of the file it will replace.
+    const int vuoto = ::open(QFile::encodeName(parziale).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (vuoto < 0) return codicezip::scrittura;
+    ::close(vuoto);
     int zerr = 0;
-    zip_t* z = zip_open(QFile::encodeName(parziale).constData(), ZIP_CREATE | ZIP_EXCL, &zerr);
-    if (!z) return codicezip::apertura;
+    zip_t* z = zip_open(QFile::encodeName(parziale).constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
+    if (!z) {
+        QFile::remove(parziale);
+        return codicezip::apertura;
+    }
 
     Scrittura s;
     s.lettura = &lettura;
@@ -284,8 +296,11 @@ qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const
             return codicezip::scrittura;
         return codicezip::altro;
     }
+    // The backup holds the shop's archives: the account and its group read
+    // it as the umask allows, the other accounts of the computer never.
     // Only a complete, synced zip replaces the one of the same name.
-    if (!sincronizza(parziale, false) || std::rename(QFile::encodeName(parziale).constData(),
+    if (::chmod(QFile::encodeName(parziale).constData(), modicreazione() & ~mode_t(S_IRWXO)) != 0 ||
+        !sincronizza(parziale, false) || std::rename(QFile::encodeName(parziale).constData(),
                                                      QFile::encodeName(filezip).constData()) != 0) {
         QFile::remove(parziale);
         return codicezip::scrittura;
@@ -305,6 +320,24 @@ struct ZipAperto {
         if (z) zip_discard(z);
     }
 };
+
+// A zip opened for reading only when it is a regular file, and never
+// waiting: a pipe put under its name in a shared folder would hang the
+// open until somebody writes to it.
+zip_t* apriinlettura(const QString& filezip, int flag, int* zerr) {
+    const int fd = ::open(QFile::encodeName(filezip).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        *zerr = ZIP_ER_OPEN;
+        return nullptr;
+    }
+    // libzip reads through a copy of the descriptor and closes this one
+    // only once it opened the zip.
+    zip_t* z = zip_fdopen(fd, flag, zerr);
+    if (!z) ::close(fd);
+    return z;
+}
 
 // Links and other special files are never extracted.
 bool regolare(zip_t* z, zip_uint64_t i) {
@@ -589,7 +622,7 @@ EsitoEstrazione estraizip(const QString& filezip, const Estrazione& e, const Eve
     EsitoEstrazione esito;
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
     if (!za.z) return fallita(esito, codicezip::altro, codicezip::nonleggibile);
     const QString destinazione = QDir::cleanPath(QDir(e.destinazione).absolutePath());
     if (!QFileInfo(destinazione).isDir()) return fallita(esito, codicezip::scrittura);
@@ -610,7 +643,7 @@ QStringList vocizip(const QString& filezip) {
     QStringList out;
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY, &zerr);
     if (!za.z) return out;
     const zip_int64_t n = zip_get_num_entries(za.z, 0);
     for (zip_int64_t i = 0; i < n; ++i) out << QString::fromUtf8(zip_get_name(za.z, zip_uint64_t(i), 0));
@@ -620,7 +653,7 @@ QStringList vocizip(const QString& filezip) {
 QString commentozip(const QString& filezip) {
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY, &zerr);
     if (!za.z) return {};
     int lunghezza = 0;
     const char* c = zip_get_archive_comment(za.z, &lunghezza, ZIP_FL_ENC_GUESS);
@@ -630,7 +663,7 @@ QString commentozip(const QString& filezip) {
 QByteArray improntazip(const QString& filezip) {
     ZipAperto za;
     int zerr = 0;
-    za.z = zip_open(QFile::encodeName(filezip).constData(), ZIP_RDONLY, &zerr);
+    za.z = apriinlettura(filezip, ZIP_RDONLY, &zerr);
     if (!za.z) return {};
     QCryptographicHash h(QCryptographicHash::Sha1);
     int lunghezza = 0;

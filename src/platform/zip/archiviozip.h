@@ -75,8 +75,14 @@ struct VoceNonLetta {
 // zip's comment. Returns a code of codicezip; on failure an existing
 // `filezip` stays as it was. A failure to open or read an entry's file
 // (apertura, lettura) fills `nonletta` when given.
+// The zip is written in `cartellalavoro`, a private folder (0700) on the
+// file system of `filezip`, or when none is given in one made beside it
+// and removed at the end; it is 0600 while written, then takes the modes
+// of a plain creation under the umask less every right of the other
+// accounts, and its place by a rename.
 qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const EventiZip& eventi = {},
-                 const LetturaVoce& lettura = {}, const QString& commento = {}, VoceNonLetta* nonletta = nullptr);
+                 const LetturaVoce& lettura = {}, const QString& commento = {}, VoceNonLetta* nonletta = nullptr,
+                 const QString& cartellalavoro = {});
 
 struct Estrazione {
     // Only entries whose name begins with `prefisso` and whose rest names a
@@ -145,5 +151,8 @@ private:
 
 // Removes from `cartella` the temporaries labelled `etichetta` (and whose
 // names begin with `inizio`) that no live process holds: their work was
-// killed mid-way.
+// killed mid-way. A lock file that is no regular file keeps its group;
+// nothing is followed through a link (see platform/file/privato.h). Only
+// for a folder whose names are the program's (the data folder): a folder
+// that other accounts may write is never swept by a prefix.
 void pulisciavanzi(const QString& cartella, const char* etichetta, const QString& inizio = {});

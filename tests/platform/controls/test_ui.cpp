@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "platform/ui/ui.h"
@@ -124,12 +127,25 @@ TEST(Ui, AppuntiPuntatoreEProgrammiRegistrati) {
 }
 
 // The browser gets the topic even from a launcher that drops an address's
-// "#topic": a page of its own leads on to the file at the topic.
+// "#topic": a page of its own leads on to the file at the topic. The page
+// has a name of the program's own choosing, in a private folder of this
+// account's own folder in the temporary folder, and only the account reads
+// it; a second one is another file.
 TEST(Ui, LaGuidaSiApreAllArgomentoAttraversoUnaPaginaCheVIPorta) {
     EXPECT_EQ(ui::indirizzoguida("/opt/vesko/guida.html", ""), QUrl::fromLocalFile("/opt/vesko/guida.html"));
     const QUrl u = ui::indirizzoguida("/opt/vesko/guida.html", "backup");
     ASSERT_TRUE(u.isLocalFile());
-    EXPECT_EQ(u.toLocalFile(), QDir::tempPath() + "/vesko-guida-backup.html");
+    const QFileInfo i(u.toLocalFile());
+    EXPECT_TRUE(i.absolutePath().startsWith(QDir::tempPath() + "/vesko-" + QString::number(geteuid()) + "/guida.lavoro-"))
+        << i.absolutePath().toStdString();
+    EXPECT_TRUE(i.fileName().startsWith("guida-backup-") && i.fileName().endsWith(".html")) << i.fileName().toStdString();
+    struct stat modipagina, cartella;
+    ASSERT_EQ(lstat(QFile::encodeName(i.filePath()).constData(), &modipagina), 0);
+    ASSERT_EQ(lstat(QFile::encodeName(i.absolutePath()).constData(), &cartella), 0);
+    EXPECT_TRUE(S_ISREG(modipagina.st_mode));
+    EXPECT_EQ(modipagina.st_mode & 07777, 0600u);
+    EXPECT_EQ(cartella.st_mode & 07777, 0700u);
+    EXPECT_NE(ui::indirizzoguida("/opt/vesko/guida.html", "backup"), u);
     EXPECT_TRUE(u.fragment().isEmpty());
     QFile f(u.toLocalFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -9,6 +9,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/zip/archiviozip.h"
 
@@ -371,4 +372,37 @@ TEST_F(ZipTest, UnFileEstrattoHaIModiDellaMascheraENonPiuStrettiDiQuelloSostitui
         EXPECT_EQ(st.st_mode & 0777, c.atteso);
         EXPECT_EQ(leggi(dest + "/" + c.nome), c.nome);
     }
+}
+
+// What another account may plant in a folder the program cleans: a pipe
+// under a leftover's lock name keeps its group as it is and never hangs the
+// cleaning; a link under a temporary's name goes as a name, and one inside
+// a leftover folder too, what they point to untouched. A pipe given as the
+// zip to read fails at once.
+TEST_F(ZipTest, UnaFifoNonFermaNullaEUnCollegamentoNonESeguito) {
+    const QString fuori = dir.filePath("fuori");
+    QDir().mkpath(fuori);
+    scrivi(fuori + "/a.isd", "da non toccare");
+    ASSERT_EQ(mkfifo(QFile::encodeName(dest + "/b.isd.ripristino-0000abcd.blocco").constData(), 0666), 0);
+    scrivi(dest + "/b.isd.ripristino-0000abcd", "di un lavoro vivo o di altri");
+    ASSERT_EQ(symlink(QFile::encodeName(fuori + "/a.isd").constData(),
+                      QFile::encodeName(dest + "/c.isd.ripristino-1234beef").constData()),
+              0);
+    QDir().mkpath(dest + "/d.ripristino-00c0ffee");
+    ASSERT_EQ(symlink(QFile::encodeName(fuori).constData(), QFile::encodeName(dest + "/d.ripristino-00c0ffee/sotto").constData()), 0);
+    pulisciavanzi(dest, "ripristino");
+    QStringList restano = QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    restano.sort();
+    EXPECT_EQ(restano, (QStringList{"b.isd.ripristino-0000abcd", "b.isd.ripristino-0000abcd.blocco"}));
+    EXPECT_EQ(leggi(fuori + "/a.isd"), "da non toccare");
+    EXPECT_EQ(QDir(fuori).entryList(QDir::Files), QStringList{"a.isd"});
+
+    const QString fifo = dir.filePath("fifo.zip");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    EXPECT_TRUE(vocizip(fifo).isEmpty());
+    EXPECT_TRUE(commentozip(fifo).isEmpty());
+    EXPECT_TRUE(improntazip(fifo).isEmpty());
+    const EsitoEstrazione e = estraizip(fifo, {"", dest, {}, {}, {}});
+    EXPECT_EQ(e.codice, codicezip::altro);
+    EXPECT_EQ(e.sottocodice, codicezip::nonleggibile);
 }
