@@ -538,11 +538,10 @@ bool portaesegna(const ArchiviTrasferimento& archivi, bool conferme, bool ordini
                            r.segnate);
 }
 
-// The year records the run with what it carried (`scritto`, with run
-// `corsa`); one that marked nothing leaves the year's runs as they were
+// The year records the run with what it carried (`scritto`, which names
+// the run); one that marked nothing leaves the year's runs as they were
 // (`esercizio`). False after a report.
-bool registracorsa(const Raccolta& r, const recesercizio& esercizio, const recesercizio& scritto,
-                   const QString& corsa) {
+bool registracorsa(const Raccolta& r, const recesercizio& esercizio, const recesercizio& scritto) {
     bufctw = scritto;
     if (r.conferme.empty() && r.ordini.empty() && !r.segnate) senzacorsa(bufctw, esercizio);
     // "Run at least once", as before the runs could be repeated.
@@ -599,7 +598,7 @@ EsitoTrasferimentoDocumenti trasferiscidocumenti(const QString& annoprecedente, 
     ui::avanza(avanzamento, 0, totale);
     Raccolta raccolta;
     bool fatto = portaesegna(archivi, conferme, ordini, converti, esercizio, corsa, raccolta, nuovi, passo, sentito) &&
-                 registracorsa(raccolta, esercizio, scritto, corsa);
+                 registracorsa(raccolta, esercizio, scritto);
     // The opening carried the previous year's committed and ordered
     // quantities, which stand for documents this year may not hold: they
     // become those of the documents it holds with the copies, in the same
