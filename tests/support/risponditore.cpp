@@ -107,7 +107,9 @@ int RisponditoreScriptato::scelta(const ui::Messaggio& m, const QStringList& pul
 int RisponditoreScriptato::sceltainattesa(const ui::Messaggio& m, const QStringList& pulsanti) {
     pulsantiricevuti.push_back(pulsanti);
     const auto a = confronta(m, true);
-    return a && a->pulsante ? *a->pulsante : -1;
+    // Not expected: given up, so that the wait ends.
+    if (!a) return int(pulsanti.size()) - 1;
+    return a->pulsante ? *a->pulsante : -1;
 }
 
 ui::Risposta RisponditoreScriptato::messaggio(const ui::Messaggio& m) {

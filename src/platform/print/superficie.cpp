@@ -157,31 +157,32 @@ QString ferma(const servizio::Lavoro& l, const QString& nome, bool& provata, boo
 // Why a finished job did not come out; empty when it came out. The server
 // calls a job completed once its printer took the whole file, so what the
 // printer said of it is read too: a reason that kept paper from coming out,
-// or an error the server kept on the job.
-QString nonuscita(const servizio::Lavoro& l, const QString& nome) {
-    const QString m = l.messaggio;
+// or an error the server kept on the job. `tollerati`: the printer's words
+// while it could not be reached, which the server keeps on a job that came
+// out once it was back.
+QString nonuscita(const servizio::Lavoro& l, const QString& nome, const QSet<QString>& tollerati) {
+    const QString m = tollerati.contains(l.messaggio) ? QString() : l.messaggio;
+    const QString la = QStringLiteral("la stampante ") + nome;
     auto conmessaggio = [&m](QString t) {
         if (!m.isEmpty()) t += QStringLiteral(" (") + m + QStringLiteral(")");
         return t;
     };
+    // Cancelled at the queue, by the user or the server's operator: what the
+    // printer still says (paper out since an earlier job) is not the cause.
+    if (l.fase == servizio::Fase::annullata &&
+        (l.motivi.contains(QStringLiteral("job-canceled-by-user")) ||
+         l.motivi.contains(QStringLiteral("job-canceled-by-operator"))))
+        return conmessaggio(QStringLiteral("la stampa è stata annullata sulla stampante ") + nome);
+    const Ragione* r = ragione(l.motivistampante, true);
+    if (r && r->parole != nonrisponde)
+        return la + QStringLiteral(" non ha stampato: ") + QString::fromUtf8(r->parole);
     switch (l.fase) {
     case servizio::Fase::annullata:
         return conmessaggio(QStringLiteral("la stampa è stata annullata sulla stampante ") + nome);
-    case servizio::Fase::interrotta: {
-        const Ragione* r = ragione(l.motivistampante, true);
-        if (r && r->parole != nonrisponde)
-            return QStringLiteral("la stampante ") + nome + QStringLiteral(" ha interrotto la stampa: ") +
-                   QString::fromUtf8(r->parole);
-        return conmessaggio(QStringLiteral("la stampante ") + nome + QStringLiteral(" ha interrotto la stampa"));
-    }
-    case servizio::Fase::completata: {
-        const Ragione* r = ragione(l.motivistampante, true);
-        if (r && r->parole != nonrisponde)
-            return QStringLiteral("la stampante ") + nome + QStringLiteral(" non ha stampato: ") +
-                   QString::fromUtf8(r->parole);
-        if (!m.isEmpty()) return QStringLiteral("la stampante ") + nome + QStringLiteral(" non ha stampato: ") + m;
+    case servizio::Fase::interrotta: return conmessaggio(la + QStringLiteral(" ha interrotto la stampa"));
+    case servizio::Fase::completata:
+        if (!m.isEmpty()) return la + QStringLiteral(" non ha stampato: ") + m;
         return {};
-    }
     default: return {};
     }
 }
@@ -224,6 +225,7 @@ void segui(const ScrittorePdf& scrivi, Risultato& r, const QString& nome) {
     fermo.start();
     servizio::Lavoro prima;
     bool provata = false, raggiunta = true, dettaattesa = false;
+    QSet<QString> tollerati;
     std::unique_ptr<ui::SceltaInAttesa> box;
     QElapsedTimer tempo;
     tempo.start();
@@ -243,7 +245,7 @@ void segui(const ScrittorePdf& scrivi, Risultato& r, const QString& nome) {
         if (l.finita()) {
             box.reset();
             if (dettaattesa) ui::mostraattesa(QString());
-            const QString perche = nonuscita(l, nome);
+            const QString perche = nonuscita(l, nome, tollerati);
             if (perche.isEmpty()) {
                 r.esito = Esito::presa;
                 return;
@@ -261,6 +263,7 @@ void segui(const ScrittorePdf& scrivi, Risultato& r, const QString& nome) {
         const qint64 fermoda = fermo.elapsed();
         QString perche;
         if (fermoda >= fermoditroppo || box) perche = ferma(l, nome, provata, raggiunta);
+        if (l.fermastampante || !raggiunta) tollerati.insert(l.messaggio);
         if (perche.isEmpty() && fermoda >= fermosenzaragione)
             perche = lastampante(nome) + QStringLiteral(" non ha ancora stampato: la stampa è in coda");
         int scelta = -1;
@@ -378,6 +381,13 @@ Risultato invia(const Documento& d, Modo m) {
     if (!destinazione) return stampante([&d](const QString& file) { return scrivipdf(d, file); }, m);
     destinazione(d, m);
     return {Esito::presa, {}, {}, {}, 0};
+}
+
+QString salvainpdf(const Documento& d) {
+    QString file;
+    if (salvainpdf([&d](const QString& f) { return scrivipdf(d, f); }, file))
+        salvato(QStringLiteral("La stampa è stata salvata nel file\r"), file, ui::informazione);
+    return file;
 }
 
 int marginepunti() {

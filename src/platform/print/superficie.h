@@ -97,6 +97,9 @@ int colonneperriga(const QString& carattere, double dimensione);
 // the printable area, in the device's own units; a page whose widest line
 // would pass the printable width is narrowed to fit it.
 void disegnapagina(QPainter& p, const Documento& d, int pagina);
+// Keeps the document as a PDF file of a new name in the prints folder and
+// says so; the file, empty when it could not be written (told too).
+QString salvainpdf(const Documento& d);
 // Writes the whole document as a PDF file; false when the file cannot be written.
 bool scrivipdf(const Documento& d, const QString& file);
 // The folder where prints go as PDF files when no printer exists: the
