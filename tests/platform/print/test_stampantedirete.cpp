@@ -75,8 +75,10 @@ TEST_F(StampanteDiReteProva, SpentaPrimaPoiRiaccesa) {
     r.durante = [&] {
         if (detta < 0) detta = t.elapsed();
         // Still nothing out while the box stands.
-        if (++chiamate == 5) EXPECT_TRUE(stampante.stampati().isEmpty());
-        if (chiamate == 5) EXPECT_TRUE(stampante.accendi()) << stampante.errore().toStdString();
+        if (++chiamate == 5) {
+            EXPECT_TRUE(stampante.stampati().isEmpty());
+            EXPECT_TRUE(stampante.accendi()) << stampante.errore().toStdString();
+        }
         return -1;
     };
     const stampa::Risultato e = stampa::invia(documento("Fattura"), stampa::Modo::predefinita);
@@ -217,6 +219,29 @@ TEST_F(StampanteDiReteProva, ServizioFermoDodiciSecondi) {
     QThread::msleep(1500);
     EXPECT_LE(server.lavori("UFFICIO"), 0);
     EXPECT_TRUE(stampante.stampati().isEmpty());
+}
+
+// The server stands still while the job is followed: told within about
+// two seconds, with the pages kept as a PDF file and the print not counted,
+// since whether it comes out is not known.
+TEST_F(StampanteDiReteProva, ServizioFermoDuranteLaStampa) {
+    stampante.imposta(StampanteDiRete::Modo::lenta, 4000);
+    r.attesoinizio(ui::esclamazione, "Vesko",
+                   "Il servizio di stampa non risponde: non si sa se la stampa uscirà. La stampa è stata salvata nel "
+                   "file\r");
+    QTimer::singleShot(1000, [this] { server.sospendi(); });
+    QElapsedTimer t;
+    t.start();
+    const stampa::Risultato e = stampa::invia(documento("Libro"), stampa::Modo::predefinita);
+    const qint64 durata = t.elapsed();
+    server.riprendi();
+    r.verifica();
+    EXPECT_EQ(e.esito, stampa::Esito::nonuscita);
+    EXPECT_FALSE(e.stampata());
+    EXPECT_LE(durata, 1000 + 3500);
+    ASSERT_EQ(r.ricevuti.size(), 1u);
+    EXPECT_TRUE(r.ricevuti[0].testo.endsWith(QDir::toNativeSeparators(e.file)));
+    EXPECT_EQ(testo(e.file), "Libro pagina 1");
 }
 
 }  // namespace
