@@ -1593,6 +1593,8 @@ TEST_F(Emdoc, StampanteSpentaLOffertaRestaFinoAllaStampa) {
     EXPECT_TRUE(w.Command2->isEnabled());
     EXPECT_TRUE(w.Combo2->isVisible());
     ASSERT_TRUE(stampante.accendi()) << stampante.errore().toStdString();
+    // A job cancelled while its backend fails may leave the queue stopped.
+    ASSERT_TRUE(server.avvia("UFFICIO")) << server.errore().toStdString();
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     EXPECT_FALSE(w.Command2->isEnabled());
     const QStringList fogli = stampante.stampati(1, 5000);

@@ -167,8 +167,12 @@ StampanteDiRete::StampanteDiRete(const QString& nome, const QStringList& formati
     }
     printer_.setProcessEnvironment(env);
     printer_.setProcessChannelMode(QProcess::MergedChannels);
-    porta_ = retediprova::portalibera();
-    accesa_ = avviaprinter();
+    // A port free when asked may be another test's a moment later: tried
+    // again on another.
+    for (int prova = 0; prova < 5 && !accesa_; ++prova) {
+        porta_ = retediprova::portalibera();
+        accesa_ = avviaprinter();
+    }
 }
 
 StampanteDiRete::~StampanteDiRete() {
@@ -188,7 +192,13 @@ bool StampanteDiRete::avviaprinter() {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000 && printer_.state() != QProcess::NotRunning) {
-        if (retediprova::risponde(porta_)) return true;
+        if (retediprova::risponde(porta_)) {
+            // Another test's printer may have taken the port meanwhile: ours
+            // then stops at once, unable to listen there.
+            printer_.waitForFinished(300);
+            if (printer_.state() != QProcess::NotRunning) return true;
+            break;
+        }
         QThread::msleep(50);
     }
     errore_ = "ippeveprinter non parte: " + QString::fromUtf8(printer_.readAll());
@@ -197,6 +207,8 @@ bool StampanteDiRete::avviaprinter() {
 
 bool StampanteDiRete::accendi() {
     if (printer_.state() != QProcess::NotRunning) return true;
+    // Back at its own address; the address taken by another, the queue
+    // could not find it again: told.
     accesa_ = avviaprinter();
     return accesa_;
 }

@@ -145,6 +145,8 @@ TEST_F(StampanteDiReteProva, GuastaAnnullataRifiutataNonContano) {
         EXPECT_TRUE(r.ricevuti.back().testo.endsWith(QDir::toNativeSeparators(e.file)));
         EXPECT_EQ(testo(e.file), "Nota pagina 1");
         ASSERT_TRUE(stampante.accendi());
+        // A job cancelled while its backend fails may leave the queue stopped.
+        ASSERT_TRUE(server.avvia("UFFICIO")) << server.errore().toStdString();
     }
     {
         SCOPED_TRACE("formato rifiutato");
