@@ -273,11 +273,6 @@ Lavoro leggilavoro(http_t* h, int numero, const QString& nome) {
 
 }  // namespace
 
-QString server() {
-    cupsSetServer(nullptr);
-    return QString::fromUtf8(cupsServer());
-}
-
 Elenco elenco() {
     // The printer dialog reads the server through libcups on this thread,
     // which keeps its own idea of the server: it names the same one.

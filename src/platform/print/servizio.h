@@ -41,9 +41,6 @@ struct Invio {
     bool risponde = true;  // false: the server stopped answering
 };
 
-// The server the environment names now: a socket's path or a host.
-QString server();
-
 // Sends the PDF file `file` to printer `nome` as one job of `copie` copies
 // on A4 paper. The job is made with its document in one request, so that a
 // server given up half-way keeps no job of it.
