@@ -144,6 +144,10 @@ QString ferma(const servizio::Lavoro& l, const QString& nome, bool& provata, boo
         if (r->parole == nonrisponde) return lastampante(nome) + QStringLiteral(" non risponde: la stampa è in coda");
         return lastampante(nome) + QStringLiteral(" non stampa: ") + QString::fromUtf8(r->parole);
     }
+    // Any other error of the printer: its own message says which.
+    for (const QString& m : motivi)
+        if (m.endsWith(QLatin1String("-error")))
+            return lastampante(nome) + QStringLiteral(" è in errore: la stampa è in coda");
     // A printer that is off says nothing: it is asked at its address, once
     // per wait and again while it does not answer.
     if (!provata || !raggiunta) {

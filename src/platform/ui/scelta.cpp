@@ -89,7 +89,8 @@ int scelta(const QString& testo, const QStringList& pulsanti, Icona icona, const
     domandaintransazione(QStringLiteral("scelta [%1] %2").arg(titolo, testo));
     const Messaggio m{icona, titolo, testo, ok, predefinito + 1};
     if (Risponditore* r = risponditoreinstallato()) return r->scelta(m, pulsanti);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || pulsanti.isEmpty()) return int(pulsanti.size()) - 1;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || pulsanti.isEmpty())
+        return int(pulsanti.size()) - 1;
     Box box(testo, pulsanti, icona, titolo);
     if (predefinito >= 0 && predefinito < int(box.bottoni_.size())) box.bottoni_[predefinito]->setDefault(true);
     eseguidialogo(box);
