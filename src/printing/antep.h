@@ -50,8 +50,8 @@ ANTEP* antep();
 // What became of the document begun last (printing/documento.h): sent from
 // the end of the document or from its preview, or nessuno (a preview closed
 // without printing). A caller marks its print as done (a register's final
-// mark, a document's print offer) only when it is not `mancata()`: the user
-// was told why.
+// mark, a document's print offer) only when it is `stampata()`: its job
+// completed at the printer; a print that did not happen was told the user.
 const stampa::Risultato& esitodocumento();
 // The document's outcome: set as it begins and ends, and by the preview's
 // print when it is tried.

@@ -69,3 +69,20 @@ const stampa::Risultato& stampapagine(const std::vector<QStringList>& pagine, bo
     chiudidocumento(anteprima);
     return esitodocumento();
 }
+
+bool pagineuscite(const std::vector<QStringList>& pagine, const QString& cosa) {
+    const QString domanda = QStringLiteral("Sono uscite tutte le pagine da 1 a %1 %2?").arg(pagine.size()).arg(cosa);
+    for (;;) {
+        if (ui::messaggio(domanda, ui::sino, ui::domanda, ui::titoloapplicazione()) == ui::rsi) return true;
+        const int s = ui::scelta(QStringLiteral("Le pagine non contano come stampate.\rStamparle di nuovo o salvarle "
+                                                "in un file PDF?"),
+                                 {QStringLiteral("Stampa di &nuovo"), QStringLiteral("Salva in &PDF"),
+                                  QStringLiteral("&Annulla")},
+                                 ui::domanda, ui::titoloapplicazione());
+        if (s == 1) stampa::salvainpdf({fontstampa, stampa::dimensionestampabile(dimensionefont), pagine});
+        if (s != 0) return false;
+        const stampa::Risultato& e = stampapagine(pagine, false);
+        if (!e.stampata()) return false;
+        if (!e.sucarta()) return true;
+    }
+}

@@ -42,3 +42,11 @@ void scrivipagine(const std::vector<QStringList>& pagine);
 // A whole report: begun, written, the pointer back to normal before the
 // preview shows, and ended; what became of it.
 const stampa::Risultato& stampapagine(const std::vector<QStringList>& pagine, bool anteprima);
+
+// After pages that take legal numbers (a final register, named by `cosa`:
+// "del registro") came out of a printer, whose job the print server calls
+// completed even when the printer lost it or jammed: whether every page came
+// out, asked naming them. No leaves the pages not counted and offers them
+// again, to print or as a PDF file; true once the user says every page of a
+// print came out.
+bool pagineuscite(const std::vector<QStringList>& pagine, const QString& cosa);

@@ -199,5 +199,8 @@ bool stampamodulo2() {
         mostraanteprima();
     else if (condialogo)
         stampadopodialogo();
-    return !esitodocumento().mancata();
+    // A document counts as printed (its print offer withdrawn, its copies
+    // gone on) once its pages are out, not before: a preview closed without
+    // printing prints nothing.
+    return esitodocumento().stampata();
 }

@@ -139,10 +139,13 @@ void FinestraRegistro::Command1_Click() {
         o.primo = qint64(text2->valore());
         r = tipo_ == TipoRegistro::vendite ? registrovendite(o) : registroacquisti(o);
     }
-    const bool mancata = stampapagine(r.pagine, anteprima).mancata();
-    // The mark follows the preview, printed or not; a register that could
-    // not be read whole, or that no printer took, is no final print.
-    if (tipo_ != TipoRegistro::corrispettivi && Check1->isChecked() && r.completo && !mancata) {
+    const stampa::Risultato esito = stampapagine(r.pagine, anteprima);
+    // A register that could not be read whole is no final print, and one
+    // counts as printed once its pages are out: its job completed at the
+    // printer (a preview closed without printing prints nothing), and, on
+    // paper, every page said to have come out.
+    if (tipo_ != TipoRegistro::corrispettivi && Check1->isChecked() && r.completo && esito.stampata() &&
+        (!esito.sucarta() || pagineuscite(r.pagine, QStringLiteral("del registro")))) {
         const bool vendite = tipo_ == TipoRegistro::vendite;
         scrivimarca(vendite ? QStringLiteral("regiv1") : QStringLiteral("regia1"), o.mese, r.ultimo,
                     vendite ? 804 : 834);

@@ -37,6 +37,7 @@
 #include "support/mostrato.h"
 #include "support/risponditore.h"
 #include "support/serviziostampa.h"
+#include "support/stampantedirete.h"
 #include "vat_deadlines/tabellaiva.h"
 
 namespace {
@@ -1563,4 +1564,40 @@ TEST_F(Emdoc, StampaNonPresaLasciaLOfferta) {
     }
     EXPECT_EQ(server.lavori("ufficio"), 3);
     stampa::impostacartellapdf({});
+}
+
+// A document to a network printer that is off: "&Stampa" stays offered
+// while the box says so, and stays when the user gives up (the job
+// cancelled, nothing out); the printer back on, the document comes out and
+// only then the offer goes.
+TEST_F(Emdoc, StampanteSpentaLOffertaRestaFinoAllaStampa) {
+    ServizioStampa server;
+    StampanteDiRete stampante;
+    ASSERT_TRUE(server.avviato()) << server.errore().toStdString();
+    ASSERT_TRUE(stampante.accesa()) << stampante.errore().toStdString();
+    ASSERT_TRUE(server.codarete("UFFICIO", stampante.uri()) && server.predefinita("UFFICIO"))
+        << server.errore().toStdString();
+    RisponditoreScriptato r;
+    EMDOC w;
+    emettiddt(w);
+    ASSERT_TRUE(w.Command2->isEnabled());
+    stampante.spegni();
+    r.attesoscelta(ui::esclamazione, "Vesko", "La stampante UFFICIO non risponde: la stampa è in coda.", 0, true);
+    r.durante = [&] {
+        EXPECT_TRUE(w.Command2->isEnabled());
+        return 2;  // "&Rinuncia"
+    };
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    r.verifica();
+    r.durante = {};
+    EXPECT_TRUE(w.Command2->isEnabled());
+    EXPECT_TRUE(w.Combo2->isVisible());
+    ASSERT_TRUE(stampante.accendi()) << stampante.errore().toStdString();
+    // A job cancelled while its backend fails may leave the queue stopped.
+    ASSERT_TRUE(server.avvia("UFFICIO")) << server.errore().toStdString();
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_FALSE(w.Command2->isEnabled());
+    const QStringList fogli = stampante.stampati(1, 5000);
+    ASSERT_EQ(fogli.size(), 1);
+    EXPECT_TRUE(ServizioStampa::testo(fogli[0]).contains("DDT 15"));
 }

@@ -14,13 +14,13 @@ RisponditoreScriptato::~RisponditoreScriptato() {
 
 void RisponditoreScriptato::atteso(ui::Icona icona, const QString& titolo, const QString& testo,
                                    ui::Risposta risposta) {
-    attesi_.push_back({icona, titolo, testo, risposta});
+    attesi_.push_back({icona, titolo, testo, risposta, false, std::nullopt});
     verificato_ = false;
 }
 
 void RisponditoreScriptato::attesoinizio(ui::Icona icona, const QString& titolo, const QString& inizio,
                                          ui::Risposta risposta) {
-    attesi_.push_back({icona, titolo, inizio, risposta, true});
+    attesi_.push_back({icona, titolo, inizio, risposta, true, std::nullopt});
     verificato_ = false;
 }
 
@@ -92,11 +92,36 @@ void RisponditoreScriptato::domandaintransazione(const QString& cosa) {
                   << cosa.toStdString();
 }
 
+void RisponditoreScriptato::attesoscelta(ui::Icona icona, const QString& titolo, const QString& testo, int pulsante,
+                                         bool inizio) {
+    attesi_.push_back({icona, titolo, testo, ui::rok, inizio, pulsante});
+    verificato_ = false;
+}
+
+int RisponditoreScriptato::scelta(const ui::Messaggio& m, const QStringList& pulsanti) {
+    pulsantiricevuti.push_back(pulsanti);
+    const auto a = confronta(m, true);
+    return a && a->pulsante ? *a->pulsante : int(pulsanti.size()) - 1;
+}
+
+int RisponditoreScriptato::sceltainattesa(const ui::Messaggio& m, const QStringList& pulsanti) {
+    pulsantiricevuti.push_back(pulsanti);
+    const auto a = confronta(m, true);
+    // Not expected: given up, so that the wait ends.
+    if (!a) return int(pulsanti.size()) - 1;
+    return a->pulsante ? *a->pulsante : -1;
+}
+
 ui::Risposta RisponditoreScriptato::messaggio(const ui::Messaggio& m) {
+    const auto a = confronta(m, false);
+    return a ? a->risposta : ui::rok;
+}
+
+std::optional<RisponditoreScriptato::Atteso> RisponditoreScriptato::confronta(const ui::Messaggio& m, bool scelta) {
     ricevuti.push_back(m);
     if (attesi_.empty()) {
         ADD_FAILURE() << "messaggio inatteso: [" << m.titolo.toStdString() << "] " << m.testo.toStdString();
-        return ui::rok;
+        return std::nullopt;
     }
     Atteso a = attesi_.front();
     attesi_.pop_front();
@@ -107,7 +132,8 @@ ui::Risposta RisponditoreScriptato::messaggio(const ui::Messaggio& m) {
                                                  << a.testo.toStdString();
     else
         EXPECT_EQ(a.testo.toStdString(), m.testo.toStdString());
-    return a.risposta;
+    EXPECT_EQ(a.pulsante.has_value(), scelta) << "scelta o messaggio: " << m.testo.toStdString();
+    return a;
 }
 
 void RisponditoreScriptato::attesa(const QString& testo) {

@@ -26,6 +26,12 @@ public:
     // A message whose text begins with `inizio` (it ends with a name known
     // only once it came: read it in `ricevuti`).
     void attesoinizio(ui::Icona icona, const QString& titolo, const QString& inizio, ui::Risposta risposta = ui::rok);
+    // A box of named buttons (ui::scelta), or one over a wait
+    // (ui::SceltaInAttesa), expected in the order of the messages: `pulsante`
+    // is the 0-based button pressed (for a box over a wait, as it shows; -1
+    // leaves it standing). `inizio`: its text begins so.
+    void attesoscelta(ui::Icona icona, const QString& titolo, const QString& testo, int pulsante,
+                      bool inizio = false);
     // Verifies that every expected message came; called by the destructor too.
     void verifica();
 
@@ -72,6 +78,17 @@ public:
     void attesa(const QString& testo) override;
     std::vector<Attesa> attese;
     std::function<void(const QString&)> allattesa;
+    // Boxes of named buttons and boxes over a wait: the buttons each offered
+    // (the box itself is in `ricevuti`), each new text of a box over a wait
+    // as it came, and what the user does while one stands (asked each time
+    // the wait serves: the button pressed, -1 none).
+    int scelta(const ui::Messaggio& m, const QStringList& pulsanti) override;
+    int sceltainattesa(const ui::Messaggio& m, const QStringList& pulsanti) override;
+    void sceltaaggiornata(const QString& testo) override { aggiornamenti.push_back(testo); }
+    int sceltadurante() override { return durante ? durante() : -1; }
+    std::vector<QStringList> pulsantiricevuti;
+    QStringList aggiornamenti;
+    std::function<int()> durante;
 
     int beeps = 0;
     std::vector<ui::Messaggio> ricevuti;
@@ -88,7 +105,16 @@ public:
     bool avviononriesce = false;             // every start fails
 
 private:
-    struct Atteso { ui::Icona icona; QString titolo; QString testo; ui::Risposta risposta; bool inizio = false; };
+    struct Atteso {
+        ui::Icona icona;
+        QString titolo;
+        QString testo;
+        ui::Risposta risposta;
+        bool inizio = false;
+        std::optional<int> pulsante;  // a box of named buttons
+    };
+    // The next expected message checked against `m`; nullopt when none was.
+    std::optional<Atteso> confronta(const ui::Messaggio& m, bool scelta);
     std::deque<Atteso> attesi_;
     std::deque<std::optional<QString>> input_;
     std::deque<std::optional<QString>> file_;

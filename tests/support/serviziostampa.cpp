@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 namespace {
 
 bool scrivi(const QString& file, const QString& testo, QFile::Permissions permessi = {}) {
@@ -47,9 +50,17 @@ ServizioStampa::ServizioStampa() : primaserver_(qgetenv("CUPS_SERVER")) {
     }
     QDir d(c);
     for (const char* sotto : {"etc", "spool", "tmp", "cache", "state", "log", "code", "bin/backend"}) d.mkpath(sotto);
+    // The filters of a queue with a driver run as the server's own user:
+    // they reach the server's folders and write in its temporary one.
+    const auto aperta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                        QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(c, aperta);
+    chmod(QFile::encodeName(c + "/tmp").constData(), 01777);
     // Filters and the rest come from the installed server; the device is ours.
     for (const char* parte : {"filter", "daemon", "cgi-bin", "driver", "monitor", "notifier"})
         QFile::link(QStringLiteral("/usr/lib/cups/") + parte, c + "/bin/" + parte);
+    // The network printers' own device.
+    QFile::link(QStringLiteral("/usr/lib/cups/backend/ipp"), c + "/bin/backend/ipp");
     const QString socket = c + "/cups.sock";
     scrivi(c + "/bin/backend/vesko", backend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     scrivi(c + "/etc/cupsd.conf", QStringLiteral("Listen %1\n"
@@ -116,6 +127,7 @@ ServizioStampa::~ServizioStampa() {
 
 void ServizioStampa::arresta() {
     if (cupsd_.state() == QProcess::NotRunning) return;
+    riprendi();
     cupsd_.terminate();  // SIGTERM to its own pid
     if (!cupsd_.waitForFinished(10000)) {
         cupsd_.kill();
@@ -147,6 +159,20 @@ bool ServizioStampa::coda(const QString& nome) {
     // The device may run as the server's own user.
     QFile::setPermissions(c, QFile::Permissions(0x7777));
     return comando("lpadmin", {"-p", nome, "-v", "vesko:" + c, "-E"});
+}
+
+bool ServizioStampa::codarete(const QString& nome, const QString& uri) {
+    return comando("lpadmin", {"-p", nome, "-v", uri, "-m", "everywhere", "-E"});
+}
+
+bool ServizioStampa::annullatutti(const QString& nome) { return comando("cancel", {"-a", nome}); }
+
+void ServizioStampa::sospendi() {
+    if (cupsd_.state() != QProcess::NotRunning) ::kill(pid_t(cupsd_.processId()), SIGSTOP);
+}
+
+void ServizioStampa::riprendi() {
+    if (cupsd_.state() != QProcess::NotRunning) ::kill(pid_t(cupsd_.processId()), SIGCONT);
 }
 
 bool ServizioStampa::predefinita(const QString& nome) { return comando("lpadmin", {"-d", nome}); }

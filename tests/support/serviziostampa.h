@@ -35,6 +35,14 @@ public:
     bool ferma(const QString& nome);     // cupsdisable
     bool avvia(const QString& nome);     // cupsenable
     bool elimina(const QString& nome);   // lpadmin -x
+    // A queue of the network printer at `uri`, made from what the printer
+    // says of itself (lpadmin -m everywhere): the printer must be on.
+    bool codarete(const QString& nome, const QString& uri);
+    // Every job of the queue cancelled (cancel -a).
+    bool annullatutti(const QString& nome);
+    // The server held still (SIGSTOP) and let go again (SIGCONT), by its pid.
+    void sospendi();
+    void riprendi();
     // Stops the server while the socket stays named: no server answers.
     void arresta();
 

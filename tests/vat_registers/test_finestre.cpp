@@ -85,7 +85,9 @@ TEST_F(Finestre, NessunaMarcaSenzaStampaDefinitivaEscChiude) {
     EXPECT_FALSE(v.isVisible());
 }
 
-TEST_F(Finestre, MarcaDopoAnteprimaAnnullata) {
+// A final print whose preview closes without printing prints nothing: the
+// register is not marked, and proposes the same again.
+TEST_F(Finestre, NessunaMarcaDopoAnteprimaAnnullata) {
     STRIA a;
     a.show();
     trova<controlli::CampoNumerico>(&a, "text2")->impostavalore(9);
@@ -103,9 +105,10 @@ TEST_F(Finestre, MarcaDopoAnteprimaAnnullata) {
     trova<QPushButton>(&a, "Command1")->click();
     EXPECT_TRUE(mostrata);
     EXPECT_TRUE(documenti.empty());
+    EXPECT_EQ(progressivo("regia1"), 0);
     STRIA b;
-    EXPECT_EQ(trova<QLabel>(&b, "Label2")->text(), "Aprile");
-    EXPECT_EQ(trova<controlli::CampoNumerico>(&b, "text2")->valore(), 9);
+    EXPECT_EQ(trova<QLabel>(&b, "Label2")->text(), "");
+    EXPECT_EQ(trova<controlli::CampoNumerico>(&b, "text2")->valore(), 1);
 }
 
 // A read failing in the middle of the scan is reported once, the register

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/controls/camponumerico.h"
 #include "registriprova.h"
 #include "support/serviziostampa.h"
+#include "support/stampantedirete.h"
 #include "support/trova.h"
 #include "vat_registers/striv.h"
 
@@ -110,20 +112,36 @@ TEST_F(RegistroSulServizio, NonPresaLasciaLaMarca) {
 // default is gone): one job of the three entries 00041 to 00043 on the
 // printer meant, and the mark at March, 43.
 TEST_F(RegistroSulServizio, PresaSegnaLaMarca) {
+    // Out of the printer, every page said to be out.
+    auto uscite = [](RisponditoreScriptato& r) {
+        r.atteso(ui::domanda, "Vesko", "Sono uscite tutte le pagine da 1 a 1 del registro?", ui::rsi);
+    };
     const std::tuple<const char*, const char*, Prepara> casi[] = {
-        {"predefinita", "ufficio", [](ServizioStampa&, RisponditoreScriptato&) { return true; }},
+        {"predefinita", "ufficio",
+         [&](ServizioStampa&, RisponditoreScriptato& r) {
+             uscite(r);
+             return true;
+         }},
+        // Waited for: the mark once the printer, started, printed it.
         {"ferma", "ufficio",
-         [](ServizioStampa& s, RisponditoreScriptato& r) {
-             r.atteso(ui::informazione, "Vesko",
-                      "La stampante \"ufficio\" è ferma: la stampa attende e uscirà quando la stampante sarà avviata.");
+         [&](ServizioStampa& s, RisponditoreScriptato& r) {
+             r.attesoscelta(ui::esclamazione, "Vesko", "La stampante ufficio è ferma: la stampa è in coda.", 0, true);
+             r.durante = [&s, &r, this] {
+                 EXPECT_EQ(progressivo("regiv1"), 40);
+                 r.durante = {};
+                 EXPECT_TRUE(s.avvia("ufficio"));
+                 return -1;
+             };
+             uscite(r);
              return s.ferma("ufficio");
          }},
         {"predefinita eliminata, scelta nel dialogo", "magazzino",
-         [](ServizioStampa& s, RisponditoreScriptato& r) {
+         [&](ServizioStampa& s, RisponditoreScriptato& r) {
              r.sceltastampante([](QPrinter& p) {
                  p.setPrinterName("magazzino");
                  return true;
              });
+             uscite(r);
              return s.elimina("ufficio");
          }},
     };
@@ -133,9 +151,6 @@ TEST_F(RegistroSulServizio, PresaSegnaLaMarca) {
         EXPECT_EQ(proposta(), std::make_pair(QString("Marzo"), 44.0));
         EXPECT_EQ(progressivo("regiv1"), 43);
         EXPECT_EQ(s->lavori(coda), 1);
-        if (QString(nome) == "ferma") {
-            ASSERT_TRUE(s->avvia(coda));
-        }
         const auto lavori = s->scritti(coda, 1);
         ASSERT_EQ(lavori.size(), 1u);
         EXPECT_EQ(ServizioStampa::pagine(lavori[0].file), 1);
@@ -196,3 +211,98 @@ TEST_F(RegistroSulServizio, DallAnteprimaNonPresaNessunaMarca) {
     EXPECT_EQ(progressivo("regiv1"), 40);
     EXPECT_EQ(s.lavori("ufficio"), 0);
 }
+
+namespace {
+
+// A final register to a real network printer that goes off: before the
+// print, or in the middle of it (the server then calls the job completed
+// though no page came out). Waited for and the printer back, the register
+// counts only once the user says every page came out: said not, it stays
+// as it was and goes again, and comes out once; the mark only then.
+class RegistroSuStampanteDiRete : public RegistroSulServizio {};
+
+TEST_F(RegistroSuStampanteDiRete, SpentaPrimaOAMetaLaMarcaSoloAPagineUscite) {
+    for (const bool ametà : {false, true}) {
+        SCOPED_TRACE(ametà ? "spenta a metà" : "spenta prima");
+        ServizioStampa s;
+        StampanteDiRete p;
+        ASSERT_TRUE(s.avviato()) << s.errore().toStdString();
+        ASSERT_TRUE(p.accesa()) << p.errore().toStdString();
+        ASSERT_TRUE(s.codarete("UFFICIO", p.uri()) && s.predefinita("UFFICIO")) << s.errore().toStdString();
+        scriviprogressivo("regiv1", 40, "02");
+        const QString domanda = "Sono uscite tutte le pagine da 1 a 1 del registro?";
+        if (ametà) {
+            // Taking its time, and turned off a second into the job.
+            p.imposta(StampanteDiRete::Modo::lenta, 3000);
+            QTimer::singleShot(1200, [&p] { p.spegni(); });
+        } else {
+            p.spegni();
+        }
+        risposte.attesoscelta(ui::esclamazione, "Vesko", "La stampante UFFICIO non risponde: la stampa è in coda.", 0,
+                              true);
+        risposte.durante = [&] {
+            // No mark while the printer is off.
+            EXPECT_EQ(progressivo("regiv1"), 40);
+            risposte.durante = {};
+            p.imposta(StampanteDiRete::Modo::normale);
+            EXPECT_TRUE(p.accendi()) << p.errore().toStdString();
+            return -1;
+        };
+        if (ametà) {
+            // Lost by the printer: not every page came out, printed again.
+            risposte.atteso(ui::domanda, "Vesko", domanda, ui::rno);
+            risposte.attesoscelta(ui::domanda, "Vesko",
+                                  "Le pagine non contano come stampate.\rStamparle di nuovo o salvarle in un file PDF?",
+                                  0);
+        }
+        risposte.atteso(ui::domanda, "Vesko", domanda, ui::rsi);
+        STRIV v;
+        v.show();
+        trova<QRadioButton>(&v, "mese3")->click();
+        trova<QCheckBox>(&v, "Check1")->click();
+        trova<QPushButton>(&v, "Command1")->click();
+        risposte.verifica();
+        EXPECT_EQ(progressivo("regiv1"), 43);
+        EXPECT_EQ(proposta(), std::make_pair(QString("Marzo"), 44.0));
+        QThread::msleep(500);
+        const QStringList fogli = p.stampati();
+        ASSERT_EQ(fogli.size(), 1);
+        const QString testo = ServizioStampa::testo(fogli[0]);
+        for (const char* voce : {"00041 05/03/2003", "00042 05/03/2003", "00043 05/03/2003"})
+            EXPECT_TRUE(testo.contains(voce)) << voce << "\n" << testo.toStdString();
+    }
+}
+
+// A final register the printer failed (paper out) or refused: told, the
+// mark as it was, nothing asked of pages.
+TEST_F(RegistroSuStampanteDiRete, GuastaORifiutataLaMarcaResta) {
+    ServizioStampa s;
+    StampanteDiRete p;
+    ASSERT_TRUE(s.avviato()) << s.errore().toStdString();
+    ASSERT_TRUE(p.accesa()) << p.errore().toStdString();
+    ASSERT_TRUE(s.codarete("UFFICIO", p.uri()) && s.predefinita("UFFICIO")) << s.errore().toStdString();
+    for (const bool rifiutata : {false, true}) {
+        SCOPED_TRACE(rifiutata ? "formato rifiutato" : "carta esaurita");
+        scriviprogressivo("regiv1", 40, "02");
+        if (rifiutata) {
+            p.imposta(StampanteDiRete::Modo::normale);
+            ASSERT_TRUE(p.riaccendicon({"image/pwg-raster"})) << p.errore().toStdString();
+            risposte.attesoinizio(ui::esclamazione, "Vesko", "La stampante UFFICIO non ha stampato: ", ui::rno);
+        } else {
+            p.imposta(StampanteDiRete::Modo::guasta);
+            risposte.atteso(ui::esclamazione, "Vesko", "La stampante UFFICIO non ha stampato: carta esaurita." + pdf,
+                            ui::rno);
+        }
+        STRIV v;
+        v.show();
+        trova<QRadioButton>(&v, "mese3")->click();
+        trova<QCheckBox>(&v, "Check1")->click();
+        trova<QPushButton>(&v, "Command1")->click();
+        risposte.verifica();
+        EXPECT_EQ(progressivo("regiv1"), 40);
+        EXPECT_EQ(proposta(), std::make_pair(QString("Febbraio"), 41.0));
+    }
+    EXPECT_TRUE(p.stampati().isEmpty());
+}
+
+}  // namespace

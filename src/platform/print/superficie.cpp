@@ -1,6 +1,8 @@
 #include "platform/print/superficie.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/print/dimensione.h"
 #include "platform/print/servizio.h"
@@ -78,18 +81,239 @@ Risultato senzastampante(const ScrittorePdf& scrivi, bool servizio) {
     return r;
 }
 
-// The printers told stopped, by server and name. A stopped printer is told
-// once while it stays stopped: the copies of one print, a job each, are not
-// told again and again.
-QSet<QString> ferme;
+// ---- following a job to its end --------------------------------------------
 
-QString chiaveferma(const QString& server, const QString& nome) { return server + QLatin1Char('\n') + nome; }
+// A printer's reason (an IPP keyword, its "-error", "-warning" or "-report"
+// cut) in the words of the box, for the reasons that keep paper from coming
+// out. "nonrisponde": the printer cannot be reached.
+struct Ragione {
+    const char* chiave;
+    const char* parole;
+};
+constexpr const char* nonrisponde = "";
+const Ragione ragioni[] = {
+    {"media-empty", "carta esaurita"},
+    {"media-needed", "carta esaurita"},
+    {"media-jam", "carta inceppata"},
+    {"media-misfeed", "carta inceppata"},
+    {"input-tray-missing", "manca il cassetto della carta"},
+    {"output-area-full", "vassoio di uscita pieno"},
+    {"output-tray-missing", "manca il vassoio di uscita"},
+    {"door-open", "sportello aperto"},
+    {"cover-open", "coperchio aperto"},
+    {"interlock-open", "sportello aperto"},
+    {"toner-empty", "toner esaurito"},
+    {"marker-supply-empty", "inchiostro o toner esaurito"},
+    {"fuser-over-temp", "guasto al fusore"},
+    {"fuser-under-temp", "guasto al fusore"},
+    {"paused", "messa in pausa"},
+    {"shutdown", nonrisponde},
+    {"offline", nonrisponde},
+    {"timed-out", nonrisponde},
+    {"connecting-to-device", nonrisponde},
+};
 
-// The job sent to `nome` of print server `server` as the PDF file of its
-// pages.
-Risultato inviaa(const ScrittorePdf& scrivi, const QString& server, const QString& nome, int copie) {
+// The reason among `motivi` that keeps paper from coming out: its words, or
+// nullptr for none. `finale`: the reasons a finished job kept ("-report"
+// too: a job failed at a printer leaves its reason as a report).
+const Ragione* ragione(const QStringList& motivi, bool finale) {
+    for (const QString& m : motivi) {
+        QString radice = m;
+        bool rapporto = false;
+        for (const char* s : {"-error", "-warning", "-report"})
+            if (radice.endsWith(QLatin1String(s))) {
+                rapporto = QLatin1String(s) == QLatin1String("-report");
+                radice.chop(int(qstrlen(s)));
+            }
+        if (rapporto && !finale) continue;
+        for (const Ragione& r : ragioni)
+            if (radice == QLatin1String(r.chiave)) return &r;
+    }
+    return nullptr;
+}
+
+QString lastampante(const QString& nome) { return QStringLiteral("La stampante ") + nome; }
+
+// Why a job that is not finished does not come out, as the first line of
+// the box; empty when nothing is known to hold it.
+QString ferma(const servizio::Lavoro& l, const QString& nome, bool& provata, bool& raggiunta) {
+    if (l.fermastampante) return lastampante(nome) + QStringLiteral(" è ferma: la stampa è in coda");
+    QStringList motivi = l.motivistampante;
+    motivi += l.motividellastampante;
+    if (const Ragione* r = ragione(motivi, false)) {
+        if (r->parole == nonrisponde) return lastampante(nome) + QStringLiteral(" non risponde: la stampa è in coda");
+        return lastampante(nome) + QStringLiteral(" non stampa: ") + QString::fromUtf8(r->parole);
+    }
+    // Any other error of the printer: its own message says which.
+    for (const QString& m : motivi)
+        if (m.endsWith(QLatin1String("-error")))
+            return lastampante(nome) + QStringLiteral(" è in errore: la stampa è in coda");
+    // A printer that is off says nothing: it is asked at its address, once
+    // per wait and again while it does not answer.
+    if (!provata || !raggiunta) {
+        raggiunta = servizio::raggiungibile(l.dispositivo);
+        provata = true;
+    }
+    if (!raggiunta) return lastampante(nome) + QStringLiteral(" non risponde: la stampa è in coda");
+    return {};
+}
+
+// Why a finished job did not come out; empty when it came out. The server
+// calls a job completed once its printer took the whole file, so what the
+// printer said of it is read too: a reason that kept paper from coming out,
+// or an error the server kept on the job. `tollerati`: the printer's words
+// while it could not be reached, which the server keeps on a job that came
+// out once it was back.
+QString nonuscita(const servizio::Lavoro& l, const QString& nome, const QSet<QString>& tollerati) {
+    const QString m = tollerati.contains(l.messaggio) ? QString() : l.messaggio;
+    const QString la = QStringLiteral("la stampante ") + nome;
+    auto conmessaggio = [&m](QString t) {
+        if (!m.isEmpty()) t += QStringLiteral(" (") + m + QStringLiteral(")");
+        return t;
+    };
+    // Cancelled at the queue, by the user or the server's operator: what the
+    // printer still says (paper out since an earlier job) is not the cause.
+    if (l.fase == servizio::Fase::annullata &&
+        (l.motivi.contains(QStringLiteral("job-canceled-by-user")) ||
+         l.motivi.contains(QStringLiteral("job-canceled-by-operator"))))
+        return conmessaggio(QStringLiteral("la stampa è stata annullata sulla stampante ") + nome);
+    const Ragione* r = ragione(l.motivistampante, true);
+    if (r && r->parole != nonrisponde)
+        return la + QStringLiteral(" non ha stampato: ") + QString::fromUtf8(r->parole);
+    switch (l.fase) {
+    case servizio::Fase::annullata:
+        return conmessaggio(QStringLiteral("la stampa è stata annullata sulla stampante ") + nome);
+    case servizio::Fase::interrotta: return conmessaggio(la + QStringLiteral(" ha interrotto la stampa"));
+    case servizio::Fase::completata:
+        if (!m.isEmpty()) return la + QStringLiteral(" non ha stampato: ") + m;
+        return {};
+    default: return {};
+    }
+}
+
+// The box over a job that does not move.
+QString testoattesa(const QString& perche, const servizio::Lavoro& l) {
+    QString t = perche + QLatin1Char('.');
+    const QString m = !l.messaggio.isEmpty() ? l.messaggio : l.messaggiostampante;
+    if (!m.isEmpty()) t += QStringLiteral("\rMessaggio della stampante: ") + m;
+    return t + QStringLiteral("\rAttendere la stampa, salvarla in un file PDF o rinunciare?");
+}
+
+const QStringList sceltestampa = {QStringLiteral("&Attendi"), QStringLiteral("Salva in &PDF"),
+                                  QStringLiteral("&Rinuncia")};
+enum { sceltaattendi = 0, sceltapdf = 1, sceltarinuncia = 2 };
+
+// A job that stands still this long for a reason known is told; one that
+// stands still for no reason known is told after a longer while.
+constexpr qint64 fermoditroppo = 2000;
+constexpr qint64 fermosenzaragione = 30000;
+constexpr int intervallo = 250;
+
+// Offers the pages as a PDF file after `testo`, the print counted as not
+// out (`r` already says why).
+void offripdf(const ScrittorePdf& scrivi, Risultato& r, const QString& testo) {
+    if (ui::messaggio(testo + QStringLiteral(".\rSalvare la stampa in un file PDF?"), ui::sino, ui::esclamazione,
+                      ui::titoloapplicazione()) == ui::rsi &&
+        salvainpdf(scrivi, r.file))
+        salvato(QStringLiteral("La stampa è stata salvata nel file\r"), r.file, ui::informazione);
+}
+
+QString maiuscola(QString t) {
+    if (!t.isEmpty()) t[0] = t[0].toUpper();
+    return t;
+}
+
+// Follows job `r.lavoro` on printer `nome` to its end.
+void segui(const ScrittorePdf& scrivi, Risultato& r, const QString& nome) {
+    QElapsedTimer fermo;
+    fermo.start();
+    servizio::Lavoro prima;
+    bool provata = false, raggiunta = true, dettaattesa = false;
+    QSet<QString> tollerati;
+    std::unique_ptr<ui::SceltaInAttesa> box;
+    QElapsedTimer tempo;
+    tempo.start();
+    for (;;) {
+        const servizio::Lavoro l = servizio::lavoro(r.lavoro, nome);
+        if (!l.risponde) {
+            box.reset();
+            if (dettaattesa) ui::mostraattesa(QString());
+            r.esito = Esito::nonuscita;
+            r.causa = QStringLiteral("il servizio di stampa non risponde");
+            if (salvainpdf(scrivi, r.file))
+                salvato(QStringLiteral("Il servizio di stampa non risponde: non si sa se la stampa uscirà. "
+                                       "La stampa è stata salvata nel file\r"),
+                        r.file, ui::esclamazione);
+            return;
+        }
+        if (l.finita()) {
+            box.reset();
+            if (dettaattesa) ui::mostraattesa(QString());
+            const QString perche = nonuscita(l, nome, tollerati);
+            if (perche.isEmpty()) {
+                r.esito = Esito::presa;
+                return;
+            }
+            r.esito = Esito::nonuscita;
+            r.causa = perche;
+            offripdf(scrivi, r, maiuscola(perche));
+            return;
+        }
+        // Moving: a page more, another state, other words of the printer.
+        if (l.fase != prima.fase || l.impressioni != prima.impressioni || l.messaggio != prima.messaggio ||
+            l.motivistampante != prima.motivistampante)
+            fermo.restart();
+        prima = l;
+        const qint64 fermoda = fermo.elapsed();
+        QString perche;
+        if (fermoda >= fermoditroppo || box) perche = ferma(l, nome, provata, raggiunta);
+        if (l.fermastampante || !raggiunta) tollerati.insert(l.messaggio);
+        if (perche.isEmpty() && fermoda >= fermosenzaragione)
+            perche = lastampante(nome) + QStringLiteral(" non ha ancora stampato: la stampa è in coda");
+        int scelta = -1;
+        if (box) {
+            box->aggiorna(testoattesa(perche.isEmpty() ? lastampante(nome) + QStringLiteral(" sta stampando") : perche,
+                                      l));
+            scelta = box->servi(intervallo);
+        } else if (!perche.isEmpty()) {
+            if (dettaattesa) ui::mostraattesa(QString());
+            dettaattesa = false;
+            box = std::make_unique<ui::SceltaInAttesa>(testoattesa(perche, l), sceltestampa, ui::esclamazione,
+                                                       ui::titoloapplicazione());
+            scelta = box->servi(intervallo);
+        } else {
+            if (!dettaattesa && tempo.elapsed() >= 1000) {
+                ui::mostraattesa(QStringLiteral("Stampa in corso sulla stampante ") + nome);
+                dettaattesa = true;
+            }
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < intervallo) {
+                ui::serviattesa();
+                QThread::msleep(10);
+            }
+        }
+        if (scelta == sceltaattendi) {
+            box->nascondi(sceltaattendi);
+        } else if (scelta == sceltapdf || scelta == sceltarinuncia) {
+            box.reset();
+            servizio::annulla(r.lavoro, nome);
+            r.esito = Esito::nonuscita;
+            r.causa = QStringLiteral("la stampa è stata annullata");
+            if (scelta == sceltapdf && salvainpdf(scrivi, r.file))
+                salvato(QStringLiteral("La stampa è stata salvata nel file\r"), r.file, ui::informazione);
+            return;
+        }
+    }
+}
+
+// The job sent to `nome` as the PDF file of its pages, and followed to its
+// end at the printer.
+Risultato inviaa(const ScrittorePdf& scrivi, const QString& nome, int copie) {
     Risultato r;
     r.stampante = nome;
+    // The program waits on the server and the printer: the hourglass says so.
+    ui::Clessidra clessidra;
     QTemporaryDir cartellatemporanea;
     const QString file = cartellatemporanea.filePath(QStringLiteral("stampa.pdf"));
     servizio::Invio invio;
@@ -100,23 +324,20 @@ Risultato inviaa(const ScrittorePdf& scrivi, const QString& server, const QStrin
     else
         invio = servizio::invia(nome, file, ui::titoloapplicazione(), copie);
     r.lavoro = invio.lavoro;
-    const QString chiave = chiaveferma(server, nome);
-    if (invio.lavoro > 0 && !invio.ferma) {
-        ferme.remove(chiave);
-        r.esito = Esito::presa;
-        return r;
-    }
     if (invio.lavoro > 0) {
-        r.esito = Esito::inattesa;
-        if (!ferme.contains(chiave))
-            ui::messaggio(QStringLiteral("La stampante \"") + nome +
-                              QStringLiteral("\" è ferma: la stampa attende e uscirà quando la stampante sarà avviata."),
-                          ui::ok, ui::informazione, ui::titoloapplicazione());
-        ferme.insert(chiave);
+        segui(scrivi, r, nome);
         return r;
     }
     r.esito = Esito::nonpresa;
     r.causa = invio.causa;
+    if (!invio.risponde) {
+        // Kept at once: the user may print it once the server answers.
+        if (salvainpdf(scrivi, r.file))
+            salvato(QStringLiteral("Il servizio di stampa non risponde: la stampa non è stata eseguita, "
+                                   "ma è stata salvata nel file\r"),
+                    r.file, ui::esclamazione);
+        return r;
+    }
     if (ui::messaggio(QStringLiteral("La stampa non è stata eseguita: ") + invio.causa +
                           QStringLiteral(".\rSalvare la stampa in un file PDF?"),
                       ui::sino, ui::esclamazione, ui::titoloapplicazione()) == ui::rsi &&
@@ -126,11 +347,12 @@ Risultato inviaa(const ScrittorePdf& scrivi, const QString& server, const QStrin
 }
 
 Risultato stampante(const ScrittorePdf& scrivi, Modo m) {
-    const servizio::Elenco e = servizio::elenco();
+    servizio::Elenco e;
+    {
+        ui::Clessidra clessidra;
+        e = servizio::elenco();
+    }
     if (!e.risponde || e.stampanti.empty()) return senzastampante(scrivi, e.risponde);
-    const QString server = servizio::server();
-    for (const servizio::Stampante& s : e.stampanti)
-        if (!s.ferma) ferme.remove(chiaveferma(server, s.nome));
     QString nome = e.predefinita;
     int copie = 1;
     // No default printer (the one there was deleted): the user chooses, the
@@ -150,7 +372,7 @@ Risultato stampante(const ScrittorePdf& scrivi, Modo m) {
         nome = pr.printerName();
         copie = pr.copyCount();
     }
-    return inviaa(scrivi, server, nome, copie);
+    return inviaa(scrivi, nome, copie);
 }
 
 }  // namespace
@@ -163,6 +385,13 @@ Risultato invia(const Documento& d, Modo m) {
     if (!destinazione) return stampante([&d](const QString& file) { return scrivipdf(d, file); }, m);
     destinazione(d, m);
     return {Esito::presa, {}, {}, {}, 0};
+}
+
+QString salvainpdf(const Documento& d) {
+    QString file;
+    if (salvainpdf([&d](const QString& f) { return scrivipdf(d, f); }, file))
+        salvato(QStringLiteral("La stampa è stata salvata nel file\r"), file, ui::informazione);
+    return file;
 }
 
 int marginepunti() {

@@ -34,25 +34,31 @@ enum class Modo {
 // What became of a document sent to print.
 enum class Esito {
     nessuno,    // not sent: a preview closed without printing
-    presa,      // a printer took the job
-    inattesa,   // a stopped printer took the job: it comes out once the printer is started
-    pdf,        // no printer installed: the pages went to a PDF file
+    presa,      // a printer printed it: its job was followed to its end and completed
+    pdf,        // no printer installed, or the file asked for: the pages went to a PDF file
     nonpresa,   // no printer took it (refused, gone, no server answering), told in a box
+    nonuscita,  // taken, and never out: cancelled, aborted, failed at the printer, given up, or
+                // its end unknown (the server stopped answering), told in a box
     annullata,  // the printer dialog was cancelled
 };
 
 struct Risultato {
     Esito esito = Esito::nessuno;
     QString stampante;  // the printer asked, when one was
-    QString causa;      // not taken: why, as the box tells it
+    QString causa;      // not printed: why, as the box tells it
     QString file;       // the PDF file the pages were saved to, when they were
-    int lavoro = 0;     // the job's number on the print server
-    // The pages are out or will be: taken by a printer (a stopped one too:
-    // the server holds the job), or saved where no printer exists.
-    bool stampata() const { return esito == Esito::presa || esito == Esito::inattesa || esito == Esito::pdf; }
-    // A print asked that did not happen: what a print marks as done (a
-    // register's final mark, a document's print offer) stays as it was.
-    bool mancata() const { return esito == Esito::nonpresa || esito == Esito::annullata; }
+    int lavoro = 0;     // the job's number on the print server, when it went there
+    // The pages are out: printed, the job followed to its completion at the
+    // printer, or saved where no printer exists. What a print marks as done
+    // (a register's final mark, a document's print offer) waits for this.
+    bool stampata() const { return esito == Esito::presa || esito == Esito::pdf; }
+    // A print asked that did not happen, told to the user.
+    bool mancata() const {
+        return esito == Esito::nonpresa || esito == Esito::nonuscita || esito == Esito::annullata;
+    }
+    // Printed on paper by a printer of the print server: a print that takes
+    // legal page numbers asks whether every page came out.
+    bool sucarta() const { return esito == Esito::presa && lavoro > 0; }
 };
 
 // Where finished documents go. The program sends them to the print server
@@ -61,9 +67,14 @@ struct Risultato {
 // document. An empty function restores the print server.
 using Destinazione = std::function<void(const Documento&, Modo)>;
 void installadestinazione(Destinazione d);
-// Prints and tells the user what went wrong: a job not taken (the printer
-// and the cause, with the offer of a PDF file instead), a printer stopped,
-// the PDF file of a machine without printers or without a server answering.
+// Prints, follows the job to its end at the printer, and tells the user
+// what went wrong: a job not taken (the printer and the cause, with the
+// offer of a PDF file instead); a job that does not move because the
+// printer is stopped, off, out of paper or in error (a box that says so,
+// kept up to date, offering to wait, to keep a PDF file instead, or to give
+// up, the job cancelled for the last two); a job cancelled, aborted or
+// failed at the printer (its cause, with the offer of a PDF file); the PDF
+// file of a machine without printers or without a server answering.
 Risultato invia(const Documento& d, Modo m);
 // A print the caller draws itself (the article chart) as a PDF file: `scrivi`
 // writes it, false when it cannot. It goes as invia sends a document, with
@@ -86,6 +97,9 @@ int colonneperriga(const QString& carattere, double dimensione);
 // the printable area, in the device's own units; a page whose widest line
 // would pass the printable width is narrowed to fit it.
 void disegnapagina(QPainter& p, const Documento& d, int pagina);
+// Keeps the document as a PDF file of a new name in the prints folder and
+// says so; the file, empty when it could not be written (told too).
+QString salvainpdf(const Documento& d);
 // Writes the whole document as a PDF file; false when the file cannot be written.
 bool scrivipdf(const Documento& d, const QString& file);
 // The folder where prints go as PDF files when no printer exists: the

@@ -153,6 +153,20 @@ public:
     // The words of a wait for another workstation, each time they change
     // ("" once they are taken away).
     virtual void attesa(const QString& testo) { (void)testo; }
+    // A box of buttons named by the program (scelta): the 0-based index of
+    // the one pressed.
+    virtual int scelta(const Messaggio&, const QStringList& pulsanti) { return int(pulsanti.size()) - 1; }
+    // A box over a wait that goes on by itself (SceltaInAttesa), as it
+    // shows: the button pressed at once, -1 none (the box stays). Its words
+    // changed as the wait moves come to sceltaaggiornata, and every time the
+    // wait serves the events sceltadurante tells a button pressed meanwhile.
+    virtual int sceltainattesa(const Messaggio& m, const QStringList& pulsanti) {
+        (void)m;
+        (void)pulsanti;
+        return -1;
+    }
+    virtual void sceltaaggiornata(const QString& testo) { (void)testo; }
+    virtual int sceltadurante() { return -1; }
 };
 
 // The application title, shown by boxes that give no title of their own.
@@ -175,6 +189,34 @@ int eseguidialogo(QDialog& d);
 Risposta messaggio(const QString& testo, Pulsanti pulsanti, Icona icona, const QString& titolo,
                    int predefinito = 1);
 void beep();
+
+// A box whose buttons say what each does (`pulsanti`, access keys marked
+// with "&"), for a choice that Sì/No would not name: the 0-based index of
+// the one pressed; Escape or the close box answer the last one.
+int scelta(const QString& testo, const QStringList& pulsanti, Icona icona, const QString& titolo,
+           int predefinito = 0);
+
+// A box over a wait that goes on by itself (a print at its printer): it
+// shows at once and stays while the caller goes on, its words brought up to
+// date as the wait moves; the caller serves the events through it, and the
+// box alone answers the user meanwhile (the other windows wait).
+class SceltaInAttesa {
+public:
+    SceltaInAttesa(const QString& testo, const QStringList& pulsanti, Icona icona, const QString& titolo);
+    ~SceltaInAttesa();
+    SceltaInAttesa(const SceltaInAttesa&) = delete;
+    SceltaInAttesa& operator=(const SceltaInAttesa&) = delete;
+    void aggiorna(const QString& testo);
+    // A button no longer offered (the choice it made stands).
+    void nascondi(int pulsante);
+    // The events served for about `millisecondi`: the button pressed
+    // meanwhile (or as the box showed), -1 none.
+    int servi(int millisecondi);
+
+private:
+    struct Stato;
+    Stato* d_;
+};
 
 // For a write that holds record locks outside a transaction of the archives
 // (a lock kept across several archives and steps that report their own

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -135,23 +137,56 @@ TEST_F(ServizioStampaProva, CodaCheRifiutaDettaConLOffertaDelPdf) {
     EXPECT_EQ(server.lavori("magazzino"), 0);
 }
 
-// A stopped queue holds the job: the user is told it waits, and it comes
-// out, once, when the printer is started.
-TEST_F(ServizioStampaProva, CodaFermaTieneIlLavoroEDettaLAttesa) {
+// A stopped queue holds the job: after about two seconds a box says so and
+// offers to wait, to keep a PDF file or to give up. Waited for, the job
+// comes out once the printer is started, once, and only then the print
+// counts; given up or kept as a PDF, the job is cancelled and nothing comes
+// out.
+TEST_F(ServizioStampaProva, CodaFermaLaScatolaOffreAttesaPdfRinuncia) {
+    const QString inizio = "La stampante ufficio è ferma: la stampa è in coda.";
+    const QString fine = "\rAttendere la stampa, salvarla in un file PDF o rinunciare?";
     ASSERT_TRUE(server.ferma("ufficio"));
-    r.atteso(ui::informazione, "Vesko",
-             "La stampante \"ufficio\" è ferma: la stampa attende e uscirà quando la stampante sarà avviata.");
-    const stampa::Risultato e = stampa::invia(documento(1), stampa::Modo::predefinita);
+    r.attesoscelta(ui::esclamazione, "Vesko", inizio, 0, true);
+    bool avviata = false;
+    r.durante = [&] {
+        if (!avviata) avviata = server.avvia("ufficio");
+        return -1;
+    };
+    QElapsedTimer t;
+    t.start();
+    stampa::Risultato e = stampa::invia(documento(1), stampa::Modo::predefinita);
     r.verifica();
-    EXPECT_EQ(e.esito, stampa::Esito::inattesa);
+    EXPECT_TRUE(avviata);
+    ASSERT_EQ(r.ricevuti.size(), 1u);
+    EXPECT_TRUE(r.ricevuti[0].testo.endsWith(fine)) << r.ricevuti[0].testo.toStdString();
+    EXPECT_EQ(r.pulsantiricevuti.at(0), QStringList({"&Attendi", "Salva in &PDF", "&Rinuncia"}));
+    EXPECT_EQ(e.esito, stampa::Esito::presa);
     EXPECT_TRUE(e.stampata());
-    EXPECT_EQ(server.lavori("ufficio"), 1);
-    EXPECT_TRUE(server.scritti("ufficio").empty());
-    ASSERT_TRUE(server.avvia("ufficio"));
-    const auto lavori = server.scritti("ufficio", 1);
+    EXPECT_TRUE(e.sucarta());
+    auto lavori = server.scritti("ufficio", 1);
     ASSERT_EQ(lavori.size(), 1u);
     ugualealdocumento(lavori[0].file, 1);
-    EXPECT_EQ(server.lavori("ufficio"), 1);
+
+    // Given up, then kept as a PDF file: the job cancelled each time.
+    for (const int scelta : {2, 1}) {
+        SCOPED_TRACE(scelta);
+        r.durante = {};
+        r.ricevuti.clear();
+        ASSERT_TRUE(server.ferma("ufficio"));
+        r.attesoscelta(ui::esclamazione, "Vesko", inizio, scelta, true);
+        if (scelta == 1) r.attesoinizio(ui::informazione, "Vesko", "La stampa è stata salvata nel file\r");
+        e = stampa::invia(documento(2), stampa::Modo::predefinita);
+        r.verifica();
+        EXPECT_EQ(e.esito, stampa::Esito::nonuscita);
+        EXPECT_FALSE(e.stampata());
+        EXPECT_TRUE(e.mancata());
+        EXPECT_EQ(e.file.isEmpty(), scelta == 2);
+        if (scelta == 1) ugualealdocumento(e.file, 2);
+        ASSERT_TRUE(server.avvia("ufficio"));
+    }
+    QThread::msleep(500);
+    EXPECT_EQ(server.scritti("ufficio").size(), 1u);
+    EXPECT_EQ(salvati().size(), 1);
 }
 
 // The default printer deleted: the user chooses, never the first printer
