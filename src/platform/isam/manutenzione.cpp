@@ -316,6 +316,9 @@ int scrivirecord(sqlite3* db, const uchar* d, qint64 n, const Salvataggio& s) {
             return rc == SQLITE_OK;
         });
     sqlite3_finalize(st);
+    // The pages read again must give what their first reading counted, or
+    // the count told would not be what was written.
+    if (rc == SQLITE_OK && scritti != totale) rc = SQLITE_CORRUPT;
     segna(totale, totale);
     if (rc == SQLITE_OK) rc = rifaiindici(db, m, true);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
