@@ -977,24 +977,29 @@ void leggientrate(Scavo& x) {
 }
 
 // The records of page `p`, one of the pages of records the scan found
-// whole, in the order it numbered them, each with its index values.
-void ognirecord(const Lettore& l, const Meta& m, quint32 p, Spazio& w,
+// whole, in the order it numbered them, each with its index values (with
+// `valori`; else none). A cell of such a page that holds all its payload is
+// a record the scan checked whole: only one with an overflow chain, which
+// may be damaged, is checked again to be told from a record lost.
+void ognirecord(const Lettore& l, const Meta& m, quint32 p, Spazio& w, bool valori,
                 const std::function<void(QByteArrayView, QByteArrayView, const std::vector<QByteArray>&)>& ogni) {
     quint8 t = 0;
     quint32 destro = 0;
     if (!l.leggi(p, t, w.celle, destro)) return;
+    w.valori.clear();
     for (const Cella& cella : w.celle) {
         QByteArrayView v;
-        if (l.carico(cella, v, w.buffer) && colonne(v, w.c) && recorddi(m, w.c, w.valori) &&
-            chiavevalida(w.c[0].valore, m.lunghezzachiave))
-            ogni(w.c[0].valore, w.c[1].valore, w.valori);
+        const bool lungo = cella.carico != cella.nlocale;
+        if (!l.carico(cella, v, w.buffer) || !colonne(v, w.c)) continue;
+        if (w.c.size() < 2 || ((lungo || valori) && !recorddi(m, w.c, w.valori))) continue;
+        if (chiavevalida(w.c[0].valore, m.lunghezzachiave)) ogni(w.c[0].valore, w.c[1].valore, w.valori);
     }
 }
 
 // The records `s` kept, read again from their pages as they stand and each
-// passed to `ogni` (its number, key, stored bytes, index values); false
-// where `ogni` stops the walk.
-bool ognitenuto(const Lettore& l, const Salvataggio& s,
+// passed to `ogni` (its number, key, stored bytes, and with `valori` its
+// index values); false where `ogni` stops the walk.
+bool ognitenuto(const Lettore& l, const Salvataggio& s, bool valori,
                 const std::function<bool(quint32, QByteArrayView, QByteArrayView, const std::vector<QByteArray>&)>& ogni) {
     Spazio w;
     const auto& pagine = s.paginedirecord;
@@ -1005,7 +1010,7 @@ bool ognitenuto(const Lettore& l, const Salvataggio& s,
         // A page none of whose records is kept is not read again.
         if (std::find(s.tenuti.begin() + primo, s.tenuti.begin() + fine, true) == s.tenuti.begin() + fine) continue;
         quint32 k = primo;
-        ognirecord(l, s.meta, pagine[i].first, w,
+        ognirecord(l, s.meta, pagine[i].first, w, valori,
                    [&](QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>& valori) {
                        if (avanti && k < fine && s.tenuti[k]) avanti = ogni(k, pk, dati, valori);
                        ++k;
@@ -1030,9 +1035,10 @@ std::pair<QByteArray, QByteArray> recordnumero(const Scavo& x, quint32 numero) {
     std::pair<QByteArray, QByteArray> trovato;
     quint32 k = it->second;
     Spazio w;
-    ognirecord(*x.l, x.s.meta, it->first, w, [&](QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>&) {
-        if (k++ == numero) trovato = {pk.toByteArray(), dati.toByteArray()};
-    });
+    ognirecord(*x.l, x.s.meta, it->first, w, false,
+               [&](QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>&) {
+                   if (k++ == numero) trovato = {pk.toByteArray(), dati.toByteArray()};
+               });
     return trovato;
 }
 
@@ -1109,9 +1115,15 @@ std::multimap<QByteArray, QByteArray> senzaentrata(const Scavo& x, const std::ve
         const QByteArray* valore;
     };
     std::vector<Vicina> presso;
+    std::vector<QByteArrayView> chiavi;  // every key named, whatever its value
+    for (const auto& [k, c] : nominate) chiavi.insert(chiavi.end(), c.begin(), c.end());
+    std::vector<QByteArray> v;
     qint64 letti = 0;
-    ognitenuto(*x.l, x.s, [&](quint32 numero, QByteArrayView pk, QByteArrayView, const std::vector<QByteArray>& v) {
+    ognitenuto(*x.l, x.s, false, [&](quint32 numero, QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>&) {
         if ((++letti & 4095) == 0 && x.avanza) x.avanza(x.pagine, x.pagine);
+        // Only a record near a key named is decoded for its values.
+        if (std::none_of(chiavi.begin(), chiavi.end(), [&](QByteArrayView p) { return vicine(pk, p); })) return true;
+        valoriindice(x.s.meta, VmxRecord{QByteArray::fromRawData(dati.data(), dati.size())}, v);
         for (const QByteArray& k : v) {
             const auto it = nominate.find(k);
             if (it != nominate.end() && std::any_of(it->second.begin(), it->second.end(),
@@ -1184,7 +1196,7 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
 
 bool ognisalvato(const uchar* d, qint64 n, const Salvataggio& s,
                  const std::function<bool(QByteArrayView, QByteArrayView, const std::vector<QByteArray>&)>& ogni) {
-    return ognitenuto(Lettore(d, n, s.dimensione, s.riservati), s,
+    return ognitenuto(Lettore(d, n, s.dimensione, s.riservati), s, true,
                       [&](quint32, QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>& valori) {
                           return ogni(pk, dati, valori);
                       });
