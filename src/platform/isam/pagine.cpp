@@ -947,6 +947,23 @@ void ognipaginadientrate(const Scavo& x, const std::function<void(quint32, bool)
     }
 }
 
+// The first of `v` (sorted by hash) whose hash is not below `h`. Hashes
+// spread evenly: a few guesses by proportion narrow the range to a handful,
+// where halving a million records' range would wander over their memory.
+Candidati::const_iterator primodi(const Candidati& v, quint64 h) {
+    size_t da = 0, a = v.size();
+    for (int prove = 0; prove < 4 && a - da > 64; ++prove) {
+        const quint64 primo = v[da].impronta, ultimo = v[a - 1].impronta;
+        if (h <= primo) return v.begin() + qsizetype(da);
+        if (h > ultimo) return v.begin() + qsizetype(a);
+        const size_t m = da + size_t((long double)(h - primo) / (long double)(ultimo - primo) * (a - 1 - da));
+        if (v[m].impronta < h) da = m + 1;
+        else a = m;
+    }
+    return std::lower_bound(v.begin() + qsizetype(da), v.begin() + qsizetype(a), h,
+                            [](const Candidato& c, quint64 h) { return c.impronta < h; });
+}
+
 // Every index entry names a record the archive held. One index whose tree
 // reads whole names them all, and only they count; every page of entries a
 // tree reaches adds its keys to what the pages show. The records an entry
@@ -958,7 +975,6 @@ void leggientrate(Scavo& x) {
     std::sort(x.candidati.begin(), x.candidati.end(), [](const Candidato& a, const Candidato& b) {
         return a.impronta < b.impronta || (a.impronta == b.impronta && a.numero < b.numero);
     });
-    const auto prima = [](const Candidato& a, quint64 h) { return a.impronta < h; };
     // The whole index is trusted to name every record only when each page
     // its tree reaches holds entries, each of them one.
     x.autorevole = !x.indiceintero.empty();
@@ -967,9 +983,10 @@ void leggientrate(Scavo& x) {
         const bool letta = ognientrata(*x.l, x.s.meta, p, w, [&](QByteArrayView valore, QByteArrayView chiave) {
             x.nominati = true;
             const quint64 h = improntachiave(chiave);
-            auto it = std::lower_bound(x.candidati.begin(), x.candidati.end(), h, prima);
             size_t copie = 0;
-            for (; it != x.candidati.end() && it->impronta == h; ++it, ++copie) it->nominato = true;
+            for (auto it = x.candidati.begin() + (primodi(x.candidati, h) - x.candidati.cbegin());
+                 it != x.candidati.end() && it->impronta == h; ++it, ++copie)
+                it->nominato = true;
             if (copie != 1) x.voci.push_back({valore.toByteArray(), chiave.toByteArray()});
         });
         if (!letta) x.autorevole = x.autorevole && !dellintero;
@@ -1022,8 +1039,7 @@ bool ognitenuto(const Lettore& l, const Salvataggio& s, bool valori,
 // Whether a record kept (`tenuti`, by hash) has the key `chiave`.
 bool tenutada(const Candidati& tenuti, QByteArrayView chiave) {
     const quint64 h = improntachiave(chiave);
-    const auto it = std::lower_bound(tenuti.begin(), tenuti.end(), h,
-                                     [](const Candidato& a, quint64 h) { return a.impronta < h; });
+    const auto it = primodi(tenuti, h);
     return it != tenuti.end() && it->impronta == h;
 }
 
