@@ -283,10 +283,12 @@ void segna(qint64 fatti, qint64 totale) {
     if (durante()) durante()();
 }
 
-// Writes the records found into the new archive file open as `db` (made by
-// VmxCreate, empty), in primary-key order, each with its index values: the
+// Writes the records the salvage `s` kept of the file at `d` (`n` bytes)
+// into the new archive file open as `db` (made by VmxCreate, empty), each
+// with its index values, as they are read again from their pages: the
 // indexes are made after the records, from the table at once.
-int scrivirecord(sqlite3* db, const Meta& m, const std::vector<RecordTrovato>& record) {
+int scrivirecord(sqlite3* db, const uchar* d, qint64 n, const Salvataggio& s) {
+    const Meta& m = s.meta;
     // Nobody reads this file before it is complete and synced whole.
     int rc = sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -300,21 +302,24 @@ int scrivirecord(sqlite3* db, const Meta& m, const std::vector<RecordTrovato>& r
     ins += ") VALUES(" + val + ")";
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, ins.constData(), -1, &st, nullptr);
-    std::vector<QByteArray> valori;
-    const qint64 totale = qint64(record.size());
-    for (qint64 i = 0; rc == SQLITE_OK && i < totale; ++i) {
-        const RecordTrovato& r = record[size_t(i)];
-        valoriindice(m, VmxRecord{QByteArray::fromRawData(r.dati.data(), r.dati.size())}, valori);
-        sqlite3_bind_text(st, 1, r.pk.data(), int(r.pk.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, r.dati.data(), int(r.dati.size()), SQLITE_STATIC);
-        for (size_t k = 0; k < valori.size(); ++k)
-            sqlite3_bind_text(st, int(k) + 3, valori[k].constData(), int(valori[k].size()), SQLITE_STATIC);
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_reset(st);
-        if ((i & 4095) == 4095) segna(i + 1, totale);
-    }
+    const qint64 totale = s.recuperati;
+    qint64 scritti = 0;
+    if (rc == SQLITE_OK)
+        ognisalvato(d, n, s, [&](QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>& valori) {
+            sqlite3_bind_text(st, 1, pk.data(), int(pk.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(st, 2, dati.data(), int(dati.size()), SQLITE_STATIC);
+            for (size_t k = 0; k < valori.size(); ++k)
+                sqlite3_bind_text(st, int(k) + 3, valori[k].constData(), int(valori[k].size()), SQLITE_STATIC);
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_reset(st);
+            if ((++scritti & 4095) == 0) segna(scritti, totale);
+            return rc == SQLITE_OK;
+        });
     sqlite3_finalize(st);
+    // The pages read again must give what their first reading counted, or
+    // the count told would not be what was written.
+    if (rc == SQLITE_OK && scritti != totale) rc = SQLITE_CORRUPT;
     segna(totale, totale);
     if (rc == SQLITE_OK) rc = rifaiindici(db, m, true);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -471,7 +476,7 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
         return 14;
     }
     esito.descrizionedata = !s.descrizione;
-    esito.recuperati = qint64(s.record.size());
+    esito.recuperati = s.recuperati;
     esito.illeggibili = s.illeggibili;
     esito.paginemancanti = s.paginemancanti;
     esito.paginedanneggiate = s.paginedanneggiate;
@@ -493,7 +498,7 @@ qint16 ripara(const QString& file, const QString& nome, QString& messaggio, VmxR
     if (stato == 0) {
         sqlite3* db = seguito(apridb(filedati(nuovo), true, stato));
         if (db) {
-            const int rc = scrivirecord(db, s.meta, s.record);
+            const int rc = scrivirecord(db, d, n, s);
             stato = rc == SQLITE_OK ? 0 : statodasqlite(rc, db);
             if (rc != SQLITE_OK && !stato) stato = 13;
         }

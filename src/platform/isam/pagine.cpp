@@ -22,10 +22,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace isam {
 
@@ -367,11 +369,28 @@ quint64 improntachiave(QByteArrayView v) {
     return h ^ (h >> 33);
 }
 
+// A record met on a page of records that reads whole: its key's hash and
+// its number among the records met in the pages' order, never its bytes
+// (the repair's memory must not grow with the records it reads): twelve
+// bytes a record, held in blocks that grow without a copy of them all.
+#pragma pack(push, 4)
 struct Candidato {
-    QByteArrayView pk, dati;
-    bool raggiunto = false;     // on a page the intact tree reaches
-    bool daconfermare = false;  // out of order among its page's keys: kept only where an index names it
+    quint64 impronta = 0;
+    quint32 numero : 29 = 0;
+    quint32 raggiunto : 1 = 0;     // on a page the intact tree reaches
+    quint32 daconfermare : 1 = 0;  // out of order among its page's keys: kept only where an index names it
+    quint32 nominato : 1 = 0;      // an index entry names its key
 };
+#pragma pack(pop)
+static_assert(sizeof(Candidato) == 12);
+using Candidati = std::deque<Candidato>;
+
+// An index entry, its value and key copied: kept only for the few entries
+// that may name a record lost.
+struct Entrata {
+    QByteArray valore, chiave;
+};
+
 
 // A primary key as the layer writes one: valid UTF-8 text without NUL, of 1
 // to `lunghezza` characters. A damaged byte most often breaks the text.
@@ -443,52 +462,49 @@ quint64 improntaentrata(QByteArrayView valore, QByteArrayView pk) {
     return improntachiave(valore) * 31 + improntachiave(pk);
 }
 
-// Drops from `fantasmi` (entries, by their place in `chiavi` and `valori`,
-// whose key no record kept has) those that are a kept record's own entry
-// with its key bytes damaged: the entry carries one of that record's index
-// values, its key is as long and differs in a byte or two, and that
-// record's entry under that value is not among those read. Such a key
-// names a record that never existed: it is no loss.
+// Two keys a damaged byte or two apart: as long, and differing in at most
+// two bytes.
+bool vicine(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size()) return false;
+    int diversi = 0;
+    for (qsizetype i = 0; i < a.size() && diversi <= 2; ++i) diversi += a[i] != b[i];
+    return diversi <= 2;
+}
+
+// Drops from `fantasmi` (entries, by their place in `voci`, whose key no
+// record kept has) those that are a kept record's own entry with its key
+// bytes damaged: the entry carries one of that record's index values, its
+// key is as long and differs in a byte or two, and that record's entry
+// under that value is not among those read. Such a key names a record that
+// never existed: it is no loss.
 //
 // So is an entry whose key, named by it alone, is a byte or two from a lost
 // record's key that some index does not name, nor any entry under the
 // entry's value: where each record has several indexes, the lost record is
 // named by the others, and counted once.
-void scartaentratedanneggiate(const Meta& m, const std::vector<RecordTrovato>& record,
-                              const std::vector<QByteArray>& chiavi, const std::vector<QByteArray>& valori,
+//
+// `senzaentrata` holds the entries that the kept records lack under the
+// values of `fantasmi` (value, key) where the key is near a key named
+// there, in key order for each value; `lette` gives which of the hashed
+// entries asked (sorted) the pages of entries hold, sorted.
+using Lette = std::function<std::vector<quint64>(const std::vector<quint64>&)>;
+void scartaentratedanneggiate(const Meta& m, const std::vector<Entrata>& voci,
+                              std::multimap<QByteArray, QByteArray> senzaentrata, const Lette& lette,
                               const std::set<QByteArray>& persi, std::vector<size_t>& fantasmi) {
     if (fantasmi.empty() || m.indici.empty()) return;
-    std::vector<quint64> entrate;
-    entrate.reserve(chiavi.size());
-    for (size_t i = 0; i < chiavi.size(); ++i) entrate.push_back(improntaentrata(valori[i], chiavi[i]));
-    std::sort(entrate.begin(), entrate.end());
-    // The entries that the kept records lack, by index value.
-    std::multimap<QByteArray, QByteArrayView> senzaentrata;
-    std::vector<QByteArray> v;
-    for (const RecordTrovato& r : record) {
-        if (!valoriindice(m, VmxRecord{QByteArray::fromRawData(r.dati.data(), r.dati.size())}, v)) continue;
-        for (const QByteArray& k : v)
-            if (!std::binary_search(entrate.begin(), entrate.end(), improntaentrata(k, r.pk)))
-                senzaentrata.emplace(k, r.pk);
-    }
-    const auto vicine = [](QByteArrayView a, QByteArrayView b) {
-        if (a.size() != b.size()) return false;
-        int diversi = 0;
-        for (qsizetype i = 0; i < a.size() && diversi <= 2; ++i) diversi += a[i] != b[i];
-        return diversi <= 2;
-    };
+    const auto impronta = [&](size_t i) { return improntaentrata(voci[i].valore, voci[i].chiave); };
     // An entry met twice (its page reached by two ways) is one entry.
     {
         std::set<quint64> viste;
         fantasmi.erase(std::remove_if(fantasmi.begin(), fantasmi.end(),
-                                      [&](size_t i) { return !viste.insert(improntaentrata(valori[i], chiavi[i])).second; }),
+                                      [&](size_t i) { return !viste.insert(impronta(i)).second; }),
                        fantasmi.end());
     }
     fantasmi.erase(std::remove_if(fantasmi.begin(), fantasmi.end(),
                                   [&](size_t i) {
-                                      auto [da, a] = senzaentrata.equal_range(valori[i]);
+                                      auto [da, a] = senzaentrata.equal_range(voci[i].valore);
                                       for (auto it = da; it != a; ++it)
-                                          if (vicine(it->second, chiavi[i])) {
+                                          if (vicine(it->second, voci[i].chiave)) {
                                               senzaentrata.erase(it);  // one entry each
                                               return true;
                                           }
@@ -498,7 +514,7 @@ void scartaentratedanneggiate(const Meta& m, const std::vector<RecordTrovato>& r
     if (fantasmi.empty() || m.indici.size() < 2) return;
     // The keys lost, and how many entries name each key not kept.
     std::map<QByteArrayView, std::set<quint64>> nominazioni;
-    for (size_t i : fantasmi) nominazioni[chiavi[i]].insert(improntaentrata(valori[i], chiavi[i]));
+    for (size_t i : fantasmi) nominazioni[voci[i].chiave].insert(impronta(i));
     std::vector<QByteArrayView> perdute(persi.begin(), persi.end());
     for (const auto& [k, n] : nominazioni) perdute.push_back(k);
     if (double(perdute.size()) * double(fantasmi.size()) > 1e7) return;
@@ -507,17 +523,26 @@ void scartaentratedanneggiate(const Meta& m, const std::vector<RecordTrovato>& r
         const auto it = nominazioni.find(r);
         return it == nominazioni.end() ? size_t(0) : it->second.size();
     };
+    // The entries under a value named of the lost keys near the key named.
+    std::vector<quint64> richieste;
+    for (size_t i : fantasmi)
+        for (QByteArrayView r : perdute)
+            if (r != QByteArrayView(voci[i].chiave) && vicine(r, voci[i].chiave))
+                richieste.push_back(improntaentrata(voci[i].valore, r));
+    std::sort(richieste.begin(), richieste.end());
+    richieste.erase(std::unique(richieste.begin(), richieste.end()), richieste.end());
+    const std::vector<quint64> trovate = lette(richieste);
     // Of two such keys each the other's match, one is counted.
     std::set<QByteArrayView> assorbite, scartate;
     fantasmi.erase(std::remove_if(fantasmi.begin(), fantasmi.end(),
                                   [&](size_t i) {
-                                      const QByteArrayView p(chiavi[i]);
+                                      const QByteArrayView p(voci[i].chiave);
                                       if (nominazioni[p].size() != 1 || assorbite.count(p)) return false;
                                       for (QByteArrayView r : perdute)
                                           if (r != p && vicine(r, p) && !assorbite.count(r) && !scartate.count(r) &&
                                               nominate(r) < m.indici.size() &&
-                                              !std::binary_search(entrate.begin(), entrate.end(),
-                                                                  improntaentrata(valori[i], r))) {
+                                              !std::binary_search(trovate.begin(), trovate.end(),
+                                                                  improntaentrata(voci[i].valore, r))) {
                                               assorbite.insert(r);
                                               scartate.insert(p);
                                               return true;
@@ -527,20 +552,55 @@ void scartaentratedanneggiate(const Meta& m, const std::vector<RecordTrovato>& r
                    fantasmi.end());
 }
 
-}  // namespace
+// Working space of a walk over pages, reused page after page.
+struct Spazio {
+    std::vector<Cella> celle;
+    std::vector<Colonna> c;
+    std::vector<QByteArray> valori;
+    QByteArray buffer;
+};
 
-void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza,
-                 const Meta* riserva) {
-    s = Salvataggio{};
+// One salvage's reading of a file, shared by its steps.
+struct Scavo {
+    Scavo(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza)
+        : d(d), n(n), s(s), avanza(avanza) {}
+    const uchar* d;
+    qint64 n;
+    Salvataggio& s;
+    const std::function<void(qint64, qint64)>& avanza;
+    std::optional<Lettore> l;
+    std::map<QByteArray, quint32> r;  // the roots the schema names
+    quint32 pagine = 0;
+    quint64 dichiarate = 0;  // the pages the header counts, where its count is its own
+    std::vector<quint8> intatta;    // reached and read by a tree of the schema
+    std::vector<quint8> libera;     // on the freelist
+    std::vector<quint8> raggiunta;  // by the records' tree: 1 read, 2 not
+    std::vector<quint32> indiceintero;  // the pages of an index whose tree reads whole
+    std::vector<quint32> paginendice;   // other pages of entries a tree reaches
+    // The records met, in the pages' order; from the entries' reading on
+    // by hash, and once the copies are chosen those kept only.
+    Candidati candidati;
+    std::set<QByteArray> mancanti;  // keys of records lost
+    qint64 scartati = 0;            // records whose key is not one the layer writes
+    bool autorevole = false;        // the whole index names every record
+    bool nominati = false;          // some entry names a record
+    // The entries whose key no record found has, or more than one copy.
+    std::vector<Entrata> voci;
+};
+
+// The file's page size and its description: the header's, else found. A
+// header that does not read, or whose size finds no description, leaves the
+// size to be found (every archive is made with SQLite's default, tried
+// next, and no bytes reserved at the pages' end). False when the file reads
+// as no archive.
+bool trovaforma(Scavo& x, const Meta* riserva) {
+    Salvataggio& s = x.s;
+    const uchar* d = x.d;
+    const qint64 n = x.n;
     quint32 dimensione = n >= 100 ? be16(d + 16) : 0;
     if (dimensione == 1) dimensione = 65536;
     s.intestazione = n >= 100 && std::memcmp(d, "SQLite format 3", 16) == 0 && dimensione >= 512 &&
                      (dimensione & (dimensione - 1)) == 0 && d[20] <= dimensione - 480;
-    // The page size the header gives is tried first; a header that does not
-    // read, or whose size finds no description, leaves it to be found:
-    // every archive is made with SQLite's default, tried next.
-    // Every archive is made with no bytes reserved at the pages' end: the
-    // header's figure is tried first, none after.
     struct Forma {
         quint32 dimensione;
         quint8 riservati;
@@ -550,20 +610,21 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     for (quint32 dim : {4096u, 1024u, 2048u, 8192u, 16384u, 32768u, 65536u, 512u})
         if (dimensioni.empty() || dim != dimensioni.front().dimensione || dimensioni.front().riservati != 0)
             dimensioni.push_back({dim, 0});
-    quint8 riservati = 0;
-    std::optional<Lettore> trovato;
-    std::map<QByteArray, quint32> r;
+    const auto prendi = [&](const Lettore& l, const Forma& forma) {
+        x.l = l;
+        s.dimensione = forma.dimensione;
+        s.riservati = forma.riservati;
+    };
     for (const Forma& forma : dimensioni) {
         // The file's own length bounds its pages: the header's count may be
         // the damage itself.
         Lettore l(d, n, forma.dimensione, forma.riservati);
         if (l.pagine() == 0) continue;
-        r = radici(l);
-        if (leggidescrizione(l, r, s.meta)) {
-            trovato = l;
-            riservati = forma.riservati;
+        x.r = radici(l);
+        if (leggidescrizione(l, x.r, s.meta)) {
+            prendi(l, forma);
             s.descrizione = true;
-            break;
+            return true;
         }
     }
     // Without its own description the archive's is taken from the caller
@@ -571,74 +632,71 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
     // at the first page size whose schema names the records' table.
     // A file that is not recognisably an archive's (its header does not
     // read) is never read by another's description.
-    if (!trovato && riserva && !riserva->specifica.isEmpty() && s.intestazione) {
+    if (!riserva || riserva->specifica.isEmpty()) return false;
+    if (s.intestazione) {
         for (const Forma& forma : dimensioni) {
             Lettore l(d, n, forma.dimensione, forma.riservati);
             if (l.pagine() == 0) continue;
-            r = radici(l);
+            x.r = radici(l);
             // Where no page size finds the records' table, the first tried.
-            if ((!trovato && &forma == &dimensioni.front()) || r.count("r")) {
+            if ((!x.l && &forma == &dimensioni.front()) || x.r.count("r")) {
                 s.meta = *riserva;
-                trovato = l;
-                riservati = forma.riservati;
+                prendi(l, forma);
             }
-            if (r.count("r")) break;
+            if (x.r.count("r")) break;
         }
-        if (trovato) r = radici(*trovato);
+        if (x.l) x.r = radici(*x.l);
+        return bool(x.l);
     }
     // A header lost (page 1 is the most written page of a file, the likeliest
     // torn) with the description: the file is read by the catalogue's
     // description at the first page size where leaves of the records' table
     // are found by their form, every cell a record of that layout.
-    if (!trovato && riserva && !riserva->specifica.isEmpty() && !s.intestazione) {
-        for (const Forma& forma : dimensioni) {
-            Lettore l(d, n, forma.dimensione, forma.riservati);
-            if (l.pagine() == 0 || !fogliedirecord(l, *riserva)) continue;
-            s.meta = *riserva;
-            trovato = l;
-            riservati = forma.riservati;
-            r = radici(l);
-            break;
-        }
+    for (const Forma& forma : dimensioni) {
+        Lettore l(d, n, forma.dimensione, forma.riservati);
+        if (l.pagine() == 0 || !fogliedirecord(l, *riserva)) continue;
+        s.meta = *riserva;
+        prendi(l, forma);
+        x.r = radici(l);
+        return true;
     }
-    if (!trovato) return;
-    s.leggibile = true;
-    Lettore& l = *trovato;
-    if (avanza) l.passo = [&] { avanza(0, l.pagine()); };
-    const quint32 pagine = l.pagine();
-    s.pagine = pagine;
-    const Meta& m = s.meta;
+    return false;
+}
 
-    // The pages every tree of the schema reaches and reads. A file cut short
-    // is told by its header's page count only where the file confirms it:
-    // an intact page names a page past the file's end and within that count
-    // (a count the damage set lies outside what the pages name). A count
-    // more than twice the last page the pages name is the damage's own too
-    // (a damage may strike the count and cut the file at once): the pages
-    // named are then what is told.
-    std::vector<quint8> intatta(size_t(pagine) + 1, 0);
-    const quint64 dichiarate = s.intestazione && be32(d + 92) == be32(d + 24) ? be32(d + 28) : 0;
+// The pages every tree of the schema reaches and reads, and the pages the
+// file lacks. A file cut short is told by its header's page count only
+// where the file confirms it: an intact page names a page past the file's
+// end and within that count (a count the damage set lies outside what the
+// pages name). A count more than twice the last page the pages name is the
+// damage's own too (a damage may strike the count and cut the file at
+// once): the pages named are then what is told.
+void segnaintatte(Scavo& x) {
+    const Lettore& l = *x.l;
+    Salvataggio& s = x.s;
+    const quint32 pagine = x.pagine;
+    x.intatta.assign(size_t(pagine) + 1, 0);
+    x.dichiarate = s.intestazione && be32(x.d + 92) == be32(x.d + 24) ? be32(x.d + 28) : 0;
     quint64 ultimanominata = 0;  // the last page past the end that an intact page names
-    {
-        const auto oltre = [&](quint64 p) {
-            if (p > pagine && p <= dichiarate) ultimanominata = std::max(ultimanominata, p);
-        };
-        std::vector<quint32> alberi{1};
-        for (const auto& [nome, radice] : r) alberi.push_back(radice);
-        std::vector<quint8> visto(size_t(pagine) + 1, 0);
-        for (quint32 radice : alberi) {
-            oltre(radice);
-            l.percorri(radice, visto, [&](quint32 p, quint8, const std::vector<Cella>& celle) {
-                intatta[p] = 1;
-                for (const Cella& c : celle) oltre(c.overflow);
-            }, [&](quint32 p) { oltre(p); });
-        }
+    const auto oltre = [&](quint64 p) {
+        if (p > pagine && p <= x.dichiarate) ultimanominata = std::max(ultimanominata, p);
+    };
+    std::vector<quint32> alberi{1};
+    for (const auto& [nome, radice] : x.r) alberi.push_back(radice);
+    std::vector<quint8> visto(size_t(pagine) + 1, 0);
+    for (quint32 radice : alberi) {
+        oltre(radice);
+        l.percorri(radice, visto, [&](quint32 p, quint8, const std::vector<Cella>& celle) {
+            x.intatta[p] = 1;
+            for (const Cella& c : celle) oltre(c.overflow);
+        }, [&](quint32 p) { oltre(p); });
     }
     // Archives are whole pages: a last page left in part was cut.
-    if (n % l.dimensione()) ultimanominata = std::max<quint64>(ultimanominata, quint64(pagine) + 1);
+    if (x.n % l.dimensione()) ultimanominata = std::max<quint64>(ultimanominata, quint64(pagine) + 1);
     if (ultimanominata && s.intestazione)
-        s.paginemancanti = qint64(
-            (dichiarate >= ultimanominata && dichiarate <= 2 * ultimanominata ? dichiarate : ultimanominata) - pagine);
+        s.paginemancanti = qint64((x.dichiarate >= ultimanominata && x.dichiarate <= 2 * ultimanominata
+                                       ? x.dichiarate
+                                       : ultimanominata) -
+                                  pagine);
     // A header lost tells no count: a file cut short is told by the pages
     // past its end that the pages it still holds name (their children and
     // overflow chains), within twice what it holds, or by its last page
@@ -655,53 +713,63 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
         if (ultimanominata > pagine && ultimanominata <= 2 * quint64(pagine) + 16)
             s.paginemancanti = qint64(ultimanominata - pagine);
     }
-    // The free pages (the freelist's trunks and leaves) hold nothing. A
-    // page is free only when no intact tree reaches it and the trunk that
-    // names it reads as one: a damaged pointer never takes a live page.
-    std::vector<quint8> libera(size_t(pagine) + 1, 0);
-    if (s.intestazione) {
-        const quint32 voci = (l.dimensione() - riservati) / 4 - 2;  // leaf numbers a trunk page holds
-        quint32 tronco = be32(d + 32);
-        for (quint32 giri = 0; tronco && giri <= pagine; ++giri) {
-            const uchar* t = l.pagina(tronco);
-            if (!t || libera[tronco] || intatta[tronco] || tronco == 1) break;
-            const quint32 prossimo = be32(t), foglie = be32(t + 4);
-            // Page numbers past a cut end stand in a trunk of the file's own.
-            const quint64 ultima = std::max<quint64>(pagine, dichiarate);
-            bool tronconvalido = prossimo <= ultima && foglie <= voci;
-            for (quint32 i = 0; tronconvalido && i < foglie; ++i) {
-                const quint32 f = be32(t + 8 + 4 * i);
-                tronconvalido = f >= 2 && f <= ultima;
-            }
-            if (!tronconvalido) break;
-            libera[tronco] = 1;
-            for (quint32 i = 0; i < foglie; ++i)
-                if (const quint32 f = be32(t + 8 + 4 * i); f <= pagine && !intatta[f]) libera[f] = 1;
-            tronco = prossimo;
+}
+
+// The free pages (the freelist's trunks and leaves) hold nothing. A page is
+// free only when no intact tree reaches it and the trunk that names it
+// reads as one: a damaged pointer never takes a live page.
+void segnalibere(Scavo& x) {
+    const Lettore& l = *x.l;
+    const quint32 pagine = x.pagine;
+    x.libera.assign(size_t(pagine) + 1, 0);
+    if (!x.s.intestazione) return;
+    const quint32 voci = (l.dimensione() - x.s.riservati) / 4 - 2;  // leaf numbers a trunk page holds
+    quint32 tronco = be32(x.d + 32);
+    for (quint32 giri = 0; tronco && giri <= pagine; ++giri) {
+        const uchar* t = l.pagina(tronco);
+        if (!t || x.libera[tronco] || x.intatta[tronco] || tronco == 1) break;
+        const quint32 prossimo = be32(t), foglie = be32(t + 4);
+        // Page numbers past a cut end stand in a trunk of the file's own.
+        const quint64 ultima = std::max<quint64>(pagine, x.dichiarate);
+        bool tronconvalido = prossimo <= ultima && foglie <= voci;
+        for (quint32 i = 0; tronconvalido && i < foglie; ++i) {
+            const quint32 f = be32(t + 8 + 4 * i);
+            tronconvalido = f >= 2 && f <= ultima;
         }
+        if (!tronconvalido) break;
+        x.libera[tronco] = 1;
+        for (quint32 i = 0; i < foglie; ++i)
+            if (const quint32 f = be32(t + 8 + 4 * i); f <= pagine && !x.intatta[f]) x.libera[f] = 1;
+        tronco = prossimo;
     }
-    // The pages the record tree reaches from its root, and those of it that
-    // do not read.
-    std::vector<quint8> raggiunta(size_t(pagine) + 1, 0);
-    if (auto it = r.find("r"); it != r.end()) {
-        std::vector<quint8> visto(size_t(pagine) + 1, 0);
-        l.percorri(
-            it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>&) {
-                raggiunta[p] = t == 2 || t == 10 ? 1 : 2;
-            },
-            [&](quint32 p) {
-                if (p <= pagine) raggiunta[p] = 2;
-            });
-    }
-    // The pages of an index whose tree reads whole from its root, its leaves'
-    // entries ascending from the first leaf to the last (a leaf of another
-    // index put in the place of one of its own breaks their order): its
-    // entries name every record the archive held, once each.
-    std::vector<quint32> indiceintero;
-    for (int n : m.indici) {
-        const auto it = r.find("i" + QByteArray::number(n));
-        if (it == r.end()) continue;
-        std::vector<quint8> visto(size_t(pagine) + 1, 0);
+}
+
+// The pages the record tree reaches from its root, and those of it that do
+// not read.
+void segnaraggiunte(Scavo& x) {
+    x.raggiunta.assign(size_t(x.pagine) + 1, 0);
+    const auto it = x.r.find("r");
+    if (it == x.r.end()) return;
+    std::vector<quint8> visto(size_t(x.pagine) + 1, 0);
+    x.l->percorri(
+        it->second, visto, [&](quint32 p, quint8 t, const std::vector<Cella>&) {
+            x.raggiunta[p] = t == 2 || t == 10 ? 1 : 2;
+        },
+        [&](quint32 p) {
+            if (p <= x.pagine) x.raggiunta[p] = 2;
+        });
+}
+
+// The pages of an index whose tree reads whole from its root, its leaves'
+// entries ascending from the first leaf to the last (a leaf of another
+// index put in the place of one of its own breaks their order): its
+// entries name every record the archive held, once each.
+void cercaindiceintero(Scavo& x) {
+    const Lettore& l = *x.l;
+    for (int n : x.s.meta.indici) {
+        const auto it = x.r.find("i" + QByteArray::number(n));
+        if (it == x.r.end()) continue;
+        std::vector<quint8> visto(size_t(x.pagine) + 1, 0);
         std::vector<quint32> pagineindice;
         bool intero = true;
         QByteArray ultimovalore, ultimachiave, buffer;
@@ -724,204 +792,430 @@ void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<v
             },
             [&](quint32) { intero = false; });
         if (intero) {
-            indiceintero = std::move(pagineindice);
+            x.indiceintero = std::move(pagineindice);
+            return;
+        }
+    }
+}
+
+// Page `p`, of a b-tree page's type, as the scan of every page judges it. A
+// page of records whose cells all read (but records lost alone where an
+// overflow chain is damaged) gives its records, numbered on; a page of
+// entries that a tree of the file reaches is kept for the entries' reading;
+// a page of records with cells that do not read may be torn: none of it is
+// trusted, and the keys it still shows are counted lost.
+void esaminapagina(Scavo& x, quint32 p, Spazio& w) {
+    const Lettore& l = *x.l;
+    const Meta& m = x.s.meta;
+    quint8 t = 0;
+    quint32 destro = 0;
+    if (!l.leggi(p, t, w.celle, destro)) return;
+    const bool raggiunta = x.raggiunta[p] == 1;
+    const auto chiave = [&](QByteArrayView pk) { return chiavevalida(pk, m.lunghezzachiave); };
+    int trovati = 0, coppie = 0, persi = 0;
+    bool descrizione = false;
+    std::vector<QByteArray> spezzati;    // keys of records lost alone
+    std::deque<QByteArray> composti;     // records assembled from overflow chains
+    std::vector<QByteArrayView> chiavi;  // of the records found, in the page's order
+    for (const Cella& cella : w.celle) {
+        QByteArrayView v;
+        // A record whose overflow chain is damaged is lost alone: the page
+        // that holds its start is whole, and so are its other cells.
+        const bool lungo = cella.carico != cella.nlocale;
+        if (!l.carico(cella, v, w.buffer) || (lungo && !colonne(v, w.c))) {
+            spezzati.push_back(primotesto(cella));
+            continue;
+        }
+        if (!lungo && !colonne(v, w.c)) continue;
+        // A page of entries off the records' tree is told by its first
+        // cell: its entries are read only when counted, further on.
+        if (&cella == &w.celle.front() && !raggiunta && w.c.size() == 2 && testo(w.c[0]) && testo(w.c[1]) &&
+            !vocedimeta(w.c[0].valore)) {
+            coppie = int(w.celle.size());
             break;
         }
-    }
-
-    std::vector<Candidato> candidati;
-    std::vector<quint32> paginendice;
-    std::set<QByteArray> mancanti;
-    std::vector<Cella> celle;
-    std::vector<Colonna> c;
-    std::vector<QByteArray> valori;
-    std::vector<QByteArrayView> chiavi;
-    QByteArray buffer;
-    qint64 scartati = 0;  // records whose key is not one the layer writes
-    const auto chiave = [&](QByteArrayView pk) { return chiavevalida(pk, m.lunghezzachiave); };
-    const auto record = [&](const std::vector<Colonna>& c) { return recorddi(m, c, valori); };
-    for (quint32 p = 1; p <= pagine; ++p) {
-        if ((p & 127) == 0 && avanza) avanza(p, pagine);
-        if (libera[p]) continue;
-        if (raggiunta[p] == 2) {
-            ++s.paginedanneggiate;
-            continue;
-        }
-        const quint8 tp = l.tipo(p);
-        if (tp != 10 && tp != 2) continue;
-        quint8 t = 0;
-        quint32 destro = 0;
-        if (!l.leggi(p, t, celle, destro)) continue;
-        const size_t primo = candidati.size();
-        int trovati = 0, coppie = 0, persi = 0;
-        bool descrizione = false;
-        std::vector<QByteArray> spezzati;  // keys of records lost alone
-        for (const Cella& cella : celle) {
-            QByteArrayView v;
-            // A record whose overflow chain is damaged is lost alone: the
-            // page that holds its start is whole, and so are its other cells.
-            const bool lungo = cella.carico != cella.nlocale;
-            if (!l.carico(cella, v, buffer) || (lungo && !colonne(v, c))) {
-                spezzati.push_back(primotesto(cella));
+        if (recorddi(m, w.c, w.valori)) {
+            ++trovati;
+            // Its key is not one the layer writes: the index names the
+            // record that is lost.
+            if (!chiave(w.c[0].valore)) {
+                ++persi;
                 continue;
             }
-            if (!lungo && !colonne(v, c)) continue;
-            // A page of entries off the records' tree is told by its first
-            // cell: its entries are read only when counted, further on.
-            if (&cella == &celle.front() && raggiunta[p] != 1 && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
-                !vocedimeta(c[0].valore)) {
-                coppie = int(celle.size());
-                break;
+            if (lungo) {
+                composti.push_back(w.buffer);
+                colonne(composti.back(), w.c);
             }
-            if (record(c)) {
-                ++trovati;
-                if (!chiave(c[0].valore)) {
-                    // Its key is not one the layer writes: the index names
-                    // the record that is lost.
-                    ++persi;
-                    continue;
-                }
-                if (lungo) {
-                    s.composti.push_back(buffer);
-                    const QByteArray& b = s.composti.back();
-                    colonne(b, c);
-                }
-                candidati.push_back({c[0].valore, c[1].valore, raggiunta[p] == 1});
-            } else if (c.size() == 2 && testo(c[0]) && testo(c[1])) {
-                ++coppie;
-                descrizione = descrizione || vocedimeta(c[0].valore);
-            } else if (lungo) {
-                spezzati.push_back(primotesto(cella));
-            }
-        }
-        if (trovati + int(spezzati.size()) == int(celle.size()) && (trovati > 0 || raggiunta[p] == 1)) {
-            for (const QByteArray& pk : spezzati)
-                if (chiave(pk)) mancanti.insert(pk);
-            scartati += persi;
-            // The keys of a page ascend: one out of their order is kept only
-            // where an index entry names it.
-            chiavi.clear();
-            for (size_t i = primo; i < candidati.size(); ++i) chiavi.push_back(candidati[i].pk);
-            const std::vector<bool> dentro = inordine(chiavi);
-            for (size_t i = primo; i < candidati.size(); ++i) candidati[i].daconfermare = !dentro[i - primo];
-            continue;
-        }
-        candidati.resize(primo);
-        if (coppie == int(celle.size())) {
-            // Entries of an index, counted where a tree of the file reaches
-            // them (anywhere, when the schema names no tree); where the
-            // records' tree leads to them, a page of records is missing.
-            if (raggiunta[p] == 1) ++s.paginedanneggiate;
-            else if (!descrizione && (intatta[p] || !r.count("r"))) paginendice.push_back(p);
-            continue;
-        }
-        // A page of records with cells that do not read: it may be torn, and
-        // none of it is trusted; the keys it still shows are counted.
-        if (trovati > 0 || raggiunta[p] == 1) {
-            ++s.paginedanneggiate;
-            for (const Cella& cella : celle) {
-                QByteArrayView v;
-                if (l.carico(cella, v, buffer) && colonne(v, c) && !c.empty() && testo(c[0]) && chiave(c[0].valore))
-                    mancanti.insert(c[0].valore.toByteArray());
-            }
+            chiavi.push_back(w.c[0].valore);
+        } else if (w.c.size() == 2 && testo(w.c[0]) && testo(w.c[1])) {
+            ++coppie;
+            descrizione = descrizione || vocedimeta(w.c[0].valore);
+        } else if (lungo) {
+            spezzati.push_back(primotesto(cella));
         }
     }
-    if (avanza) avanza(pagine, pagine);
+    if (trovati + int(spezzati.size()) == int(w.celle.size()) && (trovati > 0 || raggiunta)) {
+        for (const QByteArray& pk : spezzati)
+            if (chiave(pk)) x.mancanti.insert(pk);
+        x.scartati += persi;
+        if (chiavi.empty()) return;
+        // Past the numbers a record can take (a file of hundreds of
+        // gigabytes), the records are told lost, never taken for others.
+        if (x.candidati.size() + chiavi.size() >= (size_t(1) << 29)) {
+            for (QByteArrayView pk : chiavi) x.mancanti.insert(pk.toByteArray());
+            return;
+        }
+        // The keys of a page ascend: one out of their order is kept only
+        // where an index entry names it.
+        const std::vector<bool> dentro = inordine(chiavi);
+        x.s.paginedirecord.emplace_back(p, quint32(x.candidati.size()));
+        for (size_t i = 0; i < chiavi.size(); ++i)
+            x.candidati.push_back({improntachiave(chiavi[i]), quint32(x.candidati.size()), raggiunta, !dentro[i]});
+        return;
+    }
+    if (coppie == int(w.celle.size())) {
+        // Entries of an index, counted where a tree of the file reaches
+        // them (anywhere, when the schema names no tree); where the
+        // records' tree leads to them, a page of records is missing.
+        if (raggiunta) ++x.s.paginedanneggiate;
+        else if (!descrizione && (x.intatta[p] || !x.r.count("r"))) x.paginendice.push_back(p);
+        return;
+    }
+    if (trovati > 0 || raggiunta) {
+        ++x.s.paginedanneggiate;
+        for (const Cella& cella : w.celle) {
+            QByteArrayView v;
+            if (l.carico(cella, v, w.buffer) && colonne(v, w.c) && !w.c.empty() && testo(w.c[0]) &&
+                chiave(w.c[0].valore))
+                x.mancanti.insert(w.c[0].valore.toByteArray());
+        }
+    }
+}
 
-    // Every index entry names a record the archive held. One index whose
-    // tree reads whole names them all, and only they count; every page of
-    // entries a tree reaches adds its keys to what the pages show.
-    // Keys are looked up by a 64-bit hash of theirs (two keys that share one
-    // would take one record for another: a chance in billions of billions).
-    std::vector<quint64> nominati;
-    std::vector<QByteArray> nominatichiavi;
-    std::vector<QByteArray> valorinominati;  // each entry's index value, beside its key
+// Every page looked at once, in the file's order: the records the pages
+// of records hold, by their keys' hashes; the pages of entries; the pages
+// damaged.
+void leggipagine(Scavo& x) {
+    Spazio w;
+    for (quint32 p = 1; p <= x.pagine; ++p) {
+        if ((p & 127) == 0 && x.avanza) x.avanza(p, x.pagine);
+        if (x.libera[p]) continue;
+        if (x.raggiunta[p] == 2) {
+            ++x.s.paginedanneggiate;
+            continue;
+        }
+        const quint8 tp = x.l->tipo(p);
+        if (tp == 10 || tp == 2) esaminapagina(x, p, w);
+    }
+    if (x.avanza) x.avanza(x.pagine, x.pagine);
+}
+
+// The entries of page `p` passed to `ogni` (value, key), when every cell of
+// the page is one: a page of another tree where the damage put it names
+// nothing. False when it names nothing.
+bool ognientrata(const Lettore& l, const Meta& m, quint32 p, Spazio& w,
+                 const std::function<void(QByteArrayView, QByteArrayView)>& ogni) {
+    quint8 t = 0;
+    quint32 destro = 0;
+    if (!l.leggi(p, t, w.celle, destro)) return false;
+    const auto entrata = [&](const Cella& cella) {
+        QByteArrayView v;
+        return l.carico(cella, v, w.buffer) && colonne(v, w.c) && w.c.size() == 2 && testo(w.c[0]) &&
+               testo(w.c[1]) && chiavevalida(w.c[1].valore, m.lunghezzachiave) && !vocedimeta(w.c[0].valore);
+    };
+    for (const Cella& cella : w.celle)
+        if (!entrata(cella)) return false;
+    for (const Cella& cella : w.celle) {
+        entrata(cella);
+        ogni(w.c[0].valore, w.c[1].valore);
+    }
+    return true;
+}
+
+// The pages of entries, each once: the whole index first, then those the
+// scan found. `ogni` gets each page, and whether it is of the whole index.
+void ognipaginadientrate(const Scavo& x, const std::function<void(quint32, bool)>& ogni) {
+    std::vector<quint8> letta(size_t(x.pagine) + 1, 0);
+    const size_t tutte = x.indiceintero.size() + x.paginendice.size();
+    for (size_t i = 0; i < tutte; ++i) {
+        if ((i & 511) == 511 && x.avanza) x.avanza(x.pagine, x.pagine);
+        const bool dellintero = i < x.indiceintero.size();
+        const quint32 p = dellintero ? x.indiceintero[i] : x.paginendice[i - x.indiceintero.size()];
+        if (letta[p]) continue;
+        letta[p] = 1;
+        ogni(p, dellintero);
+    }
+}
+
+// The first of `v` (sorted by hash) whose hash is not below `h`. Hashes
+// spread evenly: a few guesses by proportion narrow the range to a handful,
+// where halving a million records' range would wander over their memory.
+Candidati::const_iterator primodi(const Candidati& v, quint64 h) {
+    size_t da = 0, a = v.size();
+    for (int prove = 0; prove < 4 && a - da > 64; ++prove) {
+        const quint64 primo = v[da].impronta, ultimo = v[a - 1].impronta;
+        if (h <= primo) return v.begin() + qsizetype(da);
+        if (h > ultimo) return v.begin() + qsizetype(a);
+        const size_t m = da + size_t((long double)(h - primo) / (long double)(ultimo - primo) * (a - 1 - da));
+        if (v[m].impronta < h) da = m + 1;
+        else a = m;
+    }
+    return std::lower_bound(v.begin() + qsizetype(da), v.begin() + qsizetype(a), h,
+                            [](const Candidato& c, quint64 h) { return c.impronta < h; });
+}
+
+// Every index entry names a record the archive held. One index whose tree
+// reads whole names them all, and only they count; every page of entries a
+// tree reaches adds its keys to what the pages show. The records an entry
+// names are marked; the entries naming a key that no record found has, or
+// more than one copy, are kept for the count of what is lost.
+// Keys are looked up by a 64-bit hash of theirs (two keys that share one
+// would take one record for another: a chance in billions of billions).
+void leggientrate(Scavo& x) {
+    std::sort(x.candidati.begin(), x.candidati.end(), [](const Candidato& a, const Candidato& b) {
+        return a.impronta < b.impronta || (a.impronta == b.impronta && a.numero < b.numero);
+    });
     // The whole index is trusted to name every record only when each page
     // its tree reaches holds entries, each of them one.
-    bool autorevole = !indiceintero.empty();
-    std::vector<quint32> entrate = indiceintero;
-    entrate.insert(entrate.end(), paginendice.begin(), paginendice.end());
-    for (size_t i = 0; i < entrate.size(); ++i) {
-        if ((i & 511) == 511 && avanza) avanza(pagine, pagine);
-        const bool dellintero = i < indiceintero.size();
-        quint8 t = 0;
-        quint32 destro = 0;
-        if (!l.leggi(entrate[i], t, celle, destro)) {
-            autorevole = autorevole && !dellintero;
+    x.autorevole = !x.indiceintero.empty();
+    Spazio w;
+    ognipaginadientrate(x, [&](quint32 p, bool dellintero) {
+        const bool letta = ognientrata(*x.l, x.s.meta, p, w, [&](QByteArrayView valore, QByteArrayView chiave) {
+            x.nominati = true;
+            const quint64 h = improntachiave(chiave);
+            size_t copie = 0;
+            for (auto it = x.candidati.begin() + (primodi(x.candidati, h) - x.candidati.cbegin());
+                 it != x.candidati.end() && it->impronta == h; ++it, ++copie)
+                it->nominato = true;
+            if (copie != 1) x.voci.push_back({valore.toByteArray(), chiave.toByteArray()});
+        });
+        if (!letta) x.autorevole = x.autorevole && !dellintero;
+    });
+}
+
+// The records of page `p`, one of the pages of records the scan found
+// whole, in the order it numbered them, each with its index values (with
+// `valori`; else none). A cell of such a page that holds all its payload is
+// a record the scan checked whole: only one with an overflow chain, which
+// may be damaged, is checked again to be told from a record lost.
+void ognirecord(const Lettore& l, const Meta& m, quint32 p, Spazio& w, bool valori,
+                const std::function<void(QByteArrayView, QByteArrayView, const std::vector<QByteArray>&)>& ogni) {
+    quint8 t = 0;
+    quint32 destro = 0;
+    if (!l.leggi(p, t, w.celle, destro)) return;
+    w.valori.clear();
+    for (const Cella& cella : w.celle) {
+        QByteArrayView v;
+        const bool lungo = cella.carico != cella.nlocale;
+        if (!l.carico(cella, v, w.buffer) || !colonne(v, w.c)) continue;
+        if (w.c.size() < 2 || ((lungo || valori) && !recorddi(m, w.c, w.valori))) continue;
+        if (chiavevalida(w.c[0].valore, m.lunghezzachiave)) ogni(w.c[0].valore, w.c[1].valore, w.valori);
+    }
+}
+
+// The records `s` kept, read again from their pages as they stand and each
+// passed to `ogni` (its number, key, stored bytes, and with `valori` its
+// index values); false where `ogni` stops the walk.
+bool ognitenuto(const Lettore& l, const Salvataggio& s, bool valori,
+                const std::function<bool(quint32, QByteArrayView, QByteArrayView, const std::vector<QByteArray>&)>& ogni) {
+    Spazio w;
+    const auto& pagine = s.paginedirecord;
+    bool avanti = true;
+    for (size_t i = 0; avanti && i < pagine.size(); ++i) {
+        const quint32 primo = pagine[i].second;
+        const quint32 fine = i + 1 < pagine.size() ? pagine[i + 1].second : quint32(s.tenuti.size());
+        // A page none of whose records is kept is not read again.
+        if (std::find(s.tenuti.begin() + primo, s.tenuti.begin() + fine, true) == s.tenuti.begin() + fine) continue;
+        quint32 k = primo;
+        ognirecord(l, s.meta, pagine[i].first, w, valori,
+                   [&](QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>& valori) {
+                       if (avanti && k < fine && s.tenuti[k]) avanti = ogni(k, pk, dati, valori);
+                       ++k;
+                   });
+    }
+    return avanti;
+}
+
+// Whether a record kept (`tenuti`, by hash) has the key `chiave`.
+bool tenutada(const Candidati& tenuti, QByteArrayView chiave) {
+    const quint64 h = improntachiave(chiave);
+    const auto it = primodi(tenuti, h);
+    return it != tenuti.end() && it->impronta == h;
+}
+
+// The key and the stored bytes of the record numbered `numero`.
+std::pair<QByteArray, QByteArray> recordnumero(const Scavo& x, quint32 numero) {
+    const auto& pagine = x.s.paginedirecord;
+    const auto it = std::prev(std::upper_bound(pagine.begin(), pagine.end(), numero,
+                                               [](quint32 n, const std::pair<quint32, quint32>& p) { return n < p.second; }));
+    std::pair<QByteArray, QByteArray> trovato;
+    quint32 k = it->second;
+    Spazio w;
+    ognirecord(*x.l, x.s.meta, it->first, w, false,
+               [&](QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>&) {
+                   if (k++ == numero) trovato = {pk.toByteArray(), dati.toByteArray()};
+               });
+    return trovato;
+}
+
+// One record kept per key. A key out of its page's order and named by no
+// index is not trusted; where an index reads whole, no record off the
+// records' tree that it does not name (a stale page of deleted records) is.
+// Of the copies of a key, the first the intact tree reaches wins; copies
+// that only unreachable pages hold are kept when they agree, and none of
+// them when they differ (which is the newer cannot be told). What is lost
+// is counted only where no whole index names the records.
+void sceglicopie(Scavo& x) {
+    Candidati& v = x.candidati;  // by hash, then in the pages' order
+    x.s.tenuti.assign(v.size(), false);
+    std::vector<Candidato> copie;  // of one key, those trusted
+    size_t tenuti = 0;
+    for (size_t i = 0; i < v.size();) {
+        size_t j = i + 1;
+        while (j < v.size() && v[j].impronta == v[i].impronta) ++j;
+        copie.clear();
+        for (size_t k = i; k < j; ++k) {
+            const bool via = (v[k].daconfermare || (!v[k].raggiunto && x.autorevole)) && !v[k].nominato;
+            if (!via) copie.push_back(v[k]);
+            else if (!x.autorevole) x.mancanti.insert(recordnumero(x, v[k].numero).first);
+        }
+        i = j;
+        if (copie.empty()) continue;
+        const auto raggiunta = std::find_if(copie.begin(), copie.end(), [](const Candidato& c) { return c.raggiunto; });
+        bool concordi = true;
+        if (raggiunta == copie.end() && copie.size() > 1) {
+            const QByteArray dati = recordnumero(x, copie.front().numero).second;
+            for (size_t k = 1; concordi && k < copie.size(); ++k)
+                concordi = recordnumero(x, copie[k].numero).second == dati;
+        }
+        if (raggiunta == copie.end() && !concordi) {
+            if (!x.autorevole) x.mancanti.insert(recordnumero(x, copie.front().numero).first);
             continue;
         }
-        // A page whose cells are not all entries (a page of another tree
-        // where the damage put it) names nothing.
-        const size_t primo = nominatichiavi.size();
-        bool entrate = true;
-        for (const Cella& cella : celle) {
-            QByteArrayView v;
-            entrate = l.carico(cella, v, buffer) && colonne(v, c) && c.size() == 2 && testo(c[0]) && testo(c[1]) &&
-                      chiave(c[1].valore) && !vocedimeta(c[0].valore);
-            if (!entrate) break;
-            nominatichiavi.push_back(c[1].valore.toByteArray());
-            valorinominati.push_back(c[0].valore.toByteArray());
-        }
-        if (!entrate) {
-            nominatichiavi.resize(primo);
-            valorinominati.resize(primo);
-            autorevole = autorevole && !dellintero;
-        }
+        const Candidato& scelta = raggiunta != copie.end() ? *raggiunta : copie.front();
+        x.s.tenuti[scelta.numero] = true;
+        v[tenuti++] = scelta;
     }
-    for (const QByteArray& k : nominatichiavi) nominati.push_back(improntachiave(QByteArrayView(k)));
-    std::sort(nominati.begin(), nominati.end());
-    const auto nominato = [&](QByteArrayView pk) {
-        return std::binary_search(nominati.begin(), nominati.end(), improntachiave(pk));
-    };
-    // A key out of its page's order and named by no index is not trusted;
-    // where an index reads whole, no record off the records' tree that it
-    // does not name (a stale page of deleted records) is.
-    candidati.erase(std::remove_if(candidati.begin(), candidati.end(),
-                                   [&](const Candidato& k) {
-                                       const bool via =
-                                           (k.daconfermare || (!k.raggiunto && autorevole)) &&
-                                           !nominato(k.pk);
-                                       if (via) mancanti.insert(k.pk.toByteArray());
-                                       return via;
-                                   }),
-                    candidati.end());
+    v.resize(tenuti);
+    x.s.recuperati = qint64(tenuti);
+}
 
-    std::stable_sort(candidati.begin(), candidati.end(), [](const Candidato& a, const Candidato& b) {
-        const int k = vista(a.pk).compare(vista(b.pk));
-        return k < 0 || (k == 0 && a.raggiunto && !b.raggiunto);
+// Which of the hashed entries `richieste` (sorted) the pages of entries
+// hold, sorted.
+std::vector<quint64> entratelette(const Scavo& x, const std::vector<quint64>& richieste) {
+    std::vector<quint64> trovate;
+    if (richieste.empty()) return trovate;
+    Spazio w;
+    ognipaginadientrate(x, [&](quint32 p, bool) {
+        ognientrata(*x.l, x.s.meta, p, w, [&](QByteArrayView valore, QByteArrayView chiave) {
+            const quint64 h = improntaentrata(valore, chiave);
+            if (std::binary_search(richieste.begin(), richieste.end(), h)) trovate.push_back(h);
+        });
     });
-    s.record.reserve(candidati.size());
-    for (size_t i = 0; i < candidati.size();) {
-        size_t j = i + 1;
-        bool concordi = true;
-        while (j < candidati.size() && candidati[j].pk == candidati[i].pk) {
-            concordi = concordi && candidati[j].dati == candidati[i].dati;
-            ++j;
-        }
-        if (candidati[i].raggiunto || concordi)
-            s.record.push_back({candidati[i].pk, candidati[i].dati});
-        else
-            mancanti.insert(candidati[i].pk.toByteArray());
-        i = j;
-    }
-    if (autorevole) {
-        mancanti.clear();
-        scartati = 0;
-    }
-    // A key a damaged page still shows may be kept from another page.
-    const auto tenuta = [&s](QByteArrayView chiave) {
-        const auto k = std::lower_bound(s.record.begin(), s.record.end(), chiave,
-                                        [](const RecordTrovato& a, QByteArrayView b) { return vista(a.pk) < vista(b); });
-        return k != s.record.end() && k->pk == chiave;
+    std::sort(trovate.begin(), trovate.end());
+    trovate.erase(std::unique(trovate.begin(), trovate.end()), trovate.end());
+    return trovate;
+}
+
+// The entries the kept records lack (value, key) under the values of
+// `fantasmi` where the key is near the key of one of them under that value:
+// those a damaged key may stand for. In key order for each value. The
+// records near are met by their hashed entries; only those whose entry is
+// not read are read again for their key.
+std::multimap<QByteArray, QByteArray> senzaentrata(const Scavo& x, const std::vector<size_t>& fantasmi) {
+    std::map<QByteArray, std::vector<QByteArrayView>> nominate;  // the keys named, by value
+    for (size_t i : fantasmi) nominate[x.voci[i].valore].push_back(x.voci[i].chiave);
+    struct Vicina {
+        quint64 impronta;  // its entry's
+        quint32 numero;    // the record's
+        const QByteArray* valore;
     };
+    std::vector<Vicina> presso;
+    std::vector<QByteArrayView> chiavi;  // every key named, whatever its value
+    for (const auto& [k, c] : nominate) chiavi.insert(chiavi.end(), c.begin(), c.end());
+    std::vector<QByteArray> v;
+    qint64 letti = 0;
+    ognitenuto(*x.l, x.s, false, [&](quint32 numero, QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>&) {
+        if ((++letti & 4095) == 0 && x.avanza) x.avanza(x.pagine, x.pagine);
+        // Only a record near a key named is decoded for its values.
+        if (std::none_of(chiavi.begin(), chiavi.end(), [&](QByteArrayView p) { return vicine(pk, p); })) return true;
+        valoriindice(x.s.meta, VmxRecord{QByteArray::fromRawData(dati.data(), dati.size())}, v);
+        for (const QByteArray& k : v) {
+            const auto it = nominate.find(k);
+            if (it != nominate.end() && std::any_of(it->second.begin(), it->second.end(),
+                                                    [&](QByteArrayView p) { return vicine(pk, p); }))
+                presso.push_back({improntaentrata(k, pk), numero, &it->first});
+        }
+        return true;
+    });
+    std::vector<quint64> richieste;
+    richieste.reserve(presso.size());
+    for (const Vicina& v : presso) richieste.push_back(v.impronta);
+    std::sort(richieste.begin(), richieste.end());
+    richieste.erase(std::unique(richieste.begin(), richieste.end()), richieste.end());
+    const std::vector<quint64> lette = entratelette(x, richieste);
+    std::vector<std::pair<QByteArray, QByteArray>> coppie;
+    for (const Vicina& v : presso)
+        if (!std::binary_search(lette.begin(), lette.end(), v.impronta))
+            coppie.emplace_back(*v.valore, recordnumero(x, v.numero).first);
+    std::stable_sort(coppie.begin(), coppie.end());
+    std::multimap<QByteArray, QByteArray> out;
+    for (auto& e : coppie) out.emplace(std::move(e.first), std::move(e.second));
+    return out;
+}
+
+// The records lost: the keys the damaged pages show, the copies dropped,
+// the entries naming a key no record kept has (but an entry whose own key
+// is damaged); none of them where a whole index names every record, which
+// the entries count alone. Records dropped for their key count where no
+// index names what they were.
+void contaperdite(Scavo& x) {
+    if (x.autorevole) {
+        x.mancanti.clear();
+        x.scartati = 0;
+    }
+    const auto tenuta = [&](QByteArrayView chiave) { return tenutada(x.candidati, chiave); };
     std::vector<size_t> fantasmi;  // entries naming a key not kept
-    for (size_t i = 0; i < nominatichiavi.size(); ++i)
-        if (!tenuta(nominatichiavi[i])) fantasmi.push_back(i);
-    scartaentratedanneggiate(m, s.record, nominatichiavi, valorinominati, mancanti, fantasmi);
-    for (size_t i : fantasmi) mancanti.insert(std::move(nominatichiavi[i]));
-    for (auto it = mancanti.begin(); it != mancanti.end();) it = tenuta(*it) ? mancanti.erase(it) : std::next(it);
-    // Records dropped for their key count where no index names what they were.
-    s.illeggibili = qint64(mancanti.size()) + (nominati.empty() ? scartati : 0);
+    for (size_t i = 0; i < x.voci.size(); ++i)
+        if (!tenuta(x.voci[i].chiave)) fantasmi.push_back(i);
+    if (!fantasmi.empty() && !x.s.meta.indici.empty()) {
+        scartaentratedanneggiate(
+            x.s.meta, x.voci, senzaentrata(x, fantasmi),
+            [&](const std::vector<quint64>& richieste) { return entratelette(x, richieste); }, x.mancanti, fantasmi);
+    }
+    for (size_t i : fantasmi) x.mancanti.insert(x.voci[i].chiave);
+    for (auto it = x.mancanti.begin(); it != x.mancanti.end();) it = tenuta(*it) ? x.mancanti.erase(it) : std::next(it);
+    x.s.illeggibili = qint64(x.mancanti.size()) + (x.nominati ? 0 : x.scartati);
+}
+
+}  // namespace
+
+void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza,
+                 const Meta* riserva) {
+    s = Salvataggio{};
+    Scavo x(d, n, s, avanza);
+    if (!trovaforma(x, riserva)) return;
+    s.leggibile = true;
+    const Lettore& l = *x.l;
+    if (avanza) x.l->passo = [&] { avanza(0, l.pagine()); };
+    x.pagine = l.pagine();
+    s.pagine = x.pagine;
+    segnaintatte(x);
+    segnalibere(x);
+    segnaraggiunte(x);
+    cercaindiceintero(x);
+    leggipagine(x);
+    leggientrate(x);
+    sceglicopie(x);
+    contaperdite(x);
+}
+
+bool ognisalvato(const uchar* d, qint64 n, const Salvataggio& s,
+                 const std::function<bool(QByteArrayView, QByteArrayView, const std::vector<QByteArray>&)>& ogni) {
+    return ognitenuto(Lettore(d, n, s.dimensione, s.riservati), s, true,
+                      [&](quint32, QByteArrayView pk, QByteArrayView dati, const std::vector<QByteArray>& valori) {
+                          return ogni(pk, dati, valori);
+                      });
 }
 
 namespace {

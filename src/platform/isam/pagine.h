@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -17,29 +16,32 @@ namespace isam {
 quint32 be16(const uchar* p);
 quint32 be32(const uchar* p);
 
-// A record found: its primary key and stored bytes, views into the file's
-// mapping or into the salvage's own assembled payloads.
-struct RecordTrovato {
-    QByteArrayView pk, dati;
-};
-
+// What the repair reads of a damaged file, and what it tells.
 struct Salvataggio {
     bool intestazione = false;  // the file header reads (magic, page size)
     bool descrizione = false;   // the archive's own description was found
     bool leggibile = false;     // its records were read (by its description or the one given)
     Meta meta;
-    // One per primary key, in primary-key order: where a key stands on more
-    // than one page, the record the intact tree reaches wins; copies that
-    // only unreachable pages hold are kept when they agree, and none of
-    // them when they differ (which is the newer cannot be told).
-    std::vector<RecordTrovato> record;
-    std::deque<QByteArray> composti;  // records assembled from overflow chains
+    // Records kept, one per primary key: where a key stands on more than
+    // one page, the record the intact tree reaches wins; copies that only
+    // unreachable pages hold are kept when they agree, and none of them
+    // when they differ (which is the newer cannot be told).
+    qint64 recuperati = 0;
     // Records the file shows it held (an index entry, a cell of a damaged page
     // of the records, copies that disagree) and that are not kept.
     qint64 illeggibili = 0;
     qint64 pagine = 0;              // whole pages the file holds
     qint64 paginemancanti = 0;      // pages the header counts beyond the file's end, where its pages name some
     qint64 paginedanneggiate = 0;   // pages of the record tree that do not read
+    // Where the records kept stand, for ognisalvato to read them again (the
+    // records themselves are never held): the page layout found, the pages
+    // of records that read whole with the number of the first record each
+    // holds, and which of the records met there, numbered in the pages'
+    // order, are kept.
+    quint32 dimensione = 0;
+    quint8 riservati = 0;
+    std::vector<std::pair<quint32, quint32>> paginedirecord;
+    std::vector<bool> tenuti;
 };
 
 // Reads the `n` bytes of an archive file at `d`. `avanza` gets the pages
@@ -47,6 +49,13 @@ struct Salvataggio {
 // archive's description where the file's own does not read.
 void salvarecord(const uchar* d, qint64 n, Salvataggio& s, const std::function<void(qint64, qint64)>& avanza,
                  const Meta* riserva = nullptr);
+
+// Reads again from the same bytes the records `s` kept, page after page,
+// and passes each to `ogni` as it is found (its key, its stored bytes and
+// its index values, valid during the call); false where `ogni` returns
+// false and the walk stops.
+bool ognisalvato(const uchar* d, qint64 n, const Salvataggio& s,
+                 const std::function<bool(QByteArrayView, QByteArrayView, const std::vector<QByteArray>&)>& ogni);
 
 }  // namespace isam
 
