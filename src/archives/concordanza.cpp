@@ -8,7 +8,6 @@
 
 #include "archives/archivi.h"
 #include "archives/denaro.h"
-#include "archives/progressivi.h"
 #include "archives/tracciati.h"
 #include "archives/variabili.h"
 #include "platform/ui/ui.h"
@@ -68,6 +67,11 @@ QString documentodi(const QString& numero, const QString& data, double imponibil
 
 QString importo(double v) { return importomostrato(v, euro == 1); }
 
+DisaccordiAnni& controlloanni() {
+    static DisaccordiAnni f;
+    return f;
+}
+
 // The VAT rows of a document the documents do not hold, with its deadlines.
 struct Orfano {
     QString data;
@@ -96,9 +100,14 @@ QString rimedio() {
 
 }  // namespace
 
-QStringList disaccordiarchivi(const QString& anno, const QString& azienda) {
+void registradisaccordianni(DisaccordiAnni f) { controlloanni() = std::move(f); }
+
+namespace {
+
+// The archives of the year alone.
+QStringList disaccordianno(const QString& anno, const QString& azienda) {
     QStringList d;
-    Aperto xx, iv, sd, sf, mm, pr;
+    Aperto xx, iv, sd, pr;
     // The invoices and credit notes the documents hold, by number.
     std::unordered_set<QString> fatture;
     qint64 ultimafattura = 0;
@@ -196,23 +205,21 @@ QStringList disaccordiarchivi(const QString& anno, const QString& azienda) {
                               : QStringLiteral(": le sue %1 scadenze portano il segno di una registrazione").arg(quante)) +
                  QStringLiteral(" che né i documenti né il registro IVA vendite contengono");
 
-    // Each counter past the numbers its archive uses.
+    // Each counter past the numbers its archive uses. Those of the
+    // documents' records, the movements and the deadlines are passed over
+    // by their writers where a number is taken (inseriscinumerato,
+    // scrivixx): behind, they cost nothing. These two are not: an invoice
+    // would be offered a number taken, and its VAT rows would meet rows
+    // already there.
     if (!apri(QStringLiteral("pr"), anno, azienda, pr, d)) return d;
-    apri(QStringLiteral("sf"), anno, azienda, sf, d);
-    apri(QStringLiteral("mm"), anno, azienda, mm, d);
     struct Numeratore {
         const char* nome;
         const char* didascalia;
         qint64 usato;  // -1: not known
     };
-    const auto ultimo = [](qint32 h) -> qint64 { return h != 0 ? ultimonumero(h) : -1; };
     const Numeratore numeratori[] = {
         {"fv1", "delle fatture e note di credito", xx.h || iv.h ? ultimafattura : -1},
-        {"xx", "dei documenti", ultimo(xx.h)},
         {"iv", "del registro IVA vendite", iv.h ? ultimariga : -1},
-        {"mm", "dei movimenti di magazzino", ultimo(mm.h)},
-        {"scaclird", "delle scadenze dei clienti", ultimo(sd.h)},
-        {"scafornrd", "delle scadenze dei fornitori", ultimo(sf.h)},
     };
     for (const Numeratore& n : numeratori) {
         if (n.usato <= 0) continue;
@@ -220,18 +227,29 @@ QStringList disaccordiarchivi(const QString& anno, const QString& azienda) {
         recprogressivo p;
         const QString nome = QString::fromLatin1(n.nome);
         const qint16 stato = VmxGet(pr.h, 0, 1, nome, trovata, primaria, p);
-        // A counter never written stands at 0.
-        const qint64 valore = stato == 0 && primaria == nome ? p.valore : 0;
         if (stato != 0 && stato != 1) {
             d << testoillegibile(QStringLiteral("pr"), anno, azienda, stato);
             break;
         }
+        // A counter that is not there is not behind anything: the first
+        // posting that takes it says so by itself.
+        if (stato != 0 || primaria != nome) continue;
+        const qint64 valore = p.valore;
         if (valore < n.usato)
             d << QStringLiteral("Il numeratore %1 è fermo a %2, ma il numero %3 è già usato")
                      .arg(QString::fromLatin1(n.didascalia))
                      .arg(valore)
                      .arg(n.usato);
     }
+    return d;
+}
+
+}  // namespace
+
+QStringList disaccordiarchivi(const QString& anno, const QString& azienda) {
+    QStringList d = disaccordianno(anno, azienda);
+    // The years' agreement once the archives of this one are closed.
+    if (controlloanni()) d << controlloanni()(dirdati, anno, azienda);
     return d;
 }
 

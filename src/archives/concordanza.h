@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "platform/isam/postazioni.h"
@@ -26,14 +27,23 @@
 //    scadenze";
 //  - customer deadlines that carry the mark of a registration of the year
 //    that the sales VAT register does not hold;
-//  - each counter of "pr" behind the numbers its archive already uses
-//    (the invoices' numbers, the documents', the VAT rows', the movements',
-//    the deadlines'): "Il numeratore delle fatture e note di credito è fermo
-//    a 13, ma il numero 14 è già usato".
+//  - each counter of "pr" behind the numbers already used whose writer
+//    does not pass a taken number by itself (the issued invoices' numbers,
+//    the sales VAT rows'): "Il numeratore delle fatture e note di credito è
+//    fermo a 13, ma il numero 14 è già usato".
+//  - what the check of the years next to it (registradisaccordianni)
+//    finds, where one is registered.
 // An archive that does not open or read is an item too, naming it. Empty
 // when everything agrees. Reads each archive once, keeping numbers, not
 // records.
 QStringList disaccordiarchivi(const QString& anno, const QString& azienda);
+
+// The check of whether a year agrees with the years next to it on what was
+// carried between them (the one the agreement after a restore makes), which
+// this layer cannot call: registered by the program at its start. Given the
+// folder, the year and the company; nullptr none.
+using DisaccordiAnni = std::function<QStringList(const QString& cartella, const QString& anno, const QString& azienda)>;
+void registradisaccordianni(DisaccordiAnni f);
 
 // What to do about `disaccordi` (disaccordiarchivi): the lines told, then
 // how to mend them and that nothing is written over them.

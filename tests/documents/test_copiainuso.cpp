@@ -158,8 +158,6 @@ TEST_F(CopiaInUso, DocumentiENumeratoriCopiatiPrima) {
         fattura14,
         "Il numeratore delle fatture e note di credito è fermo a 13, ma il numero 14 è già usato",
         "Il numeratore del registro IVA vendite è fermo a 2, ma il numero 4 è già usato",
-        "Il numeratore dei movimenti di magazzino è fermo a 1, ma il numero 2 è già usato",
-        "Il numeratore delle scadenze dei clienti è fermo a 2, ma il numero 4 è già usato",
     };
     avvio(disaccordi);
 

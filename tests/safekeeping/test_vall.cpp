@@ -113,11 +113,16 @@ TEST_F(ManutenzioneProva, VerificaElencaGliArchiviNonConcordi) {
     riga.numreg = "00000003";
     riga.origine = 2;
     metti(dirdati + "2003ABiv", " 4", riga);
+    for (const auto& [nome, valore] : {std::pair<const char*, qint32>{"fv1", 13}, {"iv", 2}}) {
+        recprogressivo p;
+        p.valore = valore;
+        metti(dirdati + "2003ABpr", nome, p);
+    }
     const QStringList disaccordi{
         "Fattura 14 del 15/03/2003: il documento non c'è, ma nel registro IVA vendite c'è la sua registrazione (1 "
         "riga, imponibile 10,00, IVA 2,20)",
-        "Il numeratore delle fatture e note di credito è fermo a 0, ma il numero 14 è già usato",
-        "Il numeratore del registro IVA vendite è fermo a 0, ma il numero 4 è già usato",
+        "Il numeratore delle fatture e note di credito è fermo a 13, ma il numero 14 è già usato",
+        "Il numeratore del registro IVA vendite è fermo a 2, ma il numero 4 è già usato",
     };
     RisponditoreScriptato r;
     r.atteso(ui::critico, "Vesko",
