@@ -4,6 +4,7 @@
 
 #include "archives/aliquote.h"
 #include "archives/archivi.h"
+#include "archives/concordanza.h"
 #include "archives/date.h"
 #include "archives/progressivi.h"
 #include "archives/variabili.h"
@@ -275,6 +276,15 @@ bool righeiva(const Archivi& a, const std::array<SlotIva, 25>& slot, const QStri
         r.origine = 2;
         bufivw = r;
         statoisam = VmxPut(a.iv, strnumero(valore), bufivw, 1);
+        if (statoisam == 2) {
+            // A row already under the number the counter gives: never
+            // written over, and said in words (its document, the row).
+            if (const QString t = rigaivaoccupata(a.iv, a.xx, strnumero(valore)); !t.isEmpty()) {
+                ui::beep();
+                ui::messaggio(t, ui::ok, ui::critico, QStringLiteral("Archivi non concordi"));
+                return false;
+            }
+        }
         if (statoisam != 0) {
             erroriarchivi(4, 5, posizioni.riga);
             return false;

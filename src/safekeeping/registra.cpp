@@ -1,5 +1,8 @@
 #include "safekeeping/registra.h"
 
+#include "archives/concordanza.h"
+#include "year_end/accordoanni.h"
+
 #include "year_end/apanno.h"
 #include "companies/apriaz.h"
 #include "safekeeping/back1.h"
@@ -24,6 +27,7 @@ void registraadmin() {
     registrafinestra(QStringLiteral("Parges"), [] { return new Parges; });
     registracercacontoricavi(cercacontoricavi);
     registracontrolloarchivi(archiviavvio);
+    registradisaccordianni(disaccordianni);
     registrafinestra(QStringLiteral("APANNO"), [] { return new Apanno; });
     registrafinestra(QStringLiteral("TRAPA"), [] { return new Trapa; });
     registrafinestra(QStringLiteral("COPIAPC"), [] { return new Copiapc; });

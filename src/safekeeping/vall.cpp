@@ -17,6 +17,7 @@
 #include "companies/lavoriarchivi.h"
 #include "safekeeping/manutenzione.h"
 #include "archives/archivi.h"
+#include "archives/concordanza.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
 #include "platform/controls/didascalie.h"
@@ -228,16 +229,30 @@ void Vall::Command1_Click() {
                 progresso.avanza(++fatti, totale);
             }
         }
+        // Files sound one by one may still disagree with each other (a
+        // folder copied while another workstation posted): what does not
+        // agree is listed, with how to mend it.
+        QStringList disaccordi;
+        if (tipo_ == Tipo::verifica && errori == 0 && !codazienda.isEmpty()) {
+            disaccordi = disaccordiarchivi(annolavoro, codazienda);
+            for (const QString& d : disaccordi) List1->addItem(QStringLiteral("NON CONCORDE ") + d);
+        }
         if (errori != 0) {
             ui::beep();
             ui::messaggio(QStringLiteral("Ci sono errori negli archivi"), ui::ok, ui::informazione,
                           QStringLiteral("Errore"));
         }
+        if (!disaccordi.isEmpty()) {
+            ui::beep();
+            ui::messaggio(QStringLiteral("Gli archivi dell'anno ") + annolavoro + QStringLiteral(" dell'azienda ") +
+                              codazienda + QStringLiteral(" non sono concordi:\n") + testodisaccordi(disaccordi),
+                          ui::ok, ui::critico, QStringLiteral("Vesko"));
+        }
         if (!inuso.isEmpty()) {
             ui::beep();
             ui::messaggio(testoarchiviinuso(inuso), ui::ok, ui::esclamazione, QStringLiteral("Vesko"));
         }
-        if (errori == 0 && inuso.isEmpty()) {
+        if (errori == 0 && inuso.isEmpty() && disaccordi.isEmpty()) {
             ui::messaggio(tipo_ == Tipo::verifica ? QStringLiteral("Gli archivi sono corretti")
                                                   : QStringLiteral("La ricostruzione degli indici è stata effettuata"),
                           ui::ok, ui::informazione, QStringLiteral("Vesko"));

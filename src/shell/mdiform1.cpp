@@ -28,6 +28,7 @@
 #include <cerrno>
 
 #include "archives/archivi.h"
+#include "archives/concordanza.h"
 #include "archives/moneta.h"
 #include "archives/permessi.h"
 #include "platform/file/privato.h"
@@ -483,6 +484,10 @@ bool MDIForm1::avvio() {
     // Without a company chosen (the choice could not load) there is no chart
     // of accounts to look in.
     if (!codazienda.isEmpty()) ricercacontoricavi();
+    // A folder copied, or left, while a workstation of another computer was
+    // at work in it: said, and the year's archives checked, before anything
+    // is written here.
+    avvisocopiainuso();
 
     if (bufparamr.agendaavvio == 1 && finestraregistrata(QStringLiteral("AGENDA"))) {
         ui::impostapuntatore(ui::clessidra);

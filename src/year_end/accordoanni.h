@@ -172,9 +172,19 @@ struct RipresaAccordo {
 // the restore (not ended) is run again and completes the rest. Reports to
 // `avanzamento` as it goes. With `ripresa`, a pair it holds is told as held
 // there, and each other pair judged is added to it and kept.
+// With `scrivere` false each pair is only judged: `esiti` tells what the
+// agreement would change, and nothing is written.
 bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, const StatoRiporti& prima,
                  std::vector<AccordoAnni>& esiti, QString& rifiuto, const AvanzamentoAccordo& avanzamento = {},
-                 RipresaAccordo* ripresa = nullptr);
+                 RipresaAccordo* ripresa = nullptr, bool scrivere = true);
+
+// Whether year `anno` of company `azienda` in folder `cartella` agrees with
+// the years next to it on what was carried between them, judged as the
+// agreement after a restore judges it, nothing written: for each pair that
+// does not, a line in words with how many items and how to mend it, then
+// each contradiction in its own words. Empty when they agree (or there is
+// no year next to it).
+QStringList disaccordianni(const QString& cartella, const QString& anno, const QString& azienda);
 
 // The lines of the restore's closing message for `esiti`; with `ignoto`
 // (RipresaAccordo::ignoto) first the line that says what is not known.

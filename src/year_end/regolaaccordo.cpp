@@ -421,7 +421,7 @@ QString verificaaccordo(const QString& cartella, const std::vector<EsercizioAzie
 
 bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& anni, const StatoRiporti& prima,
                  std::vector<AccordoAnni>& esiti, QString& rifiuto, const AvanzamentoAccordo& avanzamento,
-                 RipresaAccordo* ripresa) {
+                 RipresaAccordo* ripresa, bool scrivere) {
     using namespace accordo;
     const CartellaDati qui(cartella);
     esiti.clear();
@@ -478,11 +478,35 @@ bool accordaanni(const QString& cartella, const std::vector<EsercizioAzienda>& a
             dascrivere.nuovetolte = esito.tolte + dascrivere.nuovetolte;
         }
         if (dadire(esito)) esiti.push_back(esito);
-        if (dascrivere.vecchi.empty() && dascrivere.tolte.empty()) continue;
+        if (!scrivere || (dascrivere.vecchi.empty() && dascrivere.tolte.empty())) continue;
         if (!scrivicoppia(coppia, a, bloccati, dascrivere, registro, passi, rifiuto)) {
             esiti.clear();
             return false;
         }
     }
     return true;
+}
+
+QStringList disaccordianni(const QString& cartella, const QString& anno, const QString& azienda) {
+    const std::vector<EsercizioAzienda> anni{{azienda, anno}};
+    std::vector<AccordoAnni> esiti;
+    QString rifiuto;
+    if (!accordaanni(cartella, anni, statoriporti(cartella, anni), esiti, rifiuto, {}, nullptr, false))
+        return {QStringLiteral("Gli anni vicini al %1 non si sono potuti confrontare con esso: %2")
+                    .arg(anno, rifiuto)};
+    QStringList d;
+    const auto somma = [](const std::array<qint64, 3>& a) { return a[0] + a[1] + a[2]; };
+    for (const AccordoAnni& e : esiti) {
+        const qint64 scadenze = e.scadenzeriaperte + e.scadenzericonosciute + somma(e.scadenzetolte);
+        const qint64 documenti = e.documentiriaperti + e.documentiriconosciuti + somma(e.documentitolti);
+        if (scadenze + documenti > 0)
+            d << QStringLiteral("Gli anni %1 e %2 non sono d'accordo su ciò che è stato riportato dall'uno "
+                                "all'altro (scadenze: %3, documenti: %4): li rimette d'accordo il ripristino di un "
+                                "backup")
+                     .arg(e.vecchio, e.nuovo)
+                     .arg(scadenze)
+                     .arg(documenti);
+        d << e.contraddizioni;
+    }
+    return d;
 }

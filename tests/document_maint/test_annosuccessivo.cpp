@@ -2302,3 +2302,33 @@ TEST_F(CopieTolte, UnaCopiaEliminataOAnnullataDallUtenteTieneLOriginaleRiportato
     EXPECT_EQ(aperte("2004"), QStringList({"rata 60.00", "rata 60.00", "conferma 00006"}));
     EXPECT_EQ(impegnatob2(), 1);
 }
+
+// A folder copied in use may hold the years from two moments: here 2003 as
+// before its carry-overs ran (its items open, no mark) beside 2004 after
+// them (their copies). The check of such a copy judges the years as the
+// agreement after a restore does, names what does not agree with how to
+// mend it, and writes nothing.
+TEST_F(RipristinoAnni, IlControlloDiUnaCopiaGiudicaGliAnniSenzaScrivere) {
+    chiudi();
+    EXPECT_EQ(disaccordianni(dirdati, "2004", "AB"), QStringList());
+    EXPECT_EQ(disaccordianni(dirdati, "2003", "AB"), QStringList());
+    scegli("2003");
+    comeprimadeiriporti();
+    chiudi();
+    const auto archivi = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& f : QDir(dirdati).entryList({"200*AB*.isd"}, QDir::Files)) {
+            QFile file(dirdati + f);
+            m[f] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+        return m;
+    };
+    const auto prima = archivi();
+    const QStringList attesi{QString::fromUtf8(
+        "Gli anni 2003 e 2004 non sono d'accordo su ciò che è stato riportato dall'uno all'altro (scadenze: 1, "
+        "documenti: 1): li rimette d'accordo il ripristino di un backup")};
+    EXPECT_EQ(disaccordianni(dirdati, "2004", "AB"), attesi);
+    EXPECT_EQ(disaccordianni(dirdati, "2003", "AB"), attesi);
+    EXPECT_EQ(archivi(), prima);
+    scegli("2003");
+}

@@ -99,6 +99,50 @@ TEST_F(ManutenzioneProva, VerificaDeiQuattordiciArchivi) {
     cinqueaperti();
 }
 
+// Archives sound one by one that disagree with each other (the VAT row of
+// an issued invoice whose document is not there, the counters behind it, as
+// a folder copied while another workstation posted leaves them): listed
+// with how to mend them, never said correct.
+TEST_F(ManutenzioneProva, VerificaElencaGliArchiviNonConcordi) {
+    euro = 1;
+    recivavendite riga;
+    riga.numerodocumento = "00014";
+    riga.datadocumento = "15/03/2003";
+    riga.imponibile = 10;
+    riga.imposta = 2.2;
+    riga.numreg = "00000003";
+    riga.origine = 2;
+    metti(dirdati + "2003ABiv", " 4", riga);
+    for (const auto& [nome, valore] : {std::pair<const char*, qint32>{"fv1", 13}, {"iv", 2}}) {
+        recprogressivo p;
+        p.valore = valore;
+        metti(dirdati + "2003ABpr", nome, p);
+    }
+    const QStringList disaccordi{
+        "Fattura 14 del 15/03/2003: il documento non c'è, ma nel registro IVA vendite c'è la sua registrazione (1 "
+        "riga, imponibile 10,00, IVA 2,20)",
+        "Il numeratore delle fatture e note di credito è fermo a 13, ma il numero 14 è già usato",
+        "Il numeratore del registro IVA vendite è fermo a 2, ma il numero 4 è già usato",
+    };
+    RisponditoreScriptato r;
+    r.atteso(ui::critico, "Vesko",
+             "Gli archivi dell'anno 2003 dell'azienda AB non sono concordi:\n- " + disaccordi.join(";\n- ") +
+                 ".\n\nNulla viene scritto sopra ciò che non è concorde: una registrazione che lo incontrerebbe è "
+                 "rifiutata, con parole che lo dicono. Per rimettere in ordine gli archivi ripristinare l'ultimo "
+                 "backup fatto con tutte le postazioni chiuse (Varie → Ripristino archivi), oppure copiare di nuovo la "
+                 "cartella dei dati dal computer di prima con il programma chiuso in tutte le postazioni. \"Verifica "
+                 "archivi\" (Varie) controlla di nuovo gli archivi ed elenca ciò che non è concorde.");
+    Vall v(Vall::Tipo::verifica);
+    clic(v, "Command1");
+    r.verifica();
+    EXPECT_EQ(r.beeps, 1);
+    const QStringList esito = righe(v);
+    ASSERT_EQ(esito.size(), 17);
+    EXPECT_EQ(esito[2], "OK archivio " + dirdati + "2003ABiv");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(esito[14 + i], "NON CONCORDE " + disaccordi[i]);
+    cinqueaperti();
+}
+
 namespace {
 
 // "&Ripara" on the selected line of "pc" made out of step: the line goes,

@@ -73,6 +73,11 @@ constexpr off_t kBlocco = off_t(1) << 30;
 // and in the records of older programs.
 constexpr off_t kLavoro = 256;
 constexpr int kLungLavoro = 256;
+// The previous release laid its records out alike but held its lock on the
+// record's first byte: a record whose lock there is held is a workstation of
+// that release, alive. It knows nothing of this release's lock, and would
+// take this one for a workstation its locks do not reach.
+constexpr off_t kBloccoPrecedente = 0;
 
 const QString kInizio = QStringLiteral("postazione-");
 const QString kFine = QStringLiteral(".pst");
@@ -98,6 +103,10 @@ std::mutex primascrittura;
 bool riguardato = false;
 Istante fattoil;  // when this workstation's record was made
 QString lavoro;  // the long work at hand, written into the record
+// The workstations of other computers whose records were found left behind
+// with their counter still: the folder was copied, or left, while they were
+// at work.
+std::vector<VmxPostazioneInterrotta> interrotte;
 
 QByteArray nativo(const QString& p) { return QFile::encodeName(p); }
 
@@ -180,10 +189,25 @@ QByteArray campolavoro() {
 struct Sguardo {
     bool assente = false;  // its name is gone: the workstation ended, or another cleared it
     bool tenuto = false;   // its lock is held: a workstation alive whose locks reach this one
+    bool precedente = false;  // the previous release's lock is held: one of that release, alive
     bool letto = false;    // its bytes read (in `dati`)
     int errore = 0;        // why it could not be read
     QByteArray dati;
 };
+
+// Whether another open file description holds a write lock on byte `dove`
+// of `f`: asked of the system, no lock taken.
+bool scrittoaltrove(int f, off_t dove) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = dove;
+    fl.l_len = 1;
+    while (::fcntl(f, F_OFD_GETLK, &fl) != 0)
+        if (errno != EINTR) return false;
+    return fl.l_type == F_WRLCK;
+}
 
 Sguardo guarda(const QString& percorso, bool blocco = true) {
     Sguardo s;
@@ -208,6 +232,18 @@ Sguardo guarda(const QString& percorso, bool blocco = true) {
         // A file system without locks: the counter still tells.
     } else {
         lockofd(f, F_UNLCK, kBlocco);
+        // Free where this release holds it: held where the previous one
+        // did, it is a workstation of that release. Its identity is read
+        // past that byte, which an SMB server would not let be read.
+        // Only asked, never taken: the previous release writes its counter
+        // on that byte, which a lock of a look (mandatory on SMB) would fail.
+        if (scrittoaltrove(f, kBloccoPrecedente)) {
+            s.precedente = true;
+            QByteArray id;
+            if (leggi(f, kIdentita, int(kLavoro - kIdentita), id)) s.dati = QByteArray(int(kIdentita), ' ') + id;
+            ::close(f);
+            return s;
+        }
     }
     if (leggi(f, 0, kDimensione, s.dati)) s.letto = true;
     else s.errore = errno;
@@ -319,6 +355,20 @@ int nuovorecord(const QString& dove, QString& nome) {
     return f;
 }
 
+void separa(const QString& parole);
+
+// The name of a workstation of the previous release from what a look read
+// of it, or from its record's name where nothing could be read.
+QString nomeprecedente(const Sguardo& s, const QString& percorso) {
+    const QString n = nomedi(identitadi(s.dati));
+    if (n != QLatin1String("sconosciuta")) return n;
+    // "postazione-<host>-<process>-<random>.pst"
+    const QStringList parti = QFileInfo(percorso).fileName().split(QLatin1Char('-'));
+    if (parti.size() < 4) return n;
+    return parti.mid(1, parti.size() - 3).join(QLatin1Char('-')) + QStringLiteral(" (processo ") +
+           parti.value(parti.size() - 2) + QLatin1Char(')');
+}
+
 // The records of the other workstations in `dove` (a record half made by a
 // version that renamed it into place too) that are to be watched: those
 // whose lock another holds are workstations alive whose locks reach this
@@ -334,6 +384,10 @@ std::vector<Osservato> liberi(const QString& dove, const QString& proprio) {
         if (p == proprio) continue;
         const Sguardo s = guarda(p);
         if (s.assente || s.tenuto) continue;
+        if (s.precedente) {
+            separa(VmxTestoVersionePrecedente(nomeprecedente(s, p), dove));
+            continue;
+        }
         Osservato o;
         o.percorso = p;
         if (!s.letto) o.errore = s.errore;
@@ -357,8 +411,6 @@ bool dormi(std::chrono::milliseconds quanto) {
     }
     return ferma;
 }
-
-void separa(const QString& parole);
 
 // The counter of this workstation's record advanced and written. A record
 // that cannot be written for a few ticks in a row would be taken by the
@@ -407,6 +459,19 @@ void segna(const QString& percorso) {
     ::close(f);
 }
 
+// A record left behind with its counter still, about to be cleared: one of
+// another computer is kept for the user to be told.
+void interrotta(const QByteArray& id) {
+    const QList<QByteArray> r = id.split('\n');
+    const QString host = QString::fromUtf8(r.value(0)).trimmed();
+    const QString pid = QString::fromUtf8(r.value(1)).trimmed();
+    if (host.isEmpty() || host == QLatin1String("?") || host == QString::fromUtf8(nomehost())) return;
+    std::lock_guard<std::mutex> g(mutex);
+    for (const VmxPostazioneInterrotta& i : interrotte)
+        if (i.computer == host && i.processo == pid) return;
+    interrotte.push_back({host, pid});
+}
+
 // Watches `o` (listed from `inizio` on) until each record is judged, advancing this workstation's own
 // counter meanwhile when `battere`: a counter that moved separates this
 // workstation from that one (true); a counter that stood still for the whole
@@ -421,6 +486,11 @@ bool osserva(std::vector<Osservato>& o, const QString& dove, bool battere, Istan
         for (auto it = o.begin(); it != o.end();) {
             const Sguardo s = guarda(it->percorso);
             if (s.assente || s.tenuto) {
+                it = o.erase(it);
+                continue;
+            }
+            if (s.precedente) {
+                separa(VmxTestoVersionePrecedente(nomeprecedente(s, it->percorso), dove));
                 it = o.erase(it);
                 continue;
             }
@@ -450,6 +520,7 @@ bool osserva(std::vector<Osservato>& o, const QString& dove, bool battere, Istan
                 separa(VmxTestoPostazioni(nomedi(identitadi(s.dati)), dove));
                 return true;
             } else if (giro - it->dalgiro >= kRiletture) {
+                interrotta(it->identita);
                 rimuovi(it->percorso);
                 it = o.erase(it);
                 continue;
@@ -478,7 +549,20 @@ void leggisegno() {
     const Sguardo s = guarda(p, false);
     if (!s.letto) return;
     const QByteArray m = segnodi(s.dati);
-    if (!m.isEmpty()) separa(VmxTestoPostazioni(nomedi(m), dove));
+    if (m.isEmpty()) return;
+    // A workstation of the previous release marks this one as one its locks
+    // do not reach: told as what it is.
+    const QDir dir(dove);
+    for (const QString& n : dir.entryList({kInizio + QLatin1Char('*') + kFine}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString altro = dir.absoluteFilePath(n);
+        if (altro == p) continue;
+        const Sguardo a = guarda(altro);
+        if (a.precedente && nomeprecedente(a, altro) == nomedi(m)) {
+            separa(VmxTestoVersionePrecedente(nomedi(m), dove));
+            return;
+        }
+    }
+    separa(VmxTestoPostazioni(nomedi(m), dove));
 }
 
 // A record of this workstation removed (by another that took it for one
@@ -622,6 +706,7 @@ void inizia(const QString& dove) {
     fd = -1;
     record.clear();
     testo.clear();
+    interrotte.clear();
     riguardato = false;
     stato = osservazione;
     battito = new std::thread(batti, assoluta);
@@ -677,6 +762,12 @@ QString attendi() {
     return separate();
 }
 
+std::vector<VmxPostazioneInterrotta> trovateinterrotte() {
+    std::unique_lock<std::mutex> g(mutex);
+    if (proprietario == ::getpid()) cambiato.wait(g, [] { return stato != osservazione; });
+    return interrotte;
+}
+
 QString separate() {
     std::lock_guard<std::mutex> g(mutex);
     return stato == separata ? testo : QString();
@@ -721,6 +812,18 @@ QString VmxTestoPostazioni(const QString& altra, const QString& dove) {
                           "intervalli di byte. Non li portano NFS senza il servizio dei blocchi, sshfs e la maggior "
                           "parte dei file system FUSE");
 }
+
+QString VmxTestoVersionePrecedente(const QString& altra, const QString& dove) {
+    return QStringLiteral("Nella cartella dei dati ") + QDir::cleanPath(dove) +
+           QStringLiteral(" lavora una postazione con una versione precedente di Vesko: ") + altra +
+           QStringLiteral(". Quella versione non si tiene separata da questa: scrivendo insieme, le due postazioni "
+                          "perderebbero registrazioni. Questa postazione perciò non scrive nulla negli archivi. "
+                          "Aggiornare Vesko in quella postazione alla versione di questa, oppure chiudere il programma "
+                          "in quella postazione; poi avviare di nuovo il programma in questa. La condivisione della "
+                          "cartella non c'entra e non va cambiata");
+}
+
+std::vector<VmxPostazioneInterrotta> VmxPostazioniInterrotte() { return presenza::trovateinterrotte(); }
 
 void VmxPresenza(const QString& cartella) { presenza::inizia(cartella); }
 void VmxFinePresenza() { presenza::finisci(); }

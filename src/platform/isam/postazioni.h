@@ -48,6 +48,19 @@
 // workstation's look are looked at again before its first write, no sooner
 // than a quarter of a second after its own record was made, so that both
 // find each other before either writes.
+// The previous release laid its records out alike but held its lock on the
+// record's first byte. A record whose lock at 1 GiB is free and whose first
+// byte another holds (asked of the system, never taken: that release writes
+// its counter there) is a workstation of that release, alive: it knows
+// nothing of this release's lock and would take this one for a workstation
+// its locks do not reach. This workstation writes nothing, and says so as
+// what it is, never as a share to put right; its mark in this workstation's
+// record is told the same way. A record of that release whose lock is free
+// is watched and cleared as any other.
+// A record of another computer whose counter stood still is one the folder
+// was copied with (or left with, that computer stopped at work): the
+// computer and the process are kept (VmxPostazioniInterrotte) before the
+// record is cleared, for the user to be told and the archives checked.
 // A workstation whose own record cannot be made or kept written (a folder
 // it may not write, a file system without locks) would be seen by nobody: it
 // writes nothing either, and says why.
@@ -64,6 +77,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // Makes this workstation present in `cartella` and looks at the records of
 // the others there, on a thread of its own: it returns at once, and the
@@ -92,6 +106,20 @@ void VmxAvvisoPostazioni(std::function<void(const QString&)> f);
 // The words, naming the other workstation (host name and process id) and the
 // folder.
 QString VmxTestoPostazioni(const QString& altra, const QString& cartella);
+// The words for a workstation of the previous release at work in the
+// folder: "una postazione con una versione precedente di Vesko", named, and
+// what to do (update it or close it).
+QString VmxTestoVersionePrecedente(const QString& altra, const QString& cartella);
+
+// A workstation of another computer whose record was found left behind,
+// its counter still: the folder was copied, or left, while it was at work.
+struct VmxPostazioneInterrotta {
+    QString computer;  // its host name
+    QString processo;  // its process id
+};
+// Those the looks of this presence found, once the look at start-up is over
+// (waited for): empty where there were none.
+std::vector<VmxPostazioneInterrotta> VmxPostazioniInterrotte();
 
 // ---- the long work a workstation runs -------------------------------------
 // A workstation at a long work (a repair, a rebuild, a backup) holds
