@@ -24,6 +24,7 @@
 #include "companies/installazione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/file/filecartella.h"
 #include "printing/modulipronti.h"
 
 namespace {
@@ -255,15 +256,10 @@ int installa(const QString& argomento, QTextStream& testo) {
     // The company choice of a fresh folder offers its sample company first;
     // written before the register, which makes the folder one in use.
     if (!inuso && aziendapronta && !QFileInfo::exists(cartella + QStringLiteral("www"))) {
-        QFile www(cartellainstallazione(cartella) + QStringLiteral("www"));
-        www.remove();
-        const bool scritto = QDir().mkpath(cartellainstallazione(cartella)) && www.open(QIODevice::WriteOnly) &&
-                             www.write("Azienda di prova\r\n") >= 0 && www.flush() && www.handle() >= 0 &&
-                             ::fsync(www.handle()) == 0;
-        www.close();
-        if (!scritto || !QFile::rename(www.fileName(), cartella + QStringLiteral("www"))) {
+        // Whole or not at all, its folder synced: it must outlive a power
+        // cut as the register written next does.
+        if (!scriviintero(cartella + QStringLiteral("www"), "Azienda di prova\r\n")) {
             *uscita << "Impossibile scrivere il file " << cartella << "www\n";
-            www.remove();
             ++errori;
             aziendapronta = false;
         }

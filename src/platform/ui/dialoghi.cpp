@@ -20,13 +20,13 @@
 #include <QTranslator>
 #include <QPrintDialog>
 #include <QProcess>
-#include <QSaveFile>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <functional>
 
+#include "platform/file/filecartella.h"
 #include "platform/ui/ui.h"
 
 namespace ui {
@@ -271,15 +271,17 @@ QUrl indirizzoguida(const QString& file, const QString& argomento) {
     // holds the topic, takes the browser on to it.
     QString nome;
     for (QChar c : argomento) nome += c.isLetterOrNumber() || c == QLatin1Char('-') ? c : QLatin1Char('_');
-    QSaveFile pagina(QDir::tempPath() + QStringLiteral("/vesko-guida-") + nome + QStringLiteral(".html"));
+    const QString pagina = QDir::tempPath() + QStringLiteral("/vesko-guida-") + nome + QStringLiteral(".html");
     const QString destinazione = QString::fromLatin1(indirizzo.toEncoded()).toHtmlEscaped();
     const QString testo = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
                                          "<meta http-equiv=\"refresh\" content=\"0; url=%1\">"
                                          "<title>Guida di Vesko</title></head>\n"
                                          "<body><a href=\"%1\">Guida di Vesko</a></body></html>\n")
                               .arg(destinazione);
-    if (!pagina.open(QIODevice::WriteOnly) || pagina.write(testo.toUtf8()) < 0 || !pagina.commit()) return indirizzo;
-    return QUrl::fromLocalFile(pagina.fileName());
+    // Replaced as every file the program replaces: never through a link
+    // someone left under its name in the shared temporary folder.
+    if (!scriviintero(pagina, testo.toUtf8())) return indirizzo;
+    return QUrl::fromLocalFile(pagina);
 }
 
 void apriguida(const QString& file, const QString& argomento) {
