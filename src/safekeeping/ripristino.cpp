@@ -460,6 +460,8 @@ void rimetticonservati(const QString& filezip, const PianoRipristino& piano, con
             rimuovi.cartella = aparte.nome();
             Estrazione e;
             e.destinazione = aparte.nome();
+            // Listed by the date of their last write: it comes back too.
+            e.date = true;
             e.nomefile = [&piano](const QString& voce) {
                 return piano.conservati.contains(voce) ? voce.mid(piano.prefisso.size()) : QString();
             };

@@ -1187,6 +1187,13 @@ TEST_F(ManutenzioneProva, IDanneggiatiConservatiViaggianoColBackup) {
     scrivibyte(dirdati + "2003ABsd.danneggiato2-journal", "giornale-due");
     scrivibyte(dirdati + "civa.danneggiato", "civa");
     scrivibyte(dirdati + "modulo.danneggiato", "modulo");
+    // The date the list shows comes back with the file.
+    const QDateTime scritto(QDate(2025, 11, 3), QTime(17, 42, 10));
+    {
+        QFile q(dirdati + "2003ABsd.danneggiato2");
+        ASSERT_TRUE(q.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(q.setFileTime(scritto, QFileDevice::FileModificationTime));
+    }
     QTemporaryDir esterno;
     scrivibyte(esterno.filePath("segreto"), "segreto");
     ASSERT_TRUE(QFile::link(esterno.filePath("segreto"), dirdati + "2003ABpc.danneggiato"));
@@ -1226,6 +1233,7 @@ TEST_F(ManutenzioneProva, IDanneggiatiConservatiViaggianoColBackup) {
                            "2003ABsd.danneggiato2-journal=giornale-due", "civa.danneggiato=civa",
                            "modulo.danneggiato=modulo"}));
     EXPECT_TRUE(QDir(nuovo.path()).entryList({"*ripristino*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QFileInfo(nuovo.filePath("2003ABsd.danneggiato2")).lastModified(), scritto);
 
     // The folder they came from, where a later repair kept another file
     // under the first name and the second one was removed.
