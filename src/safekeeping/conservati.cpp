@@ -147,12 +147,20 @@ void Conservati::Command1_Click() {
     }
 }
 
+namespace {
+
+void mostrafinestraconservati(QWidget* padre) {
+    Conservati c(padre);
+    c.exec();
+}
+
+}  // namespace
+
+void (*mostraconservati)(QWidget* padre) = mostrafinestraconservati;
+
 QPushButton* pulsanteconservati(QWidget* finestra) {
     auto* b = controlli::pulsante(finestra, QStringLiteral("conservati"), QStringLiteral("Archivi &conservati"));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, finestra, [finestra] {
-        Conservati c(finestra);
-        c.exec();
-    });
+    QObject::connect(b, &QPushButton::clicked, finestra, [finestra] { mostraconservati(finestra); });
     return b;
 }

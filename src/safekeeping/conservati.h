@@ -51,5 +51,8 @@ private:
 };
 
 // The button of a maintenance window that opens "Archivi danneggiati
-// conservati".
+// conservati" through `mostraconservati`.
 QPushButton* pulsanteconservati(QWidget* finestra);
+// Shows the window, modal over `padre`; tests replace it to see it asked
+// for without a window drawn.
+extern void (*mostraconservati)(QWidget* padre);

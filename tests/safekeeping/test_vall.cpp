@@ -735,29 +735,25 @@ TEST_F(ManutenzioneProva, UnAnnoDiRiparazioniNonAccumulaNullaSenzaSaperlo) {
                                riga(2, "12/02/2026 08:02", dimensioni[1] + 512),
                                riga(3, "13/03/2026 08:03", dimensioni[2]), riga(4, "14/04/2026 08:04", dimensioni[3])};
     RisponditoreScriptato r;
-    // Reached from both windows by its button.
+    // Reached from both windows by its button. (Never drawn here: a window
+    // drawn leaves the painter's threads behind, which the tests that run
+    // work in a forked process cannot have.)
     for (QDialog* finestra : std::initializer_list<QDialog*>{new Vall(Vall::Tipo::verifica), new Vall3}) {
         std::unique_ptr<QDialog> f(finestra);
         auto* b = f->findChild<QPushButton*>("conservati");
         ASSERT_NE(b, nullptr) << f->objectName().toStdString();
         EXPECT_EQ(b->text(), "Archivi &conservati");
-        QString aperta;
-        QStringList lette;
-        QTimer::singleShot(0, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m) return;
-            aperta = m->objectName() + " " + m->windowTitle();
-            lette = righe(*m);
-            QTest::keyClick(m, Qt::Key_Escape);
-        });
+        static QWidget* chiesta;
+        chiesta = nullptr;
+        auto* prima = mostraconservati;
+        mostraconservati = [](QWidget* padre) { chiesta = padre; };
         QTest::mouseClick(b, Qt::LeftButton);
-        EXPECT_EQ(aperta, "CONSERVATI Archivi danneggiati conservati");
-        EXPECT_EQ(lette, elencate);
+        mostraconservati = prima;
+        EXPECT_EQ(chiesta, f.get());
     }
 
     Conservati w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.objectName() + " " + w.windowTitle(), "CONSERVATI Archivi danneggiati conservati");
     auto* l = w.findChild<QListWidget*>("List1");
     auto* totale = w.findChild<QLabel*>("Label2");
     EXPECT_EQ(l->accessibleName(), "Archivi danneggiati conservati dalle riparazioni");
@@ -770,7 +766,6 @@ TEST_F(ManutenzioneProva, UnAnnoDiRiparazioniNonAccumulaNullaSenzaSaperlo) {
     l->item(1)->setSelected(true);
     l->item(2)->setSelected(true);
     // Enter in the list removes nothing and asks nothing.
-    l->setFocus();
     QTest::keyClick(l, Qt::Key_Return);
     const QString domanda = "Eliminare i 2 archivi danneggiati conservati scelti (" +
                             testobyte(dimensioni[1] + 512 + dimensioni[2]) +
@@ -794,8 +789,9 @@ TEST_F(ManutenzioneProva, UnAnnoDiRiparazioniNonAccumulaNullaSenzaSaperlo) {
     ASSERT_TRUE(altro.open(QIODevice::ReadOnly));
     EXPECT_EQ(altro.readAll(), "non mio");
     // Escape closes it, nothing more removed.
+    w.setResult(-1);
     QTest::keyClick(l, Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_EQ(VmxConservati(dirdati).size(), 2u);
     cinqueaperti();
 
