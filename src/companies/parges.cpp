@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +26,7 @@
 #include "platform/controls/campotesto.h"
 #include "platform/controls/finestre.h"
 #include "platform/controls/tasti.h"
+#include "platform/file/filecartella.h"
 #include "platform/print/dimensione.h"
 #include "platform/ui/ui.h"
 #include "shell/avvio.h"
@@ -107,12 +107,10 @@ QString testosenzaarchivi(const QString& cartella) {
 
 bool scrivirr(const QString& riga) {
     // Written aside and then put in place: a write cut short never leaves an
-    // empty "rr", which would name the program folder.
-    QSaveFile rr(ui::cartellaprogramma() + QStringLiteral("/rr"));
-    if (!rr.open(QIODevice::WriteOnly)) return false;
-    const QByteArray testo = riga.toUtf8() + "\r\n";
-    if (rr.write(testo) != testo.size()) return false;
-    return rr.commit();
+    // empty "rr", which would name the program folder. Its folder synced
+    // after the rename: a power cut soon after OK would otherwise bring back
+    // the old "rr", and the next start would open the old data folder.
+    return scriviintero(ui::cartellaprogramma() + QStringLiteral("/rr"), riga.toUtf8() + "\r\n");
 }
 
 Parges::Parges(QWidget* parent) : QWidget(parent) {

@@ -16,6 +16,7 @@
 #include "companies/lavoriarchivi.h"
 #include "platform/file/filecartella.h"
 #include "platform/file/privato.h"
+#include "platform/isam/conservati.h"
 #include "platform/isam/postazioni.h"
 
 namespace {
@@ -76,7 +77,20 @@ std::vector<VoceZip> vocibackup(const QStringList& maschere) {
             voci.push_back({file, nomevoce(file)});
         }
     }
+    // The damaged files the repairs of those archives kept, with the
+    // journal kept beside each: a move to a new computer by backup and
+    // restore takes them along.
+    for (const VmxConservato& c : VmxConservati(dirdati)) {
+        if (!visti.contains(c.archivio + QStringLiteral(".isd"))) continue;
+        for (const QString& file : c.giornale ? QStringList{c.file, c.file + QStringLiteral("-journal")}
+                                              : QStringList{c.file})
+            voci.push_back({file, nomevoce(file)});
+    }
     return voci;
+}
+
+bool conservatodelbackup(const VoceZip& voce) {
+    return !VmxArchivioConservato(QFileInfo(voce.file).fileName()).isEmpty();
 }
 
 namespace {
@@ -151,14 +165,21 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
         if (::mkdir(QFile::encodeName(copie).constData(), 0700) != 0) return codicezip::scrittura;
     }
     std::vector<QString> archivi;
-    for (const VoceZip& v : voci) archivi.push_back(v.file);
+    for (const VoceZip& v : voci)
+        if (!conservatodelbackup(v)) archivi.push_back(v.file);
     // Every refusal names the file and why.
     QString fallito;
     if (const qint16 stato = VmxIstantanea(archivi, copie, &fallito)) {
         if (rifiuto) *rifiuto = testononletto(fallito, causacopia(stato));
         return codicezip::lettura;
     }
-    LetturaVoce lettura{[&](const VoceZip& v) { return copie + QLatin1Char('/') + QFileInfo(v.file).fileName(); }, {}};
+    // The kept damaged files are no archives to copy as one instant: no
+    // program writes them, and nothing removes them while the backup holds
+    // the folder (their removal is a maintenance). They are read in place.
+    const auto dacopiare = [&](const VoceZip& v) {
+        return conservatodelbackup(v) ? v.file : copie + QLatin1Char('/') + QFileInfo(v.file).fileName();
+    };
+    LetturaVoce lettura{dacopiare, {}};
     VoceNonLetta nonletta;
     const qint16 esito = scrivizip(filezip, voci, eventi, lettura, commento, &nonletta, accanto);
     if ((esito == codicezip::lettura || esito == codicezip::apertura) && rifiuto)

@@ -44,9 +44,13 @@ private:
 QStringList mascherebackup(const QString& anno, const QString& codice, bool tutti);
 
 // The archive data files of `dirdati` that the masks select, each once, as
-// (file, entry name). Only data files: the journals and lock files of the
-// archive layer are never stored.
+// (file, entry name), then the damaged files kept by the repairs of the
+// archives the masks select (conservati.h), each with its kept journal.
+// Only those: the journals and lock files of the archive layer are never
+// stored.
 std::vector<VoceZip> vocibackup(const QStringList& maschere);
+// Whether the entry is a kept damaged file (or its kept journal).
+bool conservatodelbackup(const VoceZip& voce);
 
 // Writes the backup `filezip` with `voci`: all the archives copied first as
 // one snapshot (a posting another workstation writes meanwhile is in it

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -22,7 +23,9 @@
 #include "archives/archivi.h"
 #include "archives/permessi.h"
 #include "archives/variabili.h"
+#include "platform/file/filecartella.h"
 #include "platform/file/privato.h"
+#include "platform/isam/conservati.h"
 #include "shell/registro.h"
 
 ContenutoBackup contenutobackup(const QString& filezip) {
@@ -227,6 +230,17 @@ PianoRipristino contenutoripristino(const QString& filezip, const QString& desti
             p.restituiti << nome;
     p.anni = annidegliarchivi(p.restituiti);
     p.vicini = annivicini(p.cartella, p.anni);
+    // The damaged files kept beside the archives the backup holds, where
+    // the backup was made.
+    const QStringList voci = vocizip(filezip);
+    for (const QString& voce : voci) {
+        if (!voce.startsWith(p.prefisso)) continue;
+        const QString resto = voce.mid(p.prefisso.size());
+        if (resto.contains(QLatin1Char('/'))) continue;
+        if (const QString a = VmxArchivioConservato(resto);
+            !a.isEmpty() && voci.contains(p.prefisso + a + QStringLiteral(".isd")))
+            p.conservati << voce;
+    }
     return p;
 }
 
@@ -364,6 +378,7 @@ bool sostituisciarchivi(const QString& filezip, const PianoRipristino& piano, co
     }
     for (const QString& voce : piano.lasciate) esito.scartate.removeAll(voce);
     for (const QString& voce : piano.daunire) esito.scartate.removeAll(voce);
+    for (const QString& voce : piano.conservati) esito.scartate.removeAll(voce);
     // A journal left by a writer that crashed belongs to the file replaced:
     // rolled back into the restored one it would damage it.
     for (const QString& f : esito.estratte) QFile::remove(f + QStringLiteral("-journal"));
@@ -414,6 +429,73 @@ bool accordaripristino(const PianoRipristino& piano, const StatoRiporti& prima, 
     return true;
 }
 
+namespace {
+
+QString causaconservati(const EsitoEstrazione& e) {
+    if (e.codice == codicezip::annullato) return QStringLiteral("il ripristino è stato annullato");
+    if (e.codice == codicezip::scrittura && e.sottocodice == codicezip::discopieno) return testoerrore(ENOSPC);
+    return QStringLiteral("errore %1").arg(e.codice);
+}
+
+}  // namespace
+
+void rimetticonservati(const QString& filezip, const PianoRipristino& piano, const EventiZip& eventi,
+                       EsitoRipristino& esito) {
+    if (piano.conservati.isEmpty()) return;
+    QStringList rimessi, nonrimessi;
+    QString causa;
+    {
+        // Extracted aside in the folder first, then each moved beside its
+        // archive: a restore stopped meanwhile leaves nothing half-written
+        // under a kept name.
+        const Temporanei aparte(piano.cartella + QStringLiteral("conservati"), "ripristino");
+        struct Rimuovi {
+            QString cartella;
+            ~Rimuovi() {
+                if (!cartella.isEmpty()) QDir(cartella).removeRecursively();
+            }
+        } rimuovi;
+        if (!aparte.valido() || !QDir().mkdir(aparte.nome())) {
+            causa = testoerrore(errno);
+        } else {
+            rimuovi.cartella = aparte.nome();
+            Estrazione e;
+            e.destinazione = aparte.nome();
+            // Listed by the date of their last write: it comes back too.
+            e.date = true;
+            e.nomefile = [&piano](const QString& voce) {
+                return piano.conservati.contains(voce) ? voce.mid(piano.prefisso.size()) : QString();
+            };
+            const EsitoEstrazione estratti = estraizip(filezip, e, eventi);
+            if (estratti.codice != codicezip::fatto) causa = causaconservati(estratti);
+            for (const QString& voce : piano.conservati) {
+                const QString nome = voce.mid(piano.prefisso.size());
+                bool giornale = false;
+                const QString archivio = VmxArchivioConservato(nome, &giornale);
+                if (giornale) continue;
+                if (!causa.isEmpty()) {
+                    nonrimessi << nome;
+                    continue;
+                }
+                QString posto;
+                if (const qint16 stato = VmxRimettiConservato(aparte.nome() + QLatin1Char('/') + nome,
+                                                              piano.cartella + archivio, posto)) {
+                    nonrimessi << nome + QStringLiteral(" (errore %1)").arg(stato);
+                    continue;
+                }
+                rimessi << QFileInfo(posto).fileName();
+            }
+        }
+    }
+    if (!rimessi.isEmpty())
+        esito.mantenuti << QStringLiteral("Archivi danneggiati conservati rimessi accanto ai loro archivi: ") +
+                               rimessi.join(QStringLiteral(", "));
+    if (!nonrimessi.isEmpty())
+        esito.mantenuti << QStringLiteral("Archivi danneggiati conservati del backup non rimessi") +
+                               (causa.isEmpty() ? QString() : QStringLiteral(" (") + causa + QLatin1Char(')')) +
+                               QStringLiteral(": ") + nonrimessi.join(QStringLiteral(", "));
+}
+
 void concludiripristino(MemoriaRipristino& memoria) { memoria.togli(); }
 
 EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destinazione, const EventiZip& eventi,
@@ -434,6 +516,7 @@ EsitoRipristino ripristinaarchivi(const QString& filezip, const QString& destina
     if (!sostituisciarchivi(filezip, piano, eventi, memoria, prima, esito)) return esito;
     if (!unisciripristino(piano, aparte, slot, esito)) return esito;
     if (!accordaripristino(piano, *prima, memoria, accordo, esito)) return esito;
+    rimetticonservati(filezip, piano, eventi, esito);
     concludiripristino(memoria);
     return esito;
 }

@@ -38,8 +38,9 @@ struct EsitoRipristino : EsitoEstrazione {
 };
 
 // Restores into `destinazione` the archives of `filezip`: the entries
-// "<name>.isd" stored directly under the path of `dirdati`; every other entry
-// is listed in `scartate`. Each is checked as a sound archive before anything
+// "<name>.isd" stored directly under the path of `dirdati`, and the damaged
+// files kept beside them (rimetticonservati); every other entry is listed in
+// `scartate`. Each is checked as a sound archive before anything
 // is replaced; a damaged one (in `danneggiate`), or an archive another
 // process has open, and nothing is replaced.
 // A backup of every archive restores them all; over a folder that also holds
@@ -93,6 +94,9 @@ struct PianoRipristino {
     // the neighbouring years of the folder, which stay and are agreed with.
     QStringList restituiti;
     std::vector<EsercizioAzienda> anni, vicini;
+    // The entries of the damaged files kept beside archives the backup
+    // holds (and of their kept journals), put back beside them.
+    QStringList conservati;
     // The archive file entry `voce` restores: "<name>.isd" directly under
     // `prefisso`, the name without dots; "" for any other entry.
     QString archivio(const QString& voce) const;
@@ -144,6 +148,12 @@ bool unisciripristino(const PianoRipristino& piano, const ComuniAParte& aparte, 
 // agrees them.
 bool accordaripristino(const PianoRipristino& piano, const StatoRiporti& prima, MemoriaRipristino& memoria,
                        const AvanzamentoAccordo& accordo, EsitoRipristino& esito);
+// The damaged files the backup kept beside its archives put back beside
+// them (VmxRimettiConservato: one of the same bytes there already stays
+// alone), told in a line of `esito.mantenuti`; those that could not be put
+// back are named there with the cause. The archives stay restored either way.
+void rimetticonservati(const QString& filezip, const PianoRipristino& piano, const EventiZip& eventi,
+                       EsitoRipristino& esito);
 // The mark: the restore ended whole, its mark and what it kept taken away.
 void concludiripristino(MemoriaRipristino& memoria);
 

@@ -15,6 +15,7 @@
 
 #include "companies/dialoghi.h"
 #include "companies/lavoriarchivi.h"
+#include "safekeeping/conservati.h"
 #include "safekeeping/manutenzione.h"
 #include "archives/archivi.h"
 #include "archives/concordanza.h"
@@ -185,7 +186,10 @@ Vall::Vall(Tipo tipo, QWidget* parent) : QDialog(parent), tipo_(tipo) {
     Command1->setDefault(true);
     Command2 = controlli::pulsante(this, QStringLiteral("Command2"), QStringLiteral("&Annulla"));
     v->addWidget(List1);
-    v->addLayout(controlli::rigapulsanti(Command1, Command2));
+    auto* pulsanti = controlli::rigapulsanti(Command1, Command2);
+    // The damaged archives the repairs kept, which the user may remove.
+    if (verifica) pulsanti->insertWidget(0, pulsanteconservati(this));
+    v->addLayout(pulsanti);
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Vall::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
@@ -282,7 +286,9 @@ Vall3::Vall3(QWidget* parent) : QDialog(parent) {
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addWidget(List1);
-    v->addLayout(controlli::rigapulsanti(Command2, Command3));
+    auto* pulsanti = controlli::rigapulsanti(Command2, Command3);
+    pulsanti->insertWidget(0, pulsanteconservati(this));
+    v->addLayout(pulsanti);
     v->setSizeConstraint(QLayout::SetFixedSize);
     connect(Command1, &QPushButton::clicked, this, &Vall3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Vall3::Command2_Click);
@@ -347,8 +353,12 @@ void Vall3::Command2_Click() {
         }
     }
     if (stato == 0) {
-        // What the repair did is told before its line goes.
-        if (gruppo == 2) ui::messaggio(testoriparazione(esito), ui::ok, ui::informazione, QStringLiteral("Vesko"));
+        // What the repair did is told before its line goes, with the room
+        // the damaged archives kept so far take.
+        if (gruppo == 2)
+            ui::messaggio(testoriparazione(esito) +
+                              notaconservati(VmxConservati(QFileInfo(esito.conservato).absolutePath())),
+                          ui::ok, ui::informazione, QStringLiteral("Vesko"));
         delete List1->takeItem(List1->currentRow());
         return;
     }

@@ -116,6 +116,7 @@ const std::vector<std::pair<const char*, const char*>>& argomentiguida() {
         {"VALL1", "verifica-archivi"},
         {"VALL2", "ricostruzione-indici"},
         {"VALL3", "riparazione-archivi"},
+        {"CONSERVATI", "riparazione-archivi"},
         {"primo", "informazioni"},
 
         {"ANTEP", "anteprima"},

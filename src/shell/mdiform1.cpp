@@ -780,17 +780,12 @@ void MDIForm1::chiuditutto() {
         chiudiarchivio(hpc, 1, 88);
         chiudiarchivio(hpr, 4, 89);
     }
-    // As every file of the data folder: never through a link.
+    // As every file of the data folder: never through a link, and replaced
+    // whole (a power cut leaves the old company or the new one, never none).
     const QString nomewww = dirdati + QStringLiteral("www");
-    const int fd = aprifile(nomewww, O_WRONLY | O_CREAT | O_TRUNC);
-    const bool collegato = fd < 0 && errno == ELOOP;
-    QFile www;
-    const QByteArray riga = bufdatazr.ragionesociale.toUtf8() + "\r\n";
-    bool scritto = fd >= 0 && www.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                   www.write(riga) == riga.size();
-    if (www.isOpen()) scritto = www.flush() && scritto;
-    else if (fd >= 0) ::close(fd);
-    www.close();
+    segnacollegamento({});
+    const bool scritto = scriviintero(nomewww, bufdatazr.ragionesociale.toUtf8() + "\r\n");
+    const bool collegato = !scritto && collegamentorifiutato() == nomewww;
     ui::impostapuntatore(ui::normale);
     if (!scritto)
         ui::messaggio(collegato ? testocollegamento(nomewww)

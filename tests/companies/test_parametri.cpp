@@ -16,10 +16,14 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
+#include <utility>
+#include <vector>
+
 #include "companies/parges.h"
 #include "companies/progres.h"
 #include "installazioneprova.h"
 #include "platform/controls/camponumerico.h"
+#include "platform/file/filecartella.h"
 #include "shell/avvio.h"
 #include "shell/mdiform1.h"
 #include "support/risponditore.h"
@@ -190,6 +194,40 @@ TEST_F(ParametriProva, ReteMostraEScriveLaCartellaDeiDati) {
     QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
     r.verifica();
     EXPECT_EQ(rr(), altro.path().toUtf8() + "/\r\n");
+}
+
+namespace {
+
+std::vector<std::pair<PassoScrittura, QString>> passirr;
+void annotarr(PassoScrittura passo, const QString& percorso) { passirr.emplace_back(passo, percorso); }
+
+}  // namespace
+
+// "Rete", a new data folder, OK: "rr" is written aside and synced, renamed
+// into place and its folder synced, so that a power cut right after OK
+// never brings back the old folder at the next start.
+TEST_F(ParametriProva, LaNuovaCartellaDeiDatiSopravviveAUnaCadutaDiCorrente) {
+    QTemporaryDir server, altro;
+    installata(server.path());
+    installata(altro.path());
+    scrivirr(server.path().toUtf8() + "/\r\n");
+    RisponditoreScriptato r;
+    Parges p;
+    r.rispostafile(altro.path() + "/dataz.isd");
+    QTest::mouseClick(controllo<QPushButton>(p, "Command9"), Qt::LeftButton);
+    passirr.clear();
+    osservascritture(annotarr);
+    QTest::mouseClick(controllo<QPushButton>(p, "Command1"), Qt::LeftButton);
+    osservascritture(nullptr);
+    r.verifica();
+    EXPECT_EQ(rr(), altro.path().toUtf8() + "/\r\n");
+    const QString rr = dir.path() + "/rr";
+    ASSERT_EQ(passirr.size(), 3u);
+    EXPECT_EQ(passirr[0].first, PassoScrittura::filesincronizzato);
+    EXPECT_TRUE(passirr[0].second.startsWith(rr + ".nuovo-")) << passirr[0].second.toStdString();
+    EXPECT_EQ(passirr[1], std::make_pair(PassoScrittura::rinominato, rr));
+    EXPECT_EQ(passirr[2], std::make_pair(PassoScrittura::cartellasincronizzata, rr));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"rr.*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 // The data folder in use that is this computer's own shows as such, with

@@ -1154,3 +1154,110 @@ TEST_F(ManutenzioneProva, UnArchivioIlleggibileFermaIlBackupENominaIlFile) {
     EXPECT_FALSE(QFile::exists(dir.filePath("bk.zip")));
     cinqueaperti();
 }
+
+namespace {
+
+void scrivibyte(const QString& f, const QByteArray& b) {
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+    q.write(b);
+}
+
+// The kept damaged files of `cartella`, each name with its bytes.
+QStringList conservatiin(const QString& cartella) {
+    QStringList r;
+    for (const QString& f : QDir(cartella).entryList({"*.danneggiato*"}, QDir::AllEntries | QDir::System, QDir::Name))
+        r << f + "=" + QString::fromLatin1(contenutodi(cartella + "/" + f));
+    return r;
+}
+
+}  // namespace
+
+// The damaged files the repairs kept travel with their archives: the year's
+// backup carries those of the year's archives and of the installation
+// archives it holds, the whole folder's backup every one, each with the
+// journal kept beside it; a link of such a name is never carried. A restore
+// on another computer puts them back beside their archives and says so; one
+// into the folder they came from keeps a later kept file of the same name and
+// puts the backup's under a free name, and run again keeps nothing twice.
+TEST_F(ManutenzioneProva, IDanneggiatiConservatiViaggianoColBackup) {
+    scriviconto("00051", "Cassa");
+    scrivibyte(dirdati + "2003ABsd.danneggiato", "sd-uno");
+    scrivibyte(dirdati + "2003ABsd.danneggiato2", "sd-due");
+    scrivibyte(dirdati + "2003ABsd.danneggiato2-journal", "giornale-due");
+    scrivibyte(dirdati + "civa.danneggiato", "civa");
+    scrivibyte(dirdati + "modulo.danneggiato", "modulo");
+    // The date the list shows comes back with the file.
+    const QDateTime scritto(QDate(2025, 11, 3), QTime(17, 42, 10));
+    {
+        QFile q(dirdati + "2003ABsd.danneggiato2");
+        ASSERT_TRUE(q.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(q.setFileTime(scritto, QFileDevice::FileModificationTime));
+    }
+    QTemporaryDir esterno;
+    scrivibyte(esterno.filePath("segreto"), "segreto");
+    ASSERT_TRUE(QFile::link(esterno.filePath("segreto"), dirdati + "2003ABpc.danneggiato"));
+    const QString cartella = nomevoce(dirdati) + "/";
+    const QString anno = dir.filePath("anno");
+    {
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko", "Operazione effettuata");
+        Back1 w;
+        scrivi(w, "text1", anno);
+        clic(w, "Command1");
+        r.verifica();
+        cinqueaperti();
+    }
+    QStringList voci = vocizip(anno + ".zip").filter(".danneggiato");
+    EXPECT_EQ(voci, QStringList({cartella + "2003ABsd.danneggiato", cartella + "2003ABsd.danneggiato2",
+                                 cartella + "2003ABsd.danneggiato2-journal", cartella + "civa.danneggiato"}));
+    const QString tutti = dir.filePath("tutti.zip");
+    ASSERT_EQ(salvaarchivi(tutti, vocibackup(mascherebackup({}, {}, true)), {}, commentobackup({}, {}, true)),
+              codicezip::fatto);
+    voci = vocizip(tutti).filter(".danneggiato");
+    voci.sort();
+    EXPECT_EQ(voci, QStringList({cartella + "2003ABsd.danneggiato", cartella + "2003ABsd.danneggiato2",
+                                 cartella + "2003ABsd.danneggiato2-journal", cartella + "civa.danneggiato",
+                                 cartella + "modulo.danneggiato"}));
+
+    // Another computer: the whole folder's backup in an empty folder.
+    QTemporaryDir nuovo;
+    const EsitoRipristino e = ripristinaarchivi(tutti, nuovo.path() + "/");
+    EXPECT_EQ(e.codice, codicezip::fatto);
+    EXPECT_TRUE(e.scartate.isEmpty()) << e.scartate.join(' ').toStdString();
+    EXPECT_EQ(e.mantenuti.filter("danneggiati"),
+              QStringList({"Archivi danneggiati conservati rimessi accanto ai loro archivi: 2003ABsd.danneggiato, "
+                           "2003ABsd.danneggiato2, civa.danneggiato, modulo.danneggiato"}));
+    EXPECT_EQ(conservatiin(nuovo.path()),
+              QStringList({"2003ABsd.danneggiato=sd-uno", "2003ABsd.danneggiato2=sd-due",
+                           "2003ABsd.danneggiato2-journal=giornale-due", "civa.danneggiato=civa",
+                           "modulo.danneggiato=modulo"}));
+    EXPECT_TRUE(QDir(nuovo.path()).entryList({"*ripristino*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QFileInfo(nuovo.filePath("2003ABsd.danneggiato2")).lastModified(), scritto);
+
+    // The folder they came from, where a later repair kept another file
+    // under the first name and the second one was removed.
+    scrivibyte(dirdati + "2003ABsd.danneggiato", "sd-dopo");
+    ASSERT_TRUE(QFile::remove(dirdati + "2003ABsd.danneggiato2"));
+    ASSERT_TRUE(QFile::remove(dirdati + "2003ABsd.danneggiato2-journal"));
+    const QStringList attesi{"2003ABpc.danneggiato=segreto",  // the link, left as it is
+                             "2003ABsd.danneggiato=sd-dopo", "2003ABsd.danneggiato2=sd-uno",
+                             "2003ABsd.danneggiato3=sd-due", "2003ABsd.danneggiato3-journal=giornale-due",
+                             "civa.danneggiato=civa", "modulo.danneggiato=modulo"};
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        RisponditoreScriptato r;
+        r.atteso(ui::informazione, "Vesko",
+                 ripristinoconcomuni +
+                     "\nArchivi danneggiati conservati rimessi accanto ai loro archivi: 2003ABsd.danneggiato2, "
+                     "2003ABsd.danneggiato3, civa.danneggiato");
+        Back2 w;
+        scrivi(w, "text1", anno + ".zip");
+        clic(w, "Command2");
+        r.verifica();
+        cinqueaperti();
+        EXPECT_EQ(conservatiin(dirdati), attesi);
+    }
+    EXPECT_TRUE(QFileInfo(dirdati + "2003ABpc.danneggiato").isSymLink());
+    EXPECT_EQ(contenutodi(esterno.filePath("segreto")), "segreto");
+}

@@ -2,7 +2,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -277,6 +280,71 @@ TEST_F(CancellazioneProva, UnAnnoPoiLUltimo) {
     EXPECT_EQ(s.usata, 1);
     EXPECT_EQ(s.attiva, 0);
     EXPECT_EQ(elencoaziende(), QStringList({"Azienda di prova"}));
+    correnteintatta();
+}
+
+namespace {
+
+// The work folder a repair of `archivio` stopped half-way left: the copy it
+// was building, its journal, and a link to `fuori` (a folder outside the
+// data folder holding a file of its own).
+void cartellariparazione(const QString& archivio, const QString& fuori) {
+    const QString c = archivio + ".riparazione";
+    ASSERT_TRUE(QDir().mkpath(c));
+    for (const char* f : {"/copia.isd", "/copia.isd-journal"}) {
+        QFile q(c + f);
+        ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+        q.write("pagine");
+    }
+    ASSERT_TRUE(QFile::link(fuori, c + "/fuori"));
+}
+
+}  // namespace
+
+// Deleting a year takes the work folders its archives' repairs left, with
+// their files; deleting the company's last year takes those of the company's
+// layout choice too. A link in them, or one in place of such a folder, is
+// removed and never followed: what it leads to stays. The folders of another
+// company's archives stay.
+TEST_F(CancellazioneProva, LaCancellazioneToglieLeCartelleDiRiparazione) {
+    QTemporaryDir esterno;
+    const QString fuori = esterno.path() + "/fuori";
+    ASSERT_TRUE(QDir().mkpath(fuori));
+    {
+        QFile f(fuori + "/mio.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resta");
+    }
+    for (const char* a : {"2002ACsd", "2002ACct", "2003ACpc", "ACssmod", "2003ABsd"})
+        ASSERT_NO_FATAL_FAILURE(cartellariparazione(dirdati + a, fuori));
+    // A link in place of the work folder of 2003's "ct".
+    ASSERT_TRUE(QFile::link(fuori, dirdati + "2003ACct.riparazione"));
+    const auto riparazioni = [] {
+        QStringList r = QDir(dirdati).entryList({"*.riparazione"}, QDir::AllEntries | QDir::System | QDir::Hidden);
+        r.sort();
+        return r;
+    };
+    RisponditoreScriptato r;
+    risposta = "si";
+    {
+        Cancella w;
+        scegli(w, "Azienda AAAAAAAAA", "2002");
+        ok(w);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(riparazioni(), QStringList({"2003ABsd.riparazione", "2003ACct.riparazione", "2003ACpc.riparazione",
+                                          "ACssmod.riparazione"}));
+    {
+        Cancella w;
+        scegli(w, "Azienda AAAAAAAAA", "2003");
+        ok(w);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(riparazioni(), QStringList({"2003ABsd.riparazione"}));
+    EXPECT_EQ(QDir(dirdati + "2003ABsd.riparazione").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"copia.isd", "copia.isd-journal", "fuori"}));
+    EXPECT_EQ(QDir(fuori).entryList(QDir::Files), QStringList({"mio.txt"}));
+    EXPECT_EQ(annidisponibili("AC"), QStringList());
     correnteintatta();
 }
 

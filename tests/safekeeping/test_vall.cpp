@@ -1,12 +1,19 @@
 // Verification, index rebuild and repair of the archives.
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 #include <QtTest/QTest>
+
+#include <memory>
 
 #include <sqlite3.h>
 
+#include "safekeeping/conservati.h"
 #include "safekeeping/manutenzione.h"
 #include "safekeeping/vall.h"
 #include "companies/altrapostazione.h"
@@ -558,7 +565,9 @@ TEST_F(ManutenzioneProva, RiparazioneCheNonRecuperaTuttoChiedePrima) {
     r.atteso(ui::informazione, "Vesko",
              "Riparazione effettuata: recuperati " + recuperati + " record.\r" + illeggibili +
                  " record che l'archivio conteneva non si sono potuti leggere.\r"
-                 "L'archivio danneggiato è conservato come " + sd + ".danneggiato");
+                 "L'archivio danneggiato è conservato come " + sd + ".danneggiato\r"
+                 "Nella cartella dei dati è conservato 1 archivio danneggiato, che occupa " +
+                 testobyte(danneggiato.size()) + ": \"Archivi conservati\" lo elenca e permette di eliminarlo.");
     clic(w, "Command2");
     r.verifica();
     EXPECT_EQ(righe(w), restano);
@@ -601,9 +610,12 @@ TEST_F(ManutenzioneProva, ArchivioNonApribileElencatoERiparato) {
                                          "File danneggiato Grp=2"}));
         EXPECT_FALSE(QFile::exists(sd + ".isd-wal"));
         w.findChild<QListWidget*>("List1")->setCurrentRow(1);
+        const qint64 dimensione = QFileInfo(sd + ".isd").size();
         r.atteso(ui::informazione, "Vesko",
                  "Riparazione effettuata: recuperati " + QString::number(quante) +
-                     " record.\rL'archivio danneggiato è conservato come " + sd + ".danneggiato");
+                     " record.\rL'archivio danneggiato è conservato come " + sd +
+                     ".danneggiato\rNella cartella dei dati è conservato 1 archivio danneggiato, che occupa " +
+                     testobyte(dimensione) + ": \"Archivi conservati\" lo elenca e permette di eliminarlo.");
         clic(w, "Command2");
         r.verifica();
         cinqueaperti();
@@ -659,4 +671,179 @@ TEST(Riparazione, TestiDellePerdite) {
     EXPECT_EQ(testoriparazione(e).toStdString(),
               "Riparazione effettuata: recuperati 5400 record.\r"
               "L'archivio danneggiato è conservato come /d/2003ABmm.danneggiato");
+}
+
+namespace {
+
+// One repair of "sd" made unopenable, through the window: its box, told
+// with the damaged archives now kept and the room they take.
+void unariparazione(const QString& sd, int quante, const QString& conservato, const QString& nota) {
+    QFile f(sd + ".isd");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(18);
+    f.write(QByteArray("\x02\x02", 2));
+    f.close();
+    RisponditoreScriptato r;
+    Vall3 w;
+    r.rispostafile(sd + ".isd");
+    clic(w, "Command1");
+    ASSERT_EQ(righe(w), QStringList({"File danneggiato Grp=2"}));
+    w.findChild<QListWidget*>("List1")->setCurrentRow(0);
+    r.atteso(ui::informazione, "Vesko",
+             "Riparazione effettuata: recuperati " + QString::number(quante) +
+                 " record.\rL'archivio danneggiato è conservato come " + conservato + nota);
+    clic(w, "Command2");
+    r.verifica();
+    ManutenzioneProva::cinqueaperti();
+}
+
+void datadi(const QString& f, const QDateTime& d) {
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(q.setFileTime(d, QFileDevice::FileModificationTime));
+}
+
+QStringList righeconservati(QWidget& w) { return righe(w); }
+
+}  // namespace
+
+TEST(Conservati, TestiDelleDimensioniEDelleRighe) {
+    EXPECT_EQ(testobyte(0), "0 byte");
+    EXPECT_EQ(testobyte(655360), "655.360 byte");
+    EXPECT_EQ(testobyte(1234567890123), "1.234.567.890.123 byte");
+    VmxConservato c;
+    c.file = "/d/2003ABmm.danneggiato";
+    c.data = QDateTime(QDate(2026, 3, 14), QTime(9, 30));
+    c.dimensione = 327680;
+    EXPECT_EQ(rigaconservato(c, 21), "2003ABmm.danneggiato   14/03/2026 09:30       327.680 byte");
+    EXPECT_EQ(totaleconservati({}), "Nessun archivio danneggiato conservato nella cartella dei dati");
+    EXPECT_EQ(notaconservati({}), "");
+    EXPECT_EQ(notaconservati({c}), "\rNella cartella dei dati è conservato 1 archivio danneggiato, che occupa 327.680 "
+                                   "byte: \"Archivi conservati\" lo elenca e permette di eliminarlo.");
+    EXPECT_EQ(notaconservati({c, c}), "\rNella cartella dei dati sono conservati 2 archivi danneggiati, che occupano "
+                                      "655.360 byte: \"Archivi conservati\" li elenca e permette di eliminarli.");
+    EXPECT_EQ(domandaeliminazione({c}), "Eliminare l'archivio danneggiato conservato 2003ABmm.danneggiato (327.680 "
+                                        "byte)?\rI record che contiene non si potranno più recuperare.");
+    EXPECT_EQ(totaleconservati({c, c}), "Archivi danneggiati conservati: 2, che occupano 655.360 byte");
+}
+
+// A year of repairs: each keeps the damaged file, and each tells how many
+// are kept and the room they take. "Archivi conservati" (from the repair and
+// from the verification) lists them with their dates and sizes, a journal
+// kept beside one counted with it, a link of such a name never listed;
+// Enter, Escape and a question answered No remove nothing; Yes removes the
+// ones chosen, their journal with them, and the next repair counts again.
+TEST_F(ManutenzioneProva, UnAnnoDiRiparazioniNonAccumulaNullaSenzaSaperlo) {
+    constexpr int quante = 200;
+    const QString sd = nomearchivio("sd");
+    ASSERT_NO_FATAL_FAILURE(scadenze(sd, quante));
+    qint64 spazio = 0;
+    std::vector<qint64> dimensioni;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const qint64 d = QFileInfo(sd + ".isd").size();
+        dimensioni.push_back(d);
+        spazio += d;
+        const QString nota = n == 1 ? "\rNella cartella dei dati è conservato 1 archivio danneggiato, che occupa " +
+                                          testobyte(spazio) + ": \"Archivi conservati\" lo elenca e permette di "
+                                                              "eliminarlo."
+                                    : "\rNella cartella dei dati sono conservati " + QString::number(n) +
+                                          " archivi danneggiati, che occupano " + testobyte(spazio) +
+                                          ": \"Archivi conservati\" li elenca e permette di eliminarli.";
+        ASSERT_NO_FATAL_FAILURE(unariparazione(sd, quante, VmxNomeConservato(sd, n), nota));
+    }
+    EXPECT_EQ(int(tutti<recscadenzacliente>(sd).size()), quante);
+    // A journal the second repair moved beside its kept file; a link that
+    // only bears such a name.
+    {
+        QFile g(VmxNomeConservato(sd, 2) + "-journal");
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(512, 'g'));
+    }
+    QTemporaryDir esterno;
+    {
+        QFile s(esterno.filePath("altro"));
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("non mio");
+    }
+    ASSERT_TRUE(QFile::link(esterno.filePath("altro"), sd + ".danneggiato9"));
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_NO_FATAL_FAILURE(datadi(VmxNomeConservato(sd, n), QDateTime(QDate(2026, n, 10 + n), QTime(8, n))));
+
+    const QString nome = QFileInfo(sd).fileName();
+    const auto riga = [&](int n, const QString& data, qint64 byte) {
+        return (QFileInfo(VmxNomeConservato(sd, n)).fileName()).leftJustified(nome.size() + 13) + "  " + data + "  " +
+               testobyte(byte).rightJustified(17);
+    };
+    const QStringList elencate{riga(1, "11/01/2026 08:01", dimensioni[0]),
+                               riga(2, "12/02/2026 08:02", dimensioni[1] + 512),
+                               riga(3, "13/03/2026 08:03", dimensioni[2]), riga(4, "14/04/2026 08:04", dimensioni[3])};
+    RisponditoreScriptato r;
+    // Reached from both windows by its button. (Never drawn here: a window
+    // drawn leaves the painter's threads behind, which the tests that run
+    // work in a forked process cannot have.)
+    for (QDialog* finestra : std::initializer_list<QDialog*>{new Vall(Vall::Tipo::verifica), new Vall3}) {
+        std::unique_ptr<QDialog> f(finestra);
+        auto* b = f->findChild<QPushButton*>("conservati");
+        ASSERT_NE(b, nullptr) << f->objectName().toStdString();
+        EXPECT_EQ(b->text(), "Archivi &conservati");
+        static QWidget* chiesta;
+        chiesta = nullptr;
+        auto* prima = mostraconservati;
+        mostraconservati = [](QWidget* padre) { chiesta = padre; };
+        QTest::mouseClick(b, Qt::LeftButton);
+        mostraconservati = prima;
+        EXPECT_EQ(chiesta, f.get());
+    }
+
+    Conservati w;
+    EXPECT_EQ(w.objectName() + " " + w.windowTitle(), "CONSERVATI Archivi danneggiati conservati");
+    auto* l = w.findChild<QListWidget*>("List1");
+    auto* totale = w.findChild<QLabel*>("Label2");
+    EXPECT_EQ(l->accessibleName(), "Archivi danneggiati conservati dalle riparazioni");
+    EXPECT_EQ(righeconservati(w), elencate);
+    EXPECT_EQ(totale->text(),
+              "Archivi danneggiati conservati: 4, che occupano " + testobyte(spazio + 512));
+    // Nothing chosen: a beep.
+    clic(w, "Command1");
+    EXPECT_EQ(r.beeps, 1);
+    l->item(1)->setSelected(true);
+    l->item(2)->setSelected(true);
+    // Enter in the list removes nothing and asks nothing.
+    QTest::keyClick(l, Qt::Key_Return);
+    const QString domanda = "Eliminare i 2 archivi danneggiati conservati scelti (" +
+                            testobyte(dimensioni[1] + 512 + dimensioni[2]) +
+                            " in tutto)?\rI record che contengono non si potranno più recuperare.";
+    r.atteso(ui::domanda, "Vesko", domanda, ui::rno);
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(r.ricevuti.back().predefinito, 2);
+    EXPECT_EQ(righeconservati(w), elencate);
+    r.atteso(ui::domanda, "Vesko", domanda, ui::rsi);
+    clic(w, "Command1");
+    r.verifica();
+    EXPECT_EQ(righeconservati(w), QStringList({elencate[0], elencate[3]}));
+    EXPECT_EQ(totale->text(),
+              "Archivi danneggiati conservati: 2, che occupano " + testobyte(dimensioni[0] + dimensioni[3]));
+    for (const QString& via :
+         {VmxNomeConservato(sd, 2), VmxNomeConservato(sd, 2) + "-journal", VmxNomeConservato(sd, 3)})
+        EXPECT_FALSE(QFileInfo::exists(via)) << via.toStdString();
+    EXPECT_TRUE(QFileInfo(sd + ".danneggiato9").isSymLink());
+    QFile altro(esterno.filePath("altro"));
+    ASSERT_TRUE(altro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(altro.readAll(), "non mio");
+    // Escape closes it, nothing more removed.
+    w.setResult(-1);
+    QTest::keyClick(l, Qt::Key_Escape);
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(VmxConservati(dirdati).size(), 2u);
+    cinqueaperti();
+
+    // The next repair takes the first free name and counts three.
+    const qint64 d = QFileInfo(sd + ".isd").size();
+    ASSERT_NO_FATAL_FAILURE(unariparazione(
+        sd, quante, VmxNomeConservato(sd, 2),
+        "\rNella cartella dei dati sono conservati 3 archivi danneggiati, che occupano " +
+            testobyte(dimensioni[0] + dimensioni[3] + d) +
+            ": \"Archivi conservati\" li elenca e permette di eliminarli."));
 }

@@ -3,6 +3,10 @@
 #include <QCloseEvent>
 #include <QDir>
 
+#include <utility>
+#include <vector>
+
+#include "platform/file/filecartella.h"
 #include "principale.h"
 
 namespace {
@@ -121,3 +125,38 @@ TEST_F(Uscita, WwwNonScrivibile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<PassoScrittura, QString>> passiwww;
+void annotawww(PassoScrittura passo, const QString& percorso) { passiwww.emplace_back(passo, percorso); }
+
+}  // namespace
+
+// "www" is replaced whole at the exit, as every file the program replaces:
+// written aside and synced, renamed over the old one, its folder synced; a
+// power cut leaves the company of the last run or of this one, never none.
+TEST_F(Uscita, WwwSostituitoInteroESincronizzatoConLaCartella) {
+    {
+        QFile vecchio(dirdati + "www");
+        ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("Azienda di ieri\r\n");
+    }
+    MDIForm1 f;
+    f.show();
+    RisponditoreScriptato r;
+    passiwww.clear();
+    osservascritture(annotawww);
+    f.findChild<QAction*>("ma2")->trigger();
+    osservascritture(nullptr);
+    EXPECT_TRUE(terminato());
+    EXPECT_EQ(www(), QString::fromUtf8("Ferramenta Rossi & C. Snc – Città\r\n").toUtf8());
+    const QString www = QDir::cleanPath(dirdati + "www");
+    ASSERT_EQ(passiwww.size(), 3u);
+    EXPECT_EQ(passiwww[0].first, PassoScrittura::filesincronizzato);
+    EXPECT_TRUE(QDir::cleanPath(passiwww[0].second).startsWith(www + ".nuovo-"));
+    EXPECT_EQ(passiwww[1].first, PassoScrittura::rinominato);
+    EXPECT_EQ(QDir::cleanPath(passiwww[1].second), www);
+    EXPECT_EQ(passiwww[2].first, PassoScrittura::cartellasincronizzata);
+    EXPECT_EQ(QDir(dirdati).entryList({"www*"}, QDir::AllEntries | QDir::Hidden), QStringList({"www"}));
+}

@@ -24,6 +24,7 @@
 #include "companies/installazione.h"
 #include "archives/archivi.h"
 #include "archives/variabili.h"
+#include "platform/file/filecartella.h"
 #include "platform/file/privato.h"
 #include "printing/modulipronti.h"
 
@@ -242,15 +243,10 @@ bool creaaziendaprova(const QString& cartella, const QString& anno, const QStrin
 // "www" written aside, synced and put in place. False (told and counted)
 // when it could not be.
 bool scriviwww(const QString& cartella, Conteggio& conto) {
-    QFile www(cartellainstallazione(cartella) + QStringLiteral("www"));
-    www.remove();
-    const bool scritto = QDir().mkpath(cartellainstallazione(cartella)) && www.open(QIODevice::WriteOnly) &&
-                         www.write("Azienda di prova\r\n") >= 0 && www.flush() && www.handle() >= 0 &&
-                         ::fsync(www.handle()) == 0;
-    www.close();
-    if (!scritto || !QFile::rename(www.fileName(), cartella + QStringLiteral("www"))) {
+    // Whole or not at all, its folder synced: it must outlive a power cut
+    // as the register written next does.
+    if (!scriviintero(cartella + QStringLiteral("www"), "Azienda di prova\r\n")) {
         *uscita << "Impossibile scrivere il file " << cartella << "www\n";
-        www.remove();
         ++conto.errori;
         return false;
     }

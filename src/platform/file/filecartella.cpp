@@ -16,6 +16,12 @@ namespace {
 
 thread_local QString ultimo;
 
+OsservaScrittura osservatore = nullptr;
+
+void racconta(PassoScrittura passo, const QString& percorso) {
+    if (osservatore) osservatore(passo, percorso);
+}
+
 QByteArray nativo(const QString& percorso) { return QFile::encodeName(percorso); }
 
 // The umask as the kernel reports it: setting it to read it back would give
@@ -156,14 +162,20 @@ bool scriviintero(const QString& percorso, const QByteArray& dati) {
     comesostituito(fd, percorso);
     bool fatto = scrivitutto(fd, dati.constData(), dati.size(), 0);
     fatto = ::fsync(fd) == 0 && fatto;
+    if (fatto) racconta(PassoScrittura::filesincronizzato, nuovo);
     fatto = ::close(fd) == 0 && fatto;
     // A rename replaces the name itself, never what a link there leads to.
     if (!fatto || std::rename(nativo(nuovo).constData(), nativo(percorso).constData()) != 0) {
         ::unlink(nativo(nuovo).constData());
         return false;
     }
-    return sincronizzacartella(percorso);
+    racconta(PassoScrittura::rinominato, percorso);
+    if (!sincronizzacartella(percorso)) return false;
+    racconta(PassoScrittura::cartellasincronizzata, percorso);
+    return true;
 }
+
+void osservascritture(OsservaScrittura osserva) { osservatore = osserva; }
 
 QString testoerrore(int e) {
     switch (e) {

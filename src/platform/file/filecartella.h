@@ -75,3 +75,11 @@ bool scrivitutto(int fd, const char* b, qint64 n, off_t dove);
 // meanwhile leaves the old file or the new one. The new file is made beside
 // it as above; a link at `percorso` is refused (false).
 bool scriviintero(const QString& percorso, const QByteArray& dati);
+
+// What scriviintero puts on the disk, told to a test as it happens: the new
+// file synced (its name aside), renamed into place (the name it takes), its
+// folder synced (the file's path). A power cut keeps a replacement only once
+// all three happened in that order. Null (the default) tells nobody.
+enum class PassoScrittura { filesincronizzato, rinominato, cartellasincronizzata };
+using OsservaScrittura = void (*)(PassoScrittura passo, const QString& percorso);
+void osservascritture(OsservaScrittura osserva);

@@ -43,6 +43,10 @@ bool giornaledaapplicare(const QString& file);
 // The work folders ("<archive>.riparazione") of repairs stopped before their
 // end, removed where no repair is at work on their archive.
 void sgombrariparazioni(const QString& cartella);
+// The work folder of a repair of archive `nome` ("<nome>.riparazione"), gone
+// with everything in it; a link in its place or inside it is removed, never
+// followed.
+void sgombrariparazione(const QString& nome);
 // VmxPulisciCartella, once per folder and run.
 void pulisciunavolta(const QString& cartella);
 // Applies the connection settings: rollback journal, full sync, busy wait.

@@ -371,6 +371,10 @@ qint16 VmxKill(const QString& nome) {
             ++it;
         }
     }
+    // The work folder a repair of it left goes first, with the copy of the
+    // archive it holds: the archive's files, still there should this stop,
+    // keep the archive listed for the removal to be run again.
+    sgombrariparazione(dir.filePath(base));
     bool trovato = false;
     qint16 stato = 0;
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {

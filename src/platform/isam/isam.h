@@ -71,7 +71,9 @@ qint16 VmxCreate(const QString& nome, qint16 lunghezzachiave, qint32 opzioni, qi
                  const QString& specifica);
 qint16 VmxClose(qint32 handle);
 qint16 VmxFlush(qint32 handle);
-// Removes every file "<nome>.<anything>": data, journal, lock file.
+// Removes every file "<nome>.<anything>": data, journal, lock file, and the
+// work folder "<nome>.riparazione" a repair left, with its files (a link
+// there or inside it removed, never followed).
 qint16 VmxKill(const QString& nome);
 // operazione: 1 seek, 2 next, 4 previous, 0 reread by primary key (`chiave`).
 qint16 VmxGet(qint32 handle, qint16 numerochiave, qint16 operazione, const QString& chiave, QString& chiavetrovata,

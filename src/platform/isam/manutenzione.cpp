@@ -22,6 +22,7 @@
 #include <set>
 
 #include "platform/file/filecartella.h"
+#include "platform/isam/conservati.h"
 #include "platform/isam/giornali.h"
 #include "platform/isam/guasti.h"
 #include "platform/file/privato.h"
@@ -329,9 +330,7 @@ int scrivirecord(sqlite3* db, const uchar* d, qint64 n, const Salvataggio& s) {
 // The name the damaged file is kept under beside the repaired one:
 // "<archive>.danneggiato", numbered from 2 where taken. Not ".isd": no
 // listing of archives, no backup and no verification takes it for one.
-QString nomeconservato(const QString& nome, int numero) {
-    return nome + QStringLiteral(".danneggiato") + (numero > 1 ? QString::number(numero) : QString());
-}
+QString nomeconservato(const QString& nome, int numero) { return VmxNomeConservato(nome, numero); }
 
 // The name under which a repair stopped before its end already kept the
 // file `file` itself (the same file under a second name): "" when none.
@@ -681,6 +680,8 @@ void VmxDuranteManutenzione(std::function<void()> f) { durante() = std::move(f);
 void VmxDopoPassoRiparazione(void (*f)(int passo)) { dopopasso = f; }
 
 namespace isam {
+
+void sgombrariparazione(const QString& nome) { sgombra(nome + QStringLiteral(".riparazione")); }
 
 void sgombrariparazioni(const QString& cartella) {
     const QDir dir(cartella);

@@ -399,7 +399,7 @@ bool pieno(int e) { return e == ENOSPC || e == EDQUOT; }
 // `obiettivo`; a code of codicezip (a CRC that does not match included).
 // `discopieno` tells a write refused for lack of room.
 qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const QString& obiettivo, const EventiZip& eventi,
-                  zip_uint64_t& fatti, zip_uint64_t totale, bool& discopieno) {
+                  zip_uint64_t& fatti, zip_uint64_t totale, bool& discopieno, bool date = false) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z, i, 0, &st) != 0) return codicezip::lettura;
@@ -441,6 +441,10 @@ qint16 estraivoce(zip_t* z, zip_uint64_t i, const QString& dove, const QString& 
         if (eventi.progresso && totale) eventi.progresso(int(fatti * 100 / totale));
     }
     if (!esito && (st.valid & ZIP_STAT_SIZE) && letti != st.size) esito = codicezip::lettura;
+    if (!esito && date && (st.valid & ZIP_STAT_MTIME)) {
+        const struct timespec tempi[2] = {{0, UTIME_OMIT}, {st.mtime, 0}};
+        ::futimens(fd, tempi);
+    }
     if (!esito && ::fsync(fd) != 0) {
         discopieno = pieno(errno);
         esito = codicezip::scrittura;
@@ -555,7 +559,8 @@ bool estraiscelte(zip_t* z, std::vector<Scelta>& scelte, zip_uint64_t totale, co
             return false;
         }
         bool discopieno = false;
-        const qint16 c = estraivoce(z, s.indice, t.file(), s.obiettivo, eventi, fatti, totale, discopieno);
+        const qint16 c =
+            estraivoce(z, s.indice, t.file(), s.obiettivo, eventi, fatti, totale, discopieno, e.date);
         temporanei.push_back(std::move(t));
         if (c != codicezip::fatto) {
             if (verifica.valid()) verifica.wait();

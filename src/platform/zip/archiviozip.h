@@ -106,6 +106,9 @@ struct Estrazione {
     // (scrittura) with nothing replaced. What it leaves stays when the
     // replacements then stop part-way.
     std::function<bool()> primadisostituire = nullptr;
+    // The files written take the modification times their entries keep
+    // (else the time of the extraction).
+    bool date = false;
 };
 
 struct EsitoEstrazione {

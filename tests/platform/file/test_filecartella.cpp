@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -132,4 +135,36 @@ TEST_F(FileCartella, UnFileScrittoInteroTieneIModiDelVecchio) {
     EXPECT_TRUE(scriviintero(file("altro"), "primo"));
     EXPECT_EQ(modi(file("altro")), 0644u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"altro", "segno"}));
+}
+
+namespace {
+
+std::vector<std::pair<PassoScrittura, QString>> passi;
+void annota(PassoScrittura passo, const QString& percorso) { passi.emplace_back(passo, percorso); }
+
+}  // namespace
+
+// A file written whole outlives a power cut: the new file is synced under
+// its name aside, then takes the place of the old one, then the folder that
+// holds the new name is synced, in that order. A rename that fails reports
+// no step past the sync, leaves the old content and nothing beside it.
+TEST_F(FileCartella, UnFileScrittoInteroESincronizzatoConLaSuaCartella) {
+    passi.clear();
+    osservascritture(annota);
+    EXPECT_TRUE(scriviintero(file("rr"), "/dati/\r\n"));
+    ASSERT_EQ(passi.size(), 3u);
+    EXPECT_EQ(passi[0].first, PassoScrittura::filesincronizzato);
+    EXPECT_TRUE(passi[0].second.startsWith(file("rr.nuovo-"))) << passi[0].second.toStdString();
+    EXPECT_EQ(passi[1], std::make_pair(PassoScrittura::rinominato, file("rr")));
+    EXPECT_EQ(passi[2], std::make_pair(PassoScrittura::cartellasincronizzata, file("rr")));
+    EXPECT_EQ(contenuto(file("rr")), "/dati/\r\n");
+
+    passi.clear();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("cartella"));
+    EXPECT_FALSE(scriviintero(file("cartella"), "altro"));
+    ASSERT_EQ(passi.size(), 1u);
+    EXPECT_EQ(passi[0].first, PassoScrittura::filesincronizzato);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"cartella", "rr"}));
+    osservascritture(nullptr);
 }
