@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/file/privato.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ bool scriviintero(const QString& percorso, const QByteArray& dati) {
     QString nuovo;
     int fd = -1;
     for (int tentativo = 0; fd < 0 && tentativo < 100; ++tentativo) {
-        const quint32 id = QRandomGenerator::global()->generate() ^ (quint32(::getpid()) * 2654435761u);
+        const quint32 id = numerocasuale();
         nuovo = percorso + QStringLiteral(".nuovo-%1").arg(id, 8, 16, QLatin1Char('0'));
         fd = aprifile(nuovo, O_WRONLY | O_CREAT | O_EXCL);
         if (fd < 0 && errno != EEXIST) return false;

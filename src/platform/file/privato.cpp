@@ -23,17 +23,6 @@ QByteArray percorsonativo(const QString& percorso) { return QFile::encodeName(pe
 // rather than hold a descriptor for every level of it.
 constexpr int kProfonditaMassima = 32;
 
-bool prendiofd(int fd, short tipo) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
-
 // A directory of this account's that no other account may enter.
 bool privata(const struct stat& st) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
@@ -130,12 +119,23 @@ void rimuovinotate(int fd) {
         if (!riga.isEmpty()) rimuovinotata(QFile::decodeName(riga));
 }
 
+}  // namespace
+
 quint32 numerocasuale() {
     // The process number mixed in: a forked process draws the same numbers.
     return QRandomGenerator::global()->generate() ^ (quint32(::getpid()) * 2654435761u);
 }
 
-}  // namespace
+bool prendiofd(int fd, short tipo) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
 
 QString cartellapropria() {
     const QString temporanea = QDir::tempPath();

@@ -48,6 +48,15 @@ bool rimuoviin(int cartella, const QByteArray& nome, bool soloproprio);
 // is not this account's (with `soloproprio`), or a live process holds it.
 int bloccoavanzo(int cartella, const QByteArray& nome, bool soloproprio);
 
+// An open-file-description lock of the whole file (`tipo` F_WRLCK or
+// F_RDLCK), taken at once or not at all: it lives as long as the
+// descriptor, whatever else of the process opens or closes the same file.
+bool prendiofd(int fd, short tipo);
+
+// A number for a name no other process of the computer is making at the
+// same moment (a forked process too).
+quint32 numerocasuale();
+
 // A private work folder of this account, for one piece of work: in the
 // account's own folder, "<etichetta>.lavoro-<8 hex digits>", held under
 // the lock file of that name plus ".blocco" (made first, removed last)

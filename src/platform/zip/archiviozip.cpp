@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <zip.h>
@@ -37,17 +36,6 @@ bool sincronizza(const QString& percorso, bool cartella) {
 }
 
 QString cartelladi(const QString& file) { return QFileInfo(file).absolutePath(); }
-
-bool bloccaofd(int fd, short tipo = F_WRLCK) {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
 
 QString filebloccato(const QString& nome) { return nome + QStringLiteral(".blocco"); }
 
@@ -157,8 +145,7 @@ int annullascrittura(zip_t*, void* ud) {
 
 Temporanei::Temporanei(const QString& vicino, const char* etichetta) {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        // The process number mixed in: a forked process draws the same numbers.
-        const quint32 id = QRandomGenerator::global()->generate() ^ (quint32(::getpid()) * 2654435761u);
+        const quint32 id = numerocasuale();
         const QString n = QStringLiteral("%1.%2-%3").arg(vicino, QLatin1String(etichetta)).arg(id, 8, 16, QLatin1Char('0'));
         if (QFileInfo::exists(n)) continue;
         // Made as any file of the folder, so that another account's
@@ -168,7 +155,7 @@ Temporanei::Temporanei(const QString& vicino, const char* etichetta) {
             if (errno == EEXIST) continue;
             return;
         }
-        if (bloccaofd(fd) && stessofile(fd, filebloccato(n))) {
+        if (prendiofd(fd, F_WRLCK) && stessofile(fd, filebloccato(n))) {
             fd_ = fd;
             nome_ = n;
             return;
