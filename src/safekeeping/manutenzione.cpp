@@ -95,10 +95,10 @@ bool conservatodelbackup(const VoceZip& voce) {
 
 namespace {
 
-// Whether the folder `cartella` has room for the copies of `voci`.
-bool spazioperlecopie(const QString& cartella, const std::vector<VoceZip>& voci) {
+// Whether the folder `cartella` has room for the copies of `archivi`.
+bool spazioperlecopie(const QString& cartella, const std::vector<QString>& archivi) {
     qint64 serve = 64 << 20;
-    for (const VoceZip& v : voci) serve += QFileInfo(v.file).size() + QFileInfo(v.file).size() / 8;
+    for (const QString& f : archivi) serve += QFileInfo(f).size() + QFileInfo(f).size() / 8;
     const QStorageInfo i(cartella);
     return i.isValid() && i.bytesAvailable() > serve;
 }
@@ -159,14 +159,15 @@ qint16 salvaarchivi(const QString& filezip, const std::vector<VoceZip>& voci, co
     const QFileInfo zip(filezip);
     const QString accanto = privato.cartellaaccanto(zip.absolutePath(), zip.fileName() + QStringLiteral(".parziale-"));
     if (accanto.isEmpty()) return codicezip::scrittura;
-    QString copie = privato.cartella();
-    if (!spazioperlecopie(copie, voci)) {
-        copie = accanto + QStringLiteral("/copie");
-        if (::mkdir(QFile::encodeName(copie).constData(), 0700) != 0) return codicezip::scrittura;
-    }
+    // Only the archives are copied; the kept damaged files are read in place.
     std::vector<QString> archivi;
     for (const VoceZip& v : voci)
         if (!conservatodelbackup(v)) archivi.push_back(v.file);
+    QString copie = privato.cartella();
+    if (!spazioperlecopie(copie, archivi)) {
+        copie = accanto + QStringLiteral("/copie");
+        if (::mkdir(QFile::encodeName(copie).constData(), 0700) != 0) return codicezip::scrittura;
+    }
     // Every refusal names the file and why.
     QString fallito;
     if (const qint16 stato = VmxIstantanea(archivi, copie, &fallito)) {
