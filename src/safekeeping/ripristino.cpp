@@ -449,12 +449,8 @@ void rimetticonservati(const QString& filezip, const PianoRipristino& piano, con
         // archive: a restore stopped meanwhile leaves nothing half-written
         // under a kept name.
         const Temporanei aparte(piano.cartella + QStringLiteral("conservati"), "ripristino");
-        struct Rimuovi {
-            QString cartella;
-            ~Rimuovi() {
-                if (!cartella.isEmpty()) QDir(cartella).removeRecursively();
-            }
-        } rimuovi;
+        // Removed as every work folder is, no link inside it followed.
+        AlberoDaRimuovere rimuovi;
         if (!aparte.valido() || !QDir().mkdir(aparte.nome())) {
             causa = testoerrore(errno);
         } else {

@@ -38,6 +38,16 @@ QString cartellaprivata(const QString& genitore, const QString& inizio);
 // removed (what does not, and the folders holding it, stay). True when
 // nothing is left at `percorso`.
 bool rimuovialbero(const QString& percorso, bool soloproprio);
+
+// A work folder removed with everything in it (rimuovialbero) when it goes
+// out of scope; one not named yet ("") removes nothing.
+struct AlberoDaRimuovere {
+    QString cartella;
+    bool soloproprio = false;
+    ~AlberoDaRimuovere() {
+        if (!cartella.isEmpty()) rimuovialbero(cartella, soloproprio);
+    }
+};
 // The same for the entry `nome` of the folder open in `cartella`.
 bool rimuoviin(int cartella, const QByteArray& nome, bool soloproprio);
 

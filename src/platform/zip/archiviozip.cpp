@@ -209,12 +209,7 @@ qint16 scrivizip(const QString& filezip, const std::vector<VoceZip>& voci, const
     // so that a rename puts it there: while it is written nobody else can
     // read it or plant anything under its names.
     QString lavoro = cartellalavoro;
-    struct Rimuovi {
-        QString cartella;
-        ~Rimuovi() {
-            if (!cartella.isEmpty()) rimuovialbero(cartella, true);
-        }
-    } rimuovi;
+    AlberoDaRimuovere rimuovi{{}, true};
     if (lavoro.isEmpty()) {
         lavoro = rimuovi.cartella = cartellaprivata(cartelladi(filezip), QFileInfo(filezip).fileName() + QStringLiteral(".parziale-"));
         if (lavoro.isEmpty()) return codicezip::scrittura;
